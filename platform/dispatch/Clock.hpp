@@ -41,6 +41,9 @@ public:
 
     /// Moves both readings forward; negative values are ignored.
     void advance(TimeInterval seconds);
+    /// Moves both readings forward so uptime() reads exactly `uptime`; earlier values are
+    /// ignored. The main queue steps to due times with it, free of rounding drift.
+    void advanceTo(TimeInterval uptime);
     /// Jumps the wall reading only (the user changed the device time); uptime is untouched.
     void setWallTime(TimeInterval secondsSince1970);
 

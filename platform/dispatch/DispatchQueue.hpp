@@ -24,7 +24,7 @@ class DispatchWorkItem;
 /// Lifetime: the main queue and the global queues live for the whole process. Queues made by
 /// create() are shared_ptr-owned; destroying the last reference runs the tasks already queued
 /// and then releases the queue's thread (never from inside one of its own tasks: that case
-/// detaches instead of joining).
+/// detaches instead of joining). Its asyncAfter tasks not yet due by then are dropped.
 class DispatchQueue {
 public:
     enum class Kind { serial, concurrent };
@@ -40,7 +40,8 @@ public:
     /// A new private queue.
     static std::shared_ptr<DispatchQueue> create(std::string label, Kind kind = Kind::serial,
                                                  QoS qos = QoS::defaultLevel);
-    /// The queue whose task is running on this thread, or nullptr.
+    /// The queue whose task is running on this thread; on the main thread outside any task, the
+    /// main queue; else nullptr.
     static DispatchQueue* current();
 
     const std::string& label() const { return label_; }
@@ -59,7 +60,7 @@ public:
     /// from the main thread, and for a serial queue called from its own task).
     virtual void sync(const Task& task) = 0;
     /// On a concurrent queue: waits for the tasks submitted before it, runs alone, then lets
-    /// later tasks start. On a serial queue it is a plain async.
+    /// later tasks start. On a serial queue, and on the shared global queues, it is a plain async.
     virtual void asyncBarrier(Task task) = 0;
     /// True when the calling thread is running a task of this queue (or, for the main queue,
     /// is the main thread).

@@ -79,6 +79,7 @@ public:
 
 private:
     MainQueue();
+    void notifyTurnObservers();
     std::unique_ptr<State> state_;
 };
 

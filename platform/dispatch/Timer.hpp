@@ -41,7 +41,9 @@ private:
     std::shared_ptr<Impl> impl_;
 };
 
-/// A 60 Hz frame callback on the main queue, ticking on the main clock at frame boundaries.
+/// A 60 Hz frame callback on the main queue, ticking on the main clock at frame boundaries
+/// (multiples of 1/60 s of uptime). The queue keeps a running link alive until invalidate() or
+/// setPaused(true). When the queue is late it ticks once, at the latest boundary passed.
 class DisplayLink : public std::enable_shared_from_this<DisplayLink> {
 public:
     static constexpr TimeInterval kFrameDuration = 1.0 / 60.0;

@@ -1,5 +1,6 @@
 // Every test process gets its own application root under the system's temporary folder, so
 // test cases run in parallel without sharing documents, settings or keychain files.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
