@@ -1,0 +1,63 @@
+#include "foundation/SharedInstances.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kartova::foundation {
+namespace {
+
+// Resets here capture locals: empty them afterwards so a later test in the same process that
+// resets everything does not call into a finished test.
+class SharedInstances : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const char* name : {"test.a", "test.b", "test.outer", "test.inner"}) registerSharedInstanceReset(name, {});
+        for (int t = 0; t < 4; ++t) {
+            for (int i = 0; i < 50; ++i) registerSharedInstanceReset(threadedName(t, i), {});
+        }
+    }
+    static std::string threadedName(int t, int i) { return "test." + std::to_string(t) + "." + std::to_string(i); }
+};
+
+TEST_F(SharedInstances, ResetsRunInRegistrationOrderAndANameIsReplaced) {
+    std::vector<std::string> ran;
+    registerSharedInstanceReset("test.a", [&] { ran.push_back("a"); });
+    registerSharedInstanceReset("test.b", [&] { ran.push_back("b"); });
+    registerSharedInstanceReset("test.a", [&] { ran.push_back("a2"); });  // keeps its place
+
+    resetSharedInstances();
+    EXPECT_EQ(ran, (std::vector<std::string>{"a2", "b"}));
+}
+
+TEST_F(SharedInstances, AResetMayRegisterAnother) {
+    int inner = 0;
+    registerSharedInstanceReset("test.outer", [&] {
+        registerSharedInstanceReset("test.inner", [&] { ++inner; });
+    });
+    resetSharedInstances();
+    EXPECT_EQ(inner, 0);  // registered during the run: from the next one on
+    resetSharedInstances();
+    EXPECT_EQ(inner, 1);
+}
+
+TEST_F(SharedInstances, RegistrationFromManyThreads) {
+    std::atomic<int> calls{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&calls, t] {
+            for (int i = 0; i < 50; ++i) {
+                registerSharedInstanceReset(threadedName(t, i), [&calls] { ++calls; });
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    resetSharedInstances();
+    EXPECT_EQ(calls.load(), 200);
+}
+
+}  // namespace
+}  // namespace kartova::foundation
