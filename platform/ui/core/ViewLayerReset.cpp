@@ -1,0 +1,32 @@
+#include "ui/core/ViewLayerReset.hpp"
+
+#include "foundation/SharedInstances.hpp"
+#include "ui/animation/Transaction.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/core/Runtime.hpp"
+#include "ui/gestures/TouchDispatcher.hpp"
+#include "ui/views/Responder.hpp"
+#include "ui/views/detail/AnimationContext.hpp"
+
+namespace kartova::ui {
+
+void resetViewLayer() {
+    Runtime::shared().reset();
+    Transaction::reset();
+    detail::animationContexts().clear();
+    TouchDispatcher::shared().reset();
+    Responder::resetFirstResponder();
+    Screen::main().reset();
+    Application::shared().reset();
+}
+
+void registerViewLayerReset() {
+    static const bool registered = [] {
+        foundation::registerSharedInstanceReset("kartova.ui", [] { resetViewLayer(); });
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace kartova::ui

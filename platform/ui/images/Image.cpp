@@ -1,0 +1,133 @@
+#include "ui/images/Image.hpp"
+
+#include "ui/images/StbCodecs.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace kartova::ui {
+
+namespace {
+
+std::uint8_t toByte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); }
+
+}  // namespace
+
+Image::Image(int w, int h, std::vector<std::uint8_t> rgba, double scale)
+    : width_(std::max(w, 0)), height_(std::max(h, 0)), rgba_(std::move(rgba)), scale_(scale > 0 ? scale : 1) {
+    rgba_.resize(std::size_t(width_) * std::size_t(height_) * 4);
+}
+
+std::shared_ptr<Image> Image::filled(Size size, const Color& color, double scale) {
+    const int w = static_cast<int>(std::lround(size.width * scale));
+    const int h = static_cast<int>(std::lround(size.height * scale));
+    std::vector<std::uint8_t> px(std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)) * 4);
+    const std::uint8_t c[4] = {toByte(color.red), toByte(color.green), toByte(color.blue), toByte(color.alpha)};
+    for (std::size_t i = 0; i < px.size(); i += 4) std::copy(c, c + 4, px.begin() + std::ptrdiff_t(i));
+    return std::make_shared<Image>(w, h, std::move(px), scale);
+}
+
+std::shared_ptr<Image> Image::decode(std::span<const std::uint8_t> bytes, double scale) {
+    auto decoded = detail::decodeImage(bytes, kMaxDimension);
+    if (!decoded) return nullptr;
+    return std::make_shared<Image>(decoded->width, decoded->height, std::move(decoded->rgba), scale);
+}
+
+std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stem = path.stem().string();
+    double scale = 1;
+    if (stem.ends_with("@2x")) scale = 2;
+    if (stem.ends_with("@3x")) scale = 3;
+    return decode(bytes, scale);
+}
+
+Color Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    const std::size_t i = (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4;
+    return Color::rgb255(rgba_[i], rgba_[i + 1], rgba_[i + 2], rgba_[i + 3] / 255.0);
+}
+
+std::shared_ptr<Image> Image::withRenderingMode(RenderingMode mode) const {
+    auto copy = std::make_shared<Image>(*this);
+    copy->renderingMode_ = mode;
+    return copy;
+}
+
+bool Image::isOpaque() const {
+    for (std::size_t i = 3; i < rgba_.size(); i += 4) {
+        if (rgba_[i] != 255) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Image> Image::scaled(Size size, double scale) const {
+    if (scale <= 0) scale = scale_;
+    const int w = static_cast<int>(std::lround(size.width * scale));
+    const int h = static_cast<int>(std::lround(size.height * scale));
+    if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension || width_ == 0 || height_ == 0) return nullptr;
+    auto out = std::make_shared<Image>(w, h, detail::resize(rgba_.data(), width_, height_, w, h), scale);
+    out->renderingMode_ = renderingMode_;
+    return out;
+}
+
+std::shared_ptr<Image> Image::cropped(const Rect& rect) const {
+    const Rect inPixels{rect.minX() * scale_, rect.minY() * scale_, rect.width() * scale_, rect.height() * scale_};
+    const Rect clipped = inPixels.integral().intersection({0, 0, double(width_), double(height_)});
+    if (clipped.isNull() || clipped.isEmpty()) return nullptr;
+    const int x0 = int(clipped.minX()), y0 = int(clipped.minY()), w = int(clipped.width()), h = int(clipped.height());
+    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* src = rgba_.data() + (std::size_t(y0 + y) * std::size_t(width_) + std::size_t(x0)) * 4;
+        std::copy(src, src + std::size_t(w) * 4, px.data() + std::size_t(y) * std::size_t(w) * 4);
+    }
+    auto out = std::make_shared<Image>(w, h, std::move(px), scale_);
+    out->renderingMode_ = renderingMode_;
+    return out;
+}
+
+std::shared_ptr<Image> Image::tinted(const Color& color) const {
+    auto out = std::make_shared<Image>(*this);
+    const std::uint8_t r = toByte(color.red), g = toByte(color.green), b = toByte(color.blue);
+    for (std::size_t i = 0; i < out->rgba_.size(); i += 4) {
+        out->rgba_[i] = r;
+        out->rgba_[i + 1] = g;
+        out->rgba_[i + 2] = b;
+        out->rgba_[i + 3] = toByte(out->rgba_[i + 3] / 255.0 * color.alpha);
+    }
+    out->renderingMode_ = RenderingMode::alwaysOriginal;
+    return out;
+}
+
+std::shared_ptr<Image> Image::greyscale() const {
+    auto out = std::make_shared<Image>(*this);
+    for (std::size_t i = 0; i < out->rgba_.size(); i += 4) {
+        const double y = 0.299 * out->rgba_[i] + 0.587 * out->rgba_[i + 1] + 0.114 * out->rgba_[i + 2];
+        const auto v = static_cast<std::uint8_t>(std::lround(std::clamp(y, 0.0, 255.0)));
+        out->rgba_[i] = out->rgba_[i + 1] = out->rgba_[i + 2] = v;
+    }
+    return out;
+}
+
+std::shared_ptr<Image> Image::withAlpha(double alpha) const {
+    auto out = std::make_shared<Image>(*this);
+    for (std::size_t i = 3; i < out->rgba_.size(); i += 4) out->rgba_[i] = toByte(out->rgba_[i] / 255.0 * alpha);
+    return out;
+}
+
+std::vector<std::uint8_t> Image::pngData() const {
+    if (width_ == 0 || height_ == 0) return {};
+    return detail::encodePng(rgba_.data(), width_, height_);
+}
+
+std::vector<std::uint8_t> Image::jpegData(double quality) const {
+    if (width_ == 0 || height_ == 0) return {};
+    const int q = std::clamp(static_cast<int>(std::lround(quality * 100)), 1, 100);
+    return detail::encodeJpeg(rgba_.data(), width_, height_, q);
+}
+
+}  // namespace kartova::ui

@@ -1,0 +1,75 @@
+#include "ui/images/StbCodecs.hpp"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#include <stb_image_resize.h>
+#pragma GCC diagnostic pop
+
+#include <climits>
+#include <cstring>
+
+namespace kartova::ui::detail {
+
+std::optional<DecodedPixels> decodeImage(std::span<const std::uint8_t> bytes, int maxDimension) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    // Check the header before allocating anything for the pixels.
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return std::nullopt;
+    if (w <= 0 || h <= 0 || w > maxDimension || h > maxDimension) return std::nullopt;
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+    if (!pixels) return std::nullopt;
+    DecodedPixels out{w, h, std::vector<std::uint8_t>(pixels, pixels + std::size_t(w) * std::size_t(h) * 4)};
+    stbi_image_free(pixels);
+    return out;
+}
+
+namespace {
+
+void append(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const std::uint8_t* rgba, int width, int height) {
+    std::vector<std::uint8_t> out;
+    if (!stbi_write_png_to_func(append, &out, width, height, 4, rgba, width * 4)) out.clear();
+    return out;
+}
+
+std::vector<std::uint8_t> encodeJpeg(const std::uint8_t* rgba, int width, int height, int quality) {
+    std::vector<std::uint8_t> out;
+    if (!stbi_write_jpg_to_func(append, &out, width, height, 4, rgba, quality)) out.clear();
+    return out;
+}
+
+std::vector<std::uint8_t> resize(const std::uint8_t* rgba, int width, int height, int newWidth, int newHeight) {
+    std::vector<std::uint8_t> out(std::size_t(newWidth) * std::size_t(newHeight) * 4);
+    stbir_resize_uint8_generic(rgba, width, height, width * 4, out.data(), newWidth, newHeight, newWidth * 4, 4, 3, 0,
+                               STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr);
+    return out;
+}
+
+}  // namespace kartova::ui::detail

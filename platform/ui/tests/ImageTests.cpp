@@ -1,0 +1,105 @@
+#include "ui/images/Image.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace kartova::ui {
+namespace {
+
+// A 4 x 2 image: left half opaque red, right half half-transparent blue.
+std::shared_ptr<Image> twoTone() {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            if (x < 2) {
+                px.insert(px.end(), {255, 0, 0, 255});
+            } else {
+                px.insert(px.end(), {0, 0, 255, 128});
+            }
+        }
+    }
+    return std::make_shared<Image>(4, 2, std::move(px), 2);
+}
+
+TEST(ImageTest, PngRoundTripIsLossless) {
+    const auto image = twoTone();
+    const auto png = image->pngData();
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    const auto back = Image::decode(png, 2);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->pixelWidth(), 4);
+    EXPECT_EQ(back->size(), (Size{2, 1}));
+    EXPECT_EQ(back->pixels(), image->pixels());
+}
+
+TEST(ImageTest, JpegRoundTripIsCloseAndOpaque) {
+    const auto image = Image::filled({16, 16}, Color::rgb255(200, 100, 50));
+    const auto jpeg = image->jpegData(0.9);
+    ASSERT_GT(jpeg.size(), 2u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    const auto back = Image::decode(jpeg);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isOpaque());
+    EXPECT_TRUE(nearlyEqual(back->pixel(8, 8), Color::rgb255(200, 100, 50), 4.0 / 255));
+}
+
+TEST(ImageTest, RejectsDamagedAndForeignData) {
+    const std::vector<std::uint8_t> garbage{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    EXPECT_EQ(Image::decode(garbage), nullptr);
+    EXPECT_EQ(Image::decode({}), nullptr);
+    auto png = twoTone()->pngData();
+    png.resize(png.size() / 2);
+    EXPECT_EQ(Image::decode(png), nullptr);
+}
+
+TEST(ImageTest, ScaleCropTintGreyAndAlpha) {
+    const auto image = twoTone();  // 2 x 1 points at 2x
+    const auto big = image->scaled({4, 2});
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->pixelWidth(), 8);
+    EXPECT_EQ(big->pixelHeight(), 4);
+    EXPECT_TRUE(nearlyEqual(big->pixel(0, 0), Color::redColor(), 2.0 / 255));
+    const auto right = image->cropped({1, 0, 5, 5});  // clipped to the image
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->pixelWidth(), 2);
+    EXPECT_EQ(right->pixel(0, 0), image->pixel(2, 0));
+    EXPECT_EQ(image->cropped({10, 10, 1, 1}), nullptr);
+
+    const auto tinted = image->withRenderingMode(Image::RenderingMode::alwaysTemplate)->tinted(Color::greenColor());
+    EXPECT_EQ(tinted->pixel(0, 0), Color::greenColor());
+    EXPECT_NEAR(tinted->pixel(3, 1).alpha, 128 / 255.0, 1e-9);  // shape kept by alpha
+    EXPECT_EQ(tinted->pixel(3, 1).green, 1);
+
+    const auto grey = image->greyscale();
+    const Color g = grey->pixel(0, 0);
+    EXPECT_EQ(g.red, g.green);
+    EXPECT_NEAR(g.red, 0.299, 1.0 / 255);
+
+    const auto faded = image->withAlpha(0.5);
+    EXPECT_NEAR(faded->pixel(0, 0).alpha, 0.5, 1.0 / 255);
+    EXPECT_NEAR(faded->pixel(3, 0).alpha, 64 / 255.0, 1.0 / 255);
+}
+
+TEST(ImageTest, FileNameGivesTheScale) {
+    const char* home = std::getenv("KARTOVA_HOME");
+    ASSERT_NE(home, nullptr);
+    const auto path = std::filesystem::path(home) / "icon@3x.png";
+    {
+        const auto png = Image::filled({2, 2}, Color::black(), 3)->pngData();
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    }
+    const auto image = Image::fromFile(path);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->scale(), 3);
+    EXPECT_EQ(image->size(), (Size{2, 2}));
+    EXPECT_EQ(Image::fromFile(path.parent_path() / "missing.png"), nullptr);
+}
+
+}  // namespace
+}  // namespace kartova::ui
