@@ -1,0 +1,338 @@
+// The object database against hand-written SQL on the same generated catalogue file:
+// a shelf-like query, and a bulk write of 10,000 records in one transaction.
+#include "objectdb/Database.hpp"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace kartova::db;
+
+constexpr int kProducts = 50000;
+constexpr int kVariantsPerProduct = 5;
+constexpr int kAttributesPerProduct = 4;
+constexpr int kStores = 200;
+constexpr int kStoresPerVariant = 2;
+constexpr int kBrands = 200;
+constexpr int kPromotions = 500;
+
+#define RECORD(Name, ...)                                                                      \
+    struct Name : Record<Name> {                                                               \
+        using Record::Record;                                                                  \
+        static const ObjectSchema& schema() {                                                  \
+            static const ObjectSchema s = ObjectSchema::Builder(#Name) __VA_ARGS__.build();    \
+            return s;                                                                          \
+        }                                                                                      \
+    }
+
+RECORD(Promotion, .string("promotionId").primaryKey().integer("promotionType").string("promotionDescription"));
+RECORD(Attribute, .integer("attributeId").primaryKey().string("attributeName").string("attributeSection"));
+RECORD(ProductAttribute, .integer("productAttributeId")
+                             .string("productAttributeValue")
+                             .link("productAttribute", "Attribute"));
+RECORD(ProductVariant, .string("productVariantId").primaryKey()
+                           .string("productVariantBarcode")
+                           .boolean("productVariantInventoryAvailable")
+                           .optionalDouble("productVariantInventoryPrice")
+                           .linkList("productVariantInventoryPromotions", "Promotion"));
+RECORD(Product, .string("productId").primaryKey()
+                    .string("productName").indexed()
+                    .string("productBrand").indexed()
+                    .doubleValue("productSortPrice")
+                    .doubleValue("productRank")
+                    .boolean("productIsActive").defaultValue(true)
+                    .linkList("productAttributes", "ProductAttribute")
+                    .linkList("productPromotions", "Promotion")
+                    .linkList("productVariants", "ProductVariant"));
+RECORD(Store, .integer("storeId").primaryKey().string("storeName"));
+RECORD(Inventory, .string("inventoryId").primaryKey()
+                      .integer("inventoryStoreId").indexed()
+                      .string("inventoryVariantId")
+                      .doubleValue("inventoryPrice")
+                      .boolean("inventoryAvailable"));
+
+std::filesystem::path benchFolder() {
+    static const std::filesystem::path folder = [] {
+        auto f = std::filesystem::temp_directory_path() / ("kartova-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+Configuration catalogueConfiguration() {
+    Configuration c;
+    c.file = benchFolder() / "catalogue.kdb";
+    c.schemaVersion = 5;
+    c.objectTypes = recordTypes<Promotion, Attribute, ProductAttribute, ProductVariant, Product, Store, Inventory>();
+    return c;
+}
+
+std::string brandName(int i) { return "Brand " + std::to_string(i); }
+
+// Builds the catalogue once per process through the object database itself.
+std::shared_ptr<Database> catalogue() {
+    static std::shared_ptr<Database> db = [] {
+        auto db = Database::open(catalogueConfiguration());
+        std::mt19937 random(42);
+        auto error = db->write([&] {
+            std::vector<Promotion> promotions;
+            for (int i = 0; i < kPromotions; ++i) {
+                Promotion p;
+                p.set("promotionId", "promo" + std::to_string(i));
+                p.set("promotionType", i % 5);
+                p.set("promotionDescription", "Promotion " + std::to_string(i));
+                db->add(p);
+                promotions.push_back(p);
+            }
+            std::vector<Attribute> attributes;
+            for (int i = 0; i < 50; ++i) {
+                Attribute a;
+                a.set("attributeId", i);
+                a.set("attributeName", "attribute " + std::to_string(i));
+                a.set("attributeSection", std::string(i % 2 ? "general" : "allergens"));
+                db->add(a);
+                attributes.push_back(a);
+            }
+            for (int s = 0; s < kStores; ++s) {
+                Store store;
+                store.set("storeId", s);
+                store.set("storeName", "Store " + std::to_string(s));
+                db->add(store);
+            }
+            std::uniform_real_distribution<double> price(0.5, 60.0);
+            std::uniform_int_distribution<int> brand(0, kBrands - 1), promo(0, kPromotions - 1), store(0, kStores - 1),
+                attribute(0, 49), percent(0, 99);
+            for (int i = 0; i < kProducts; ++i) {
+                Product p;
+                p.set("productId", "p" + std::to_string(i));
+                p.set("productName", "Product " + std::to_string(i));
+                p.set("productBrand", brandName(brand(random)));
+                p.set("productSortPrice", price(random));
+                p.set("productRank", static_cast<double>(percent(random)) + i * 1e-6);
+                p.set("productIsActive", percent(random) < 95);
+                for (int v = 0; v < kVariantsPerProduct; ++v) {
+                    ProductVariant variant;
+                    const std::string id = "v" + std::to_string(i) + "-" + std::to_string(v);
+                    variant.set("productVariantId", id);
+                    variant.set("productVariantBarcode", std::to_string(7290000000000LL + i * 10 + v));
+                    variant.set("productVariantInventoryAvailable", percent(random) < 30);
+                    variant.set("productVariantInventoryPrice", price(random));
+                    if (percent(random) < 10) {
+                        variant.list<Promotion>("productVariantInventoryPromotions")
+                            .append(promotions[static_cast<std::size_t>(promo(random))]);
+                    }
+                    p.list<ProductVariant>("productVariants").append(variant);
+                    for (int k = 0; k < kStoresPerVariant; ++k) {
+                        Inventory inventory;
+                        const int s = store(random);
+                        inventory.set("inventoryId", id + "@" + std::to_string(k) + "-" + std::to_string(s));
+                        inventory.set("inventoryStoreId", s);
+                        inventory.set("inventoryVariantId", id);
+                        inventory.set("inventoryPrice", price(random));
+                        inventory.set("inventoryAvailable", percent(random) < 80);
+                        db->add(inventory);
+                    }
+                }
+                for (int a = 0; a < kAttributesPerProduct; ++a) {
+                    ProductAttribute pa;
+                    const int which = attribute(random);
+                    pa.set("productAttributeId", which);
+                    pa.set("productAttributeValue", "value " + std::to_string(a));
+                    pa.setLink("productAttribute", attributes[static_cast<std::size_t>(which)]);
+                    p.list<ProductAttribute>("productAttributes").append(pa);
+                }
+                if (percent(random) < 5) {
+                    p.list<Promotion>("productPromotions").append(promotions[static_cast<std::size_t>(promo(random))]);
+                }
+                db->add(p);
+            }
+        });
+        if (error) throw std::runtime_error(*error);
+        return db;
+    }();
+    return db;
+}
+
+const std::vector<std::string>& shelfBrands() {
+    static const std::vector<std::string> brands = [] {
+        std::vector<std::string> b;
+        for (int i = 0; i < 10; ++i) b.push_back(brandName(i * 7));
+        return b;
+    }();
+    return brands;
+}
+constexpr double kLowPrice = 5.0;
+constexpr double kHighPrice = 35.0;
+constexpr std::size_t kVisibleRows = 30;
+
+void BM_ShelfQuery_ObjectDb(benchmark::State& state) {
+    auto db = catalogue();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        auto shelf = db->objects<Product>()
+                         .filter("ANY productVariants.productVariantInventoryAvailable == true AND productBrand IN %@ "
+                                 "AND productSortPrice BETWEEN {%f, %f}",
+                                 shelfBrands(), kLowPrice, kHighPrice)
+                         .sorted("productRank", false);
+        found = shelf.count();
+        for (std::size_t i = 0; i < std::min(found, kVisibleRows); ++i) {
+            benchmark::DoNotOptimize(shelf[i].get<std::string>("productName"));
+        }
+    }
+    state.counters["rows"] = static_cast<double>(found);
+}
+
+void BM_ShelfQuery_HandWrittenSql(benchmark::State& state) {
+    auto db = catalogue();  // same file, built by the object database
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(catalogueConfiguration().file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const std::string sql =
+        "SELECT p._id FROM Product p WHERE EXISTS (SELECT 1 FROM \"Product.productVariants\" l "
+        "JOIN ProductVariant v ON v._id = l.value WHERE l.owner = p._id AND v.productVariantInventoryAvailable = 1) "
+        "AND p.productBrand IN (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) AND p.productSortPrice BETWEEN ?11 AND ?12 "
+        "ORDER BY p.productRank DESC, p._id";
+    sqlite3_stmt* query = nullptr;
+    sqlite3_stmt* row = nullptr;
+    sqlite3_prepare_v2(raw, sql.c_str(), -1, &query, nullptr);
+    sqlite3_prepare_v2(raw,
+                       "SELECT productId, productName, productBrand, productSortPrice, productRank, productIsActive "
+                       "FROM Product WHERE _id = ?1",
+                       -1, &row, nullptr);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto& brands = shelfBrands();
+        for (int i = 0; i < 10; ++i) {
+            sqlite3_bind_text(query, i + 1, brands[static_cast<std::size_t>(i)].c_str(), -1, SQLITE_TRANSIENT);
+        }
+        sqlite3_bind_double(query, 11, kLowPrice);
+        sqlite3_bind_double(query, 12, kHighPrice);
+        std::vector<std::int64_t> ids;
+        while (sqlite3_step(query) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(query, 0));
+        sqlite3_reset(query);
+        found = ids.size();
+        for (std::size_t i = 0; i < std::min(found, kVisibleRows); ++i) {
+            sqlite3_bind_int64(row, 1, ids[i]);
+            if (sqlite3_step(row) == SQLITE_ROW) {
+                std::string name(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)));
+                benchmark::DoNotOptimize(name);
+            }
+            sqlite3_reset(row);
+        }
+    }
+    state.counters["rows"] = static_cast<double>(found);
+    sqlite3_finalize(query);
+    sqlite3_finalize(row);
+    sqlite3_close(raw);
+}
+
+// Reading every row of a shelf result, as scrolling through it does.
+void BM_ShelfScroll_ObjectDb(benchmark::State& state) {
+    auto db = catalogue();
+    auto shelf = db->objects<Product>()
+                     .filter("productBrand IN %@ AND productSortPrice BETWEEN {%f, %f}", shelfBrands(), kLowPrice,
+                             kHighPrice)
+                     .sorted("productRank", false);
+    const std::size_t rows = shelf.count();
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < rows; ++i) {
+            Product p = shelf[i];
+            benchmark::DoNotOptimize(p.get<std::string>("productName"));
+            benchmark::DoNotOptimize(p.get<double>("productSortPrice"));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rows));
+}
+
+constexpr int kBulkRecords = 10000;
+
+Configuration bulkConfiguration(const char* name) {
+    Configuration c;
+    c.file = benchFolder() / name;
+    c.objectTypes = recordTypes<Inventory>();
+    return c;
+}
+
+void BM_BulkWrite_ObjectDb(benchmark::State& state) {
+    auto db = Database::open(bulkConfiguration("bulk-objectdb.kdb"));
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        auto error = db->write([&] {
+            for (int i = 0; i < kBulkRecords; ++i) {
+                Inventory inventory;
+                inventory.set("inventoryId", std::to_string(round) + "-" + std::to_string(i));
+                inventory.set("inventoryStoreId", i % kStores);
+                inventory.set("inventoryVariantId", "v" + std::to_string(i));
+                inventory.set("inventoryPrice", i * 0.25);
+                inventory.set("inventoryAvailable", i % 3 != 0);
+                db->add(inventory);
+            }
+        });
+        if (error) state.SkipWithError(error->c_str());
+        state.PauseTiming();
+        db->write([&] { db->deleteAll<Inventory>(); });
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kBulkRecords);
+}
+
+void BM_BulkWrite_PreparedStatement(benchmark::State& state) {
+    // The same table layout, created by the object database, written by a bare statement loop.
+    { Database::open(bulkConfiguration("bulk-raw.kdb")); }
+    sqlite3* raw = nullptr;
+    sqlite3_open((benchFolder() / "bulk-raw.kdb").c_str(), &raw);
+    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "INSERT INTO Inventory (inventoryId, inventoryStoreId, inventoryVariantId, inventoryPrice, "
+                       "inventoryAvailable) VALUES (?1, ?2, ?3, ?4, ?5)",
+                       -1, &insert, nullptr);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kBulkRecords; ++i) {
+            const std::string id = std::to_string(round) + "-" + std::to_string(i);
+            const std::string variant = "v" + std::to_string(i);
+            sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 2, i % kStores);
+            sqlite3_bind_text(insert, 3, variant.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 4, i * 0.25);
+            sqlite3_bind_int64(insert, 5, i % 3 != 0);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        sqlite3_exec(raw, "DELETE FROM Inventory", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kBulkRecords);
+    sqlite3_finalize(insert);
+    sqlite3_close(raw);
+}
+
+BENCHMARK(BM_ShelfQuery_ObjectDb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShelfQuery_HandWrittenSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShelfScroll_ObjectDb)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BulkWrite_ObjectDb)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BulkWrite_PreparedStatement)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(benchFolder(), ignored);
+    return 0;
+}

@@ -1,0 +1,591 @@
+#include "objectdb/Database.hpp"
+
+#include "dispatch/MainQueue.hpp"
+#include "foundation/FileLocations.hpp"
+#include "objectdb/Internal.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cassert>
+#include <map>
+#include <set>
+
+namespace kartova::db {
+
+using namespace detail;
+
+// --- Default configuration ---------------------------------------------------------------------
+
+namespace {
+
+std::mutex& defaultMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::optional<Configuration>& defaultSlot() {
+    static std::optional<Configuration> slot;
+    return slot;
+}
+
+// Live connections per file, so a commit can tell the other connections to the same file.
+struct FileRegistry {
+    std::mutex mutex;
+    std::map<std::string, std::vector<std::weak_ptr<Database>>> connections;
+    std::set<std::string> compactionChecked;
+};
+
+FileRegistry& registry() {
+    static FileRegistry r;
+    return r;
+}
+
+}  // namespace
+
+std::mutex& detail::fileRegistryMutex() { return registry().mutex; }
+std::map<std::string, std::vector<std::weak_ptr<Database>>>& detail::fileConnections() {
+    return registry().connections;
+}
+
+namespace {
+
+thread_local std::map<std::string, std::weak_ptr<Database>> threadConnections;
+
+std::string canonicalPath(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(file, ec);
+    return (ec ? file : absolute).lexically_normal().string();
+}
+
+std::string databaseFingerprint(const std::vector<const ObjectSchema*>& types) {
+    std::vector<std::string> parts;
+    for (const auto* t : types) parts.push_back(t->fingerprint());
+    std::sort(parts.begin(), parts.end());
+    std::string out;
+    for (auto& p : parts) out += p + "\n";
+    return out;
+}
+
+const char* columnType(PropertyType type) {
+    switch (type) {
+        case PropertyType::boolean:
+        case PropertyType::integer:
+        case PropertyType::link: return "INTEGER";
+        case PropertyType::floating:
+        case PropertyType::doubleValue:
+        case PropertyType::date: return "REAL";
+        case PropertyType::data: return "BLOB";
+        default: return "TEXT";
+    }
+}
+
+enum class SetUpResult { ok, migrationNeeded, failed };
+
+}  // namespace
+
+Configuration Configuration::defaultConfiguration() {
+    std::lock_guard lock(defaultMutex());
+    if (!defaultSlot()) {
+        Configuration c;
+        c.file = foundation::FileLocations::documents() / "default.kdb";
+        defaultSlot() = std::move(c);
+    }
+    return *defaultSlot();
+}
+
+void Configuration::setDefaultConfiguration(Configuration configuration) {
+    std::lock_guard lock(defaultMutex());
+    defaultSlot() = std::move(configuration);
+}
+
+// --- Opening -----------------------------------------------------------------------------------
+
+Database::Database() : impl_(std::make_unique<DatabaseImpl>(*this)) {}
+Database::~Database() = default;
+
+bool Database::deleteFiles(const std::filesystem::path& file) {
+    std::error_code ec;
+    bool removed = std::filesystem::remove(file, ec);
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::remove(file.string() + suffix, ec);
+    }
+    return removed;
+}
+
+namespace {
+
+SetUpResult setUp(DatabaseImpl& d, std::string& error) {
+    Connection& c = d.connection;
+    try {
+        if (!d.config.readOnly) c.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        bool hasMeta = false;
+        {
+            Stmt s = c.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_kartova_meta'");
+            hasMeta = s.step();
+        }
+        const std::string fingerprint = databaseFingerprint(d.types);
+        if (!hasMeta) {
+            if (d.config.readOnly) {
+                error = "The file is not an object database: " + d.path;
+                return SetUpResult::failed;
+            }
+            {
+                Stmt tables = c.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+                tables.step();
+                if (tables.int64(0) > 0) {
+                    error = "The file holds other tables and is not an object database: " + d.path;
+                    return SetUpResult::failed;
+                }
+            }
+            c.exec("BEGIN IMMEDIATE");
+            c.exec("CREATE TABLE _kartova_meta (key TEXT PRIMARY KEY, value)");
+            for (const auto* t : d.types) d.createTables(*t);
+            Stmt meta =
+                c.prepare("INSERT INTO _kartova_meta (key, value) VALUES ('schemaVersion', ?1), ('schema', ?2)");
+            meta.bindInt(1, static_cast<std::int64_t>(d.config.schemaVersion));
+            meta.bindText(2, fingerprint);
+            meta.run();
+            c.exec("COMMIT");
+            d.storedSchemaVersion = d.config.schemaVersion;
+            return SetUpResult::ok;
+        }
+        std::uint64_t storedVersion = 0;
+        std::string storedFingerprint;
+        {
+            Stmt s = c.prepare("SELECT key, value FROM _kartova_meta");
+            while (s.step()) {
+                std::string key = s.text(0);
+                if (key == "schemaVersion") storedVersion = static_cast<std::uint64_t>(s.int64(1));
+                if (key == "schema") storedFingerprint = s.text(1);
+            }
+        }
+        d.storedSchemaVersion = storedVersion;
+        if (storedVersion == d.config.schemaVersion && storedFingerprint == fingerprint) return SetUpResult::ok;
+        if (d.config.deleteIfMigrationNeeded) return SetUpResult::migrationNeeded;
+        if (storedVersion > d.config.schemaVersion) {
+            error = "Provided schema version " + std::to_string(d.config.schemaVersion) +
+                    " is less than last set version " + std::to_string(storedVersion);
+            return SetUpResult::failed;
+        }
+        if (storedVersion == d.config.schemaVersion) {
+            error = "Migration is required due to schema changes, but the schema version is still " +
+                    std::to_string(storedVersion);
+            return SetUpResult::failed;
+        }
+        if (d.config.readOnly) {
+            error = "A read-only file cannot be migrated";
+            return SetUpResult::failed;
+        }
+        c.exec("BEGIN IMMEDIATE");
+        d.inWrite = true;
+        try {
+            for (const auto* t : d.types) d.createTables(*t);
+            if (d.config.migrationBlock) {
+                Migration migration(d.self_, storedVersion);
+                d.config.migrationBlock(migration, storedVersion);
+            }
+            Stmt meta = c.prepare("UPDATE _kartova_meta SET value = CASE key WHEN 'schemaVersion' THEN ?1 ELSE ?2 END");
+            meta.bindInt(1, static_cast<std::int64_t>(d.config.schemaVersion));
+            meta.bindText(2, fingerprint);
+            meta.run();
+            c.exec("COMMIT");
+        } catch (...) {
+            c.exec("ROLLBACK");
+            d.inWrite = false;
+            throw;
+        }
+        d.inWrite = false;
+        d.pending = {};
+        d.storedSchemaVersion = d.config.schemaVersion;
+        return SetUpResult::ok;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return SetUpResult::failed;
+    }
+}
+
+void buildTables(DatabaseImpl& d) {
+    for (const auto* t : d.types) {
+        d.byName[t->className()] = t;
+    }
+    for (const auto* t : d.types) {
+        for (const ObjectSchema* b = t->base(); b != nullptr; b = b->base()) {
+            d.byName.emplace(b->className(), t);
+        }
+    }
+    for (const auto* t : d.types) {
+        TableInfo info;
+        info.schema = t;
+        info.table = quoteIdentifier(t->className());
+        std::string names, params;
+        for (std::size_t i = 0; i < t->properties().size(); ++i) {
+            const Property& p = t->properties()[i];
+            if (!p.isColumn()) continue;
+            info.columns.push_back(static_cast<int>(i));
+            if (!names.empty()) {
+                names += ", ";
+                params += ", ";
+            }
+            names += quoteIdentifier(p.name);
+            params += "?" + std::to_string(info.columns.size());
+        }
+        info.selectRow =
+            "SELECT " + (names.empty() ? std::string("_id") : names) + " FROM " + info.table + " WHERE _id = ?1";
+        info.insertRow = names.empty() ? "INSERT INTO " + info.table + " DEFAULT VALUES"
+                                       : "INSERT INTO " + info.table + " (" + names + ") VALUES (" + params + ")";
+        d.tables[t] = std::move(info);
+    }
+    for (const auto* t : d.types) {
+        for (std::size_t i = 0; i < t->properties().size(); ++i) {
+            const Property& p = t->properties()[i];
+            if (p.type != PropertyType::link && p.type != PropertyType::linkList) continue;
+            if (const ObjectSchema* target = d.schemaFor(p.targetClass)) {
+                d.tables[target].incoming.emplace_back(t, static_cast<int>(i));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Database> Database::open(const Configuration& configuration, std::string* error) {
+    std::string message;
+    const std::string path = canonicalPath(configuration.file);
+    if (configuration.file.empty()) message = "No database file given";
+    for (const auto* t : configuration.objectTypes) {
+        if (t == nullptr) message = "A record type is missing";
+    }
+    if (message.empty()) {
+        auto it = threadConnections.find(path);
+        if (it != threadConnections.end()) {
+            if (auto existing = it->second.lock()) {
+                const Configuration& c = existing->configuration();
+                if (c.schemaVersion == configuration.schemaVersion && c.objectTypes == configuration.objectTypes &&
+                    c.readOnly == configuration.readOnly) {
+                    return existing;
+                }
+            }
+        }
+    }
+    std::shared_ptr<Database> db;
+    if (message.empty()) {
+        db = std::shared_ptr<Database>(new Database());
+        DatabaseImpl& d = *db->impl_;
+        d.config = configuration;
+        d.path = path;
+        d.owner = std::this_thread::get_id();
+        d.mainThread = dispatch::isMainThread();
+        d.types = configuration.objectTypes;
+        buildTables(d);
+        for (const auto* t : d.types) {
+            for (const auto& p : t->properties()) {
+                if ((p.type == PropertyType::link || p.type == PropertyType::linkList ||
+                     p.type == PropertyType::backlinks) &&
+                    !d.schemaFor(p.targetClass) && message.empty()) {
+                    message = "Property '" + t->className() + "." + p.name + "' links to '" + p.targetClass +
+                              "', which is not a record type of this configuration";
+                }
+            }
+        }
+        if (message.empty()) {
+            std::error_code ec;
+            if (configuration.file.has_parent_path()) {
+                std::filesystem::create_directories(configuration.file.parent_path(), ec);
+            }
+            for (int attempt = 0; attempt < 2 && message.empty(); ++attempt) {
+                message = d.connection.open(path, configuration.readOnly);
+                if (!message.empty()) break;
+                SetUpResult r = setUp(d, message);
+                if (r == SetUpResult::migrationNeeded && attempt == 0) {
+                    d.connection.close();
+                    deleteFiles(path);
+                    continue;
+                }
+                if (r == SetUpResult::migrationNeeded) message = "Migration still needed after recreating the file";
+                break;
+            }
+        }
+        if (message.empty() && configuration.shouldCompactOnLaunch && !configuration.readOnly) {
+            bool first = false;
+            {
+                std::lock_guard lock(registry().mutex);
+                first = registry().compactionChecked.insert(path).second;
+            }
+            if (first) {
+                try {
+                    auto pragma = [&](const char* sql) {
+                        Stmt s = d.connection.prepare(sql);
+                        s.step();
+                        return static_cast<std::uint64_t>(s.int64(0));
+                    };
+                    std::uint64_t pageSize = pragma("PRAGMA page_size");
+                    std::uint64_t pages = pragma("PRAGMA page_count");
+                    std::uint64_t freePages = pragma("PRAGMA freelist_count");
+                    if (configuration.shouldCompactOnLaunch(pages * pageSize, (pages - freePages) * pageSize)) {
+                        d.connection.exec("VACUUM");
+                    }
+                } catch (const std::exception& e) {
+                    message = std::string("Compaction failed: ") + e.what();
+                }
+            }
+        }
+    }
+    if (!message.empty()) {
+        if (error) *error = message;
+        return nullptr;
+    }
+    threadConnections[path] = db;
+    {
+        std::lock_guard lock(registry().mutex);
+        auto& list = registry().connections[path];
+        std::erase_if(list, [](const std::weak_ptr<Database>& w) { return w.expired(); });
+        list.push_back(db);
+    }
+    return db;
+}
+
+const Configuration& Database::configuration() const { return impl_->config; }
+std::uint64_t Database::schemaVersion() const { return impl_->storedSchemaVersion; }
+const std::vector<const ObjectSchema*>& Database::schema() const { return impl_->types; }
+const ObjectSchema* Database::schemaFor(std::string_view className) const { return impl_->schemaFor(className); }
+
+// --- Reads ---------------------------------------------------------------------------------
+
+ResultsCore Database::objects(std::string_view className) {
+    impl_->assertOwner();
+    auto state = std::make_shared<ResultsState>();
+    state->db = shared_from_this();
+    state->schema = impl_->schemaFor(className);
+    if (!state->schema) state->error = "Type '" + std::string(className) + "' is not in this database";
+    return ResultsCore(std::move(state));
+}
+
+Object Database::object(std::string_view className, const Value& primaryKey) {
+    impl_->assertOwner();
+    const ObjectSchema* schema = impl_->schemaFor(className);
+    if (!schema || !schema->primaryKey()) return Object();
+    try {
+        std::int64_t id = impl_->rowIdForPrimaryKey(*schema, primaryKey);
+        if (id == 0) return Object();
+        return impl_->objectFor(*schema, id);
+    } catch (const Error&) {
+        return Object();
+    }
+}
+
+// --- Writes --------------------------------------------------------------------------------
+
+std::optional<std::string> Database::write(const std::function<void()>& block,
+                                           const std::vector<NotificationToken>& skipTokens) {
+    impl_->assertOwner();
+    if (impl_->inWrite) {
+        block();  // joins the open transaction; its owner commits
+        return std::nullopt;
+    }
+    try {
+        impl_->begin();
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+    try {
+        block();
+    } catch (const std::exception& e) {
+        if (impl_->inWrite) impl_->rollback();
+        return std::string(e.what());
+    } catch (...) {
+        if (impl_->inWrite) impl_->rollback();
+        return std::string("Unknown error in a write transaction");
+    }
+    if (!impl_->inWrite) return std::nullopt;  // the block committed or cancelled itself
+    try {
+        impl_->commit(skipTokens);
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+void Database::beginWrite() { impl_->begin(); }
+void Database::commitWrite(const std::vector<NotificationToken>& skipTokens) { impl_->commit(skipTokens); }
+void Database::cancelWrite() {
+    if (impl_->inWrite) impl_->rollback();
+}
+bool Database::isInWriteTransaction() const { return impl_->inWrite; }
+
+void Database::add(Object& object, UpdatePolicy policy) {
+    impl_->requireWrite();
+    if (object.isNull()) throw Error("Cannot add an empty record handle");
+    std::unordered_set<const ObjectState*> visiting;
+    impl_->addObject(object.state(), policy, visiting);
+}
+
+Object Database::create(std::string_view className, const Json& dictionary, UpdatePolicy policy) {
+    impl_->requireWrite();
+    return impl_->createFromJson(impl_->requireSchema(className), dictionary, policy);
+}
+
+void Database::remove(const Object& object) {
+    impl_->requireWrite();
+    if (object.isNull() || !object.isManaged()) throw Error("Only managed records can be deleted");
+    if (object.database() != this) throw Error("The record belongs to another database");
+    if (object.isInvalidated()) throw Error("The record was already deleted");
+    impl_->removeRow(object.objectSchema(), object.state()->rowId);
+    object.state()->invalidated = true;
+}
+
+void Database::deleteAll(std::string_view className) {
+    impl_->requireWrite();
+    const ObjectSchema& schema = impl_->requireSchema(className);
+    ResultsCore all = objects(schema.className());
+    all.deleteAll();
+}
+
+void Database::deleteAll() {
+    impl_->requireWrite();
+    for (const auto* t : impl_->types) deleteAll(t->className());
+}
+
+void Database::refresh() {
+    impl_->assertOwner();
+    ++impl_->version;
+    impl_->deliver();
+}
+
+// --- DatabaseImpl: basics ----------------------------------------------------------------------
+
+namespace detail {
+
+void DatabaseImpl::assertOwner() const {
+    assert(owner == std::this_thread::get_id() && "a database connection is confined to the thread that opened it");
+}
+
+void DatabaseImpl::requireWrite() const {
+    assertOwner();
+    if (!inWrite) throw Error("Cannot modify managed records outside of a write transaction");
+}
+
+const ObjectSchema* DatabaseImpl::schemaFor(std::string_view className) const {
+    auto it = byName.find(std::string(className));
+    return it == byName.end() ? nullptr : it->second;
+}
+
+const ObjectSchema& DatabaseImpl::requireSchema(std::string_view className) const {
+    const ObjectSchema* s = schemaFor(className);
+    if (!s) throw Error("Type '" + std::string(className) + "' is not in this database");
+    return *s;
+}
+
+const TableInfo& DatabaseImpl::table(const ObjectSchema& schema) const {
+    auto it = tables.find(&schema);
+    if (it == tables.end()) {
+        const ObjectSchema* registered = schemaFor(schema.className());
+        if (registered) it = tables.find(registered);
+        if (it == tables.end()) throw Error("Type '" + schema.className() + "' is not in this database");
+    }
+    return it->second;
+}
+
+void DatabaseImpl::createTables(const ObjectSchema& schema) {
+    const std::string t = quoteIdentifier(schema.className());
+    std::set<std::string> existing;
+    {
+        Stmt info = connection.prepare("SELECT name FROM pragma_table_info(?1)");
+        info.bindText(1, schema.className());
+        while (info.step()) existing.insert(info.text(0));
+    }
+    if (existing.empty()) connection.exec("CREATE TABLE " + t + " (_id INTEGER PRIMARY KEY AUTOINCREMENT)");
+    for (const auto& p : schema.properties()) {
+        if (p.isColumn() && !existing.count(p.name)) {
+            connection.exec("ALTER TABLE " + t + " ADD COLUMN " + quoteIdentifier(p.name) + " " + columnType(p.type));
+            if (!existing.empty() && p.type != PropertyType::link) {
+                // Records that predate the property get its default.
+                Value def = p.defaultValue.isNull() ? zeroValue(p) : p.defaultValue;
+                Stmt fill = connection.prepare("UPDATE " + t + " SET " + quoteIdentifier(p.name) + " = ?1");
+                fill.bind(1, def);
+                fill.run();
+            }
+        }
+        if (p.primaryKey) {
+            connection.exec("CREATE UNIQUE INDEX IF NOT EXISTS " + quoteIdentifier(schema.className() + ".pk") +
+                            " ON " + t + " (" + quoteIdentifier(p.name) + ")");
+        } else if (p.indexed || p.type == PropertyType::link) {
+            connection.exec("CREATE INDEX IF NOT EXISTS " + quoteIdentifier(schema.className() + ".idx." + p.name) +
+                            " ON " + t + " (" + quoteIdentifier(p.name) + ")");
+        }
+        if (p.isList()) {
+            const std::string l = listTableName(schema, p);
+            connection.exec("CREATE TABLE IF NOT EXISTS " + l +
+                            " (owner INTEGER NOT NULL, pos INTEGER NOT NULL, value)");
+            connection.exec("CREATE INDEX IF NOT EXISTS " +
+                            quoteIdentifier(schema.className() + "." + p.name + ".owner") + " ON " + l +
+                            " (owner, pos)");
+            if (p.type == PropertyType::linkList) {
+                connection.exec("CREATE INDEX IF NOT EXISTS " +
+                                quoteIdentifier(schema.className() + "." + p.name + ".value") + " ON " + l +
+                                " (value)");
+            }
+        }
+    }
+}
+
+// --- Transactions ------------------------------------------------------------------------------
+
+void DatabaseImpl::begin() {
+    assertOwner();
+    if (inWrite) throw Error("The database is already in a write transaction");
+    if (config.readOnly) throw Error("The database is read-only");
+    connection.exec("BEGIN IMMEDIATE");
+    inWrite = true;
+    pending = {};
+}
+
+void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {
+    assertOwner();
+    if (!inWrite) throw Error("No write transaction to commit");
+    try {
+        connection.exec("COMMIT");
+    } catch (const Error&) {
+        rollback();
+        throw;
+    }
+    inWrite = false;
+    ++version;
+    addedInTransaction.clear();
+    ChangeSet changes = std::move(pending);
+    pending = {};
+    publish(changes);
+
+    std::vector<const Registration*> skipped;
+    for (const auto& token : skip) {
+        if (token.registration()) skipped.push_back(token.registration());
+    }
+    for (auto& weak : registrations) {
+        auto r = weak.lock();
+        if (!r || !r->active || !r->initialDelivered) continue;
+        if (std::find(skipped.begin(), skipped.end(), r.get()) != skipped.end()) {
+            r->snapshot = snapshotOf(*r);  // this commit is absorbed silently
+        }
+    }
+    std::erase_if(registrations, [](const std::weak_ptr<Registration>& w) { return w.expired(); });
+    if (registrations.empty()) return;  // nobody listens on this connection
+    undeliveredQueue.push_back({std::move(changes), std::move(skipped)});
+    scheduleDelivery();
+}
+
+void DatabaseImpl::rollback() {
+    // SQLite rolls back by itself after some failures; only an open transaction needs it.
+    if (sqlite3_get_autocommit(connection.handle()) == 0) connection.exec("ROLLBACK");
+    inWrite = false;
+    pending = {};
+    ++version;
+    // Records added in the cancelled transaction never existed.
+    for (auto& weak : addedInTransaction) {
+        if (auto s = weak.lock()) s->invalidated = true;
+    }
+    addedInTransaction.clear();
+}
+
+}  // namespace detail
+
+}  // namespace kartova::db

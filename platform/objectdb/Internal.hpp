@@ -1,0 +1,287 @@
+#pragma once
+
+// Shared by the objectdb sources only; never included by users of the module.
+
+#include "objectdb/Database.hpp"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace kartova::db::detail {
+
+// --- SQLite ----------------------------------------------------------------------------------
+
+std::string quoteIdentifier(std::string_view name);
+std::string listTableName(const ObjectSchema& owner, const Property& property);
+
+class Connection;
+
+/// A prepared statement borrowed from the connection's cache; returned (reset) on destruction.
+class Stmt {
+public:
+    Stmt(Connection* connection, sqlite3_stmt* statement, const std::string* sql)
+        : connection_(connection), statement_(statement), sql_(sql) {}
+    Stmt(Stmt&& other) noexcept;
+    Stmt& operator=(Stmt&&) = delete;
+    Stmt(const Stmt&) = delete;
+    ~Stmt();
+
+    void bind(int index, const Value& value);
+    void bindInt(int index, std::int64_t value);
+    void bindText(int index, std::string_view text);
+    /// Steps once: true when a row is ready, false when done. Throws Error on failure.
+    bool step();
+    void run() {
+        while (step()) {
+        }
+    }
+    bool isNull(int column) const;
+    std::int64_t int64(int column) const;
+    double real(int column) const;
+    std::string text(int column) const;
+    /// The column read as a value of the given property type.
+    Value column(int column, PropertyType type) const;
+    sqlite3_stmt* handle() const { return statement_; }
+
+private:
+    Connection* connection_;
+    sqlite3_stmt* statement_;
+    const std::string* sql_;
+};
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    /// Opens the file; returns an error message or "".
+    std::string open(const std::string& path, bool readOnly);
+    void close();
+    sqlite3* handle() const { return db_; }
+    Stmt prepare(const std::string& sql);
+    void exec(const std::string& sql);
+    std::int64_t lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+    void giveBack(const std::string* sql, sqlite3_stmt* statement);
+
+private:
+    sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, std::vector<sqlite3_stmt*>> cache_;
+};
+
+/// Registers kv_fold(text, flags) (1 = case folding, 2 = diacritics removal) and
+/// kv_like(text, pattern, flags) (wildcards * and ?) on a connection.
+void registerTextFunctions(sqlite3* db);
+std::string foldText(std::string_view text, int flags);
+bool likeMatch(std::string_view text, std::string_view pattern, int flags);
+
+// --- Records ---------------------------------------------------------------------------------
+
+struct ListState {
+    bool loaded = false;
+    std::uint64_t version = 0;
+    std::vector<std::int64_t> ids;                      // managed lists of links: target row ids
+    std::vector<std::int64_t> positions;                // managed lists: the ordering keys
+    std::vector<Value> values;                          // lists of strings or integers
+    std::vector<std::shared_ptr<ObjectState>> objects;  // unmanaged lists of links
+};
+
+struct ObjectState {
+    const ObjectSchema* schema = nullptr;
+    std::vector<Value> values;                        // per property: scalars, and links as target row id when managed
+    std::vector<std::shared_ptr<ObjectState>> links;  // unmanaged to-one targets
+    std::vector<std::unique_ptr<ListState>> lists;
+    std::shared_ptr<Database> db;  // set when managed
+    std::int64_t rowId = 0;
+    std::uint64_t loadedVersion = 0;
+    bool invalidated = false;
+
+    static std::shared_ptr<ObjectState> makeUnmanaged(const ObjectSchema& schema);
+    static std::shared_ptr<ObjectState> makeManaged(std::shared_ptr<Database> db, const ObjectSchema& schema,
+                                                    std::int64_t rowId);
+    ListState& list(int propertyIndex);
+};
+
+/// The zero value of a non-optional property type (false, 0, "", ...); null when optional.
+Value zeroValue(const Property& property);
+/// The value converted to the property's stored kind; throws Error when it cannot be.
+Value coerce(const Property& property, const Value& value, const ObjectSchema& schema);
+
+// --- Results ---------------------------------------------------------------------------------
+
+struct ResultsState {
+    enum class Source { table, list, backlinks };
+
+    std::shared_ptr<Database> db;
+    const ObjectSchema* schema = nullptr;
+    Source source = Source::table;
+    const ObjectSchema* ownerSchema = nullptr;  // list: the owner; backlinks: the origin (== schema)
+    int ownerProperty = -1;                     // list property or origin link property
+    std::int64_t ownerRowId = 0;                // list owner, or the record linked to
+    std::vector<Predicate> predicates;
+    std::vector<SortDescriptor> sort;
+    std::vector<std::string> distinct;
+    mutable std::string error;
+
+    // Caches, refilled when the database version moves.
+    mutable bool compiled = false;
+    mutable std::string selectSql;
+    mutable std::string fromWhere;  // "FROM ... WHERE ..." shared by aggregates
+    mutable std::vector<Value> binds;
+    mutable std::uint64_t version = 0;
+    mutable bool idsLoaded = false;
+    mutable std::vector<std::int64_t> ids;
+
+    std::shared_ptr<ResultsState> derive() const;
+    /// Compiles once; false (with error set) when the query is invalid.
+    bool compile() const;
+    const std::vector<std::int64_t>& rowIds() const;
+};
+
+// --- Notifications ---------------------------------------------------------------------------
+
+struct TableChanges {
+    std::unordered_map<std::int64_t, std::set<int>> modified;  // row -> property indexes
+    std::unordered_set<std::int64_t> deleted;
+};
+
+struct ChangeSet {
+    std::unordered_map<std::string, TableChanges> tables;  // by class name
+    void merge(const ChangeSet& other);
+    bool empty() const { return tables.empty(); }
+};
+
+struct Registration {
+    enum class Kind { results, list, object };
+    Kind kind = Kind::results;
+    ResultsCore results;
+    ListCore list;
+    Object object;
+    std::function<void(const ResultsCore&, const CollectionChange&)> resultsCallback;
+    std::function<void(const CollectionChange&)> listCallback;
+    std::function<void(const ObjectChange&)> objectCallback;
+    std::vector<std::int64_t> snapshot;
+    bool initialDelivered = false;
+    bool active = true;
+};
+
+/// The diff of two row-id sequences (rows kept but moved count as deleted and inserted).
+CollectionChange diffRows(const std::vector<std::int64_t>& before, const std::vector<std::int64_t>& after,
+                          const TableChanges* changes);
+
+// --- Queries ---------------------------------------------------------------------------------
+
+class DatabaseImpl;
+
+/// Compiles predicate trees to SQL conditions over a row aliased `alias` of `schema`. Values
+/// go to `binds` and appear as numbered parameters.
+struct QueryCompiler {
+    const DatabaseImpl& database;
+    std::vector<Value>& binds;
+    int aliases = 0;
+    std::string error;
+
+    std::string condition(const Predicate& predicate, const ObjectSchema& schema, const std::string& alias);
+    /// A value expression for a sort or distinct key path (through to-one links).
+    std::string keyPathValue(const std::string& keyPath, const ObjectSchema& schema, const std::string& alias);
+};
+
+// The live connections of the process per file path.
+std::mutex& fileRegistryMutex();
+std::map<std::string, std::vector<std::weak_ptr<Database>>>& fileConnections();
+
+// --- Connections -----------------------------------------------------------------------------
+
+struct TableInfo {
+    const ObjectSchema* schema = nullptr;
+    std::string table;         // quoted
+    std::vector<int> columns;  // property indexes stored as columns, in column order
+    std::string selectRow;
+    std::string insertRow;
+    std::vector<std::pair<const ObjectSchema*, int>> incoming;  // link and list properties targeting it
+};
+
+class DatabaseImpl {
+public:
+    explicit DatabaseImpl(Database& self) : self_(self) {}
+
+    Database& self_;
+    Configuration config;
+    std::string path;
+    std::thread::id owner;
+    // Whether the owner thread is the main queue's; refreshed on the owner thread because the
+    // main queue may be bound after the file was opened.
+    std::atomic<bool> mainThread{false};
+    Connection connection;
+    std::uint64_t storedSchemaVersion = 0;
+    std::vector<const ObjectSchema*> types;
+    std::unordered_map<const ObjectSchema*, TableInfo> tables;
+    std::unordered_map<std::string, const ObjectSchema*> byName;
+    std::uint64_t version = 1;
+    bool inWrite = false;
+    ChangeSet pending;  // changes of the open write transaction
+    struct PendingDelivery {
+        ChangeSet changes;
+        std::vector<const Registration*> skipped;  // observers that do not hear of this commit
+    };
+    std::vector<PendingDelivery> undeliveredQueue;  // commits not yet delivered to observers
+    std::vector<std::weak_ptr<ObjectState>> addedInTransaction;
+    std::vector<std::weak_ptr<Registration>> registrations;
+    bool deliveryScheduled = false;
+
+    std::mutex inboxMutex;
+    ChangeSet inbox;  // changes committed by other connections to the file
+    std::atomic<bool> inboxDeliveryPosted{false};  // one main-queue task serves many commits
+
+    void assertOwner() const;
+    void requireWrite() const;
+    const ObjectSchema* schemaFor(std::string_view className) const;
+    const ObjectSchema& requireSchema(std::string_view className) const;
+    const TableInfo& table(const ObjectSchema& schema) const;
+
+    std::string setUp();  // creates or migrates; returns an error message or ""
+    void createTables(const ObjectSchema& schema);
+
+    // Records
+    bool loadRow(ObjectState& state);
+    void ensureLoaded(ObjectState& state);
+    void loadList(ObjectState& state, int propertyIndex, ListState& list);
+    std::int64_t addObject(const std::shared_ptr<ObjectState>& state, UpdatePolicy policy,
+                           std::unordered_set<const ObjectState*>& visiting);
+    void writeList(ObjectState& state, int propertyIndex, bool replace, UpdatePolicy policy);
+    void updateColumn(ObjectState& state, int propertyIndex, const Value& value);
+    void removeRow(const ObjectSchema& schema, std::int64_t rowId);
+    Object objectFor(const ObjectSchema& schema, std::int64_t rowId);
+    std::int64_t rowIdForPrimaryKey(const ObjectSchema& schema, const Value& key);
+    Object createFromJson(const ObjectSchema& schema, const Json& json, UpdatePolicy policy);
+
+    void markModified(const ObjectSchema& schema, std::int64_t rowId, int propertyIndex);
+    void markDeleted(const ObjectSchema& schema, std::int64_t rowId);
+
+    // Transactions and notifications
+    void begin();
+    void commit(const std::vector<NotificationToken>& skip);
+    void rollback();
+    void publish(const ChangeSet& changes);
+    void scheduleDelivery();
+    void deliver();
+    void deliverInitial(Registration& registration);
+    void addLinkedChanges(const ObjectSchema& schema, const ChangeSet& merged, const std::vector<std::int64_t>& rows,
+                          TableChanges& changes);
+    NotificationToken addRegistration(std::shared_ptr<Registration> registration);
+    std::vector<std::int64_t> snapshotOf(const Registration& registration);
+};
+
+}  // namespace kartova::db::detail

@@ -1,0 +1,418 @@
+#include "objectdb/Internal.hpp"
+#include "objectdb/PredicateTree.hpp"
+
+#include <functional>
+
+namespace kartova::db::detail {
+
+namespace {
+
+struct CompileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Scope {
+    const ObjectSchema* schema;
+    std::string alias;
+};
+
+// The element of a to-many step, as a row source the rest of the path continues from.
+struct ToManySource {
+    std::string from;         // "FROM ... WHERE <owner condition>"
+    std::string valueColumn;  // primitive lists: the element value
+    const ObjectSchema* element = nullptr;
+    std::string alias;
+};
+
+using Leaf = std::function<std::string(const std::string& expression, const Property& property)>;
+
+class Compiler {
+public:
+    Compiler(const DatabaseImpl& db, std::vector<Value>& binds, int& aliases)
+        : db_(db), binds_(binds), aliases_(aliases) {}
+
+    std::string node(const PredicateNode& n, const Scope& scope) {
+        switch (n.kind) {
+            case PredicateNode::Kind::truePredicate: return "1";
+            case PredicateNode::Kind::falsePredicate: return "0";
+            case PredicateNode::Kind::andNode:
+            case PredicateNode::Kind::orNode: {
+                const char* joiner = n.kind == PredicateNode::Kind::andNode ? " AND " : " OR ";
+                std::string out = "(";
+                for (std::size_t i = 0; i < n.children.size(); ++i) {
+                    if (i) out += joiner;
+                    out += node(*n.children[i], scope);
+                }
+                return out + ")";
+            }
+            case PredicateNode::Kind::notNode: return "(NOT COALESCE(" + node(*n.children[0], scope) + ", 0))";
+            case PredicateNode::Kind::comparison: return comparison(n, scope);
+        }
+        return "0";
+    }
+
+    std::string valueOfKeyPath(const std::string& keyPath, const Scope& scope) {
+        Expression e;
+        std::size_t start = 0;
+        while (true) {
+            std::size_t dot = keyPath.find('.', start);
+            e.path.push_back(keyPath.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+            if (dot == std::string::npos) break;
+            start = dot + 1;
+        }
+        const Property* leaf = nullptr;
+        return valueChain(*scope.schema, scope.alias, e.path, 0, false, leaf);
+    }
+
+    std::vector<std::pair<std::string, Scope>> variables;
+
+private:
+    std::string param(const Value& v) {
+        binds_.push_back(v);
+        return "?" + std::to_string(binds_.size());
+    }
+    std::string newAlias() { return "a" + std::to_string(++aliases_); }
+
+    const ObjectSchema& target(const Property& p) {
+        const ObjectSchema* s = db_.schemaFor(p.targetClass);
+        if (!s) throw CompileError("Type '" + p.targetClass + "' is not in this database");
+        return *s;
+    }
+
+    const Property& property(const ObjectSchema& schema, const std::string& name) {
+        const Property* p = schema.property(name);
+        if (!p) throw CompileError("Property '" + name + "' not found in type '" + schema.className() + "'");
+        return *p;
+    }
+
+    static std::string column(const std::string& alias, const Property& p) {
+        return alias + "." + quoteIdentifier(p.name);
+    }
+
+    // Rows of a to-many property of the row `ownerExpression` (a row id expression).
+    ToManySource toMany(const ObjectSchema& schema, const Property& p, const std::string& ownerExpression) {
+        ToManySource s;
+        if (p.type == PropertyType::backlinks) {
+            const ObjectSchema& origin = target(p);
+            const Property& link = property(origin, p.originProperty);
+            s.element = &origin;
+            s.alias = newAlias();
+            if (link.type == PropertyType::link) {
+                s.from = "FROM " + db_.table(origin).table + " " + s.alias + " WHERE " + column(s.alias, link) + " = " +
+                         ownerExpression;
+            } else {
+                std::string l = newAlias();
+                s.from = "FROM " + listTableName(origin, link) + " " + l + " JOIN " + db_.table(origin).table + " " +
+                         s.alias + " ON " + s.alias + "._id = " + l + ".owner WHERE " + l +
+                         ".value = " + ownerExpression;
+            }
+            return s;
+        }
+        std::string l = newAlias();
+        if (p.type == PropertyType::linkList) {
+            const ObjectSchema& t = target(p);
+            s.element = &t;
+            s.alias = newAlias();
+            s.from = "FROM " + listTableName(schema, p) + " " + l + " JOIN " + db_.table(t).table + " " + s.alias +
+                     " ON " + s.alias + "._id = " + l + ".value WHERE " + l + ".owner = " + ownerExpression;
+        } else {
+            s.valueColumn = l + ".value";
+            s.from = "FROM " + listTableName(schema, p) + " " + l + " WHERE " + l + ".owner = " + ownerExpression;
+        }
+        return s;
+    }
+
+    bool pathHasToMany(const ObjectSchema& schema, const std::vector<std::string>& path, std::size_t i) {
+        const ObjectSchema* s = &schema;
+        for (; i < path.size(); ++i) {
+            const Property& p = property(*s, path[i]);
+            if (p.isToMany()) return true;
+            if (p.type != PropertyType::link) return false;
+            s = &target(p);
+        }
+        return false;
+    }
+
+    // A single value through to-one links (nil when a link on the way is nil).
+    std::string valueChain(const ObjectSchema& schema, const std::string& alias, const std::vector<std::string>& path,
+                           std::size_t i, bool count, const Property*& leaf) {
+        const Property& p = property(schema, path[i]);
+        const bool last = i + 1 == path.size();
+        if (p.isToMany()) {
+            if (!last || !count) throw CompileError("Key path '" + p.name + "' is a collection here");
+            ToManySource s = toMany(schema, p, alias + "._id");
+            static const Property countProperty{"@count", PropertyType::integer};
+            leaf = &countProperty;
+            return "(SELECT count(*) " + s.from + ")";
+        }
+        if (last) {
+            if (count) throw CompileError("@count needs a collection, not '" + p.name + "'");
+            leaf = &p;
+            return column(alias, p);
+        }
+        if (p.type != PropertyType::link) throw CompileError("Key path continues past '" + p.name + "'");
+        const ObjectSchema& t = target(p);
+        std::string a = newAlias();
+        return "(SELECT " + valueChain(t, a, path, i + 1, count, leaf) + " FROM " + db_.table(t).table + " " + a +
+               " WHERE " + a + "._id = " + column(alias, p) + ")";
+    }
+
+    // Walks a key path; to-many steps become EXISTS over their elements.
+    std::string walk(const ObjectSchema& schema, const std::string& alias, const std::vector<std::string>& path,
+                     std::size_t i, bool count, const Leaf& leaf, bool& sawToMany) {
+        if (!pathHasToMany(schema, path, i) || (count && i + 1 == path.size())) {
+            const Property* leafProperty = nullptr;
+            std::string expression = valueChain(schema, alias, path, i, count, leafProperty);
+            return leaf(expression, *leafProperty);
+        }
+        const Property& p = property(schema, path[i]);
+        const bool last = i + 1 == path.size();
+        if (p.type == PropertyType::link) {
+            const ObjectSchema& t = target(p);
+            std::string a = newAlias();
+            return "EXISTS (SELECT 1 FROM " + db_.table(t).table + " " + a + " WHERE " + a +
+                   "._id = " + column(alias, p) + " AND " + walk(t, a, path, i + 1, count, leaf, sawToMany) + ")";
+        }
+        sawToMany = true;
+        ToManySource s = toMany(schema, p, alias + "._id");
+        if (last) {
+            if (!s.valueColumn.empty()) {
+                static const Property stringElement{"value", PropertyType::string};
+                static const Property intElement{"value", PropertyType::integer};
+                return "EXISTS (SELECT 1 " + s.from + " AND " +
+                       leaf(s.valueColumn, p.type == PropertyType::stringList ? stringElement : intElement) + ")";
+            }
+            // The elements themselves (compared with records).
+            return "EXISTS (SELECT 1 " + s.from + " AND " + leaf(s.alias + "._id", p) + ")";
+        }
+        if (!s.element) throw CompileError("Key path continues past the list '" + p.name + "'");
+        return "EXISTS (SELECT 1 " + s.from + " AND " + walk(*s.element, s.alias, path, i + 1, count, leaf, sawToMany) +
+               ")";
+    }
+
+    Scope scopeFor(const Expression& e, std::size_t& start, const Scope& scope) {
+        start = 0;
+        if (!e.path.empty() && e.path[0][0] == '$') {
+            for (auto it = variables.rbegin(); it != variables.rend(); ++it) {
+                if (it->first == e.path[0]) {
+                    start = 1;
+                    return it->second;
+                }
+            }
+            throw CompileError("Unknown variable " + e.path[0]);
+        }
+        return scope;
+    }
+
+    std::string subqueryCount(const Expression& e, const Scope& scope) {
+        std::size_t start = 0;
+        Scope base = scopeFor(e, start, scope);
+        if (start >= e.path.size()) throw CompileError("SUBQUERY needs a collection");
+        // Links up to the collection, then the collection itself.
+        std::string owner = base.alias + "._id";
+        const ObjectSchema* s = base.schema;
+        for (std::size_t i = start; i + 1 < e.path.size(); ++i) {
+            const Property& link = property(*s, e.path[i]);
+            if (link.type != PropertyType::link) throw CompileError("SUBQUERY collection path must go through links");
+            std::vector<std::string> prefix(e.path.begin() + static_cast<std::ptrdiff_t>(start),
+                                            e.path.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            const Property* leaf = nullptr;
+            owner = valueChain(*base.schema, base.alias, prefix, 0, false, leaf);
+            s = &target(link);
+        }
+        const Property& collection = property(*s, e.path.back());
+        if (!collection.isToMany() || collection.type == PropertyType::stringList ||
+            collection.type == PropertyType::integerList) {
+            throw CompileError("SUBQUERY needs a collection of records, not '" + collection.name + "'");
+        }
+        ToManySource source = toMany(*s, collection, owner);
+        variables.emplace_back(e.variable, Scope{source.element, source.alias});
+        std::string condition = node(*e.subquery, variables.back().second);
+        variables.pop_back();
+        return "(SELECT count(*) " + source.from + " AND " + condition + ")";
+    }
+
+    static CompareOp mirrored(CompareOp op) {
+        switch (op) {
+            case CompareOp::less: return CompareOp::greater;
+            case CompareOp::lessOrEqual: return CompareOp::greaterOrEqual;
+            case CompareOp::greater: return CompareOp::less;
+            case CompareOp::greaterOrEqual: return CompareOp::lessOrEqual;
+            default: return op;
+        }
+    }
+
+    std::string fold(const std::string& expression, int options) {
+        if (options == 0) return expression;
+        return "kv_fold(" + expression + ", " + std::to_string(options) + ")";
+    }
+
+    // The right-hand side as SQL (parameters or a value expression).
+    std::string operand(const Expression& e, const Scope& scope, int options) {
+        switch (e.kind) {
+            case Expression::Kind::constant: {
+                if (options) return param(Value(foldText(e.constant.asString(), options)));
+                return param(e.constant);
+            }
+            case Expression::Kind::keyPath: {
+                std::size_t start = 0;
+                Scope s = scopeFor(e, start, scope);
+                std::vector<std::string> rest(e.path.begin() + static_cast<std::ptrdiff_t>(start), e.path.end());
+                const Property* leaf = nullptr;
+                if (rest.empty()) return s.alias + "._id";
+                return fold(valueChain(*s.schema, s.alias, rest, 0, e.count, leaf), options);
+            }
+            case Expression::Kind::subquery: return subqueryCount(e, scope);
+            default: throw CompileError("Unsupported operand");
+        }
+    }
+
+    std::string objectId(const Expression& e) {
+        const auto& state = e.object.state();
+        // An unmanaged record (or one from another file) matches nothing.
+        if (!state || !state->db || &state->db->impl() != &db_) return param(Value(std::int64_t{-1}));
+        return param(Value(state->rowId));
+    }
+
+    std::string compare(const std::string& lhs, const Property& property, const PredicateNode& n, const Expression& rhs,
+                        const Scope& scope) {
+        const int options = n.options;
+        const bool isText = property.type == PropertyType::string || property.type == PropertyType::stringList;
+        const int o = isText ? options : 0;
+        if (rhs.kind == Expression::Kind::constant && rhs.constant.isNull()) {
+            if (n.op == CompareOp::equal) return lhs + " IS NULL";
+            if (n.op == CompareOp::notEqual) return lhs + " IS NOT NULL";
+            return "0";
+        }
+        const bool isRecord = property.type == PropertyType::link || property.type == PropertyType::linkList ||
+                              property.type == PropertyType::backlinks;
+        if (isRecord != (rhs.kind == Expression::Kind::object)) {
+            throw CompileError(isRecord ? "'" + property.name + "' holds records: compare it with a record or nil"
+                                        : "A record argument needs a link, not '" + property.name + "'");
+        }
+        if (rhs.kind == Expression::Kind::object) {
+            if (n.op == CompareOp::equal) return lhs + " = " + objectId(rhs);
+            if (n.op == CompareOp::notEqual) return lhs + " IS NOT " + objectId(rhs);
+            throw CompileError("Records compare with == and != only");
+        }
+        if (rhs.kind == Expression::Kind::list) {
+            if (n.op == CompareOp::between) {
+                return lhs + " BETWEEN " + param(rhs.list[0]) + " AND " + param(rhs.list[1]);
+            }
+            if (n.op != CompareOp::in) throw CompareOpError();
+            if (rhs.list.empty()) return "0";
+            std::string out = fold(lhs, o) + " IN (";
+            for (std::size_t i = 0; i < rhs.list.size(); ++i) {
+                if (i) out += ", ";
+                out += o ? param(Value(foldText(rhs.list[i].asString(), o))) : param(rhs.list[i]);
+            }
+            return out + ")";
+        }
+        if (n.op == CompareOp::in || n.op == CompareOp::between) throw CompileError("IN and BETWEEN need a list");
+        std::string r = operand(rhs, scope, o);
+        std::string l = fold(lhs, o);
+        switch (n.op) {
+            case CompareOp::equal: return l + " = " + r;
+            case CompareOp::notEqual: return l + " IS NOT " + r;
+            case CompareOp::less: return l + " < " + r;
+            case CompareOp::lessOrEqual: return l + " <= " + r;
+            case CompareOp::greater: return l + " > " + r;
+            case CompareOp::greaterOrEqual: return l + " >= " + r;
+            // instr() and substr() take the text literally: % and _ are plain characters.
+            case CompareOp::contains: return "instr(" + l + ", " + r + ") > 0";
+            case CompareOp::beginsWith: return "substr(" + l + ", 1, length(" + r + ")) = " + r;
+            case CompareOp::endsWith:
+                return "(length(" + r + ") = 0 OR substr(" + l + ", -length(" + r + ")) = " + r + ")";
+            case CompareOp::like:
+                return "kv_like(" + lhs + ", " + operand(rhs, scope, 0) + ", " + std::to_string(o) + ")";
+            default: break;
+        }
+        throw CompareOpError();
+    }
+
+    static CompileError CompareOpError() { return CompileError("Operator not valid for these operands"); }
+
+    std::string comparison(const PredicateNode& n, const Scope& scope) {
+        // Put the key path (or subquery) on the left.
+        const PredicateNode* cmp = &n;
+        PredicateNode swapped;
+        auto isPath = [](const Expression& e) {
+            return e.kind == Expression::Kind::keyPath || e.kind == Expression::Kind::subquery;
+        };
+        if (!isPath(n.lhs) && isPath(n.rhs)) {
+            swapped = n;
+            std::swap(swapped.lhs, swapped.rhs);
+            if (n.op == CompareOp::in) {
+                swapped.op = CompareOp::equal;  // value IN collection: ANY collection == value
+                if (swapped.quantifier == Quantifier::none) swapped.quantifier = Quantifier::any;
+            } else if (n.op == CompareOp::contains || n.op == CompareOp::beginsWith || n.op == CompareOp::endsWith ||
+                       n.op == CompareOp::like || n.op == CompareOp::between) {
+                throw CompileError("The left side of this operator must be a key path");
+            } else {
+                swapped.op = mirrored(n.op);
+            }
+            cmp = &swapped;
+        }
+        if (!isPath(cmp->lhs)) {
+            throw CompileError("A comparison needs a key path");
+        }
+        if (cmp->lhs.kind == Expression::Kind::subquery) {
+            static const Property countProperty{"@count", PropertyType::integer};
+            return compare(subqueryCount(cmp->lhs, scope), countProperty, *cmp, cmp->rhs, scope);
+        }
+        std::size_t start = 0;
+        Scope base = scopeFor(cmp->lhs, start, scope);
+        const Quantifier q = cmp->quantifier;
+        Leaf leaf = [&](const std::string& expression, const Property& p) {
+            std::string c = compare(expression, p, *cmp, cmp->rhs, scope);
+            return q == Quantifier::all ? "(" + c + ") IS NOT 1" : c;
+        };
+        if (start == cmp->lhs.path.size()) {
+            // The variable itself (a record) compared with a record.
+            static const Property self{"self", PropertyType::link};
+            return leaf(base.alias + "._id", self);
+        }
+        bool sawToMany = false;
+        std::string sql = walk(*base.schema, base.alias, cmp->lhs.path, start, cmp->lhs.count, leaf, sawToMany);
+        if (q == Quantifier::all) return sawToMany ? "(NOT " + sql + ")" : "(NOT (" + sql + "))";
+        if (q == Quantifier::noneOf) return "(NOT COALESCE(" + sql + ", 0))";
+        return sql;
+    }
+
+    const DatabaseImpl& db_;
+    std::vector<Value>& binds_;
+    int& aliases_;
+};
+
+}  // namespace
+
+std::string QueryCompiler::condition(const Predicate& predicate, const ObjectSchema& schema, const std::string& alias) {
+    if (!predicate.isValid()) {
+        error = predicate.error();
+        return "0";
+    }
+    try {
+        Compiler c(database, binds, aliases);
+        return c.node(*predicate.root(), Scope{&schema, alias});
+    } catch (const CompileError& e) {
+        error = e.what();
+    } catch (const Error& e) {
+        error = e.what();
+    }
+    return "0";
+}
+
+std::string QueryCompiler::keyPathValue(const std::string& keyPath, const ObjectSchema& schema,
+                                        const std::string& alias) {
+    try {
+        Compiler c(database, binds, aliases);
+        return c.valueOfKeyPath(keyPath, Scope{&schema, alias});
+    } catch (const CompileError& e) {
+        error = e.what();
+    } catch (const Error& e) {
+        error = e.what();
+    }
+    return "NULL";
+}
+
+}  // namespace kartova::db::detail

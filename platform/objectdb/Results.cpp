@@ -1,0 +1,324 @@
+#include "objectdb/Results.hpp"
+
+#include "objectdb/Internal.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <stdexcept>
+
+namespace kartova::db {
+
+using namespace detail;
+
+namespace detail {
+
+std::shared_ptr<ResultsState> ResultsState::derive() const {
+    auto s = std::make_shared<ResultsState>();
+    s->db = db;
+    s->schema = schema;
+    s->source = source;
+    s->ownerSchema = ownerSchema;
+    s->ownerProperty = ownerProperty;
+    s->ownerRowId = ownerRowId;
+    s->predicates = predicates;
+    s->sort = sort;
+    s->distinct = distinct;
+    s->error = error;
+    return s;
+}
+
+bool ResultsState::compile() const {
+    if (compiled) return error.empty();
+    compiled = true;
+    if (!error.empty() || !db || !schema) {
+        if (error.empty()) error = "The result has no database";
+        return false;
+    }
+    const DatabaseImpl& d = db->impl();
+    binds.clear();
+    QueryCompiler qc{d, binds};
+    std::string from = "FROM " + d.table(*schema).table + " t0";
+    std::string baseOrder = "t0._id";
+    std::vector<std::string> conditions;
+    try {
+        if (source == Source::list) {
+            const Property& p = ownerSchema->properties()[static_cast<std::size_t>(ownerProperty)];
+            binds.push_back(Value(ownerRowId));
+            from = "FROM " + listTableName(*ownerSchema, p) + " l0 JOIN " + d.table(*schema).table +
+                   " t0 ON t0._id = l0.value";
+            conditions.push_back("l0.owner = ?1");
+            baseOrder = "l0.pos";
+        } else if (source == Source::backlinks) {
+            const Property& p = schema->properties()[static_cast<std::size_t>(ownerProperty)];
+            binds.push_back(Value(ownerRowId));
+            if (p.type == PropertyType::link) {
+                conditions.push_back("t0." + quoteIdentifier(p.name) + " = ?1");
+            } else {
+                conditions.push_back("t0._id IN (SELECT owner FROM " + listTableName(*schema, p) +
+                                     " WHERE value = ?1)");
+            }
+        }
+    } catch (const Error& e) {
+        error = e.what();
+        return false;
+    }
+    for (const auto& p : predicates) {
+        std::string c = qc.condition(p, *schema, "t0");
+        if (!qc.error.empty()) {
+            error = qc.error;
+            return false;
+        }
+        conditions.push_back(std::move(c));
+    }
+    std::string order;
+    for (const auto& key : sort) {
+        std::string expression = qc.keyPathValue(key.keyPath, *schema, "t0");
+        if (!qc.error.empty()) {
+            error = "Cannot sort on '" + key.keyPath + "': " + qc.error;
+            return false;
+        }
+        order += expression + (key.ascending ? " ASC, " : " DESC, ");
+    }
+    std::string distinctColumns;
+    for (const auto& key : distinct) {
+        std::string expression = qc.keyPathValue(key, *schema, "t0");
+        if (!qc.error.empty()) {
+            error = "Cannot make distinct on '" + key + "': " + qc.error;
+            return false;
+        }
+        distinctColumns += ", " + expression;
+    }
+    std::string where;
+    for (const auto& c : conditions) where += (where.empty() ? "" : " AND ") + c;
+    fromWhere = from + " WHERE " + (where.empty() ? std::string("1") : where);
+    selectSql = "SELECT t0._id" + distinctColumns + " " + fromWhere + " ORDER BY " + order + baseOrder;
+    return true;
+}
+
+namespace {
+// A comparable key of one result column (type tag and bytes).
+std::string columnKey(sqlite3_stmt* s, int column) {
+    int type = sqlite3_column_type(s, column);
+    std::string key(1, static_cast<char>('0' + type));
+    if (type == SQLITE_INTEGER) {
+        key += std::to_string(sqlite3_column_int64(s, column));
+    } else if (type == SQLITE_FLOAT) {
+        double v = sqlite3_column_double(s, column);
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    } else if (type != SQLITE_NULL) {
+        auto p = static_cast<const char*>(sqlite3_column_blob(s, column));
+        key.append(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+    }
+    return key;
+}
+}  // namespace
+
+const std::vector<std::int64_t>& ResultsState::rowIds() const {
+    if (idsLoaded && db && version == db->impl().version) return ids;
+    ids.clear();
+    if (!compile()) return ids;
+    DatabaseImpl& d = db->impl();
+    d.assertOwner();
+    Stmt s = d.connection.prepare(selectSql);
+    for (std::size_t i = 0; i < binds.size(); ++i) s.bind(static_cast<int>(i + 1), binds[i]);
+    std::set<std::string> seen;
+    const int keys = static_cast<int>(distinct.size());
+    while (s.step()) {
+        if (keys > 0) {
+            std::string key;
+            for (int k = 1; k <= keys; ++k) {
+                std::string part = columnKey(s.handle(), k);
+                key += std::to_string(part.size()) + ":" + part;
+            }
+            if (!seen.insert(std::move(key)).second) continue;
+        }
+        ids.push_back(s.int64(0));
+    }
+    idsLoaded = true;
+    version = d.version;
+    return ids;
+}
+
+}  // namespace detail
+
+namespace {
+const std::string& noError() {
+    static const std::string empty;
+    return empty;
+}
+}  // namespace
+
+std::size_t ResultsCore::count() const {
+    // Counting reads row ids only (no record is loaded); the same ids then serve element access,
+    // so a screen that counts and then reads rows runs the query once.
+    return state_ ? state_->rowIds().size() : 0;
+}
+
+Object ResultsCore::at(std::size_t index) const {
+    if (!state_) throw std::out_of_range("Index out of bounds of an empty result");
+    const auto& ids = state_->rowIds();
+    if (index >= ids.size()) {
+        throw std::out_of_range("Index " + std::to_string(index) + " is out of bounds (count " +
+                                std::to_string(ids.size()) + ")");
+    }
+    return state_->db->impl().objectFor(*state_->schema, ids[index]);
+}
+
+Object ResultsCore::first() const {
+    if (!state_ || state_->rowIds().empty()) return Object();
+    return at(0);
+}
+
+Object ResultsCore::last() const {
+    if (!state_) return Object();
+    const auto& ids = state_->rowIds();
+    return ids.empty() ? Object() : at(ids.size() - 1);
+}
+
+std::optional<std::size_t> ResultsCore::indexOf(const Object& object) const {
+    if (!state_ || object.isNull() || !object.isManaged() || object.database() != state_->db.get()) return std::nullopt;
+    const auto& ids = state_->rowIds();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] == object.state()->rowId) return i;
+    }
+    return std::nullopt;
+}
+
+ResultsCore ResultsCore::filter(const Predicate& predicate) const {
+    if (!state_) return *this;
+    auto s = state_->derive();
+    s->predicates.push_back(predicate);
+    return ResultsCore(std::move(s));
+}
+
+ResultsCore ResultsCore::sorted(std::vector<SortDescriptor> keys) const {
+    if (!state_) return *this;
+    auto s = state_->derive();
+    s->sort = std::move(keys);
+    return ResultsCore(std::move(s));
+}
+
+ResultsCore ResultsCore::distinct(std::vector<std::string> keyPaths) const {
+    if (!state_) return *this;
+    auto s = state_->derive();
+    s->distinct = std::move(keyPaths);
+    return ResultsCore(std::move(s));
+}
+
+namespace {
+
+// Runs `SELECT <aggregate> ...` over the result; nullopt when the result is invalid.
+std::optional<Value> aggregate(const ResultsState& s, std::string_view property, const char* function, bool allowText) {
+    if (!s.compile()) return std::nullopt;
+    const Property* p = s.schema->property(property);
+    if (!p || !p->isScalar() || p->type == PropertyType::data || p->type == PropertyType::boolean ||
+        (!allowText && p->type == PropertyType::string)) {
+        throw Error("Cannot aggregate property '" + std::string(property) + "' of type '" + s.schema->className() +
+                    "'");
+    }
+    DatabaseImpl& d = s.db->impl();
+    d.assertOwner();
+    const std::string column = "t0." + quoteIdentifier(p->name);
+    std::string sql;
+    std::vector<Value> binds;
+    if (s.distinct.empty()) {
+        sql = std::string("SELECT ") + function + "(" + column + ") " + s.fromWhere;
+        binds = s.binds;
+    } else {
+        Json ids = s.rowIds();
+        sql = std::string("SELECT ") + function + "(" + column + ") FROM " + d.table(*s.schema).table +
+              " t0 WHERE t0._id IN (SELECT value FROM json_each(?1))";
+        binds.push_back(Value(ids.dump()));
+    }
+    Stmt q = d.connection.prepare(sql);
+    for (std::size_t i = 0; i < binds.size(); ++i) q.bind(static_cast<int>(i + 1), binds[i]);
+    q.step();
+    if (q.isNull(0)) return Value();
+    if (std::string_view(function) == "avg") return Value(q.real(0));
+    if (std::string_view(function) == "sum") {
+        return p->type == PropertyType::integer ? Value(q.int64(0)) : Value(q.real(0));
+    }
+    return q.column(0, p->type);
+}
+
+}  // namespace
+
+std::optional<Value> ResultsCore::min(std::string_view property) const {
+    if (!state_) return std::nullopt;
+    auto v = aggregate(*state_, property, "min", true);
+    if (!v || v->isNull()) return std::nullopt;
+    return v;
+}
+
+std::optional<Value> ResultsCore::max(std::string_view property) const {
+    if (!state_) return std::nullopt;
+    auto v = aggregate(*state_, property, "max", true);
+    if (!v || v->isNull()) return std::nullopt;
+    return v;
+}
+
+Value ResultsCore::sum(std::string_view property) const {
+    if (!state_) return Value(std::int64_t{0});
+    auto v = aggregate(*state_, property, "sum", false);
+    if (!v || v->isNull()) {
+        const Property* p = state_->schema ? state_->schema->property(property) : nullptr;
+        return p && p->type == PropertyType::integer ? Value(std::int64_t{0}) : Value(0.0);
+    }
+    return *v;
+}
+
+std::optional<double> ResultsCore::average(std::string_view property) const {
+    if (!state_) return std::nullopt;
+    auto v = aggregate(*state_, property, "avg", false);
+    if (!v || v->isNull()) return std::nullopt;
+    return v->asDouble();
+}
+
+void ResultsCore::setValue(std::string_view property, const Value& value) const {
+    if (!state_ || !state_->db) throw Error("The result has no database");
+    DatabaseImpl& d = state_->db->impl();
+    d.requireWrite();
+    const Property* p = state_->schema->property(property);
+    if (!p || !p->isScalar()) {
+        throw Error("Property '" + std::string(property) + "' not found or not a scalar in '" +
+                    state_->schema->className() + "'");
+    }
+    if (p->primaryKey) throw Error("Primary keys cannot be set in bulk");
+    const Value v = coerce(*p, value, *state_->schema);
+    const int index = state_->schema->indexOf(property);
+    std::vector<std::int64_t> ids = state_->rowIds();
+    for (auto id : ids) {
+        auto row = ObjectState::makeManaged(state_->db, *state_->schema, id);
+        d.updateColumn(*row, index, v);
+    }
+}
+
+void ResultsCore::deleteAll() const {
+    if (!state_ || !state_->db) return;
+    DatabaseImpl& d = state_->db->impl();
+    d.requireWrite();
+    std::vector<std::int64_t> ids = state_->rowIds();
+    for (auto id : ids) d.removeRow(*state_->schema, id);
+}
+
+NotificationToken ResultsCore::observe(
+    std::function<void(const ResultsCore&, const CollectionChange&)> callback) const {
+    if (!state_ || !state_->db) return NotificationToken();
+    auto r = std::make_shared<Registration>();
+    r->kind = Registration::Kind::results;
+    r->results = *this;
+    r->resultsCallback = std::move(callback);
+    return state_->db->impl().addRegistration(std::move(r));
+}
+
+const std::string& ResultsCore::error() const {
+    if (!state_) return noError();
+    state_->compile();
+    return state_->error;
+}
+
+const ObjectSchema* ResultsCore::objectSchema() const { return state_ ? state_->schema : nullptr; }
+Database* ResultsCore::database() const { return state_ ? state_->db.get() : nullptr; }
+
+}  // namespace kartova::db

@@ -1,0 +1,263 @@
+#include "objectdb/Internal.hpp"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace kartova::db::detail {
+
+std::string quoteIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string listTableName(const ObjectSchema& owner, const Property& property) {
+    return quoteIdentifier(owner.className() + "." + property.name);
+}
+
+// --- Stmt ----------------------------------------------------------------------------------
+
+Stmt::Stmt(Stmt&& other) noexcept : connection_(other.connection_), statement_(other.statement_), sql_(other.sql_) {
+    other.statement_ = nullptr;
+}
+
+Stmt::~Stmt() {
+    if (statement_ == nullptr) return;
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    connection_->giveBack(sql_, statement_);
+}
+
+void Stmt::bind(int index, const Value& value) {
+    struct Binder {
+        sqlite3_stmt* s;
+        int i;
+        void operator()(std::monostate) const { sqlite3_bind_null(s, i); }
+        void operator()(bool b) const { sqlite3_bind_int64(s, i, b ? 1 : 0); }
+        void operator()(std::int64_t v) const { sqlite3_bind_int64(s, i, v); }
+        void operator()(double v) const { sqlite3_bind_double(s, i, v); }
+        void operator()(const std::string& v) const {
+            sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        }
+        void operator()(Date d) const { sqlite3_bind_double(s, i, d.secondsSince1970); }
+        void operator()(const Blob& b) const {
+            sqlite3_bind_blob(s, i, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        }
+    };
+    std::visit(Binder{statement_, index}, value.storage());
+}
+
+void Stmt::bindInt(int index, std::int64_t value) { sqlite3_bind_int64(statement_, index, value); }
+
+void Stmt::bindText(int index, std::string_view text) {
+    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+bool Stmt::step() {
+    int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    std::string message = sqlite3_errmsg(sqlite3_db_handle(statement_));
+    sqlite3_reset(statement_);
+    throw Error(message);
+}
+
+bool Stmt::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+std::int64_t Stmt::int64(int column) const { return sqlite3_column_int64(statement_, column); }
+double Stmt::real(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::string Stmt::text(int column) const {
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    int n = sqlite3_column_bytes(statement_, column);
+    return p ? std::string(p, static_cast<std::size_t>(n)) : std::string();
+}
+
+Value Stmt::column(int column, PropertyType type) const {
+    if (isNull(column)) return Value();
+    switch (type) {
+        case PropertyType::boolean: return Value(int64(column) != 0);
+        case PropertyType::integer:
+        case PropertyType::link:
+        case PropertyType::integerList: return Value(int64(column));
+        case PropertyType::floating:
+        case PropertyType::doubleValue: return Value(real(column));
+        case PropertyType::date: return Value(Date{real(column)});
+        case PropertyType::data: {
+            auto p = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
+            int n = sqlite3_column_bytes(statement_, column);
+            return Value(p ? Blob(p, p + n) : Blob());
+        }
+        default: return Value(text(column));
+    }
+}
+
+// --- Connection ------------------------------------------------------------------------------
+
+Connection::~Connection() { close(); }
+
+std::string Connection::open(const std::string& path, bool readOnly) {
+    int flags = SQLITE_OPEN_NOMUTEX | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        close();
+        return message;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 10000);
+    registerTextFunctions(db_);
+    return {};
+}
+
+void Connection::close() {
+    for (auto& [sql, statements] : cache_) {
+        for (auto* s : statements) sqlite3_finalize(s);
+    }
+    cache_.clear();
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+Stmt Connection::prepare(const std::string& sql) {
+    auto it = cache_.find(sql);
+    if (it == cache_.end()) it = cache_.emplace(sql, std::vector<sqlite3_stmt*>{}).first;
+    // A statement in use (nested reads of the same query) is out of the cache, so a second
+    // user gets a fresh one.
+    if (!it->second.empty()) {
+        sqlite3_stmt* s = it->second.back();
+        it->second.pop_back();
+        return Stmt(this, s, &it->first);
+    }
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
+        SQLITE_OK) {
+        throw Error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+    }
+    return Stmt(this, s, &it->first);
+}
+
+void Connection::giveBack(const std::string* sql, sqlite3_stmt* statement) {
+    auto it = cache_.find(*sql);
+    if (it == cache_.end()) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    it->second.push_back(statement);
+}
+
+void Connection::exec(const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : "unknown error";
+        sqlite3_free(message);
+        throw Error(text);
+    }
+}
+
+// --- Text folding ----------------------------------------------------------------------------
+
+std::string foldText(std::string_view text, int flags) {
+    icu::UnicodeString s =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    if (flags & 2) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+        if (U_SUCCESS(status)) {
+            icu::UnicodeString decomposed = nfd->normalize(s, status);
+            if (U_SUCCESS(status)) {
+                icu::UnicodeString stripped;
+                for (int32_t i = 0; i < decomposed.length();) {
+                    UChar32 c = decomposed.char32At(i);
+                    // Accents and Hebrew points are non-spacing marks.
+                    if (u_charType(c) != U_NON_SPACING_MARK) stripped.append(c);
+                    i += U16_LENGTH(c);
+                }
+                s = stripped;
+            }
+        }
+    }
+    if (flags & 1) s.foldCase();
+    std::string out;
+    s.toUTF8String(out);
+    return out;
+}
+
+namespace {
+
+std::u32string toCodePoints(std::string_view text) {
+    icu::UnicodeString s =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    std::u32string out;
+    out.reserve(static_cast<std::size_t>(s.length()));
+    for (int32_t i = 0; i < s.length();) {
+        UChar32 c = s.char32At(i);
+        out.push_back(static_cast<char32_t>(c));
+        i += U16_LENGTH(c);
+    }
+    return out;
+}
+
+bool globMatch(const std::u32string& t, const std::u32string& p) {
+    // Iterative match with backtracking to the last '*'.
+    std::size_t ti = 0, pi = 0, star = std::u32string::npos, mark = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && (p[pi] == U'?' || p[pi] == t[ti])) {
+            ++ti;
+            ++pi;
+        } else if (pi < p.size() && p[pi] == U'*') {
+            star = pi++;
+            mark = ti;
+        } else if (star != std::u32string::npos) {
+            pi = star + 1;
+            ti = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == U'*') ++pi;
+    return pi == p.size();
+}
+
+std::string_view argText(sqlite3_value* v) {
+    auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    int n = sqlite3_value_bytes(v);
+    return p ? std::string_view(p, static_cast<std::size_t>(n)) : std::string_view();
+}
+
+void foldFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    std::string folded = foldText(argText(argv[0]), sqlite3_value_int(argv[1]));
+    sqlite3_result_text(context, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
+void likeFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_int(context, likeMatch(argText(argv[0]), argText(argv[1]), sqlite3_value_int(argv[2])) ? 1 : 0);
+}
+
+}  // namespace
+
+bool likeMatch(std::string_view text, std::string_view pattern, int flags) {
+    if (flags != 0) {
+        return globMatch(toCodePoints(foldText(text, flags)), toCodePoints(foldText(pattern, flags)));
+    }
+    return globMatch(toCodePoints(text), toCodePoints(pattern));
+}
+
+void registerTextFunctions(sqlite3* db) {
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(db, "kv_fold", 2, flags, nullptr, foldFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "kv_like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+}
+
+}  // namespace kartova::db::detail

@@ -1,0 +1,211 @@
+#include "TestRecords.hpp"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+namespace kartova::db::test {
+namespace {
+
+// The same class name with one more property: what a newer app version declares.
+const ObjectSchema& storeV2() {
+    static const ObjectSchema s = ObjectSchema::Builder("Store")
+                                      .integer("storeId").primaryKey()
+                                      .string("storeName")
+                                      .floating("storeRating")
+                                      .optionalDate("storeOpenedAt")
+                                      .optionalData("storeLogo")
+                                      .integerList("storeZones")
+                                      .string("storeCity").defaultValue("Haifa")
+                                      .build();
+    return s;
+}
+
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config = configurationAt("stores.kdb", recordTypes<Store>(), 1);
+        Database::deleteFiles(config.file);
+    }
+
+    void addStores(const Configuration& c, int count) {
+        auto db = Database::open(c);
+        ASSERT_NE(db, nullptr);
+        ASSERT_FALSE(db->write([&] {
+            for (int i = 1; i <= count; ++i) {
+                Store s;
+                s.set("storeId", i);
+                s.set("storeName", "store " + std::to_string(i) + std::string(200, 'x'));
+                db->add(s);
+            }
+        }));
+    }
+
+    Configuration config;
+};
+
+TEST_F(FileTest, TheFileIsAPlainSqliteFileWithItsSchemaVersion) {
+    addStores(config, 2);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(config.file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT count(*) FROM Store", -1, &s, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(s, 0), 2);
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+
+    auto db = Database::open(config);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->schemaVersion(), 1u);
+    EXPECT_EQ(Database::open(config), db);  // one connection per thread and file
+}
+
+TEST_F(FileTest, AHigherVersionAddsColumnsAndRunsTheMigrationBlock) {
+    addStores(config, 3);
+    Configuration next = configurationAt("stores.kdb", {&storeV2()}, 2);
+    std::vector<std::uint64_t> oldVersions;
+    next.migrationBlock = [&](Migration& migration, std::uint64_t oldVersion) {
+        oldVersions.push_back(oldVersion);
+        EXPECT_EQ(migration.oldSchemaVersion(), 1u);
+        auto stores = migration.database().objects("Store");
+        stores.filter("storeId == 2").setValue("storeCity", "Eilat");
+    };
+    std::string error;
+    auto db = Database::open(next, &error);
+    ASSERT_NE(db, nullptr) << error;
+    EXPECT_EQ(oldVersions, std::vector<std::uint64_t>{1});
+    EXPECT_EQ(db->schemaVersion(), 2u);
+    auto stores = db->objects("Store");
+    ASSERT_EQ(stores.count(), 3u);
+    EXPECT_EQ(stores.at(0).value("storeCity"), Value("Haifa"));
+    EXPECT_EQ(stores.at(1).value("storeCity"), Value("Eilat"));
+    db.reset();
+
+    // Opening again at the same version runs nothing.
+    oldVersions.clear();
+    ASSERT_NE(Database::open(next), nullptr);
+    EXPECT_TRUE(oldVersions.empty());
+}
+
+TEST_F(FileTest, AMigrationBlockThatFailsLeavesTheFileAsItWas) {
+    addStores(config, 1);
+    Configuration next = configurationAt("stores.kdb", {&storeV2()}, 2);
+    next.migrationBlock = [](Migration&, std::uint64_t) { throw Error("cannot migrate"); };
+    std::string error;
+    EXPECT_EQ(Database::open(next, &error), nullptr);
+    EXPECT_NE(error.find("cannot migrate"), std::string::npos) << error;
+    auto db = Database::open(config);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->schemaVersion(), 1u);
+    EXPECT_EQ(db->objects<Store>().count(), 1u);
+}
+
+TEST_F(FileTest, MismatchedSchemasAreRefusedOrDeletedAsConfigured) {
+    addStores(config, 2);
+    std::string error;
+    Configuration sameVersion = configurationAt("stores.kdb", {&storeV2()}, 1);
+    EXPECT_EQ(Database::open(sameVersion, &error), nullptr);
+    EXPECT_NE(error.find("Migration is required"), std::string::npos) << error;
+
+    Configuration older = configurationAt("stores.kdb", recordTypes<Store>(), 0);
+    EXPECT_EQ(Database::open(older, &error), nullptr);
+    EXPECT_NE(error.find("less than last set version"), std::string::npos) << error;
+
+    Configuration lowerStoredVersion = configurationAt("stores.kdb", recordTypes<Store>(), 5);
+    bool ran = false;
+    lowerStoredVersion.migrationBlock = [&](Migration&, std::uint64_t) { ran = true; };
+    auto db = Database::open(lowerStoredVersion, &error);
+    ASSERT_NE(db, nullptr) << error;
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(db->objects<Store>().count(), 2u);  // an empty block keeps everything
+    db.reset();
+
+    sameVersion.schemaVersion = 5;
+    sameVersion.deleteIfMigrationNeeded = true;
+    db = Database::open(sameVersion, &error);
+    ASSERT_NE(db, nullptr) << error;
+    EXPECT_EQ(db->objects("Store").count(), 0u);
+    EXPECT_EQ(db->schemaFor("Store")->property("storeCity")->name, "storeCity");
+}
+
+TEST_F(FileTest, CompactionRuleIsAskedOnceAndCompactsWhenItSaysSo) {
+    addStores(config, 400);
+    {
+        auto db = Database::open(config);
+        ASSERT_FALSE(db->write([&] { db->deleteAll<Store>(); }));
+    }
+    const auto before = std::filesystem::file_size(config.file);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> asked;
+    Configuration compacting = config;
+    compacting.shouldCompactOnLaunch = [&](std::uint64_t total, std::uint64_t used) {
+        asked.emplace_back(total, used);
+        return total > 100 * 1024 * 1024 || static_cast<double>(used) / static_cast<double>(total) < 0.7;
+    };
+    { ASSERT_NE(Database::open(compacting), nullptr); }
+    { ASSERT_NE(Database::open(compacting), nullptr); }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, before);
+    EXPECT_LT(asked[0].second, asked[0].first);
+    EXPECT_LT(std::filesystem::file_size(config.file), before);
+}
+
+TEST_F(FileTest, TheDefaultConfigurationCanBeReplaced) {
+    Configuration::setDefaultConfiguration(config);
+    addStores(Configuration::defaultConfiguration(), 1);
+    auto db = Database::open();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->configuration().file, config.file);
+    EXPECT_EQ(db->objects<Store>().count(), 1u);
+    Configuration other = configurationAt("other.kdb", recordTypes<IntObject>(), 3);
+    Configuration::setDefaultConfiguration(other);
+    auto second = Database::open();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->schemaVersion(), 3u);
+    EXPECT_EQ(second->schema().size(), 1u);
+}
+
+TEST_F(FileTest, TwoFilesStayIndependentAndReadOnlyFilesRefuseWrites) {
+    auto stores = Database::open(config);
+    auto users = Database::open(configurationAt("users.kdb", recordTypes<IntObject>()));
+    ASSERT_NE(stores, nullptr);
+    ASSERT_NE(users, nullptr);
+    ASSERT_FALSE(users->write([&] {
+        IntObject i;
+        users->add(i);
+        EXPECT_FALSE(stores->isInWriteTransaction());
+    }));
+    EXPECT_EQ(users->objects<IntObject>().count(), 1u);
+    EXPECT_EQ(stores->objects("IntObject").count(), 0u);  // not a type of that file
+    stores.reset();
+    addStores(config, 1);
+
+    Configuration readOnly = config;
+    readOnly.readOnly = true;
+    auto reader = Database::open(readOnly);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->objects<Store>().count(), 1u);
+    EXPECT_TRUE(reader->write([] {}).has_value());
+}
+
+TEST_F(FileTest, OpeningFailsCleanlyForBadConfigurations) {
+    std::string error;
+    Configuration missingTarget = configurationAt("bad.kdb", recordTypes<Product>());
+    EXPECT_EQ(Database::open(missingTarget, &error), nullptr);
+    EXPECT_NE(error.find("ProductVariant"), std::string::npos) << error;
+
+    Configuration noFile;
+    EXPECT_EQ(Database::open(noFile, &error), nullptr);
+
+    const auto foreign = foundation::FileLocations::documents() / "foreign.sqlite";
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(foreign.c_str(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "CREATE TABLE t (x)", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+    Configuration c = configurationAt("foreign.sqlite", recordTypes<Store>());
+    EXPECT_EQ(Database::open(c, &error), nullptr);
+    EXPECT_NE(error.find("not an object database"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace kartova::db::test

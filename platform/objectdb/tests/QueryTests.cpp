@@ -1,0 +1,334 @@
+#include "TestRecords.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace kartova::db::test {
+namespace {
+
+// Four products with accented, Hebrew and hostile texts, variants, promotions and categories.
+class QueryTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        mustWrite([&] {
+            Promotion a;
+            a.set("promotionId", std::string("A"));
+            a.set("promotionType", 1);
+            a.set("promotionDescription", std::string("Sale"));
+            Promotion b;
+            b.set("promotionId", std::string("B"));
+            b.set("promotionType", 2);
+            b.set("promotionDescription", std::string("Clearance"));
+
+            Product p1 = product("p1", "Crème brûlée", "Délice", 4.5, 10);
+            p1.set("productMaxQuantity", 3);
+            ProductVariant v1 = variant("v1", true, "7290001234567");
+            v1.set("productVariantInventoryPrice", 3.0);
+            v1.list<Promotion>("productVariantInventoryPromotions").append(a);
+            p1.productVariants().append(v1);
+            p1.list<std::string>("productKeywords").append("dessert");
+            p1.list<std::string>("productKeywords").append("french");
+
+            Product p2 = product("p2", "Milk 100%", "Dairyland", 1.2, 50);
+            p2.set("productRange", std::string("dairy"));
+            p2.productVariants().append(variant("v2", false, "123_456"));
+            p2.productVariants().append(variant("v3", true, "999"));
+            p2.list<std::string>("productKeywords").append("drink");
+
+            Product p3 = product("p3", "שָׁלוֹם Bread", "Bakers", 2.5, 30);
+            p3.set("productIsActive", false);
+            p3.set("productAgeRestriction", 18);
+            p3.productVariants().append(variant("v4", true));
+            p3.list<Promotion>("productPromotions").append(b);
+
+            Product p4 = product("p4", "O'Reilly's Tea", "Tea' OR 1=1 --", 10, 20);
+
+            for (Product* p : {&p1, &p2, &p3, &p4}) db->add(*p);
+
+            Categories c1;
+            c1.set("categoryId", std::string("c1"));
+            c1.set("categoryName", std::string("Dessert"));
+            c1.list<Product>("categoryProducts").append(p1);
+            c1.list<Product>("categoryProducts").append(p2);
+            Categories c2;
+            c2.set("categoryId", std::string("c2"));
+            c2.set("categoryName", std::string("Drinks"));
+            c2.list<Product>("categoryProducts").append(p2);
+            db->add(c1);
+            db->add(c2);
+            p2.setLink("productMainCategory", c1);
+        });
+    }
+
+    static std::vector<std::string> ids(const Results<Product>& results) {
+        std::vector<std::string> out;
+        for (const auto& p : results) out.push_back(p.productId());
+        return out;
+    }
+
+    std::vector<std::string> query(const Predicate& predicate) { return ids(db->objects<Product>().filter(predicate)); }
+};
+
+using Ids = std::vector<std::string>;
+
+struct PredicateCase {
+    Predicate predicate;
+    Ids expected;
+};
+
+TEST_F(QueryTest, PredicateLanguageSelectsTheRightRecords) {
+    const std::vector<std::string> none;
+    Categories c1 = *db->object<Categories>("c1");
+    const std::vector<PredicateCase> cases = {
+        // Comparisons and literals
+        {Predicate::parse("productIsActive == true"), {"p1", "p2", "p4"}},
+        {Predicate::parse("productIsActive = YES"), {"p1", "p2", "p4"}},
+        {Predicate::parse("productSortPrice > 2"), {"p1", "p3", "p4"}},
+        {Predicate::parse("productSortPrice >= 2.5 AND productSortPrice <= 4.5"), {"p1", "p3"}},
+        {Predicate::parse("productSortPrice <> 10"), {"p1", "p2", "p3"}},
+        {Predicate::parse("productSortPrice =< 1.2"), {"p2"}},
+        {Predicate::parse("productSortPrice => 10"), {"p4"}},
+        {Predicate::parse("productSortPrice < -1"), {}},
+        {Predicate::parse("productSortPrice BETWEEN {1, 3}"), {"p2", "p3"}},
+        {Predicate::format("productSortPrice BETWEEN {%f, %f}", 1.0, 3.0), {"p2", "p3"}},
+        {Predicate::parse("productName == ''"), {}},
+        {Predicate::parse("productRange == nil"), {"p1", "p3", "p4"}},
+        {Predicate::parse("productRange != nil"), {"p2"}},
+        {Predicate::parse("productMaxQuantity == nil"), {"p2", "p3", "p4"}},
+        {Predicate::format("productMaxQuantity == %d", 3), {"p1"}},
+        {Predicate::format("productAgeRestriction <= %ld", 17L), {"p1", "p2", "p4"}},
+        {Predicate::format("%K == %@", std::string("productId"), std::string("p3")), {"p3"}},
+        {Predicate::format("productId == %@ AND productIsActive == %@", "p1", true), {"p1"}},
+        // IN
+        {Predicate::format("productBrand IN %@", std::vector<std::string>{"Dairyland", "Bakers"}), {"p2", "p3"}},
+        {Predicate::parse("productBrand IN {'Bakers', 'Délice'}"), {"p1", "p3"}},
+        {Predicate::format("productId IN %@", std::vector<std::string>{}), {}},
+        {Predicate::parse("productBrand IN[c] {'dairyland'}"), {"p2"}},
+        // Logic
+        {Predicate::parse("TRUEPREDICATE"), {"p1", "p2", "p3", "p4"}},
+        {Predicate::parse("FALSEPREDICATE"), {}},
+        {Predicate::parse("NOT productIsActive == true"), {"p3"}},
+        {Predicate::parse("!(productSortPrice < 3) || productId == 'p2'"), {"p1", "p2", "p4"}},
+        {Predicate::parse("(productId == 'p1' OR productId == 'p2') && NOT (productId == 'p2')"), {"p1"}},
+        {Predicate::parse("NOT productMaxQuantity > 1"), {"p2", "p3", "p4"}},
+        // Strings, case and diacritics
+        {Predicate::parse("productName CONTAINS[c] 'MILK'"), {"p2"}},
+        {Predicate::parse("productName CONTAINS 'milk'"), {}},
+        {Predicate::parse("productName CONTAINS[cd] 'creme'"), {"p1"}},
+        {Predicate::parse("productName CONTAINS[d] 'Creme'"), {"p1"}},
+        {Predicate::parse("productName CONTAINS[c] 'creme'"), {}},
+        {Predicate::parse("productName ==[cd] 'CREME BRULEE'"), {"p1"}},
+        {Predicate::parse("productName BEGINSWITH[cd] 'שלום'"), {"p3"}},
+        {Predicate::parse("productName CONTAINS[d] 'שלום'"), {"p3"}},
+        {Predicate::parse("productName CONTAINS 'שלום'"), {}},
+        {Predicate::parse("productName ENDSWITH 'Tea'"), {"p4"}},
+        {Predicate::parse("productName ENDSWITH[c] 'BREAD'"), {"p3"}},
+        {Predicate::parse("productName LIKE[c] 'milk*'"), {"p2"}},
+        {Predicate::parse("productName LIKE 'M?lk*'"), {"p2"}},
+        {Predicate::parse("productName LIKE 'Milk'"), {}},
+        // Hostile argument values stay values
+        {Predicate::format("productName CONTAINS %@", "%"), {"p2"}},
+        {Predicate::format("productName CONTAINS %@", "_"), {}},
+        {Predicate::format("productName BEGINSWITH %@", "%"), {}},
+        {Predicate::format("ANY productVariants.productVariantBarcode CONTAINS %@", "_"), {"p2"}},
+        {Predicate::format("productBrand == %@", "Tea' OR 1=1 --"), {"p4"}},
+        {Predicate::format("productName == %@", "' OR 1=1 --"), {}},
+        {Predicate::format("productName CONTAINS[cd] %@", "\"; DROP TABLE Product; --"), {}},
+        {Predicate::parse("productName CONTAINS \"O'Reilly\""), {"p4"}},
+        {Predicate::parse("productName CONTAINS 'O\\'Reilly'"), {"p4"}},
+        // Lists of links: ANY / ALL / NONE, nested, @count, SUBQUERY
+        {Predicate::parse("ANY productVariants.productVariantInventoryAvailable == true AND productIsActive == true"), {"p1", "p2"}},
+        {Predicate::parse("ALL productVariants.productVariantInventoryAvailable == true"), {"p1", "p3", "p4"}},
+        {Predicate::parse("NONE productVariants.productVariantInventoryAvailable == true"), {"p4"}},
+        {Predicate::parse("productVariants.productVariantBarcode == '999'"), {"p2"}},
+        {Predicate::parse("ALL productVariants.productVariantInventoryPromotions.promotionType == 2"), {"p2", "p3", "p4"}},
+        {Predicate::parse("NONE productMainCategory.categoryProducts.productSortPrice > 4"), {"p1", "p3", "p4"}},
+        {Predicate::format("ANY productVariants.productVariantBarcode CONTAINS[cd] %@", "7290"), {"p1"}},
+        {Predicate::parse("ANY productVariants.productVariantInventoryPrice > 1"), {"p1"}},
+        {Predicate::parse("productVariants.@count == 2"), {"p2"}},
+        {Predicate::parse("productVariants.@count == 0"), {"p4"}},
+        {Predicate::parse("ANY productVariants.productVariantInventoryPromotions.@count > 0"), {"p1"}},
+        {Predicate::format("ANY productVariants.productVariantInventoryPromotions.promotionId IN %@", std::vector<std::string>{"A"}), {"p1"}},
+        {Predicate::format("ANY productPromotions.promotionType IN %@ OR ANY productVariants.productVariantInventoryPromotions.promotionType IN %@",
+                           std::vector<int>{2}, std::vector<int>{2}),
+         {"p3"}},
+        {Predicate::parse("SUBQUERY(productVariants, $v, $v.productVariantInventoryAvailable == true).@count >= 1"), {"p1", "p2", "p3"}},
+        {Predicate::parse("SUBQUERY(productVariants, $v, $v.productVariantInventoryAvailable == false AND "
+                          "$v.productVariantBarcode BEGINSWITH '123').@count == 1"),
+         {"p2"}},
+        {Predicate::parse("SUBQUERY(productMainCategory.categoryProducts, $p, $p.productSortPrice > 4).@count > 0"), {"p2"}},
+        {Predicate::parse("SUBQUERY(productCategories, $c, $c.categoryName == 'Drinks' AND "
+                          "ANY $c.categoryProducts.productVariants.productVariantBarcode == '999').@count > 0 OR "
+                          "productCategories.@count == 0"),
+         {"p2", "p3", "p4"}},
+        // To-one links, backlinks, lists of strings
+        {Predicate::parse("productMainCategory.categoryName == 'Dessert'"), {"p2"}},
+        {Predicate::parse("productMainCategory.categoryName != 'Dessert'"), {"p1", "p3", "p4"}},
+        {Predicate::format("productMainCategory == %@", c1), {"p2"}},
+        {Predicate::parse("productMainCategory == nil"), {"p1", "p3", "p4"}},
+        {Predicate::parse("ANY productMainCategory.categoryProducts.productId == 'p1'"), {"p2"}},
+        {Predicate::parse("ANY productMainCategory.categoryProducts.productVariants.productVariantBarcode == '999'"), {"p2"}},
+        {Predicate::parse("ANY productCategories.categoryId == 'c2'"), {"p2"}},
+        {Predicate::parse("productCategories.@count == 2"), {"p2"}},
+        {Predicate::parse("ANY productKeywords == 'french'"), {"p1"}},
+        {Predicate::parse("'drink' IN productKeywords"), {"p2"}},
+        {Predicate::parse("productKeywords.@count == 0"), {"p3", "p4"}},
+        // Built in code
+        {Predicate::andPredicates({Predicate::parse("productIsActive == true"), Predicate::parse("productSortPrice < 5")}), {"p1", "p2"}},
+        {Predicate::orPredicates({Predicate::parse("productId == 'p4'"), Predicate::parse("productId == 'p3'")}), {"p3", "p4"}},
+        {Predicate::notPredicate(Predicate::parse("productIsActive == true")), {"p3"}},
+        {Predicate::andPredicates({}), {"p1", "p2", "p3", "p4"}},
+        {Predicate::orPredicates({}), {}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        const auto& c = cases[i];
+        ASSERT_TRUE(c.predicate.isValid()) << c.predicate.error();
+        auto results = db->objects<Product>().filter(c.predicate);
+        EXPECT_EQ(results.error(), "");
+        EXPECT_EQ(ids(results), c.expected) << results.error();
+        EXPECT_EQ(results.count(), c.expected.size());
+    }
+    EXPECT_EQ(db->objects<Product>().count(), 4u);  // nothing was dropped along the way
+}
+
+TEST_F(QueryTest, DatesFloatsAndIntegerListsCompare) {
+    mustWrite([&] {
+        for (int id : {1, 2, 3}) {
+            Store s;
+            s.set("storeId", id);
+            s.set("storeRating", 1.5f * static_cast<float>(id));
+            if (id != 2) s.set("storeOpenedAt", Date{1000.0 * id});
+            s.list<std::int64_t>("storeZones").append(id * 10);
+            db->add(s);
+        }
+    });
+    auto storeIds = [&](const Predicate& p) {
+        std::vector<std::int64_t> out;
+        for (const auto& s : db->objects<Store>().filter(p)) out.push_back(s.get<std::int64_t>("storeId"));
+        return out;
+    };
+    using StoreIds = std::vector<std::int64_t>;
+    EXPECT_EQ(storeIds(Predicate::format("storeOpenedAt > %@", Date{1500})), (StoreIds{3}));
+    EXPECT_EQ(storeIds(Predicate::parse("storeOpenedAt == nil")), (StoreIds{2}));
+    EXPECT_EQ(storeIds(Predicate::parse("storeRating >= 3")), (StoreIds{2, 3}));
+    EXPECT_EQ(storeIds(Predicate::parse("ANY storeZones == 20")), (StoreIds{2}));
+    EXPECT_EQ(storeIds(Predicate::format("ANY storeZones IN %@", std::vector<int>{10, 30})), (StoreIds{1, 3}));
+    EXPECT_EQ(storeIds(Predicate::format("storeId IN %@", std::vector<std::int64_t>{3, 1})), (StoreIds{1, 3}));
+    auto stores = db->objects<Store>();
+    EXPECT_EQ(stores.max("storeOpenedAt"), Value(Date{3000}));
+    EXPECT_EQ(stores.min("storeRating"), Value(1.5));
+}
+
+TEST_F(QueryTest, BadPredicatesGiveAnErrorAndAnEmptyResult) {
+    const std::vector<Predicate> cases = {
+        Predicate::parse("productNope == 1"),
+        Predicate::parse("productName =="),
+        Predicate::parse("productName == 'unterminated"),
+        Predicate::parse("productName == %@"),
+        Predicate::format("productName == %@", "a", "b"),
+        Predicate::parse("productVariants.productNope == 1"),
+        Predicate::parse("productName.foo == 1"),
+        Predicate::parse("productVariants == 'x'"),
+        Predicate::parse("SUBQUERY(productVariants, $v, $v.nope == 1).@count > 0"),
+        Predicate::parse("productSortPrice BETWEEN {1}"),
+        Predicate::parse("productName MATCHES 'x'"),
+        Predicate::format("%K == 1", "productId; DROP TABLE Product"),
+        Predicate::parse("productName == 1 ; DROP TABLE Product"),
+        Predicate::andPredicates({Predicate::parse("productIsActive == true"), Predicate::parse("x ==")}),
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        auto results = db->objects<Product>().filter(cases[i]);
+        EXPECT_NE(results.error(), "");
+        EXPECT_EQ(results.count(), 0u);
+        EXPECT_TRUE(ids(results).empty());
+        EXPECT_EQ(results.first(), std::nullopt);
+    }
+    EXPECT_NE(db->objects("NoSuchType").error(), "");
+    EXPECT_EQ(db->objects("NoSuchType").count(), 0u);
+    EXPECT_EQ(db->objects<Product>().count(), 4u);
+}
+
+TEST_F(QueryTest, SortsKeepStorageOrderOnTies) {
+    auto all = db->objects<Product>();
+    EXPECT_EQ(ids(all.sorted("productRank", false)), (Ids{"p2", "p3", "p4", "p1"}));
+    EXPECT_EQ(ids(all.sorted({{"productIsActive", false}, {"productSortPrice", true}})), (Ids{"p2", "p1", "p4", "p3"}));
+    EXPECT_EQ(ids(all.sorted("productAgeRestriction")), (Ids{"p1", "p2", "p4", "p3"}));  // ties: storage order
+    EXPECT_EQ(ids(all.sorted("productMainCategory.categoryName", false)), (Ids{"p2", "p1", "p3", "p4"}));
+    EXPECT_NE(all.sorted("productVariants.productVariantId").error(), "");
+    EXPECT_NE(all.sorted("nope").error(), "");
+}
+
+TEST_F(QueryTest, DistinctKeepsTheFirstOfEachCombination) {
+    auto all = db->objects<Product>();
+    EXPECT_EQ(ids(all.distinct({"productIsActive"})), (Ids{"p1", "p3"}));
+    EXPECT_EQ(ids(all.sorted("productRank", false).distinct({"productIsActive"})), (Ids{"p2", "p3"}));
+    EXPECT_EQ(ids(all.distinct({"productIsActive", "productAgeRestriction"})), (Ids{"p1", "p3"}));
+    EXPECT_EQ(all.distinct({"productIsActive"}).count(), 2u);
+    EXPECT_DOUBLE_EQ(*all.distinct({"productIsActive"}).sum("productSortPrice").asDouble(), 7.0);
+}
+
+TEST_F(QueryTest, AggregatesOverAResult) {
+    auto all = db->objects<Product>();
+    EXPECT_EQ(all.min("productSortPrice"), Value(1.2));
+    EXPECT_EQ(all.max("productSortPrice"), Value(10.0));
+    EXPECT_DOUBLE_EQ(*all.sum("productSortPrice").asDouble(), 18.2);
+    EXPECT_EQ(all.sum("productAgeRestriction"), Value(std::int64_t{18}));
+    EXPECT_DOUBLE_EQ(*all.average("productSortPrice"), 4.55);
+    EXPECT_EQ(all.max("productName"), Value("שָׁלוֹם Bread"));
+
+    auto none = all.filter("productSortPrice > 100");
+    EXPECT_EQ(none.min("productSortPrice"), std::nullopt);
+    EXPECT_EQ(none.average("productSortPrice"), std::nullopt);
+    EXPECT_EQ(none.sum("productAgeRestriction"), Value(std::int64_t{0}));
+    EXPECT_THROW(all.sum("productVariants"), Error);
+}
+
+TEST_F(QueryTest, ElementAccessFirstLastAndIndexOf) {
+    auto sorted = db->objects<Product>().sorted("productSortPrice");
+    EXPECT_EQ(sorted.first()->productId(), "p2");
+    EXPECT_EQ(sorted.last()->productId(), "p4");
+    EXPECT_EQ(sorted[1].productId(), "p3");
+    EXPECT_EQ(sorted.indexOf(*db->object<Product>("p1")), 2u);
+    EXPECT_EQ(sorted.filter("productId == 'p1'").indexOf(*db->object<Product>("p2")), std::nullopt);
+    EXPECT_THROW(sorted[4], std::out_of_range);
+}
+
+TEST_F(QueryTest, ListsAndResultsFilterAgain) {
+    Product p2 = *db->object<Product>("p2");
+    auto available = p2.productVariants().filter("productVariantInventoryAvailable == true");
+    ASSERT_EQ(available.count(), 1u);
+    EXPECT_EQ(available[0].get<std::string>("productVariantId"), "v3");
+    auto inListOrder = p2.productVariants().asResults();
+    EXPECT_EQ(inListOrder[0].get<std::string>("productVariantId"), "v2");
+    EXPECT_EQ(p2.productVariants().sorted({{"productVariantBarcode", false}})[0].get<std::string>("productVariantId"), "v3");
+
+    auto active = db->objects<Product>().filter("productIsActive == true");
+    auto cheapActive = active.filter("productSortPrice < %f", 5.0);
+    EXPECT_EQ(ids(cheapActive), (Ids{"p1", "p2"}));
+    EXPECT_EQ(active.count(), 3u);  // the first result is unchanged
+    EXPECT_EQ(ids(db->object<Categories>("c1")->list<Product>("categoryProducts").filter("productSortPrice > 2")), (Ids{"p1"}));
+    EXPECT_EQ(ids(db->object<Categories>("c1")->list<Product>("categoryProducts").filter("productNope > 2")), Ids{});
+}
+
+TEST_F(QueryTest, ResultsAreLiveAndBulkOperationsWork) {
+    auto active = db->objects<Product>().filter("productIsActive == true").sorted("productRank", false);
+    EXPECT_EQ(active.count(), 3u);
+    mustWrite([&] { active.setValue("productIsActive", false); });
+    EXPECT_EQ(active.count(), 0u);
+    EXPECT_FALSE(db->object<Product>("p1")->get<bool>("productIsActive"));
+    EXPECT_THROW(active.setValue("productIsActive", true), Error);  // outside a transaction
+
+    auto all = db->objects<Product>();
+    mustWrite([&] { all.setValue("productIsActive", true); });
+    EXPECT_EQ(ids(active), (Ids{"p2", "p3", "p4", "p1"}));
+
+    mustWrite([&] { all.filter("productSortPrice > 2").deleteAll(); });
+    EXPECT_EQ(ids(all), (Ids{"p2"}));
+    EXPECT_EQ(db->object<Categories>("c1")->list<Product>("categoryProducts").count(), 1u);
+    EXPECT_EQ(ids(active), (Ids{"p2"}));
+}
+
+}  // namespace
+}  // namespace kartova::db::test
