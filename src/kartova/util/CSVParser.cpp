@@ -1,0 +1,186 @@
+#include "kartova/util/CSVParser.hpp"
+
+#include "kartova/util/FileContents.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <csv.h>
+#include <sys/stat.h>
+
+#include <charconv>
+#include <chrono>
+#include <deque>
+
+namespace kartova {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t size = text.size();
+    while (i < size) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        std::uint32_t min = 0;
+        std::uint32_t code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2, min = 0x80, code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3, min = 0x800, code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4, min = 0x10000, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > size) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+int noSpaces(unsigned char) { return 0; }  // fields keep their blanks
+
+struct Parser {
+    csv_parser parser{};
+    Parser() {
+        if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw CSVError("CSV parser could not start");
+        csv_set_space_func(&parser, &noSpaces);
+    }
+    ~Parser() { csv_free(&parser); }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
+
+    [[noreturn]] void fail() { throw CSVError(csv_strerror(csv_error(&parser))); }
+};
+
+}  // namespace
+
+struct CSVReader::Impl {
+    std::string text;
+    std::size_t offset = 0;
+    Parser parser;
+    bool finished = false;
+    std::vector<std::string> header;
+    std::vector<std::string> row;
+    std::deque<std::vector<std::string>> ready;
+
+    static void onField(void* bytes, std::size_t length, void* data) {
+        static_cast<Impl*>(data)->row.emplace_back(static_cast<const char*>(bytes), length);
+    }
+    static void onRowEnd(int, void* data) {
+        auto* self = static_cast<Impl*>(data);
+        self->ready.push_back(std::move(self->row));
+        self->row.clear();
+    }
+
+    // Parses until a row is ready or the text is used up.
+    void fill() {
+        while (ready.empty() && !finished) {
+            if (offset < text.size()) {
+                const std::size_t length = std::min(kChunk, text.size() - offset);
+                if (csv_parse(&parser.parser, text.data() + offset, length, &onField, &onRowEnd, this) != length) {
+                    parser.fail();
+                }
+                offset += length;
+            } else {
+                if (csv_fini(&parser.parser, &onField, &onRowEnd, this) != 0) parser.fail();
+                finished = true;
+            }
+        }
+    }
+};
+
+namespace {
+
+// A whole pass without keeping anything, so a bad row is found before any row is handed out.
+void checkWellFormed(const std::string& text) {
+    Parser check;
+    auto ignoreField = [](void*, std::size_t, void*) {};
+    auto ignoreRow = [](int, void*) {};
+    if (csv_parse(&check.parser, text.data(), text.size(), ignoreField, ignoreRow, nullptr) != text.size()) {
+        check.fail();
+    }
+    if (csv_fini(&check.parser, ignoreField, ignoreRow, nullptr) != 0) check.fail();
+}
+
+}  // namespace
+
+CSVReader::CSVReader(std::string text) {
+    if (!isValidUtf8(text)) throw CSVError("The text is not valid UTF-8");
+    checkWellFormed(text);
+    impl_ = std::make_unique<Impl>();
+    impl_->text = std::move(text);
+    impl_->fill();
+    if (!impl_->ready.empty()) {
+        impl_->header = std::move(impl_->ready.front());
+        impl_->ready.pop_front();
+    }
+}
+
+CSVReader::~CSVReader() = default;
+
+const std::vector<std::string>& CSVReader::headerRow() const { return impl_->header; }
+
+std::optional<std::vector<std::string>> CSVReader::next() {
+    impl_->fill();
+    if (impl_->ready.empty()) return std::nullopt;
+    auto row = std::move(impl_->ready.front());
+    impl_->ready.pop_front();
+    return row;
+}
+
+std::unique_ptr<CSVReader> CSVParser::csv(const fs::path& filePath) {
+    const auto start = std::chrono::steady_clock::now();
+    std::string text;
+    if (const auto error = readFileContents(filePath, text)) {
+        Utilities::printError(error, "csv(filePath:)");
+        return nullptr;
+    }
+    std::unique_ptr<CSVReader> reader;
+    try {
+        reader = std::make_unique<CSVReader>(std::move(text));
+    } catch (const CSVError& error) {
+        Utilities::printError(error, "csv(filePath:)");
+        return nullptr;
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    char seconds[32];
+    const auto [end, ec] = std::to_chars(seconds, seconds + sizeof seconds, elapsed.count());
+    (void)ec;
+    Utilities::print("Time for read CSV" + std::string(seconds, end) + " seconds");
+    return reader;
+}
+
+std::uint64_t allocatedSizeOfDirectory(const fs::path& directory) {
+    std::uint64_t total = 0;
+    std::error_code error;
+    fs::recursive_directory_iterator it(directory, error);
+    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0) {
+            throw fs::filesystem_error("allocatedSizeOfDirectory", it->path(),
+                                       std::error_code(errno, std::generic_category()));
+        }
+        // st_blocks counts 512-byte units allocated to the file, whatever the block size.
+        if (S_ISREG(info.st_mode)) total += static_cast<std::uint64_t>(info.st_blocks) * 512u;
+    }
+    if (error) throw fs::filesystem_error("allocatedSizeOfDirectory", directory, error);
+    return total;
+}
+
+}  // namespace kartova

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kartova {
+
+/// The text could not be read as CSV.
+class CSVError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Reads a CSV text row by row: the first row is the header, fields are comma-separated and
+/// never trimmed, quoted fields may hold commas, quotes ("") and line breaks. The whole text is
+/// checked when the reader is made, so reading never stops early on a bad row.
+class CSVReader {
+public:
+    /// Throws CSVError when the text is not UTF-8 or not well-formed CSV.
+    explicit CSVReader(std::string text);
+    ~CSVReader();
+    CSVReader(const CSVReader&) = delete;
+    CSVReader& operator=(const CSVReader&) = delete;
+
+    /// The first row's fields (the column names); empty for an empty text.
+    const std::vector<std::string>& headerRow() const;
+    /// The next data row, or none after the last.
+    std::optional<std::vector<std::string>> next();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+class CSVParser {
+public:
+    CSVParser() = delete;
+
+    /// A reader over the UTF-8 file at `filePath`, positioned before the first data row; none
+    /// (logged with "csv(filePath:)") when the file cannot be read or parsed. Logs how long
+    /// reading and checking took.
+    static std::unique_ptr<CSVReader> csv(const std::filesystem::path& filePath);
+};
+
+/// Bytes allocated on disk to the regular files below `directory`, at any depth; hidden files
+/// count, symbolic links and directories count 0. Throws std::filesystem::filesystem_error on
+/// the first item that cannot be read.
+std::uint64_t allocatedSizeOfDirectory(const std::filesystem::path& directory);
+
+}  // namespace kartova

@@ -1,0 +1,52 @@
+#include "kartova/util/CalendarService.hpp"
+
+#include <cstdio>
+
+namespace kartova {
+
+const std::map<int, std::string>& CalendarService::weekDays() {
+    static const std::map<int, std::string> days = {{1, "Sunday"},   {2, "Monday"}, {3, "Tuesday"}, {4, "Wednesday"},
+                                                    {5, "Thursday"}, {6, "Friday"}, {7, "Saturday"}};
+    return days;
+}
+
+std::optional<int> CalendarService::currentDayNumber(const foundation::Calendar& calendar) {
+    // The calendar numbers weekdays from Sunday whatever its first weekday, so no shift is due.
+    const int day = calendar.weekday(foundation::Date::now());
+    if (!weekDays().contains(day)) return std::nullopt;
+    return day;
+}
+
+std::optional<int> CalendarService::weekdayNumber(std::string_view name) {
+    for (const auto& [number, dayName] : weekDays()) {
+        if (dayName == name) return number;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::string formatInIsrael(foundation::Date date, const char* pattern) {
+    // Hebrew has no letter case, so the names need no capitalising.
+    const foundation::DateFormatter formatter(pattern, foundation::TimeZone::current(), "he_IL");
+    return formatter.format(date);
+}
+
+}  // namespace
+
+std::string dayOfWeekIsrael(foundation::Date date) { return formatInIsrael(date, "EEEE"); }
+
+std::string getMonthIsrael(foundation::Date date) { return formatInIsrael(date, "MMMM"); }
+
+std::string getCurrentTimeString(foundation::Date date, std::string_view delimeter) {
+    const auto parts = foundation::Calendar(foundation::TimeZone::current()).components(date);
+    char hour[4];
+    char minute[4];
+    std::snprintf(hour, sizeof hour, "%02d", parts.hour);
+    std::snprintf(minute, sizeof minute, "%02d", parts.minute);
+    std::string text(hour);
+    text.append(delimeter).append(minute);
+    return text;
+}
+
+}  // namespace kartova

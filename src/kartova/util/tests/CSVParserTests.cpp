@@ -1,0 +1,140 @@
+#include "kartova/util/CSVParser.hpp"
+
+#include "LogCapture.hpp"
+
+#include "support/KartovaTest.hpp"
+
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace kartova {
+namespace {
+
+namespace fs = std::filesystem;
+using Row = std::vector<std::string>;
+using test::LogCapture;
+
+std::vector<Row> allRows(CSVReader& reader) {
+    std::vector<Row> rows;
+    while (auto row = reader.next()) rows.push_back(std::move(*row));
+    return rows;
+}
+
+struct CsvCase {
+    const char* name;
+    std::string text;
+    Row header;
+    std::vector<Row> rows;
+};
+
+void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
+
+class CSVReaderTest : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CSVReaderTest, ReadsTheHeaderThenEveryDataRow) {
+    CSVReader reader(GetParam().text);
+    EXPECT_EQ(reader.headerRow(), GetParam().header);
+    EXPECT_EQ(allRows(reader), GetParam().rows);
+    EXPECT_EQ(reader.next(), std::nullopt) << "stays at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CSVReaderTest,
+    ::testing::Values(
+        CsvCase{"HeaderOnly", "productId,name,action\n", {"productId", "name", "action"}, {}},
+        CsvCase{"HeaderWithoutLineFeed", "a,b", {"a", "b"}, {}},
+        CsvCase{"Rows", "id,action\n1,insert\n2,delete\n", {"id", "action"}, {{"1", "insert"}, {"2", "delete"}}},
+        CsvCase{"LastRowWithoutLineFeed", "id,action\n1,update", {"id", "action"}, {{"1", "update"}}},
+        CsvCase{"CrLfLineEnds", "id,action\r\n1,update\r\n", {"id", "action"}, {{"1", "update"}}},
+        CsvCase{"QuotedCommasQuotesAndLineBreaks",
+                "id,name,note\n7,\"Milk, 1 l\",\"say \"\"hi\"\"\"\n8,\"two\nlines\",\n",
+                {"id", "name", "note"},
+                {{"7", "Milk, 1 l", "say \"hi\""}, {"8", "two\nlines", ""}}},
+        CsvCase{"BlanksAreKept", "a,b\n x , y\n", {"a", "b"}, {{" x ", " y"}}},
+        CsvCase{"EmptyFields", "a,b,c\n,,\n", {"a", "b", "c"}, {{"", "", ""}}},
+        CsvCase{"Utf8Text", "name\nKäse ✓\n", {"name"}, {{"Käse ✓"}}},
+        CsvCase{"EmptyText", "", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CSVReaderErrors, MalformedOrNonUtf8TextIsRefused) {
+    EXPECT_THROW(CSVReader("a,b\n\"open,quote\n"), CSVError);
+    EXPECT_THROW(CSVReader("a,b\n1,x\"y\n"), CSVError);
+    EXPECT_THROW(CSVReader("a\n\xff\xfe\n"), CSVError);
+    EXPECT_THROW(CSVReader("a\n\xc0\xaf\n"), CSVError) << "overlong form";
+}
+
+TEST(CSVReaderLarge, RowsAcrossReadChunksComeOutWhole) {
+    std::string text = "id,name\n";
+    for (int i = 0; i < 20000; ++i) text += std::to_string(i) + ",\"Product, number " + std::to_string(i) + "\"\n";
+    CSVReader reader(std::move(text));
+    int count = 0;
+    while (auto row = reader.next()) {
+        ASSERT_EQ(*row, (Row{std::to_string(count), "Product, number " + std::to_string(count)}));
+        ++count;
+    }
+    EXPECT_EQ(count, 20000);
+}
+
+class CSVParserFileTest : public test::KartovaTest {
+protected:
+    static void write(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
+};
+
+TEST_F(CSVParserFileTest, OpensAFileAndLogsTheTimeItTook) {
+    const auto path = makeTempDir("csv") / "update1.csv";
+    write(path, "id,price,action\n10,\"1,99\",update\n");
+    LogCapture capture;
+    auto reader = CSVParser::csv(path);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->headerRow(), (Row{"id", "price", "action"}));
+    EXPECT_EQ(reader->next(), (Row{"10", "1,99", "update"}));
+    EXPECT_THAT(capture.lines(),
+                ::testing::ElementsAre(::testing::MatchesRegex(R"(\[Core\] \[\["Time for read CSV[0-9.e+-]+ seconds"\]\])")));
+}
+
+TEST_F(CSVParserFileTest, MissingOrBadFilesGiveNoneAndOneErrorLine) {
+    const auto folder = makeTempDir("csv");
+    write(folder / "bad.csv", "a\n\"never closed\n");
+    for (const auto& path : {folder / "missing.csv", folder / "bad.csv"}) {
+        LogCapture capture;
+        EXPECT_EQ(CSVParser::csv(path), nullptr) << path;
+        const auto lines = capture.lines();
+        ASSERT_EQ(lines.size(), 1u) << path;
+        EXPECT_THAT(lines[0], ::testing::StartsWith("[Core] [\"Message: csv(filePath:) with error: "));
+    }
+}
+
+// --- Directory size -------------------------------------------------------------------------
+
+class DirectorySizeTest : public test::KartovaTest {
+protected:
+    static std::uint64_t allocated(const fs::path& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0);
+        return static_cast<std::uint64_t>(info.st_blocks) * 512u;
+    }
+};
+
+TEST_F(DirectorySizeTest, EmptyFolderIsZero) { EXPECT_EQ(allocatedSizeOfDirectory(makeTempDir("empty")), 0u); }
+
+TEST_F(DirectorySizeTest, CountsAllocatedBlocksOfRegularFilesAtAnyDepthOnly) {
+    const auto folder = makeTempDir("videos");
+    fs::create_directories(folder / "a" / "b");
+    std::ofstream(folder / "a" / "b" / "small.mp4") << "0123456789";
+    std::ofstream(folder / ".hidden") << std::string(5000, 'x');
+    const auto big = makeTempDir("outside") / "big.bin";
+    std::ofstream(big) << std::string(100000, 'y');
+    fs::create_symlink(big, folder / "link.mp4");
+
+    const auto expected = allocated(folder / "a" / "b" / "small.mp4") + allocated(folder / ".hidden");
+    EXPECT_GT(allocated(folder / "a" / "b" / "small.mp4"), 10u) << "whole blocks, not the 10 bytes";
+    EXPECT_EQ(allocatedSizeOfDirectory(folder), expected);
+}
+
+TEST_F(DirectorySizeTest, AMissingFolderThrows) {
+    EXPECT_THROW(allocatedSizeOfDirectory(root() / "absent"), fs::filesystem_error);
+}
+
+}  // namespace
+}  // namespace kartova
