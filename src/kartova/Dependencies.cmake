@@ -10,3 +10,14 @@ find_path(CSV_INCLUDE_DIR csv.h REQUIRED)
 find_library(CSV_LIBRARY csv REQUIRED)
 target_include_directories(kartova PUBLIC "${CSV_INCLUDE_DIR}")
 target_link_libraries(kartova PUBLIC "${CSV_LIBRARY}")
+
+# The client name of the backend's Basic credentials is a setting of the build, not a literal
+# in the code.
+set(KARTOVA_BASIC_AUTH_CLIENT "NEWW_XNG_IOAJ_APZAU" CACHE STRING "Client name of the backend's Basic credentials")
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/user/BasicAuthClient.hpp.in"
+               "${CMAKE_CURRENT_BINARY_DIR}/generated/kartova/user/BasicAuthClient.hpp" @ONLY)
+target_include_directories(kartova PUBLIC "${CMAKE_CURRENT_BINARY_DIR}/generated")
+
+# Zip archives of catalogue snapshots, deltas and store inventories.
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+target_link_libraries(kartova PUBLIC PkgConfig::MINIZIP)

@@ -1,0 +1,104 @@
+#include "kartova/api/DefaultAPICustomizationLayer.hpp"
+
+#include "kartova/api/AppConfigAPILayerProtocol.hpp"
+#include "kartova/api/CreditCardAPILayerProtocol.hpp"
+#include "kartova/api/ReportAPILayerProtocol.hpp"
+#include "kartova/api/AuthAPILayerProtocol.hpp"
+#include "kartova/api/PlatformAPILayerProtocol.hpp"
+#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/api/AddressAPILayerProtocol.hpp"
+#include "kartova/api/RatingAPILayerProtocol.hpp"
+#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/api/SessionManagerAPILayerProtocol.hpp"
+#include "kartova/api/SmartShelfAPILayerProtocol.hpp"
+#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/api/ContactsAPILayerProtocol.hpp"
+#include "kartova/api/DefaultSessionManagerAPILayer.hpp"
+
+namespace kartova {
+
+DefaultAPICustomizationLayer::DefaultAPICustomizationLayer()
+    : sessionManagerAPILayer_(std::make_shared<DefaultSessionManagerAPILayer>()) {}
+
+DefaultAPICustomizationLayer::~DefaultAPICustomizationLayer() = default;
+
+std::shared_ptr<AppConfigAPILayerProtocol> DefaultAPICustomizationLayer::appConfigAPILayer() const {
+    return appConfigAPILayer_;
+}
+void DefaultAPICustomizationLayer::setAppConfigAPILayer(std::shared_ptr<AppConfigAPILayerProtocol> layer) {
+    appConfigAPILayer_ = std::move(layer);
+}
+std::shared_ptr<CreditCardAPILayerProtocol> DefaultAPICustomizationLayer::creditCardAPILayer() const {
+    return creditCardAPILayer_;
+}
+void DefaultAPICustomizationLayer::setCreditCardAPILayer(std::shared_ptr<CreditCardAPILayerProtocol> layer) {
+    creditCardAPILayer_ = std::move(layer);
+}
+std::shared_ptr<ReportAPILayerProtocol> DefaultAPICustomizationLayer::reportAPILayer() const {
+    return reportAPILayer_;
+}
+void DefaultAPICustomizationLayer::setReportAPILayer(std::shared_ptr<ReportAPILayerProtocol> layer) {
+    reportAPILayer_ = std::move(layer);
+}
+std::shared_ptr<AuthAPILayerProtocol> DefaultAPICustomizationLayer::authAPILayer() const {
+    return authAPILayer_;
+}
+void DefaultAPICustomizationLayer::setAuthAPILayer(std::shared_ptr<AuthAPILayerProtocol> layer) {
+    authAPILayer_ = std::move(layer);
+}
+std::shared_ptr<PlatformAPILayerProtocol> DefaultAPICustomizationLayer::platformAPILayer() const {
+    return platformAPILayer_;
+}
+void DefaultAPICustomizationLayer::setPlatformAPILayer(std::shared_ptr<PlatformAPILayerProtocol> layer) {
+    platformAPILayer_ = std::move(layer);
+}
+std::shared_ptr<ProfileAPILayerProtocol> DefaultAPICustomizationLayer::profileAPILayer() const {
+    return profileAPILayer_;
+}
+void DefaultAPICustomizationLayer::setProfileAPILayer(std::shared_ptr<ProfileAPILayerProtocol> layer) {
+    profileAPILayer_ = std::move(layer);
+}
+std::shared_ptr<AddressAPILayerProtocol> DefaultAPICustomizationLayer::addressAPILayer() const {
+    return addressAPILayer_;
+}
+void DefaultAPICustomizationLayer::setAddressAPILayer(std::shared_ptr<AddressAPILayerProtocol> layer) {
+    addressAPILayer_ = std::move(layer);
+}
+std::shared_ptr<RatingAPILayerProtocol> DefaultAPICustomizationLayer::ratingAPILayer() const {
+    return ratingAPILayer_;
+}
+void DefaultAPICustomizationLayer::setRatingAPILayer(std::shared_ptr<RatingAPILayerProtocol> layer) {
+    ratingAPILayer_ = std::move(layer);
+}
+std::shared_ptr<CartAPILayerProtocol> DefaultAPICustomizationLayer::cartAPILayer() const {
+    return cartAPILayer_;
+}
+void DefaultAPICustomizationLayer::setCartAPILayer(std::shared_ptr<CartAPILayerProtocol> layer) {
+    cartAPILayer_ = std::move(layer);
+}
+std::shared_ptr<SessionManagerAPILayerProtocol> DefaultAPICustomizationLayer::sessionManagerAPILayer() const {
+    return sessionManagerAPILayer_;
+}
+void DefaultAPICustomizationLayer::setSessionManagerAPILayer(std::shared_ptr<SessionManagerAPILayerProtocol> layer) {
+    sessionManagerAPILayer_ = std::move(layer);
+}
+std::shared_ptr<SmartShelfAPILayerProtocol> DefaultAPICustomizationLayer::smartShelfAPILayer() const {
+    return smartShelfAPILayer_;
+}
+void DefaultAPICustomizationLayer::setSmartShelfAPILayer(std::shared_ptr<SmartShelfAPILayerProtocol> layer) {
+    smartShelfAPILayer_ = std::move(layer);
+}
+std::shared_ptr<OrderAPILayerProtocol> DefaultAPICustomizationLayer::orderAPILayer() const {
+    return orderAPILayer_;
+}
+void DefaultAPICustomizationLayer::setOrderAPILayer(std::shared_ptr<OrderAPILayerProtocol> layer) {
+    orderAPILayer_ = std::move(layer);
+}
+std::shared_ptr<ContactsAPILayerProtocol> DefaultAPICustomizationLayer::contactsAPILayer() const {
+    return contactsAPILayer_;
+}
+void DefaultAPICustomizationLayer::setContactsAPILayer(std::shared_ptr<ContactsAPILayerProtocol> layer) {
+    contactsAPILayer_ = std::move(layer);
+}
+
+}  // namespace kartova

@@ -1,0 +1,126 @@
+#include "kartova/api/DefaultRequestRetrier.hpp"
+
+#include "dispatch/MainQueue.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/AuthAPILayerProtocol.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "security/Keychain.hpp"
+
+#include <atomic>
+
+namespace kartova {
+namespace {
+
+constexpr const char* kUserToken = "userToken";
+constexpr const char* kSecretCode = "secretCode";
+
+void scheduleLogout() {
+    dispatch::DispatchQueue::main().async([] {
+        if (const auto profile = CustomizationLayer::current()->profileCustomizationLayer()) profile->logout();
+    });
+}
+
+}  // namespace
+
+DefaultRequestRetrier::DefaultRequestRetrier() : signIn_(std::make_shared<SignIn>()) {}
+
+void DefaultRequestRetrier::retry(const net::Request& request, const net::Response& response, int attemptCount,
+                                  Completion completion) {
+    if (!response.hasHTTPResponse()) {
+        completion(net::RetryDecision::doNotRetry());
+        return;
+    }
+    switch (response.statusCode) {
+        case 401: handleSessionError(request, attemptCount, std::move(completion)); return;
+        case 403:
+            handleRevokedToken();
+            completion(net::RetryDecision::doNotRetry());
+            return;
+        case 493: handleRevokedSession(completion); return;
+        default: completion(net::RetryDecision::doNotRetry()); return;
+    }
+}
+
+void DefaultRequestRetrier::handleSessionError(const net::Request& request, int attemptCount, Completion completion) {
+    if (request.url.find(silentSignInPath) != std::string::npos) {
+        // The renewal itself was refused: starting another one could never end.
+        handleRevokedSession(completion);
+        return;
+    }
+    if (attemptCount > 1) {
+        // Already sent again after a renewal; the caller gets this 401.
+        completion(net::RetryDecision::doNotRetry());
+        return;
+    }
+    handleExpiredSession(std::move(completion));
+}
+
+void DefaultRequestRetrier::handleExpiredSession(Completion completion) {
+    auto& keychain = Manager::getKeychain();
+    const auto token = keychain.get(kUserToken);
+    const auto secretCode = keychain.get(kSecretCode);
+    if (!token || !secretCode) {
+        keychain.remove(kSecretCode);
+        scheduleLogout();
+        completion(net::RetryDecision::doNotRetry());
+        return;
+    }
+
+    {
+        std::lock_guard lock(signIn_->mutex);
+        signIn_->waiting.push_back(std::move(completion));
+        if (signIn_->running) return;  // the running renewal answers this request too
+        signIn_->running = true;
+    }
+
+    // Answers every waiting request once, whichever event of the renewal comes first.
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    auto finish = [signIn = signIn_, finished](bool renewed) {
+        if (finished->exchange(true)) return;
+        std::vector<Completion> waiting;
+        {
+            std::lock_guard lock(signIn->mutex);
+            waiting.swap(signIn->waiting);
+            signIn->running = false;
+        }
+        const auto decision = renewed ? net::RetryDecision::retry() : net::RetryDecision::doNotRetry();
+        for (auto& answer : waiting) answer(decision);
+    };
+
+    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto auth = api ? api->authAPILayer() : nullptr;
+    if (!auth) {
+        finish(false);
+        return;
+    }
+    auth->signinSilently(*secretCode)
+        .start(rx::Observer<bool, KovaError>({
+            .value = [finish](const bool& renewed) { finish(renewed); },
+            .failed = [finish](const KovaError&) { finish(false); },
+            .completed = [finish] { finish(false); },
+            .interrupted = [finish] { finish(false); },
+        }));
+}
+
+void DefaultRequestRetrier::handleRevokedToken() {
+    auto& keychain = Manager::getKeychain();
+    if (keychain.get(kSecretCode) || keychain.get(kUserToken)) {
+        keychain.remove(kSecretCode);
+        scheduleLogout();
+    }
+}
+
+void DefaultRequestRetrier::handleRevokedSession(const Completion& completion) {
+    Manager::getKeychain().remove(kSecretCode);
+    dispatch::DispatchQueue::main().async([] {
+        if (const auto views = CustomizationLayer::current()->loginViewsCustomizationLayer()) {
+            views->showSessionsExpiredView(SessionType::externalSession);
+        }
+    });
+    completion(net::RetryDecision::doNotRetry());
+}
+
+}  // namespace kartova

@@ -1,0 +1,185 @@
+#pragma once
+
+#include "foundation/Log.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/AuthAPILayerProtocol.hpp"
+#include "kartova/api/HttpClient.hpp"
+#include "kartova/api/KovaError.hpp"
+#include "kartova/api/URLRequestParameters.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/entry/Constants.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "support/KartovaTest.hpp"
+#include "support/LoopbackServer.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kartova::apitest {
+
+/// A backend call as an API layer would declare it.
+class TestRequest : public URLRequestParameters {
+public:
+    TestRequest(net::HttpMethod method, std::string path, Json parameters = nullptr)
+        : method_(method), path_(std::move(path)), parameters_(std::move(parameters)) {}
+
+    std::string requestBaseURL() const override { return base_ ? *base_ : URLRequestParameters::requestBaseURL(); }
+    std::string path() const override { return path_; }
+    net::HttpMethod requestMethod() const override { return method_; }
+    Json parameters() const override { return parameters_; }
+    std::optional<std::map<std::string, std::string>> headers() const override { return headers_; }
+
+    TestRequest& withBase(std::string base) {
+        base_ = std::move(base);
+        return *this;
+    }
+    TestRequest& withHeaders(std::map<std::string, std::string> headers) {
+        headers_ = std::move(headers);
+        return *this;
+    }
+
+private:
+    net::HttpMethod method_;
+    std::string path_;
+    Json parameters_;
+    std::optional<std::string> base_;
+    std::optional<std::map<std::string, std::string>> headers_;
+};
+
+/// What one run of a producer sent, in order, with a wait for its end.
+struct Outcome {
+    std::vector<Json> values;
+    std::optional<KovaError> error;
+    int completed = 0;
+    int interrupted = 0;
+    int failed = 0;
+
+    int terminals() const { return completed + interrupted + failed; }
+};
+
+class Recorder {
+public:
+    explicit Recorder(const rx::SignalProducer<Json, KovaError>& producer) : state_(std::make_shared<State>()) {
+        disposable_ =
+            producer.start(rx::Observer<Json, KovaError>([state = state_](const rx::Event<Json, KovaError>& event) {
+                using Kind = rx::Event<Json, KovaError>::Kind;
+                std::lock_guard lock(state->mutex);
+                switch (event.kind()) {
+                    case Kind::value: state->outcome.values.push_back(event.value()); break;
+                    case Kind::failed:
+                        state->outcome.error = event.error();
+                        ++state->outcome.failed;
+                        break;
+                    case Kind::completed: ++state->outcome.completed; break;
+                    case Kind::interrupted: ++state->outcome.interrupted; break;
+                }
+                if (event.isTerminating()) state->changed.notify_all();
+            }));
+    }
+
+    /// Waits (real time) for the terminal event.
+    Outcome wait(double seconds = 10) {
+        std::unique_lock lock(state_->mutex);
+        state_->changed.wait_for(lock, std::chrono::duration<double>(seconds),
+                                 [this] { return state_->outcome.terminals() > 0; });
+        return state_->outcome;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        Outcome outcome;
+    };
+    std::shared_ptr<State> state_;
+    rx::DisposablePtr disposable_;
+};
+
+template <std::derived_from<URLRequestParameters> R>
+Outcome loadAndWait(const R& request) {
+    Recorder recorder(HttpClient::shared().load(request));
+    return recorder.wait();
+}
+
+class RecordingLoginViews : public LoginViewsCustomizationProtocol {
+public:
+    void showSessionsExpiredView(SessionType type) override { shown.push_back(type); }
+    std::vector<SessionType> shown;  // main thread only
+};
+
+class RecordingProfileLayer : public ProfileCustomizationLayerProtocol {
+public:
+    void logout() override { ++logouts; }
+    int logouts = 0;  // main thread only
+};
+
+/// The default variant with recording screens, as a retailer layer would fill its slots.
+class TestCustomizationLayer : public DefaultCustomizationLayer {
+public:
+    TestCustomizationLayer() {
+        loginViews = std::make_shared<RecordingLoginViews>();
+        profile = std::make_shared<RecordingProfileLayer>();
+        loginViewsCustomizationLayer_ = loginViews;
+        profileCustomizationLayer_ = profile;
+    }
+    std::shared_ptr<RecordingLoginViews> loginViews;
+    std::shared_ptr<RecordingProfileLayer> profile;
+};
+
+/// Collects every line of the SDK log and of the platform log while it lives.
+class LogCapture {
+public:
+    LogCapture() : lines_(std::make_shared<Lines>()) {
+        previousPrint_ = Utilities::setPrintSink([lines = lines_](std::string_view line) { lines->add(line); });
+        previousLog_ =
+            foundation::setLogSink([lines = lines_](foundation::LogLevel, std::string_view line) { lines->add(line); });
+    }
+    ~LogCapture() {
+        Utilities::setPrintSink(previousPrint_);
+        foundation::setLogSink(previousLog_);
+    }
+    std::vector<std::string> lines() const {
+        std::lock_guard lock(lines_->mutex);
+        return lines_->lines;
+    }
+
+private:
+    struct Lines {
+        void add(std::string_view line) {
+            std::lock_guard lock(mutex);
+            lines.emplace_back(line);
+        }
+        std::mutex mutex;
+        std::vector<std::string> lines;
+    };
+    std::shared_ptr<Lines> lines_;
+    Utilities::PrintSink previousPrint_;
+    foundation::LogSink previousLog_;
+};
+
+/// A fixture with a loopback backend at "<server>/api/" as the REST base address.
+class BackendTest : public test::KartovaTest {
+protected:
+    void SetUp() override {
+        KartovaTest::SetUp();
+        layer = std::make_shared<TestCustomizationLayer>();
+        CustomizationLayer::set(layer);
+        Constants::setURL_API(server.url("/api/"));
+    }
+
+    test::LoopbackServer server;
+    std::shared_ptr<TestCustomizationLayer> layer;
+};
+
+}  // namespace kartova::apitest

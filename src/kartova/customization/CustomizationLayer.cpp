@@ -1,0 +1,56 @@
+#include "kartova/customization/CustomizationLayer.hpp"
+
+#include "foundation/SharedInstances.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+
+#include <mutex>
+
+namespace kartova {
+namespace {
+
+struct Holder {
+    std::mutex mutex;
+    std::shared_ptr<CustomizationLayerProtocol> layer;
+};
+
+Holder& holder() {
+    static Holder* instance = [] {
+        auto* made = new Holder;
+        foundation::registerSharedInstanceReset("kartova.CustomizationLayer", [made] {
+            std::shared_ptr<CustomizationLayerProtocol> old;
+            {
+                std::lock_guard lock(made->mutex);
+                old.swap(made->layer);
+            }
+            // Released outside the lock: a layer's destructor may read the global.
+        });
+        return made;
+    }();
+    return *instance;
+}
+
+}  // namespace
+
+std::shared_ptr<CustomizationLayerProtocol> CustomizationLayer::current() {
+    auto& h = holder();
+    {
+        std::lock_guard lock(h.mutex);
+        if (h.layer) return h.layer;
+    }
+    // Built outside the lock (its slots may read the global); the first one stored wins.
+    auto made = std::make_shared<DefaultCustomizationLayer>();
+    std::lock_guard lock(h.mutex);
+    if (!h.layer) h.layer = std::move(made);
+    return h.layer;
+}
+
+void CustomizationLayer::set(std::shared_ptr<CustomizationLayerProtocol> layer) {
+    std::shared_ptr<CustomizationLayerProtocol> old;
+    auto& h = holder();
+    {
+        std::lock_guard lock(h.mutex);
+        old = std::exchange(h.layer, std::move(layer));
+    }
+}
+
+}  // namespace kartova

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+
+#include <memory>
+
+namespace kartova {
+
+/// The global that holds the active customization layer.
+class CustomizationLayer {
+public:
+    CustomizationLayer() = delete;
+
+    /// The active layer; a first read before start-up stored one makes a default layer.
+    /// The result keeps the layer alive for background work that outlives a replacement.
+    static std::shared_ptr<CustomizationLayerProtocol> current();
+    /// Start-up stores the host's layer here before anything else.
+    static void set(std::shared_ptr<CustomizationLayerProtocol> layer);
+};
+
+}  // namespace kartova

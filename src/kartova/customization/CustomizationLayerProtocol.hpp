@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+namespace kartova {
+
+class APICustomizationLayerProtocol;
+class LoginViewsCustomizationProtocol;
+class ProfileCustomizationLayerProtocol;
+class PushNotificationsCustomizationLayerProtocol;
+
+/// The active variant's replaceable behaviour, one slot per screen or service. Slots are filled
+/// while the layer is built and only read afterwards, from any thread. Only the slots the
+/// backend calls read are declared so far; the other subsystems add theirs.
+class CustomizationLayerProtocol {
+public:
+    virtual ~CustomizationLayerProtocol() = default;
+
+    virtual std::shared_ptr<PushNotificationsCustomizationLayerProtocol> pushNotificationsCustomizationLayer()
+        const = 0;
+    virtual std::shared_ptr<ProfileCustomizationLayerProtocol> profileCustomizationLayer() const = 0;
+    virtual std::shared_ptr<APICustomizationLayerProtocol> apiCustomizationLayer() const = 0;
+    /// None until the sign-in screens provide their views.
+    virtual std::shared_ptr<LoginViewsCustomizationProtocol> loginViewsCustomizationLayer() const = 0;
+};
+
+}  // namespace kartova

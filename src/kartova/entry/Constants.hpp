@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kartova::dispatch {
+class DispatchQueue;
+}
+
+namespace kartova {
+
+/// The system's build-wide constants.
+class Constants {
+public:
+    Constants() = delete;
+
+    /// The REST base address of the active environment, ending with "/". Start-up sets it from
+    /// the environment's `url`; empty before that.
+    static std::string URL_API();
+    static void setURL_API(std::string url);
+
+    // --- Shared queues and platform addresses --------------------------------------------
+    /// The shared concurrent queue "calculate_queue" (user-initiated), made once on first use.
+    static dispatch::DispatchQueue& calculateQueue();
+    /// URL_API() directly followed by "platforms/noauth", formed once on first use.
+    static std::string URL_TO_DOWNLOAD_PLATFORM_NONAUTH();
+    /// The built-in product placeholder image asset of the SDK's resource bundle.
+    static constexpr std::string_view IMAGE_PLACEHOLDER_PRODUCT = "place_holder";
+};
+
+/// The "no value" id written as text: the decimal form of PlatformId::unknown.
+inline constexpr std::string_view emptyStringID = "-999";
+
+}  // namespace kartova

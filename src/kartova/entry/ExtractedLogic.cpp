@@ -1,0 +1,69 @@
+#include "kartova/entry/ExtractedLogic.hpp"
+
+#include "foundation/SharedInstances.hpp"
+
+#include <atomic>
+#include <mutex>
+
+namespace kartova {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    EnvironmentConfig environment;
+};
+
+State& state() {
+    static State* instance = [] {
+        auto* made = new State;  // lives for the process: read from any thread at any time
+        foundation::registerSharedInstanceReset("kartova.ExtractedLogic", [made] {
+            std::lock_guard lock(made->mutex);
+            made->environment = {};
+        });
+        return made;
+    }();
+    return *instance;
+}
+
+}  // namespace
+
+EnvironmentConfig ExtractedLogic::currentEnvironment() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.environment;
+}
+
+void ExtractedLogic::setCurrentEnvironment(EnvironmentConfig environment) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.environment = std::move(environment);
+}
+
+}  // namespace kartova
+
+// --- Retailer of the build ------------------------------------------------------------------
+
+namespace kartova {
+namespace {
+
+std::atomic<PlatformId>& platformIdValue() {
+    static auto* value = [] {
+        auto* made = new std::atomic<PlatformId>(PlatformId::unknown);
+        foundation::registerSharedInstanceReset("kartova.ExtractedLogic.platformID",
+                                                [made] { made->store(PlatformId::unknown); });
+        return made;
+    }();
+    return *value;
+}
+
+}  // namespace
+
+PlatformId ExtractedLogic::platformID() {
+    return platformIdValue().load();
+}
+
+void ExtractedLogic::setPlatformID(PlatformId id) {
+    platformIdValue().store(id);
+}
+
+}  // namespace kartova
