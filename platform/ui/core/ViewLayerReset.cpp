@@ -3,9 +3,12 @@
 #include "foundation/SharedInstances.hpp"
 #include "ui/animation/Transaction.hpp"
 #include "ui/app/Application.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/core/Runtime.hpp"
 #include "ui/gestures/TouchDispatcher.hpp"
+#include "ui/text/Keyboard.hpp"
 #include "ui/views/Responder.hpp"
 #include "ui/views/detail/AnimationContext.hpp"
 
@@ -19,6 +22,9 @@ void resetViewLayer() {
     Responder::resetFirstResponder();
     Screen::main().reset();
     Application::shared().reset();
+    Keyboard::shared().reset();
+    StatusBarAppearance::shared().reset();
+    ScreenRegistry::shared().reset();
 }
 
 void registerViewLayerReset() {

@@ -81,6 +81,12 @@ public:
     static Responder* currentFirstResponder();
     static void resetFirstResponder();
 
+    /// A view this responder owns (a controller's root view) entered or left a window.
+    virtual void ownedViewDidMoveToWindow(Window* /*window*/) {}
+    /// Around the layoutSubviews of a view this responder owns.
+    virtual void ownedViewWillLayoutSubviews() {}
+    virtual void ownedViewDidLayoutSubviews() {}
+
 protected:
     Responder() = default;
 };

@@ -329,6 +329,8 @@ void View::notifyDidMoveToWindow(Window* /*oldWindow*/) {
         }
     }
     didMoveToWindow();
+    // The owning controller hears first, so its appearance calls precede its children's.
+    if (owningResponder_) owningResponder_->ownedViewDidMoveToWindow(window());
     for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->notifyDidMoveToWindow(nullptr);
 }
 
@@ -378,7 +380,9 @@ void View::layoutSubtree() {
     subtreeNeedsLayout_ = false;
     if (needsLayout_) {
         needsLayout_ = false;
+        if (owningResponder_) owningResponder_->ownedViewWillLayoutSubviews();
         layoutSubviews();
+        if (owningResponder_) owningResponder_->ownedViewDidLayoutSubviews();
     }
     for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutSubtree();
 }

@@ -124,7 +124,7 @@ public:
     void setTintColor(std::optional<Color> color);
     virtual void tintColorDidChange() {}
     ContentMode contentMode() const { return contentMode_; }
-    void setContentMode(ContentMode mode) { contentMode_ = mode; }
+    virtual void setContentMode(ContentMode mode) { contentMode_ = mode; }
     long tag() const { return tag_; }
     void setTag(long tag) { tag_ = tag; }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }

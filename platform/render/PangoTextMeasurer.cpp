@@ -1,0 +1,116 @@
+#include "render/PangoTextMeasurer.hpp"
+
+#include "render/FontRegistry.hpp"
+#include "render/detail/CairoSupport.hpp"
+#include "render/detail/FontAccess.hpp"
+#include "render/detail/TextEngine.hpp"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+
+namespace kartova::render {
+
+using detail::FontAccess;
+using detail::GObjectPtr;
+
+namespace {
+
+GObjectPtr<PangoLayout> lineLayout(PangoContext* context, std::string_view utf8, const ui::Font& font) {
+    pango_context_set_base_dir(context, PANGO_DIRECTION_LTR);
+    GObjectPtr<PangoLayout> layout(pango_layout_new(context));
+    pango_layout_set_auto_dir(layout.get(), FALSE);
+    PangoFontDescription* desc = FontAccess::describe(font);
+    pango_layout_set_font_description(layout.get(), desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(layout.get(), utf8.data(), int(utf8.size()));
+    return layout;
+}
+
+/// Height of the ink of `glyph` above the baseline.
+double inkAboveBaseline(PangoContext* context, const char* glyph, const ui::Font& font) {
+    auto layout = lineLayout(context, glyph, font);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout.get(), &ink, nullptr);
+    return double(pango_layout_get_baseline(layout.get()) - ink.y) / PANGO_SCALE;
+}
+
+}  // namespace
+
+void PangoTextMeasurer::install() { ui::setCurrentTextMeasurer(std::make_shared<PangoTextMeasurer>()); }
+
+ui::FontMetrics PangoTextMeasurer::metrics(const ui::Font& font) const {
+    const std::uint64_t generation = FontRegistry::shared().generation();
+    {
+        std::lock_guard lock(mutex_);
+        if (cacheGeneration_ != generation) {
+            metricsCache_.clear();
+            cacheGeneration_ = generation;
+        }
+        for (const auto& [f, m] : metricsCache_) {
+            if (f == font) return m;
+        }
+    }
+    ui::FontMetrics result;
+    {
+        auto fonts = FontAccess::acquire();
+        PangoFontDescription* desc = FontAccess::describe(font);
+        PangoFontMetrics* m = pango_context_get_metrics(fonts.context, desc, nullptr);
+        pango_font_description_free(desc);
+        result.ascender = double(pango_font_metrics_get_ascent(m)) / PANGO_SCALE;
+        result.descender = -double(pango_font_metrics_get_descent(m)) / PANGO_SCALE;
+        const double height = double(pango_font_metrics_get_height(m)) / PANGO_SCALE;
+        pango_font_metrics_unref(m);
+        result.leading = std::max(0.0, height - (result.ascender - result.descender));
+        result.lineHeight = result.ascender - result.descender + result.leading;
+        result.capHeight = inkAboveBaseline(fonts.context, "H", font);
+        result.xHeight = inkAboveBaseline(fonts.context, "x", font);
+    }
+    std::lock_guard lock(mutex_);
+    if (cacheGeneration_ == generation) metricsCache_.emplace_back(font, result);
+    return result;
+}
+
+std::vector<ui::Float> PangoTextMeasurer::advances(std::string_view utf8, const ui::Font& font, ui::Float kern) const {
+    std::vector<ui::Float> out;
+    if (utf8.empty()) return out;
+    // Width of each cluster by the byte its characters start at.
+    std::vector<int> clusterWidth(utf8.size(), 0);
+    std::vector<bool> clusterStart(utf8.size(), false);
+    {
+        auto fonts = FontAccess::acquire();
+        auto layout = lineLayout(fonts.context, utf8, font);
+        PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
+        do {
+            const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+            if (!run) continue;
+            const PangoGlyphString* glyphs = run->glyphs;
+            for (int i = 0; i < glyphs->num_glyphs; ++i) {
+                const auto byte = std::size_t(run->item->offset + glyphs->log_clusters[i]);
+                if (byte >= utf8.size()) continue;
+                clusterWidth[byte] += glyphs->glyphs[i].geometry.width;
+                clusterStart[byte] = true;
+            }
+        } while (pango_layout_iter_next_run(iter));
+        pango_layout_iter_free(iter);
+    }
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        out.push_back(clusterStart[i] ? double(clusterWidth[i]) / PANGO_SCALE + kern : 0);
+        if (n == 4) out.push_back(0);
+        i += n;
+    }
+    return out;
+}
+
+ui::Size PangoTextMeasurer::measure(const ui::AttributedString& text, const ui::Font& defaultFont) const {
+    ui::TextDrawStyle style;
+    style.font = defaultFont;
+    style.numberOfLines = 0;
+    style.lineBreakMode = ui::LineBreakMode::byClipping;
+    return detail::layOutText(text, style, 0).size;
+}
+
+}  // namespace kartova::render

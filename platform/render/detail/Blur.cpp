@@ -1,0 +1,94 @@
+#include "render/detail/Blur.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kartova::render::detail {
+
+namespace {
+
+/// Radii of three box filters whose sequence approximates a Gaussian of `sigma`.
+std::vector<int> boxRadii(double sigma) {
+    constexpr int n = 3;
+    const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0) --lower;
+    const int upper = lower + 2;
+    const double m = std::round((12 * sigma * sigma - n * lower * lower - 4 * n * lower - 3 * n) / (-4 * lower - 4));
+    std::vector<int> radii;
+    for (int i = 0; i < n; ++i) radii.push_back(((i < m ? lower : upper) - 1) / 2);
+    return radii;
+}
+
+/// One box pass over `count` contiguous samples of `src` into `dst`, whose samples are `step` apart.
+void boxPass(const std::uint8_t* src, std::uint8_t* dst, int count, int step, int radius) {
+    const int window = 2 * radius + 1;
+    int sum = 0;
+    const auto at = [&](int i) { return i < 0 || i >= count ? 0 : int(src[i]); };
+    for (int i = -radius; i <= radius; ++i) sum += at(i);
+    for (int i = 0; i < count; ++i) {
+        dst[std::size_t(i) * step] = std::uint8_t((sum + window / 2) / window);
+        sum += at(i + radius + 1) - at(i - radius);
+    }
+}
+
+}  // namespace
+
+void blurAlpha(std::uint8_t* data, int stride, int x0, int y0, int x1, int y1, double sigma) {
+    if (sigma < 0.5 || x1 <= x0 || y1 <= y0) return;
+    const int w = x1 - x0, h = y1 - y0;
+    std::vector<std::uint8_t> line(std::size_t(std::max(w, h)));
+    for (int radius : boxRadii(sigma)) {
+        if (radius <= 0) continue;
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t* row = data + std::size_t(y) * stride + x0;
+            std::copy(row, row + w, line.begin());
+            boxPass(line.data(), row, w, 1, radius);
+        }
+        for (int x = x0; x < x1; ++x) {
+            std::uint8_t* column = data + std::size_t(y0) * stride + x;
+            for (int y = 0; y < h; ++y) line[std::size_t(y)] = column[std::size_t(y) * stride];
+            boxPass(line.data(), column, h, stride, radius);
+        }
+    }
+}
+
+SurfacePtr blurredAlphaOf(cairo_pattern_t* group, double sigma) {
+    cairo_surface_t* source = nullptr;
+    if (cairo_pattern_get_surface(group, &source) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return nullptr;
+    }
+    cairo_surface_flush(source);
+    const int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
+    const int stride = cairo_image_surface_get_stride(source);
+    const unsigned char* pixels = cairo_image_surface_get_data(source);
+    SurfacePtr alpha(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    unsigned char* out = cairo_image_surface_get_data(alpha.get());
+    const int outStride = cairo_image_surface_get_stride(alpha.get());
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + std::size_t(y) * stride);
+        unsigned char* outRow = out + std::size_t(y) * outStride;
+        for (int x = 0; x < w; ++x) {
+            const auto a = std::uint8_t(row[x] >> 24);
+            outRow[x] = a;
+            if (a) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) return nullptr;
+    const int spread = int(std::ceil(3 * sigma)) + 1;
+    blurAlpha(out, outStride, std::max(0, x0 - spread), std::max(0, y0 - spread), std::min(w, x1 + spread + 1),
+              std::min(h, y1 + spread + 1), sigma);
+    cairo_surface_mark_dirty(alpha.get());
+    double ox = 0, oy = 0;
+    cairo_surface_get_device_offset(source, &ox, &oy);
+    cairo_surface_set_device_offset(alpha.get(), ox, oy);
+    return alpha;
+}
+
+}  // namespace kartova::render::detail

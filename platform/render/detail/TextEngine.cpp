@@ -1,0 +1,246 @@
+#include "render/detail/TextEngine.hpp"
+
+#include "render/detail/Blur.hpp"
+#include "render/detail/CairoSupport.hpp"
+#include "render/detail/FontAccess.hpp"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kartova::render::detail {
+
+namespace {
+
+guint16 channel(double v) { return guint16(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
+
+void addColor(PangoAttrList* list, const ui::Color& c, bool background, guint start, guint end) {
+    PangoAttribute* color = background ? pango_attr_background_new(channel(c.red), channel(c.green), channel(c.blue))
+                                       : pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue));
+    PangoAttribute* alpha = background ? pango_attr_background_alpha_new(std::max<guint16>(1, channel(c.alpha)))
+                                       : pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.alpha)));
+    for (PangoAttribute* a : {color, alpha}) {
+        a->start_index = start;
+        a->end_index = end;
+        pango_attr_list_insert(list, a);
+    }
+}
+
+PangoUnderline underlineOf(ui::UnderlineStyle s) {
+    switch (s) {
+        case ui::UnderlineStyle::none: return PANGO_UNDERLINE_NONE;
+        case ui::UnderlineStyle::single: return PANGO_UNDERLINE_SINGLE;
+        case ui::UnderlineStyle::thick: return PANGO_UNDERLINE_SINGLE_LINE;
+        case ui::UnderlineStyle::doubleLine: return PANGO_UNDERLINE_DOUBLE;
+    }
+    return PANGO_UNDERLINE_SINGLE;
+}
+
+void insert(PangoAttrList* list, PangoAttribute* a, guint start, guint end) {
+    a->start_index = start;
+    a->end_index = end;
+    pango_attr_list_insert(list, a);
+}
+
+PangoAttrList* attributesOf(const ui::AttributedString& text) {
+    PangoAttrList* list = pango_attr_list_new();
+    const std::string& s = text.string();
+    for (const auto& run : text.runs()) {
+        const auto start = guint(ui::utf8OffsetOfUtf16(s, run.range.location));
+        const auto end = guint(ui::utf8OffsetOfUtf16(s, run.range.end()));
+        const ui::TextAttributes& a = run.attributes;
+        if (a.font) {
+            PangoFontDescription* desc = FontAccess::describe(*a.font);
+            insert(list, pango_attr_font_desc_new(desc), start, end);
+            pango_font_description_free(desc);
+        }
+        if (a.foregroundColor) addColor(list, *a.foregroundColor, false, start, end);
+        if (a.backgroundColor && !a.backgroundColor->isClear()) addColor(list, *a.backgroundColor, true, start, end);
+        if (a.kern) insert(list, pango_attr_letter_spacing_new(int(*a.kern * PANGO_SCALE)), start, end);
+        if (a.baselineOffset) insert(list, pango_attr_rise_new(int(*a.baselineOffset * PANGO_SCALE)), start, end);
+        if (a.underlineStyle && *a.underlineStyle != ui::UnderlineStyle::none) {
+            insert(list, pango_attr_underline_new(underlineOf(*a.underlineStyle)), start, end);
+            if (a.underlineColor) {
+                const auto& c = *a.underlineColor;
+                insert(list, pango_attr_underline_color_new(channel(c.red), channel(c.green), channel(c.blue)), start,
+                       end);
+            }
+        }
+        if (a.strikethroughStyle && *a.strikethroughStyle != ui::UnderlineStyle::none) {
+            insert(list, pango_attr_strikethrough_new(TRUE), start, end);
+            if (a.strikethroughColor) {
+                const auto& c = *a.strikethroughColor;
+                insert(list,
+                       pango_attr_strikethrough_color_new(channel(c.red), channel(c.green), channel(c.blue)),
+                       start, end);
+            }
+        }
+    }
+    return list;
+}
+
+bool truncating(ui::LineBreakMode mode) {
+    return mode == ui::LineBreakMode::byTruncatingHead || mode == ui::LineBreakMode::byTruncatingMiddle ||
+           mode == ui::LineBreakMode::byTruncatingTail;
+}
+
+struct Laid {
+    GObjectPtr<PangoLayout> layout;
+    TextBlock block;
+    double topInset = 0;  // y of the first line's top in layout coordinates
+    /// Where the layout starts in a rectangle of the asked width (unwrapped text aligns itself).
+    double xOffset = 0;
+    /// The layout has lines below the shown ones.
+    bool hidesLines = false;
+};
+
+/// Everything here runs under the font lock.
+Laid layOut(PangoContext* context, const ui::AttributedString& text, const ui::TextDrawStyle& style, double width,
+            double height) {
+    // A paragraph style on the first run sets the block's alignment, breaking and spacing.
+    const ui::ParagraphStyle* paragraph = nullptr;
+    if (!text.runs().empty() && text.runs().front().attributes.paragraphStyle) {
+        paragraph = &*text.runs().front().attributes.paragraphStyle;
+    }
+    const ui::TextAlignment alignment = paragraph ? paragraph->alignment : style.alignment;
+    const ui::LineBreakMode mode = paragraph ? paragraph->lineBreakMode : style.lineBreakMode;
+
+    pango_context_set_base_dir(context, style.rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+    GObjectPtr<PangoLayout> layout(pango_layout_new(context));
+    PangoLayout* l = layout.get();
+    pango_layout_set_auto_dir(l, FALSE);
+    PangoFontDescription* desc = FontAccess::describe(style.font);
+    pango_layout_set_font_description(l, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(l, text.string().c_str(), int(text.string().size()));
+    PangoAttrList* attrs = attributesOf(text);
+    pango_layout_set_attributes(l, attrs);
+    pango_attr_list_unref(attrs);
+
+    // Alignments are visual here (Pango mirrors them only with automatic direction, which is
+    // off): natural is the side the text starts on.
+    switch (alignment) {
+        case ui::TextAlignment::natural:
+            pango_layout_set_alignment(l, style.rightToLeft ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
+            break;
+        case ui::TextAlignment::left: pango_layout_set_alignment(l, PANGO_ALIGN_LEFT); break;
+        case ui::TextAlignment::right: pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT); break;
+        case ui::TextAlignment::center: pango_layout_set_alignment(l, PANGO_ALIGN_CENTER); break;
+        case ui::TextAlignment::justified:
+            pango_layout_set_alignment(l, style.rightToLeft ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
+            pango_layout_set_justify(l, TRUE);
+            break;
+    }
+    if (paragraph) {
+        if (paragraph->lineSpacing > 0) pango_layout_set_spacing(l, int(paragraph->lineSpacing * PANGO_SCALE));
+        if (paragraph->lineHeightMultiple > 0) pango_layout_set_line_spacing(l, float(paragraph->lineHeightMultiple));
+    }
+
+    // One clipped line is set unwrapped and cut at the edge; everything else wraps.
+    const bool wraps = width > 0 && !(mode == ui::LineBreakMode::byClipping && style.numberOfLines == 1);
+    if (wraps) {
+        pango_layout_set_width(l, int(width * PANGO_SCALE));
+        pango_layout_set_wrap(l, mode == ui::LineBreakMode::byCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        if (truncating(mode)) {
+            pango_layout_set_ellipsize(l, mode == ui::LineBreakMode::byTruncatingHead     ? PANGO_ELLIPSIZE_START
+                                          : mode == ui::LineBreakMode::byTruncatingMiddle ? PANGO_ELLIPSIZE_MIDDLE
+                                                                                          : PANGO_ELLIPSIZE_END);
+            if (style.numberOfLines > 0) {
+                pango_layout_set_height(l, -style.numberOfLines);
+            } else if (height > 0) {
+                pango_layout_set_height(l, int(height * PANGO_SCALE));
+            }
+        }
+    }
+
+    Laid laid{std::move(layout), {}, 0};
+    const int total = pango_layout_get_line_count(l);
+    const int shown = style.numberOfLines > 0 ? std::min(total, style.numberOfLines) : total;
+    double top = 0, bottom = 0, right = 0;
+    PangoLayoutIter* iter = pango_layout_get_iter(l);
+    int index = 0;
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        if (index == 0) top = double(logical.y) / PANGO_SCALE;
+        bottom = double(logical.y + logical.height) / PANGO_SCALE;
+        right = std::max(right, double(logical.width) / PANGO_SCALE);
+        ++index;
+    } while (index < shown && pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+
+    laid.block.size = text.string().empty() ? ui::Size{0, bottom - top} : ui::Size{right, bottom - top};
+    laid.block.lineCount = shown;
+    laid.block.truncated = shown < total || pango_layout_is_ellipsized(l);
+    laid.hidesLines = shown < total;
+    laid.topInset = top;
+    if (!wraps && width > 0) {
+        const PangoAlignment a = pango_layout_get_alignment(l);
+        if (a == PANGO_ALIGN_CENTER) {
+            laid.xOffset = (width - right) / 2;
+        } else if (a == PANGO_ALIGN_RIGHT) {
+            laid.xOffset = width - right;
+        }
+    }
+    return laid;
+}
+
+}  // namespace
+
+TextBlock layOutText(const ui::AttributedString& text, const ui::TextDrawStyle& style, double width, double height) {
+    auto fonts = FontAccess::acquire();
+    return layOut(fonts.context, text, style, width, height).block;
+}
+
+void drawText(cairo_t* cr, const ui::AttributedString& text, const ui::Rect& rect, const ui::TextDrawStyle& style) {
+    if (text.string().empty() || rect.width() <= 0 || rect.height() <= 0) return;
+    auto fonts = FontAccess::acquire();
+    const ui::Rect r = rect.standardized();
+    Laid laid = layOut(fonts.context, text, style, r.size.width, r.size.height);
+    const double blockHeight = laid.block.size.height;
+    const double y = style.centerVertically ? r.origin.y + (r.size.height - blockHeight) / 2 : r.origin.y;
+
+    cairo_save(cr);
+    cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    cairo_clip(cr);
+    // Lines past the line limit stay hidden.
+    if (laid.hidesLines) {
+        cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, y + blockHeight - r.origin.y);
+        cairo_clip(cr);
+    }
+    // A text shadow (the first run's, for the whole block: labels give every run the same)
+    // is the glyphs' coverage in the shadow colour, offset and blurred.
+    const ui::TextShadow* shadow = nullptr;
+    for (const auto& run : text.runs()) {
+        if (run.attributes.shadow) {
+            shadow = &*run.attributes.shadow;
+            break;
+        }
+    }
+    if (shadow) cairo_push_group(cr);
+    setColor(cr, style.color);
+    cairo_move_to(cr, r.origin.x + laid.xOffset, y - laid.topInset);
+    pango_cairo_update_layout(cr, laid.layout.get());
+    pango_cairo_show_layout(cr, laid.layout.get());
+    if (shadow) {
+        PatternPtr glyphs(cairo_pop_group(cr));
+        double dx = shadow->offset.width, dy = shadow->offset.height, blur = shadow->blurRadius, unused = 0;
+        cairo_user_to_device_distance(cr, &dx, &dy);
+        cairo_user_to_device_distance(cr, &blur, &unused);
+        if (SurfacePtr alpha = blurredAlphaOf(glyphs.get(), std::hypot(blur, unused) / 2)) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            setColor(cr, shadow->color.value_or(ui::Color::black().withAlpha(1.0 / 3)));
+            cairo_mask_surface(cr, alpha.get(), dx, dy);
+            cairo_restore(cr);
+        }
+        cairo_set_source(cr, glyphs.get());
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+    // The shared context must not keep this surface's transform.
+    pango_context_set_matrix(fonts.context, nullptr);
+}
+
+}  // namespace kartova::render::detail

@@ -1,0 +1,325 @@
+#include "RenderTest.hpp"
+
+#include "foundation/FileLocations.hpp"
+#include "ui/animation/Animation.hpp"
+#include "ui/core/GraphicsContext.hpp"
+#include "ui/layers/ShapeLayers.hpp"
+#include "ui/views/View.hpp"
+
+namespace kartova::render::test {
+namespace {
+
+using ui::Color;
+using ui::Rect;
+
+const Color red = Color::redColor();
+const Color blue = Color::blueColor();
+const Color green = Color::greenColor();
+const Color clear = Color::clear();
+
+using LayerRenderTest = RenderTest;
+
+TEST_F(LayerRenderTest, RootFillsTheImageAtTheGivenScale) {
+    auto root = box({0, 0, 20, 10}, red);
+    auto image = render(*root, 3);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 60);
+    EXPECT_EQ(image->pixelHeight(), 30);
+    EXPECT_EQ(image->scale(), 3);
+    EXPECT_TRUE(pixelIs(*image, 0, 0, red));
+    EXPECT_TRUE(pixelIs(*image, 59, 29, red));
+}
+
+TEST_F(LayerRenderTest, RootIsDrawnInItsBoundsEvenWhenHiddenOrMoved) {
+    auto root = box({50, 50, 10, 10});
+    root->setBounds({5, 5, 10, 10});  // scrolled: sublayers at (5, 5) show at the top left
+    root->setHidden(true);
+    root->addSublayer(box({5, 5, 4, 4}, blue));
+    auto image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 1, 1, blue));
+    EXPECT_TRUE(pixelIs(*image, 6, 6, clear));
+}
+
+TEST_F(LayerRenderTest, ScreenScaleIsTheDefault) {
+    auto root = box({0, 0, 10, 10}, red);
+    auto image = renderLayer(*root);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 20);  // the standard profile is 2x
+}
+
+TEST_F(LayerRenderTest, EmptyOrHugeBoundsGiveNoImage) {
+    EXPECT_FALSE(renderLayer(*box({0, 0, 0, 10})));
+    EXPECT_FALSE(renderLayer(*box({0, 0, 100000, 10}), {.scale = 1}));
+}
+
+TEST_F(LayerRenderTest, BackgroundOptionFillsUnderEverything) {
+    auto root = box({0, 0, 10, 10});
+    root->addSublayer(box({0, 0, 5, 10}, red));
+    auto image = renderLayer(*root, {.scale = 1, .background = Color::white()});
+    EXPECT_TRUE(pixelIs(*image, 2, 5, red));
+    EXPECT_TRUE(pixelIs(*image, 7, 5, Color::white()));
+}
+
+TEST_F(LayerRenderTest, SublayersStackInOrderAndByZPosition) {
+    auto root = box({0, 0, 30, 10});
+    auto a = box({0, 0, 20, 10}, red);
+    auto b = box({10, 0, 20, 10}, blue);
+    root->addSublayer(a);
+    root->addSublayer(b);
+    EXPECT_TRUE(pixelIs(*render(*root), 15, 5, blue));
+    a->setZPosition(1);
+    EXPECT_TRUE(pixelIs(*render(*root), 15, 5, red));
+}
+
+TEST_F(LayerRenderTest, HiddenAndTransparentLayersDrawNothing) {
+    auto root = box({0, 0, 10, 10});
+    auto hidden = box({0, 0, 10, 10}, red);
+    hidden->setHidden(true);
+    auto transparent = box({0, 0, 10, 10}, blue);
+    transparent->setOpacity(0);
+    root->addSublayer(hidden);
+    root->addSublayer(transparent);
+    EXPECT_TRUE(pixelIs(*render(*root), 5, 5, clear));
+}
+
+TEST_F(LayerRenderTest, RoundedCornersShapeTheBackgroundAndClipOnlyWhenMasking) {
+    auto root = box({0, 0, 40, 40});
+    auto card = box({0, 0, 40, 40}, red);
+    card->setCornerRadius(15);
+    auto child = box({0, 0, 40, 40}, blue);
+    card->addSublayer(child);
+    root->addSublayer(card);
+
+    auto unclipped = render(*root);
+    EXPECT_TRUE(pixelIs(*unclipped, 0, 0, blue));
+
+    child->setBackgroundColor(std::nullopt);
+    auto background = render(*root);
+    EXPECT_TRUE(pixelIs(*background, 1, 1, clear));
+    EXPECT_TRUE(pixelIs(*background, 20, 20, red));
+
+    child->setBackgroundColor(blue);
+    card->setMasksToBounds(true);
+    auto clipped = render(*root);
+    EXPECT_TRUE(pixelIs(*clipped, 1, 1, clear));
+    EXPECT_TRUE(pixelIs(*clipped, 38, 38, clear));
+    EXPECT_TRUE(pixelIs(*clipped, 20, 20, blue));
+    EXPECT_TRUE(pixelIs(*clipped, 20, 0, blue));  // the straight edge is not cut
+}
+
+TEST_F(LayerRenderTest, BorderIsDrawnInsideTheBoundsAboveSublayers) {
+    auto root = box({0, 0, 20, 20});
+    auto framed = box({0, 0, 20, 20}, red);
+    framed->setBorderWidth(3);
+    framed->setBorderColor(blue);
+    framed->addSublayer(box({0, 0, 20, 20}, green));
+    root->addSublayer(framed);
+    auto image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 0, 10, blue));
+    EXPECT_TRUE(pixelIs(*image, 2, 10, blue));
+    EXPECT_TRUE(pixelIs(*image, 3, 10, green));
+    EXPECT_TRUE(pixelIs(*image, 10, 19, blue));
+}
+
+TEST_F(LayerRenderTest, OpacityAppliesToTheWholeGroup) {
+    auto root = box({0, 0, 10, 10});
+    auto parent = box({0, 0, 10, 10}, red);
+    parent->setOpacity(0.5);
+    parent->addSublayer(box({0, 0, 10, 10}, blue));
+    root->addSublayer(parent);
+    // Blue covers red inside the group, then the group is half transparent: no red shows.
+    EXPECT_TRUE(pixelIs(*render(*root), 5, 5, blue.withAlpha(0.5)));
+}
+
+TEST_F(LayerRenderTest, TransformsTurnAndScaleAboutTheAnchorPoint) {
+    auto root = box({0, 0, 40, 40});
+    auto bar = box({10, 18, 20, 4}, red);  // a horizontal bar through the centre
+    bar->setTransform(ui::Transform3D::rotation(ui::kPi / 2, 0, 0, 1));
+    root->addSublayer(bar);
+    auto image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 20, 12, red));  // now vertical
+    EXPECT_TRUE(pixelIs(*image, 12, 20, clear));
+
+    bar->setTransform(ui::Transform3D::scale(0.5, 1));
+    image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 16, 20, red));
+    EXPECT_TRUE(pixelIs(*image, 12, 20, clear));
+}
+
+TEST_F(LayerRenderTest, SublayerTransformMovesEverySublayer) {
+    auto root = box({0, 0, 20, 20});
+    root->setSublayerTransform(ui::Transform3D::translation(10, 10));
+    root->addSublayer(box({0, 0, 5, 5}, red));
+    auto image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 12, 12, red));
+    EXPECT_TRUE(pixelIs(*image, 2, 2, clear));
+}
+
+TEST_F(LayerRenderTest, ShadowFallsByItsOffsetAndBlurs) {
+    auto root = box({0, 0, 60, 60});
+    auto card = box({10, 10, 30, 30}, Color::white());
+    card->setShadowOpacity(1);
+    card->setShadowColor(Color::black());
+    card->setShadowOffset({0, 10});
+    card->setShadowRadius(0);
+    root->addSublayer(card);
+    auto sharp = render(*root);
+    EXPECT_TRUE(pixelIs(*sharp, 25, 45, Color::black()));  // below the card, inside the offset shadow
+    EXPECT_TRUE(pixelIs(*sharp, 25, 5, clear));           // above: nothing
+    EXPECT_TRUE(pixelIs(*sharp, 25, 25, Color::white()));  // the card covers its own shadow
+
+    card->setShadowRadius(6);
+    auto soft = render(*root);
+    const double edge = soft->pixel(25, 50).alpha;  // the shadow's lower edge
+    EXPECT_GT(edge, 0.2);
+    EXPECT_LT(edge, 0.8);
+    EXPECT_GT(soft->pixel(25, 53).alpha, 0);  // spreads past the sharp edge
+}
+
+TEST_F(LayerRenderTest, ShadowFollowsContentOrTheShadowPath) {
+    auto root = box({0, 0, 60, 60});
+    auto holder = box({0, 0, 60, 60});  // no background: the shadow comes from the sublayer
+    holder->setShadowOpacity(0.5);
+    holder->setShadowOffset({20, 0});
+    holder->setShadowRadius(0);
+    holder->addSublayer(box({0, 0, 10, 10}, red));
+    root->addSublayer(holder);
+    auto image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 25, 5, Color::black().withAlpha(0.5)));
+    EXPECT_TRUE(pixelIs(*image, 45, 5, clear));
+
+    holder->setShadowPath(ui::Path::rect({0, 40, 10, 10}));
+    image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 25, 5, clear));
+    EXPECT_TRUE(pixelIs(*image, 25, 45, Color::black().withAlpha(0.5)));
+}
+
+TEST_F(LayerRenderTest, MaskKeepsOnlyWhereTheMaskIsOpaque) {
+    auto root = box({0, 0, 20, 20});
+    auto masked = box({0, 0, 20, 20}, red);
+    auto mask = box({0, 0, 10, 20}, Color::black());
+    masked->setMask(mask);
+    root->addSublayer(masked);
+    auto image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 5, 10, red));
+    EXPECT_TRUE(pixelIs(*image, 15, 10, clear));
+
+    mask->setBackgroundColor(Color::black().withAlpha(0.5));
+    EXPECT_TRUE(pixelIs(*render(*root), 5, 10, red.withAlpha(0.5)));
+}
+
+TEST_F(LayerRenderTest, ShapeLayerFillsStrokesAndTrimsItsPath) {
+    auto root = box({0, 0, 40, 40});
+    auto shape = ui::ShapeLayer::create();
+    shape->setFrame({0, 0, 40, 40});
+    shape->setPath(ui::Path::rect({10, 10, 20, 20}));
+    shape->setFillColor(red);
+    shape->setStrokeColor(blue);
+    shape->setLineWidth(4);
+    root->addSublayer(shape);
+    auto image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 20, 20, red));
+    EXPECT_TRUE(pixelIs(*image, 20, 9, blue));   // the stroke straddles the edge
+    EXPECT_TRUE(pixelIs(*image, 20, 5, clear));
+
+    // Half the length of the outline: the top and right edges (it starts at the top left).
+    shape->setFillColor(std::nullopt);
+    shape->setStrokeEnd(0.5);
+    image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 20, 10, blue));
+    EXPECT_TRUE(pixelIs(*image, 30, 20, blue));
+    EXPECT_TRUE(pixelIs(*image, 20, 30, clear));
+    EXPECT_TRUE(pixelIs(*image, 10, 20, clear));
+}
+
+TEST_F(LayerRenderTest, ShapeLayerEvenOddRuleLeavesAHole) {
+    auto root = box({0, 0, 40, 40});
+    auto shape = ui::ShapeLayer::create();
+    shape->setFrame({0, 0, 40, 40});
+    ui::Path ring = ui::Path::rect({0, 0, 40, 40});
+    ring.append(ui::Path::rect({10, 10, 20, 20}));
+    shape->setPath(ring);
+    shape->setFillColor(red);
+    root->addSublayer(shape);
+    EXPECT_TRUE(pixelIs(*render(*root), 20, 20, red));
+    shape->setFillRule(ui::FillRule::evenOdd);
+    EXPECT_TRUE(pixelIs(*render(*root), 20, 20, clear));
+    EXPECT_TRUE(pixelIs(*render(*root), 5, 5, red));
+}
+
+TEST_F(LayerRenderTest, GradientsRunFromStartToEnd) {
+    auto root = box({0, 0, 100, 100});
+    auto gradient = ui::GradientLayer::create();
+    gradient->setFrame({0, 0, 100, 100});
+    gradient->setColors({red, blue});
+    root->addSublayer(gradient);
+    auto image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 50, 0, red, 0.02));
+    EXPECT_TRUE(pixelIs(*image, 50, 99, blue, 0.02));
+    EXPECT_TRUE(pixelIs(*image, 50, 50, ui::mix(red, blue, 0.5), 0.02));
+
+    gradient->setLocations({0.8, 1.0});  // red until 80 %
+    EXPECT_TRUE(pixelIs(*render(*root), 50, 70, red, 0.02));
+
+    gradient->setLocations({});
+    gradient->setStartPoint({0, 0.5});
+    gradient->setEndPoint({1, 0.5});
+    image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 0, 50, red, 0.02));
+    EXPECT_TRUE(pixelIs(*image, 99, 50, blue, 0.02));
+
+    gradient->setType(ui::GradientLayer::Type::radial);
+    gradient->setStartPoint({0.5, 0.5});
+    gradient->setEndPoint({1, 1});
+    image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 50, 50, red, 0.02));
+    EXPECT_TRUE(pixelIs(*image, 0, 0, blue, 0.02));
+    EXPECT_TRUE(pixelIs(*image, 75, 50, ui::mix(red, blue, 0.5), 0.03));
+}
+
+TEST_F(LayerRenderTest, ReplicatorDrawsEachInstanceFurtherTransformed) {
+    auto root = box({0, 0, 40, 10});
+    auto replicator = ui::ReplicatorLayer::create();
+    replicator->setFrame({0, 0, 40, 10});
+    replicator->setInstanceCount(3);
+    replicator->setInstanceTransform(ui::Transform3D::translation(10, 0));
+    replicator->addSublayer(box({0, 0, 5, 10}, red));
+    root->addSublayer(replicator);
+    auto image = render(*root);
+    for (int x : {2, 12, 22}) EXPECT_TRUE(pixelIs(*image, x, 5, red)) << x;
+    for (int x : {7, 17, 32}) EXPECT_TRUE(pixelIs(*image, x, 5, clear)) << x;
+}
+
+TEST_F(LayerRenderTest, PresentationValuesShowTheAnimationAtTheClockTime) {
+    auto root = box({0, 0, 40, 10});
+    auto mover = box({0, 0, 10, 10}, red);
+    root->addSublayer(mover);
+    ui::BasicAnimation move("position.x");
+    move.fromValue = 5.0;
+    move.toValue = 35.0;
+    move.duration = 1;
+    move.timingFunction = ui::MediaTimingFunction::linear();
+    mover->addAnimation(move, "move");
+    advance(0.5);  // halfway: the layer shows centred at x = 20
+
+    auto model = render(*root);
+    EXPECT_TRUE(pixelIs(*model, 5, 5, red));
+    EXPECT_TRUE(pixelIs(*model, 20, 5, clear));
+    auto onScreen = render(*root, 1, true);
+    EXPECT_TRUE(pixelIs(*onScreen, 20, 5, red));
+    EXPECT_TRUE(pixelIs(*onScreen, 5, 5, clear));
+}
+
+TEST_F(LayerRenderTest, WritesPngThatReadsBack) {
+    auto root = box({0, 0, 4, 3}, red.withAlpha(0.5));
+    auto image = render(*root);
+    const auto path = foundation::FileLocations::temporary() / "out.png";
+    ASSERT_TRUE(writePng(*image, path));
+    auto back = ui::Image::fromFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelWidth(), 4);
+    EXPECT_TRUE(pixelIs(*back, 1, 1, red.withAlpha(0.5)));
+}
+
+}  // namespace
+}  // namespace kartova::render::test

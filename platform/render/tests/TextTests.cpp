@@ -1,0 +1,338 @@
+#include "RenderTest.hpp"
+
+#include "render/PangoTextMeasurer.hpp"
+#include "render/detail/CairoSupport.hpp"
+#include "render/detail/TextEngine.hpp"
+#include "ui/layers/ShapeLayers.hpp"
+#include "ui/text/Label.hpp"
+
+#include <cairo.h>
+
+#include <thread>
+
+namespace kartova::render::test {
+namespace {
+
+using ui::AttributedString;
+using ui::Color;
+using ui::LineBreakMode;
+using ui::Rect;
+using ui::TextAlignment;
+using ui::TextDrawStyle;
+
+constexpr const char* kSentence = "Fresh apples from the orchard down the road";
+
+TextDrawStyle styled(int lines, LineBreakMode mode = LineBreakMode::byWordWrapping, double size = 16) {
+    TextDrawStyle style;
+    style.font = ui::Font::system(size);
+    style.numberOfLines = lines;
+    style.lineBreakMode = mode;
+    return style;
+}
+
+/// The box of pixels with ink (alpha above a quarter).
+Rect inkBounds(const ui::Image& image, const std::function<bool(const Color&)>& match = nullptr) {
+    int x0 = image.pixelWidth(), y0 = image.pixelHeight(), x1 = -1, y1 = -1;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            const Color c = image.pixel(x, y);
+            if (c.alpha < 0.25 || (match && !match(c))) continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    }
+    return x1 < 0 ? Rect::null() : Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+/// Text drawn with the engine into a transparent image of `size` at scale 1.
+std::shared_ptr<ui::Image> drawn(const AttributedString& text, ui::Size size, const TextDrawStyle& style) {
+    detail::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(size.width), int(size.height)));
+    detail::CairoPtr cr(cairo_create(surface.get()));
+    detail::drawText(cr.get(), text, {0, 0, size.width, size.height}, style);
+    cr.reset();
+    return detail::imageFromSurface(surface.get(), 1);
+}
+
+using TextEngineTest = RenderTest;
+
+TEST_F(TextEngineTest, WrapsAtTheWidthAndHonoursTheLineLimit) {
+    const AttributedString text(kSentence);
+    const auto oneLine = detail::layOutText(text, styled(0), 0);
+    EXPECT_EQ(oneLine.lineCount, 1);
+    EXPECT_FALSE(oneLine.truncated);
+
+    const auto wrapped = detail::layOutText(text, styled(0), 120);
+    EXPECT_GT(wrapped.lineCount, 2);
+    EXPECT_LE(wrapped.size.width, 120);
+    EXPECT_NEAR(wrapped.size.height, oneLine.size.height * wrapped.lineCount, 1);
+    EXPECT_FALSE(wrapped.truncated);
+
+    const auto limited = detail::layOutText(text, styled(2), 120);
+    EXPECT_EQ(limited.lineCount, 2);
+    EXPECT_TRUE(limited.truncated);
+    EXPECT_NEAR(limited.size.height, oneLine.size.height * 2, 1);
+}
+
+TEST_F(TextEngineTest, TruncatingModesShortenTheLastLine) {
+    const AttributedString text(kSentence);
+    for (auto mode : {LineBreakMode::byTruncatingTail, LineBreakMode::byTruncatingHead,
+                      LineBreakMode::byTruncatingMiddle}) {
+        SCOPED_TRACE(int(mode));
+        const auto single = detail::layOutText(text, styled(1, mode), 100);
+        EXPECT_EQ(single.lineCount, 1);
+        EXPECT_TRUE(single.truncated);
+        EXPECT_LE(single.size.width, 100);
+        // No line limit: the height decides how many lines show.
+        const auto byHeight = detail::layOutText(text, styled(0, mode), 100, 40);
+        EXPECT_EQ(byHeight.lineCount, 2);
+        EXPECT_TRUE(byHeight.truncated);
+    }
+    EXPECT_FALSE(detail::layOutText(AttributedString("Pears"), styled(1, LineBreakMode::byTruncatingTail), 100).truncated);
+}
+
+TEST_F(TextEngineTest, OneClippedLineIsCutAtTheEdgeNotWrapped) {
+    const AttributedString text(kSentence);
+    auto image = drawn(text, {100, 30}, styled(1, LineBreakMode::byClipping));
+    const Rect ink = inkBounds(*image);
+    EXPECT_GT(ink.maxX(), 97);  // letters run to the edge
+    auto wrapped = drawn(text, {100, 30}, styled(1, LineBreakMode::byWordWrapping));
+    EXPECT_LT(inkBounds(*wrapped).maxX(), 95);  // whole words only
+}
+
+TEST_F(TextEngineTest, AlignsWithinTheRectangle) {
+    struct Case {
+        TextAlignment alignment;
+        bool rightToLeft;
+        LineBreakMode mode;
+        const char* side;  // where the ink sits
+    };
+    const Case cases[] = {
+        {TextAlignment::natural, false, LineBreakMode::byTruncatingTail, "left"},
+        {TextAlignment::left, false, LineBreakMode::byTruncatingTail, "left"},
+        {TextAlignment::center, false, LineBreakMode::byTruncatingTail, "center"},
+        {TextAlignment::right, false, LineBreakMode::byTruncatingTail, "right"},
+        {TextAlignment::natural, true, LineBreakMode::byTruncatingTail, "right"},
+        {TextAlignment::left, true, LineBreakMode::byTruncatingTail, "left"},
+        {TextAlignment::right, true, LineBreakMode::byTruncatingTail, "right"},
+        {TextAlignment::right, false, LineBreakMode::byClipping, "right"},
+        {TextAlignment::natural, true, LineBreakMode::byClipping, "right"},
+        {TextAlignment::center, false, LineBreakMode::byClipping, "center"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.alignment) << " rtl " << c.rightToLeft << " mode " << int(c.mode));
+        TextDrawStyle style = styled(1, c.mode);
+        style.alignment = c.alignment;
+        style.rightToLeft = c.rightToLeft;
+        const Rect ink = inkBounds(*drawn(AttributedString("Plums"), {200, 30}, style));
+        ASSERT_FALSE(ink.isNull());
+        const std::string side = c.side;
+        if (side == "left") {
+            EXPECT_LT(ink.minX(), 5);
+        } else if (side == "right") {
+            EXPECT_GT(ink.maxX(), 195);
+        } else {
+            EXPECT_NEAR(ink.midX(), 100, 4);
+        }
+    }
+}
+
+TEST_F(TextEngineTest, RightToLeftTextStartsOnTheRight) {
+    TextDrawStyle style = styled(1);
+    style.rightToLeft = true;
+    const Rect ink = inkBounds(*drawn(AttributedString("\u05E9\u05DC\u05D5\u05DD"), {200, 30}, style));
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GT(ink.maxX(), 195);
+    EXPECT_GT(ink.minX(), 100);
+}
+
+TEST_F(TextEngineTest, CentresVerticallyOnlyWhenAsked) {
+    TextDrawStyle style = styled(1);
+    const Rect centred = inkBounds(*drawn(AttributedString("Kiwi"), {100, 100}, style));
+    EXPECT_NEAR(centred.midY(), 50, 6);
+    style.centerVertically = false;
+    EXPECT_LT(inkBounds(*drawn(AttributedString("Kiwi"), {100, 100}, style)).maxY(), 25);
+}
+
+TEST_F(TextEngineTest, AttributedRunsKeepTheirColoursAndFonts) {
+    AttributedString text("RED BLUE");
+    ui::TextAttributes redRun;
+    redRun.foregroundColor = Color::redColor();
+    text.addAttributes(redRun, {0, 3});
+    ui::TextAttributes blueRun;
+    blueRun.foregroundColor = Color::blueColor();
+    text.addAttributes(blueRun, {4, 4});
+    auto image = drawn(text, {200, 30}, styled(1));
+    const Rect red = inkBounds(*image, [](const Color& c) { return c.red > 0.8 && c.blue < 0.2; });
+    const Rect blue = inkBounds(*image, [](const Color& c) { return c.blue > 0.8 && c.red < 0.2; });
+    ASSERT_FALSE(red.isNull());
+    ASSERT_FALSE(blue.isNull());
+    EXPECT_LT(red.maxX(), blue.minX());
+
+    const double plain = detail::layOutText(text, styled(1), 0).size.height;
+    ui::TextAttributes big;
+    big.font = ui::Font::system(40);
+    text.addAttributes(big, {4, 4});
+    EXPECT_GT(detail::layOutText(text, styled(1), 0).size.height, plain * 2);
+}
+
+TEST_F(TextEngineTest, TextShadowIsTheGlyphsOffsetInTheShadowColour) {
+    AttributedString text("Pear");
+    const Rect plain = inkBounds(*drawn(text, {100, 40}, styled(1)));
+    ui::TextAttributes shadowed;
+    shadowed.shadow = ui::TextShadow{{4, 6}, 0, Color::redColor()};
+    text.addAttributes(shadowed, {0, 4});
+    auto image = drawn(text, {100, 40}, styled(1));
+    const Rect shadow = inkBounds(*image, [](const Color& c) { return c.red > 0.8 && c.green < 0.2; });
+    ASSERT_FALSE(shadow.isNull());
+    EXPECT_NEAR(shadow.minX(), plain.minX() + 4, 1);
+    EXPECT_NEAR(shadow.maxY(), plain.maxY() + 6, 1);
+    // The text itself stays on top, black.
+    const Rect glyphs = inkBounds(*image, [](const Color& c) { return c.red < 0.2; });
+    EXPECT_TRUE(ui::nearlyEqual(glyphs, plain, 1.01)) << glyphs << " vs " << plain;
+
+    // Blurred, the shadow covers more pixels, each fainter.
+    const auto tinted = [](const ui::Image& image) {
+        int count = 0;
+        for (int y = 0; y < image.pixelHeight(); ++y) {
+            for (int x = 0; x < image.pixelWidth(); ++x) {
+                const Color c = image.pixel(x, y);
+                if (c.alpha > 0.02 && c.red > 0.5 && c.green < 0.2) ++count;
+            }
+        }
+        return count;
+    };
+    shadowed.shadow->blurRadius = 4;
+    text.addAttributes(shadowed, {0, 4});
+    EXPECT_GT(tinted(*drawn(text, {100, 40}, styled(1))), tinted(*image) * 3 / 2);
+}
+
+TEST_F(TextEngineTest, ParagraphStyleOfTheTextWinsOverTheDefaults) {
+    AttributedString text("Figs");
+    ui::TextAttributes centred;
+    centred.paragraphStyle = ui::ParagraphStyle{};
+    centred.paragraphStyle->alignment = TextAlignment::right;
+    text.addAttributes(centred, {0, 4});
+    EXPECT_GT(inkBounds(*drawn(text, {200, 30}, styled(1))).maxX(), 195);
+}
+
+TEST_F(TextEngineTest, TextLayerDrawsItsStringFromTheTop) {
+    auto root = box({0, 0, 200, 100});
+    auto layer = ui::TextLayer::create();
+    layer->setFrame({0, 0, 200, 100});
+    layer->setString(kSentence);
+    layer->setFont(ui::Font::system(16));
+    layer->setForegroundColor(Color::black());
+    root->addSublayer(layer);
+    const Rect single = inkBounds(*render(*root));
+    EXPECT_LT(single.minY(), 8);
+    EXPECT_LT(single.maxY(), 25);
+
+    layer->setWrapped(true);
+    layer->setFrame({0, 0, 100, 100});
+    EXPECT_GT(inkBounds(*render(*root)).maxY(), 40);
+}
+
+TEST_F(TextEngineTest, LabelsDrawThroughTheRenderer) {
+    auto root = ui::View::make(Rect{0, 0, 200, 40});
+    auto label = ui::View::make<ui::Label>(Rect{0, 0, 200, 40});
+    label->setText("Bananas");
+    label->setTextColor(Color::blueColor());
+    label->setTextAlignment(TextAlignment::center);
+    root->addSubview(label);
+    auto image = renderView(*root, {.scale = 1});
+    const Rect ink = inkBounds(*image, [](const Color& c) { return c.blue > 0.8; });
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_NEAR(ink.midX(), 100, 4);
+    EXPECT_NEAR(ink.midY(), 20, 5);
+}
+
+using PangoMeasurerTest = RenderTest;
+
+TEST_F(PangoMeasurerTest, MetricsAreTheFontsOwn) {
+    const PangoTextMeasurer measurer;
+    const auto m = measurer.metrics(ui::Font::system(20));
+    EXPECT_GT(m.ascender, 14);
+    EXPECT_LT(m.descender, -2);
+    EXPECT_NEAR(m.lineHeight, m.ascender - m.descender + m.leading, 1e-9);
+    EXPECT_GT(m.capHeight, 10);
+    EXPECT_LT(m.xHeight, m.capHeight);
+    EXPECT_LT(m.capHeight, m.ascender);
+    EXPECT_EQ(measurer.metrics(ui::Font::system(20)), m);  // cached, same answer
+    EXPECT_NEAR(measurer.metrics(ui::Font::system(40)).ascender, 2 * m.ascender, 0.1);
+}
+
+TEST_F(PangoMeasurerTest, AdvancesFollowUtf16UnitsAndKern) {
+    const PangoTextMeasurer measurer;
+    const ui::Font font = ui::Font::system(20);
+    const auto plain = measurer.advances("a\xF0\x9F\x8D\x8E" "b", font);  // a, red apple (a surrogate pair), b
+    ASSERT_EQ(plain.size(), 4u);
+    EXPECT_GT(plain[0], 0);
+    EXPECT_EQ(plain[2], 0);  // the pair's trailing unit
+    EXPECT_GT(plain[3], 0);
+
+    const auto narrow = measurer.advances("il", font);
+    const auto wide = measurer.advances("WM", font);
+    EXPECT_LT(narrow[0] + narrow[1], wide[0] + wide[1]);  // proportional, unlike fixed metrics
+
+    const auto kerned = measurer.advances("il", font, 2);
+    EXPECT_NEAR(kerned[0] + kerned[1], narrow[0] + narrow[1] + 4, 1e-6);
+    EXPECT_GT(measurer.width("Melon", font.withWeight(ui::FontWeight::bold)), measurer.width("Melon", font));
+    EXPECT_TRUE(measurer.advances("", font).empty());
+}
+
+TEST_F(PangoMeasurerTest, MeasuresWhatIsDrawn) {
+    const PangoTextMeasurer measurer;
+    const AttributedString text(kSentence);
+    const ui::Size measured = measurer.measure(text, ui::Font::system(16));
+    const auto drawnBlock = detail::layOutText(text, styled(1), 0);
+    EXPECT_NEAR(measured.width, drawnBlock.size.width, 0.01);
+    EXPECT_NEAR(measurer.width(kSentence, ui::Font::system(16)), measured.width, 1);
+    EXPECT_NEAR(measurer.measure(AttributedString(), ui::Font::system(16)).height,
+                measurer.metrics(ui::Font::system(16)).lineHeight, 1);
+}
+
+TEST_F(PangoMeasurerTest, InstalledMeasurerSizesLabels) {
+    auto label = ui::View::make<ui::Label>();
+    label->setFont(ui::Font::system(20));
+    label->setText("iiii");
+    const double fixedWidth = label->sizeThatFits({0, 0}).width;
+    PangoTextMeasurer::install();
+    const double pangoWidth = label->sizeThatFits({0, 0}).width;
+    ui::setCurrentTextMeasurer(nullptr);
+    EXPECT_LT(pangoWidth, fixedWidth);  // narrow letters measure narrow
+    EXPECT_NEAR(pangoWidth, std::ceil(PangoTextMeasurer().width("iiii", ui::Font::system(20))), 1);
+}
+
+TEST_F(PangoMeasurerTest, ViewLayoutBreaksLinesAsPangoDraws) {
+    const auto measurer = std::make_shared<PangoTextMeasurer>();
+    const AttributedString text(kSentence);
+    for (double width : {90.0, 130.0, 200.0, 330.0}) {
+        SCOPED_TRACE(width);
+        ui::TextLayoutStyle style;
+        style.font = ui::Font::system(16);
+        style.numberOfLines = 0;
+        style.lineBreakMode = LineBreakMode::byWordWrapping;
+        const ui::TextLayout layout(text, style, {width, ui::TextLayout::kUnlimited}, measurer);
+        const auto drawnBlock = detail::layOutText(text, styled(0), width);
+        EXPECT_EQ(int(layout.lines().size()), drawnBlock.lineCount);
+        EXPECT_NEAR(layout.usedRect().height(), drawnBlock.size.height, drawnBlock.lineCount * 0.5);
+    }
+}
+
+TEST_F(PangoMeasurerTest, SafeFromSeveralThreads) {
+    const PangoTextMeasurer measurer;
+    const double expected = measurer.width(kSentence, ui::Font::system(15));
+    std::vector<std::thread> threads;
+    std::atomic<int> mismatches{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20; ++i) {
+                if (measurer.width(kSentence, ui::Font::system(15)) != expected) ++mismatches;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
+}  // namespace kartova::render::test

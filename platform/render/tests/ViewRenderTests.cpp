@@ -1,0 +1,226 @@
+#include "RenderTest.hpp"
+
+#include "render/detail/Placement.hpp"
+#include "ui/core/GraphicsContext.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/views/View.hpp"
+
+namespace kartova::render::test {
+namespace {
+
+using ui::Color;
+using ui::Rect;
+
+/// Draws a red square in its top left quarter and a blue outline, through the current context.
+class SketchView : public ui::View {
+public:
+    using View::View;
+    void draw(const Rect& rect) override {
+        drawnIn = rect;
+        auto* context = ui::GraphicsContext::current();
+        ASSERT_NE(context, nullptr);
+        context->save();
+        context->setAlpha(0.5);
+        context->fillRect({0, 0, bounds().size.width / 2, bounds().size.height / 2}, Color::redColor());
+        context->restore();
+        context->translate(bounds().size.width / 2, 0);
+        context->fillPath(ui::Path::ovalIn({0, 0, 10, 10}), Color::blueColor());
+    }
+    Rect drawnIn;
+};
+
+/// Clips to a circle, then fills, strokes, draws an image and text through the context.
+class CanvasView : public ui::View {
+public:
+    using View::View;
+    std::shared_ptr<const ui::Image> picture;
+    void draw(const Rect&) override {
+        auto* context = ui::GraphicsContext::current();
+        context->save();
+        context->clipToPath(ui::Path::ovalIn({0, 0, 40, 40}));
+        context->fillRect({0, 0, 40, 40}, Color::redColor());
+        context->restore();
+        context->strokeRect({50, 10, 20, 20}, Color::blueColor(), 4);
+        context->drawImage(*picture, {0, 50, 40, 20});
+        context->save();
+        context->setAlpha(0.5);
+        ui::TextDrawStyle style;
+        style.color = Color::black();
+        context->drawText(ui::AttributedString("Ww"), {50, 50, 40, 30}, style);
+        context->restore();
+    }
+};
+
+using ViewRenderTest = RenderTest;
+
+TEST_F(ViewRenderTest, ContextClipsStrokesAndDrawsImagesAndText) {
+    auto canvas = ui::View::make<CanvasView>(Rect{0, 0, 90, 80});
+    canvas->picture = ui::Image::filled({2, 1}, Color::greenColor());
+    auto image = renderView(*canvas, {.scale = 1});
+    EXPECT_TRUE(pixelIs(*image, 20, 20, Color::redColor()));
+    EXPECT_TRUE(pixelIs(*image, 2, 2, Color::clear()));      // outside the circle
+    EXPECT_TRUE(pixelIs(*image, 45, 20, Color::clear()));    // the clip ended with restore...
+    EXPECT_TRUE(pixelIs(*image, 50, 20, Color::blueColor()));  // ...and the stroke is not clipped
+    EXPECT_TRUE(pixelIs(*image, 60, 20, Color::clear()));
+    EXPECT_TRUE(pixelIs(*image, 35, 65, Color::greenColor()));  // stretched over the rectangle
+    EXPECT_TRUE(pixelIs(*image, 35, 75, Color::clear()));
+    double darkest = 1;
+    for (int y = 50; y < 80; ++y) {
+        for (int x = 50; x < 90; ++x) darkest = std::max(0.0, std::min(darkest, 1 - image->pixel(x, y).alpha));
+    }
+    EXPECT_NEAR(darkest, 0.5, 0.02);  // the text's solid parts at half alpha
+}
+
+TEST_F(ViewRenderTest, WindowRendersBeforeItIsShown) {
+    auto window = ui::View::make<ui::Window>(Rect{0, 0, 30, 30});
+    window->setBackgroundColor(Color::white());
+    auto content = ui::View::make(Rect{0, 0, 10, 10});
+    content->setBackgroundColor(Color::blueColor());
+    window->addSubview(content);
+    ASSERT_TRUE(window->isHidden());
+    auto image = renderView(*window, {.scale = 1});
+    EXPECT_TRUE(pixelIs(*image, 5, 5, Color::blueColor()));
+    EXPECT_TRUE(pixelIs(*image, 20, 20, Color::white()));
+}
+
+TEST_F(ViewRenderTest, CustomDrawingGoesThroughTheCurrentContext) {
+    EXPECT_EQ(ui::GraphicsContext::current(), nullptr);
+    auto root = ui::View::make(Rect{0, 0, 40, 40});
+    auto sketch = ui::View::make<SketchView>(Rect{10, 10, 20, 20});
+    root->addSubview(sketch);
+    auto image = renderView(*root, {.scale = 1});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(sketch->drawnIn, (Rect{0, 0, 20, 20}));
+    EXPECT_TRUE(pixelIs(*image, 12, 12, Color::redColor().withAlpha(0.5)));  // alpha restored after
+    EXPECT_TRUE(pixelIs(*image, 25, 15, Color::blueColor()));               // translate kept after restore
+    EXPECT_TRUE(pixelIs(*image, 15, 25, Color::clear()));
+    EXPECT_EQ(ui::GraphicsContext::current(), nullptr);
+}
+
+TEST_F(ViewRenderTest, ViewsDrawWithTheirAppearance) {
+    auto root = ui::View::make(Rect{0, 0, 40, 40});
+    root->setBackgroundColor(Color::white());
+    auto child = ui::View::make(Rect{0, 0, 20, 20});
+    child->setBackgroundColor(Color::redColor());
+    child->setAlpha(0.5);
+    child->setTransform(ui::AffineTransform::translation(20, 20));
+    root->addSubview(child);
+    auto image = renderView(*root, {.scale = 1});
+    EXPECT_TRUE(pixelIs(*image, 30, 30, ui::mix(Color::white(), Color::redColor(), 0.5)));
+    EXPECT_TRUE(pixelIs(*image, 10, 10, Color::white()));
+}
+
+TEST_F(ViewRenderTest, MaskViewCutsTheView) {
+    auto root = ui::View::make(Rect{0, 0, 20, 20});
+    auto card = ui::View::make(Rect{0, 0, 20, 20});
+    card->setBackgroundColor(Color::redColor());
+    auto mask = ui::View::make(Rect{0, 0, 20, 10});
+    mask->setBackgroundColor(Color::black());
+    card->setMaskView(mask);
+    root->addSubview(card);
+    auto image = renderView(*root, {.scale = 1});
+    EXPECT_TRUE(pixelIs(*image, 10, 5, Color::redColor()));
+    EXPECT_TRUE(pixelIs(*image, 10, 15, Color::clear()));
+}
+
+TEST_F(ViewRenderTest, SnapshotIsTheViewAloneAtTheAskedScale) {
+    auto root = ui::View::make(Rect{0, 0, 100, 100});
+    root->setBackgroundColor(Color::white());
+    auto tile = ui::View::make(Rect{30, 40, 20, 10});
+    tile->setBackgroundColor(Color::blueColor());
+    tile->layer().setCornerRadius(5);
+    root->addSubview(tile);
+    auto image = snapshot(*tile, 2);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 40);
+    EXPECT_EQ(image->pixelHeight(), 20);
+    EXPECT_EQ(image->size(), (ui::Size{20, 10}));
+    EXPECT_TRUE(pixelIs(*image, 20, 10, Color::blueColor()));
+    EXPECT_TRUE(pixelIs(*image, 0, 0, Color::clear()));  // rounded corner, no background behind
+}
+
+TEST_F(ViewRenderTest, SnapshotShowsRunningAnimations) {
+    auto tile = ui::View::make(Rect{0, 0, 10, 10});
+    tile->setBackgroundColor(Color::redColor());
+    ui::View::animate(1.0, [&] { tile->setAlpha(0); });
+    advance(0.5);
+    auto image = snapshot(*tile, 1);
+    const double alpha = image->pixel(5, 5).alpha;
+    EXPECT_GT(alpha, 0.05);
+    EXPECT_LT(alpha, 0.95);
+    EXPECT_TRUE(pixelIs(*renderView(*tile, {.scale = 1}), 5, 5, Color::clear()));  // model: already 0
+}
+
+TEST_F(ViewRenderTest, ContentsImageFollowsItsGravity) {
+    // A 10 x 10 red image in a 40 x 20 layer.
+    struct Case {
+        ui::ContentsGravity gravity;
+        Rect expected;
+    };
+    using G = ui::ContentsGravity;
+    const Case cases[] = {
+        {G::resize, {0, 0, 40, 20}},         {G::resizeAspect, {10, 0, 20, 20}},
+        {G::resizeAspectFill, {0, -10, 40, 40}}, {G::center, {15, 5, 10, 10}},
+        {G::top, {15, 0, 10, 10}},           {G::bottom, {15, 10, 10, 10}},
+        {G::left, {0, 5, 10, 10}},           {G::right, {30, 5, 10, 10}},
+        {G::topLeft, {0, 0, 10, 10}},        {G::bottomRight, {30, 10, 10, 10}},
+    };
+    auto image = ui::Image::filled({10, 10}, Color::redColor());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.gravity));
+        EXPECT_TRUE(ui::nearlyEqual(detail::placeContent(c.gravity, {10, 10}, {0, 0, 40, 20}), c.expected));
+
+        auto root = box({0, 0, 40, 20});
+        auto layer = box({0, 0, 40, 20});
+        layer->setContents(image);
+        layer->setContentsGravity(c.gravity);
+        root->addSublayer(layer);
+        auto out = render(*root);
+        const Rect visible = c.expected.intersection({0, 0, 40, 20});
+        EXPECT_TRUE(pixelIs(*out, int(visible.midX()), int(visible.midY()), Color::redColor()));
+        if (visible.size.width < 40) {
+            const int outside = visible.minX() > 0 ? 1 : 38;
+            EXPECT_TRUE(pixelIs(*out, outside, int(visible.midY()), Color::clear()));
+        }
+    }
+}
+
+TEST_F(ViewRenderTest, ContentModesMapToGravities) {
+    using M = ui::ContentMode;
+    using G = ui::ContentsGravity;
+    const std::pair<M, G> cases[] = {{M::scaleToFill, G::resize},     {M::redraw, G::resize},
+                                     {M::scaleAspectFit, G::resizeAspect}, {M::scaleAspectFill, G::resizeAspectFill},
+                                     {M::center, G::center},          {M::topRight, G::topRight},
+                                     {M::bottomLeft, G::bottomLeft}};
+    for (const auto& [mode, gravity] : cases) EXPECT_EQ(detail::gravityFor(mode), gravity);
+}
+
+TEST_F(ViewRenderTest, ContentsScaleAndRectPickThePixels) {
+    // Left half red, right half blue, 20 x 10 pixels at contents scale 2: 10 x 5 points.
+    std::vector<std::uint8_t> rgba(20 * 10 * 4);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            std::uint8_t* p = &rgba[(y * 20 + x) * 4];
+            p[0] = x < 10 ? 255 : 0;
+            p[2] = x < 10 ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    auto root = box({0, 0, 20, 20});
+    auto layer = box({0, 0, 20, 20});
+    layer->setContents(std::make_shared<ui::Image>(20, 10, rgba, 2));
+    layer->setContentsScale(2);
+    layer->setContentsGravity(ui::ContentsGravity::topLeft);
+    root->addSublayer(layer);
+    auto image = render(*root);
+    EXPECT_TRUE(pixelIs(*image, 2, 2, Color::redColor()));
+    EXPECT_TRUE(pixelIs(*image, 7, 2, Color::blueColor()));
+    EXPECT_TRUE(pixelIs(*image, 12, 2, Color::clear()));
+
+    layer->setContentsRect({0.5, 0, 0.5, 1});  // only the blue half, stretched over the layer
+    layer->setContentsGravity(ui::ContentsGravity::resize);
+    EXPECT_TRUE(pixelIs(*render(*root), 2, 2, Color::blueColor()));
+}
+
+}  // namespace
+}  // namespace kartova::render::test

@@ -1,0 +1,314 @@
+#include "UiTest.hpp"
+
+#include "foundation/NotificationCenter.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/testkit/CallLog.hpp"
+#include "ui/testkit/KeyboardDriver.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+#include "ui/text/FirstResponder.hpp"
+#include "ui/text/Keyboard.hpp"
+#include "ui/text/TextField.hpp"
+#include "ui/text/TextView.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace kartova::ui {
+namespace {
+
+using Entries = std::vector<std::string>;
+
+// Logs every delegate call; refuses what it is told to.
+class LoggingDelegate : public TextFieldDelegate {
+public:
+    explicit LoggingDelegate(CallLog* log) : log_(log) {}
+    bool textFieldShouldBeginEditing(TextField&) override { return say("shouldBegin", allowBegin); }
+    void textFieldDidBeginEditing(TextField&) override { log_->record("didBegin"); }
+    bool textFieldShouldEndEditing(TextField&) override { return say("shouldEnd", allowEnd); }
+    void textFieldDidEndEditing(TextField&, TextFieldDidEndEditingReason r) override {
+        log_->record(r == TextFieldDidEndEditingReason::committed ? "didEnd(committed)" : "didEnd(cancelled)");
+    }
+    bool shouldChangeCharacters(TextField&, TextRange range, const std::string& s) override {
+        return say("shouldChange(" + std::to_string(range.location) + "," + std::to_string(range.length) + ",'" + s +
+                       "')",
+                   s != refuse);
+    }
+    bool textFieldShouldClear(TextField&) override { return say("shouldClear", true); }
+    bool textFieldShouldReturn(TextField&) override { return say("shouldReturn", true); }
+
+    bool allowBegin = true;
+    bool allowEnd = true;
+    std::string refuse = "#";
+
+private:
+    bool say(const std::string& what, bool answer) {
+        log_->record(what);
+        return answer;
+    }
+    CallLog* log_;
+};
+
+class TextFieldTest : public test::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        window = std::make_shared<Window>();
+        window->makeKeyAndVisible();
+        field = View::make<TextField>(Rect{20, 100, 200, 30});
+        field->setDelegate(&delegate);
+        window->addSubview(field);
+        auto& center = foundation::NotificationCenter::defaultCenter();
+        for (const char* name : {TextField::textDidBeginEditingNotification, TextField::textDidChangeNotification,
+                                 TextField::textDidEndEditingNotification, Keyboard::willShowNotification,
+                                 Keyboard::didShowNotification, Keyboard::willHideNotification,
+                                 Keyboard::didHideNotification}) {
+            observers.push_back(center.addObserver(name, [this](const foundation::Notification& n) {
+                log.record(n.name());
+                if (n.name().rfind("Keyboard", 0) == 0) keyboard.push_back({n.name(), now(), n.userInfo()});
+            }));
+        }
+        field->addTarget(this, [this](Control&) { log.record("editingChanged"); }, editingChanged);
+        field->addTarget(this, [this](Control&) { log.record("editingDidBegin"); }, editingDidBegin);
+        field->addTarget(this, [this](Control&) { log.record("editingDidEnd"); }, editingDidEnd);
+    }
+
+    void TearDown() override {
+        observers.clear();
+        UiTest::TearDown();
+    }
+
+    struct KeyboardPost {
+        std::string name;
+        double at;
+        Json info;
+    };
+
+    std::shared_ptr<Window> window;
+    std::shared_ptr<TextField> field;
+    CallLog log;
+    LoggingDelegate delegate{&log};
+    KeyboardDriver keys;
+    std::vector<foundation::NotificationObserver> observers;
+    std::vector<KeyboardPost> keyboard;
+};
+
+TEST_F(TextFieldTest, BeginTypeDeleteAndEndInThePlatformsOrder) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(log.take(), (Entries{"shouldBegin", "didBegin", "editingDidBegin",
+                                   TextField::textDidBeginEditingNotification, Keyboard::willShowNotification}));
+
+    ASSERT_TRUE(keys.type("ab"));
+    EXPECT_EQ(log.take(), (Entries{"shouldChange(0,0,'a')", "editingChanged", TextField::textDidChangeNotification,
+                                   "shouldChange(1,0,'b')", "editingChanged", TextField::textDidChangeNotification}));
+    ASSERT_TRUE(keys.deleteBackward());
+    EXPECT_EQ(log.take(), (Entries{"shouldChange(1,1,'')", "editingChanged", TextField::textDidChangeNotification}));
+    ASSERT_TRUE(keys.paste("cde"));
+    EXPECT_EQ(log.take(), (Entries{"shouldChange(1,0,'cde')", "editingChanged", TextField::textDidChangeNotification}));
+    EXPECT_EQ(field->text(), "acde");
+
+    ASSERT_TRUE(keys.dismiss());
+    EXPECT_EQ(log.take(), (Entries{"shouldEnd", "didEnd(committed)", "editingDidEnd",
+                                   TextField::textDidEndEditingNotification, Keyboard::willHideNotification}));
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_FALSE(keys.type("x"));
+}
+
+TEST_F(TextFieldTest, RefusedChangesAndCodeChangesLeaveNoTrace) {
+    field->becomeFirstResponder();
+    log.clear();
+    keys.type("a#b");
+    EXPECT_EQ(field->text(), "ab");
+    EXPECT_EQ(log.count("editingChanged"), 2u);
+    EXPECT_TRUE(log.contains("shouldChange(1,0,'#')"));
+
+    log.clear();
+    field->setText("from code");
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(field->selectedRange(), (TextRange{9, 0}));
+
+    // A selection is replaced as a whole; deleting a surrogate pair takes both units.
+    field->setText("x\xF0\x9F\x98\x80");
+    keys.deleteBackward();
+    EXPECT_EQ(field->text(), "x");
+    field->setText("hello");
+    field->setSelectedRange({1, 3});
+    keys.type("E");
+    EXPECT_EQ(field->text(), "hEo");
+    EXPECT_EQ(field->selectedRange(), (TextRange{2, 0}));
+}
+
+TEST_F(TextFieldTest, RefusalsToBeginOrEndAreHonouredUnlessForced) {
+    delegate.allowBegin = false;
+    EXPECT_FALSE(field->becomeFirstResponder());
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_TRUE(keyboard.empty());
+
+    delegate.allowBegin = true;
+    field->becomeFirstResponder();
+    delegate.allowEnd = false;
+    EXPECT_FALSE(endEditing(*window, false));
+    EXPECT_TRUE(field->isEditing());
+    log.clear();
+    EXPECT_TRUE(endEditing(*window, true));
+    // Asked once more, refused, and ended anyway.
+    EXPECT_EQ(log.take(), (Entries{"shouldEnd", "didEnd(committed)", "editingDidEnd",
+                                   TextField::textDidEndEditingNotification, Keyboard::willHideNotification}));
+    EXPECT_FALSE(field->isFirstResponder());
+}
+
+TEST_F(TextFieldTest, KeyboardNotificationsCarryFramesAndComeAQuarterSecondApart) {
+    field->becomeFirstResponder();
+    ASSERT_EQ(keyboard.size(), 1u);
+    advance(0.24);
+    EXPECT_EQ(keyboard.size(), 1u);
+    advance(0.01);
+    ASSERT_EQ(keyboard.size(), 2u);
+    EXPECT_EQ(keyboard[1].name, Keyboard::didShowNotification);
+    EXPECT_DOUBLE_EQ(keyboard[1].at - keyboard[0].at, 0.25);
+    // The standard profile: 375 x 667 with a 260-point keyboard.
+    const Json& info = keyboard[0].info;
+    EXPECT_EQ(info[Keyboard::frameBeginKey], Json::parse("[0, 667, 375, 260]"));
+    EXPECT_EQ(info[Keyboard::frameEndKey], Json::parse("[0, 407, 375, 260]"));
+    EXPECT_EQ(info[Keyboard::durationKey], 0.25);
+    EXPECT_EQ(info[Keyboard::curveKey], 7);
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+
+    field->resignFirstResponder();
+    ASSERT_EQ(keyboard.size(), 3u);
+    EXPECT_EQ(keyboard[2].info[Keyboard::frameEndKey], Json::parse("[0, 667, 375, 260]"));
+    advance(0.25);
+    EXPECT_EQ(keyboard.back().name, Keyboard::didHideNotification);
+}
+
+TEST_F(TextFieldTest, AccessoryViewsAddToTheKeyboardAndFocusMovesKeepItUp) {
+    field->setInputAccessoryView(View::make<View>(Rect{0, 0, 375, 44}));
+    auto other = View::make<TextField>(Rect{20, 200, 200, 30});
+    window->addSubview(other);
+    field->becomeFirstResponder();
+    EXPECT_EQ(keyboard[0].info[Keyboard::frameEndKey], Json::parse("[0, 363, 375, 304]"));
+
+    // Switching fields: no hide; the keyboard shows again for the new field.
+    keyboard.clear();
+    other->becomeFirstResponder();
+    advance(0.3);
+    std::vector<std::string> names;
+    for (auto& k : keyboard) names.push_back(k.name);
+    EXPECT_EQ(names, (Entries{Keyboard::willShowNotification, Keyboard::didShowNotification}));
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_TRUE(other->isEditing());
+    // A hide right after a show cancels the pending did-show.
+    keyboard.clear();
+    other->becomeFirstResponder();
+    other->resignFirstResponder();
+    advance(0.3);
+    names.clear();
+    for (auto& k : keyboard) names.push_back(k.name);
+    EXPECT_EQ(names, (Entries{Keyboard::willHideNotification, Keyboard::didHideNotification}));
+}
+
+TEST_F(TextFieldTest, ReturnClearAndClearsOnBeginEditing) {
+    field->setText("old");
+    field->setClearsOnBeginEditing(true);
+    field->becomeFirstResponder();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(log.contains("shouldClear"));
+
+    keys.type("ok");
+    log.clear();
+    keys.pressReturn();
+    EXPECT_EQ(log.take(), Entries{"shouldReturn"});
+    EXPECT_TRUE(field->isEditing());  // nobody listens for did-end-on-exit
+    int exits = 0;
+    field->addTarget(this, [&](Control&) { ++exits; }, editingDidEndOnExit);
+    keys.pressReturn();
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(field->isEditing());
+
+    field->setClearButtonMode(TextFieldViewMode::always);
+    field->layoutIfNeeded();
+    EXPECT_FALSE(field->clearButton().isHidden());
+    TouchDriver(window).tap(field->clearButton());
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(field->clearButton().isHidden());
+}
+
+TEST_F(TextFieldTest, RectsMakeRoomForSideViewsAndPlaceholdersShowWhenEmpty) {
+    field->setBorderStyle(TextFieldBorderStyle::roundedRect);
+    field->setLeftView(View::make<View>(Rect{0, 0, 20, 20}));
+    field->setLeftViewMode(TextFieldViewMode::always);
+    field->setRightView(View::make<View>(Rect{0, 0, 30, 10}));
+    field->setRightViewMode(TextFieldViewMode::whileEditing);
+    field->setPlaceholder("Search");
+    field->layoutIfNeeded();
+    const Rect b = field->bounds();
+    EXPECT_EQ(field->leftViewRectForBounds(b), (Rect{0, 5, 20, 20}));
+    EXPECT_EQ(field->textRectForBounds(b), (Rect{27, 0, 166, 30}));
+    EXPECT_TRUE(field->rightView()->isHidden());
+    EXPECT_EQ(field->textLabel().text(), "Search");
+    EXPECT_EQ(field->visibleText(), "");
+
+    field->becomeFirstResponder();
+    field->layoutIfNeeded();
+    EXPECT_FALSE(field->rightView()->isHidden());
+    EXPECT_EQ(field->textRectForBounds(b), (Rect{27, 0, 136, 30}));
+    keys.type("pw");
+    field->setSecureTextEntry(true);
+    EXPECT_EQ(field->visibleText(), "\u2022\u2022");
+    EXPECT_EQ(field->text(), "pw");
+}
+
+TEST_F(TextFieldTest, TappingAFieldStartsEditing) {
+    TouchDriver(window).tap(*field);
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_EQ(KeyboardDriver::currentInput(), field.get());
+}
+
+class TextViewLog : public TextViewDelegate {
+public:
+    explicit TextViewLog(CallLog* log) : log_(log) {}
+    bool shouldChangeText(TextView&, TextRange range, const std::string& s) override {
+        log_->record("shouldChange(" + std::to_string(range.location) + ",'" + (s == "\n" ? "\\n" : s) + "')");
+        return true;
+    }
+    void textViewDidChange(TextView&) override { log_->record("didChange"); }
+    void textViewDidBeginEditing(TextView&) override { log_->record("didBegin"); }
+    void textViewDidEndEditing(TextView&) override { log_->record("didEnd"); }
+
+private:
+    CallLog* log_;
+};
+
+TEST_F(TextFieldTest, TextViewsEditThroughTheirDelegateAndScrollToRanges) {
+    auto textView = View::make<TextView>(Rect{0, 0, 110, 50});
+    window->addSubview(textView);
+    TextViewLog tvLog(&log);
+    textView->setDelegate(&tvLog);
+    textView->setFont(Font::system(10));
+    log.clear();
+    textView->setText("one two three four five six");
+    EXPECT_TRUE(log.empty());
+    // 100 points of line (110 minus two 5-point paddings): 20 characters.
+    textView->layoutIfNeeded();
+    EXPECT_EQ(textView->textLabel().frame(), (Rect{5, 8, 100, 24}));
+    EXPECT_EQ(textView->contentSize(), (Size{110, 40}));
+
+    textView->setTextContainerInset({8, 0, 8, 0});
+    textView->setText("a\nb\nc\nd\ne\nf");  // six lines of 12: content 88 high, 50 shown
+    textView->layoutIfNeeded();
+    textView->scrollRangeToVisible({10, 1});  // "f", on the sixth line: y 68...80
+    EXPECT_EQ(textView->contentOffset(), (Point{0, 30}));
+
+    textView->becomeFirstResponder();
+    keys.pressReturn();
+    keys.type("g");
+    EXPECT_EQ(textView->text(), "a\nb\nc\nd\ne\nf\ng");
+    EXPECT_EQ(log.take(), (Entries{"didBegin", Keyboard::willShowNotification, "shouldChange(11,'\\n')", "didChange",
+                                   "shouldChange(12,'g')", "didChange"}));
+    keys.dismiss();
+    EXPECT_EQ(log.take(), (Entries{"didEnd", Keyboard::willHideNotification}));
+}
+
+}  // namespace
+}  // namespace kartova::ui

@@ -1,0 +1,300 @@
+#include "ui/text/TextField.hpp"
+
+#include "foundation/NotificationCenter.hpp"
+
+#include <algorithm>
+
+namespace kartova::ui {
+
+namespace {
+
+void postNotification(const char* name, const TextField* field) {
+    foundation::NotificationCenter::defaultCenter().post(name, field);
+}
+
+constexpr Float kRoundedPadding = 7;
+
+}  // namespace
+
+TextField::TextField() : TextField(Rect{}) {}
+
+TextField::TextField(const Rect& frame) : Control(frame) { setup(); }
+
+TextField::~TextField() {
+    // Never leave a dangling first responder behind.
+    if (isFirstResponder()) Responder::resetFirstResponder();
+}
+
+void TextField::setup() {
+    textLabel_ = View::make<Label>();
+    textLabel_->setFont(Font::system(17));
+    textLabel_->setLineBreakMode(LineBreakMode::byClipping);
+    addSubview(textLabel_);
+    clearButton_ = View::make<Button>(Button::ButtonType::custom);
+    clearButton_->setTitle("\u2715");
+    clearButton_->setTitleColor(Color::gray());
+    clearButton_->setAccessibilityIdentifier("textField.clear");
+    clearButton_->addTarget(this, [this](Control&) { clear(); }, touchUpInside);
+    addSubview(clearButton_);
+    refreshDisplay();
+}
+
+void TextField::setText(std::string text) {
+    text_ = std::move(text);
+    const std::size_t end = utf16Length(text_);
+    selection_ = {end, 0};
+    refreshDisplay();
+}
+
+void TextField::setPlaceholder(std::optional<std::string> placeholder) {
+    placeholder_ = std::move(placeholder);
+    attributedPlaceholder_.reset();
+    refreshDisplay();
+}
+
+void TextField::setAttributedPlaceholder(std::optional<AttributedString> placeholder) {
+    attributedPlaceholder_ = std::move(placeholder);
+    placeholder_ = attributedPlaceholder_ ? std::optional<std::string>(attributedPlaceholder_->string()) : std::nullopt;
+    refreshDisplay();
+}
+
+void TextField::setFont(Font font) {
+    textLabel_->setFont(std::move(font));
+    invalidateIntrinsicContentSize();
+}
+
+void TextField::setTextColor(Color color) {
+    textColor_ = color;
+    refreshDisplay();
+}
+
+void TextField::setTextAlignment(TextAlignment alignment) { textLabel_->setTextAlignment(alignment); }
+
+void TextField::setBorderStyle(TextFieldBorderStyle style) {
+    borderStyle_ = style;
+    layer().setBorderWidth(style == TextFieldBorderStyle::none ? 0 : (style == TextFieldBorderStyle::roundedRect ? 0.5 : 1));
+    layer().setCornerRadius(style == TextFieldBorderStyle::roundedRect ? 5 : 0);
+    setNeedsLayout();
+}
+
+void TextField::setClearButtonMode(TextFieldViewMode mode) {
+    clearButtonMode_ = mode;
+    refreshDisplay();
+}
+
+void TextField::setLeftView(std::shared_ptr<View> view) {
+    if (leftView_) leftView_->removeFromSuperview();
+    leftView_ = std::move(view);
+    if (leftView_) addSubview(leftView_);
+    refreshDisplay();
+}
+
+void TextField::setLeftViewMode(TextFieldViewMode mode) {
+    leftViewMode_ = mode;
+    refreshDisplay();
+}
+
+void TextField::setRightView(std::shared_ptr<View> view) {
+    if (rightView_) rightView_->removeFromSuperview();
+    rightView_ = std::move(view);
+    if (rightView_) addSubview(rightView_);
+    refreshDisplay();
+}
+
+void TextField::setRightViewMode(TextFieldViewMode mode) {
+    rightViewMode_ = mode;
+    refreshDisplay();
+}
+
+void TextField::setSecureTextEntry(bool secure) {
+    TextInput::setSecureTextEntry(secure);
+    refreshDisplay();
+}
+
+bool TextField::shows(TextFieldViewMode mode) const {
+    switch (mode) {
+        case TextFieldViewMode::never: return false;
+        case TextFieldViewMode::whileEditing: return editing_;
+        case TextFieldViewMode::unlessEditing: return !editing_;
+        case TextFieldViewMode::always: return true;
+    }
+    return false;
+}
+
+void TextField::refreshDisplay() {
+    if (!textLabel_) return;
+    if (text_.empty() && placeholder_) {
+        if (attributedPlaceholder_) {
+            textLabel_->setAttributedText(*attributedPlaceholder_);
+        } else {
+            textLabel_->setText(*placeholder_);
+        }
+        textLabel_->setTextColor(Color::white(0.7));
+    } else {
+        textLabel_->setText(visibleText());
+        textLabel_->setTextColor(textColor_);
+    }
+    if (leftView_) leftView_->setHidden(!shows(leftViewMode_));
+    if (rightView_) rightView_->setHidden(!shows(rightViewMode_));
+    clearButton_->setHidden(!(shows(clearButtonMode_) && !text_.empty()));
+    setNeedsLayout();
+}
+
+std::string TextField::visibleText() const {
+    if (!isSecureTextEntry()) return text_;
+    std::string dots;
+    for (std::size_t i = 0, n = utf16Length(text_); i < n; ++i) dots += "\u2022";
+    return dots;
+}
+
+Rect TextField::leftViewRectForBounds(const Rect& b) const {
+    if (!leftView_) return Rect::zero();
+    const Size s = leftView_->bounds().size;
+    return {b.minX(), b.midY() - s.height / 2, s.width, s.height};
+}
+
+Rect TextField::rightViewRectForBounds(const Rect& b) const {
+    if (!rightView_) return Rect::zero();
+    const Size s = rightView_->bounds().size;
+    return {b.maxX() - s.width, b.midY() - s.height / 2, s.width, s.height};
+}
+
+Rect TextField::clearButtonRectForBounds(const Rect& b) const {
+    Float right = b.maxX() - 5;
+    if (rightView_ && shows(rightViewMode_)) right -= rightView_->bounds().width();
+    return {right - kClearButtonSize, b.midY() - kClearButtonSize / 2, kClearButtonSize, kClearButtonSize};
+}
+
+Rect TextField::textRectForBounds(const Rect& b) const {
+    Float left = b.minX();
+    Float right = b.maxX();
+    if (leftView_ && shows(leftViewMode_)) left = leftViewRectForBounds(b).maxX();
+    if (rightView_ && shows(rightViewMode_)) right = rightViewRectForBounds(b).minX();
+    if (borderStyle_ == TextFieldBorderStyle::roundedRect) {
+        left += kRoundedPadding;
+        right -= kRoundedPadding;
+    } else if (borderStyle_ != TextFieldBorderStyle::none) {
+        left += 2;
+        right -= 2;
+    }
+    return {left, b.minY(), std::max<Float>(0, right - left), b.height()};
+}
+
+Rect TextField::editingRectForBounds(const Rect& b) const {
+    Rect r = textRectForBounds(b);
+    if (!clearButton_->isHidden()) r.size.width = std::max<Float>(0, clearButtonRectForBounds(b).minX() - r.minX());
+    return r;
+}
+
+void TextField::layoutSubviews() {
+    Control::layoutSubviews();
+    const Rect b = bounds();
+    if (leftView_) leftView_->setFrame(leftViewRectForBounds(b));
+    if (rightView_) rightView_->setFrame(rightViewRectForBounds(b));
+    clearButton_->setFrame(clearButtonRectForBounds(b));
+    const bool placeholderShown = text_.empty() && placeholder_;
+    textLabel_->setFrame(placeholderShown ? placeholderRectForBounds(b) : editing_ ? editingRectForBounds(b)
+                                                                                 : textRectForBounds(b));
+}
+
+Size TextField::intrinsicContentSize() const {
+    const Size text = textLabel_->intrinsicContentSize();
+    Float width = text.width;
+    if (leftView_ && shows(leftViewMode_)) width += leftView_->bounds().width();
+    if (rightView_ && shows(rightViewMode_)) width += rightView_->bounds().width();
+    if (borderStyle_ == TextFieldBorderStyle::roundedRect) width += 2 * kRoundedPadding;
+    const Float lineHeight = std::ceil(font().pointSize * 1.2);
+    return {width, std::max(text.height, lineHeight) + (borderStyle_ == TextFieldBorderStyle::roundedRect ? 13 : 0)};
+}
+
+void TextField::setSelectedRange(TextRange range) {
+    const std::size_t length = utf16Length(text_);
+    const std::size_t from = std::min(range.location, length);
+    selection_ = {from, std::min(range.length, length - from)};
+}
+
+void TextField::replace(TextRange range, std::string_view replacement) {
+    text_ = replacingRange(text_, range, replacement);
+    selection_ = {range.location + utf16Length(replacement), 0};
+    refreshDisplay();
+    sendActionsForControlEvents(editingChanged);
+    postNotification(textDidChangeNotification, this);
+}
+
+void TextField::insertText(std::string_view text) {
+    if (!editing_) return;
+    if (delegate_ && !delegate_->shouldChangeCharacters(*this, selection_, std::string(text))) return;
+    replace(selection_, text);
+}
+
+void TextField::deleteBackward() {
+    if (!editing_) return;
+    const TextRange range = selection_.length > 0 ? selection_ : characterBefore(text_, selection_.location);
+    if (range.length == 0) return;
+    if (delegate_ && !delegate_->shouldChangeCharacters(*this, range, "")) return;
+    replace(range, "");
+}
+
+void TextField::clear() {
+    if (text_.empty()) return;
+    if (delegate_ && !delegate_->textFieldShouldClear(*this)) return;
+    replace({0, utf16Length(text_)}, "");
+}
+
+void TextField::pressReturn() {
+    if (!editing_) return;
+    auto keepAlive = weak_from_this().lock();
+    if (delegate_ && !delegate_->textFieldShouldReturn(*this)) return;
+    const bool resigns = hasActions(editingDidEndOnExit);
+    sendActionsForControlEvents(editingDidEndOnExit);
+    if (resigns) resignFirstResponder();
+}
+
+bool TextField::becomeFirstResponder() {
+    if (isFirstResponder()) return true;
+    if (!canBecomeFirstResponder()) return false;
+    if (delegate_ && !delegate_->textFieldShouldBeginEditing(*this)) return false;
+    {
+        FocusMove move;
+        if (!Responder::becomeFirstResponder()) return false;
+    }
+    editing_ = true;
+    if (clearsOnBeginEditing_ && !text_.empty() && (!delegate_ || delegate_->textFieldShouldClear(*this))) {
+        text_.clear();
+        selection_ = {0, 0};
+    }
+    selection_ = {utf16Length(text_), 0};
+    refreshDisplay();
+    if (delegate_) delegate_->textFieldDidBeginEditing(*this);
+    sendActionsForControlEvents(editingDidBegin);
+    postNotification(textDidBeginEditingNotification, this);
+    keyboardForBegin();
+    return true;
+}
+
+bool TextField::resignFirstResponder() {
+    if (!isFirstResponder()) return true;
+    if (delegate_ && !delegate_->textFieldShouldEndEditing(*this)) return false;
+    if (!canResignFirstResponder()) return false;
+    resignForcibly();
+    return true;
+}
+
+void TextField::resignForcibly() {
+    if (!isFirstResponder()) return;
+    Responder::resignFirstResponder();
+    auto keepAlive = weak_from_this().lock();
+    editing_ = false;
+    refreshDisplay();
+    if (delegate_) delegate_->textFieldDidEndEditing(*this, TextFieldDidEndEditingReason::committed);
+    sendActionsForControlEvents(editingDidEnd);
+    postNotification(textDidEndEditingNotification, this);
+    keyboardForEnd();
+}
+
+void TextField::endTracking(const Touch* touch, const Event* event) {
+    Control::endTracking(touch, event);
+    if (isTouchInside() && !isFirstResponder()) becomeFirstResponder();
+}
+
+}  // namespace kartova::ui
