@@ -3,6 +3,7 @@
 #include "dispatch/Clock.hpp"
 #include "foundation/Date.hpp"
 #include "foundation/Json.hpp"
+#include "kartova/util/ImageSize.hpp"
 
 #include <concepts>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,12 @@ template <class V, class E>
 class SignalProducer;
 struct NoError;
 }  // namespace kartova::rx
+
+namespace kartova::ui {
+class Image;
+struct Point;
+struct Size;
+}  // namespace kartova::ui
 
 namespace kartova {
 
@@ -144,6 +152,40 @@ public:
     /// cannot be listed (logged).
     static std::map<std::string, std::filesystem::path> listOfFiles(
         const std::filesystem::path& folder, std::optional<std::string_view> typeFilter = std::nullopt);
+
+    // --- Product image paths --------------------------------------------------------------
+    /// The path part of a product image address (the configured image base address goes in
+    /// front). `imageIndex` counts from 1; an index outside the stamps uses the first stamp.
+    /// `automatic` is resolved from the screen's scale once per process (separately for
+    /// shadows) and kept. Any thread.
+    static std::string urlSuffix(std::string_view productId, ImageSize size,
+                                 const std::vector<std::string>& imagesTimestamps, bool shadowed,
+                                 std::int64_t imageIndex);
+    /// What `automatic` was resolved to for plain and for shadow images (none before the first).
+    static std::optional<ImageSize> imageSize();
+    static std::optional<ImageSize> shadowImageSize();
+
+    // --- Map snapshots --------------------------------------------------------------------
+    using ImagePtr = std::shared_ptr<const ui::Image>;
+    /// Theme image by key path, installed by the resource manager (nullptr when it has none).
+    using ThemeImageLookup = std::function<ImagePtr(std::string_view keyPath)>;
+    static void setThemeImageLookup(ThemeImageLookup lookup);
+
+    /// A map of `distance` metres each way around the coordinate (decimal degree texts), `size`
+    /// points (the map's default when absent), with the store or address pin (or `withPinImage`)
+    /// over the centre. Cached per "latitude text + longitude text" for the process (bounded):
+    /// a cached coordinate calls `completion` before returning. Unparsable coordinates or a
+    /// failed map end silently. `pinSize` is not used: the pin is 30 points high. Main thread;
+    /// `completion` runs on the main queue.
+    static void getMapSnapShotForAddress(bool isThisStore, std::string_view longitude, std::string_view latitude,
+                                         double distance, std::optional<ui::Size> size, double pinSize,
+                                         ImagePtr withPinImage, std::function<void(ImagePtr)> completion);
+    /// `inImage` redrawn at the screen's scale with `imageDraw` stretched over the rectangle
+    /// at `atPoint` of `size` points.
+    static ImagePtr imageToImage(const ui::Image& inImage, const ui::Image& imageDraw, ui::Point atPoint,
+                                 ui::Size size);
+    static constexpr std::size_t kLocationImagesCountLimit = 64;
+    static constexpr std::size_t kLocationImagesCostLimit = 32 * 1024 * 1024;
 };
 
 /// A text value read as a date: "yyyy-MM-dd'T'HH:mm:ssZZZZZ", else with milliseconds and a

@@ -1,0 +1,145 @@
+#include "kartova/util/Utilities.hpp"
+
+#include "dispatch/MainThreadAssert.hpp"
+#include "foundation/SharedInstances.hpp"
+#include "kartova/keys/ThemeKeysProfile.hpp"
+#include "kartova/util/ImageMemoryCache.hpp"
+#include "maps/MapSnapshotter.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/images/Image.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <mutex>
+
+namespace kartova {
+
+namespace {
+
+constexpr double kPinHeight = 30;
+constexpr double kPinOffset = 15;
+constexpr std::string_view kStorePinKey = "LocationCellImage";
+
+struct SnapshotState {
+    std::mutex mutex;
+    Utilities::ThemeImageLookup themeImage;
+    // Keyed by the coordinate texts as given; bounded, so a long session does not grow it forever.
+    ImageMemoryCache locationImages{Utilities::kLocationImagesCountLimit, Utilities::kLocationImagesCostLimit};
+};
+
+SnapshotState& snapshotState() {
+    static SnapshotState* state = [] {
+        auto* s = new SnapshotState;
+        foundation::registerSharedInstanceReset("kartova.Utilities.mapSnapshots", [s] {
+            s->locationImages.removeAll();
+            std::lock_guard lock(s->mutex);
+            s->themeImage = nullptr;
+        });
+        return s;
+    }();
+    return *state;
+}
+
+// A whole text as a decimal number; nothing for anything else.
+std::optional<double> parseDegrees(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+Utilities::ImagePtr pinImage(bool isStore) {
+    Utilities::ThemeImageLookup lookup;
+    {
+        auto& state = snapshotState();
+        std::lock_guard lock(state.mutex);
+        lookup = state.themeImage;
+    }
+    if (!lookup) return nullptr;
+    return lookup(isStore ? kStorePinKey
+                          : std::string_view(keys::theme::BottomCardViews::AddressCard::addressCardPinImage));
+}
+
+Utilities::ImagePtr createImageFromSnapshot(bool isStore, const maps::MapSnapshot& snapshot,
+                                            maps::LocationCoordinate2D coordinate, Utilities::ImagePtr pin) {
+    if (!pin) pin = pinImage(isStore);
+    const auto& map = *snapshot.image();
+    const ui::Point point = snapshot.pointForCoordinate(coordinate);
+    if (!pin || pin->size().height <= 0) return Utilities::imageToImage(map, map, point, {0, 0});
+    const ui::Size pinSize{kPinHeight * pin->size().width / pin->size().height, kPinHeight};
+    return Utilities::imageToImage(map, *pin, {point.x - kPinOffset, point.y - kPinOffset}, pinSize);
+}
+
+// Source-over of straight-alpha pixels.
+void blend(std::uint8_t* destination, const std::uint8_t* source) {
+    const double sa = source[3] / 255.0;
+    if (sa <= 0) return;
+    const double da = destination[3] / 255.0;
+    const double outAlpha = sa + da * (1 - sa);
+    for (int c = 0; c < 3; ++c) {
+        const double value = (source[c] * sa + destination[c] * da * (1 - sa)) / outAlpha;
+        destination[c] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+    }
+    destination[3] = static_cast<std::uint8_t>(std::clamp(std::lround(outAlpha * 255), 0L, 255L));
+}
+
+}  // namespace
+
+void Utilities::setThemeImageLookup(ThemeImageLookup lookup) {
+    auto& state = snapshotState();
+    std::lock_guard lock(state.mutex);
+    state.themeImage = std::move(lookup);
+}
+
+Utilities::ImagePtr Utilities::imageToImage(const ui::Image& inImage, const ui::Image& imageDraw, ui::Point atPoint,
+                                            ui::Size size) {
+    const double scale = ui::Screen::main().scale();
+    auto base = inImage.scaled(inImage.size(), scale);
+    std::vector<std::uint8_t> pixels = base->pixels();
+    const int width = base->pixelWidth();
+    const int height = base->pixelHeight();
+
+    const long left = std::lround(atPoint.x * scale);
+    const long top = std::lround(atPoint.y * scale);
+    const long pinWidth = std::lround(size.width * scale);
+    const long pinHeight = std::lround(size.height * scale);
+    if (pinWidth > 0 && pinHeight > 0 && pinWidth <= ui::Image::kMaxDimension && pinHeight <= ui::Image::kMaxDimension) {
+        auto pin = imageDraw.scaled({static_cast<double>(pinWidth), static_cast<double>(pinHeight)}, 1);
+        for (long y = std::max(0L, -top); y < pinHeight && top + y < height; ++y) {
+            for (long x = std::max(0L, -left); x < pinWidth && left + x < width; ++x) {
+                blend(&pixels[static_cast<std::size_t>(((top + y) * width + left + x) * 4)],
+                      &pin->pixels()[static_cast<std::size_t>((y * pinWidth + x) * 4)]);
+            }
+        }
+    }
+    return std::make_shared<ui::Image>(width, height, std::move(pixels), scale);
+}
+
+void Utilities::getMapSnapShotForAddress(bool isThisStore, std::string_view longitude, std::string_view latitude,
+                                         double distance, std::optional<ui::Size> size, double /*pinSize*/,
+                                         ImagePtr withPinImage, std::function<void(ImagePtr)> completion) {
+    KARTOVA_ASSERT_MAIN_THREAD();
+    std::string key = std::string(latitude).append(longitude);
+    if (auto cached = snapshotState().locationImages.object(key)) {
+        completion(std::move(cached));
+        return;
+    }
+    const auto lat = parseDegrees(latitude);
+    const auto lon = parseDegrees(longitude);
+    if (!lat || !lon) return;
+
+    const maps::LocationCoordinate2D center{*lat, *lon};
+    maps::MapSnapshotter snapshotter({maps::regionMakeWithDistance(center, distance, distance), size, 0});
+    snapshotter.start([isThisStore, center, key = std::move(key), pin = std::move(withPinImage),
+                       completion = std::move(completion)](std::shared_ptr<const maps::MapSnapshot> snapshot,
+                                                           std::optional<std::string>) {
+        if (!snapshot) return;
+        auto image = createImageFromSnapshot(isThisStore, *snapshot, center, pin);
+        snapshotState().locationImages.setObject(key, image);
+        completion(std::move(image));
+    });
+}
+
+}  // namespace kartova
