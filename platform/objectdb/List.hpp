@@ -104,25 +104,7 @@ public:
     }
     const ListCore& core() const { return core_; }
 
-    class iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = T;
-        iterator(const List* l, std::size_t i) : l_(l), i_(i) {}
-        T operator*() const { return (*l_)[i_]; }
-        iterator& operator++() {
-            ++i_;
-            return *this;
-        }
-        bool operator==(const iterator& o) const { return i_ == o.i_; }
-
-    private:
-        const List* l_;
-        std::size_t i_;
-    };
+    using iterator = IndexIterator<List, T>;
     iterator begin() const { return iterator(this, 0); }
     iterator end() const { return iterator(this, count()); }
 

@@ -14,6 +14,29 @@
 
 namespace kartova::db {
 
+/// Walks a collection that answers operator[] by position (results, lists): elements load one
+/// at a time, on access.
+template <class Collection, class T>
+class IndexIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = T;
+    IndexIterator(const Collection* collection, std::size_t index) : collection_(collection), index_(index) {}
+    T operator*() const { return (*collection_)[index_]; }
+    IndexIterator& operator++() {
+        ++index_;
+        return *this;
+    }
+    bool operator==(const IndexIterator& other) const { return index_ == other.index_; }
+
+private:
+    const Collection* collection_;
+    std::size_t index_;
+};
+
 namespace detail {
 struct ResultsState;
 }
@@ -117,25 +140,7 @@ public:
     const std::string& error() const { return core_.error(); }
     const ResultsCore& core() const { return core_; }
 
-    class iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = T;
-        iterator(const Results* r, std::size_t i) : r_(r), i_(i) {}
-        T operator*() const { return (*r_)[i_]; }
-        iterator& operator++() {
-            ++i_;
-            return *this;
-        }
-        bool operator==(const iterator& o) const { return i_ == o.i_; }
-
-    private:
-        const Results* r_;
-        std::size_t i_;
-    };
+    using iterator = IndexIterator<Results, T>;
     iterator begin() const { return iterator(this, 0); }
     iterator end() const { return iterator(this, count()); }
 
