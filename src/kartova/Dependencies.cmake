@@ -21,3 +21,13 @@ target_include_directories(kartova PUBLIC "${CMAKE_CURRENT_BINARY_DIR}/generated
 # Zip archives of catalogue snapshots, deltas and store inventories.
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 target_link_libraries(kartova PUBLIC PkgConfig::MINIZIP)
+
+# The events service's access token ("sec_token") is a setting of the build, not a literal in the
+# code; it is sent only as that header and never logged.
+set(KARTOVA_EVENTS_TOKEN "kVt7Qm2xLp9sRb4w" CACHE STRING "Access token of the analytics events service")
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/analytics/EventsAccessToken.hpp.in"
+               "${CMAKE_CURRENT_BINARY_DIR}/generated/kartova/analytics/EventsAccessToken.hpp" @ONLY)
+
+# Unicode folding for the catalogue search and currency symbols.
+pkg_check_modules(KARTOVA_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+target_link_libraries(kartova PUBLIC PkgConfig::KARTOVA_ICU)

@@ -3,6 +3,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "kartova/api/DefaultRequestAdapter.hpp"
 #include "kartova/api/DefaultRequestRetrier.hpp"
+#include "kartova/api/PlatformError.hpp"
+#include "kartova/config/ManagerServerErrors.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/PushNotificationsCustomizationLayerProtocol.hpp"
@@ -19,6 +21,8 @@ DefaultSessionManagerAPILayer::DefaultSessionManagerAPILayer()
 DefaultSessionManagerAPILayer::~DefaultSessionManagerAPILayer() {
     if (disposables_) disposables_->dispose();
 }
+
+void DefaultSessionManagerAPILayer::handle(const PlatformError& error) { Manager::handle(error); }
 
 std::shared_ptr<net::RequestAdapter> DefaultSessionManagerAPILayer::requestAdapter() const {
     std::lock_guard lock(mutex_);

@@ -17,6 +17,9 @@ public:
     DefaultSessionManagerAPILayer();
     ~DefaultSessionManagerAPILayer() override;
 
+    /// Passes the failure to the central server error handling.
+    void handle(const PlatformError& error) override;
+
     std::shared_ptr<net::RequestAdapter> requestAdapter() const override;
     void setRequestAdapter(std::shared_ptr<net::RequestAdapter> adapter) override;
     std::shared_ptr<net::RequestRetrier> requestRetrier() const override;

@@ -12,10 +12,15 @@ class RequestRetrier;
 
 namespace kartova {
 
+struct PlatformError;
+
 /// Owns the making of the SDK's HTTP session and watches for the push that revokes it.
 class SessionManagerAPILayerProtocol {
 public:
     virtual ~SessionManagerAPILayerProtocol() = default;
+
+    /// Takes the failures of the default response handlers (main thread).
+    virtual void handle(const PlatformError& error) = 0;
 
     virtual std::shared_ptr<net::RequestAdapter> requestAdapter() const = 0;
     virtual void setRequestAdapter(std::shared_ptr<net::RequestAdapter> adapter) = 0;

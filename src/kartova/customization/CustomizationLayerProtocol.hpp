@@ -5,9 +5,11 @@
 namespace kartova {
 
 class APICustomizationLayerProtocol;
+class EventCustomizationLayerProtocol;
 class LoginViewsCustomizationProtocol;
 class ProfileCustomizationLayerProtocol;
 class PushNotificationsCustomizationLayerProtocol;
+class ResourceManagerCustomizationLayerProtocol;
 
 /// The active variant's replaceable behaviour, one slot per screen or service. Slots are filled
 /// while the layer is built and only read afterwards, from any thread. Only the slots the
@@ -22,6 +24,13 @@ public:
     virtual std::shared_ptr<APICustomizationLayerProtocol> apiCustomizationLayer() const = 0;
     /// None until the sign-in screens provide their views.
     virtual std::shared_ptr<LoginViewsCustomizationProtocol> loginViewsCustomizationLayer() const = 0;
+
+    // Resource manager slot: which theme and language documents are loaded, and from where.
+    virtual std::shared_ptr<ResourceManagerCustomizationLayerProtocol> resourceManager() const = 0;
+
+    /// The event manager's slot; the default (defined with the analytics code) supplies a
+    /// DefaultEventCustomizationLayer.
+    virtual std::shared_ptr<EventCustomizationLayerProtocol> eventMangerCustomizationLayer() const;
 };
 
 }  // namespace kartova

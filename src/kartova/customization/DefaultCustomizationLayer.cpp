@@ -5,12 +5,17 @@
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/customization/PushNotificationsCustomizationLayerProtocol.hpp"
 
+// Resource manager slot.
+#include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
+
 namespace kartova {
 
 DefaultCustomizationLayer::DefaultCustomizationLayer()
     : pushNotificationsCustomizationLayer_(std::make_shared<DefaultPushNotificationsCustomizationLayer>()),
       profileCustomizationLayer_(std::make_shared<DefaultProfileCustomizationLayer>()),
-      apiCustomizationLayer_(std::make_shared<DefaultAPICustomizationLayer>()) {}
+      apiCustomizationLayer_(std::make_shared<DefaultAPICustomizationLayer>()),
+      // Resource manager slot.
+      resourceManager_(std::make_shared<DefaultResourceManagerCustomizationLayer>()) {}
 
 DefaultCustomizationLayer::~DefaultCustomizationLayer() = default;
 
@@ -26,6 +31,11 @@ std::shared_ptr<APICustomizationLayerProtocol> DefaultCustomizationLayer::apiCus
 }
 std::shared_ptr<LoginViewsCustomizationProtocol> DefaultCustomizationLayer::loginViewsCustomizationLayer() const {
     return loginViewsCustomizationLayer_;
+}
+
+// Resource manager slot.
+std::shared_ptr<ResourceManagerCustomizationLayerProtocol> DefaultCustomizationLayer::resourceManager() const {
+    return resourceManager_;
 }
 
 }  // namespace kartova

@@ -15,11 +15,17 @@ public:
     std::shared_ptr<APICustomizationLayerProtocol> apiCustomizationLayer() const override;
     std::shared_ptr<LoginViewsCustomizationProtocol> loginViewsCustomizationLayer() const override;
 
+    // Resource manager slot.
+    std::shared_ptr<ResourceManagerCustomizationLayerProtocol> resourceManager() const override;
+
 protected:
     std::shared_ptr<PushNotificationsCustomizationLayerProtocol> pushNotificationsCustomizationLayer_;
     std::shared_ptr<ProfileCustomizationLayerProtocol> profileCustomizationLayer_;
     std::shared_ptr<APICustomizationLayerProtocol> apiCustomizationLayer_;
     std::shared_ptr<LoginViewsCustomizationProtocol> loginViewsCustomizationLayer_;
+
+    // Resource manager slot: made with the layer, kept for its life.
+    std::shared_ptr<ResourceManagerCustomizationLayerProtocol> resourceManager_;
 };
 
 }  // namespace kartova

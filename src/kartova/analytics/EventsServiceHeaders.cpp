@@ -1,0 +1,11 @@
+#include "kartova/analytics/EventsServiceHeaders.hpp"
+
+#include "kartova/analytics/EventsAccessToken.hpp"
+
+namespace kartova {
+
+std::map<std::string, std::string> eventsServiceHeaders() {
+    return {{"sec_token", KARTOVA_EVENTS_TOKEN}};
+}
+
+}  // namespace kartova

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "kartova/analytics/AnalyticsEvent.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kartova {
+
+/// What the sign-in and registration status events share: optional parameters and the information.
+class StatusEventBase : public AnalyticsEventProtocol {
+public:
+    std::shared_ptr<const AnalyticsEventParams> params() const override { return params_; }
+    const AnalyticsEventInfo& info() const override { return info_; }
+
+protected:
+    StatusEventBase(KovaEventInfo info, std::shared_ptr<const AnalyticsEventParams> params)
+        : params_(std::move(params)), info_(std::move(info)) {}
+
+private:
+    std::shared_ptr<const AnalyticsEventParams> params_;
+    KovaEventInfo info_;
+};
+
+/// A sign-in to the retailer's customer system.
+class CustomerLoginStatusEvent final : public StatusEventBase {
+public:
+    enum class Status { success, fail };
+    enum class LoginSource { facebook, email };
+    static std::optional<LoginSource> loginSourceFromString(std::string_view text);
+
+    struct EventParams final : AnalyticsEventParams {
+        LoginSource loginSource;
+        explicit EventParams(LoginSource source) : loginSource(source) {}
+        Json toParameters() const override;
+    };
+
+    CustomerLoginStatusEvent(Status status, std::optional<EventParams> params, KovaEventInfo info);
+    std::string name() const override;
+
+private:
+    Status status_;
+};
+
+/// A sign-in to the platform's own account service.
+class KartovaLoginStatusEvent final : public StatusEventBase {
+public:
+    enum class Status { success, fail };
+    KartovaLoginStatusEvent(Status status, KovaEventInfo info) : StatusEventBase(std::move(info), nullptr), status_(status) {}
+    std::string name() const override;
+
+private:
+    Status status_;
+};
+
+/// The request of a phone number's verification code.
+class PhoneAuthStatusEvent final : public StatusEventBase {
+public:
+    enum class Status { success, fail, skip };
+    PhoneAuthStatusEvent(Status status, KovaEventInfo info) : StatusEventBase(std::move(info), nullptr), status_(status) {}
+    std::string name() const override;
+
+private:
+    Status status_;
+};
+
+/// A completed registration.
+class RegistrationStatusEvent final : public StatusEventBase {
+public:
+    struct StatusSuccessEventParams final : AnalyticsEventParams {
+        bool deliverableAddress;
+        explicit StatusSuccessEventParams(bool deliverable) : deliverableAddress(deliverable) {}
+        Json toParameters() const override;
+    };
+    /// The only status: success, with its record.
+    RegistrationStatusEvent(StatusSuccessEventParams success, KovaEventInfo info);
+    std::string name() const override { return "customer_registration_success"; }
+};
+
+/// A continue button becoming usable or being pressed.
+class ContinueButtonEvent final : public StatusEventBase {
+public:
+    enum class Status { active, clicked };
+    ContinueButtonEvent(Status status, KovaEventInfo info) : StatusEventBase(std::move(info), nullptr), status_(status) {}
+    std::string name() const override;
+
+private:
+    Status status_;
+};
+
+/// The validation of a city typed into an address.
+class CityValidationEvent final : public StatusEventBase {
+public:
+    struct CityValidationEventParams final : AnalyticsEventParams {
+        bool isValid;
+        explicit CityValidationEventParams(bool valid) : isValid(valid) {}
+        Json toParameters() const override;
+    };
+    CityValidationEvent(CityValidationEventParams params, KovaEventInfo info);
+    std::string name() const override { return "city_validation"; }
+};
+
+}  // namespace kartova

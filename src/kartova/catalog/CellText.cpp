@@ -1,0 +1,84 @@
+#include "kartova/catalog/CellText.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace kartova::cell {
+
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+bool isBlankInventory(std::string_view text) {
+    // ASCII space and tab plus the Unicode space separators (U+00A0, U+1680, U+2000-U+200A,
+    // U+202F, U+205F, U+3000); line breaks are not blank.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == ' ' || c == '\t') {
+            ++i;
+        } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xA0) {
+            i += 2;
+        } else if (c == 0xE1 && text.substr(i, 3) == "\xE1\x9A\x80") {
+            i += 3;
+        } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(text[i + 2]) <= 0x8A || static_cast<unsigned char>(text[i + 2]) == 0xAF)) {
+            i += 3;
+        } else if (text.substr(i, 3) == "\xE2\x81\x9F" || text.substr(i, 3) == "\xE3\x80\x80") {
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::int64_t> parseInteger(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || (text.front() == '-' && text.size() == 1)) return std::nullopt;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseDouble(std::string_view text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    const std::string copy(text);  // strtod needs a terminated text
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
+    return value;
+}
+
+std::string lowercased(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::string rowAction(const std::vector<std::string>& row) {
+    return row.empty() ? std::string() : lowercased(row.back());
+}
+
+bool isEmptyRow(const std::vector<std::string>& row) {
+    return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return cell.empty(); });
+}
+
+std::string keyText(const db::Value& value) {
+    if (const auto* text = value.getIf<std::string>()) return *text;
+    if (const auto* integer = value.getIf<std::int64_t>()) return std::to_string(*integer);
+    if (const auto* number = value.getIf<double>()) {
+        char buffer[64];
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *number);
+        return error == std::errc() ? std::string(buffer, end) : std::string();
+    }
+    return value.description();
+}
+
+}  // namespace kartova::cell

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "objectdb/Value.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Text forms of delta and inventory cells, shared by the update passes.
+namespace kartova::cell {
+
+/// Empty, or only spaces and tabs.
+bool isBlank(std::string_view text);
+/// Empty, or only whitespace other than line breaks (inventory files).
+bool isBlankInventory(std::string_view text);
+/// An optional sign and decimal digits, nothing else, in 64-bit range.
+std::optional<std::int64_t> parseInteger(std::string_view text);
+/// The whole text as a decimal floating-point number (optional sign and exponent).
+std::optional<double> parseDouble(std::string_view text);
+std::string lowercased(std::string_view text);
+/// The action of a delta row: its last cell, lower-cased ("" for a row without cells).
+std::string rowAction(const std::vector<std::string>& row);
+/// A row without cells or with only empty cells (an empty line of the file).
+bool isEmptyRow(const std::vector<std::string>& row);
+/// The text of a primary-key value ("12", "abc", "1.5").
+std::string keyText(const db::Value& value);
+
+}  // namespace kartova::cell

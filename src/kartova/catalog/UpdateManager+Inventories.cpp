@@ -1,0 +1,382 @@
+// Inventory rows: one cell at a time into an Inventory record, with links and promotion lists
+// resolved by primary key and "@" copying the default store's inventory.
+#include "kartova/catalog/UpdateManager.hpp"
+
+#include "kartova/catalog/CellText.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include "kartova/util/CSVParser.hpp"
+
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "foundation/Date.hpp"
+#include "objectdb/Database.hpp"
+#include "objectdb/List.hpp"
+#include "objectdb/Results.hpp"
+
+#include <algorithm>
+
+namespace kartova {
+
+namespace {
+
+constexpr std::string_view kPromotionCount = "inventoryPromotionCount";
+
+std::string typeText(const db::Property* key) {
+    return key ? db::toString(key->type) : "none";
+}
+
+const db::ObjectSchema* schemaNamed(std::string_view className, db::Database& realm) {
+    for (const db::ObjectSchema* schema : realm.schema()) {
+        if (schema->className() == className) return schema;
+    }
+    return nullptr;
+}
+
+void setPromotionCount(db::Object& object, std::int64_t count) {
+    if (object.objectSchema().property(kPromotionCount)) object.setValue(kPromotionCount, db::Value(count));
+}
+
+/// The data rows of a CSV file with its header; none when there is no file, it does not read or
+/// it has no header. Empty lines are dropped.
+std::optional<std::pair<UpdateManager::Row, std::vector<UpdateManager::Row>>> readRows(
+    const std::optional<std::filesystem::path>& filePath) {
+    if (!filePath) return std::nullopt;
+    auto reader = CSVParser::csv(*filePath);
+    if (!reader || reader->headerRow().empty()) return std::nullopt;
+    std::vector<UpdateManager::Row> rows;
+    while (auto row = reader->next()) {
+        if (!cell::isEmptyRow(*row)) rows.push_back(std::move(*row));
+    }
+    return std::pair(reader->headerRow(), std::move(rows));
+}
+
+}  // namespace
+
+void UpdateManager::insertInventory(const std::string& storeId, CompletionBlock completionBlock) {
+    queue_->async([self = shared_from_this(), storeId, completionBlock = std::move(completionBlock)] {
+        self->runInventoryFile(true, storeId, completionBlock);
+    });
+}
+
+void UpdateManager::updateInventoryStore(const std::string& storeId, CompletionBlock completionBlock) {
+    queue_->async([self = shared_from_this(), storeId, completionBlock = std::move(completionBlock)] {
+        self->runInventoryFile(false, storeId, completionBlock);
+    });
+}
+
+void UpdateManager::runInventoryFile(bool fullFile, const std::string& storeId,
+                                     const CompletionBlock& completionBlock) {
+    const auto begin = Clock::now();
+    const auto report = [&completionBlock](bool success) {
+        dispatch::DispatchQueue::main().async([completionBlock, success] {
+            if (completionBlock) completionBlock(success);
+        });
+    };
+    const CSVFiles files = getCSVFiles(fullFile ? PlatformDataBaseFileType::inventory(storeId)
+                                                : PlatformDataBaseFileType::inventoryUpdate(storeId));
+    const auto file = files.empty() ? std::nullopt : std::optional(files.begin()->second);
+    auto realm = makeSilenceConnection();
+    if (!realm) {
+        Utilities::print("⚡ DELTAS: Failed to connect realm, ABORT UPDATES!!");
+        return report(false);
+    }
+    try {
+        if (!realm->isInWriteTransaction()) realm->beginWrite();
+        if (fullFile) {
+            insertInventoryFile(file, *realm);
+        } else {
+            updateInventoryFile(file, *realm);
+        }
+        realm->commitWrite();
+    } catch (const std::exception& error) {
+        // Nothing of the file is kept: the store's previous inventory stays in place.
+        if (realm->isInWriteTransaction()) realm->cancelWrite();
+        Utilities::printError(error, "inventory file");
+        Utilities::print(fullFile ? "⚡ Error while Inserting Inventory" : "⚡ DELTAS: Failed to update Inventories");
+        return report(false);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    Utilities::print("⚡ DELTAS: Time to update Inventory: " + std::to_string(seconds));
+    report(true);
+}
+
+void UpdateManager::insertInventoryFile(const std::optional<std::filesystem::path>& filePath, db::Database& realm) {
+    auto content = readRows(filePath);
+    if (!content) return;
+    const auto& [headers, rows] = *content;
+    const auto idColumn = std::find(headers.begin(), headers.end(), "inventoryId");
+    const std::size_t idIndex = static_cast<std::size_t>(idColumn - headers.begin());
+    std::vector<db::Object> created;
+    std::map<std::string, std::size_t> pending;
+    for (const Row& row : rows) {
+        // A stored inventory is filled in place, so "#" and missing cells keep its values.
+        db::Object inventory;
+        const bool hasId = idIndex < headers.size() && idIndex < row.size();
+        if (hasId) inventory = realm.object("Inventory", db::Value(row[idIndex]));
+        if (inventory.isNull() && hasId) {
+            if (auto known = pending.find(row[idIndex]); known != pending.end()) inventory = created[known->second];
+        }
+        const bool isNew = inventory.isNull();
+        if (isNew) {
+            const db::ObjectSchema* schema = realm.schemaFor("Inventory");
+            if (!schema) throw db::Error("the catalogue has no Inventory table");
+            inventory = db::Object(*schema);
+            if (hasId) pending.emplace(row[idIndex], created.size());
+            created.push_back(inventory);
+        }
+        fillInventory(inventory, row, headers, realm, !isNew);
+    }
+    for (db::Object& inventory : created) realm.add(inventory, db::UpdatePolicy::all);
+}
+
+void UpdateManager::updateInventoryFile(const std::optional<std::filesystem::path>& filePath, db::Database& realm) {
+    auto content = readRows(filePath);
+    if (!content) return;
+    const auto& [headers, rows] = *content;
+    std::vector<db::Object> created;
+    std::map<std::string, std::size_t> pending;
+    std::vector<std::string> deletes;
+    for (const Row& row : rows) {
+        if (cell::rowAction(row) == "delete") {
+            deletes.push_back(row.front());
+            continue;
+        }
+        if (auto known = pending.find(row.front()); known != pending.end()) {
+            fillInventory(created[known->second], row, headers, realm, true);
+            continue;
+        }
+        db::Object inventory = updateInventory(row, headers, realm, row.front());
+        if (!inventory.isManaged()) {
+            pending.emplace(row.front(), created.size());
+            created.push_back(std::move(inventory));
+        }
+    }
+    for (db::Object& inventory : created) realm.add(inventory, db::UpdatePolicy::all);
+    // Upserts first, whatever the order of the rows.
+    if (!deletes.empty()) {
+        auto selected = realm.objects("Inventory").filter("inventoryId IN %@", deletes);
+        markVariantsForReset(selected, realm);
+        selected.deleteAll();
+    }
+}
+
+void UpdateManager::markVariantsForReset(const db::ResultsCore& inventories, db::Database& realm) {
+    std::vector<std::string> variantIds;
+    for (std::size_t i = 0, n = inventories.count(); i < n; ++i) {
+        db::Object variant = inventories.at(i).linkedObject("inventoryProductVariant");
+        if (!variant.isNull()) variantIds.push_back(variant.value("productVariantId").asString());
+    }
+    if (variantIds.empty()) return;
+    realm.objects("ProductVariant")
+        .filter("productVariantId IN %@", variantIds)
+        .setValue("productVariantIsUpdated", db::Value(false));
+}
+
+bool UpdateManager::isInventoryExist(const std::string& storeId) {
+    auto realm = makeSilenceConnection();
+    if (!realm) return false;
+    realm->refresh();
+    return realm->objects("Inventory").filter("inventoryStore.storeId == %@", storeId).count() > 0;
+}
+
+db::Object UpdateManager::updateInventory(const Row& data, const Row& headers, db::Database& realm,
+                                          const std::string& inventoryId) {
+    db::Object inventory = realm.object("Inventory", db::Value(inventoryId));
+    const bool stored = !inventory.isNull();
+    if (!stored) {
+        const db::ObjectSchema* schema = schemaNamed("Inventory", realm);
+        if (!schema) throw db::Error("the catalogue has no Inventory table");
+        inventory = db::Object(*schema);
+        inventory.setValue("inventoryId", db::Value(inventoryId));
+    }
+    fillInventory(inventory, data, headers, realm, stored);
+    return inventory;
+}
+
+void UpdateManager::fillInventory(db::Object& inventory, const Row& data, const Row& headers, db::Database& realm,
+                                  bool skipKeyColumn) {
+    for (std::size_t i = 0; i < headers.size() && i < data.size(); ++i) {
+        // A stored record keeps its key.
+        if (data[i] == "#" || (skipKeyColumn && (i == 0 || headers[i] == "inventoryId"))) continue;
+        setV(data[i], headers[i], inventory, realm);
+    }
+    db::Object variant = inventory.linkedObject("inventoryProductVariant");
+    if (!variant.isNull()) variant.setValue("productVariantIsUpdated", db::Value(false));
+}
+
+std::optional<std::string> UpdateManager::setV(const std::string& value, const std::string& key, db::Object& object,
+                                               db::Database& realm) {
+    if (value == "@") {
+        copyFromDefaultStore(key, object, realm);
+        return std::nullopt;
+    }
+    const db::Property* property = object.objectSchema().property(key);
+    if (!property) return std::nullopt;
+    const auto writeFromText = [&] {
+        try {
+            object.setValueFromText(key, value);
+        } catch (const db::Error&) {
+            // Not a number: the field stays as it was.
+        }
+    };
+    const bool blank = cell::isBlankInventory(value);
+    std::optional<std::string> linkedProductId;
+    switch (property->type) {
+    case db::PropertyType::integer:
+        if (!property->optional) {
+            writeFromText();
+        } else {
+            object.setValue(key, blank ? db::Value() : db::Value(cell::parseInteger(value)));
+        }
+        break;
+    case db::PropertyType::boolean:
+        if (value == "true" || value == "false") {
+            object.setValue(key, db::Value(value == "true"));
+        } else if (property->optional) {
+            object.setValue(key, db::Value());
+        }
+        break;
+    case db::PropertyType::string: object.setValue(key, db::Value(value)); break;
+    case db::PropertyType::doubleValue:
+        if (!property->optional) {
+            writeFromText();
+        } else {
+            object.setValue(key, blank ? db::Value() : db::Value(cell::parseDouble(value)));
+        }
+        break;
+    case db::PropertyType::floating:
+        if (!property->optional) writeFromText();
+        break;
+    case db::PropertyType::date:
+        if (!property->optional) {
+            static const foundation::DateFormatter formatter(foundation::DateFormats::iso8601Milliseconds);
+            if (auto date = formatter.parse(value)) object.setValue(key, db::Value(db::Date{date->secondsSince1970}));
+        }
+        break;
+    case db::PropertyType::link:
+        if (property->optional) setInventoryLink(value, *property, object, realm, linkedProductId);
+        break;
+    case db::PropertyType::linkList: setInventoryList(value, *property, object, realm); break;
+    default: break;
+    }
+    return linkedProductId;
+}
+
+void UpdateManager::copyFromDefaultStore(const std::string& key, db::Object& object, db::Database& realm) {
+    if (!object.objectSchema().isOrExtends("Inventory")) return;
+    db::Object variant = object.linkedObject("inventoryProductVariant");
+    if (variant.isNull()) return;
+    db::Object product = variant.backlinksCore("product").first();
+    if (product.isNull()) return;
+    const std::string defaultStoreId =
+        Manager::defaultsGetString(Platform::Realm::K_default_store_id, DataStorageIdentificators::platform, true);
+    const std::string templateId = product.value("productId").asString() + "_" + defaultStoreId;
+    db::Object source = realm.object("Inventory", db::Value(templateId));
+    if (source.isNull()) return;
+    const db::Property* property = source.objectSchema().property(key);
+    if (!property || !object.objectSchema().property(key)) return;
+    if (property->isScalar()) {
+        db::Value copied = source.value(key);
+        if (!copied.isNull()) object.setValue(key, copied);
+    } else if (property->type == db::PropertyType::link) {
+        db::Object linked = source.linkedObject(key);
+        if (!linked.isNull()) object.setLink(key, linked);
+    } else if (property->type == db::PropertyType::linkList) {
+        const db::ListCore from = source.listCore(key);
+        const db::ListCore to = object.listCore(key);
+        to.removeAll();
+        for (std::size_t i = 0, n = from.count(); i < n; ++i) to.append(from.objectAt(i));
+    }
+    if (key == "inventoryPromotions" && object.objectSchema().property(kPromotionCount)) {
+        object.setValue(kPromotionCount, source.value(kPromotionCount));
+    }
+}
+
+void UpdateManager::setInventoryLink(const std::string& value, const db::Property& property, db::Object& object,
+                                     db::Database& realm, std::optional<std::string>& linkedProductId) {
+    if (cell::isBlankInventory(value)) {
+        object.setLink(property.name, db::Object());
+        return;
+    }
+    if (property.targetClass.empty()) return;
+    if (property.targetClass == "Product") {
+        db::Object product = realm.object("Product", db::Value(value));
+        if (product.isNull()) return;
+        object.setLink(property.name, product);
+        linkedProductId = product.value("productId").asString();
+        return;
+    }
+    if (property.targetClass == "Store") {
+        object.setLink(property.name, realm.object("Store", db::Value(value)));
+        return;
+    }
+    const db::ObjectSchema* linkedSchema = schemaNamed(property.targetClass, realm);
+    if (!linkedSchema) {
+        Utilities::print("⚡ DELTAS: cant get schema for name: " + property.targetClass);
+        return;
+    }
+    auto key = getRightObjectPrimaryKeyValue(*linkedSchema, value);
+    if (!key) {
+        Utilities::print("⚡ DELTAS: can't update " + object.objectSchema().className() + " unknow primary key type " +
+                         typeText(linkedSchema->primaryKey()));
+        return;
+    }
+    db::Object linked = realm.object(linkedSchema->className(), *key);
+    if (linked.isNull()) {
+        Utilities::print("⚡ DELTAS: data out of bounds: " + object.objectSchema().className());
+        return;
+    }
+    object.setLink(property.name, linked);
+}
+
+void UpdateManager::setInventoryList(const std::string& value, const db::Property& property, db::Object& object,
+                                     db::Database& realm) {
+    const db::ListCore list = object.listCore(property.name);
+    if (value.empty() || value == "[]") {
+        list.removeAll();
+        setPromotionCount(object, 0);
+        return;
+    }
+    if (property.targetClass.empty()) return;
+    const db::ObjectSchema* linkedSchema = schemaNamed(property.targetClass, realm);
+    if (!linkedSchema) {
+        Utilities::print("⚡ DELTAS: cant get schema for name: " + property.targetClass);
+        return;
+    }
+    std::string text;
+    text.reserve(value.size());
+    for (char c : value) {
+        if (c != '"') text.push_back(c);
+    }
+    const auto first = text.find_first_not_of("[]");
+    text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of("[]") - first + 1);
+
+    list.removeAll();
+    std::int64_t appended = 0;
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        const std::size_t end = std::min(text.find(',', begin), text.size());
+        const std::string piece = text.substr(begin, end - begin);
+        begin = end + 1;
+        auto key = getRightObjectPrimaryKeyValue(*linkedSchema, piece);
+        if (!key) {
+            Utilities::print("⚡ DELTAS: can't update " + object.objectSchema().className() +
+                             " unknow primary key type " + typeText(linkedSchema->primaryKey()));
+            continue;
+        }
+        db::Object linked = realm.object(linkedSchema->className(), *key);
+        if (linked.isNull()) {
+            Utilities::print("⚡ DELTAS: can't find object of " + property.name + " with id " + piece);
+            continue;
+        }
+        list.append(linked);
+        ++appended;
+    }
+    setPromotionCount(object, appended);
+}
+
+}  // namespace kartova

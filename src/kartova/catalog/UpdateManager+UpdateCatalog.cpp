@@ -1,0 +1,271 @@
+// Table pass of a catalogue delta: every table's CSV file is applied (deletes, then upserts),
+// link cells and list-link files are collected for the link passes.
+#include "kartova/catalog/UpdateManager.hpp"
+
+#include "kartova/catalog/CellText.hpp"
+#include "kartova/util/CSVParser.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "foundation/Date.hpp"
+#include "objectdb/Database.hpp"
+#include "objectdb/Results.hpp"
+
+namespace kartova {
+
+namespace {
+
+constexpr const char* kInventoryClass = "Inventory";
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+const foundation::DateFormatter& iso8601Formatter() {
+    static const foundation::DateFormatter formatter(foundation::DateFormats::iso8601Milliseconds);
+    return formatter;
+}
+
+}  // namespace
+
+void UpdateManager::runCatalogUpdate(const PlatformDataBaseFileType& type, const ProgressBlock& progres,
+                                     const SuccessBlock& successBlock) {
+    start_ = Clock::now();
+    const CSVFiles files = getCSVFiles(type);
+    auto realm = makeSilenceConnection();
+    if (!realm) {
+        Utilities::print("⚡ DELTAS: Failed to connect realm, ABORT UPDATES!!");
+        reportCompletion(successBlock, false);
+        return;
+    }
+    try {
+        const auto schemas = realm->schema();
+        classesTotal_ = static_cast<std::int64_t>(schemas.size());
+        if (!realm->isInWriteTransaction()) realm->beginWrite();
+        const float share = 1.0f / static_cast<float>(schemas.size() ? schemas.size() : 1);
+        for (std::size_t i = 0; i < schemas.size(); ++i) {
+            const db::ObjectSchema& schema = *schemas[i];
+            const std::string baseName = catalogFileBaseName(schema.className());
+            for (const db::Property* list : getOneToManyConnections(schema)) {
+                oneToManyConnections_.insert(baseName + "_" + list->name);
+            }
+            const auto file = files.find(baseName);
+            updateTableFile(file == files.end() ? std::nullopt : std::optional(file->second), schema, *realm);
+            ++classesUpdated_;
+            updated_.push_back(schema.className());
+            const float fraction = share * static_cast<float>(i);
+            dispatch::DispatchQueue::main().async([progres, fraction] {
+                if (progres) progres(fraction);
+            });
+        }
+        // Every table is done (a missing file counts as done): hand over inside the same
+        // transaction.
+        updated_.clear();
+        classesUpdated_ = 0;
+        classesTotal_ = 0;
+        updateOneToManyConnections(progres, *realm, successBlock);
+    } catch (const std::exception& error) {
+        abandonUpdate(*realm, error, successBlock);
+    }
+}
+
+void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& filePath,
+                                    const db::ObjectSchema& schema, db::Database& realm) {
+    const auto begin = Clock::now();
+    if (!filePath) return;
+    auto reader = CSVParser::csv(*filePath);
+    if (!reader || reader->headerRow().empty()) return;
+    const Row headers = reader->headerRow();
+    std::vector<Row> rows;
+    while (auto row = reader->next()) {
+        if (!cell::isEmptyRow(*row)) rows.push_back(std::move(*row));
+    }
+
+    std::vector<Row> deletes;
+    for (const Row& row : rows) {
+        if (cell::rowAction(row) == "delete") deletes.push_back(row);
+    }
+    if (!deletes.empty()) deleteRows(deletes, schema, realm);
+
+    const std::string& className = schema.className();
+    if (className == kInventoryClass) {
+        inventoryUpdate(rows, headers, realm);
+    } else {
+        if (!realm.isInWriteTransaction()) realm.beginWrite();
+        std::map<std::string, db::Object> pending;  // new records by key text, until added
+        std::vector<db::Object> created;
+        std::map<std::string, std::map<std::string, std::string>> links;
+        for (const Row& row : rows) {
+            if (cell::rowAction(row) == "delete") continue;
+            auto result = upsertRow(row, headers, schema, realm, pending);
+            if (!result) continue;
+            if (result->isNew) created.push_back(result->object);
+            // Rows apply in file order: a later row's link cell replaces an earlier one.
+            if (!result->links.empty()) {
+                auto& rowLinks = links[row.front()];
+                for (auto& [column, text] : result->links) rowLinks[column] = std::move(text);
+            }
+        }
+        for (db::Object& record : created) realm.add(record, db::UpdatePolicy::all);
+        if (!links.empty()) oneToOneConnections_[className] = std::move(links);
+    }
+    Utilities::print("⚡ DELTAS: Time to update schema -> " + className + ": " + std::to_string(secondsSince(begin)));
+}
+
+void UpdateManager::deleteRows(const std::vector<Row>& rows, const db::ObjectSchema& schema, db::Database& realm) {
+    if (!realm.isInWriteTransaction()) realm.beginWrite();
+    std::vector<std::string> keys;
+    for (const Row& row : rows) {
+        if (!row.empty()) keys.push_back(row.front());
+    }
+    const std::string& className = schema.className();
+    const db::Property* key = schema.primaryKey();
+    if (!key) {
+        Utilities::print("⚡ DELTAS: Error getting Primary Key for -> " + className);
+        return;
+    }
+    const auto logDeleted = [&](std::size_t count) {
+        Utilities::print("⚡ DELTAS: Deleted " + std::to_string(count) + " of type " + className);
+    };
+    if (key->type == db::PropertyType::integer) {
+        std::vector<db::Value> numbers;
+        for (const std::string& text : keys) {
+            auto number = cell::parseInteger(text);
+            if (!number) {
+                Utilities::print("⚡ DELTAS: Error parsing to Int Primary Keys for -> " + className);
+                return;
+            }
+            numbers.emplace_back(*number);
+        }
+        auto selected = realm.objects(className).filter(key->name + " IN %@", numbers);
+        logDeleted(selected.count());
+        selected.deleteAll();
+    } else if (key->type == db::PropertyType::string) {
+        auto selected = realm.objects(className).filter(key->name + " IN %@", keys);
+        if (className == kInventoryClass) markVariantsForReset(selected, realm);
+        logDeleted(selected.count());
+        selected.deleteAll();
+    } else {
+        Utilities::print("⚡ DELTAS: Primary Key Type not handled for -> " + className);
+    }
+}
+
+void UpdateManager::inventoryUpdate(const std::vector<Row>& rows, const Row& headers, db::Database& realm) {
+    if (!realm.isInWriteTransaction()) realm.beginWrite();
+    std::vector<db::Object> inventories;
+    std::map<std::string, std::size_t> pending;  // new inventories by id: a repeated id fills the same one
+    for (const Row& row : rows) {
+        if (row.empty() || cell::rowAction(row) == "delete") continue;
+        const auto known = pending.find(row.front());
+        if (known != pending.end()) {
+            fillInventory(inventories[known->second], row, headers, realm, true);
+            continue;
+        }
+        db::Object inventory = updateInventory(row, headers, realm, row.front());
+        if (!inventory.isManaged()) pending.emplace(row.front(), inventories.size());
+        inventories.push_back(std::move(inventory));
+    }
+    for (db::Object& inventory : inventories) {
+        if (!inventory.isManaged()) realm.add(inventory, db::UpdatePolicy::all);
+    }
+    Utilities::print("⚡ DELTAS: Inentory Special Inserted/Updated -> " + std::to_string(inventories.size()) +
+                     " objects");
+}
+
+std::optional<UpdateManager::UpsertResult> UpdateManager::upsertRow(const Row& row, const Row& headers,
+                                                                    const db::ObjectSchema& schema,
+                                                                    db::Database& realm,
+                                                                    std::map<std::string, db::Object>& pending) {
+    const std::string& className = schema.className();
+    const db::Property* keyProperty = schema.primaryKey();
+    if (!keyProperty) {
+        Utilities::print("⚡ DELTAS: can't update " + className + " with out primary key");
+        return std::nullopt;
+    }
+    auto key = getRightObjectPrimaryKeyValue(
+        schema, row.empty() ? std::nullopt : std::optional<std::string_view>(row.front()));
+    if (!key) {
+        Utilities::print("⚡ DELTAS: can't update " + className + " unknow primary key type " +
+                         db::toString(keyProperty->type));
+        return std::nullopt;
+    }
+    UpsertResult result;
+    result.object = realm.object(className, *key);
+    if (result.object.isNull()) {
+        // A key repeated within one file updates the record its first row made, as it would a
+        // stored one: the last value of each cell wins.
+        const std::string canonical = cell::keyText(*key);
+        auto known = pending.find(canonical);
+        if (known == pending.end()) {
+            db::Object record(schema);
+            record.setValue(keyProperty->name, *key);
+            known = pending.emplace(canonical, std::move(record)).first;
+            result.isNew = true;
+        }
+        result.object = known->second;
+    }
+    for (std::size_t i = 0; i < headers.size() && i < row.size(); ++i) {
+        const std::string& column = headers[i];
+        const std::string& text = row[i];
+        if (text == "#" || column == keyProperty->name) continue;
+        if (!setValue(text, column, result.object) && i + 1 != headers.size()) result.links[column] = text;
+    }
+    return result;
+}
+
+bool UpdateManager::setValue(const std::string& value, const std::string& key, db::Object& object) {
+    const db::Property* property = object.objectSchema().property(key);
+    if (!property) return false;
+    const auto writeFromText = [&] {
+        try {
+            object.setValueFromText(key, value);
+        } catch (const db::Error& error) {
+            // A cell that is not a number leaves a non-optional number as it was.
+            Utilities::print("⚡ DELTAS: can't set " + key + " of " + object.objectSchema().className() + ": " +
+                             error.message());
+        }
+    };
+    switch (property->type) {
+    case db::PropertyType::integer:
+        if (!property->optional) {
+            writeFromText();
+        } else if (cell::isBlank(value)) {
+            object.setValue(key, db::Value());
+        } else {
+            object.setValue(key, db::Value(cell::parseInteger(value)));
+        }
+        return true;
+    case db::PropertyType::boolean:
+        if (value == "true" || value == "false") {
+            object.setValue(key, db::Value(value == "true"));
+        } else if (property->optional) {
+            object.setValue(key, db::Value());
+        }
+        return true;
+    case db::PropertyType::string:
+        object.setValue(key, property->optional && cell::isBlank(value) ? db::Value() : db::Value(value));
+        return true;
+    case db::PropertyType::doubleValue:
+    case db::PropertyType::floating:
+        if (!property->optional) {
+            writeFromText();
+        } else if (cell::isBlank(value)) {
+            object.setValue(key, db::Value());
+        } else {
+            object.setValue(key, db::Value(cell::parseDouble(value)));
+        }
+        return true;
+    case db::PropertyType::date:
+        if (property->optional) return true;
+        if (auto date = iso8601Formatter().parse(value)) {
+            object.setValue(key, db::Value(db::Date{date->secondsSince1970}));
+            return true;
+        }
+        return false;
+    case db::PropertyType::link: return false;
+    default: return true;
+    }
+}
+
+}  // namespace kartova

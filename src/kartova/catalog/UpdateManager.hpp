@@ -1,0 +1,197 @@
+#pragma once
+
+#include "kartova/api/KovaError.hpp"
+#include "kartova/catalog/PlatformDataBaseFileType.hpp"
+
+#include "objectdb/Object.hpp"
+#include "objectdb/Schema.hpp"
+#include "objectdb/Value.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kartova::dispatch {
+class DispatchQueue;
+}
+namespace kartova::db {
+class Database;
+class ResultsCore;
+}
+
+namespace kartova {
+
+/// Applies catalogue delta files (CSV, one per table, plus one per list property) to the catalogue
+/// database and writes store inventory files into it. One shared object carries the state of an
+/// update from the table pass through the link passes.
+///
+/// Updates run one at a time on the manager's own serial queue, each in a single write
+/// transaction: until its final commit nothing of an update is visible, and an update that
+/// fails or is interrupted leaves the previous catalogue as it was.
+class UpdateManager : public std::enable_shared_from_this<UpdateManager> {
+public:
+    using Row = std::vector<std::string>;
+    using ProgressBlock = std::function<void(std::optional<float>)>;
+    using SuccessBlock = std::function<void(bool, std::optional<KovaError>)>;
+    /// Base name (file name without extension) to file location.
+    using CSVFiles = std::map<std::string, std::filesystem::path>;
+    using CSVFileSource = std::function<CSVFiles(const PlatformDataBaseFileType&)>;
+    /// Table class name -> record key text -> link cells (column name -> linked key text).
+    using OneToOneConnections = std::map<std::string, std::map<std::string, std::map<std::string, std::string>>>;
+
+    /// Made on first use; replaced by a fresh one when shared instances are reset.
+    static UpdateManager& shared();
+
+    UpdateManager();
+    virtual ~UpdateManager();
+    UpdateManager(const UpdateManager&) = delete;
+    UpdateManager& operator=(const UpdateManager&) = delete;
+
+    /// Where the passes find the CSV files of a file type: by default the folders of a
+    /// DefaultDataBaseManager; a retailer's manager with other folders installs its own listing.
+    void setCSVFileSource(CSVFileSource source);
+    CSVFiles getCSVFiles(const PlatformDataBaseFileType& type) const;
+
+    /// A connection to the catalogue (the object database's default configuration), or nullptr
+    /// after logging why.
+    virtual std::shared_ptr<db::Database> makeSilenceConnection();
+
+    /// A key cell read as the table's primary-key kind (integer, text, float, double); none for a
+    /// table without primary key, another kind, no text or text that does not read. Untrimmed.
+    virtual std::optional<db::Value> getRightObjectPrimaryKeyValue(const db::ObjectSchema& schema,
+                                                                   std::optional<std::string_view> value) const;
+
+    /// Applies the catalogue delta of `type`'s folder: table files, then list-link files, then
+    /// single links, then one commit. Returns at once. `progres` is called on the main queue
+    /// with each pass's fraction; `successBlock` once, on the main queue, when the update ended.
+    void updateCatalog(const PlatformDataBaseFileType& type, ProgressBlock progres, SuccessBlock successBlock);
+
+    // --- Store inventory files ------------------------------------------------------------------
+    using CompletionBlock = std::function<void(bool)>;
+
+    /// Writes the store's full inventory file (folder of `inventory(storeID)`) into the
+    /// catalogue. Returns at once; `completionBlock` is called once on the main queue: true when
+    /// the file (or the absence of one) was committed.
+    void insertInventory(const std::string& storeId, CompletionBlock completionBlock);
+    /// The same for the store's inventory update file (folder of `inventoryUpdate(storeID)`),
+    /// whose last column is the row's action.
+    void updateInventoryStore(const std::string& storeId, CompletionBlock completionBlock);
+    /// Whether the catalogue holds any inventory of the store.
+    bool isInventoryExist(const std::string& storeId);
+
+    // --- Store values of the product variants ---------------------------------------------------
+
+    /// Copies the store values (price, availability, promotions) of the shopper's store, with the
+    /// default store as fallback, from the inventories into the variants still marked
+    /// (`productVariantIsUpdated` false), resets the variants no inventory covers, recomputes
+    /// their products' aggregates and, once committed, marks the shopper's store as selected.
+    /// Returns at once; `progress` (optional) and then `completionBlock` run on the main queue.
+    void resetProductsAndVariants(CompletionBlock completionBlock, ProgressBlock progress = nullptr);
+    /// The id of the store the catalogue reflects; the default store id when none is marked.
+    std::string selectedStore();
+    /// Moves the selection mark to the store `storeId` (nothing when no such store exists).
+    void setSelected(const std::string& storeId);
+
+    // --- Inventory rows (the caller holds a write transaction) ---------------------------------
+
+    /// The stored inventory `inventoryId` (or a new, unstored one) filled from one row: the key
+    /// column of a stored record, missing cells and "#" cells are skipped. Its variant is
+    /// marked for the variant reset. The record is not stored here.
+    db::Object updateInventory(const Row& data, const Row& headers, db::Database& realm, const std::string& inventoryId);
+
+    /// Writes one inventory cell into `object`'s field `key` (conversions, links and lists by
+    /// primary key, "@" copies the default store's inventory). Returns the product id when the
+    /// cell linked a Product.
+    std::optional<std::string> setV(const std::string& value, const std::string& key, db::Object& object,
+                                    db::Database& realm);
+
+    // --- State of the update under way (read by tests and the passes) -------------------------
+    std::int64_t classesUpdated() const { return classesUpdated_; }
+    std::int64_t classesTotal() const { return classesTotal_; }
+    const std::vector<std::string>& updated() const { return updated_; }
+    const OneToOneConnections& oneToOneConnections() const { return oneToOneConnections_; }
+    const std::set<std::string>& oneToManyConnections() const { return oneToManyConnections_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct UpsertResult {
+        db::Object object;
+        std::map<std::string, std::string> links;
+        bool isNew = false;  // first row of a key not yet stored
+    };
+
+    void runCatalogUpdate(const PlatformDataBaseFileType& type, const ProgressBlock& progres,
+                          const SuccessBlock& successBlock);
+    void abandonUpdate(db::Database& realm, const std::exception& error, const SuccessBlock& successBlock);
+
+    // Table pass.
+    void updateTableFile(const std::optional<std::filesystem::path>& filePath, const db::ObjectSchema& schema,
+                         db::Database& realm);
+    void deleteRows(const std::vector<Row>& rows, const db::ObjectSchema& schema, db::Database& realm);
+    void inventoryUpdate(const std::vector<Row>& rows, const Row& headers, db::Database& realm);
+    std::optional<UpsertResult> upsertRow(const Row& row, const Row& headers, const db::ObjectSchema& schema,
+                                          db::Database& realm, std::map<std::string, db::Object>& pending);
+    /// False for a link cell (kept for the one-to-one pass), true for every other cell.
+    bool setValue(const std::string& value, const std::string& key, db::Object& object);
+
+    // Link passes.
+    void updateOneToManyConnections(const ProgressBlock& progres, db::Database& realm,
+                                    const SuccessBlock& successBlock);
+    const db::ObjectSchema* getSchemaByName(std::string_view name, db::Database& realm) const;
+    void updateLinkFile(const std::optional<std::filesystem::path>& filePath, const std::string& fileName,
+                        const db::ObjectSchema& schema, db::Database& realm);
+    void updateLinkRow(bool isDelete, const Row& data, const std::string& fileName, const db::ObjectSchema& schema,
+                       db::Database& realm);
+    void updateOneToOneConnections(const ProgressBlock& progres, db::Database& realm,
+                                   const SuccessBlock& successBlock);
+    void updateOneToOneRow(const std::map<std::string, std::string>& data, const std::string& propertyID,
+                           const db::ObjectSchema& schema, db::Database& realm);
+    /// Commits the update's transaction; a failed commit is rolled back.
+    bool commitUpdate(db::Database& realm);
+    static void reportCompletion(const SuccessBlock& successBlock, bool success);
+
+    bool runReset(const ProgressBlock& progress, std::int64_t& total);
+
+    /// Marks the variants of these inventories for the variant reset (they lose their values).
+    static void markVariantsForReset(const db::ResultsCore& inventories, db::Database& realm);
+
+    // Inventory files and cells.
+    void runInventoryFile(bool fullFile, const std::string& storeId, const CompletionBlock& completionBlock);
+    void insertInventoryFile(const std::optional<std::filesystem::path>& filePath, db::Database& realm);
+    void updateInventoryFile(const std::optional<std::filesystem::path>& filePath, db::Database& realm);
+    void fillInventory(db::Object& inventory, const Row& data, const Row& headers, db::Database& realm,
+                       bool skipKeyColumn);
+    void copyFromDefaultStore(const std::string& key, db::Object& object, db::Database& realm);
+    void setInventoryLink(const std::string& value, const db::Property& property, db::Object& object,
+                          db::Database& realm, std::optional<std::string>& linkedProductId);
+    void setInventoryList(const std::string& value, const db::Property& property, db::Object& object,
+                          db::Database& realm);
+
+    std::shared_ptr<dispatch::DispatchQueue> queue_;
+    mutable std::mutex sourceMutex_;
+    CSVFileSource csvFileSource_;
+
+    std::int64_t classesUpdated_ = 0;
+    std::int64_t classesTotal_ = 0;
+    std::vector<std::string> updated_;
+    OneToOneConnections oneToOneConnections_;
+    std::optional<Clock::time_point> start_;
+    std::set<std::string> oneToManyConnections_;
+};
+
+/// The properties of a table that are lists of links to records, in schema order.
+std::vector<const db::Property*> getOneToManyConnections(const db::ObjectSchema& schema);
+
+/// The delta file base name of a table: the class name, "Category" for `Categories`.
+std::string catalogFileBaseName(std::string_view className);
+
+}  // namespace kartova

@@ -1,0 +1,335 @@
+#include "DeltaFixture.hpp"
+
+#include "objectdb/Error.hpp"
+#include "objectdb/List.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kartova::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::vector<std::string> listIds(const db::Object& owner, const std::string& list, const std::string& key) {
+    std::vector<std::string> ids;
+    const db::ListCore core = owner.listCore(list);
+    for (std::size_t i = 0; i < core.count(); ++i) ids.push_back(core.objectAt(i).value(key).asString());
+    return ids;
+}
+
+TEST(UpdateManagerKeys, CellsReadAsTheTablesKeyKind) {
+    struct Case {
+        const db::ObjectSchema* schema;
+        std::optional<std::string_view> cell;
+        std::optional<db::Value> expected;
+    };
+    const Case cases[] = {
+        {&shelfSchema(), "12", db::Value(12)},
+        {&shelfSchema(), "+12", db::Value(12)},
+        {&shelfSchema(), "-3", db::Value(-3)},
+        {&shelfSchema(), " 12", std::nullopt},
+        {&shelfSchema(), "12a", std::nullopt},
+        {&shelfSchema(), "", std::nullopt},
+        {&shelfSchema(), std::nullopt, std::nullopt},
+        {&itemSchema(), " a ", db::Value(" a ")},
+        {&itemSchema(), "", db::Value("")},
+        {&keylessSchema(), "x", std::nullopt},
+    };
+    UpdateManager manager;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.schema->className() + " <" + std::string(c.cell.value_or("(none)")) + ">");
+        EXPECT_EQ(manager.getRightObjectPrimaryKeyValue(*c.schema, c.cell), c.expected);
+    }
+}
+
+TEST(UpdateManagerSchema, ListPropertiesAndFileNames) {
+    const auto lists = getOneToManyConnections(shelfSchema());
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0]->name, "items");
+    EXPECT_TRUE(getOneToManyConnections(itemSchema()).empty());
+    EXPECT_EQ(catalogFileBaseName("Categories"), "Category");
+    EXPECT_EQ(catalogFileBaseName("Shelf"), "Shelf");
+}
+
+TEST_F(DeltaTest, AppliesTablesListsAndLinksEndToEnd) {
+    seed([](db::Database& d) {
+        d.create("Owner", {{"ownerId", 15}, {"ownerName", "Ann"}});
+        d.create("Shelf", {{"shelfId", 1}, {"name", "Old"}, {"note", "keep"}, {"capacity", 3}});
+        d.create("Shelf", {{"shelfId", 2}, {"name", "Doomed"}});
+        d.create("Item", {{"itemId", "a"}, {"title", "Apple"}});
+        d.create("Item", {{"itemId", "b"}, {"title", "Bread"}});
+    });
+    writeFile("Shelf.csv",
+              "shelfId,name,note,capacity,owner,createdAt,action\n"
+              "1,Renamed,#,#,15,#,update\n"
+              "2,,,,,,Delete\n"
+              "3,Fresh,  ,7,,2026-01-02T03:04:05.678Z,insert\n");
+    writeFile("Item.csv",
+              "itemId,title,shelf,action\n"
+              "c,Cup,3,insert\n"
+              "a,#,1,update\n");
+    writeFile("Shelf_items.csv",
+              "shelfId,itemId,action\n"
+              "3,c,insert\n"
+              "3,a,insert\n"
+              "1,b,insert\n"
+              "3,c,DELETE\n");
+    writeFile("Category.csv", "categoryId,categoryName,action\nroot,Root,insert\nkid,Kid,insert\n");
+    writeFile("Categories.csv", "categoryId,categoryName,action\nroot,Wrong,insert\n");
+    writeFile("Category_categoryChildren.csv", "categoryId,childId,action\nroot,kid,insert\n");
+
+    const auto outcome = runUpdate();
+    ASSERT_TRUE(outcome.success);
+
+    EXPECT_TRUE(shelf(2).isNull());
+    const db::Object renamed = shelf(1);
+    ASSERT_FALSE(renamed.isNull());
+    EXPECT_EQ(renamed.value("name"), db::Value("Renamed"));
+    EXPECT_EQ(renamed.value("note"), db::Value("keep"));
+    EXPECT_EQ(renamed.value("capacity"), db::Value(3));
+    EXPECT_EQ(renamed.linkedObject("owner").value("ownerName"), db::Value("Ann"));
+    EXPECT_EQ(listIds(renamed, "items", "itemId"), std::vector<std::string>{"b"});
+
+    const db::Object fresh = shelf(3);
+    ASSERT_FALSE(fresh.isNull());
+    EXPECT_EQ(fresh.value("name"), db::Value("Fresh"));
+    EXPECT_TRUE(fresh.value("note").isNull());
+    EXPECT_EQ(fresh.value("capacity"), db::Value(7));
+    EXPECT_NEAR(fresh.get<db::Date>("createdAt").secondsSince1970, 1767323045.678, 1e-3);
+    EXPECT_TRUE(fresh.linkedObject("owner").isNull());
+    EXPECT_EQ(listIds(fresh, "items", "itemId"), std::vector<std::string>{"a"});
+
+    EXPECT_EQ(item("c").value("title"), db::Value("Cup"));
+    EXPECT_EQ(item("c").linkedObject("shelf").value("shelfId"), db::Value(3));
+    EXPECT_EQ(item("a").value("title"), db::Value("Apple"));
+    EXPECT_EQ(item("a").linkedObject("shelf").value("shelfId"), db::Value(1));
+
+    const db::Object root = realm().object("Categories", db::Value("root"));
+    EXPECT_EQ(root.value("categoryName"), db::Value("Root"));
+    EXPECT_EQ(listIds(root, "categoryChildren", "categoryId"), std::vector<std::string>{"kid"});
+
+    // Nothing of the update is left over for the next one.
+    EXPECT_TRUE(UpdateManager::shared().oneToOneConnections().empty());
+    EXPECT_TRUE(UpdateManager::shared().updated().empty());
+    EXPECT_EQ(UpdateManager::shared().classesTotal(), 0);
+}
+
+TEST_F(DeltaTest, CellsConvertByPropertyKind) {
+    struct Case {
+        std::string column;
+        std::string cell;
+        db::Value expected;
+    };
+    // Seeded values: note "old", capacity 3, rank 5, active false, featured true, price 2.5,
+    // createdAt 100.
+    const std::vector<Case> cases = {
+        {"rank", "   ", db::Value()},
+        {"rank", " 7", db::Value()},
+        {"rank", "7", db::Value(7)},
+        {"active", "TRUE", db::Value(false)},
+        {"active", "1", db::Value(false)},
+        {"active", "true", db::Value(true)},
+        {"featured", "", db::Value()},
+        {"featured", "yes", db::Value()},
+        {"featured", "false", db::Value(false)},
+        {"note", "#", db::Value("old")},
+        {"note", "##", db::Value("##")},
+        {"note", " \t", db::Value()},
+        {"name", "", db::Value("")},
+        {"price", "", db::Value()},
+        {"price", "abc", db::Value()},
+        {"price", "1.25", db::Value(1.25)},
+        {"capacity", "9", db::Value(9)},
+        {"capacity", "abc", db::Value(3)},
+        {"createdAt", "2026-01-02", db::Value(db::Date{100})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column + " <" + c.cell + ">");
+        seed([](db::Database& d) {
+            d.create("Shelf",
+                     {{"shelfId", 1}, {"name", "N"}, {"note", "old"}, {"capacity", 3}, {"rank", 5}, {"active", false},
+                      {"featured", true}, {"price", 2.5}, {"createdAt", 100.0}},
+                     db::UpdatePolicy::all);
+        });
+        writeFile("Shelf.csv", "shelfId," + c.column + ",action\n1," + c.cell + ",update\n");
+        ASSERT_TRUE(runUpdate().success);
+        EXPECT_EQ(shelf(1).value(c.column), c.expected);
+    }
+}
+
+TEST_F(DeltaTest, RepeatedKeyInOneFileTakesTheLastRowForCellsAndLinks) {
+    seed([](db::Database& d) {
+        d.create("Shelf", {{"shelfId", 1}, {"name", "One"}});
+        d.create("Shelf", {{"shelfId", 2}, {"name", "Two"}});
+        d.create("Item", {{"itemId", "old"}, {"title", "Old"}});
+    });
+    writeFile("Item.csv",
+              "itemId,title,shelf,action\n"
+              "n,First,1,insert\n"
+              "n,Second,2,insert\n"
+              "n,#,#,update\n"
+              "old,Older,1,update\n"
+              "old,#,2,update\n");
+    ASSERT_TRUE(runUpdate().success);
+    EXPECT_EQ(item("n").value("title"), db::Value("Second"));
+    EXPECT_EQ(item("n").linkedObject("shelf").value("shelfId"), db::Value(2));
+    EXPECT_EQ(item("old").value("title"), db::Value("Older"));
+    EXPECT_EQ(item("old").linkedObject("shelf").value("shelfId"), db::Value(2));
+}
+
+TEST_F(DeltaTest, DeletesRunBeforeUpsertsAndNeedReadableKeys) {
+    seed([](db::Database& d) {
+        d.create("Shelf", {{"shelfId", 5}, {"name", "Before"}, {"capacity", 4}});
+        d.create("Shelf", {{"shelfId", 6}, {"name", "Stays"}});
+        d.create("Item", {{"itemId", "x"}, {"title", "X"}});
+    });
+    // The upsert of 5 comes first in the file but runs after its delete: a fresh record.
+    writeFile("Shelf.csv", "shelfId,name,action\n5,Back,insert\n5,,delete\n");
+    writeFile("Item.csv", "itemId,title,action\nx,,delete\n");
+    ASSERT_TRUE(runUpdate().success);
+    EXPECT_EQ(shelf(5).value("name"), db::Value("Back"));
+    EXPECT_EQ(shelf(5).value("capacity"), db::Value(0));
+    EXPECT_TRUE(item("x").isNull());
+
+    // One key that is no integer keeps every row of the file from being deleted.
+    writeFile("Shelf.csv", "shelfId,name,action\n6,,delete\nsix,,delete\n5,Again,update\n");
+    writeFile("Item.csv", "itemId,title,action\n");
+    ASSERT_TRUE(runUpdate().success);
+    EXPECT_FALSE(shelf(6).isNull());
+    EXPECT_EQ(shelf(5).value("name"), db::Value("Again"));
+    EXPECT_THAT(logText(), HasSubstr("Error parsing to Int Primary Keys for -> Shelf"));
+}
+
+TEST_F(DeltaTest, SkipsEmptyRowsUnreadableKeysAndKeylessTables) {
+    writeFile("Item.csv", "itemId,title,action\n,,\nk,Kept,insert\n");
+    writeFile("Shelf.csv", "shelfId,name,action\n 12,Spaced,insert\n");
+    writeFile("Keyless.csv", "label,action\nx,insert\n");
+    ASSERT_TRUE(runUpdate().success);
+    EXPECT_TRUE(item("").isNull());
+    EXPECT_EQ(item("k").value("title"), db::Value("Kept"));
+    EXPECT_EQ(realm().objects("Shelf").count(), 0u);
+    EXPECT_EQ(realm().objects("Keyless").count(), 0u);
+    EXPECT_THAT(logText(), HasSubstr("can\\'t update Shelf unknow primary key type"));
+    EXPECT_THAT(logText(), HasSubstr("can\\'t update Keyless with out primary key"));
+}
+
+TEST_F(DeltaTest, ListLinkRowsAddAndRemove) {
+    seed([](db::Database& d) {
+        d.create("Item", {{"itemId", "a"}, {"title", "A"}});
+        d.create("Item", {{"itemId", "b"}, {"title", "B"}});
+        d.create("Shelf", {{"shelfId", 7}, {"items", Json::array({{{"itemId", "b"}}, {{"itemId", "a"}}})}},
+                 db::UpdatePolicy::all);
+        d.create("Shelf", {{"shelfId", 8}});
+    });
+    writeFile("Shelf_items.csv",
+              "shelfId,itemId,action\n"
+              "7,a,insert\n"   // appended even though the list holds it
+              "7,a,delete\n"   // removes the first occurrence
+              "7,zz,insert\n"  // no such item
+              "7,b,whatever\n" // unknown action adds
+              "8,a,delete\n"   // empty list: nothing
+              "7\n"            // too few cells
+              "99,a,insert\n");  // no owner: nothing
+    ASSERT_TRUE(runUpdate().success);
+    EXPECT_EQ(listIds(shelf(7), "items", "itemId"), (std::vector<std::string>{"b", "a", "b"}));
+    EXPECT_TRUE(listIds(shelf(8), "items", "itemId").empty());
+    EXPECT_THAT(logText(), HasSubstr("can\\'t get object Item with primaryKey zz"));
+    EXPECT_THAT(logText(), HasSubstr("data out of bounds: Shelf"));
+}
+
+TEST_F(DeltaTest, SingleLinkCellsClearOrLeaveLinks) {
+    seed([](db::Database& d) {
+        d.create("Owner", {{"ownerId", 1}, {"ownerName", "One"}});
+        d.create("Owner", {{"ownerId", 2}, {"ownerName", "Two"}});
+        for (int id : {1, 2, 3}) d.create("Shelf", {{"shelfId", id}, {"owner", {{"ownerId", 1}}}}, db::UpdatePolicy::all);
+        d.create("Item", {{"itemId", "i"}, {"title", "I"}});
+    });
+    writeFile("Shelf.csv", "shelfId,owner,action\n1,  ,update\n2,9,update\n3,x1,update\n");
+    writeFile("Item.csv", "itemId,shelf,action\ni,2,update\n");
+    ASSERT_TRUE(runUpdate().success);
+    EXPECT_TRUE(shelf(1).linkedObject("owner").isNull());
+    EXPECT_EQ(shelf(2).linkedObject("owner").value("ownerName"), db::Value("One"));
+    EXPECT_EQ(shelf(3).linkedObject("owner").value("ownerName"), db::Value("One"));
+    EXPECT_EQ(item("i").linkedObject("shelf").value("shelfId"), db::Value(2));
+    EXPECT_THAT(logText(), HasSubstr("data out of bounds: Shelf"));
+    EXPECT_THAT(logText(), HasSubstr("can\\'t update Shelf unknow primary key type"));
+}
+
+TEST_F(DeltaTest, ProgressOfEachPassArrivesInOrderBeforeTheCompletion) {
+    seed([](db::Database& d) {
+        d.create("Owner", {{"ownerId", 1}});
+        d.create("Item", {{"itemId", "a"}});
+    });
+    writeFile("Shelf.csv", "shelfId,owner,action\n1,1,insert\n");
+    writeFile("Item.csv", "itemId,shelf,action\na,1,update\n");
+    writeFile("Shelf_items.csv", "shelfId,itemId,action\n1,a,insert\n");
+    writeFile("Category_categoryChildren.csv", "categoryId,childId,action\n");
+    const auto outcome = runUpdate();
+    ASSERT_TRUE(outcome.success);
+    // Five tables; two list-link names over four files; link cells in two tables.
+    const std::vector<float> expected = {0.0f,       0.2f,         0.4f, 0.6f, 0.8f, 0.1f,
+                                         0.1f + 0.025f, 0.0f, 0.5f};
+    ASSERT_EQ(outcome.progress.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(outcome.progress[i], expected[i]) << i;
+}
+
+/// Fails in the middle of the table pass, after earlier tables were written.
+class FailingUpdateManager : public UpdateManager {
+public:
+    std::optional<db::Value> getRightObjectPrimaryKeyValue(const db::ObjectSchema& schema,
+                                                           std::optional<std::string_view> value) const override {
+        if (value == "boom") throw db::Error("disk went away");
+        return UpdateManager::getRightObjectPrimaryKeyValue(schema, value);
+    }
+};
+
+TEST_F(DeltaTest, FailedUpdateLeavesThePreviousCatalogue) {
+    seed([](db::Database& d) { d.create("Shelf", {{"shelfId", 1}, {"name", "Original"}}); });
+    writeFile("Shelf.csv", "shelfId,name,action\n1,Changed,update\n2,New,insert\n");
+    writeFile("Item.csv", "itemId,title,action\nboom,X,insert\n");
+    auto failing = std::make_shared<FailingUpdateManager>();
+    installSource(*failing);
+    const auto outcome = runUpdate(*failing);
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(shelf(1).value("name"), db::Value("Original"));
+    EXPECT_TRUE(shelf(2).isNull());
+
+    // The catalogue is still usable: the next update goes through.
+    writeFile("Item.csv", "itemId,title,action\nfine,X,insert\n");
+    ASSERT_TRUE(runUpdate().success);
+    EXPECT_EQ(shelf(1).value("name"), db::Value("Changed"));
+}
+
+TEST_F(DeltaTest, UnopenableCatalogueReportsFailure) {
+    std::ofstream(root() / "plain-file") << "x";
+    db::Configuration configuration = db::Configuration::defaultConfiguration();
+    configuration.file = root() / "plain-file" / "catalog.kdb";
+    db::Configuration::setDefaultConfiguration(configuration);
+    const auto outcome = runUpdate();
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(outcome.progress.empty());
+    EXPECT_THAT(logText(), HasSubstr("Failed to connect realm, ABORT UPDATES!!"));
+}
+
+TEST_F(DeltaTest, OverlappingStartsRunOneAfterTheOther) {
+    seed([](db::Database& d) { d.create("Item", {{"itemId", "a"}}); });
+    writeFile("Shelf.csv", "shelfId,name,action\n3,S,insert\n");
+    writeFile("Shelf_items.csv", "shelfId,itemId,action\n3,a,insert\n");
+    std::vector<int> finished;
+    std::vector<bool> results;
+    for (int run = 0; run < 3; ++run) {
+        UpdateManager::shared().updateCatalog(PlatformDataBaseFileType::catalogUpdate(), nullptr,
+                                              [&, run](bool success, std::optional<KovaError>) {
+                                                  finished.push_back(run);
+                                                  results.push_back(success);
+                                              });
+    }
+    ASSERT_TRUE(runUntil([&] { return finished.size() == 3; }, kBackgroundWait));
+    EXPECT_EQ(finished, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(results, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(listIds(shelf(3), "items", "itemId"), (std::vector<std::string>{"a", "a", "a"}));
+}
+
+}  // namespace
+}  // namespace kartova::test

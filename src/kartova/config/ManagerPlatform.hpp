@@ -1,0 +1,33 @@
+#pragma once
+
+#include "kartova/api/KovaError.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kartova::ui {
+class Image;
+}
+
+// The choice of a platform and the two images that stand in for product pictures: kept in
+// memory and as PNG data in the "Data" store. Every function may be called from any thread.
+namespace kartova::Manager {
+
+/// The product placeholder: the kept image unless `update`, else the stored one, else the
+/// bundle's "place_holder" asset. Never null.
+std::shared_ptr<const ui::Image> getProductPlaceHolder(bool update);
+/// The image of a product without a picture: the kept image unless `forceUpdate`, else the
+/// stored one, else the theme's "Shelf.ShelfView.UnavailableProductImage", else the error
+/// image (not kept). Never null.
+std::shared_ptr<const ui::Image> getUnavailableProductImage(bool forceUpdate);
+/// Keeps the image and stores its PNG data under "prdPlaceHolder"; an image without PNG data
+/// changes nothing (logged).
+void saveProductPlaceHolder(const std::shared_ptr<const ui::Image>& image);
+/// Keeps the image and stores its PNG data under "prdUnavailableImage"; likewise.
+void saveUnavailableProductImage(const std::shared_ptr<const ui::Image>& image);
+/// Forgets the kept placeholder (not the unavailable image): the app-cache clearing calls it.
+void resetProductPlaceHolderCache();
+
+}  // namespace kartova::Manager

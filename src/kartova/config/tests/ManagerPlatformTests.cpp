@@ -1,0 +1,152 @@
+#include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/config/PlatformHooks.hpp"
+#include "kartova/config/tests/ConfigTest.hpp"
+#include "kartova/entry/Constants.hpp"
+
+#include "ui/images/Image.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <thread>
+
+namespace kartova::test {
+namespace {
+
+using Store = DataStorageIdentificators;
+using ImagePtr = std::shared_ptr<const ui::Image>;
+
+class PlaceholderImages : public ConfigTest {
+protected:
+    static ImagePtr image(int size, ui::Color color) { return ui::Image::filled(ui::Size(size, size), color); }
+
+    void shipBundleAsset(const ImagePtr& asset) {
+        const auto png = asset->pngData();
+        std::ofstream(bundle() / "place_holder.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+
+    static bool isErrorImage(const ImagePtr& candidate) {
+        return candidate && candidate->pixel(0, 0) == ui::Color::greenColor();
+    }
+};
+
+TEST_F(PlaceholderImages, BundleAssetFirstThenTheSameObject) {
+    shipBundleAsset(image(3, ui::Color::blueColor()));
+    const auto first = Manager::getProductPlaceHolder(false);
+    ASSERT_EQ(first->pixelWidth(), 3);
+    EXPECT_EQ(first->pixel(1, 1), ui::Color::blueColor());
+    EXPECT_EQ(Manager::getProductPlaceHolder(false), first);
+}
+
+TEST_F(PlaceholderImages, SavedPlaceholderIsStoredAsPngAndReadBack) {
+    shipBundleAsset(image(3, ui::Color::blueColor()));
+    const auto saved = image(4, ui::Color::redColor());
+    Manager::saveProductPlaceHolder(saved);
+    EXPECT_EQ(Manager::getProductPlaceHolder(false), saved);
+    EXPECT_TRUE(stored(Store::data).at("prdPlaceHolder").is_binary());
+
+    const auto reread = Manager::getProductPlaceHolder(true);
+    EXPECT_NE(reread, saved);
+    EXPECT_EQ(reread->pixelWidth(), 4);
+    EXPECT_EQ(reread->pixel(2, 2), ui::Color::redColor());
+
+    // The app-cache clearing forgets the kept image and empties "Data": the asset is back.
+    Manager::resetProductPlaceHolderCache();
+    Manager::clearPlatformDefaults(false);
+    EXPECT_EQ(Manager::getProductPlaceHolder(false)->pixelWidth(), 3);
+}
+
+TEST_F(PlaceholderImages, UndecodableStoredDataFallsBackToTheAsset) {
+    shipBundleAsset(image(3, ui::Color::blueColor()));
+    Manager::defaultsSave(Json::binary({1, 2, 3}), "prdPlaceHolder", Store::data);
+    EXPECT_EQ(Manager::getProductPlaceHolder(true)->pixelWidth(), 3);
+}
+
+TEST_F(PlaceholderImages, WithoutTheAssetTheErrorImageIsShownButNotKept) {
+    EXPECT_TRUE(isErrorImage(Manager::getProductPlaceHolder(false)));
+    shipBundleAsset(image(3, ui::Color::blueColor()));
+    EXPECT_EQ(Manager::getProductPlaceHolder(false)->pixelWidth(), 3);
+}
+
+TEST_F(PlaceholderImages, ImagesWithoutPngDataAreNotSaved) {
+    Manager::saveProductPlaceHolder(nullptr);
+    Manager::saveUnavailableProductImage(nullptr);
+    EXPECT_TRUE(logged("saveProductPlaceHolder error, image = nil"));
+    EXPECT_TRUE(logged("saveUnavailableProductImage error, image = nil"));
+    const auto data = stored(Store::data);
+    EXPECT_FALSE(data.is_object() && (data.contains("prdPlaceHolder") || data.contains("prdUnavailableImage")));
+}
+
+TEST_F(PlaceholderImages, UnavailableImageFromTheThemeIsKept) {
+    int asked = 0;
+    const auto themed = image(5, ui::Color::white());
+    PlatformHooks::setThemeImageProvider([&](std::string_view key) -> ImagePtr {
+        ++asked;
+        EXPECT_EQ(key, "Shelf.ShelfView.UnavailableProductImage");
+        return themed;
+    });
+    EXPECT_EQ(Manager::getUnavailableProductImage(false), themed);
+    EXPECT_EQ(Manager::getUnavailableProductImage(false), themed);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(PlaceholderImages, NoThemeImageGivesTheErrorImageAndAsksAgain) {
+    int asked = 0;
+    PlatformHooks::setThemeImageProvider([&](std::string_view) -> ImagePtr {
+        ++asked;
+        return nullptr;
+    });
+    EXPECT_TRUE(isErrorImage(Manager::getUnavailableProductImage(false)));
+    EXPECT_TRUE(isErrorImage(Manager::getUnavailableProductImage(false)));
+    EXPECT_EQ(asked, 2);
+
+    const auto saved = image(6, ui::Color::black());
+    Manager::saveUnavailableProductImage(saved);
+    EXPECT_EQ(Manager::getUnavailableProductImage(false), saved);
+    EXPECT_EQ(Manager::getUnavailableProductImage(true)->pixelWidth(), 6);
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(PlaceholderImages, DownloadsSavingInTheBackgroundWhileCellsRead) {
+    shipBundleAsset(image(3, ui::Color::blueColor()));
+    const std::vector<ImagePtr> downloads{image(4, ui::Color::redColor()), image(5, ui::Color::black())};
+    Manager::saveUnavailableProductImage(image(3, ui::Color::white()));
+    std::atomic<bool> done{false};
+    std::vector<std::thread> savers;
+    for (const auto& download : downloads) {
+        savers.emplace_back([&, download] {
+            for (int i = 0; i < 20; ++i) {
+                Manager::saveProductPlaceHolder(download);
+                Manager::saveUnavailableProductImage(download);
+            }
+        });
+    }
+    std::thread reader([&] {
+        while (!done.load()) {
+            for (const auto& shown :
+                 {Manager::getProductPlaceHolder(false), Manager::getUnavailableProductImage(true)}) {
+                ASSERT_NE(shown, nullptr);
+                EXPECT_TRUE(shown->pixelWidth() >= 3 && shown->pixelWidth() <= 5) << shown->pixelWidth();
+            }
+        }
+    });
+    for (auto& saver : savers) saver.join();
+    done = true;
+    reader.join();
+    const auto last = Manager::getProductPlaceHolder(true);
+    EXPECT_TRUE(last->pixelWidth() == 4 || last->pixelWidth() == 5);
+}
+
+class PlatformAddresses : public KartovaTest {};
+
+TEST_F(PlatformAddresses, NoAuthPlatformAddressKeepsTheBaseOfItsFirstUse) {
+    Constants::setURL_API("https://api.brenmoor.example/v2/");
+    EXPECT_EQ(Constants::URL_TO_DOWNLOAD_PLATFORM_NONAUTH(), "https://api.brenmoor.example/v2/platforms/noauth");
+    Constants::setURL_API("https://other.example/");
+    EXPECT_EQ(Constants::URL_TO_DOWNLOAD_PLATFORM_NONAUTH(), "https://api.brenmoor.example/v2/platforms/noauth");
+}
+
+}  // namespace
+}  // namespace kartova::test

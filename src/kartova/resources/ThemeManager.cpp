@@ -1,0 +1,265 @@
+#include "kartova/resources/ThemeManager.hpp"
+
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "kartova/resources/RMUtilities.hpp"
+#include "kartova/resources/ResourceLog.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/util/FileContents.hpp"
+#include "kartova/util/ResourcesFileManager.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "render/FontRegistry.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <unordered_map>
+
+namespace kartova {
+
+namespace {
+
+struct ThemeState {
+    std::mutex mutex;
+    std::vector<RegisteredTheme> registry;
+    std::shared_ptr<const Json> listDict;
+    std::string activeThemeName;
+    // Colours found per key path; emptied at every switch.
+    std::unordered_map<std::string, ui::Color> colorCache;
+};
+
+ThemeState& state() {
+    static ThemeState instance;
+    return instance;
+}
+
+void addLocked(ThemeState& s, RegisteredTheme theme) {
+    const auto found = std::find_if(s.registry.begin(), s.registry.end(),
+                                    [&](const RegisteredTheme& entry) { return entry.themeName == theme.themeName; });
+    const std::string name = theme.themeName;
+    if (found == s.registry.end()) {
+        s.registry.push_back(std::move(theme));
+        resourceLog(name + " theme registered");
+        return;
+    }
+    s.registry.erase(found);
+    s.registry.push_back(std::move(theme));
+    resourceLog(name + " theme updated");
+}
+
+std::optional<std::uint64_t> leadingHex(std::string_view text) {
+    std::uint64_t value = 0;
+    std::size_t digits = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else break;
+        if (digits < 16) value = (value << 4) | static_cast<std::uint64_t>(digit);
+        ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ui::Color colorFromThemeText(std::string_view text, ui::Color defaultColor) {
+    if (text.empty() || text.front() != '#') return defaultColor;
+    const auto digits = text.substr(1);
+    const auto value = leadingHex(digits);
+    if (!value) return defaultColor;
+    const auto v = *value;
+    const auto nibble = [&](int shift) { return static_cast<double>((v >> shift) & 0xF) / 15.0; };
+    const auto byte = [&](int shift) { return static_cast<double>((v >> shift) & 0xFF) / 255.0; };
+    switch (digits.size()) {
+        case 3:
+            return {nibble(8), nibble(4), nibble(0), 1};
+        case 4:
+            return {nibble(12), nibble(8), nibble(4), nibble(0)};
+        case 6:
+            return {byte(16), byte(8), byte(0), 1};
+        case 8:
+            return {byte(24), byte(16), byte(8), byte(0)};
+        default:
+            return defaultColor;
+    }
+}
+
+ui::Color colorFromHexString(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    const auto v = static_cast<std::uint32_t>(leadingHex(text.substr(0, std::min<std::size_t>(text.size(), 8))).value_or(0));
+    return ui::Color::rgb255((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+std::vector<RegisteredTheme> RegisteredThemes::themes() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.registry;
+}
+
+std::optional<RegisteredTheme> RegisteredThemes::theme(std::string_view themeName) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    for (const auto& entry : s.registry) {
+        if (entry.themeName == themeName) return entry;
+    }
+    return std::nullopt;
+}
+
+void RegisteredThemes::add(RegisteredTheme theme) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    addLocked(s, std::move(theme));
+}
+
+void RegisteredThemes::setActive(const RegisteredTheme& theme) {
+    resourceLog("Will set theme: " + theme.themeName);
+    add(theme);
+}
+
+void RegisteredThemes::removeAll() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.registry.clear();
+}
+
+std::shared_ptr<const Json> ThemeManager::listDict() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.listDict;
+}
+
+std::string ThemeManager::activeThemeName() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.activeThemeName;
+}
+
+void ThemeManager::registerTheme(std::string_view jsonName, bool isDefault) {
+    const ResourcesFileManager files(SearchPathDirectory::documentDirectory,
+                                     ResourcesFileManager::ResourceListsDirecoties::themes);
+    const auto path = files.filePath(jsonName);
+    if (!path) {
+        resourceLog("Can't register theme " + std::string(jsonName) + " file doen't exist");
+        return;
+    }
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    RegisteredTheme theme{std::string(jsonName), path->string(), isDefault, false, 0,
+                          static_cast<int>(s.registry.size())};
+    addLocked(s, std::move(theme));
+}
+
+std::shared_ptr<const Json> ThemeManager::getCurrentThemeJSONDict(const RegisteredTheme& theme) {
+    std::string bytes;
+    if (!readFileContents(theme.themePath, bytes)) {
+        Json parsed = Json::parse(bytes, nullptr, false);
+        if (parsed.is_object()) return std::make_shared<const Json>(std::move(parsed));
+    }
+    resourceLog("Can't read json '" + theme.themeName + "' at: " + theme.themePath);
+    return nullptr;
+}
+
+std::optional<std::string> ThemeManager::registerFont(
+    std::span<const std::uint8_t> bytes,
+    const std::function<void(bool success, std::optional<std::string> postScriptName)>& completion) {
+    auto name = render::FontRegistry::shared().registerFontData(bytes);
+    if (!name) {
+        if (completion) completion(false, std::nullopt);
+        resourceLog("Failed register font from data");
+        return std::nullopt;
+    }
+    resourceLog("Font registered, " + (name->empty() ? std::string("Empty name") : *name));
+    if (completion) completion(true, name);
+    return name;
+}
+
+void ThemeManager::switchTheme(const RegisteredTheme& theme, bool changeTheme) {
+    auto body = [theme, changeTheme] {
+        std::shared_ptr<const Json> dict;
+        for (const auto& list : ResourceManager::shared().orderedThemeNames()) {
+            if (list.name == theme.themeName) {
+                dict = list.dict;
+                break;
+            }
+        }
+        {
+            auto& s = state();
+            std::lock_guard lock(s.mutex);
+            s.colorCache.clear();
+            s.listDict = std::move(dict);
+        }
+        RegisteredThemes::setActive(theme);
+        {
+            auto& s = state();
+            std::lock_guard lock(s.mutex);
+            s.activeThemeName = theme.themeName;
+        }
+        if (changeTheme) foundation::NotificationCenter::defaultCenter().post(std::string(themesUpdateNotification));
+    };
+    if (dispatch::isMainThread()) {
+        body();
+    } else {
+        dispatch::DispatchQueue::main().async(std::move(body));
+    }
+}
+
+std::optional<ui::Color> ThemeManager::UIColorBy(std::string_view keyPath, const Json* listDict) {
+    auto& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (const auto cached = s.colorCache.find(std::string(keyPath)); cached != s.colorCache.end()) {
+            return cached->second;
+        }
+    }
+    if (listDict == nullptr) return std::nullopt;
+    const Json* value = Utilities::getValue(*listDict, RMUtilities::splitKeyPath(keyPath), true);
+    if (value == nullptr || !value->is_string()) {
+        std::string flat(keyPath);
+        flat.erase(std::remove(flat.begin(), flat.end(), '.'), flat.end());
+        resourceLog("Couldn't get UIColor from: " + flat);
+        return std::nullopt;
+    }
+    const auto color = colorFromThemeText(value->get_ref<const std::string&>(), ui::Color::clear());
+    std::lock_guard lock(s.mutex);
+    s.colorCache.insert_or_assign(std::string(keyPath), color);
+    return color;
+}
+
+std::optional<std::string> ThemeManager::stringBy(std::string_view keyPath, const Json* listDict) {
+    if (listDict == nullptr) return std::nullopt;
+    const Json* value = Utilities::getValue(*listDict, RMUtilities::splitKeyPath(keyPath), false);
+    if (value == nullptr || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
+std::optional<std::map<std::string, std::string>> ThemeManager::dictionaryBy(std::string_view keyPath,
+                                                                             const Json* listDict) {
+    if (listDict == nullptr) return std::nullopt;
+    const Json* value = Utilities::getValue(*listDict, RMUtilities::splitKeyPath(keyPath), false);
+    if (value == nullptr || !value->is_object()) return std::nullopt;
+    std::map<std::string, std::string> result;
+    for (const auto& [key, item] : value->items()) {
+        if (!item.is_string()) return std::nullopt;
+        result.emplace(key, item.get<std::string>());
+    }
+    return result;
+}
+
+void ThemeManager::reset() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.registry.clear();
+    s.listDict.reset();
+    s.activeThemeName.clear();
+    s.colorCache.clear();
+}
+
+}  // namespace kartova

@@ -1,0 +1,250 @@
+#include "foundation/UserDefaults.hpp"
+#include "kartova/config/PlatformHooks.hpp"
+#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/resources/LocalizeManager.hpp"
+#include "kartova/resources/RemoteFileDownloader.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
+#include "kartova/resources/ThemeManager.hpp"
+#include "kartova/resources/tests/ResourceTestSupport.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/FileContents.hpp"
+#include "support/KartovaTest.hpp"
+#include "support/LoopbackServer.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <future>
+
+namespace kartova {
+namespace {
+
+using test::PostCounter;
+using test::Reply;
+
+constexpr const char* kAcmeTheme = R"({"Shelf": {"Title": "$Names.Shop", "Color": "#ff0000"}})";
+constexpr const char* kBaseTheme = R"({"Root": {"Names": {"Shop": "Acme Market"}}, "Shelf": {"Color": "#0000ff",
+                                       "Footer": "base"}})";
+
+std::string fileText(ResourceDirectories folder, const std::string& name) {
+    std::string bytes;
+    (void)readFileContents(RMUtilities::getResourcesFolder(folder) / name, bytes);
+    return bytes;
+}
+
+class RemoteLoading : public test::ResourceTest {
+protected:
+    void SetUp() override {
+        ResourceTest::SetUp();
+        ExtractedLogic::setCurrentEnvironment(EnvironmentConfig{.resourcesBaseURL = server.url("/res")});
+        Manager::defaultsSave(Json("Acme"), "platformName", DataStorageIdentificators::platform);
+        Manager::defaultsSave(Json("he"), "languages", DataStorageIdentificators::platform);
+        server.on("GET", "/res/Themes/Acme.json", Reply::json(kAcmeTheme));
+        server.on("GET", "/res/Themes/Kartova.json", Reply::json(kBaseTheme));
+        server.on("GET", "/res/Languages/Acme-he.json", Reply::json(R"({"Login": {"Title": "shalom"}})"));
+        server.on("GET", "/res/Languages/Standard-he.json", Reply::json(R"({"Login": {"Help": "help"}})"));
+    }
+    void TearDown() override {
+        ResourceManager::shared().setPreloader(nullptr);
+        ResourceTest::TearDown();
+    }
+
+    // Runs the pair of loads every caller runs and waits for the announcement.
+    bool loadAll(PostCounter& loaded, std::size_t expectedPosts) {
+        layer.loadLanguagesFromRemoteResources(layer.getLangList());
+        layer.loadThemesFromRemoteResources(layer.getThemeList());
+        return runUntil([&] { return loaded.count() >= expectedPosts; }, 20);
+    }
+
+    test::LoopbackServer server;
+    DefaultResourceManagerCustomizationLayer layer;
+};
+
+TEST_F(RemoteLoading, FullLoadActivatesThemeAndLanguageAndAnnouncesOnce) {
+    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    PostCounter themes(std::string(ThemeManager::themesUpdateNotification));
+    PostCounter languages(std::string(LocalizeManager::languageUpdateNotification));
+    ASSERT_TRUE(loadAll(loaded, 1));
+
+    auto& manager = ResourceManager::shared();
+    EXPECT_EQ(ThemeManager::activeThemeName(), "Acme");
+    EXPECT_EQ(manager.stringBy("Shelf.Title"), "Acme Market") << "link resolved against the base theme";
+    EXPECT_EQ(manager.stringBy("Shelf.Footer"), "base");
+    EXPECT_EQ(manager.UIColorBy("Shelf.Color"), ui::Color::rgb255(255, 0, 0));
+    EXPECT_EQ(manager.LocalizedStringBy("Login.Title"), "shalom");
+    EXPECT_EQ(manager.LocalizedStringBy("Login.Help"), "help");
+    EXPECT_EQ(PlatformHooks::localizedString("Login.Title"), "shalom");
+    EXPECT_EQ(themes.count(), 2u) << "after the link pass and after the preload";
+    EXPECT_EQ(languages.count(), 1u);
+    const auto lists = manager.getAllThemeLists();
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].name, "Acme");
+    EXPECT_EQ(lists[1].name, "Kartova");
+    EXPECT_EQ(fileText(ResourceDirectories::themes, "Acme.json"), kAcmeTheme);
+    for (const auto& request : server.requests()) EXPECT_FALSE(request.rawQuery().empty()) << request.path;
+
+    // A second load announces itself once, when both of its phases have ended.
+    ASSERT_TRUE(loadAll(loaded, 2));
+    ASSERT_TRUE(runUntil([&] { return themes.count() == 4; }));
+    drain();
+    EXPECT_EQ(loaded.count(), 2u);
+    EXPECT_EQ(manager.getAllThemeLists().size(), 2u);
+}
+
+TEST_F(RemoteLoading, EmptyLanguageListStillEndsItsPhase) {
+    Manager::defaultsSave(Json("  "), "platformName", DataStorageIdentificators::platform);
+    ASSERT_TRUE(layer.getLangList().empty());
+    EXPECT_EQ(layer.getThemeList(), (std::vector<std::string>{"Kartova", "Kartova"}));
+    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    ASSERT_TRUE(loadAll(loaded, 1));
+    EXPECT_EQ(ThemeManager::activeThemeName(), "Kartova");
+    EXPECT_EQ(ResourceManager::shared().getAllThemeLists().size(), 1u);
+}
+
+TEST_F(RemoteLoading, FailedPreloadStillEndsTheThemePhase) {
+    struct FailingPreloader : ResourcePreloading {
+        PreloadDelegate* delegate = nullptr;
+        void prepare(PreloadDelegate* d) override { delegate = d; }
+        void downloadMandatoryResources() override { delegate->didFail(); }
+    };
+    ResourceManager::shared().setPreloader(std::make_shared<FailingPreloader>());
+    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    ASSERT_TRUE(loadAll(loaded, 1));
+}
+
+TEST_F(RemoteLoading, BrokenDownloadsKeepTheLastGoodCopy) {
+    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    ASSERT_TRUE(loadAll(loaded, 1));
+
+    struct Case {
+        const char* name;
+        Reply reply;
+        std::size_t expectedRequests;
+    };
+    Reply cutShort = Reply::json(kAcmeTheme);
+    cutShort.closeAfterBytes = 10;
+    const Case cases[] = {
+        {"truncated JSON", Reply::json(R"({"Shelf": {"Title": )"), 1},
+        {"JSON array", Reply::json("[1, 2]"), 1},
+        {"404", Reply::text("gone", 404), 1},
+        {"connection dropped", cutShort, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.on("GET", "/res/Themes/Acme.json", c.reply);
+        const auto before = server.count("/res/Themes/Acme.json");
+        std::promise<bool> done;
+        ResourceManager::shared().downloadTheme(layer.linkForRemoteTheme("Acme"), 0, true,
+                                                [&](bool success) { done.set_value(success); });
+        auto result = done.get_future();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        EXPECT_FALSE(result.get());
+        EXPECT_EQ(server.count("/res/Themes/Acme.json") - before, c.expectedRequests);
+        EXPECT_EQ(fileText(ResourceDirectories::themes, "Acme.json"), kAcmeTheme);
+        EXPECT_EQ(ResourceManager::shared().getAllThemeLists().front().dict->at("Shelf").at("Color"), "#ff0000");
+    }
+}
+
+TEST_F(RemoteLoading, AddressesOutsideTheResourcesServerAreRefused) {
+    server.on("GET", "/elsewhere/Themes/Evil.json", Reply::json(R"({"a": "b"})"));
+    for (const auto& address : std::vector<std::string>{server.url("/elsewhere/Themes/Evil.json"), server.url("/resX/Themes/Evil.json"),
+                                                         server.url("/res/../elsewhere/Themes/Evil.json"),
+                                      std::string("file:///etc/passwd")}) {
+        std::promise<bool> done;
+        ResourceManager::shared().downloadTheme(address, 0, true, [&](bool success) { done.set_value(success); });
+        EXPECT_FALSE(done.get_future().get()) << address;
+    }
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(RegisteredThemes::themes().empty());
+}
+
+using Downloader = RemoteLoading;
+
+TEST_F(Downloader, RecordsTheDownloadDateUnderTheAddressWithoutItsQuery) {
+    std::promise<std::optional<std::string>> done;
+    const auto address = layer.linkForRemoteLanguage("Acme-he");
+    RemoteFileDownloader::shared().getFilePath(
+        ResourceDirectories::languages, address, std::nullopt,
+        [&](bool success, std::optional<std::string> path, std::optional<std::string> name, std::string) {
+            EXPECT_TRUE(success);
+            EXPECT_EQ(name, "Acme-he.json");
+            done.set_value(path);
+        });
+    const auto path = done.get_future().get();
+    EXPECT_EQ(path, (RMUtilities::getResourcesFolder(ResourceDirectories::languages) / "Acme-he.json").string());
+    EXPECT_TRUE(RemoteFileDownloader::shared().getFileTimestamp(address));
+    EXPECT_FALSE(RemoteFileDownloader::shared().getFileTimestamp(server.url("/never.json")));
+    for (const auto& key : foundation::UserDefaults::standard().keys()) {
+        EXPECT_EQ(key.find('?'), std::string::npos) << key;
+    }
+}
+
+TEST_F(Downloader, UnusableAddressesReportNothing) {
+    for (const char* address : {"not a url", "ftp://host/a.json", "http://host", "http://host/dir/.."}) {
+        bool called = false;
+        RemoteFileDownloader::shared().getFilePath(
+            ResourceDirectories::themes, address, std::nullopt,
+            [&](bool success, std::optional<std::string> path, std::optional<std::string> name, std::string) {
+                called = true;
+                EXPECT_FALSE(success);
+                EXPECT_FALSE(path);
+                EXPECT_FALSE(name) << address;
+            });
+        EXPECT_TRUE(called) << address;
+    }
+}
+
+TEST_F(Downloader, ModifiedWhenTheServersDateIsLater) {
+    const std::string lastModified = "Wed, 21 Oct 2015 07:28:00 GMT";
+    const double stamp = 1445412480;
+    Reply withDate = Reply::text("v");
+    withDate.headers = {{"Last-Modified", lastModified}};
+    server.on("GET", "/video.mp4", withDate);
+    server.on("GET", "/nodate.mp4", Reply::text("v"));
+    server.on("GET", "/gone.mp4", Reply::text("", 404));
+    struct Case {
+        const char* path;
+        double local;
+        bool expected;
+    };
+    const Case cases[] = {{"/video.mp4", stamp - 1, true},
+                          {"/video.mp4", stamp, false},
+                          {"/nodate.mp4", 0, false},
+                          {"/gone.mp4", 0, false}};
+    for (const auto& c : cases) {
+        std::promise<bool> done;
+        RemoteFileDownloader::shared().wasTheFileModified(c.local, server.url(c.path),
+                                                          [&](bool modified) { done.set_value(modified); });
+        EXPECT_EQ(done.get_future().get(), c.expected) << c.path << " " << c.local;
+    }
+}
+
+TEST(LastModified, ParsesTheHttpDateForm) {
+    const std::vector<std::pair<std::string, std::optional<double>>> cases{
+        {"Wed, 21 Oct 2015 07:28:00 GMT", 1445412480},
+        {"Thu, 01 Jan 1970 00:00:00 GMT", 0},
+        {"Wed, 21 Okt 2015 07:28:00 GMT", std::nullopt},
+        {"21 Oct 2015 07:28:00 GMT", std::nullopt},
+        {"Wed, 21 Oct 2015 07:28:00", std::nullopt},
+        {"Wed, 21 Oct 2015 07:28:00 GMT trailing", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(RemoteFileDownloader::getTimestampFromLastModified(text), expected) << text;
+    }
+}
+
+TEST_F(RemoteLoading, ListNamesFollowThePlatformSettings) {
+    Manager::defaultsSave(Json("he,en"), "languages", DataStorageIdentificators::platform);
+    Manager::defaultsSave(Json("Extra-he,,More-en"), "additionalLanguages", DataStorageIdentificators::platform);
+    EXPECT_EQ(layer.getThemeList(), (std::vector<std::string>{"Acme", "Kartova"}));
+    EXPECT_EQ(layer.getLangList(),
+              (std::vector<std::string>{"Acme-he", "Standard-he", "Extra-he", "More-en"}));
+    Manager::defaultsSave(Json(""), "languages", DataStorageIdentificators::platform);
+    EXPECT_EQ(layer.getLangList()[0], "Acme-");
+    EXPECT_EQ(layer.linkForRemoteTheme("Kartova"), server.url("/res/Themes/Kartova.json"));
+    EXPECT_EQ(layer.linkForRemoteImage("a.png"), "");
+}
+
+}  // namespace
+}  // namespace kartova

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "foundation/FileLocations.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "kartova/resources/RMUtilities.hpp"
+#include "support/KartovaTest.hpp"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kartova::test {
+
+/// A fresh application with empty settings stores in its bundle, so settings can be saved.
+class ResourceTest : public KartovaTest {
+protected:
+    void SetUp() override {
+        KartovaTest::SetUp();
+        const auto bundle = makeTempDir("bundle");
+        foundation::FileLocations::setBundleResources(bundle);
+        for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
+            std::ofstream(bundle / (std::string(name) + ".plist"))
+                << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict/></plist>)";
+        }
+    }
+};
+
+/// Writes <documents>/<Themes|Languages>/<name>.json.
+inline void writeDocument(ResourceDirectories folder, std::string_view name, std::string_view json) {
+    const auto path = RMUtilities::getResourcesFolder(folder) / (std::string(name) + ".json");
+    ASSERT_FALSE(foundation::writeFileAtomically(path, json));
+}
+
+/// Counts the posts of one notification name and keeps their senders.
+class PostCounter {
+public:
+    explicit PostCounter(std::string name)
+        : observer_(foundation::NotificationCenter::defaultCenter().addObserver(
+              std::move(name), [this](const foundation::Notification& note) { objects.push_back(note.object()); })) {}
+
+    std::size_t count() const { return objects.size(); }
+    std::vector<const void*> objects;
+
+private:
+    foundation::NotificationObserver observer_;
+};
+
+}  // namespace kartova::test

@@ -1,0 +1,40 @@
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+
+#include "kartova/storage/SearchIndex.hpp"
+#include "kartova/storage/catalog/CatalogRecords.hpp"
+
+#include "foundation/FileLocations.hpp"
+#include "objectdb/Database.hpp"
+
+namespace kartova::Manager {
+
+const std::vector<const db::ObjectSchema*>& platformRealmClasses() {
+    static const auto classes =
+        db::recordTypes<Categories, Content, ContentVideo, ContentVideoProduct, ContentProduct, Inventory, Promotion,
+                        Retailer, Store, Product, ProductAttribute, Attribute, ProductVariant>();
+    return classes;
+}
+
+bool shouldCompactCatalog(std::uint64_t totalBytes, std::uint64_t usedBytes) {
+    constexpr std::uint64_t oneHundredMB = 100 * 1024 * 1024;
+    return totalBytes > oneHundredMB && static_cast<double>(usedBytes) / static_cast<double>(totalBytes) < 0.7;
+}
+
+void platformRealmConfigurator(const std::optional<std::filesystem::path>& path) {
+    db::Configuration configuration;
+    // Without a path: the file the object database opens when nothing is configured.
+    configuration.file = path.value_or(foundation::FileLocations::documents() / "default.kdb");
+    configuration.schemaVersion = kCatalogSchemaVersion;
+    configuration.objectTypes = platformRealmClasses();
+    configuration.migrationBlock = [](db::Migration&, std::uint64_t) {};
+    configuration.shouldCompactOnLaunch = shouldCompactCatalog;
+    db::Configuration::setDefaultConfiguration(std::move(configuration));
+    catalogueChanged();
+}
+
+void catalogueChanged() {
+    Product::clearCachedImages();
+    SearchIndex::invalidate();
+}
+
+}  // namespace kartova::Manager

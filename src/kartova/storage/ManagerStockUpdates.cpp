@@ -1,0 +1,131 @@
+#include "kartova/storage/ManagerStockUpdates.hpp"
+
+#include "kartova/storage/CatalogServices.hpp"
+#include "kartova/storage/catalog/CatalogRecords.hpp"
+#include "kartova/storage/catalog/ProductPredicates.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include "dispatch/DispatchQueue.hpp"
+#include "objectdb/Database.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+
+namespace kartova::Manager {
+
+namespace {
+
+std::optional<std::string> textMember(const Json& entry, const char* name) {
+    auto it = entry.find(name);
+    if (it == entry.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::optional<double> decimalMember(const Json& entry, const char* name) {
+    auto it = entry.find(name);
+    if (it == entry.end() || !it->is_string()) return std::nullopt;
+    const auto& text = it->get_ref<const std::string&>();
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<bool> booleanMember(const Json& entry, const char* name) {
+    auto it = entry.find(name);
+    if (it == entry.end() || !it->is_boolean()) return std::nullopt;
+    return it->get<bool>();
+}
+
+}  // namespace
+
+std::vector<Json> productParams(const Json& answer) {
+    std::vector<Json> entries;
+    if (!answer.is_object()) return entries;
+    auto data = answer.find("data");
+    if (data == answer.end() || !data->is_object()) return entries;
+    auto products = data->find("products");
+    if (products == data->end() || !products->is_array()) return entries;
+    for (const auto& entry : *products) {
+        if (entry.is_object()) entries.push_back(entry);
+    }
+    return entries;
+}
+
+void updateProductVariantsInventoryAvailable(std::vector<Json> entries) {
+    dispatch::DispatchQueue::global(dispatch::QoS::background).async([entries = std::move(entries)] {
+        auto catalogue = db::Database::open();
+        if (!catalogue) {
+            Utilities::print("Fail to connect to platform DB");
+            return;
+        }
+        // A failing commit is ignored: the next price answer writes the values again.
+        catalogue->write([&] {
+            for (const auto& entry : entries) updateRealmProductVariantsInventoryAvailableIfNeeded(entry, *catalogue);
+        });
+    });
+}
+
+void updateRealmProductVariantsInventoryAvailableIfNeeded(const Json& entry, db::Database& catalogue) {
+    const auto productId = textMember(entry, "productId");
+    const auto isAvailable = booleanMember(entry, "isAvailable");
+    const auto total = decimalMember(entry, "totalPriceBeforeDiscount");
+    const auto quantity = decimalMember(entry, "quantity");
+    // A quantity of 0 has no unit price; storing an infinite or NaN one would show on the shelf.
+    if (!productId || !isAvailable || !total || !quantity || *quantity == 0) return;
+    const double unitPrice = *total / *quantity;
+    if (!std::isfinite(unitPrice)) return;
+    const auto product = catalogue.objects<Product>()
+                             .filter("productId IN %@", std::vector<std::string>{*productId})
+                             .sorted({rankOrder()})
+                             .first();
+    if (!product) return;
+    auto variant = product->activeVariant();
+    if (!variant) return;
+    const auto price = variant->productVariantInventoryPrice();
+    if (!price || *price != unitPrice) {
+        variant->set("productVariantInventoryPrice", unitPrice);
+        variant->set("productVariantIsUpdated", false);
+    }
+    if (variant->productVariantInventoryAvailable() != *isAvailable) {
+        variant->set("productVariantInventoryAvailable", *isAvailable);
+        variant->set("productVariantIsUpdated", false);
+    }
+}
+
+std::vector<std::string> updateProductsInStock(const Json& answer) {
+    const auto& open = catalogServices().userDatabase;
+    auto userDatabase = open ? open() : nullptr;
+    if (!userDatabase) {
+        Utilities::print("Fail to connect to platform DB");
+        return {};
+    }
+    std::vector<std::string> changed;
+    const auto error = userDatabase->write([&] {
+        for (const auto& entry : productParams(answer)) {
+            const auto productId = textMember(entry, "productId");
+            const auto available = decimalMember(entry, "availableQuantity");
+            const auto quantity = decimalMember(entry, "quantity");
+            if (!productId || !available || !quantity) continue;
+            if (updateProductInStock(*productId, *quantity <= *available, *userDatabase)) changed.push_back(*productId);
+        }
+    });
+    if (error) return {};
+    return changed;
+}
+
+bool updateProductInStock(std::string_view productId, bool newValue, db::Database& userDatabase) {
+    bool changed = false;
+    const auto items = userDatabase.objects("CartProduct").filter("productId == %@", productId);
+    for (std::size_t i = 0; i < items.count(); ++i) {
+        auto item = items.at(i);
+        if (item.get<bool>("productInStock") == newValue) continue;
+        item.set("productInStock", newValue);
+        changed = true;
+    }
+    return changed;
+}
+
+}  // namespace kartova::Manager

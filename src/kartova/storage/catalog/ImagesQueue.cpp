@@ -1,0 +1,11 @@
+#include "kartova/storage/catalog/ImagesQueue.hpp"
+
+namespace kartova {
+
+dispatch::DispatchQueue& imagesQueue() {
+    static const auto queue = dispatch::DispatchQueue::create("kartova.images", dispatch::DispatchQueue::Kind::concurrent,
+                                                              dispatch::QoS::userInitiated);
+    return *queue;
+}
+
+}  // namespace kartova
