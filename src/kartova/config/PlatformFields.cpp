@@ -7,19 +7,8 @@
 
 namespace kartova::config {
 
-std::vector<std::string> splitKey(std::string_view key) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto dot = key.find('.', start);
-        parts.emplace_back(key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos) return parts;
-        start = dot + 1;
-    }
-}
-
 const Json* lookup(const Json& document, std::string_view key) {
-    return Utilities::getValue(document, splitKey(key), true);
+    return Utilities::getValue(document, Utilities::splitKeyPath(key), true);
 }
 
 std::string lastComponent(std::string_view key) {

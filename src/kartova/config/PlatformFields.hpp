@@ -12,7 +12,6 @@
 // the key's last component. Internal to the configuration's parsers.
 namespace kartova::config {
 
-std::vector<std::string> splitKey(std::string_view key);
 /// The value at the dotted key of the document (the lenient walk, logging a miss); nullptr
 /// when none.
 const Json* lookup(const Json& document, std::string_view key);

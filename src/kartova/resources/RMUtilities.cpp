@@ -34,15 +34,7 @@ std::optional<ResourceDirectories> resourceDirectoriesFromString(std::string_vie
 }
 
 std::vector<std::string> RMUtilities::splitKeyPath(std::string_view keyPath) {
-    std::vector<std::string> keys;
-    std::size_t start = 0;
-    while (true) {
-        const auto dot = keyPath.find('.', start);
-        keys.emplace_back(keyPath.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos) break;
-        start = dot + 1;
-    }
-    return keys;
+    return Utilities::splitKeyPath(keyPath);
 }
 
 namespace {

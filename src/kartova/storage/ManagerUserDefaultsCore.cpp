@@ -22,17 +22,6 @@ using Keys = std::span<const std::string>;
 
 std::string listName(DataStorageIdentificators defaultsIdent) { return std::string(toString(defaultsIdent)); }
 
-std::vector<std::string> splitKey(std::string_view key) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const auto dot = key.find('.', start);
-        parts.emplace_back(key.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos) return parts;
-        start = dot + 1;
-    }
-}
-
 // Booleans and integers are both numbers in a property list; they read as each other the way
 // the platform's number bridging does (an integer is a Boolean only when it is 0 or 1).
 std::optional<std::int64_t> integerValue(const Json& value) {
@@ -211,7 +200,7 @@ void defaultsSave(Json object, std::string_view key, DataStorageIdentificators d
     const auto entry = std::make_shared<const Json>(std::move(object));
     auto previous = cache.exchange(key, entry);
 
-    const auto keys = splitKey(key);
+    const auto keys = Utilities::splitKeyPath(key);
     bool written = false;
     if (keys.size() == 1) {
         const auto list = listName(defaultsIdent);

@@ -163,18 +163,6 @@ std::string textForm(const Json& value) {
     return value.is_string() ? value.get<std::string>() : Utilities::debugDescription(value);
 }
 
-std::vector<std::string> splitKeyPath(const std::string& key) {
-    std::vector<std::string> keys;
-    std::size_t start = 0;
-    while (true) {
-        const auto dot = key.find('.', start);
-        keys.push_back(key.substr(start, dot - start));
-        if (dot == std::string::npos) break;
-        start = dot + 1;
-    }
-    return keys;
-}
-
 // One lock per list: a writer's read, change and rewrite happen as one step.
 std::mutex& listMutex(const std::string& name) {
     static std::mutex registryMutex;
@@ -459,7 +447,7 @@ std::optional<Json> QuilloPlistManager::getValue(const std::string& forKey, cons
         if (completion) completion(std::nullopt, QuilloPlistManagerError::fileUnavailable);
         return std::nullopt;
     }
-    const Json* value = Utilities::getValue(*dictionary, splitKeyPath(forKey), debugPrint);
+    const Json* value = Utilities::getValue(*dictionary, Utilities::splitKeyPath(forKey), debugPrint);
     if (!value) return std::nullopt;
     return *value;
 }
@@ -474,7 +462,7 @@ bool QuilloPlistManager::keyExistsUnlocked(const std::string& key, const std::st
     if (!plist) return false;
     const auto dictionary = plist->getMutablePlistFile();
     if (!dictionary) return false;
-    const auto components = splitKeyPath(key);
+    const auto components = Utilities::splitKeyPath(key);
     const Json* current = &*dictionary;
     for (std::size_t i = 0; i + 1 < components.size(); ++i) {
         // A missing step stays where the walk is.

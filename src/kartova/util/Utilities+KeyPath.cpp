@@ -61,4 +61,15 @@ const Json* Utilities::getValueInJson(const Json& json, const std::vector<std::s
     return result;
 }
 
+std::vector<std::string> Utilities::splitKeyPath(std::string_view keyPath) {
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    while (true) {
+        const auto dot = keyPath.find('.', start);
+        keys.emplace_back(keyPath.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (dot == std::string_view::npos) return keys;
+        start = dot + 1;
+    }
+}
+
 }  // namespace kartova

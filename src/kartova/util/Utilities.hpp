@@ -145,6 +145,8 @@ public:
                                 bool debugPrint = false);
     /// The walk for reader values: enters objects only, never arrays; a miss is always logged.
     static const Json* getValueInJson(const Json& json, const std::vector<std::string>& keys);
+    /// A dotted key path cut at every "." ("a..b" gives "a", "", "b"; "" gives one empty key).
+    static std::vector<std::string> splitKeyPath(std::string_view keyPath);
 
     // --- Files ----------------------------------------------------------------------------
     /// The entries of a folder keyed by base name (file name without extension), optionally

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kartova/storage/tests/EmptySettingsBundle.hpp"
+
 #include "kartova/catalog/UpdateManager.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "support/KartovaTest.hpp"
@@ -102,12 +104,7 @@ protected:
 
     /// The settings stores start from the empty lists of the bundle.
     void useEmptySettingsStores() {
-        const auto bundle = makeTempDir("bundle");
-        foundation::FileLocations::setBundleResources(bundle);
-        for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
-            std::ofstream(bundle / (std::string(name) + ".plist"))
-                << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict/>\n</plist>\n";
-        }
+        test::installEmptySettingsBundle(makeTempDir("bundle"));
     }
 
     std::filesystem::path storeFolder(const std::string& storeId, bool update) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kartova/storage/tests/EmptySettingsBundle.hpp"
+
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -29,14 +31,7 @@ protected:
         // Tests that install a catalogue change the object database's default; put it back.
         defaultDatabase_ = db::Configuration::defaultConfiguration();
         bundle_ = makeTempDir("bundle");
-        foundation::FileLocations::setBundleResources(bundle_);
-        for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
-            std::ofstream(bundle_ / (std::string(name) + ".plist")) << R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict/>
-</plist>
-)";
-        }
+        test::installEmptySettingsBundle(bundle_);
         previousSink_ = Utilities::setPrintSink([this](std::string_view line) {
             std::lock_guard lock(logMutex_);
             log_.emplace_back(line);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kartova/storage/tests/EmptySettingsBundle.hpp"
+
 #include "foundation/FileLocations.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/resources/RMUtilities.hpp"
@@ -20,12 +22,7 @@ class ResourceTest : public KartovaTest {
 protected:
     void SetUp() override {
         KartovaTest::SetUp();
-        const auto bundle = makeTempDir("bundle");
-        foundation::FileLocations::setBundleResources(bundle);
-        for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
-            std::ofstream(bundle / (std::string(name) + ".plist"))
-                << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict/></plist>)";
-        }
+        test::installEmptySettingsBundle(makeTempDir("bundle"));
     }
 };
 

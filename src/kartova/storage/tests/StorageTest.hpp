@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kartova/storage/tests/EmptySettingsBundle.hpp"
+
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/util/QuilloPlistManager.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -23,14 +25,7 @@ protected:
     void SetUp() override {
         KartovaTest::SetUp();
         bundle_ = makeTempDir("bundle");
-        foundation::FileLocations::setBundleResources(bundle_);
-        for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
-            std::ofstream(bundle_ / (std::string(name) + ".plist")) << R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict/>
-</plist>
-)";
-        }
+        test::installEmptySettingsBundle(bundle_);
     }
 
     /// The whole dictionary stored in a list's file; null when the list cannot be read.
