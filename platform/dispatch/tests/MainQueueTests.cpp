@@ -1,4 +1,5 @@
 #include "dispatch/MainQueue.hpp"
+#include "ManualClockTest.hpp"
 #include "dispatch/MainThreadAssert.hpp"
 #include "dispatch/Timer.hpp"
 
@@ -14,24 +15,7 @@
 namespace kartova::dispatch {
 namespace {
 
-class MainQueueTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        queue().bindToCurrentThread();
-        queue().reset();
-        clock_ = std::make_shared<ManualClock>();
-        queue().setClock(clock_);
-        start_ = clock_->uptime();
-    }
-    void TearDown() override { queue().reset(); }
-
-    static MainQueue& queue() { return DispatchQueue::main(); }
-    // Seconds since the test began, on the manual clock.
-    TimeInterval elapsed() const { return clock_->uptime() - start_; }
-
-    std::shared_ptr<ManualClock> clock_;
-    TimeInterval start_ = 0;
-};
+using MainQueueTest = ManualClockTest;
 
 TEST_F(MainQueueTest, RunsTasksInSubmissionOrderIncludingTasksPostedByTasks) {
     std::vector<std::string> order;

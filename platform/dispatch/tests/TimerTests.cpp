@@ -1,5 +1,6 @@
 #include "dispatch/MainQueue.hpp"
 #include "dispatch/Timer.hpp"
+#include "ManualClockTest.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,28 +10,13 @@
 namespace kartova::dispatch {
 namespace {
 
-class TimerTest : public ::testing::Test {
+class TimerTest : public ManualClockTest {
 protected:
-    void SetUp() override {
-        queue().bindToCurrentThread();
-        queue().reset();
-        clock_ = std::make_shared<ManualClock>();
-        queue().setClock(clock_);
-        start_ = clock_->uptime();
-    }
-    void TearDown() override { queue().reset(); }
-
-    static MainQueue& queue() { return DispatchQueue::main(); }
-    TimeInterval elapsed() const { return clock_->uptime() - start_; }
-
     // Elapsed times at which `fires` was appended to, compared with a tolerance.
     static void expectTimes(const std::vector<TimeInterval>& actual, const std::vector<TimeInterval>& expected) {
         ASSERT_EQ(actual.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9) << "fire " << i;
     }
-
-    std::shared_ptr<ManualClock> clock_;
-    TimeInterval start_ = 0;
 };
 
 TEST_F(TimerTest, OneShotFiresOnceAtItsIntervalThenIsInvalid) {
