@@ -16,6 +16,7 @@ enum class KeyboardType {
 };
 enum class ReturnKeyType { defaultKey, go, google, join, next, route, search, send, yahoo, done, emergencyCall, continueKey };
 enum class AutocapitalizationType { none, words, sentences, allCharacters };
+enum class KeyboardAppearance { defaultAppearance, dark, light };
 
 /// What the keyboard talks to: the first responder when it edits text. Each call goes through
 /// the input's delegate as a shopper's key press would.
@@ -40,6 +41,8 @@ public:
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    KeyboardAppearance keyboardAppearance() const { return keyboardAppearance_; }
+    void setKeyboardAppearance(KeyboardAppearance appearance) { keyboardAppearance_ = appearance; }
     AutocapitalizationType autocapitalizationType() const { return autocapitalization_; }
     void setAutocapitalizationType(AutocapitalizationType type) { autocapitalization_ = type; }
     bool isSecureTextEntry() const { return secure_; }
@@ -66,6 +69,7 @@ protected:
 private:
     KeyboardType keyboardType_ = KeyboardType::defaultType;
     ReturnKeyType returnKeyType_ = ReturnKeyType::defaultKey;
+    KeyboardAppearance keyboardAppearance_ = KeyboardAppearance::defaultAppearance;
     AutocapitalizationType autocapitalization_ = AutocapitalizationType::sentences;
     bool secure_ = false;
     std::shared_ptr<View> inputView_;

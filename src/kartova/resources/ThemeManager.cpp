@@ -262,4 +262,18 @@ void ThemeManager::reset() {
     s.colorCache.clear();
 }
 
+ui::KeyboardAppearance ThemeManager::ShelfView::getKeyboardColor() {
+    const auto theme = ThemeManager::listDict();
+    if (!theme || !theme->is_object()) {
+        Utilities::print("Couldn't access plist");
+        return ui::KeyboardAppearance::defaultAppearance;
+    }
+    const Json* value = Utilities::getValue(*theme, Utilities::splitKeyPath(keyboardColor), true);
+    if (value == nullptr || !value->is_string()) return ui::KeyboardAppearance::defaultAppearance;
+    const auto& text = value->get_ref<const std::string&>();
+    if (text == "light") return ui::KeyboardAppearance::light;
+    if (text == "dark") return ui::KeyboardAppearance::dark;
+    return ui::KeyboardAppearance::defaultAppearance;
+}
+
 }  // namespace kartova

@@ -3,6 +3,7 @@
 #include "foundation/Json.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "ui/core/Color.hpp"
+#include "ui/text/TextInput.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,13 @@ public:
     static constexpr std::string_view retailerLogoImage = "RetailerLogoImage";
     static constexpr std::string_view locationCellImage = "LocationCellImage";
     static constexpr std::string_view defaultPlaceholderImage = "DefaultPlaceholderImage";
+
+    /// The shelf's keys, and the keyboard appearance its search field takes from the theme.
+    struct ShelfView : ThemeManagerKeys::ShelfView {
+        /// "light" or "dark" (exactly) under the keyboard key of the active theme alone; every
+        /// other case, including no active theme, gives the default appearance.
+        static ui::KeyboardAppearance getKeyboardColor();
+    };
 
     /// The document of the active theme; null before the first switch.
     static std::shared_ptr<const Json> listDict();

@@ -7,6 +7,7 @@
 #include "kartova/resources/tests/ResourceTestSupport.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/FileContents.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "support/KartovaTest.hpp"
 
 #include <nlohmann/json.hpp>
@@ -194,6 +195,50 @@ TEST(LanguageCodesTable, RoundTripsInDeclarationOrder) {
     }
     EXPECT_EQ(languageCodesFromString("EN"), std::nullopt);
     EXPECT_EQ(languageCodesFromString(" en"), std::nullopt);
+}
+
+// The shelf's search field takes its keyboard appearance from the active theme only.
+TEST_F(ThemeSwitching, KeyboardAppearanceComesFromTheActiveThemeOnly) {
+    struct Case {
+        const char* name;
+        const char* shelfView;  // the "ShelfView" member of the theme's "Shelf" section
+        ui::KeyboardAppearance expected;
+    } cases[] = {
+        {"Light", R"({"KeyboardColor": "light"})", ui::KeyboardAppearance::light},
+        {"Dark", R"({"KeyboardColor": "dark"})", ui::KeyboardAppearance::dark},
+        {"Capitalised", R"({"KeyboardColor": "Dark"})", ui::KeyboardAppearance::defaultAppearance},
+        {"Empty", R"({"KeyboardColor": ""})", ui::KeyboardAppearance::defaultAppearance},
+        {"Number", R"({"KeyboardColor": 1})", ui::KeyboardAppearance::defaultAppearance},
+        {"Dictionary", R"({"KeyboardColor": {"a": "dark"}})", ui::KeyboardAppearance::defaultAppearance},
+        {"Missing", R"({})", ui::KeyboardAppearance::defaultAppearance},
+    };
+    Utilities::PrintSink previous;
+    std::vector<std::string> lines;
+    previous = Utilities::setPrintSink([&](std::string_view line) { lines.emplace_back(line); });
+
+    EXPECT_EQ(ThemeManager::ShelfView::getKeyboardColor(), ui::KeyboardAppearance::defaultAppearance);
+    auto logged = [&](std::string_view text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    // The line is the debug form of the text, so its apostrophe is escaped.
+    EXPECT_TRUE(logged(R"(Couldn\'t access plist)")) << "no active theme yet";
+    lines.clear();
+
+    int rank = 0;
+    for (const auto& c : cases) {
+        writeDocument(ResourceDirectories::themes, c.name,
+                      std::string(R"({"Shelf": {"ShelfView": )") + c.shelfView + "}}");
+        ResourceManager::shared().registerAndAddTheme(c.name, rank++, true);
+        ThemeManager::switchTheme(*RegisteredThemes::theme(c.name), false);
+        EXPECT_EQ(ThemeManager::ShelfView::getKeyboardColor(), c.expected) << c.name;
+    }
+    // Another registered theme saying "dark" does not count: only the active one is read.
+    EXPECT_EQ(ThemeManager::activeThemeName(), "Missing");
+    EXPECT_TRUE(logged("Shelf.ShelfView.KeyboardColor")) << "the missing path is logged";
+    // The key holder is still reachable through the extended holder.
+    EXPECT_STREQ(ThemeManager::ShelfView::keyboardColor, "Shelf.ShelfView.KeyboardColor");
+    Utilities::setPrintSink(std::move(previous));
 }
 
 }  // namespace
