@@ -452,29 +452,33 @@ Predicate Predicate::falsePredicate() {
     return p;
 }
 
+namespace {
+
+// The AND or OR node over the predicates' trees; `error` receives the first error among them.
+std::shared_ptr<PredicateNode> compound(PredicateNode::Kind kind, const std::vector<Predicate>& predicates,
+                                        std::string& error) {
+    auto node = std::make_shared<PredicateNode>();
+    node->kind = kind;
+    for (const auto& p : predicates) {
+        if (!p.isValid() && error.empty()) error = p.error();
+        node->children.push_back(p.root());
+    }
+    return node;
+}
+
+}  // namespace
+
 Predicate Predicate::andPredicates(const std::vector<Predicate>& predicates) {
     if (predicates.empty()) return truePredicate();
-    auto n = std::make_shared<PredicateNode>();
-    n->kind = PredicateNode::Kind::andNode;
     Predicate result;
-    for (const auto& p : predicates) {
-        if (!p.isValid() && result.error_.empty()) result.error_ = p.error();
-        n->children.push_back(p.root());
-    }
-    result.root_ = n;
+    result.root_ = compound(PredicateNode::Kind::andNode, predicates, result.error_);
     return result;
 }
 
 Predicate Predicate::orPredicates(const std::vector<Predicate>& predicates) {
     if (predicates.empty()) return falsePredicate();
-    auto n = std::make_shared<PredicateNode>();
-    n->kind = PredicateNode::Kind::orNode;
     Predicate result;
-    for (const auto& p : predicates) {
-        if (!p.isValid() && result.error_.empty()) result.error_ = p.error();
-        n->children.push_back(p.root());
-    }
-    result.root_ = n;
+    result.root_ = compound(PredicateNode::Kind::orNode, predicates, result.error_);
     return result;
 }
 

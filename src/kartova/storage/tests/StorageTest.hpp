@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kartova/util/tests/LogCapture.hpp"
+
 #include "kartova/storage/tests/EmptySettingsBundle.hpp"
 
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -51,27 +53,6 @@ private:
 };
 
 /// Collects the log lines written while it lives.
-class LogLines {
-public:
-    LogLines() {
-        previous_ = Utilities::setPrintSink([this](std::string_view line) {
-            std::lock_guard lock(mutex_);
-            lines_.emplace_back(line);
-        });
-    }
-    ~LogLines() { Utilities::setPrintSink(std::move(previous_)); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    std::vector<std::string> lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    Utilities::PrintSink previous_;
-};
+using LogLines = LogCapture;
 
 }  // namespace kartova::test
