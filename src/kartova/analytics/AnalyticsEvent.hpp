@@ -108,6 +108,21 @@ private:
     std::optional<AnalyticsEvent::Screen> screen_;
 };
 
+/// An event that keeps its parameters and information as given; subclasses choose the name.
+class StoredAnalyticsEvent : public AnalyticsEventProtocol {
+public:
+    std::shared_ptr<const AnalyticsEventParams> params() const override { return params_; }
+    const AnalyticsEventInfo& info() const override { return info_; }
+
+protected:
+    StoredAnalyticsEvent(KovaEventInfo info, std::shared_ptr<const AnalyticsEventParams> params)
+        : params_(std::move(params)), info_(std::move(info)) {}
+
+private:
+    std::shared_ptr<const AnalyticsEventParams> params_;
+    KovaEventInfo info_;
+};
+
 /// A plain parameter dictionary as event parameters.
 class KovaEventParams final : public AnalyticsEventParams {
 public:

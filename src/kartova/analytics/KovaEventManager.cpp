@@ -138,4 +138,38 @@ void KovaEventManager::deliverUserProperties(const Json& properties) const {
     }
 }
 
+namespace {
+
+using HookCall = void (*)(KovaEventManager&, const Json&);
+
+struct HookEntry {
+    std::string_view name;
+    HookCall call;
+};
+
+#define KARTOVA_HOOK_ENTRY(name) {#name, [](KovaEventManager& m, const Json&) { m.name(); }},
+#define KARTOVA_HOOK_ENTRY_WITH_DATA(name) {#name, [](KovaEventManager& m, const Json& data) { m.name(data); }},
+constexpr HookEntry kHooks[] = {
+    KARTOVA_RAW_EVENT_HOOKS_WITHOUT_DATA(KARTOVA_HOOK_ENTRY) KARTOVA_RAW_EVENT_HOOKS_WITH_DATA(KARTOVA_HOOK_ENTRY_WITH_DATA)};
+#undef KARTOVA_HOOK_ENTRY
+#undef KARTOVA_HOOK_ENTRY_WITH_DATA
+
+const HookEntry* findHook(std::string_view name) {
+    for (const auto& entry : kHooks)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+bool KovaEventManager::performHook(std::string_view name, const Json* data) {
+    const auto* entry = findHook(name);
+    if (!entry) return false;
+    entry->call(*this, data ? *data : Json::object());
+    return true;
+}
+
+bool KovaEventManager::isHook(std::string_view name) { return findHook(name) != nullptr; }
+
 }  // namespace kartova
+

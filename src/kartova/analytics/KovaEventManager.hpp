@@ -4,12 +4,14 @@
 #include "foundation/Json.hpp"
 #include "kartova/analytics/AddToCartEventSubject.hpp"
 #include "kartova/analytics/AnalyticsEvent.hpp"
+#include "kartova/analytics/RawEventHooks.hpp"
 
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartova {
@@ -64,6 +66,22 @@ public:
 
     /// The same delivery for a given user-property dictionary.
     void deliverUserProperties(const Json& properties) const;
+
+    // Named hooks: nothing here; a retailer's manager overrides the ones it reports.
+#define KARTOVA_DECLARE_HOOK(name) \
+    virtual void name() {}
+    KARTOVA_RAW_EVENT_HOOKS_WITHOUT_DATA(KARTOVA_DECLARE_HOOK)
+#undef KARTOVA_DECLARE_HOOK
+#define KARTOVA_DECLARE_HOOK(name) \
+    virtual void name(const Json& /*data*/) {}
+    KARTOVA_RAW_EVENT_HOOKS_WITH_DATA(KARTOVA_DECLARE_HOOK)
+#undef KARTOVA_DECLARE_HOOK
+
+    /// Calls the hook of that name, passing `data` to a hook that takes data (an empty object when
+    /// none is given). False for a name that is no hook.
+    bool performHook(std::string_view name, const Json* data = nullptr);
+    /// Whether `name` is one of the hooks.
+    static bool isHook(std::string_view name);
 
 protected:
     /// The manager's own hub, made on first need.

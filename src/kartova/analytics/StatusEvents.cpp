@@ -16,7 +16,7 @@ Json CustomerLoginStatusEvent::EventParams::toParameters() const {
 }
 
 CustomerLoginStatusEvent::CustomerLoginStatusEvent(Status status, std::optional<EventParams> params, KovaEventInfo info)
-    : StatusEventBase(std::move(info), params ? std::make_shared<const EventParams>(*params) : nullptr),
+    : StoredAnalyticsEvent(std::move(info), params ? std::make_shared<const EventParams>(*params) : nullptr),
       status_(status) {}
 
 std::string CustomerLoginStatusEvent::name() const {
@@ -41,7 +41,7 @@ Json RegistrationStatusEvent::StatusSuccessEventParams::toParameters() const {
 }
 
 RegistrationStatusEvent::RegistrationStatusEvent(StatusSuccessEventParams success, KovaEventInfo info)
-    : StatusEventBase(std::move(info), std::make_shared<const StatusSuccessEventParams>(success)) {}
+    : StoredAnalyticsEvent(std::move(info), std::make_shared<const StatusSuccessEventParams>(success)) {}
 
 std::string ContinueButtonEvent::name() const {
     return status_ == Status::active ? "continue_button_active" : "continue_button_click";
@@ -52,6 +52,6 @@ Json CityValidationEvent::CityValidationEventParams::toParameters() const {
 }
 
 CityValidationEvent::CityValidationEvent(CityValidationEventParams params, KovaEventInfo info)
-    : StatusEventBase(std::move(info), std::make_shared<const CityValidationEventParams>(params)) {}
+    : StoredAnalyticsEvent(std::move(info), std::make_shared<const CityValidationEventParams>(params)) {}
 
 }  // namespace kartova

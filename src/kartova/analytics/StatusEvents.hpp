@@ -9,23 +9,8 @@
 
 namespace kartova {
 
-/// What the sign-in and registration status events share: optional parameters and the information.
-class StatusEventBase : public AnalyticsEventProtocol {
-public:
-    std::shared_ptr<const AnalyticsEventParams> params() const override { return params_; }
-    const AnalyticsEventInfo& info() const override { return info_; }
-
-protected:
-    StatusEventBase(KovaEventInfo info, std::shared_ptr<const AnalyticsEventParams> params)
-        : params_(std::move(params)), info_(std::move(info)) {}
-
-private:
-    std::shared_ptr<const AnalyticsEventParams> params_;
-    KovaEventInfo info_;
-};
-
 /// A sign-in to the retailer's customer system.
-class CustomerLoginStatusEvent final : public StatusEventBase {
+class CustomerLoginStatusEvent final : public StoredAnalyticsEvent {
 public:
     enum class Status { success, fail };
     enum class LoginSource { facebook, email };
@@ -45,10 +30,10 @@ private:
 };
 
 /// A sign-in to the platform's own account service.
-class KartovaLoginStatusEvent final : public StatusEventBase {
+class KartovaLoginStatusEvent final : public StoredAnalyticsEvent {
 public:
     enum class Status { success, fail };
-    KartovaLoginStatusEvent(Status status, KovaEventInfo info) : StatusEventBase(std::move(info), nullptr), status_(status) {}
+    KartovaLoginStatusEvent(Status status, KovaEventInfo info) : StoredAnalyticsEvent(std::move(info), nullptr), status_(status) {}
     std::string name() const override;
 
 private:
@@ -56,10 +41,10 @@ private:
 };
 
 /// The request of a phone number's verification code.
-class PhoneAuthStatusEvent final : public StatusEventBase {
+class PhoneAuthStatusEvent final : public StoredAnalyticsEvent {
 public:
     enum class Status { success, fail, skip };
-    PhoneAuthStatusEvent(Status status, KovaEventInfo info) : StatusEventBase(std::move(info), nullptr), status_(status) {}
+    PhoneAuthStatusEvent(Status status, KovaEventInfo info) : StoredAnalyticsEvent(std::move(info), nullptr), status_(status) {}
     std::string name() const override;
 
 private:
@@ -67,7 +52,7 @@ private:
 };
 
 /// A completed registration.
-class RegistrationStatusEvent final : public StatusEventBase {
+class RegistrationStatusEvent final : public StoredAnalyticsEvent {
 public:
     struct StatusSuccessEventParams final : AnalyticsEventParams {
         bool deliverableAddress;
@@ -80,10 +65,10 @@ public:
 };
 
 /// A continue button becoming usable or being pressed.
-class ContinueButtonEvent final : public StatusEventBase {
+class ContinueButtonEvent final : public StoredAnalyticsEvent {
 public:
     enum class Status { active, clicked };
-    ContinueButtonEvent(Status status, KovaEventInfo info) : StatusEventBase(std::move(info), nullptr), status_(status) {}
+    ContinueButtonEvent(Status status, KovaEventInfo info) : StoredAnalyticsEvent(std::move(info), nullptr), status_(status) {}
     std::string name() const override;
 
 private:
@@ -91,7 +76,7 @@ private:
 };
 
 /// The validation of a city typed into an address.
-class CityValidationEvent final : public StatusEventBase {
+class CityValidationEvent final : public StoredAnalyticsEvent {
 public:
     struct CityValidationEventParams final : AnalyticsEventParams {
         bool isValid;

@@ -57,6 +57,34 @@ TEST_F(EventManagerTest, EveryReceiverGetsEveryCallInRegistrationOrder) {
     EXPECT_EQ(second->calls(), expected);
 }
 
+// A retailer manager that reports two hooks as raw events under its own names.
+class HookReportingManager : public KovaEventManager {
+public:
+    void checkoutEnter() override { sendRawEvent("checkout_enter", Json::object()); }
+    void bannerClick(const Json& data) override { sendRawEvent("banner_click", data); }
+};
+
+TEST_F(EventManagerTest, HooksByNameReachOverridesAndTheRestDoNothing) {
+    HookReportingManager manager;
+    auto receiver = addReceiver(manager);
+
+    EXPECT_TRUE(manager.performHook("checkoutEnter"));
+    const Json data{{"banner_id", "b1"}};
+    EXPECT_TRUE(manager.performHook("bannerClick", &data));
+    EXPECT_TRUE(manager.performHook("bannerClick"));      // no data: an empty dictionary
+    EXPECT_TRUE(manager.performHook("attachCardSucceed", &data));  // not overridden
+    EXPECT_TRUE(manager.performHook("interludeShown"));
+    EXPECT_FALSE(manager.performHook("checkoutenter"));
+    EXPECT_FALSE(manager.performHook("sendRawEvent"));
+
+    const std::vector<std::string> expected = {R"(named checkout_enter {})", R"(named banner_click {"banner_id":"b1"})",
+                                               R"(named banner_click {})"};
+    EXPECT_EQ(receiver->calls(), expected);
+    EXPECT_TRUE(KovaEventManager::isHook("catmenuOpen"));
+    EXPECT_TRUE(KovaEventManager::isHook("renameCart"));
+    EXPECT_FALSE(KovaEventManager::isHook(""));
+}
+
 TEST_F(EventManagerTest, WithoutReceiversReportingDoesNothing) {
     KovaEventManager manager;
     manager.reportEvent(TestEvent("open", std::nullopt, KovaEventInfo("ID", "5")));
