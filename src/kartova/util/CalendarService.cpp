@@ -1,5 +1,7 @@
 #include "kartova/util/CalendarService.hpp"
 
+#include "kartova/resources/ResourceManager.hpp"
+
 #include <cstdio>
 
 namespace kartova {
@@ -8,6 +10,16 @@ const std::map<int, std::string>& CalendarService::weekDays() {
     static const std::map<int, std::string> days = {{1, "Sunday"},   {2, "Monday"}, {3, "Tuesday"}, {4, "Wednesday"},
                                                     {5, "Thursday"}, {6, "Friday"}, {7, "Saturday"}};
     return days;
+}
+
+const std::map<int, std::string>& CalendarService::weekNames() {
+    static const std::map<int, std::string> names = [] {
+        std::map<int, std::string> result;
+        for (const auto& [number, englishName] : weekDays())
+            result[number] = ResourceManager::shared().LocalizedStringBy("HomePage.NewShopDescrView." + englishName);
+        return result;
+    }();
+    return names;
 }
 
 std::optional<int> CalendarService::currentDayNumber(const foundation::Calendar& calendar) {

@@ -21,6 +21,8 @@ public:
     static std::optional<int> weekdayNumber(std::string_view name);
     /// The English day names by number.
     static const std::map<int, std::string>& weekDays();
+    /// The day names by number in the language active at the first call; kept for the process.
+    static const std::map<int, std::string>& weekNames();
 };
 
 /// The weekday name of `date` in the "he_IL" locale (Sunday first), in the device's zone.

@@ -121,6 +121,10 @@ public:
     /// From a hardware model name ("iphone6", ...); iphonePlus for a name no class carries.
     static DeviceTypes checkIPhoneFromUIDevice(std::string_view modelName);
     static bool checkIphoneX();
+    /// Whether the interface is laid out right to left: the simulation switches of the "Data"
+    /// store ("kartovaSimulateRTL", "kartovaRTLNB") when on, else whether the active interface
+    /// language is a registered Hebrew one.
+    static bool isRTL();
     /// The device's vendor identifier (canonical upper-case UUID), kept once read; empty when
     /// the platform has none.
     static std::string getDeviceID();

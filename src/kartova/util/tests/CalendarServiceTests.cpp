@@ -1,6 +1,8 @@
 #include "kartova/util/CalendarService.hpp"
 #include "kartova/util/WorkingDayDetails.hpp"
 
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/tests/ResourceTestSupport.hpp"
 #include "support/KartovaTest.hpp"
 
 namespace kartova {
@@ -125,6 +127,32 @@ TEST(WorkingDayDetailsEncoding, WritesOnlyPresentFieldsAndRoundTrips) {
     EXPECT_EQ(json, Json::parse(R"({"name":"Sunday","weekDay":1,"hours":[{"open":"09:00"}]})"));
     EXPECT_EQ(WorkingDayDetails::fromJson(json), day);
     EXPECT_EQ(WorkingDayDetails{}.toJson(), Json::object());
+}
+
+}  // namespace
+}  // namespace kartova
+
+namespace kartova {
+namespace {
+
+class WeekNamesTest : public test::ResourceTest {};
+
+TEST_F(WeekNamesTest, NamesComeFromTheLanguageActiveAtFirstUseAndAreKept) {
+    test::writeDocument(ResourceDirectories::languages, "Shop-he", R"({"HomePage": {"NewShopDescrView": {
+        "Sunday": "ראשון", "Monday": "שני", "Tuesday": "שלישי", "Wednesday": "רביעי",
+        "Thursday": "חמישי", "Friday": "שישי", "Saturday": "שבת"}}})");
+    ResourceManager::shared().registerAndAddLanguage("Shop-he", 0);
+
+    const auto& names = CalendarService::weekNames();
+    ASSERT_EQ(names.size(), 7u);
+    EXPECT_EQ(names.at(1), "ראשון");
+    EXPECT_EQ(names.at(6), "שישי");
+    EXPECT_EQ(names.at(7), "שבת");
+
+    test::writeDocument(ResourceDirectories::languages, "Shop-en", R"({"HomePage": {"NewShopDescrView": {
+        "Sunday": "Sunday"}}})");
+    ResourceManager::shared().registerAndAddLanguage("Shop-en", 0);
+    EXPECT_EQ(CalendarService::weekNames().at(1), "ראשון");
 }
 
 }  // namespace
