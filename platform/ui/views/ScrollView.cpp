@@ -132,7 +132,7 @@ void ScrollView::handlePan() {
             if (pan_->state() == State::ended) velocity = pan_->velocityIn(this) * (-1.0 / 1000.0);
             if (!canScrollHorizontally()) velocity.x = 0;
             if (!canScrollVertically()) velocity.y = 0;
-            Point target = projectedTarget(contentOffset(), velocity);
+            Point target = adjustedTargetContentOffset(projectedTarget(contentOffset(), velocity), velocity);
             if (delegate_) delegate_->scrollViewWillEndDragging(*this, velocity, target);
             const bool decelerate = !nearlyEqual(target, contentOffset(), 1e-6);
             tracking_ = dragging_ = false;

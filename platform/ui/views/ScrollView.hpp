@@ -112,6 +112,8 @@ public:
 protected:
     /// Called whenever the offset changed (before the delegate).
     virtual void didScroll() {}
+    /// Where a released drag settles before the delegate may rewrite it (subclasses snap here).
+    virtual Point adjustedTargetContentOffset(const Point& proposed, const Point& /*velocity*/) { return proposed; }
 
 private:
     enum class Motion { none, decelerating, animating };
