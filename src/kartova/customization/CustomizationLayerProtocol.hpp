@@ -5,6 +5,7 @@
 namespace kartova {
 
 class APICustomizationLayerProtocol;
+class DataCustomizationLayerProtocol;
 class EventCustomizationLayerProtocol;
 class LoginViewsCustomizationProtocol;
 class ProfileCustomizationLayerProtocol;
@@ -31,6 +32,10 @@ public:
     /// The event manager's slot; the default (defined with the analytics code) supplies a
     /// DefaultEventCustomizationLayer.
     virtual std::shared_ptr<EventCustomizationLayerProtocol> eventMangerCustomizationLayer() const;
+
+    // Data slot: the user database's record types and user class, and the data hooks.
+    virtual std::shared_ptr<DataCustomizationLayerProtocol> dataCustomizationLayer() const = 0;
+    std::shared_ptr<DataCustomizationLayerProtocol> data() const { return dataCustomizationLayer(); }
 };
 
 }  // namespace kartova

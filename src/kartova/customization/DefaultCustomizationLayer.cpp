@@ -8,6 +8,9 @@
 // Resource manager slot.
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 
+// Data slot.
+#include "kartova/entry/DefaultDataCustomizationLayer.hpp"
+
 namespace kartova {
 
 DefaultCustomizationLayer::DefaultCustomizationLayer()
@@ -15,7 +18,9 @@ DefaultCustomizationLayer::DefaultCustomizationLayer()
       profileCustomizationLayer_(std::make_shared<DefaultProfileCustomizationLayer>()),
       apiCustomizationLayer_(std::make_shared<DefaultAPICustomizationLayer>()),
       // Resource manager slot.
-      resourceManager_(std::make_shared<DefaultResourceManagerCustomizationLayer>()) {}
+      resourceManager_(std::make_shared<DefaultResourceManagerCustomizationLayer>()),
+      // Data slot.
+      dataCustomizationLayer_(std::make_shared<DefaultDataCustomizationLayer>()) {}
 
 DefaultCustomizationLayer::~DefaultCustomizationLayer() = default;
 
@@ -36,6 +41,11 @@ std::shared_ptr<LoginViewsCustomizationProtocol> DefaultCustomizationLayer::logi
 // Resource manager slot.
 std::shared_ptr<ResourceManagerCustomizationLayerProtocol> DefaultCustomizationLayer::resourceManager() const {
     return resourceManager_;
+}
+
+// Data slot.
+std::shared_ptr<DataCustomizationLayerProtocol> DefaultCustomizationLayer::dataCustomizationLayer() const {
+    return dataCustomizationLayer_;
 }
 
 }  // namespace kartova

@@ -18,6 +18,9 @@ public:
     // Resource manager slot.
     std::shared_ptr<ResourceManagerCustomizationLayerProtocol> resourceManager() const override;
 
+    // Data slot.
+    std::shared_ptr<DataCustomizationLayerProtocol> dataCustomizationLayer() const override;
+
 protected:
     std::shared_ptr<PushNotificationsCustomizationLayerProtocol> pushNotificationsCustomizationLayer_;
     std::shared_ptr<ProfileCustomizationLayerProtocol> profileCustomizationLayer_;
@@ -26,6 +29,9 @@ protected:
 
     // Resource manager slot: made with the layer, kept for its life.
     std::shared_ptr<ResourceManagerCustomizationLayerProtocol> resourceManager_;
+
+    // Data slot: made with the layer; a retailer layer puts its own subclass here.
+    std::shared_ptr<DataCustomizationLayerProtocol> dataCustomizationLayer_;
 };
 
 }  // namespace kartova

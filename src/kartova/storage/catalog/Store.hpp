@@ -35,6 +35,12 @@ public:
 
     /// The text member "serviceNotes" of `storeData`; none otherwise.
     std::optional<std::string> serviceNotes() const;
+
+    /// Opens the phone dialler with the letters and digits of `storePhone`, when it can.
+    void makeACall() const;
+    /// Offers the installed navigation applications for directions to the store, on the window's
+    /// root controller; nothing without coordinates or a window.
+    void direction() const;
 };
 
 /// A retailer (a source where the platform serves several), with its stores.

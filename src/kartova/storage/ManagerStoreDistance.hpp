@@ -1,0 +1,25 @@
+#pragma once
+
+#include "kartova/storage/catalog/Store.hpp"
+
+#include <string>
+#include <vector>
+
+namespace kartova {
+
+/// A store with its distance label.
+struct StoreDistance {
+    std::string km;
+    Store shop;
+};
+
+namespace Manager {
+
+/// The stores matching `parameters` (DBGetAllStores), nearest to the device's last known
+/// location first (equal distances keep the query's order), each labelled with its distance
+/// divided by 1.61 to one decimal. Without a location: every store labelled "0.0", in query
+/// order.
+std::vector<StoreDistance> sortShopsByDistance(const std::vector<std::string>& parameters);
+
+}  // namespace Manager
+}  // namespace kartova

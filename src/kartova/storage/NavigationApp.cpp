@@ -1,0 +1,185 @@
+#include "kartova/storage/NavigationApp.hpp"
+
+#include "kartova/storage/URLText.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include "location/Location.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/controllers/AlertController.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace kartova {
+namespace {
+
+// Waze's web link for navigation; the application takes it over when installed.
+constexpr std::string_view kWazeWebAddress = "https://waze.com/";
+
+bool isQueryAllowed(unsigned char c) {
+    if (std::isalnum(c)) return true;
+    switch (c) {
+        case '-': case '.': case '_': case '~': case '!': case '$': case '&': case '\'': case '(': case ')':
+        case '*': case '+': case ',': case ';': case '=': case ':': case '@': case '/': case '?':
+            return true;
+        default: return false;
+    }
+}
+
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are not text.
+        static constexpr std::uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kMinimum[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string coordinateText(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
+}
+
+std::optional<std::string> percentEncodedForURLQuery(std::string_view text) {
+    if (!isValidUtf8(text)) return std::nullopt;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isQueryAllowed(c)) {
+            out.push_back(ch);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+std::vector<NavigationApp> NavigationApp::AllValues() { return {AppleMaps, GoogleMaps, Navigon, TomTom, Waze}; }
+
+std::vector<NavigationApp> NavigationApp::AvailableServices() {
+    std::vector<NavigationApp> available;
+    for (const auto app : AllValues()) {
+        if (ui::Application::shared().canOpenURL(std::string(app.scheme()))) available.push_back(app);
+    }
+    return available;
+}
+
+std::string_view NavigationApp::title() const {
+    switch (value_) {
+        case AppleMaps: return "Apple Maps";
+        case GoogleMaps: return "Google Maps";
+        case Navigon: return "Navigon";
+        case TomTom: return "TomTom";
+        case Waze: return "Waze";
+    }
+    return {};
+}
+
+std::string_view NavigationApp::scheme() const {
+    switch (value_) {
+        case AppleMaps: return "maps://";
+        case GoogleMaps: return "comgooglemaps://";
+        case Navigon: return "navigon://";
+        case TomTom: return "tomtomhome://";
+        case Waze: return "waze://";
+    }
+    return {};
+}
+
+std::string NavigationApp::directionsUrlString(maps::LocationCoordinate2D coordinate, const std::string& name) const {
+    const std::string latitude = coordinateText(coordinate.latitude);
+    const std::string longitude = coordinateText(coordinate.longitude);
+    std::string url;
+    switch (value_) {
+        case AppleMaps: return {};
+        case GoogleMaps:
+            url = std::string(scheme()) + "?saddr=&daddr=" + latitude + "," + longitude + "&directionsmode=driving";
+            break;
+        case Navigon:
+            // Navigon takes the longitude first.
+            url = std::string(scheme()) + "coordinate/" + name + "/" + longitude + "/" + latitude;
+            break;
+        case TomTom:
+            url = std::string(scheme()) + "geo:action=navigateto&lat=" + latitude + "&long=" + longitude +
+                  "&name=" + name;
+            break;
+        case Waze:
+            url = std::string(kWazeWebAddress) + "ul?ll=" + latitude + "," + longitude + "&navigate=yes";
+            break;
+    }
+    return percentEncodedForURLQuery(url).value_or(url);
+}
+
+void NavigationApp::openWithDirections(maps::LocationCoordinate2D coordinate, const std::string& name,
+                                       std::function<void(bool)> completion) const {
+    if (value_ == AppleMaps) {
+        location::MapItem item(coordinate);
+        item.setName(name);
+        const bool opened = item.openInMaps(location::DirectionsMode::driving);
+        if (completion) completion(opened);
+        return;
+    }
+    const auto url = parseURL(directionsUrlString(coordinate, name));
+    if (!url) {
+        if (completion) completion(false);
+        return;
+    }
+    const std::string absolute = url->text;
+    ui::Application::shared().openURL(absolute, [absolute, completion = std::move(completion)](bool opened) {
+        Utilities::print("Open " + absolute + ": " + (opened ? "true" : "false"));
+        if (completion) completion(opened);
+    });
+}
+
+std::shared_ptr<ui::AlertController> NavigationApp::directionsAlertController(
+    maps::LocationCoordinate2D coordinate, const std::string& name, std::optional<std::string> title,
+    std::optional<std::string> message, std::function<void(bool)> completion) {
+    auto sheet = ui::AlertController::make(std::move(title), std::move(message), ui::AlertController::Style::actionSheet);
+    for (const auto app : AvailableServices()) {
+        sheet->addAction(ui::AlertAction::make(std::string(app.title()), ui::AlertAction::Style::defaultStyle,
+                                               [app, coordinate, name, completion](ui::AlertAction&) {
+                                                   app.openWithDirections(coordinate, name, completion);
+                                               }));
+    }
+    sheet->addAction(ui::AlertAction::make("Dismiss", ui::AlertAction::Style::cancel, [completion](ui::AlertAction&) {
+        if (completion) completion(false);
+    }));
+    return sheet;
+}
+
+}  // namespace kartova

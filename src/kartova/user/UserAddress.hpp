@@ -1,0 +1,40 @@
+#pragma once
+
+#include "objectdb/Database.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kartova {
+
+/// One delivery address the shopper keeps with the account, keyed by the server's id.
+class UserAddress : public db::Record<UserAddress> {
+public:
+    using Record::Record;
+    static const db::ObjectSchema& schema();
+    static constexpr const char* primaryKey() { return "addressId"; }
+
+    std::int64_t addressId() const { return get<std::int64_t>("addressId"); }
+    std::int64_t uid() const { return get<std::int64_t>("uid"); }
+    std::optional<std::string> name() const { return get<std::optional<std::string>>("name"); }
+    std::optional<std::string> city() const { return get<std::optional<std::string>>("city"); }
+    std::optional<std::string> house() const { return get<std::optional<std::string>>("house"); }
+    std::optional<std::string> floor() const { return get<std::optional<std::string>>("floor"); }
+    std::optional<std::string> apartment() const { return get<std::optional<std::string>>("apartment"); }
+    std::optional<std::string> zip() const { return get<std::optional<std::string>>("zip"); }
+    std::optional<std::string> street() const { return get<std::optional<std::string>>("street"); }
+    std::optional<std::string> location() const { return get<std::optional<std::string>>("location"); }
+    std::optional<std::string> placeId() const { return get<std::optional<std::string>>("placeId"); }
+    std::optional<std::string> storeId() const { return get<std::optional<std::string>>("storeId"); }
+    bool needUpdate() const { return get<bool>("needUpdate"); }
+    bool deleted() const { return get<bool>("deleted"); }
+    std::optional<std::string> createdAt() const { return get<std::optional<std::string>>("createdAt"); }
+    std::optional<std::string> updatedAt() const { return get<std::optional<std::string>>("updatedAt"); }
+    std::optional<bool> isDeliveryAvailable() const { return get<std::optional<bool>>("isDeliveryAvailable"); }
+
+    /// The one-line name shown for the address (the active data customization layer's).
+    std::string getAddressName() const;
+};
+
+}  // namespace kartova
