@@ -46,6 +46,8 @@ function(kartova_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kartova_options ${ARG_DEPENDS} kartova::test_main GTest::gmock)
   target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/test.hpp")
+  # Fixtures are found from the checkout, not from __FILE__ (which a compiler cache may shorten).
+  target_compile_definitions(${name} PRIVATE KARTOVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 120)
 endfunction()

@@ -12,6 +12,7 @@ struct Device {
     std::mutex mutex;
     std::optional<Location> location;
     bool mapsAvailable = true;
+    AuthorizationStatus authorization = AuthorizationStatus::notDetermined;
     std::vector<MapItem::Opened> opened;
 };
 
@@ -22,6 +23,7 @@ Device& device() {
             std::lock_guard lock(made->mutex);
             made->location.reset();
             made->mapsAvailable = true;
+            made->authorization = AuthorizationStatus::notDetermined;
             made->opened.clear();
         });
         return made;
@@ -41,6 +43,18 @@ void LocationManager::setDeviceLocation(std::optional<Location> location) {
     auto& d = device();
     std::lock_guard lock(d.mutex);
     d.location = std::move(location);
+}
+
+AuthorizationStatus LocationManager::authorizationStatus() {
+    auto& d = device();
+    std::lock_guard lock(d.mutex);
+    return d.authorization;
+}
+
+void LocationManager::setAuthorizationStatus(AuthorizationStatus status) {
+    auto& d = device();
+    std::lock_guard lock(d.mutex);
+    d.authorization = status;
 }
 
 bool MapItem::openInMaps(std::optional<DirectionsMode> directionsMode) const {

@@ -27,8 +27,15 @@ private:
 
 /// Reads the device's location services. Every manager sees the same device: the last known
 /// location is what the device reported last, whatever manager asks. Asking asks no permission.
+/// What the shopper allowed the application to do with the device's location.
+enum class AuthorizationStatus { notDetermined, restricted, denied, authorizedAlways, authorizedWhenInUse };
+
 class LocationManager {
 public:
+    /// The shopper's current answer; notDetermined until a test or the host sets one.
+    static AuthorizationStatus authorizationStatus();
+    static void setAuthorizationStatus(AuthorizationStatus status);
+
     /// The last known location; none when the device has reported none.
     std::optional<Location> location() const;
 

@@ -74,6 +74,7 @@ void Application::allowScheme(std::string scheme) {
 }
 
 bool Application::canOpenURL(const std::string& url) const {
+    if (url == openSettingsURLString) return true;
     if (canOpenRule_) return canOpenRule_(url);
     const std::string scheme = schemeOf(url);
     if (scheme.empty()) return false;

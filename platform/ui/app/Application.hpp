@@ -28,6 +28,9 @@ public:
         "ApplicationWillChangeStatusBarFrameNotification";
     static constexpr const char* didChangeStatusBarFrameNotification = "ApplicationDidChangeStatusBarFrameNotification";
 
+    /// Opens this application's page in the system settings; always openable.
+    static constexpr const char* openSettingsURLString = "app-settings:";
+
     static Application& shared();
 
     State applicationState() const { return state_; }

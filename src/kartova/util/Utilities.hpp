@@ -27,6 +27,7 @@ struct NoError;
 
 namespace kartova::ui {
 class Image;
+class AlertController;
 struct Point;
 struct Size;
 }  // namespace kartova::ui
@@ -131,6 +132,13 @@ public:
     /// The vendor identifier now and at every change; never fails or ends by itself. Include
     /// "reactive/SignalProducer.hpp" to use it.
     static rx::SignalProducer<std::string, rx::NoError> deviceId();
+
+    // --- Alerts and settings -------------------------------------------------------------
+    /// Presents a modal alert on the key window's root controller; without one the alert is
+    /// dropped with a log line and the completion never runs. Main thread.
+    static void showAlert(std::shared_ptr<ui::AlertController> alertController, std::function<void()> completion = nullptr);
+    /// Opens the application's page in the system settings. The path is not used by the platform.
+    static void openSettings(std::string_view path);
 
     // --- Texts ----------------------------------------------------------------------------
     /// Keeps the ASCII digits only.

@@ -20,8 +20,8 @@ using Store = DataStorageIdentificators;
 class SampleConfiguration : public ConfigTest {
 protected:
     static Json document() {
-        const auto path = std::filesystem::path(__FILE__).parent_path() /
-                          "../../../../tools/demo-backend/fixtures/brenmoor-platform-config.json";
+        const auto path = std::filesystem::path(KARTOVA_SOURCE_DIR) /
+                          "tools/demo-backend/fixtures/brenmoor-platform-config.json";
         std::ifstream file(path);
         std::stringstream text;
         text << file.rdbuf();
