@@ -179,8 +179,18 @@ public:
     static std::optional<ImageSize> imageSize();
     static std::optional<ImageSize> shadowImageSize();
 
-    // --- Map snapshots --------------------------------------------------------------------
+    // --- Bundled images -------------------------------------------------------------------
     using ImagePtr = std::shared_ptr<const ui::Image>;
+    /// The SDK's own bundled image of that name (the variant nearest the screen's scale);
+    /// absent, with a log line, when the bundle has none.
+    static ImagePtr getImage(std::string_view name);
+    /// The bundled "blank" image, kept once found; an empty image when it is missing.
+    static ImagePtr getPlacegolderPromoImage();
+    /// The bundled "KartovaLogoImage", kept once found; shown where a retailer, membership or
+    /// order-progress image is missing.
+    static ImagePtr placeholderKartovaLogoImage();
+
+    // --- Map snapshots --------------------------------------------------------------------
     /// Theme image by key path, installed by the resource manager (nullptr when it has none).
     using ThemeImageLookup = std::function<ImagePtr(std::string_view keyPath)>;
     static void setThemeImageLookup(ThemeImageLookup lookup);

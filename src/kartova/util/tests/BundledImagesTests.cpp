@@ -1,0 +1,53 @@
+#include "kartova/util/Utilities.hpp"
+#include "kartova/util/tests/LogCapture.hpp"
+
+#include "support/KartovaTest.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/images/Image.hpp"
+
+namespace kartova {
+namespace {
+
+class BundledImagesTest : public test::KartovaTest {};
+
+TEST_F(BundledImagesTest, NamedImagesComeFromTheSdkBundleAtTheirScale) {
+    for (const char* name : {"blank", "UserPicturePlaceholderImage", "KartovaLogoImage", "navigationBarBackBtn",
+                             "kartova_logo"}) {
+        test::LogCapture log;
+        auto image = Utilities::getImage(name);
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->scale(), 2) << name;
+        EXPECT_GT(image->size().width, 0) << name;
+        EXPECT_TRUE(log.lines().empty()) << name;
+    }
+    // The logo is drawn on an opaque brand square inside rounded corners.
+    auto logo = Utilities::getImage("KartovaLogoImage");
+    EXPECT_EQ(logo->pixel(0, 0).alpha, 0);
+    EXPECT_EQ(logo->pixel(logo->pixelWidth() / 2, 5).alpha, 1);
+}
+
+TEST_F(BundledImagesTest, AMissingNameIsAbsentWithItsLogLine) {
+    for (const char* name : {"NoSuchImage", "", "blank@2x", "blank.png", "Blank"}) {
+        test::LogCapture log;
+        EXPECT_EQ(Utilities::getImage(name), nullptr) << name;
+        ASSERT_EQ(log.lines().size(), 1u) << name;
+        EXPECT_NE(log.lines().front().find(std::string("Get image with error: can\\'t find image with name: ") + name),
+                  std::string::npos)
+            << log.lines().front();
+    }
+}
+
+TEST_F(BundledImagesTest, PlaceholdersAreLoadedOnceAndKept) {
+    auto promo = Utilities::getPlacegolderPromoImage();
+    ASSERT_NE(promo, nullptr);
+    EXPECT_EQ(Utilities::getPlacegolderPromoImage(), promo);
+    EXPECT_TRUE(promo->isOpaque());
+
+    auto logo = Utilities::placeholderKartovaLogoImage();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(Utilities::placeholderKartovaLogoImage(), logo);
+    EXPECT_NE(logo, promo);
+}
+
+}  // namespace
+}  // namespace kartova

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Draws the SDK's own bundled images (placeholders, logo, back arrow) as PNG files.
+
+Run from the repository root: tools/assets/make_sdk_assets.py src/kartova/assets
+Pure Python so it runs anywhere; the images are simple vector shapes, anti-aliased by
+supersampling.
+"""
+import math
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+SS = 4  # supersampling factor per axis
+
+
+def png(width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a) floats 0..1 at point (x, y) in pixel units."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(SS):
+                for sx in range(SS):
+                    r, g, b, a = pixel(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS)
+                    acc[0] += r * a
+                    acc[1] += g * a
+                    acc[2] += b * a
+                    acc[3] += a
+            n = SS * SS
+            a = acc[3] / n
+            if a > 0:
+                rgb = [acc[i] / acc[3] for i in range(3)]
+            else:
+                rgb = [0, 0, 0]
+            rows.extend(int(round(max(0, min(1, v)) * 255)) for v in (*rgb, a))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+            + chunk(b"IEND", b""))
+
+
+CLEAR = (0, 0, 0, 0)
+BRAND = (0.05, 0.45, 0.36, 1)  # deep green
+GREY_BG = (0.90, 0.91, 0.92, 1)
+GREY_FG = (0.68, 0.70, 0.73, 1)
+WHITE = (1, 1, 1, 1)
+
+
+def in_round_rect(x, y, w, h, r):
+    cx = min(max(x, r), w - r)
+    cy = min(max(y, r), h - r)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def dist_to_segment(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0, min(1, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def blank(size):
+    return png(size, size, lambda x, y: WHITE)
+
+
+def user_picture(size):
+    s = size
+
+    def pixel(x, y):
+        if (x - s / 2) ** 2 + (y - s / 2) ** 2 > (s / 2) ** 2:
+            return CLEAR
+        head = (x - s / 2) ** 2 + (y - s * 0.40) ** 2 <= (s * 0.17) ** 2
+        body = (x - s / 2) ** 2 / (s * 0.30) ** 2 + (y - s * 0.88) ** 2 / (s * 0.28) ** 2 <= 1
+        return GREY_FG if head or body else GREY_BG
+    return png(s, s, pixel)
+
+
+def logo(size):
+    s = size
+    stroke = s * 0.09
+
+    def pixel(x, y):
+        if not in_round_rect(x, y, s, s, s * 0.22):
+            return CLEAR
+        # A "K": one stem and two arms.
+        stem = dist_to_segment(x, y, s * 0.34, s * 0.25, s * 0.34, s * 0.75) <= stroke / 2
+        upper = dist_to_segment(x, y, s * 0.36, s * 0.52, s * 0.68, s * 0.25) <= stroke / 2
+        lower = dist_to_segment(x, y, s * 0.45, s * 0.45, s * 0.70, s * 0.75) <= stroke / 2
+        return WHITE if stem or upper or lower else BRAND
+    return png(s, s, pixel)
+
+
+def back_arrow(width, height):
+    stroke = height * 0.12
+
+    def pixel(x, y):
+        a = dist_to_segment(x, y, width * 0.70, height * 0.15, width * 0.30, height * 0.50) <= stroke / 2
+        b = dist_to_segment(x, y, width * 0.30, height * 0.50, width * 0.70, height * 0.85) <= stroke / 2
+        return (0.1, 0.1, 0.1, 1) if a or b else CLEAR
+    return png(width, height, pixel)
+
+
+def main():
+    out = Path(sys.argv[1] if len(sys.argv) > 1 else "src/kartova/assets")
+    out.mkdir(parents=True, exist_ok=True)
+    files = {
+        "blank@2x.png": blank(8),
+        "UserPicturePlaceholderImage@2x.png": user_picture(120),
+        "KartovaLogoImage@2x.png": logo(120),
+        "kartova_logo@2x.png": logo(240),
+        "navigationBarBackBtn@2x.png": back_arrow(26, 44),
+    }
+    for name, data in files.items():
+        (out / name).write_bytes(data)
+        print(f"{out / name}: {len(data)} bytes")
+
+
+if __name__ == "__main__":
+    main()
