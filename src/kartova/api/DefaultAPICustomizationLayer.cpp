@@ -13,12 +13,18 @@
 #include "kartova/api/SmartShelfAPILayerProtocol.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
 #include "kartova/api/ContactsAPILayerProtocol.hpp"
+#include "kartova/api/DefaultCreditCardAPILayer.hpp"
+#include "kartova/api/DefaultReportAPILayer.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
+#include "kartova/api/DefaultSmartShelfAPILayer.hpp"
 
 namespace kartova {
 
 DefaultAPICustomizationLayer::DefaultAPICustomizationLayer()
-    : sessionManagerAPILayer_(std::make_shared<DefaultSessionManagerAPILayer>()) {}
+    : creditCardAPILayer_(std::make_shared<DefaultCreditCardAPILayer>()),
+      reportAPILayer_(std::make_shared<DefaultReportAPILayer>()),
+      sessionManagerAPILayer_(std::make_shared<DefaultSessionManagerAPILayer>()),
+      smartShelfAPILayer_(std::make_shared<DefaultSmartShelfAPILayer>()) {}
 
 DefaultAPICustomizationLayer::~DefaultAPICustomizationLayer() = default;
 

@@ -1,12 +1,22 @@
 #pragma once
 
+#include "foundation/Json.hpp"
+#include "kartova/api/Feedback.hpp"
+#include "kartova/api/KovaError.hpp"
+#include "reactive/SignalProducer.hpp"
+
 namespace kartova {
 
-/// The report and feedback API layer. Its operations and its `Default...` implementation come with that
-/// layer; until then the slot of the API customization layer is empty.
+/// What the user tells the retailer: problem reports, rating feedback and review-prompt feedback.
+/// Each call sends one empty value on success; the answer is not read.
 class ReportAPILayerProtocol {
 public:
     virtual ~ReportAPILayerProtocol() = default;
+
+    /// POST "report/regular" with the dictionary as the body.
+    virtual rx::SignalProducer<rx::Unit, KovaError> sendReport(Json report) = 0;
+    /// POST "report/feedback" with {"text", "rate"}.
+    virtual rx::SignalProducer<rx::Unit, KovaError> sendFeedback(Feedback feedback) = 0;
 };
 
 }  // namespace kartova

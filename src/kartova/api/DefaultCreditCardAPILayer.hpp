@@ -1,0 +1,13 @@
+#pragma once
+
+#include "kartova/api/CreditCardAPILayerProtocol.hpp"
+
+namespace kartova {
+
+class DefaultCreditCardAPILayer : public CreditCardAPILayerProtocol {
+public:
+    rx::SignalProducer<std::string, KovaError> validateURL(std::optional<std::int64_t> id) override;
+    rx::SignalProducer<rx::Unit, KovaError> deleteCard(std::int64_t id) override;
+};
+
+}  // namespace kartova

@@ -1,0 +1,153 @@
+#include "ApiTestSupport.hpp"
+#include "ProducerRecorder.hpp"
+
+#include "kartova/api/CreditCardAPILayerProtocol.hpp"
+#include "kartova/api/ReportAPILayerProtocol.hpp"
+#include "kartova/api/SmartShelfAPILayerProtocol.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/UserCreditCard.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+using apitest::runAndWait;
+using test::RecordedRequest;
+using test::Reply;
+using Ids = std::vector<std::string>;
+
+// The credit card, report and smart shelf layers against a loopback backend.
+class SmallLayersTest : public apitest::BackendTest {
+protected:
+    APICustomizationLayerProtocol& api() { return *CustomizationLayer::current()->apiCustomizationLayer(); }
+
+    RecordedRequest only(std::string_view path) {
+        std::vector<RecordedRequest> matching;
+        for (auto& r : server.requests())
+            if (r.path == path) matching.push_back(r);
+        EXPECT_EQ(matching.size(), 1u) << path;
+        return matching.empty() ? RecordedRequest{} : matching.front();
+    }
+
+    static std::vector<Ids> storedShelves() {
+        std::vector<Ids> shelves;
+        auto database = Manager::getLocalDB(true);
+        for (const auto& shelf : database->objects<SmartShelf>()) {
+            Ids ids;
+            for (const auto& id : shelf.productIds()) ids.push_back(id);
+            shelves.push_back(std::move(ids));
+        }
+        return shelves;
+    }
+};
+
+TEST_F(SmallLayersTest, ValidationPageAddressWithTheCardIdOnlyInTheQuery) {
+    server.on("GET", "/api/creditCards/validate", Reply::json(R"({"data": {"url": "https://pay.example/v/1"}})"));
+    auto layer = api().creditCardAPILayer();
+    ASSERT_NE(layer, nullptr);
+
+    auto withId = runAndWait(layer->validateURL(7));
+    ASSERT_EQ(withId.values, std::vector<std::string>{"https://pay.example/v/1"});
+    EXPECT_EQ(withId.completed, 1);
+    auto withoutId = runAndWait(layer->validateURL(std::nullopt));
+    EXPECT_EQ(withoutId.values.size(), 1u);
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].target, "/api/creditCards/validate?cid=7");
+    EXPECT_EQ(requests[1].target, "/api/creditCards/validate");
+}
+
+TEST_F(SmallLayersTest, ValidationAnswerWithoutAnAddressIsACorruptedAnswer) {
+    for (const char* body : {R"({"data": {}})", R"({"data": {"url": 3}})", R"({"data": ["x"]})"}) {
+        server.on("GET", "/api/creditCards/validate", Reply::json(body));
+        auto outcome = runAndWait(api().creditCardAPILayer()->validateURL(1));
+        EXPECT_TRUE(outcome.values.empty()) << body;
+        ASSERT_TRUE(outcome.error) << body;
+        EXPECT_EQ(*outcome.error, KovaError::badServerResponse()) << body;
+    }
+}
+
+TEST_F(SmallLayersTest, DeletingACardRemovesItLocallyOnlyAfterTheServerAccepted) {
+    localRealmWriterWithRealm([](db::Database& database) {
+        database.create(UserCreditCard::schema().className(), Json{{"id", 7}, {"lastDigits", "4242"}});
+        database.create(UserCreditCard::schema().className(), Json{{"id", 8}, {"lastDigits", "1111"}});
+    });
+    auto cards = [] { return Manager::getLocalDB(true)->objects<UserCreditCard>().count(); };
+
+    server.on("DELETE", "/api/creditCards/8", Reply::json(R"({"message": "no"})", 400));
+    auto refused = runAndWait(api().creditCardAPILayer()->deleteCard(8));
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code, 400);
+    EXPECT_EQ(cards(), 2u);
+
+    server.on("DELETE", "/api/creditCards/7", Reply::text("", 204));
+    auto deleted = runAndWait(api().creditCardAPILayer()->deleteCard(7));
+    EXPECT_TRUE(deleted.values.empty());
+    EXPECT_EQ(deleted.completed, 1);
+    EXPECT_EQ(cards(), 1u);
+    EXPECT_EQ(only("/api/creditCards/7").body, "{}");
+
+    // A card the device never stored: the server's deletion still completes.
+    server.on("DELETE", "/api/creditCards/99", Reply::json(R"({"data": null})"));
+    EXPECT_EQ(runAndWait(api().creditCardAPILayer()->deleteCard(99)).completed, 1);
+    EXPECT_EQ(cards(), 1u);
+}
+
+TEST_F(SmallLayersTest, ReportsAndFeedbackArePostedAndTheAnswerIsNotRead) {
+    server.on("POST", "/api/report/regular", Reply::text("", 200));
+    server.on("POST", "/api/report/feedback", Reply::json(R"({"data": [1, 2, 3]})"));
+    auto layer = api().reportAPILayer();
+    ASSERT_NE(layer, nullptr);
+
+    auto empty = runAndWait(layer->sendReport(Json::object()));
+    EXPECT_EQ(empty.values.size(), 1u);
+    EXPECT_EQ(empty.completed, 1);
+    EXPECT_EQ(Json::parse(only("/api/report/regular").body), Json::object());
+
+    auto feedback = runAndWait(layer->sendFeedback({5, "Great \"app\""}));
+    EXPECT_EQ(feedback.values.size(), 1u);
+    EXPECT_EQ(Json::parse(only("/api/report/feedback").body), (Json{{"text", "Great \"app\""}, {"rate", 5}}));
+
+    server.on("POST", "/api/report/regular", Reply::json(R"({"message": "bad"})", 400));
+    auto failed = runAndWait(layer->sendReport(Json{{"email", "a@b.c"}, {"rate", 4}, {"isSent", false}}));
+    EXPECT_TRUE(failed.values.empty());
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->code, 400);
+}
+
+TEST_F(SmallLayersTest, SmartShelfKeepsOneRecordWithTheLatestIdsInOrder) {
+    server.onSequence("GET", "/api/profile/shelf",
+                      {Reply::json(R"({"data": ["p3", "p1", "p2"]})"), Reply::json(R"({"data": ["p9"]})"),
+                       Reply::json(R"({"data": []})"), Reply::json(R"({"message": "down"})", 503),
+                       Reply::json(R"({"data": [1, 2]})")});
+    auto layer = api().smartShelfAPILayer();
+    ASSERT_NE(layer, nullptr);
+
+    auto first = runAndWait(layer->getShelf(std::nullopt));
+    EXPECT_EQ(first.values, (std::vector<Ids>{{"p3", "p1", "p2"}}));
+    EXPECT_EQ(storedShelves(), (std::vector<Ids>{{"p3", "p1", "p2"}}));
+
+    EXPECT_EQ(runAndWait(layer->getShelf(20)).values, (std::vector<Ids>{{"p9"}}));
+    EXPECT_EQ(storedShelves(), (std::vector<Ids>{{"p9"}}));
+
+    EXPECT_EQ(runAndWait(layer->getShelf(std::nullopt)).values, (std::vector<Ids>{{}}));
+    EXPECT_EQ(storedShelves(), (std::vector<Ids>{{}}));
+
+    // A failed load, or ids that are not texts, keep what is stored.
+    EXPECT_TRUE(runAndWait(layer->getShelf(std::nullopt)).error);
+    auto notTexts = runAndWait(layer->getShelf(std::nullopt));
+    ASSERT_TRUE(notTexts.error);
+    EXPECT_EQ(*notTexts.error, KovaError::badServerResponse());
+    EXPECT_EQ(storedShelves(), (std::vector<Ids>{{}}));
+
+    const auto requests = server.requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0].target, "/api/profile/shelf");
+    EXPECT_EQ(requests[1].target, "/api/profile/shelf?shelfSize=20");
+}
+
+}  // namespace
+}  // namespace kartova
