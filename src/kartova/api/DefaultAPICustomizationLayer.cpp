@@ -14,11 +14,13 @@
 #include "kartova/api/OrderAPILayerProtocol.hpp"
 #include "kartova/api/ContactsAPILayerProtocol.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
+#include "kartova/api/DefaultProfileAPILayer.hpp"
 
 namespace kartova {
 
 DefaultAPICustomizationLayer::DefaultAPICustomizationLayer()
-    : sessionManagerAPILayer_(std::make_shared<DefaultSessionManagerAPILayer>()) {}
+    : profileAPILayer_(std::make_shared<DefaultProfileAPILayer>()),
+      sessionManagerAPILayer_(std::make_shared<DefaultSessionManagerAPILayer>()) {}
 
 DefaultAPICustomizationLayer::~DefaultAPICustomizationLayer() = default;
 
