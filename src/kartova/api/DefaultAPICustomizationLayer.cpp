@@ -15,11 +15,13 @@
 #include "kartova/api/ContactsAPILayerProtocol.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
 #include "kartova/api/DefaultProfileAPILayer.hpp"
+#include "kartova/api/DefaultRatingAPILayer.hpp"
 
 namespace kartova {
 
 DefaultAPICustomizationLayer::DefaultAPICustomizationLayer()
     : profileAPILayer_(std::make_shared<DefaultProfileAPILayer>()),
+      ratingAPILayer_(std::make_shared<DefaultRatingAPILayer>()),
       sessionManagerAPILayer_(std::make_shared<DefaultSessionManagerAPILayer>()) {}
 
 DefaultAPICustomizationLayer::~DefaultAPICustomizationLayer() = default;

@@ -199,6 +199,7 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultProfileAPILayer::updateActiveFiel
     return loadAndStore<rx::Unit>(DefaultProfileRequests::updateActiveFields(std::move(params)),
                                   [this](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
                                       save(payload);
+                                      return std::optional<KovaError>();
                                   });
 }
 
@@ -206,6 +207,7 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultProfileAPILayer::updatePartially(
     return loadAndStore<rx::Unit>(DefaultProfileRequests::updatePartially(std::move(params)),
                                   [this](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
                                       save(payload);
+                                      return std::optional<KovaError>();
                                   });
 }
 
