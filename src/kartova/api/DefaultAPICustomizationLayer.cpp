@@ -15,12 +15,14 @@
 #include "kartova/api/ContactsAPILayerProtocol.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
 #include "kartova/api/DefaultProfileAPILayer.hpp"
+#include "kartova/api/DefaultAddressAPILayer.hpp"
 #include "kartova/api/DefaultRatingAPILayer.hpp"
 
 namespace kartova {
 
 DefaultAPICustomizationLayer::DefaultAPICustomizationLayer()
     : profileAPILayer_(std::make_shared<DefaultProfileAPILayer>()),
+      addressAPILayer_(std::make_shared<DefaultAddressAPILayer>()),
       ratingAPILayer_(std::make_shared<DefaultRatingAPILayer>()),
       sessionManagerAPILayer_(std::make_shared<DefaultSessionManagerAPILayer>()) {}
 
