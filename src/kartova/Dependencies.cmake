@@ -31,3 +31,9 @@ configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/analytics/EventsAccessToken.
 # Unicode folding for the catalogue search and currency symbols.
 pkg_check_modules(KARTOVA_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 target_link_libraries(kartova PUBLIC PkgConfig::KARTOVA_ICU)
+
+# Phone numbers: parsing with a default region and the E.164, international, national and
+# RFC 3966 forms (no pkg-config file; its messages need protobuf).
+find_library(PHONENUMBER_LIBRARY phonenumber REQUIRED)
+pkg_check_modules(KARTOVA_PROTOBUF REQUIRED IMPORTED_TARGET protobuf)
+target_link_libraries(kartova PUBLIC "${PHONENUMBER_LIBRARY}" PkgConfig::KARTOVA_PROTOBUF)

@@ -16,15 +16,23 @@
 #include "kartova/api/DefaultCreditCardAPILayer.hpp"
 #include "kartova/api/DefaultReportAPILayer.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
+#include "kartova/api/DefaultProfileAPILayer.hpp"
+#include "kartova/api/DefaultAddressAPILayer.hpp"
+#include "kartova/api/DefaultRatingAPILayer.hpp"
 #include "kartova/api/DefaultSmartShelfAPILayer.hpp"
 
 namespace kartova {
 
-DefaultAPICustomizationLayer::DefaultAPICustomizationLayer()
-    : creditCardAPILayer_(std::make_shared<DefaultCreditCardAPILayer>()),
-      reportAPILayer_(std::make_shared<DefaultReportAPILayer>()),
-      sessionManagerAPILayer_(std::make_shared<DefaultSessionManagerAPILayer>()),
-      smartShelfAPILayer_(std::make_shared<DefaultSmartShelfAPILayer>()) {}
+// Every layer that exists gets its default here; a retailer variant replaces single ones.
+DefaultAPICustomizationLayer::DefaultAPICustomizationLayer() {
+    sessionManagerAPILayer_ = std::make_shared<DefaultSessionManagerAPILayer>();
+    profileAPILayer_ = std::make_shared<DefaultProfileAPILayer>();
+    addressAPILayer_ = std::make_shared<DefaultAddressAPILayer>();
+    ratingAPILayer_ = std::make_shared<DefaultRatingAPILayer>();
+    smartShelfAPILayer_ = std::make_shared<DefaultSmartShelfAPILayer>();
+    reportAPILayer_ = std::make_shared<DefaultReportAPILayer>();
+    creditCardAPILayer_ = std::make_shared<DefaultCreditCardAPILayer>();
+}
 
 DefaultAPICustomizationLayer::~DefaultAPICustomizationLayer() = default;
 

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "foundation/Json.hpp"
+#include "kartova/api/PlatformError.hpp"
 #include "objectdb/Database.hpp"
+
+#include <functional>
 
 #include <optional>
 #include <string>
 
 namespace kartova {
+
+class Store;
 
 /// One of the user's favourite stores, keyed by the catalogue store's id.
 class FavoriteStore : public db::Record<FavoriteStore> {
@@ -19,6 +25,30 @@ public:
     bool isUpdated() const { return get<bool>("isUpdated"); }
     bool needUpdate() const { return get<bool>("needUpdate"); }
     std::optional<std::string> updatedAt() const { return get<std::optional<std::string>>("updatedAt"); }
+
+    /// The stored favourite of the catalogue store, else a new unsaved one with its id; none
+    /// when the user database cannot be opened.
+    static std::optional<FavoriteStore> createFavorite(const Store& store);
+    /// The body {"store_id": id}.
+    static Json storeIdToDictionary(const std::string& storeId);
 };
+
+/// The key under which local changes of a favourite store are counted.
+std::string favoriteStoreChangesKey(std::string_view storeId);
+
+// The favourite-store calls ("profile/store"); completions run once, on the main queue.
+namespace Manager {
+
+using FavoriteStoreCompletion = std::function<void(bool success, std::optional<PlatformError> error)>;
+
+/// The REST base address followed by "profile/store", formed once.
+std::string URL_TO_USER_FAVORITE_STORES();
+void serverAddUserFavoriteStore(const std::string& storeId, FavoriteStoreCompletion completion);
+/// DELETE with the id percent-encoded as one path segment.
+void serverRemoveFavoriteStoreBy(const std::string& storeId, FavoriteStoreCompletion completion);
+/// Sends the removal of every favourite of the current user still flagged removed.
+void retryPendingFavoriteStoreRemovals();
+
+}  // namespace Manager
 
 }  // namespace kartova

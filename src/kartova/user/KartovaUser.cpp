@@ -2,7 +2,13 @@
 
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/Children.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/RecordValues.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/UserDataSupport.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "security/Keychain.hpp"
 #include "kartova/user/FavoriteStore.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "kartova/user/UserCreditCard.hpp"
@@ -10,6 +16,25 @@
 #include "kartova/user/UserRelatedInfo.hpp"
 
 namespace kartova {
+namespace {
+
+std::string facebookTokenKey(std::int64_t userID) { return "facebookToken-" + std::to_string(userID); }
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\n\r\v\f");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\n\r\v\f");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::optional<GenderType> genderTypeFromString(std::string_view text) {
+    if (text == "MALE") return GenderType::male;
+    if (text == "FEMALE") return GenderType::female;
+    if (text == "UNKNOWN") return GenderType::unknown;
+    return std::nullopt;
+}
 
 const db::ObjectSchema& Profile::schema() {
     static const db::ObjectSchema s = db::ObjectSchema::Builder("Profile")
@@ -80,7 +105,7 @@ const db::ObjectSchema& KartovaUser::schema() {
                                           .boolean("newsletter")
                                           .boolean("isMomBabyShow")
                                           .optionalString("activeField")
-                                          .optionalString("facebookToken")
+                                          .ignored("facebookToken")
                                           .link("activeAddress", "UserAddress")
                                           .link("activeCart", "Cart")
                                           .link("favoriteStore", "FavoriteStore")
@@ -120,5 +145,105 @@ db::List<FavoriteStore> KartovaUser::kartovaUserFavoriteStores() const {
     return list<FavoriteStore>("kartovaUserFavoriteStores");
 }
 db::List<UserRelatedInfo> KartovaUser::userRelatedInfo() const { return list<UserRelatedInfo>("userRelatedInfo"); }
+
+std::optional<std::string> KartovaUser::facebookToken() const {
+    return Manager::getKeychain().get(facebookTokenKey(userID()));
+}
+
+void KartovaUser::setFacebookToken(const std::optional<std::string>& token) const {
+    auto& keychain = Manager::getKeychain();
+    if (token) {
+        keychain.set(*token, facebookTokenKey(userID()));
+    } else {
+        keychain.remove(facebookTokenKey(userID()));
+    }
+}
+
+// --- Operations --------------------------------------------------------------------------------
+
+db::List<UserAddress> KartovaUser::fetchAllAddresses() const { return addresses(); }
+db::List<UserMemberShip> KartovaUser::getUserMemberships() const { return kartovaUserMemberShips(); }
+db::List<FavoriteStore> KartovaUser::getFavoriteStores() const { return kartovaUserFavoriteStores(); }
+
+std::string KartovaUser::getTextForNavBar() const {
+    const auto p = profile();
+    if (p) {
+        if (const auto avatar = p->avatar(); avatar && hasText(*avatar)) return {};
+        if (const auto first = p->firstName()) return *first;
+    }
+    return {};
+}
+
+std::string KartovaUser::getFullName() const {
+    const auto p = profile();
+    const auto part = [&](std::optional<std::string> value) { return value.value_or(std::string()); };
+    std::string joined = p ? part(p->firstName()) + " " + part(p->middleName()) + " " + part(p->lastName()) : "  ";
+    const std::string text = trimmed(joined);
+    // One pass from the left, non-overlapping: a run of three blanks becomes two.
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ') {
+            result += ' ';
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+void KartovaUser::updateUserAvatar(const std::optional<std::string>& avatar) const {
+    localRealmWriter([&] {
+        if (auto p = profile()) p->set("avatar", db::Value(avatar));
+    });
+}
+
+void KartovaUser::updateProfile(const ProfileEditData& data) const {
+    auto p = profile();
+    if (!p) return;
+    localRealmWriter([&] {
+        p->set("firstName", db::Value(data.firstName));
+        p->set("lastName", db::Value(data.lastName));
+        p->set("email", db::Value(data.email));
+        p->set("phone", db::Value(data.phone));
+        p->set("gender", db::Value(data.gender));
+        p->set("birthDate", db::Value(data.birthdate));
+        p->set("idNumber", db::Value(data.userId));
+        auto record = *this;
+        record.set("isUpdated", true);
+        Manager::noteUserChanged();
+    });
+    saveToDB();
+}
+
+bool KartovaUser::saveToDB() const {
+    updateIfNedded();
+    if (!Manager::getLocalDB(false)) {
+        Utilities::print("Realm = nil in func saveToDB() at class KartovaUser");
+        return false;
+    }
+    return localRealmWriterWithRealm([&](db::Database& database) {
+        auto record = *this;
+        database.add(record, db::UpdatePolicy::all);
+    });
+}
+
+void KartovaUser::updateIfNedded() const {
+    if (!isUpdated()) return;
+    const auto changesAtUpload = Manager::userChangeCount();
+    const KartovaUser self = *this;
+    Manager::serverUpdateUser(self, [self, changesAtUpload](bool success, const std::optional<PlatformError>&) {
+        if (!success) return;
+        // An edit made while the upload ran is not on the server yet: it stays pending.
+        if (Manager::userChangeCount() != changesAtUpload) return;
+        if (self.isInvalidated()) return;
+        localRealmWriterWithRealm([&](db::Database& database) {
+            auto record = self;
+            record.set("isUpdated", false);
+            database.add(record, db::UpdatePolicy::all);
+        });
+    });
+}
 
 }  // namespace kartova

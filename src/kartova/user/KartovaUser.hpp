@@ -1,11 +1,18 @@
 #pragma once
 
 #include "foundation/Json.hpp"
+#include "kartova/analytics/AnalyticsProperties.hpp"
 #include "objectdb/Database.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+namespace kartova::ui {
+class Image;
+}
 
 namespace kartova {
 
@@ -17,6 +24,22 @@ class UserAddress;
 class UserCreditCard;
 class UserMemberShip;
 class UserRelatedInfo;
+
+/// The gender written into the profile by the profile edit (GenderType, with its texts
+/// "MALE", "FEMALE", "UNKNOWN", is shared with the analytics user block): exactly one of the three texts (case-sensitive), else none.
+std::optional<GenderType> genderTypeFromString(std::string_view text);
+
+/// A profile edit as the edit-profile screen hands it over; an absent value clears the field.
+struct ProfileEditData {
+    std::optional<std::string> firstName;
+    std::optional<std::string> lastName;
+    std::optional<std::string> userId;
+    std::optional<std::string> birthdate;
+    std::optional<std::string> gender;
+    std::optional<std::string> email;
+    std::optional<std::string> phone;
+    std::shared_ptr<const ui::Image> avatarImage;  // not used by the user record
+};
 
 /// The user's personal data, keyed by the backend's id of the user (as text).
 class Profile : public db::Record<Profile> {
@@ -85,6 +108,58 @@ public:
     /// fields); none when the value is not an object or a member does not fit its field.
     static std::optional<KartovaUser> parse(const Json& dictionary);
 
+    // Names of the user data keys.
+    static constexpr std::string_view K_PROFILE = "profile";
+    static constexpr std::string_view K_EMAIL = "email";
+    static constexpr std::string_view K_NAME = "firstName";
+    static constexpr std::string_view K_ACCOUNT_NAME = "accountName";
+    static constexpr std::string_view K_MOBILEPHONELOCAL = "mobile_phone_local";
+    static constexpr std::string_view K_Registered_Last_Name = "registered_last_name";
+    static constexpr std::string_view K_MOBILEPHONEPREFIX = "mobile_phone_prefix";
+    static constexpr std::string_view K_PAYMEAN_ID = "user_paymean_id";
+    static constexpr std::string_view K_STORE_ID = "store_id";
+    static constexpr std::string_view K_LASTNAME = "lastName";
+    static constexpr std::string_view K_PASSPORD_ID = "passport_id";
+    static constexpr std::string_view K_CREATED_AT = "created_at";
+    static constexpr std::string_view K_AVATAR = "avatar";
+    static constexpr std::string_view K_Membership = "user_club_membership_id";
+    static constexpr std::string_view K_ADDRESS_ID = "user_address_id";
+    static constexpr std::string_view K_USER_ID = "user_id";
+    static constexpr std::string_view K_GUID = "guid";
+    static constexpr std::string_view K_USER_STORES_ID = "favorite_stores";
+    static constexpr std::string_view K_MOBILEPHONE = "mobile_phone";
+    static constexpr std::string_view K_BIRTHDAY = "birth_date";
+    static constexpr std::string_view K_Registered_First_Name = "registered_first_name";
+    static constexpr std::string_view K_CART_ID = "cart_id";
+    static constexpr std::string_view K_UPDATED_AT = "updated_at";
+    static constexpr std::string_view K_GENDER = "gender";
+    static constexpr std::string_view K_USER_LOCATION = "user_location";
+    static constexpr std::string_view K_ADDRESS = "address";
+    static constexpr std::string_view K_MIDDLE_NAME = "middle_name";
+    static constexpr std::string_view K_IUNUMBER = "iuNumber";
+    static constexpr std::string_view K_ONLINEACCOUNTS = "onlineAccaunts";
+    static constexpr std::string_view K_ORDERS = "orders";
+    static constexpr std::string_view K_IS_ACTIVE = "is_active";
+    static constexpr std::string_view K_INVATE_UID = "invate_uid";
+    static constexpr std::string_view K_APP_ID = "app_id";
+    static constexpr std::string_view K_PERMISSION = "permission";
+    static constexpr std::string_view K_PREGNANT_DATE = "pregnant_due_date";
+    static constexpr std::string_view K_OFFERS = "offers";
+    static constexpr std::string_view K_INTEREST = "interest";
+    static constexpr std::string_view K_CHILDREN = "children";
+    static constexpr std::string_view K_NEWSLETTER = "newsletter";
+    static constexpr std::string_view K_ACCOUNT = "account";
+    static constexpr std::string_view K_USERNAME = "username";
+    static constexpr std::string_view K_PASSWORD = "password";
+    static constexpr std::string_view K_PHONE_NUMBER = "phoneNumber";
+    static constexpr std::string_view K_ADDRESS_CHECK_STATE = "checkState";
+    static constexpr std::string_view K_SUBSCRIPTION = "subscription";
+    static constexpr std::string_view K_IS_MOM_BABY_SHOW = "is_mom_baby_show";
+    static constexpr std::string_view K_ACCEPTED_FILES = "accepted_files_info";
+    static constexpr std::string_view K_EULA = "eula";
+    static constexpr std::string_view K_PRIVACY_NOTICE = "privacy_notice";
+    static constexpr std::string_view K_TERMS_CONDITIONS = "terms_conditions";
+
     std::optional<Profile> profile() const { return link<Profile>("profile"); }
     std::optional<ActiveUserSection> active() const { return link<ActiveUserSection>("active"); }
     std::optional<std::string> mobilePhoneLocal() const { return get<std::optional<std::string>>("mobilePhoneLocal"); }
@@ -118,7 +193,10 @@ public:
     bool newsletter() const { return get<bool>("newsletter"); }
     bool isMomBabyShow() const { return get<bool>("isMomBabyShow"); }
     std::optional<std::string> activeField() const { return get<std::optional<std::string>>("activeField"); }
-    std::optional<std::string> facebookToken() const { return get<std::optional<std::string>>("facebookToken"); }
+    /// The social-login token: kept in the keychain under this user's id, never in the database.
+    std::optional<std::string> facebookToken() const;
+    /// Stores the token in the keychain (none deletes it).
+    void setFacebookToken(const std::optional<std::string>& token) const;
     std::optional<UserAddress> activeAddress() const;
     std::optional<Cart> activeCart() const;
     std::optional<FavoriteStore> favoriteStore() const;
@@ -131,6 +209,61 @@ public:
     db::List<FavoriteStore> kartovaUserFavoriteStores() const;
     db::List<std::int64_t> kartovaUserFavoriteContent() const { return list<std::int64_t>("kartovaUserFavoriteContent"); }
     db::List<UserRelatedInfo> userRelatedInfo() const;
+
+    // --- The record's operations ----------------------------------------------------------
+    db::List<UserAddress> fetchAllAddresses() const;
+    db::List<UserMemberShip> getUserMemberships() const;
+    db::List<FavoriteStore> getFavoriteStores() const;
+    /// No age is known for the generic user: 0.
+    std::int64_t userAge() const { return 0; }
+    /// No product is age-limited for the generic user.
+    bool ageLimitations(std::int64_t /*productAge*/) const { return false; }
+    /// Empty while the profile shows an avatar, else the profile's first name (or empty).
+    std::string getTextForNavBar() const;
+    /// Writes the avatar address into the profile (nothing without a profile); no upload.
+    void updateUserAvatar(const std::optional<std::string>& avatar) const;
+    /// First, middle and last name joined by blanks, trimmed, double blanks folded once.
+    std::string getFullName() const;
+    /// Writes the edit into the profile, marks the user for upload and saves it; nothing at all
+    /// without a profile.
+    void updateProfile(const ProfileEditData& data) const;
+    /// Starts the upload when due, then stores the record with full update. False when the
+    /// user database is missing or the write failed.
+    bool saveToDB() const;
+    /// Starts an upload of the user when it carries a local change.
+    void updateIfNedded() const;
+
+    // --- Favourite stores and contents ------------------------------------------------------
+    /// The active favourite store unless it is flagged removed.
+    std::optional<FavoriteStore> getActiveFavoriteStore() const;
+    /// The current user's first favourite store with that id, flagged or not.
+    static std::optional<FavoriteStore> getFavoriteStore(std::string_view storeId);
+    /// Makes the store a favourite (telling the server when it is new) and the active one.
+    void setActive(const FavoriteStore& store) const;
+    /// Flags the favourite with the store's id removed and asks the server to remove it; the
+    /// record goes once the server confirmed.
+    void removeFavoriteStore(const FavoriteStore& store) const;
+    static bool isFavorite(std::int64_t contentId);
+    static std::optional<std::int64_t> getFavoriteContent(std::int64_t contentId);
+    void addContentFavorite(std::int64_t contentId) const;
+    void removeContentFavorite(std::int64_t contentId) const;
+
+    // --- Addresses ---------------------------------------------------------------------------
+    std::optional<UserAddress> getActiveAddress() const;
+    /// The user's address with that id unless it is flagged removed.
+    std::optional<UserAddress> getAddress(std::int64_t addressId) const;
+
+    // --- Payment cards -----------------------------------------------------------------------
+    /// The user's card whose id the active section names.
+    std::optional<UserCreditCard> getActiveCreditCard() const;
+    std::optional<UserCreditCard> getCreditCard(std::int64_t cardId) const;
+    /// Writes the card's id into the active section (nothing without one). A stored user needs
+    /// the caller's write transaction.
+    void setActive(const UserCreditCard& card) const;
+
+    // --- Memberships -------------------------------------------------------------------------
+    std::optional<UserMemberShip> getMemberShipMemberCardID(std::int64_t memberCardID) const;
+    std::optional<UserMemberShip> getMemberShipWithID(std::int64_t uniqLocalID) const;
 };
 
 }  // namespace kartova

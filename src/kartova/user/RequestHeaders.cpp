@@ -4,7 +4,24 @@
 #include "kartova/analytics/LocalSessionManager.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/user/BasicAuthClient.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/DefaultResponseHandlers.hpp"
+#include "kartova/api/HttpClient.hpp"
+#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/entry/Constants.hpp"
+#include "kartova/user/PhoneNumbers.hpp"
+#include "kartova/user/UserDataSupport.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "foundation/SharedInstances.hpp"
+#include "net/ParameterEncoding.hpp"
+#include "net/Session.hpp"
 #include "security/Keychain.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <mutex>
 
 namespace kartova {
 
@@ -26,4 +43,89 @@ std::map<std::string, std::string> createHeaders() {
     return headers;
 }
 
+std::string urlToLogOut() {
+    static const std::string url = Constants::URL_API() + "auth/logout";
+    return url;
+}
+
+Json createParamsWithDeviceID(bool withPhoneNumber) {
+    Json parameters = Json::object();
+    if (const auto udid = Utilities::getDeviceID(); hasText(udid)) parameters["udid"] = udid;
+    if (withPhoneNumber) {
+        if (const auto phone = Manager::getPhoneNumberWithoutFormatWithPrefix(); hasText(phone)) {
+            parameters["mobilePhone"] = phone;
+        }
+    }
+    return parameters;
+}
+
+void serverRemoveToken() {
+    if (const auto data = CustomizationLayer::current()->data()) data->additionalLogout();
+    auto& keychain = Manager::getKeychain();
+    if (!keychain.get("userToken")) return;
+    // Built now, so it still carries the token that is deleted right after.
+    net::Request request(net::HttpMethod::get, urlToLogOut());
+    for (const auto& [name, value] : createHeaders()) request.setHeader(name, value);
+    request.validate();
+    if (const auto session = sessionManager()) {
+        defaultResponseJSON(*session, std::move(request),
+                            [](const JSONResponse&) { Utilities::print("Token is deleted"); });
+    } else {
+        Utilities::print("Token is deleted");
+    }
+    keychain.remove("userToken");
+}
+
 }  // namespace kartova
+
+namespace kartova::Manager {
+namespace {
+
+struct PushTokenState {
+    std::mutex mutex;
+    std::string token;
+};
+
+PushTokenState& pushTokenState() {
+    static auto* state = [] {
+        auto* made = new PushTokenState;
+        foundation::registerSharedInstanceReset("kartova.Manager.pushToken", [made] {
+            std::lock_guard lock(made->mutex);
+            made->token.clear();
+        });
+        return made;
+    }();
+    return *state;
+}
+
+}  // namespace
+
+std::string pushToken() {
+    auto& state = pushTokenState();
+    std::lock_guard lock(state.mutex);
+    return state.token;
+}
+
+void setPushToken(std::string token) {
+    auto& state = pushTokenState();
+    std::lock_guard lock(state.mutex);
+    state.token = std::move(token);
+}
+
+void updatePushToken(const std::string& token) {
+    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto profile = api ? api->profileAPILayer() : nullptr;
+    if (!profile) {
+        Utilities::print("Error while trying to update the token: no profile API layer");
+        return;
+    }
+    profile->updatePartially(Json{{"pushToken", token}})
+        .start(rx::Observer<rx::Unit, KovaError>(rx::Observer<rx::Unit, KovaError>::Callbacks{
+            nullptr,
+            [](const KovaError& error) { Utilities::print("Error while trying to update the token: " + error.message); },
+            [] { Utilities::print("Push Token Updated"); },
+            nullptr,
+        }));
+}
+
+}  // namespace kartova::Manager

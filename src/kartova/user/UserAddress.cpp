@@ -1,7 +1,20 @@
 #include "kartova/user/UserAddress.hpp"
 
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/entry/DefaultDataCustomizationLayer.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/carts/Order.hpp"
+#include "kartova/keys/TextKeysProfilePopups.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/UserDataSupport.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <utility>
+#include <vector>
 
 namespace kartova {
 
@@ -31,5 +44,129 @@ const db::ObjectSchema& UserAddress::schema() {
 std::string UserAddress::getAddressName() const {
     return CustomizationLayer::current()->data()->getCustomNameFromAddress(*this);
 }
+
+namespace {
+
+std::shared_ptr<db::Database> freshConnection() {
+    const auto configuration = CustomizationLayer::current()->data()->getRealmConfig(false);
+    return configuration ? db::Database::open(*configuration) : nullptr;
+}
+
+bool isActiveAddress(const UserAddress& address) {
+    const auto user = Manager::DBGetCurrentUser(true);
+    if (!user) return false;
+    const auto section = user->active();
+    const auto activeId = section ? section->address() : std::nullopt;
+    return activeId && *activeId == address.addressId();
+}
+
+}  // namespace
+
+DeliveryAddress UserAddress::toDeliveryAddress() const {
+    DeliveryAddress delivery;
+    delivery.set("uid", uid());
+    delivery.set("city", db::Value(city()));
+    delivery.set("street", db::Value(street()));
+    delivery.set("house", db::Value(house()));
+    delivery.set("apartment", db::Value(apartment()));
+    delivery.set("floor", db::Value(floor()));
+    delivery.set("storeId", db::Value(storeId()));
+    delivery.set("zip", db::Value(zip()));
+    return delivery;
+}
+
+Json UserAddress::addressToDictionary() const {
+    const auto text = [](const std::optional<std::string>& value) { return value.value_or(std::string()); };
+    return Json{
+        {"user_address_name", text(name())},
+        {"city", text(city())},
+        {"house", text(house())},
+        {"floor", text(floor())},
+        {"apartment", text(apartment())},
+        {"zip", text(zip())},
+        {"is_active", isActiveAddress(*this)},
+        {"street", text(street())},
+        {"location", text(location())},
+        {"place_id", text(placeId())},
+        {"user_address_id", addressId()},
+    };
+}
+
+bool UserAddress::saveToDB() const { return Manager::DBSave(*this); }
+
+std::string UserAddress::getAddressString() const {
+    const auto c = city();
+    const auto s = street();
+    const auto h = house();
+    const auto a = apartment();
+    if (!c || !s || !h || !a) return " ";
+    return *c + " " + *s + " " + *h + " " + *a;
+}
+
+std::string UserAddress::textForFullAddress() const {
+    const auto s = street();
+    const auto h = house();
+    const auto c = city();
+    if (!s || !h || !c) return " ";
+    const auto& resources = ResourceManager::shared();
+    std::vector<std::pair<std::optional<std::string>, std::string>> parts{{s, " "}, {h, " "}, {c, ", "}};
+    if (const auto a = apartment()) {
+        parts.emplace_back(resources.LocalizedStringBy(keys::text::AddressPopup::apartmentPlaceholder), " ");
+        parts.emplace_back(a, " ");
+    }
+    if (const auto f = floor()) {
+        parts.emplace_back(resources.LocalizedStringBy(keys::text::AddressPopup::floorPlaceholder), " ");
+        parts.emplace_back(f, "");
+    }
+    std::string text;
+    for (const auto& [part, separator] : parts) {
+        if (part) text += *part + separator;
+    }
+    return text;
+}
+
+void UserAddress::writeBlock(const std::function<void()>& change) const {
+    localRealmWriter(change);
+    localRealmWriter([&] {
+        auto record = *this;
+        record.set("updatedAt", formattedTimeStamp());
+        record.set("needUpdate", true);
+    });
+}
+
+std::optional<UserAddress> UserAddress::getAddress(std::int64_t addressId) {
+    const auto database = freshConnection();
+    if (!database) return std::nullopt;
+    database->refresh();
+    return database->object<UserAddress>(db::Value(addressId));
+}
+
+bool UserAddress::checkIfAddressExists() const {
+    const auto database = freshConnection();
+    if (!database) return false;
+    const auto key = [](const UserAddress& a) {
+        return std::make_tuple(a.city(), a.street(), a.house(), a.apartment(), a.floor());
+    };
+    const auto mine = key(*this);
+    for (const auto& stored : database->objects<UserAddress>()) {
+        if (stored.addressId() != addressId() && key(stored) == mine) return true;
+    }
+    return false;
+}
+
+namespace Manager {
+
+bool DBSave(const UserAddress& address) {
+    if (!getLocalDB(false)) {
+        Utilities::print("Realm = nil in func DBSave(:Address) at class Manager+KartovaUserAddresses");
+        return false;
+    }
+    return localRealmWriterWithRealm([&](db::Database& database) {
+        auto record = address;
+        database.add(record, db::UpdatePolicy::all);
+    });
+}
+
+}  // namespace Manager
 
 }  // namespace kartova

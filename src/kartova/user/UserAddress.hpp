@@ -1,12 +1,17 @@
 #pragma once
 
+#include "foundation/Json.hpp"
 #include "objectdb/Database.hpp"
+
+#include <functional>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace kartova {
+
+class DeliveryAddress;
 
 /// One delivery address the shopper keeps with the account, keyed by the server's id.
 class UserAddress : public db::Record<UserAddress> {
@@ -35,6 +40,31 @@ public:
 
     /// The one-line name shown for the address (the active data customization layer's).
     std::string getAddressName() const;
+
+    /// A new unmanaged order address with uid, city, street, house, apartment, floor, store
+    /// and zip.
+    DeliveryAddress toDeliveryAddress() const;
+    /// The snake-case form ("user_address_name", ..., "is_active", "user_address_id").
+    Json addressToDictionary() const;
+    bool saveToDB() const;
+    /// City, street, house and apartment joined by blanks; " " when any is missing.
+    std::string getAddressString() const;
+    /// "street house city, <apartment label> apartment <floor label> floor"; " " without
+    /// street, house or city.
+    std::string textForFullAddress() const;
+    /// Runs `change` in a write, then marks the address changed (`updatedAt` now, `needUpdate`).
+    void writeBlock(const std::function<void()>& change) const;
+    /// The stored address with that id, flagged or not, on a fresh connection.
+    static std::optional<UserAddress> getAddress(std::int64_t addressId);
+    /// True when another stored address (another id) has the same city, street, house,
+    /// apartment and floor.
+    bool checkIfAddressExists() const;
 };
+
+namespace Manager {
+/// Stores the address with full update (joining an open write). False, logged, without a
+/// user database or when the write failed.
+bool DBSave(const UserAddress& address);
+}  // namespace Manager
 
 }  // namespace kartova

@@ -1,5 +1,14 @@
 #include "kartova/user/UserCreditCard.hpp"
 
+#include "foundation/Date.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+
+#include <limits>
+#include <utility>
+
 namespace kartova {
 
 const db::ObjectSchema& UserCreditCard::schema() {
@@ -14,6 +23,40 @@ const db::ObjectSchema& UserCreditCard::schema() {
                                           .optionalString("updatedAt")
                                           .build();
     return s;
+}
+
+namespace {
+
+std::optional<double> parsedTime(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    if (const auto date = foundation::parseISO8601(*text)) return date->secondsSince1970;
+    static const char* const patterns[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.SSSSSS", "M/d/yy, h:mm a"};
+    for (const auto* pattern : patterns) {
+        const foundation::DateFormatter formatter(pattern, foundation::TimeZone::current());
+        if (const auto date = formatter.parse(*text)) return date->secondsSince1970;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<UserCreditCard> UserCreditCard::fetchLatestCreditCard() {
+    const auto configuration = CustomizationLayer::current()->data()->getRealmConfig(false);
+    const auto database = configuration ? db::Database::open(*configuration) : nullptr;
+    if (!database) return std::nullopt;
+    const auto user = Manager::DBGetCurrentUser(false, database.get());
+    if (!user) return std::nullopt;
+    std::optional<UserCreditCard> latest;
+    std::pair<double, std::int64_t> latestKey{0, 0};
+    for (const auto& card : user->creditCards()) {
+        const std::pair<double, std::int64_t> key{parsedTime(card.createdAt()).value_or(-std::numeric_limits<double>::infinity()),
+                                                  card.id()};
+        if (!latest || key > latestKey) {
+            latest = card;
+            latestKey = key;
+        }
+    }
+    return latest;
 }
 
 }  // namespace kartova

@@ -25,6 +25,11 @@ public:
     std::optional<std::string> type() const { return get<std::optional<std::string>>("type"); }
     std::optional<std::string> createdAt() const { return get<std::optional<std::string>>("createdAt"); }
     std::optional<std::string> updatedAt() const { return get<std::optional<std::string>>("updatedAt"); }
+
+    /// The newest card of the current user: the latest creation time that parses (ISO 8601,
+    /// "yyyy-MM-dd HH:mm:ss" or the device's short stamp), ties and unreadable times going to
+    /// the highest id. Opens its own connection; none when it cannot or there is no card.
+    static std::optional<UserCreditCard> fetchLatestCreditCard();
 };
 
 }  // namespace kartova

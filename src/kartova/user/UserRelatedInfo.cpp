@@ -28,8 +28,9 @@ const db::ObjectSchema& FavoriteProduct::schema() {
 
 const db::ObjectSchema& Rating::schema() {
     static const db::ObjectSchema s = db::ObjectSchema::Builder("Rating")
+                                          .string("id").primaryKey().defaultValue(emptyStringID)
                                           .integer("uid").defaultValue(-1)
-                                          .string("productID").primaryKey().defaultValue(emptyStringID)
+                                          .string("productID").defaultValue(emptyStringID)
                                           .integer("rate").defaultValue(-1)
                                           .integer("appID").defaultValue(-1)
                                           .boolean("needUpdate").defaultValue(true)

@@ -1,0 +1,148 @@
+#include "kartova/api/DefaultAddressAPILayer.hpp"
+
+#include "kartova/api/LoadAndStore.hpp"
+#include "kartova/api/RecordSerialization.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/UserAddress.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace kartova {
+namespace {
+
+using Unit = rx::Unit;
+
+std::string textForm(const Json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_null()) return "-1";
+    return value.dump();
+}
+
+// Runs `change` in one write of this thread's user-database connection; failures change nothing.
+void writeLocally(const std::function<void(db::Database&)>& change) {
+    const auto database = Manager::getLocalDB(false);
+    if (!database) return;
+    const auto error = database->write([&] { change(*database); });
+    if (error) Utilities::printError(*error, Json::object(), "DefaultAddressAPILayer");
+}
+
+std::optional<KovaError> saveAddresses(const Json& payload) {
+    if (!payload.is_array()) return KovaError::badServerResponse();
+    writeLocally([&](db::Database& database) {
+        database.deleteAll<UserAddress>();
+        const auto& userType = CustomizationLayer::current()->data()->getUserType();
+        const auto owner = database.objects(userType.className()).first();
+        for (const auto& address : payload) {
+            if (!address.is_object()) continue;
+            auto record = database.create(UserAddress::schema().className(), address, db::UpdatePolicy::all);
+            if (!owner.isNull()) KartovaUser(owner).addresses().append(UserAddress(record));
+        }
+    });
+    return std::nullopt;
+}
+
+}  // namespace
+
+AddressError AddressError::from(const KovaError& error) {
+    return {error.title, error.message, error.code == 409 ? AddressErrorType::addressExists : AddressErrorType::unknown};
+}
+
+// --- Requests ----------------------------------------------------------------------------------
+
+DefaultAddressRequests DefaultAddressRequests::create(Json address) { return {Case::create, {}, std::move(address)}; }
+
+DefaultAddressRequests DefaultAddressRequests::removeAddress(std::int64_t id) {
+    return {Case::removeAddress, std::to_string(id), nullptr};
+}
+
+DefaultAddressRequests DefaultAddressRequests::update(Json address) {
+    std::string id = "-1";
+    if (address.is_object()) {
+        if (const auto it = address.find("addressId"); it != address.end()) id = textForm(*it);
+    }
+    return {Case::update, std::move(id), std::move(address)};
+}
+
+DefaultAddressRequests DefaultAddressRequests::fetchAllAddresses() { return {Case::fetchAllAddresses, {}, nullptr}; }
+
+std::string DefaultAddressRequests::path() const {
+    switch (case_) {
+        case Case::create:
+        case Case::fetchAllAddresses: return "addresses";
+        case Case::getAddress:
+        case Case::removeAddress:
+        case Case::update: return "addresses/" + pathSegment(id_);
+        case Case::validateAddress: return "addresses/validate";
+        case Case::getAddressBy: return "profile/address/zip/" + pathSegment(id_);
+    }
+    return "addresses";
+}
+
+net::HttpMethod DefaultAddressRequests::requestMethod() const {
+    switch (case_) {
+        case Case::create:
+        case Case::validateAddress: return net::HttpMethod::post;
+        case Case::removeAddress: return net::HttpMethod::del;
+        case Case::update: return net::HttpMethod::put;
+        case Case::getAddress:
+        case Case::getAddressBy:
+        case Case::fetchAllAddresses: return net::HttpMethod::get;
+    }
+    return net::HttpMethod::get;
+}
+
+// --- Layer ---------------------------------------------------------------------------------------
+
+rx::SignalProducer<rx::Unit, KovaError> DefaultAddressAPILayer::fetchAllAddresses() {
+    return loadAndStore<Unit>(DefaultAddressRequests::fetchAllAddresses(),
+                              [](const Json& payload, const rx::Observer<Unit, KovaError>&) { return saveAddresses(payload); });
+}
+
+rx::SignalProducer<std::int64_t, AddressError> DefaultAddressAPILayer::create(const UserAddress& address) {
+    auto stored = loadAndStore<std::int64_t>(
+        DefaultAddressRequests::create(toDictionary(address)),
+        [](const Json& payload, const rx::Observer<std::int64_t, KovaError>& out) -> std::optional<KovaError> {
+            const auto id = payload.is_object() ? payload.find("addressId") : payload.end();
+            if (!payload.is_object() || id == payload.end() || !id->is_number_integer()) {
+                return KovaError::badServerResponse();
+            }
+            writeLocally([&](db::Database& database) {
+                database.create(UserAddress::schema().className(), payload, db::UpdatePolicy::all);
+            });
+            out.sendValue(id->get<std::int64_t>());
+            return std::nullopt;
+        });
+    return stored.mapError([](const KovaError& error) { return AddressError::from(error); });
+}
+
+rx::SignalProducer<rx::Unit, KovaError> DefaultAddressAPILayer::update(const UserAddress& address) {
+    const auto addressId = address.addressId();
+    return loadAndStore<Unit>(DefaultAddressRequests::update(toDictionary(address)),
+                              [addressId](const Json&, const rx::Observer<Unit, KovaError>& out) {
+                                  writeLocally([&](db::Database& database) {
+                                      database.create(UserAddress::schema().className(),
+                                                      Json{{"addressId", addressId}, {"needUpdate", false}},
+                                                      db::UpdatePolicy::all);
+                                  });
+                                  out.sendValue(Unit{});
+                                  return std::optional<KovaError>();
+                              });
+}
+
+rx::SignalProducer<rx::Unit, KovaError> DefaultAddressAPILayer::removeAddress(std::int64_t addressId) {
+    return loadAndStore<Unit>(DefaultAddressRequests::removeAddress(addressId),
+                              [addressId](const Json&, const rx::Observer<Unit, KovaError>&) {
+                                  writeLocally([&](db::Database& database) {
+                                      if (auto record = database.object<UserAddress>(db::Value(addressId))) {
+                                          database.remove(*record);
+                                      }
+                                  });
+                                  return std::optional<KovaError>();
+                              });
+}
+
+}  // namespace kartova

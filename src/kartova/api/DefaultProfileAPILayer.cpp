@@ -1,0 +1,230 @@
+#include "kartova/api/DefaultProfileAPILayer.hpp"
+
+#include "dispatch/MainQueue.hpp"
+#include "kartova/api/DefaultResponseHandlers.hpp"
+#include "kartova/api/LoadAndStore.hpp"
+#include "kartova/api/RecordSerialization.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "net/Session.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace kartova {
+namespace {
+
+PlatformError noSession() {
+    PlatformError error;
+    error.domain = "kartova.session";
+    error.code = -999;
+    error.localizedDescription = "The SDK's HTTP session is not set up";
+    return error;
+}
+
+PlatformError unusableUser() {
+    const auto corrupted = KovaError::badServerResponse();
+    PlatformError error;
+    error.domain = "kartova.profile";
+    error.code = corrupted.code;
+    error.localizedDescription = corrupted.message;
+    return error;
+}
+
+void saveUserGuid(const std::optional<KartovaUser>& user) {
+    std::string guid = "-1";
+    if (user) {
+        if (const auto profile = user->profile(); profile && profile->externalId()) guid = *profile->externalId();
+    }
+    Manager::defaultsSave(Json(guid), "userGuid", DataStorageIdentificators::data);
+}
+
+/// Stores the answered user; none (nothing stored) when the answer does not fit the record.
+std::optional<KartovaUser> storeFullProfile(const Json& payload) {
+    const auto current = Manager::DBGetCurrentUser(false);
+    const auto& userType = CustomizationLayer::current()->data()->getUserType();
+    std::optional<KartovaUser> stored;
+    bool unusable = !payload.is_object();
+    if (!unusable) {
+        Json user = payload;
+        // One user at a time: the answer updates the stored user whatever id it carries.
+        if (current) user["userID"] = current->userID();
+        localRealmWriterWithRealm([&](db::Database& database) {
+            try {
+                auto object = database.create(userType.className(), user, db::UpdatePolicy::all);
+                KartovaUser record(std::move(object));
+                if (current) record.set("anonymous", false);
+                stored = record;
+            } catch (const std::exception& error) {
+                Utilities::printError(error, "getFullProfile");
+                unusable = true;
+            }
+        });
+    }
+    if (unusable) return std::nullopt;
+    saveUserGuid(stored);
+    return stored;
+}
+
+}  // namespace
+
+// --- Requests ----------------------------------------------------------------------------------
+
+DefaultProfileRequests DefaultProfileRequests::getFullProfile(std::vector<std::string> dataRequired) {
+    return {Case::getFullProfile, Json{{"dataRequired", std::move(dataRequired)}}};
+}
+
+DefaultProfileRequests DefaultProfileRequests::update(const KartovaUser& user) {
+    const auto dictionary = toDictionary(user);
+    const auto profile = dictionary.find("profile");
+    const auto active = dictionary.find("active");
+    if (profile == dictionary.end() || !profile->is_object() || active == dictionary.end() || !active->is_object()) {
+        return {Case::update, Json::object()};
+    }
+    Json profileBody = *profile;
+    profileBody.erase("email");
+    return {Case::update, Json{{"profile", std::move(profileBody)}, {"active", *active}}};
+}
+
+DefaultProfileRequests DefaultProfileRequests::updateActiveFields(Json params) {
+    return {Case::updateActiveFields, Json{{"active", std::move(params)}}};
+}
+
+DefaultProfileRequests DefaultProfileRequests::updatePartially(Json params) {
+    return {Case::updatePartially, std::move(params)};
+}
+
+std::string DefaultProfileRequests::path() const {
+    switch (case_) {
+        case Case::getFullProfile: return "profile/full";
+        case Case::update:
+        case Case::updateActiveFields:
+        case Case::updatePartially:
+        case Case::getProfile: return "profile";
+        case Case::getShortProfile: return "profile/short";
+        case Case::getPoliciesState: return "profile/policies";
+        case Case::deleteAvatar: return "profile/avatar";
+    }
+    return "profile";
+}
+
+net::HttpMethod DefaultProfileRequests::requestMethod() const {
+    switch (case_) {
+        case Case::getFullProfile: return net::HttpMethod::post;
+        case Case::update:
+        case Case::updateActiveFields:
+        case Case::updatePartially: return net::HttpMethod::patch;
+        case Case::deleteAvatar: return net::HttpMethod::del;
+        case Case::getProfile:
+        case Case::getShortProfile:
+        case Case::getPoliciesState: return net::HttpMethod::get;
+    }
+    return net::HttpMethod::get;
+}
+
+// --- Layer ---------------------------------------------------------------------------------------
+
+void DefaultProfileAPILayer::getUser(Handler handler) {
+    getFullProfile({"profile", "active", "creditCards", "addresses"}, std::move(handler));
+}
+
+void DefaultProfileAPILayer::getFullProfile(std::vector<std::string> dataRequired, Handler handler) {
+    auto report = [handler](bool success, std::optional<KartovaUser> user, std::optional<PlatformError> error) {
+        if (handler) handler(success, std::move(user), std::move(error));
+    };
+    const auto session = sessionManager();
+    net::Request request;
+    try {
+        request = DefaultProfileRequests::getFullProfile(std::move(dataRequired)).asURLRequest();
+    } catch (const std::exception& error) {
+        Utilities::printError(error, "getFullProfile");
+        dispatch::DispatchQueue::main().async([report] { report(false, std::nullopt, noSession()); });
+        return;
+    }
+    if (!session) {
+        dispatch::DispatchQueue::main().async([report] { report(false, std::nullopt, noSession()); });
+        return;
+    }
+    request.validate();
+    defaultResponseJSON(*session, std::move(request), [report](const JSONResponse& answer) {
+        if (const auto* error = answer.error()) {
+            report(false, std::nullopt, *error);
+            return;
+        }
+        auto stored = storeFullProfile(*answer.value());
+        if (!stored) {
+            report(false, std::nullopt, unusableUser());
+            return;
+        }
+        report(true, std::move(stored), std::nullopt);
+    });
+}
+
+void DefaultProfileAPILayer::update(std::optional<KartovaUser> user, Handler handler) {
+    if (!user) user = Manager::DBGetCurrentUser(true);
+    if (!user) {
+        Utilities::print("serverUpdateUser with error: User = nil");
+        return;
+    }
+    auto report = [handler](bool success, std::optional<PlatformError> error) {
+        if (handler) handler(success, std::nullopt, std::move(error));
+    };
+    auto session = sessionManager();
+    net::Request request;
+    try {
+        request = DefaultProfileRequests::update(*user).asURLRequest();
+    } catch (const std::exception& error) {
+        Utilities::printError(error, "serverUpdateUser");
+        session.reset();
+    }
+    if (!session) {
+        dispatch::DispatchQueue::main().async([report] { report(false, noSession()); });
+        return;
+    }
+    request.validate();
+    defaultResponse(*session, std::move(request), [report](const net::Response& response) {
+        if (response.error) {
+            report(false, PlatformError::fromResponse(response));
+        } else {
+            report(true, std::nullopt);
+        }
+    });
+}
+
+rx::SignalProducer<rx::Unit, KovaError> DefaultProfileAPILayer::updateActiveFields(Json params) {
+    return loadAndStore<rx::Unit>(DefaultProfileRequests::updateActiveFields(std::move(params)),
+                                  [this](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
+                                      save(payload);
+                                      return std::optional<KovaError>();
+                                  });
+}
+
+rx::SignalProducer<rx::Unit, KovaError> DefaultProfileAPILayer::updatePartially(Json params) {
+    return loadAndStore<rx::Unit>(DefaultProfileRequests::updatePartially(std::move(params)),
+                                  [this](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
+                                      save(payload);
+                                      return std::optional<KovaError>();
+                                  });
+}
+
+void DefaultProfileAPILayer::save(const Json& user) {
+    if (!user.is_object()) return;
+    const auto data = CustomizationLayer::current()->data();
+    const auto configuration = data->getRealmConfig(false);
+    const auto database = configuration ? db::Database::open(*configuration) : nullptr;
+    if (!database) return;
+    Json record = user;
+    // Without an id the answer belongs to the user already stored, not to a second one.
+    if (!record.contains("userID")) {
+        if (const auto current = Manager::DBGetCurrentUser(false, database.get())) record["userID"] = current->userID();
+    }
+    const auto error = database->write(
+        [&] { database->create(data->getUserType().className(), record, db::UpdatePolicy::all); });
+    if (error) Utilities::printError(*error, Json::object(), "save(user:)");
+}
+
+}  // namespace kartova

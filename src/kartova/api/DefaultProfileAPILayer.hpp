@@ -1,0 +1,47 @@
+#pragma once
+
+#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/api/URLRequestParameters.hpp"
+
+namespace kartova {
+
+/// The profile calls, one value per request.
+class DefaultProfileRequests : public URLRequestParameters {
+public:
+    enum class Case { getFullProfile, update, updateActiveFields, updatePartially, getProfile, getShortProfile,
+                      getPoliciesState, deleteAvatar };
+
+    static DefaultProfileRequests getFullProfile(std::vector<std::string> dataRequired);
+    /// The body is the user's profile (without "email") and active section; {} when the user
+    /// has either missing.
+    static DefaultProfileRequests update(const KartovaUser& user);
+    static DefaultProfileRequests updateActiveFields(Json params);
+    static DefaultProfileRequests updatePartially(Json params);
+
+    Case requestCase() const { return case_; }
+    std::string path() const override;
+    net::HttpMethod requestMethod() const override;
+    Json parameters() const override { return parameters_; }
+
+private:
+    DefaultProfileRequests(Case c, Json parameters) : case_(c), parameters_(std::move(parameters)) {}
+    Case case_;
+    Json parameters_;
+};
+
+/// The generic profile layer. The handler calls go through the SDK's session on the main
+/// queue; the producers through the HTTP client, storing on its queue.
+class DefaultProfileAPILayer : public ProfileAPILayerProtocol {
+public:
+    void getUser(Handler handler) override;
+    void getFullProfile(std::vector<std::string> dataRequired, Handler handler) override;
+    void update(std::optional<KartovaUser> user, Handler handler) override;
+    rx::SignalProducer<rx::Unit, KovaError> updateActiveFields(Json params) override;
+    rx::SignalProducer<rx::Unit, KovaError> updatePartially(Json params) override;
+
+protected:
+    /// Stores the answered user (create or update by id) on this thread's connection.
+    virtual void save(const Json& user);
+};
+
+}  // namespace kartova

@@ -1,0 +1,166 @@
+#include "kartova/user/ManagerCurrentUser.hpp"
+
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/ManagerStoreQueries.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
+#include "kartova/user/UserDataSupport.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include "dispatch/MainQueue.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kartova::Manager {
+namespace {
+
+constexpr std::string_view kUserChangesKey = "KartovaUser";
+
+std::shared_ptr<DataCustomizationLayerProtocol> dataLayer() { return CustomizationLayer::current()->data(); }
+
+std::optional<KartovaUser> asUser(db::Object object) {
+    if (object.isNull() || !object.objectSchema().isOrExtends(KartovaUser::schema().className())) return std::nullopt;
+    return KartovaUser(std::move(object));
+}
+
+double decimal(const std::string& text) {
+    double value = 0;
+    const auto* begin = text.data();
+    const auto* end = begin + text.size();
+    while (begin < end && *begin == ' ') ++begin;
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && ptr != begin ? value : 0;
+}
+
+// Bundles of `unitsTotal` units at `getPrice`, at most `promotionLimit` of them; the rest at
+// the regular price.
+double buyXForYAmount(const Promotion& promotion, std::string_view productId, std::int64_t count, db::Database* catalog) {
+    const auto units = promotion.unitsTotal();
+    if (units == 0) return 0;
+    const auto bundles = std::min<std::int64_t>(promotion.promotionLimit(), count / units);
+    const double bundlePrice = decimal(promotion.getPrice());
+    const double regular = DBGetPrice(productId, catalog);
+    return bundlePrice * static_cast<double>(bundles) + regular * static_cast<double>(count - units * bundles);
+}
+
+// Every unit at the promotion's new price.
+double newPriceAmount(const Promotion& promotion, std::int64_t count) {
+    return decimal(promotion.newPrice()) * static_cast<double>(count);
+}
+
+// Of each `buyUnits + getUnits` units, `getUnits` are free, for at most `promotionLimit`
+// bundles; the rest at the regular price. Nothing without units to buy and units to get.
+double buyXGetYAmount(const Promotion& promotion, std::string_view productId, std::int64_t count, db::Database* catalog) {
+    const auto buy = promotion.buyUnits();
+    const auto get = promotion.getUnits();
+    if (buy <= 0 || get <= 0) return 0;
+    const auto bundles = std::min<std::int64_t>(promotion.promotionLimit(), count / (buy + get));
+    const double regular = DBGetPrice(productId, catalog);
+    return regular * static_cast<double>(count - get * std::max<std::int64_t>(bundles, 0));
+}
+
+double promotionAmount(Promotion promotion, std::string_view productId, std::int64_t count, db::Database* catalog) {
+    promotion.parseAttributes();
+    switch (promotion.promotionType()) {
+        case 1: return newPriceAmount(promotion, count);
+        case 2: return buyXForYAmount(promotion, productId, count, catalog);
+        case 3: return buyXGetYAmount(promotion, productId, count, catalog);
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+std::optional<KartovaUser> DBGetCurrentUser(bool createIfNeeded, db::Database* database) {
+    const auto& userType = dataLayer()->getUserType();
+    std::shared_ptr<db::Database> opened;
+    if (!database) {
+        opened = getLocalDB(false);
+        database = opened.get();
+    }
+    if (database) {
+        if (auto user = asUser(database->objects(userType.className()).first())) return user;
+    }
+    if (createIfNeeded && database) return anonymousUser();
+    return std::nullopt;
+}
+
+std::optional<KartovaUser> anonymousUser() {
+    const auto database = getLocalDB(false);
+    if (!database) return std::nullopt;
+    const auto layer = dataLayer();
+    const auto& userType = layer->getUserType();
+    if (auto stored = asUser(database->objects(userType.className()).filter("anonymous == true").first())) {
+        return stored;
+    }
+    if (!userType.isOrExtends(KartovaUser::schema().className())) return std::nullopt;
+    KartovaUser user(db::Object{userType});
+    user.set("userID", std::int64_t{1});
+    user.set("anonymous", layer->defaultValueForAnonimus());
+    localRealmWriterWithRealm([&](db::Database& connection) {
+        auto record = user;
+        connection.add(record, db::UpdatePolicy::all);
+    });
+    return user;
+}
+
+void updateAverageRatingData(std::string_view productId, double averageRating, std::int64_t ratingCounter) {
+    if (!DBGetProductByID(productId)) return;
+    const auto catalog = db::Database::open();
+    if (!catalog) return;
+    auto product = DBGetProductByID(productId, catalog.get());
+    if (!product) return;
+    catalog->write([&] {
+        product->set("productRate", averageRating);
+        product->set("productRateCount", ratingCounter);
+    });
+}
+
+double getProductPriceIncludePromotions(std::string_view productId, std::int64_t count, db::Database* catalog) {
+    const auto product = DBGetProductByID(productId, catalog);
+    if (!product) return 0;
+    const auto variants = product->productVariants();
+    if (variants.isEmpty()) return 0;
+    const auto price = variants[0].productVariantInventoryPrice();
+    if (!price) return 0;
+    const double base = *price * static_cast<double>(count) * product->productSaleStep();
+
+    const auto promotions = product->getProductPromotions();
+    if (!promotions || promotions->isEmpty()) return base;
+    double total = 0;
+    if (const auto single = promotions->filter("multiPromotion == false").first()) {
+        total += promotionAmount(*single, productId, count, catalog);
+    } else {
+        for (const auto& promotion : *promotions) {
+            if (!hasText(promotion.promotionAttributes())) continue;
+            total += promotionAmount(promotion, productId, count, catalog);
+        }
+    }
+    return total > 0 ? total : base;
+}
+
+void serverUpdateUser(std::optional<KartovaUser> user, UserUploadHandler handler) {
+    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto profile = api ? api->profileAPILayer() : nullptr;
+    if (!profile) {
+        Utilities::print("serverUpdateUser with error: no profile API layer");
+        return;
+    }
+    profile->update(std::move(user), [handler = std::move(handler)](bool success, std::optional<KartovaUser>,
+                                                                     std::optional<PlatformError> error) {
+        if (!handler) return;
+        handler(success, success ? std::nullopt : std::move(error));
+    });
+}
+
+void noteUserChanged() { LocalChanges::note(kUserChangesKey); }
+
+std::uint64_t userChangeCount() { return LocalChanges::count(kUserChangesKey); }
+
+}  // namespace kartova::Manager

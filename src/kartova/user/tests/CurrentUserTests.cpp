@@ -1,0 +1,122 @@
+#include "UserTest.hpp"
+
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/tests/CatalogTest.hpp"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace kartova::usertest {
+namespace {
+
+class CurrentUserTest : public UserTest {};
+
+TEST_F(CurrentUserTest, AnEmptyDatabaseMakesAnAnonymousUserOnlyWhenAsked) {
+    EXPECT_FALSE(Manager::DBGetCurrentUser(false));
+    EXPECT_EQ(Manager::getLocalDB()->objects<KartovaUser>().count(), 0u);
+
+    const auto made = Manager::DBGetCurrentUser(true);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->isManaged());
+    EXPECT_EQ(made->userID(), 1);
+    EXPECT_FALSE(made->anonymous());  // the default data layer's rule
+    const auto again = Manager::DBGetCurrentUser(true);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->isSameObject(*made));
+    EXPECT_EQ(Manager::getLocalDB()->objects<KartovaUser>().count(), 1u);
+}
+
+TEST_F(CurrentUserTest, ARetailerDataLayerFlagsItsAnonymousUser) {
+    layer->data->anonymousByDefault = true;
+    const auto made = Manager::DBGetCurrentUser(true);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(made->anonymous());
+    // Found again by its flag rather than made twice.
+    EXPECT_TRUE(Manager::anonymousUser()->isSameObject(*made));
+}
+
+TEST_F(CurrentUserTest, AStoredUserIsTheCurrentOneWhateverItsFlag) {
+    storeUser(12, {{"anonymous", true}});
+    const auto user = Manager::DBGetCurrentUser(false);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->userID(), 12);
+    EXPECT_EQ(Manager::DBGetCurrentUser(true)->userID(), 12);
+}
+
+TEST_F(CurrentUserTest, WithoutAUserDatabaseThereIsNoUser) {
+    layer->data->noDatabase = true;
+    test::LogLines log;
+    EXPECT_FALSE(Manager::DBGetCurrentUser(true));
+    EXPECT_FALSE(Manager::anonymousUser());
+}
+
+TEST_F(CurrentUserTest, AUserLookedUpOnAnotherThreadUsesThatThreadsConnection) {
+    storeUser(9);
+    std::optional<std::int64_t> seen;
+    std::thread([&] {
+        if (const auto user = Manager::DBGetCurrentUser(false)) seen = user->userID();
+    }).join();
+    EXPECT_EQ(seen, 9);
+}
+
+// --- Line prices with promotions -----------------------------------------------------------------
+
+class LinePriceTest : public test::CatalogTest {
+protected:
+    Product productWith(const std::string& id, double price, Json promotions) {
+        Json variant{{"productVariantInventoryPrice", price}, {"productVariantInventoryPromotions", promotions}};
+        return product(id, {{"productSaleStep", 1.0}}, {variant});
+    }
+    static Json promotion(const std::string& id, int type, Json attributes, bool multi = false, int limit = 1,
+                          int priority = 1) {
+        return Json{{"promotionId", id},
+                    {"promotionType", type},
+                    {"promotionAttributes", attributes.dump()},
+                    {"multiPromotion", multi},
+                    {"promotionLimit", limit},
+                    {"promotionPriority", priority}};
+    }
+};
+
+TEST_F(LinePriceTest, PromotionsPriceALineOrLeaveTheBasePrice) {
+    struct Case {
+        const char* name;
+        Json promotions;
+        std::int64_t count;
+        double expected;
+    };
+    const Case cases[] = {
+        {"no promotion", Json::array(), 4, 10.0},
+        {"buy 3 for 10, limit 1, seven units", Json::array({promotion("a", 2, {{"buyXitems", 3}, {"getPrice", "10"}})}), 7, 20.0},
+        {"buy 3 for 10, two units", Json::array({promotion("a", 2, {{"buyXitems", 3}, {"getPrice", "10"}})}), 2, 5.0},
+        {"coupon adds nothing", Json::array({promotion("c", 7, {{"price", "1"}})}), 4, 10.0},
+        {"new price", Json::array({promotion("n", 1, {{"price", "2"}})}), 4, 8.0},
+        {"buy 2 get 1, limit 2", Json::array({promotion("g", 3, {{"buyUnits", 2}, {"getUnits", 1}}, false, 2)}), 7, 12.5},
+        {"buy x get y with no units", Json::array({promotion("z", 3, Json::object())}), 4, 10.0},
+        {"buy x for y with no units", Json::array({promotion("u", 2, {{"getPrice", "1"}})}), 4, 10.0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto id = "p" + std::to_string(++n);
+        Json promotions = c.promotions;
+        for (auto& p : promotions) p["promotionId"] = id + p["promotionId"].get<std::string>();
+        productWith(id, 2.5, promotions);
+        EXPECT_DOUBLE_EQ(Manager::getProductPriceIncludePromotions(id, c.count), c.expected);
+    }
+    EXPECT_EQ(Manager::getProductPriceIncludePromotions("missing", 3), 0);
+}
+
+TEST_F(LinePriceTest, TheServersAverageRatingIsWrittenIntoTheCatalogue) {
+    product("r1");
+    Manager::updateAverageRatingData("r1", 4.5, 12);
+    Manager::updateAverageRatingData("missing", 1, 1);
+    const auto stored = Manager::DBGetProductByID("r1");
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->productRate(), 4.5);
+    EXPECT_EQ(stored->productRateCount(), 12);
+}
+
+}  // namespace
+}  // namespace kartova::usertest
