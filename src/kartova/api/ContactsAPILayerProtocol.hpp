@@ -1,12 +1,24 @@
 #pragma once
 
+#include "kartova/api/DefaultExternalUser.hpp"
+#include "kartova/api/KovaError.hpp"
+#include "reactive/SignalProducer.hpp"
+
+#include <vector>
+
 namespace kartova {
 
-/// The contacts API layer. Its operations and its `Default...` implementation come with that
-/// layer; until then the slot of the API customization layer is empty.
+class Contact;
+
+/// Which of the phone's contacts use the system, so baskets can be shared with them.
 class ContactsAPILayerProtocol {
 public:
     virtual ~ContactsAPILayerProtocol() = default;
+
+    /// POST "contact/checkUsers" with the contacts' numbers in E.164 form (numbers that do not
+    /// read are left out); sends the known users in the answer's order. The contacts are read
+    /// on the calling thread.
+    virtual rx::SignalProducer<std::vector<DefaultExternalUser>, KovaError> check(const std::vector<Contact>& contacts) = 0;
 };
 
 }  // namespace kartova

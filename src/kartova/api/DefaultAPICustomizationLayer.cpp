@@ -13,6 +13,7 @@
 #include "kartova/api/SmartShelfAPILayerProtocol.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
 #include "kartova/api/ContactsAPILayerProtocol.hpp"
+#include "kartova/api/DefaultContactsAPILayer.hpp"
 #include "kartova/api/DefaultCreditCardAPILayer.hpp"
 #include "kartova/api/DefaultReportAPILayer.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
@@ -32,6 +33,7 @@ DefaultAPICustomizationLayer::DefaultAPICustomizationLayer() {
     smartShelfAPILayer_ = std::make_shared<DefaultSmartShelfAPILayer>();
     reportAPILayer_ = std::make_shared<DefaultReportAPILayer>();
     creditCardAPILayer_ = std::make_shared<DefaultCreditCardAPILayer>();
+    contactsAPILayer_ = std::make_shared<DefaultContactsAPILayer>();
 }
 
 DefaultAPICustomizationLayer::~DefaultAPICustomizationLayer() = default;

@@ -1,7 +1,9 @@
 #include "ApiTestSupport.hpp"
 #include "ProducerRecorder.hpp"
 
+#include "kartova/api/ContactsAPILayerProtocol.hpp"
 #include "kartova/api/CreditCardAPILayerProtocol.hpp"
+#include "kartova/basket/Contact.hpp"
 #include "kartova/api/ReportAPILayerProtocol.hpp"
 #include "kartova/api/SmartShelfAPILayerProtocol.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -147,6 +149,47 @@ TEST_F(SmallLayersTest, SmartShelfKeepsOneRecordWithTheLatestIdsInOrder) {
     ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[0].target, "/api/profile/shelf");
     EXPECT_EQ(requests[1].target, "/api/profile/shelf?shelfSize=20");
+}
+
+TEST_F(SmallLayersTest, ContactsAreCheckedByTheirInternationalNumbers) {
+    server.on("POST", "/api/contact/checkUsers",
+              Reply::json(R"({"data": [{"externalUserId": "u-1", "mobilePhone": "+972501234567", "avatar": "a.png"},
+                                       {"externalUserId": 42, "mobilePhone": "+12125550100"}]})"));
+    std::vector<Contact> contacts;
+    for (const char* number : {"050-123-4567", "", "not a number", "+1 212 555 0100", "0501234567"}) {
+        Contact contact;
+        contact.set("phoneNumber", std::string(number));
+        contacts.push_back(contact);
+    }
+    auto layer = api().contactsAPILayer();
+    ASSERT_NE(layer, nullptr);
+    auto outcome = runAndWait(layer->check(contacts));
+
+    ASSERT_EQ(outcome.values.size(), 1u);
+    EXPECT_EQ(outcome.completed, 1);
+    const std::vector<DefaultExternalUser> expected = {{"u-1", "+972501234567", "a.png"}, {"", "+12125550100", ""}};
+    EXPECT_EQ(outcome.values.front(), expected);
+    EXPECT_EQ(Json::parse(only("/api/contact/checkUsers").body),
+              (Json{{"mobilePhones", {"+972501234567", "+12125550100", "+972501234567"}}}));
+
+    // Nothing readable still asks, with an empty list; an empty answer is an empty list.
+    server.on("POST", "/api/contact/checkUsers", Reply::json(R"({"data": []})"));
+    auto none = runAndWait(layer->check({}));
+    EXPECT_EQ(none.values, (std::vector<std::vector<DefaultExternalUser>>{{}}));
+
+    server.on("POST", "/api/contact/checkUsers", Reply::json(R"({"data": {"externalUserId": "u-1"}})"));
+    auto notAList = runAndWait(layer->check({}));
+    ASSERT_TRUE(notAList.error);
+    EXPECT_EQ(*notAList.error, KovaError::badServerResponse());
+}
+
+TEST(ExternalUser, StoredFormNeedsEveryMemberWhileTheAnswerFormIsLenient) {
+    const Json withoutAvatar = {{"externalUserId", "u-1"}, {"mobilePhone", "+1"}};
+    EXPECT_FALSE(DefaultExternalUser::decode(withoutAvatar));
+    EXPECT_EQ(DefaultExternalUser::parseToClass(withoutAvatar), (DefaultExternalUser{"u-1", "+1", ""}));
+    const DefaultExternalUser user{"u-2", "+972", "https://a/b.png"};
+    EXPECT_EQ(DefaultExternalUser::decode(user.encode()), user);
+    EXPECT_EQ(DefaultExternalUser::parseToClass(Json::array()), DefaultExternalUser{});
 }
 
 }  // namespace
