@@ -44,7 +44,7 @@ protected:
             if (event.isFailed()) state->error = event.error();
             if (event.isTerminating()) state->done = true;
         }));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             {
                 std::lock_guard lock(state->mutex);

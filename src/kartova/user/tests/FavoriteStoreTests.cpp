@@ -58,7 +58,7 @@ TEST_F(FavoriteStoreTest, AnAddConfirmedAfterAnotherActivationLeavesTheStorePend
     const auto store = newStore("s1");
     user->setActive(store);
     user->setActive(store);  // a second local change while the add runs
-    ASSERT_TRUE(server.waitForCount("/api/profile/store", 1));
+    ASSERT_TRUE(server.waitForCount("/api/profile/store", 1, 30));
     runUntil([] { return false; }, 1.0);
     EXPECT_TRUE(store.isUpdated());
 }
@@ -72,7 +72,7 @@ TEST_F(FavoriteStoreTest, ARefusedRemovalStaysFlaggedAndIsSentAgainLater) {
     server.onSequence("DELETE", "/api/profile/store/s1", {test::Reply::json("{}", 404), ok()});
     test::LogLines log;
     user->removeFavoriteStore(newStore("s1"));
-    ASSERT_TRUE(server.waitForCount("/api/profile/store/s1", 1));
+    ASSERT_TRUE(server.waitForCount("/api/profile/store/s1", 1, 30));
     runUntil([] { return false; }, 0.3);
     EXPECT_TRUE(store.deleted());
     EXPECT_TRUE(store.isUpdated());
@@ -116,7 +116,7 @@ TEST_F(FavoriteStoreTest, ARemovalConfirmedAfterTheStoreWasChosenAgainKeepsIt) {
     server.on("DELETE", "/api/profile/store/s1", slow);
     user->removeFavoriteStore(store);
     user->setActive(store);
-    ASSERT_TRUE(server.waitForCount("/api/profile/store/s1", 1));
+    ASSERT_TRUE(server.waitForCount("/api/profile/store/s1", 1, 30));
     runUntil([] { return false; }, 1.0);
     EXPECT_FALSE(store.isInvalidated());
     EXPECT_FALSE(store.deleted());

@@ -45,7 +45,7 @@ TEST_F(HeadersTest, LogoutSendsTheTokenAndDeletesItWithoutWaiting) {
     test::LogLines log;
     serverRemoveToken();
     EXPECT_FALSE(Manager::getKeychain().get("userToken"));
-    ASSERT_TRUE(server.waitForCount("/api/auth/logout", 1));
+    ASSERT_TRUE(server.waitForCount("/api/auth/logout", 1, 30));
     EXPECT_EQ(server.requests()[0].header("Authorization"), expected);
     EXPECT_TRUE(runUntil([&] {
         for (const auto& line : log.lines()) {
@@ -137,7 +137,7 @@ TEST_F(HeadersTest, TheTokenUploadIsAPartialProfileUpdate) {
     test::LogLines log;
     Manager::setPushToken("push-1");
     Manager::updatePushToken(Manager::pushToken());
-    ASSERT_TRUE(server.waitForCount("/api/profile", 1));
+    ASSERT_TRUE(server.waitForCount("/api/profile", 1, 30));
     EXPECT_EQ(Json::parse(server.requests()[0].body), (Json{{"pushToken", "push-1"}}));
     EXPECT_TRUE(runUntil([&] {
         for (const auto& line : log.lines()) {

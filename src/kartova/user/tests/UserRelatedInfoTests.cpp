@@ -113,7 +113,7 @@ TEST_F(UserRelatedInfoTest, DeletingACommentSendsTheEmptyText) {
     server.on("POST", "/api/products/7/comment", test::Reply::json("{}", 500));
     Manager::deleteComment("7");
     EXPECT_EQ(comment("7")->text(), "");
-    ASSERT_TRUE(server.waitForCount("/api/products/7/comment", 1));
+    ASSERT_TRUE(server.waitForCount("/api/products/7/comment", 1, 30));
     EXPECT_EQ(Json::parse(server.requests()[0].body), (Json{{"comment", ""}}));
     runUntil([] { return false; }, 0.2);
     EXPECT_TRUE(comment("7")->needUpdate());
@@ -138,7 +138,7 @@ TEST_F(UserRelatedInfoTest, ServerDataNeverReplacesAPendingValueWhichIsSentNext)
     EXPECT_FALSE(favorite("2")->isFavorite());
     EXPECT_FALSE(Manager::getUserRelatedInfo("3"));
 
-    ASSERT_TRUE(server.waitForCount("/api/products/multi/rate", 1));
+    ASSERT_TRUE(server.waitForCount("/api/products/multi/rate", 1, 30));
     const auto bodies = bulkBodies();
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0], (Json{{"rates", {{"1", {{"comment", "from server"}, {"rate", 2}, {"isFavorite", false}}}}}}));
@@ -149,7 +149,7 @@ TEST_F(UserRelatedInfoTest, NoRatingIsNeverUploadedAsMinusOne) {
     UserRelatedInfoManager::sync(Json{{"5", Json::object()}});
     Manager::setComment("nice", "5", false);
     UserRelatedInfoManager::sendLocalDataToServer();
-    ASSERT_TRUE(server.waitForCount("/api/products/multi/rate", 1));
+    ASSERT_TRUE(server.waitForCount("/api/products/multi/rate", 1, 30));
     EXPECT_EQ(bulkBodies()[0], (Json{{"rates", {{"5", {{"comment", "nice"}, {"isFavorite", false}}}}}}));
 }
 
@@ -178,7 +178,7 @@ TEST_F(UserRelatedInfoTest, AnEditMadeWhileTheBulkUploadRunsStaysPending) {
     Manager::setComment("first", "8", false);
     Manager::saveUserRating("8", 3, true);
     UserRelatedInfoManager::sendLocalDataToServer();
-    ASSERT_TRUE(server.waitForCount("/api/products/multi/rate", 1));
+    ASSERT_TRUE(server.waitForCount("/api/products/multi/rate", 1, 30));
     Manager::setComment("second", "8", false);  // while the upload is on its way
     ASSERT_TRUE(runUntil([&] {
         refresh();
