@@ -99,6 +99,8 @@ std::optional<UserMemberShip> UserMemberShip::Sync(const Json& memberJson, std::
         connection.add(card, db::UpdatePolicy::all);
         // An answer without a password keeps the one the keychain holds.
         if (const auto pass = text("pass")) card.setPass(pass);
+        // A card found by its echoed local id is listed already; listing it twice would show it twice.
+        if (user->getUserMemberships().indexOf(card)) return;
         if (user->getMemberShipMemberCardID(serverId)) return;
         if (user->getMemberShipWithID(localID)) return;
         user->getUserMemberships().append(card);

@@ -115,7 +115,7 @@ TEST_F(UserRecordTest, AFailedUploadKeepsTheUserPendingAndTheNextSaveUploadsAgai
     server.onSequence("PATCH", "/api/profile", {test::Reply::json("{}", 500), ok()});
     auto user = storeUser();
     user.updateProfile({"Dana", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr});
-    ASSERT_TRUE(server.waitForCount("/api/profile", 1));
+    ASSERT_TRUE(server.waitForCount("/api/profile", 1, 30));
     drain();
     runUntil([] { return false; }, 0.3);
     EXPECT_TRUE(Manager::DBGetCurrentUser(false)->isUpdated());
@@ -132,10 +132,10 @@ TEST_F(UserRecordTest, AnEditMadeWhileAnUploadRunsStaysPending) {
     server.onSequence("PATCH", "/api/profile", {slow, test::Reply::json("{}", 500)});
     auto user = storeUser();
     user.updateProfile({"First", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr});
-    ASSERT_TRUE(server.waitForCount("/api/profile", 1));
+    ASSERT_TRUE(server.waitForCount("/api/profile", 1, 30));
     Manager::DBGetCurrentUser(false)->updateProfile(
         {"Second", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr});
-    ASSERT_TRUE(server.waitForCount("/api/profile", 2));
+    ASSERT_TRUE(server.waitForCount("/api/profile", 2, 30));
     runUntil([] { return false; }, 1.0);
     const auto stored = Manager::DBGetCurrentUser(false);
     EXPECT_EQ(stored->profile()->firstName(), "Second");

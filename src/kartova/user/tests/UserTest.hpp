@@ -50,6 +50,11 @@ protected:
         Constants::setURL_API(server.url("/api/"));
     }
 
+    /// Waits generously: the answers come from real sockets on a busy machine.
+    bool runUntil(const std::function<bool()>& predicate, dispatch::TimeInterval wallTimeout = 30) {
+        return KartovaTest::runUntil(predicate, wallTimeout);
+    }
+
     /// The envelope of a good answer.
     static test::Reply ok(const Json& data = Json::object()) {
         return test::Reply::json(Json{{"responseType", "success"}, {"data", data}}.dump());

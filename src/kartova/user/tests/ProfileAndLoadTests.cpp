@@ -1,0 +1,163 @@
+#include "UserTest.hpp"
+
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/DefaultProfileAPILayer.hpp"
+#include "kartova/api/RecordSerialization.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
+#include "kartova/user/ManagerUserData.hpp"
+#include "kartova/user/UserAddress.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova::usertest {
+namespace {
+
+class ProfileTest : public UserTest {
+protected:
+    std::shared_ptr<ProfileAPILayerProtocol> profile() const {
+        return CustomizationLayer::current()->apiCustomizationLayer()->profileAPILayer();
+    }
+
+    struct Reported {
+        int calls = 0;
+        bool success = false;
+        std::optional<KartovaUser> user;
+        std::optional<PlatformError> error;
+    };
+    ProfileAPILayerProtocol::Handler recordInto(Reported& reported) {
+        return [&reported](bool success, std::optional<KartovaUser> user, std::optional<PlatformError> error) {
+            ++reported.calls;
+            reported.success = success;
+            reported.user = std::move(user);
+            reported.error = std::move(error);
+        };
+    }
+};
+
+TEST_F(ProfileTest, RecordsSerialiseByTheirStoredNames) {
+    const auto user = *KartovaUser::parse(Json{{"userID", 3},
+                                              {"profile", {{"externalId", "x"}, {"firstName", "Dana"}}},
+                                              {"active", {{"address", 2}}},
+                                              {"addresses", Json::array({{{"addressId", 1}}, {{"addressId", 2}}})},
+                                              {"kartovaUserFavoriteContent", {1, 2}}});
+    const auto dictionary = toDictionary(user);
+    EXPECT_FALSE(dictionary.contains("mobilePhoneLocal"));
+    EXPECT_EQ(dictionary["profile"], (Json{{"externalId", "x"}, {"firstName", "Dana"}}));
+    EXPECT_EQ(dictionary["active"], (Json{{"address", 2}}));
+    ASSERT_EQ(dictionary["addresses"].size(), 2u);
+    EXPECT_EQ(dictionary["addresses"][1]["addressId"], 2);
+    EXPECT_EQ(dictionary["creditCards"], Json::array());
+    EXPECT_EQ(dictionary["kartovaUserFavoriteContent"], Json::array());
+    EXPECT_FALSE(dictionary.contains("favoriteStore"));
+    EXPECT_FALSE(dictionary.contains("facebookToken"));
+    EXPECT_FALSE(toDictionary(KartovaUser()).contains("profile"));
+
+    Promotion promotion;
+    promotion.set("promotionStartDate", db::Date{1583053509});  // 1 March 2020 09:05:09 UTC
+    EXPECT_EQ(toDictionary(promotion)["promotionStartDate"], "2020-03-01T09:05:09+0000");
+    EXPECT_EQ(properties(UserAddress()).front(), "addressId");
+    EXPECT_EQ(properties(UserAddress()).size(), 17u);
+}
+
+TEST_F(ProfileTest, TheFullProfileBecomesTheCurrentUser) {
+    server.on("POST", "/api/profile/full",
+              ok(Json{{"userID", 21}, {"storeID", "4"}, {"addresses", Json::array({{{"addressId", 5}}})}}));
+    Reported reported;
+    profile()->getUser(recordInto(reported));
+    ASSERT_TRUE(runUntil([&] { return reported.calls > 0; }));
+    EXPECT_TRUE(reported.success);
+    ASSERT_TRUE(reported.user);
+    EXPECT_EQ(reported.user->userID(), 21);
+    EXPECT_EQ(Manager::DBGetCurrentUser(false)->storeID(), "4");
+    EXPECT_EQ(Manager::DBGetCurrentUser(false)->addresses().count(), 1u);
+    EXPECT_EQ(Manager::defaultsGetString("userGuid", DataStorageIdentificators::data, false), "-1");
+    EXPECT_EQ(Json::parse(server.requests()[0].body),
+              (Json{{"dataRequired", {"profile", "active", "creditCards", "addresses"}}}));
+}
+
+TEST_F(ProfileTest, AnAnswerUpdatesTheStoredUserAndClearsItsAnonymousFlag) {
+    storeUser(7, {{"anonymous", true}, {"storeID", "1"}});
+    server.on("POST", "/api/profile/full",
+              ok(Json{{"userID", 99}, {"storeID", "2"}, {"profile", {{"externalId", "ext-7"}}}}));
+    Reported reported;
+    profile()->getUser(recordInto(reported));
+    ASSERT_TRUE(runUntil([&] { return reported.calls > 0; }));
+    ASSERT_TRUE(reported.success);
+    const auto stored = Manager::DBGetCurrentUser(false);
+    EXPECT_EQ(stored->userID(), 7);
+    EXPECT_EQ(stored->storeID(), "2");
+    EXPECT_FALSE(stored->anonymous());
+    EXPECT_EQ(Manager::getLocalDB()->objects<KartovaUser>().count(), 1u);
+    EXPECT_EQ(Manager::defaultsGetString("userGuid", DataStorageIdentificators::data, false), "ext-7");
+}
+
+TEST_F(ProfileTest, AnAnswerThatDoesNotFitTheRecordIsAFailure) {
+    server.on("POST", "/api/profile/full", ok(Json{{"userID", "seven"}}));
+    test::LogLines log;
+    Reported reported;
+    profile()->getUser(recordInto(reported));
+    ASSERT_TRUE(runUntil([&] { return reported.calls > 0; }));
+    EXPECT_FALSE(reported.success);
+    EXPECT_TRUE(reported.error);
+    EXPECT_FALSE(Manager::DBGetCurrentUser(false));
+}
+
+TEST_F(ProfileTest, UpdateBodiesCarryOnlyWhatTheCallNames) {
+    const KartovaUser noProfile;
+    EXPECT_EQ(DefaultProfileRequests::update(noProfile).parameters(), Json::object());
+    EXPECT_EQ(DefaultProfileRequests::updateActiveFields(Json{{"address", 12}}).parameters(),
+              (Json{{"active", {{"address", 12}}}}));
+    EXPECT_EQ(DefaultProfileRequests::updatePartially(Json{{"address", 12}}).parameters(), (Json{{"address", 12}}));
+    EXPECT_EQ(net::toString(DefaultProfileRequests::updatePartially(Json::object()).requestMethod()), "PATCH");
+
+    server.on("PATCH", "/api/profile", ok(Json{{"storeID", "9"}}));
+    storeUser(7);
+    bool completed = false;
+    profile()->updateActiveFields(Json{{"address", 12}}).startWithCompleted([&] { completed = true; });
+    ASSERT_TRUE(runUntil([&] {
+        Manager::getLocalDB()->refresh();
+        return completed && Manager::DBGetCurrentUser(false)->storeID() == "9";
+    }));
+    EXPECT_EQ(Manager::getLocalDB()->objects<KartovaUser>().count(), 1u);
+}
+
+// --- Loading the user's data -------------------------------------------------------------------------
+
+TEST_F(ProfileTest, AFailedProfileRequestStopsTheLoading) {
+    server.on("POST", "/api/profile/full", test::Reply::json(R"({"message":"down"})", 500));
+    int calls = 0;
+    std::optional<PlatformError> error;
+    Manager::loadUserData([&](bool success, std::optional<PlatformError> e) {
+        ++calls;
+        EXPECT_FALSE(success);
+        error = e;
+    });
+    ASSERT_TRUE(runUntil([&] { return calls > 0; }));
+    runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, 500);
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(ProfileTest, AGoodProfileStartsEachOtherFetchOnce) {
+    server.on("POST", "/api/profile/full", ok(Json{{"userID", 7}}));
+    server.on("GET", "/api/addresses", ok(Json::array()));
+    server.on("GET", "/api/profile/membership", test::Reply::json("{}", 500));  // one failure stops nothing
+    server.on("GET", "/api/products/rate", ok(Json::object()));
+    int calls = 0;
+    Manager::loadUserData([&](bool, std::optional<PlatformError>) { ++calls; });
+    ASSERT_TRUE(runUntil([&] {
+        return server.count("/api/products/rate") > 0 && server.count("/api/addresses") > 0 &&
+               server.count("/api/profile/membership") > 0;
+    }, 30));
+    runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(server.count("/api/addresses"), 1u);
+    EXPECT_EQ(server.count("/api/profile/membership"), 1u);
+    EXPECT_EQ(server.count("/api/products/rate"), 1u);
+}
+
+}  // namespace
+}  // namespace kartova::usertest
