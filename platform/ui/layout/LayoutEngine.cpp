@@ -19,6 +19,13 @@ namespace {
 
 bool gInUse = false;
 
+// Frames read back from layers carry float noise; a micro-point is no change.
+bool same(const Rect& a, const Rect& b) {
+    constexpr double e = 1e-6;
+    return std::fabs(a.origin.x - b.origin.x) < e && std::fabs(a.origin.y - b.origin.y) < e &&
+           std::fabs(a.size.width - b.size.width) < e && std::fabs(a.size.height - b.size.height) < e;
+}
+
 View* rootOf(View& view) {
     View* v = &view;
     while (v->superview()) v = v->superview();
@@ -53,7 +60,7 @@ void prepareLayout(View& view) {
         const auto frame = engine.solvedFrame(sub.get());
         if (!frame) continue;
         if (sub->transform().isIdentity()) {
-            if (sub->frame() != *frame) sub->setFrame(*frame);
+            if (!same(sub->frame(), *frame)) sub->setFrame(*frame);
         } else {
             const Rect b = sub->bounds();
             if (b.size != frame->size) sub->setBounds({b.origin, frame->size});
@@ -79,7 +86,10 @@ void willLeaveTree(View& view) {
     });
     for (const auto& c : crossing) c->setActive(false);
     View* root = rootOf(view);
-    if (auto* rs = root->layoutState(); rs && rs->engine && rs->engine->isRegistered(&view)) rs->engine->markDirty();
+    auto* rs = root->layoutState();
+    if (!rs || !rs->engine || !rs->engine->isRegistered(&view)) return;
+    if (rs->engine->isDirty()) return;
+    rs->engine->detachSubtree(view);
 }
 
 void didChangeTree(View& view) {
@@ -87,14 +97,19 @@ void didChangeTree(View& view) {
     auto* state = view.layoutState();
     if (state && state->engine && view.superview()) state->engine.reset();  // no longer a root
     if (!subtreeHasConstraints(view)) return;
-    LayoutEngine::forTree(view, true)->markDirty();
+    LayoutEngine* engine = LayoutEngine::forTree(view, true);
+    if (view.superview() && !engine->isDirty()) {
+        engine->attachSubtree(view);
+    } else {
+        engine->markDirty();
+    }
 }
 
 void intrinsicSizeInvalidated(View& view) {
     if (!gInUse) return;
     auto* state = view.layoutState();
     if (!state) return;
-    if (auto engine = state->registeredIn.lock()) engine->markNeedsSolve();
+    if (auto engine = state->registeredIn.lock()) engine->intrinsicSizeInvalidated(view);
 }
 
 void viewDestroyed(View& view) {
@@ -122,6 +137,7 @@ namespace {
 
 constexpr double kRound = 1e6;
 double snap(double v) { return std::round(v * kRound) / kRound; }
+
 
 // The rectangle constraints see: the frame, or centre and bounds under a transform.
 Rect alignmentRect(const View& v) {
@@ -209,6 +225,61 @@ void LayoutEngine::priorityChanged(LayoutConstraint& c) {
                                constraintOrder_.end());
     }
     addToSolver(c);
+    retryBroken();
+    markNeedsSolve();
+}
+
+void LayoutEngine::intrinsicSizeInvalidated(const View& view) {
+    if (!views_.count(&view)) return;
+    intrinsicStale_.push_back(&view);
+    markNeedsSolve();
+}
+
+void LayoutEngine::attachSubtree(View& view) {
+    layout::forEachInSubtree(view, [&](View& v) {
+        if (auto* s = v.layoutState()) {
+            for (const auto& c : s->installed) addToSolver(*c);
+        }
+    });
+    markNeedsSolve();
+}
+
+void LayoutEngine::detachSubtree(View& view) {
+    std::vector<const LayoutConstraint*> gone;
+    layout::forEachInSubtree(view, [&](View& v) {
+        auto* s = v.layoutState();
+        if (!s) return;
+        for (const auto& c : s->installed) {
+            auto it = constraints_.find(c.get());
+            if (it == constraints_.end()) continue;
+            if (!c->broken_) solver_.removeConstraint(it->second.solverConstraint);
+            constraints_.erase(it);
+            gone.push_back(c.get());
+        }
+        auto entry = views_.find(&v);
+        if (entry == views_.end()) return;
+        for (const auto& c : entry->second.pins) solver_.removeConstraint(c);
+        for (const auto& c : entry->second.intrinsicConstraints) solver_.removeConstraint(c);
+        views_.erase(entry);
+        s->registeredIn.reset();
+        for (auto* guide : {s->safeArea.get(), s->topGuide.get()}) {
+            if (!guide) continue;
+            if (auto g = guides_.find(guide); g != guides_.end()) {
+                for (const auto& c : g->second.ties) solver_.removeConstraint(c);
+                guides_.erase(g);
+            }
+        }
+        for (const auto& guide : s->guides) guides_.erase(guide.get());  // custom guides have no ties
+    });
+    if (!gone.empty()) {
+        constraintOrder_.erase(std::remove_if(constraintOrder_.begin(), constraintOrder_.end(),
+                                              [&](LayoutConstraint* c) {
+                                                  return std::find(gone.begin(), gone.end(), c) != gone.end();
+                                              }),
+                               constraintOrder_.end());
+    }
+    viewOrder_.erase(std::remove_if(viewOrder_.begin(), viewOrder_.end(), [&](const View* v) { return !views_.count(v); }),
+                     viewOrder_.end());
     retryBroken();
     markNeedsSolve();
 }
@@ -302,7 +373,7 @@ void LayoutEngine::pin(ViewEntry& entry) {
 void LayoutEngine::refreshPin(ViewEntry& entry) {
     const Rect now = entry.view == host_ ? Rect{0, 0, entry.view->bounds().size.width, entry.view->bounds().size.height}
                                          : alignmentRect(*entry.view);
-    if (now == entry.pinnedRect) return;
+    if (layout::same(now, entry.pinnedRect)) return;
     const double values[4] = {now.origin.x, now.origin.y, now.size.width, now.size.height};
     const double old[4] = {entry.pinnedRect.origin.x, entry.pinnedRect.origin.y, entry.pinnedRect.size.width,
                            entry.pinnedRect.size.height};
@@ -450,11 +521,12 @@ void LayoutEngine::update() {
     if (dirty_) rebuild();
     for (const View* v : viewOrder_) {
         auto& entry = views_.at(v);
-        if (entry.pinned) {
-            refreshPin(entry);
-        } else {
-            refreshIntrinsic(entry);
-        }
+        if (entry.pinned) refreshPin(entry);
+    }
+    // Intrinsic sizes are measured again only for views that said theirs changed.
+    for (const View* v : std::exchange(intrinsicStale_, {})) {
+        auto it = views_.find(v);
+        if (it != views_.end() && !it->second.pinned) refreshIntrinsic(it->second);
     }
     if (!needsSolve_) return;
     needsSolve_ = false;
@@ -485,7 +557,7 @@ void LayoutEngine::update() {
         const Vars& s = views_.at(v->superview()).vars;
         entry.solved = {snap(entry.vars.x.value() - s.x.value()), snap(entry.vars.y.value() - s.y.value()),
                         snap(entry.vars.w.value()), snap(entry.vars.h.value())};
-        if (alignmentRect(*v) != entry.solved) v->superview()->setNeedsLayout();
+        if (!layout::same(alignmentRect(*v), entry.solved)) v->superview()->setNeedsLayout();
     }
 }
 

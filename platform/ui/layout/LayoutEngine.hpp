@@ -79,6 +79,13 @@ public:
     /// The solved frame of a constrained view (in its superview), if the engine places it.
     std::optional<Rect> solvedFrame(const View* view) const;
     bool isRegistered(const View* view) const { return views_.count(view) > 0; }
+    bool isDirty() const { return dirty_; }
+    /// A subtree joined this engine's tree: its constraints are added to the solver.
+    void attachSubtree(View& view);
+    /// A subtree is leaving this engine's tree (after its crossing constraints ended): its
+    /// constraints and unknowns leave the solver.
+    void detachSubtree(View& view);
+    void intrinsicSizeInvalidated(const View& view);
 
 private:
     struct Vars {
@@ -128,6 +135,7 @@ private:
     std::unordered_map<const LayoutGuide*, GuideEntry> guides_;
     std::unordered_map<const LayoutConstraint*, ConstraintEntry> constraints_;
     std::vector<LayoutConstraint*> constraintOrder_;
+    std::vector<const View*> intrinsicStale_;
 };
 
 }  // namespace kartova::ui

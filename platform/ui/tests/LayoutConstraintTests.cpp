@@ -342,6 +342,42 @@ TEST_F(LayoutConstraintTest, LeavingTheSuperviewDeactivatesConstraintsThatReachO
     other->layoutIfNeeded();
 }
 
+TEST_F(LayoutConstraintTest, CellsJoinAndLeaveALaidOutTree) {
+    auto header = constrained(*container);
+    LayoutConstraint::activate({header->topAnchor().constraintEqualTo(container->topAnchor()),
+                                header->leftAnchor().constraintEqualTo(container->leftAnchor()),
+                                header->rightAnchor().constraintEqualTo(container->rightAnchor()),
+                                header->heightAnchor().constraintEqualToConstant(50)});
+    container->layoutIfNeeded();
+    auto marker = constrained(*container);
+    LayoutConstraint::activate({marker->leftAnchor().constraintEqualTo(container->leftAnchor()),
+                                marker->widthAnchor().constraintEqualToConstant(4),
+                                marker->heightAnchor().constraintEqualToConstant(4)});
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // A cell placed by its frame, with its own constrained content, as table cells are.
+        auto cell = View::make(Rect{0, 0, 100, 40});
+        auto label = constrained(*cell);
+        LayoutConstraint::activate({label->leftAnchor().constraintEqualTo(cell->leftAnchor(), 5),
+                                    label->topAnchor().constraintEqualTo(cell->topAnchor(), 6),
+                                    label->widthAnchor().constraintEqualToConstant(30),
+                                    label->heightAnchor().constraintEqualToConstant(10)});
+        container->addSubview(cell);
+        cell->setFrame({0, 50 + 40.0 * round, 100, 40});
+        auto follow = marker->topAnchor().constraintEqualTo(label->bottomAnchor(), 2);
+        follow->setActive(true);
+        container->layoutIfNeeded();
+        EXPECT_EQ(label->frame(), (Rect{5, 6, 30, 10}));
+        EXPECT_EQ(marker->frame().minY(), 50 + 40.0 * round + 18);
+        cell->removeFromSuperview();
+        EXPECT_FALSE(follow->isActive());
+        EXPECT_EQ(cell->constraints().size(), 2u);  // its own content stays laid out
+        container->layoutIfNeeded();
+        EXPECT_EQ(header->frame(), (Rect{0, 0, 320, 50}));
+    }
+    EXPECT_TRUE(logs.empty());
+}
+
 TEST_F(LayoutConstraintTest, SafeAreaAndTopLayoutGuides) {
     Screen::main().setProfile(DeviceProfile::tall());
     auto window = std::make_shared<Window>();
