@@ -5,6 +5,7 @@
 #include "ui/app/Window.hpp"
 #include "ui/core/Runtime.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
+#include "ui/layout/LayoutEngine.hpp"
 #include "ui/views/detail/AnimationContext.hpp"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ View::View(std::shared_ptr<Layer> layer, const Rect& frame) : layer_(std::move(l
 }
 
 View::~View() {
+    layout::viewDestroyed(*this);
     layer_->setDelegate(nullptr);
     for (auto& sub : subviews_) sub->superview_ = nullptr;
     for (auto& r : recognizers_) r->detachFromView(this);
@@ -115,7 +117,7 @@ void View::boundsSizeChanged(const Size& oldSize) {
         const Size newSize = bounds().size;
         for (auto& sub : subviews_) {
             const unsigned m = sub->autoresizingMask_;
-            if (m == autoresizingNone) continue;
+            if (m == autoresizingNone || !sub->translatesAutoresizingMaskIntoConstraints()) continue;
             Rect f = sub->frame();
             resizeAxis(f.origin.x, f.size.width, oldSize.width, newSize.width, m & flexibleLeftMargin,
                        m & flexibleWidth, m & flexibleRightMargin);
@@ -132,7 +134,11 @@ void View::boundsSizeChanged(const Size& oldSize) {
 
 void View::setAlpha(double alpha) { layer_->setOpacity(alpha); }
 
-void View::setHidden(bool hidden) { layer_->setHidden(hidden); }
+void View::setHidden(bool hidden) {
+    const bool was = isHidden();
+    layer_->setHidden(hidden);
+    if (was != hidden && superview_) superview_->subviewHiddenDidChange(this);
+}
 
 void View::setBackgroundColor(std::optional<Color> color) { layer_->setBackgroundColor(color); }
 
@@ -157,8 +163,11 @@ void View::notifyTintChanged() {
 }
 
 LayoutDirection View::effectiveUserInterfaceLayoutDirection() const {
-    return semantic_ == SemanticContentAttribute::forceRightToLeft ? LayoutDirection::rightToLeft
-                                                                    : LayoutDirection::leftToRight;
+    for (const View* v = this; v; v = v->superview_) {
+        if (v->semantic_ == SemanticContentAttribute::forceRightToLeft) return LayoutDirection::rightToLeft;
+        if (v->semantic_ == SemanticContentAttribute::forceLeftToRight) return LayoutDirection::leftToRight;
+    }
+    return LayoutDirection::leftToRight;
 }
 
 void View::setMaskView(std::shared_ptr<View> mask) {
@@ -261,6 +270,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index) {
         layer_->insertSublayer(view->layer_, layerIndexForSubviewIndex(index));
         return;
     }
+    if (view->superview_ && layout::inUse()) layout::willLeaveTree(*view);
     Window* oldWindow = view->window();
     Window* newWindow = window();
     view->willMoveToSuperview(this);
@@ -280,6 +290,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index) {
         if (oldWindow) removeAnimationsRecursively(*view->layer_);
         view->notifyDidMoveToWindow(oldWindow);
     }
+    if (layout::inUse()) layout::didChangeTree(*view);
     view->didMoveToSuperview();
     didAddSubview(view.get());
     if (view->needsLayout_ || view->subtreeNeedsLayout_) view->markAncestorsForLayout();
@@ -289,6 +300,7 @@ void View::attachSubview(std::shared_ptr<View> view, std::size_t index) {
 void View::removeFromSuperview() {
     if (!superview_) return;
     const auto keep = shared_from_this();
+    if (layout::inUse()) layout::willLeaveTree(*this);
     View* parent = superview_;
     Window* oldWindow = window();
     willMoveToSuperview(nullptr);
@@ -302,6 +314,7 @@ void View::removeFromSuperview() {
         removeAnimationsRecursively(*layer_);
         notifyDidMoveToWindow(oldWindow);
     }
+    if (layout::inUse()) layout::didChangeTree(*this);
     didMoveToSuperview();
     parent->setNeedsLayout();
 }
@@ -381,6 +394,8 @@ void View::layoutSubtree() {
     if (needsLayout_) {
         needsLayout_ = false;
         if (owningResponder_) owningResponder_->ownedViewWillLayoutSubviews();
+        // Constrained subviews get their solved frames first, so layoutSubviews can adjust them.
+        if (layout::inUse()) layout::prepareLayout(*this);
         layoutSubviews();
         if (owningResponder_) owningResponder_->ownedViewDidLayoutSubviews();
     }
@@ -437,7 +452,104 @@ void View::sizeToFit() {
 }
 
 void View::invalidateIntrinsicContentSize() {
+    if (layout::inUse()) layout::intrinsicSizeInvalidated(*this);
     if (superview_) superview_->setNeedsLayout();
+}
+
+// --- Constraints ---------------------------------------------------------------------------
+
+layout::ViewLayoutState& View::ensureLayoutState() {
+    if (!layoutState_) layoutState_ = std::make_unique<layout::ViewLayoutState>();
+    return *layoutState_;
+}
+
+bool View::translatesAutoresizingMaskIntoConstraints() const { return !layoutState_ || layoutState_->translates; }
+
+void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
+    if (translatesAutoresizingMaskIntoConstraints() == translates) return;
+    ensureLayoutState().translates = translates;
+    if (auto engine = layoutState_->registeredIn.lock()) engine->markDirty();
+}
+
+LayoutConstraints View::constraints() const { return layoutState_ ? layoutState_->installed : LayoutConstraints{}; }
+
+void View::addConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
+    if (constraint) constraint->setActive(true);
+}
+
+void View::addConstraints(const LayoutConstraints& constraints) { LayoutConstraint::activate(constraints); }
+
+void View::removeConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
+    if (constraint && constraint->installedOn() == this) constraint->setActive(false);
+}
+
+void View::removeConstraints(const LayoutConstraints& constraints) {
+    for (const auto& c : constraints) removeConstraint(c);
+}
+
+float View::contentHuggingPriority(LayoutConstraintAxis axis) const {
+    return layoutState_ ? layoutState_->hugging[int(axis)] : LayoutPriority::defaultLow;
+}
+
+void View::setContentHuggingPriority(float priority, LayoutConstraintAxis axis) {
+    ensureLayoutState().hugging[int(axis)] = priority;
+    if (auto engine = layoutState_->registeredIn.lock()) engine->markDirty();
+}
+
+float View::contentCompressionResistancePriority(LayoutConstraintAxis axis) const {
+    return layoutState_ ? layoutState_->compression[int(axis)] : LayoutPriority::defaultHigh;
+}
+
+void View::setContentCompressionResistancePriority(float priority, LayoutConstraintAxis axis) {
+    ensureLayoutState().compression[int(axis)] = priority;
+    if (auto engine = layoutState_->registeredIn.lock()) engine->markDirty();
+}
+
+const std::shared_ptr<LayoutGuide>& View::safeAreaLayoutGuide() {
+    auto& state = ensureLayoutState();
+    if (!state.safeArea) {
+        state.safeArea = std::make_shared<LayoutGuide>(LayoutGuide::Kind::safeArea);
+        state.safeArea->setIdentifier("safeAreaLayoutGuide");
+        state.safeArea->owningView_ = this;
+    }
+    return state.safeArea;
+}
+
+const std::shared_ptr<LayoutGuide>& View::topLayoutGuide() {
+    auto& state = ensureLayoutState();
+    if (!state.topGuide) {
+        state.topGuide = std::make_shared<LayoutGuide>(LayoutGuide::Kind::topLayoutGuide);
+        state.topGuide->setIdentifier("topLayoutGuide");
+        state.topGuide->owningView_ = this;
+    }
+    return state.topGuide;
+}
+
+void View::addLayoutGuide(const std::shared_ptr<LayoutGuide>& guide) {
+    if (!guide || guide->owningView_ == this) return;
+    if (guide->owningView_) guide->owningView_->removeLayoutGuide(guide.get());
+    guide->owningView_ = this;
+    ensureLayoutState().guides.push_back(guide);
+}
+
+void View::removeLayoutGuide(const LayoutGuide* guide) {
+    if (!layoutState_) return;
+    auto& guides = layoutState_->guides;
+    const auto it = std::find_if(guides.begin(), guides.end(), [&](const auto& g) { return g.get() == guide; });
+    if (it == guides.end()) return;
+    const auto keep = *it;
+    LayoutConstraints naming;
+    for (LayoutConstraint* c : layoutState_->references) {
+        if (c->firstItem().guide == guide || c->secondItem().guide == guide) naming.push_back(c->shared_from_this());
+    }
+    LayoutConstraint::deactivate(naming);
+    guides.erase(std::find(guides.begin(), guides.end(), keep));
+    keep->owningView_ = nullptr;
+    if (auto engine = layoutState_->registeredIn.lock()) engine->markDirty();
+}
+
+std::vector<std::shared_ptr<LayoutGuide>> View::layoutGuides() const {
+    return layoutState_ ? layoutState_->guides : std::vector<std::shared_ptr<LayoutGuide>>{};
 }
 
 // --- Coordinates and hit testing -----------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "ui/core/Color.hpp"
 #include "ui/core/Geometry.hpp"
 #include "ui/layers/Layer.hpp"
+#include "ui/layout/LayoutAnchor.hpp"
 #include "ui/views/Responder.hpp"
 
 #include <any>
@@ -18,7 +19,11 @@
 namespace kartova::ui {
 
 class GestureRecognizer;
+class LayoutGuide;
 class Window;
+namespace layout {
+struct ViewLayoutState;
+}
 
 enum class ContentMode {
     scaleToFill, scaleAspectFit, scaleAspectFill, redraw, center, top, bottom, left, right,
@@ -188,6 +193,47 @@ public:
     /// Called once by whoever builds a view tree from a description.
     virtual void awakeFromNib() {}
 
+    // --- Constraints ---------------------------------------------------------------------
+    /// True (the default): the frame is set by code and autoresizing, and constraints see it as
+    /// fixed. False: the view's constraints place and size it.
+    bool translatesAutoresizingMaskIntoConstraints() const;
+    void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
+    LayoutXAxisAnchor leftAnchor() { return LayoutAnchors(layoutItem()).leftAnchor(); }
+    LayoutXAxisAnchor rightAnchor() { return LayoutAnchors(layoutItem()).rightAnchor(); }
+    LayoutXAxisAnchor leadingAnchor() { return LayoutAnchors(layoutItem()).leadingAnchor(); }
+    LayoutXAxisAnchor trailingAnchor() { return LayoutAnchors(layoutItem()).trailingAnchor(); }
+    LayoutXAxisAnchor centerXAnchor() { return LayoutAnchors(layoutItem()).centerXAnchor(); }
+    LayoutYAxisAnchor topAnchor() { return LayoutAnchors(layoutItem()).topAnchor(); }
+    LayoutYAxisAnchor bottomAnchor() { return LayoutAnchors(layoutItem()).bottomAnchor(); }
+    LayoutYAxisAnchor centerYAnchor() { return LayoutAnchors(layoutItem()).centerYAnchor(); }
+    LayoutDimension widthAnchor() { return LayoutAnchors(layoutItem()).widthAnchor(); }
+    LayoutDimension heightAnchor() { return LayoutAnchors(layoutItem()).heightAnchor(); }
+    LayoutItem layoutItem() { return {this, nullptr}; }
+    /// The active constraints installed on this view (those whose nearest common ancestor it is).
+    LayoutConstraints constraints() const;
+    /// Activates the constraints (they are installed on their items' nearest common ancestor).
+    void addConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
+    void addConstraints(const LayoutConstraints& constraints);
+    void removeConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
+    void removeConstraints(const LayoutConstraints& constraints);
+    float contentHuggingPriority(LayoutConstraintAxis axis) const;
+    void setContentHuggingPriority(float priority, LayoutConstraintAxis axis);
+    float contentCompressionResistancePriority(LayoutConstraintAxis axis) const;
+    void setContentCompressionResistancePriority(float priority, LayoutConstraintAxis axis);
+    /// The bounds less the safe-area insets, for constraints.
+    const std::shared_ptr<LayoutGuide>& safeAreaLayoutGuide();
+    /// From the top down to the end of the top safe-area inset: what a controller's top layout
+    /// guide is for its root view.
+    const std::shared_ptr<LayoutGuide>& topLayoutGuide();
+    void addLayoutGuide(const std::shared_ptr<LayoutGuide>& guide);
+    /// Deactivates the guide's constraints.
+    void removeLayoutGuide(const LayoutGuide* guide);
+    std::vector<std::shared_ptr<LayoutGuide>> layoutGuides() const;
+    /// Called when an arranged subview is hidden or shown (stack views re-arrange).
+    virtual void subviewHiddenDidChange(View* /*subview*/) {}
+    layout::ViewLayoutState* layoutState() const { return layoutState_.get(); }
+    layout::ViewLayoutState& ensureLayoutState();
+
     // --- Coordinates and hit testing -----------------------------------------------------
     /// `view` nullptr: the window's coordinates (the root's when not in a window).
     Point convertPointTo(const Point& point, const View* view) const;
@@ -311,6 +357,7 @@ private:
     std::string accessibilityValue_;
     bool accessibilityElement_ = false;
     std::unordered_map<const void*, std::any> attached_;
+    std::unique_ptr<layout::ViewLayoutState> layoutState_;
 };
 
 }  // namespace kartova::ui

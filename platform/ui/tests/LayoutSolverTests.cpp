@@ -1,0 +1,292 @@
+#include "UiTest.hpp"
+
+#include "ui/layout/Solver.hpp"
+
+#include <string>
+#include <vector>
+
+namespace kartova::ui::layout {
+namespace {
+
+using test::UiTest;
+
+constexpr double kRequired = strength::required;
+double weight(double priority) { return strength::fromPriority(priority); }
+
+Constraint eq(const Expression& a, const Expression& b, double s = kRequired) {
+    return makeConstraint(a, Relation::equal, b, s);
+}
+Constraint ge(const Expression& a, const Expression& b, double s = kRequired) {
+    return makeConstraint(a, Relation::greaterOrEqual, b, s);
+}
+Constraint le(const Expression& a, const Expression& b, double s = kRequired) {
+    return makeConstraint(a, Relation::lessOrEqual, b, s);
+}
+
+class LayoutSolverTest : public UiTest {};
+
+struct SolveCase {
+    const char* name;
+    std::function<std::vector<Constraint>(Variable x, Variable y)> build;
+    double x;
+    double y;
+};
+
+TEST_F(LayoutSolverTest, SolvesPrioritiesInequalitiesAndMultipliers) {
+    const std::vector<SolveCase> cases = {
+        {"stronger preference wins",
+         [](Variable x, Variable y) {
+             return std::vector{eq(x, 100, weight(250)), eq(x, 200, weight(750)), eq(y, 0)};
+         },
+         200, 0},
+        {"required beats any preference",
+         [](Variable x, Variable y) {
+             return std::vector{eq(x, 200, weight(999)), eq(x, 50), eq(y, x)};
+         },
+         50, 50},
+        {"one strong preference outweighs several weak ones",
+         [](Variable x, Variable y) {
+             return std::vector{eq(x, 10, weight(250)), eq(x, 10, weight(250)), eq(x, 10, weight(250)),
+                                eq(x, 90, weight(500)), eq(y, 1)};
+         },
+         90, 1},
+        {"upper bound clamps a preference",
+         [](Variable x, Variable y) {
+             return std::vector{ge(x, 10), le(x, 20), eq(x, 50, weight(250)), eq(y, x - 5)};
+         },
+         20, 15},
+        {"lower bound clamps a preference",
+         [](Variable x, Variable y) {
+             return std::vector{ge(x, 10), le(x, 20), eq(x, 0, weight(250)), eq(y, 2 * x)};
+         },
+         10, 20},
+        {"preference inside the bounds holds",
+         [](Variable x, Variable y) {
+             return std::vector{ge(x, 10), le(x, 20), eq(x, 12, weight(250)), eq(y, 0)};
+         },
+         12, 0},
+        {"multiplier and constant",
+         [](Variable x, Variable y) { return std::vector{eq(x, 200), eq(y, 0.5 * x + 10)}; },
+         200, 110},
+        {"inequality with a multiplier",
+         [](Variable x, Variable y) {
+             return std::vector{eq(x, 300), le(y, 0.25 * x), eq(y, 1000, weight(750))};
+         },
+         300, 75},
+        {"non-required inequality gives way to a stronger equality",
+         [](Variable x, Variable y) {
+             return std::vector{ge(x, 100, weight(250)), eq(x, 40, weight(750)), eq(y, x + x)};
+         },
+         40, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Solver solver;
+        Variable x("x"), y("y");
+        for (const auto& cn : c.build(x, y)) EXPECT_TRUE(solver.addConstraint(cn));
+        solver.updateVariables();
+        EXPECT_NEAR(x.value(), c.x, 1e-6);
+        EXPECT_NEAR(y.value(), c.y, 1e-6);
+    }
+}
+
+TEST_F(LayoutSolverTest, LaysOutARowOfBoxesBetweenTwoEdges) {
+    // |-10-[a]-8-[b]-10-| in 310 points, a twice as wide as b.
+    Solver solver;
+    Variable la("a.left"), wa("a.width"), lb("b.left"), wb("b.width"), right("right");
+    for (const auto& c : {eq(right, 310), eq(la, 10), eq(lb, la + wa + 8), eq(right, lb + wb + 10), eq(wa, 2 * wb)}) {
+        ASSERT_TRUE(solver.addConstraint(c));
+    }
+    solver.updateVariables();
+    EXPECT_NEAR(wb.value(), 94, 1e-9);
+    EXPECT_NEAR(wa.value(), 188, 1e-9);
+    EXPECT_NEAR(lb.value(), 206, 1e-9);
+}
+
+TEST_F(LayoutSolverTest, ChangesConstantsIncrementally) {
+    Solver solver;
+    Variable top("top"), height("height"), bottom("bottom");
+    const Constraint position = eq(top, 100);
+    const Constraint minimum = ge(height, 50);
+    const Constraint preferred = eq(height, 20, weight(250));
+    ASSERT_TRUE(solver.addConstraint(position));
+    ASSERT_TRUE(solver.addConstraint(minimum));
+    ASSERT_TRUE(solver.addConstraint(preferred));
+    ASSERT_TRUE(solver.addConstraint(eq(bottom, top + height)));
+    solver.updateVariables();
+    EXPECT_NEAR(bottom.value(), 150, 1e-9);
+
+    // The expression is top − 100: a constant of −300 puts top at 300.
+    EXPECT_TRUE(solver.changeConstant(position, -300));
+    solver.updateVariables();
+    EXPECT_NEAR(top.value(), 300, 1e-9);
+    EXPECT_NEAR(bottom.value(), 350, 1e-9);
+
+    EXPECT_TRUE(solver.changeConstant(preferred, -80));  // prefers 80, above the minimum
+    solver.updateVariables();
+    EXPECT_NEAR(height.value(), 80, 1e-9);
+
+    EXPECT_TRUE(solver.changeConstant(minimum, -120));  // the minimum rises past the preference
+    solver.updateVariables();
+    EXPECT_NEAR(height.value(), 120, 1e-9);
+    EXPECT_DOUBLE_EQ(minimum.expression().constant, -120);
+
+    EXPECT_TRUE(solver.changeConstant(minimum, 0));
+    solver.updateVariables();
+    EXPECT_NEAR(height.value(), 80, 1e-9);
+}
+
+TEST_F(LayoutSolverTest, IncrementalChangesMatchASolveFromScratch) {
+    // A chain of boxes, each at least a gap after the previous one, each preferring a position;
+    // changing gaps and preferences one by one must end where a fresh solve of the final
+    // constants ends.
+    constexpr int kCount = 30;
+    std::uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return double((seed >> 8) % 1000);
+    };
+    std::vector<double> gaps(kCount), wishes(kCount);
+    for (int i = 0; i < kCount; ++i) {
+        gaps[i] = next() / 20;
+        wishes[i] = next();
+    }
+    const auto build = [&](std::vector<Variable>& xs, std::vector<Constraint>& gapCs, std::vector<Constraint>& wishCs) {
+        for (int i = 0; i < kCount; ++i) {
+            xs.emplace_back("x" + std::to_string(i));
+            gapCs.push_back(i == 0 ? ge(xs[0], gaps[0]) : ge(xs[i], xs[i - 1] + gaps[i]));
+            wishCs.push_back(eq(xs[i], wishes[i], weight(100 + 20 * (i % 40))));
+        }
+    };
+    Solver incremental;
+    std::vector<Variable> xs;
+    std::vector<Constraint> gapCs, wishCs;
+    build(xs, gapCs, wishCs);
+    for (const auto& c : gapCs) ASSERT_TRUE(incremental.addConstraint(c));
+    for (const auto& c : wishCs) ASSERT_TRUE(incremental.addConstraint(c));
+    for (int round = 0; round < 200; ++round) {
+        const int i = int(next()) % kCount;
+        if (round % 2) {
+            gaps[i] = next() / 20;
+            ASSERT_TRUE(incremental.changeConstant(gapCs[i], -gaps[i]));
+        } else {
+            wishes[i] = next();
+            ASSERT_TRUE(incremental.changeConstant(wishCs[i], -wishes[i]));
+        }
+    }
+    incremental.updateVariables();
+
+    Solver fresh;
+    std::vector<Variable> ys;
+    std::vector<Constraint> gapCs2, wishCs2;
+    build(ys, gapCs2, wishCs2);
+    for (const auto& c : gapCs2) ASSERT_TRUE(fresh.addConstraint(c));
+    for (const auto& c : wishCs2) ASSERT_TRUE(fresh.addConstraint(c));
+    fresh.updateVariables();
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_NEAR(xs[i].value(), ys[i].value(), 1e-6) << "box " << i;
+        if (i > 0) {
+            EXPECT_GE(xs[i].value() + 1e-6, xs[i - 1].value() + gaps[i]);
+        }
+    }
+}
+
+TEST_F(LayoutSolverTest, RefusesUnsatisfiableRequiredConstraintsAndKeepsTheRest) {
+    struct Case {
+        const char* name;
+        std::vector<Constraint> first;
+        Constraint conflicting;
+    };
+    Variable x("x"), y("y");
+    const std::vector<Case> cases = {
+        {"contradicting equalities", {eq(x, 10)}, eq(x, 20)},
+        {"empty range", {ge(x, 20)}, le(x, 10)},
+        {"through another variable", {eq(y, 30), ge(x, y + 10)}, le(x, 20)},
+        {"equality outside a range", {ge(x, 5), le(x, 15)}, eq(x, 40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Solver solver;
+        for (const auto& cn : c.first) ASSERT_TRUE(solver.addConstraint(cn));
+        solver.updateVariables();
+        const double x0 = x.value();
+        EXPECT_FALSE(solver.addConstraint(c.conflicting));
+        EXPECT_FALSE(solver.hasConstraint(c.conflicting));
+        solver.updateVariables();
+        EXPECT_NEAR(x.value(), x0, 1e-9);
+        // The refused constraint left nothing behind: removing the others frees x for it.
+        for (const auto& cn : c.first) ASSERT_TRUE(solver.removeConstraint(cn));
+        EXPECT_TRUE(solver.addConstraint(c.conflicting));
+    }
+}
+
+TEST_F(LayoutSolverTest, ConstantChangeThatCannotHoldDropsTheChangedConstraint) {
+    Solver solver;
+    Variable x("x");
+    const Constraint upper = le(x, 30);
+    const Constraint lower = ge(x, 10);
+    ASSERT_TRUE(solver.addConstraint(upper));
+    ASSERT_TRUE(solver.addConstraint(lower));
+    ASSERT_TRUE(solver.addConstraint(eq(x, 0, weight(250))));
+    EXPECT_FALSE(solver.changeConstant(lower, -50));  // x >= 50 against x <= 30
+    EXPECT_FALSE(solver.hasConstraint(lower));
+    EXPECT_TRUE(solver.hasConstraint(upper));
+    EXPECT_DOUBLE_EQ(lower.expression().constant, -50);
+    solver.updateVariables();
+    EXPECT_NEAR(x.value(), 0, 1e-9);
+    EXPECT_TRUE(solver.changeConstant(upper, -5));
+    solver.updateVariables();
+    EXPECT_NEAR(x.value(), 0, 1e-9);
+
+    // A redundant required equality that stops agreeing is dropped the same way.
+    Solver twice;
+    Variable y("y");
+    const Constraint a = eq(y, 10), b = eq(y, 10);
+    ASSERT_TRUE(twice.addConstraint(a));
+    ASSERT_TRUE(twice.addConstraint(b));
+    EXPECT_FALSE(twice.changeConstant(b, -20));
+    twice.updateVariables();
+    EXPECT_NEAR(y.value(), 10, 1e-9);
+    EXPECT_TRUE(twice.hasConstraint(a));
+}
+
+TEST_F(LayoutSolverTest, RemovingConstraintsReleasesTheirEffect) {
+    Solver solver;
+    Variable x("x");
+    const Constraint pin = eq(x, 70);
+    const Constraint floor = ge(x, 40);
+    ASSERT_TRUE(solver.addConstraint(eq(x, 5, weight(100))));
+    ASSERT_TRUE(solver.addConstraint(pin));
+    ASSERT_TRUE(solver.addConstraint(floor));
+    solver.updateVariables();
+    EXPECT_NEAR(x.value(), 70, 1e-9);
+    EXPECT_TRUE(solver.removeConstraint(pin));
+    solver.updateVariables();
+    EXPECT_NEAR(x.value(), 40, 1e-9);
+    EXPECT_TRUE(solver.removeConstraint(floor));
+    solver.updateVariables();
+    EXPECT_NEAR(x.value(), 5, 1e-9);
+    EXPECT_FALSE(solver.removeConstraint(floor));
+    EXPECT_EQ(solver.constraintCount(), 1u);
+}
+
+TEST_F(LayoutSolverTest, EditVariablesFollowSuggestions) {
+    Solver solver;
+    Variable x("x"), w("w");
+    ASSERT_TRUE(solver.addConstraint(ge(w, 10)));
+    ASSERT_TRUE(solver.addConstraint(le(w, 100)));
+    ASSERT_TRUE(solver.addConstraint(eq(x, w * 2.0)));
+    ASSERT_TRUE(solver.addEditVariable(w, weight(999)));
+    EXPECT_FALSE(solver.addEditVariable(w, weight(999)));
+    for (const auto& [suggested, expected] : std::vector<std::pair<double, double>>{{50, 50}, {500, 100}, {-3, 10}, {42, 42}}) {
+        ASSERT_TRUE(solver.suggestValue(w, suggested));
+        solver.updateVariables();
+        EXPECT_NEAR(w.value(), expected, 1e-9);
+        EXPECT_NEAR(x.value(), 2 * expected, 1e-9);
+    }
+    EXPECT_TRUE(solver.removeEditVariable(w));
+    EXPECT_FALSE(solver.suggestValue(w, 1));
+}
+
+}  // namespace
+}  // namespace kartova::ui::layout
