@@ -41,7 +41,17 @@ struct FilterAttributeType {
     static FilterAttributeType price(double low, double high) { return range(Kind::price, low, high); }
     static FilterAttributeType rating(double low, double high) { return range(Kind::rating, low, high); }
 
-    bool operator==(const FilterAttributeType&) const = default;
+    /// The same kind and, for the text kinds, the same text. The bounds of a price or rating
+    /// range take no part, so a range node keeps its identity while its chosen range changes.
+    bool operator==(const FilterAttributeType& other) const {
+        if (kind != other.kind) return false;
+        return !hasText() || text == other.text;
+    }
+
+    bool hasText() const {
+        return kind == Kind::productAttribute || kind == Kind::attribute || kind == Kind::promotionId ||
+               kind == Kind::promotionName || kind == Kind::brand;
+    }
 };
 
 }  // namespace kartova
@@ -51,9 +61,7 @@ struct std::hash<kartova::FilterAttributeType> {
     std::size_t operator()(const kartova::FilterAttributeType& value) const noexcept {
         std::size_t seed = std::hash<int>{}(static_cast<int>(value.kind));
         const auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
-        mix(std::hash<std::string>{}(value.text));
-        mix(std::hash<double>{}(value.low));
-        mix(std::hash<double>{}(value.high));
+        if (value.hasText()) mix(std::hash<std::string>{}(value.text));
         return seed;
     }
 };

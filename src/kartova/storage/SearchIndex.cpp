@@ -71,11 +71,12 @@ std::shared_ptr<const SearchIndex> SearchIndex::of(db::Database& database, bool 
     }
     // Built outside the lock: a concurrent search may build the same index; the last one stays.
     auto index = std::make_shared<SearchIndex>();
-    const auto products = database.objects<Product>().filter("productIsActive == %@", true).sorted({{"productRank", false}});
+    const auto products = database.objects<Product>().sorted({{"productRank", false}});
     index->entries_.reserve(products.count());
     for (const auto& product : products) {
         index->entries_.push_back({product.productId(),
                                    product.productRank(),
+                                   product.productIsActive(),
                                    {fold(product.productName(), ignoreDiacritics),
                                     fold(product.productSecondTitle(), ignoreDiacritics),
                                     fold(product.productBrand(), ignoreDiacritics),
@@ -115,11 +116,28 @@ std::vector<std::string> SearchIndex::candidates(const std::vector<std::string>&
     std::vector<std::string> ids;
     for (const auto& entry : entries_) {
         if (ids.size() >= limit) break;
+        if (!entry.active) continue;
         const bool match = extra.count(entry.id) > 0 || std::any_of(foldedWords.begin(), foldedWords.end(), [&](const std::string& w) {
                                return std::any_of(entry.fields.begin(), entry.fields.end(),
                                                   [&](const std::string& f) { return f.find(w) != std::string::npos; });
                            });
         if (match) ids.push_back(entry.id);
+    }
+    return ids;
+}
+
+std::vector<std::string> SearchIndex::containing(const std::vector<std::string>& foldedWords, bool allWords) const {
+    const auto has = [](const Entry& entry, const std::string& word) {
+        return std::any_of(entry.fields.begin(), entry.fields.end(),
+                           [&](const std::string& f) { return f.find(word) != std::string::npos; });
+    };
+    std::vector<std::string> ids;
+    for (const auto& entry : entries_) {
+        const auto matches = [&](const std::string& w) { return has(entry, w); };
+        if (allWords ? std::all_of(foldedWords.begin(), foldedWords.end(), matches)
+                     : std::any_of(foldedWords.begin(), foldedWords.end(), matches)) {
+            ids.push_back(entry.id);
+        }
     }
     return ids;
 }

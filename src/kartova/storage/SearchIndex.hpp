@@ -30,6 +30,12 @@ public:
     std::vector<std::string> candidates(const std::vector<std::string>& foldedWords,
                                         const std::vector<std::string>& alsoIds, std::size_t limit) const;
 
+    /// Ids of products, active or not, whose name, second title, brand or keywords contain
+    /// every folded word (`allWords`) or one of them, each word in any of the four texts.
+    std::vector<std::string> containing(const std::vector<std::string>& foldedWords, bool allWords) const;
+    /// The number of products the index covers, active or not.
+    std::size_t size() const { return entries_.size(); }
+
     /// The name of the product's own category (the leaf listing the fewest products), as
     /// Product::productCategory() finds it; none when no leaf lists it.
     const std::string* categoryName(const std::string& productId) const;
@@ -38,9 +44,10 @@ private:
     struct Entry {
         std::string id;
         double rank = 0;
+        bool active = false;
         std::array<std::string, 4> fields;
     };
-    std::vector<Entry> entries_;  // active products, highest rank first
+    std::vector<Entry> entries_;  // every product, highest rank first
     struct Leaf {
         std::size_t products = 0;
         std::string name;

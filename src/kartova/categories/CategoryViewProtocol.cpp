@@ -1,0 +1,15 @@
+#include "kartova/categories/CategoryViewProtocol.hpp"
+
+#include "kartova/categories/AbstractFilterCategory.hpp"
+
+namespace kartova {
+
+bool isSameNode(const CategoryViewProtocol& lhs, const CategoryViewProtocol& rhs) {
+    if (!lhs.isFilter() && !rhs.isFilter()) return lhs.categoryId() == rhs.categoryId();
+    const auto* left = dynamic_cast<const AbstractFilterCategory*>(&lhs);
+    const auto* right = dynamic_cast<const AbstractFilterCategory*>(&rhs);
+    if (left && right) return left->filterId == right->filterId;
+    return false;
+}
+
+}  // namespace kartova

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "kartova/storage/catalog/Categories.hpp"
+
+#include "ui/core/Color.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kartova {
+
+/// A node that the category and filter browser can show: a category or a filter. Nodes are
+/// shared objects, passed around as references to this interface.
+class CategoryViewProtocol {
+public:
+    using Node = std::shared_ptr<CategoryViewProtocol>;
+    using ImagePair = std::pair<std::optional<std::string>, std::optional<std::string>>;
+    using ImagesCallback = std::function<void(std::vector<ImagePair>)>;
+
+    virtual ~CategoryViewProtocol() = default;
+
+    virtual std::string categoryId() const = 0;
+    virtual std::int64_t categoryOrder() const = 0;
+    virtual std::string categoryName() const = 0;
+    virtual Node parent() const = 0;
+    virtual std::vector<Node> subCategories() const = 0;
+    virtual bool isSubCategoriesExist() const = 0;
+    virtual bool isAvalible() const = 0;
+    virtual bool isSelected() const = 0;
+    virtual void imagesShelf(ImagesCallback success) const = 0;
+    virtual std::string categoryViewData() const = 0;
+    virtual std::optional<Categories> model() const = 0;
+    virtual bool isRoot() const = 0;
+    virtual bool isFilter() const = 0;
+    virtual void select() = 0;
+    virtual void deselect() = 0;
+    virtual std::vector<Node> selectedFilters() const = 0;
+    virtual ui::Color titleColor() const = 0;
+    virtual ui::Color subtitleColor() const = 0;
+    virtual ui::Color selectedTitleColor() const = 0;
+    virtual ui::Color disabledTitleColor() const = 0;
+    virtual ui::Color backgroundColor() const = 0;
+    virtual ui::Color disableBackgroundColor() const = 0;
+    virtual ui::Color selectedBackgroundColor() const = 0;
+    virtual ui::Color borderColor() const = 0;
+    virtual ui::Color selectedBorderColor() const = 0;
+    virtual ui::Color disabledBorderColor() const = 0;
+    virtual void setCompletionBlock(std::function<void()> block) = 0;
+    virtual void callCompletionBlock() = 0;
+    virtual bool shouldScrollBack() const = 0;
+    virtual bool needsRecalculation() const = 0;
+};
+
+/// Whether two browsable nodes are the same node: two category nodes by their category ids,
+/// two filter nodes by their filter ids; a category node never equals a filter node.
+bool isSameNode(const CategoryViewProtocol& lhs, const CategoryViewProtocol& rhs);
+
+}  // namespace kartova

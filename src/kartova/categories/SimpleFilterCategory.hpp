@@ -1,0 +1,17 @@
+#pragma once
+
+#include "kartova/categories/AbstractFilterCategory.hpp"
+
+namespace kartova {
+
+/// A leaf value: a brand, an attribute value, a promotion, a chosen range.
+class SimpleFilterCategory : public AbstractFilterCategory {
+public:
+    using AbstractFilterCategory::AbstractFilterCategory;
+
+    std::vector<Node> subCategories() const override { return {}; }
+    /// Redraws the leaf, then its group's "Clear All" row.
+    void callCompletionBlock() override;
+};
+
+}  // namespace kartova

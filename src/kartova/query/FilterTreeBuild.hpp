@@ -1,0 +1,48 @@
+#pragma once
+
+#include "kartova/categories/FilterNodes.hpp"
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/query/ProductManager.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+namespace kartova {
+
+/// The containers of one filter-tree build, made empty at its start.
+struct ProductManager::BuildState {
+    /// The top-level groups.
+    FilterNodeSet setOfFilters;
+    /// Product attribute ids already made into values.
+    std::unordered_set<std::int64_t> parsetAttributesIds;
+    /// Promotion keys already seen (ids, or descriptions when grouped); none before first use.
+    std::optional<std::unordered_set<std::string>> promotionKeys;
+    /// Every value node of the build.
+    FilterNodeSet values;
+    PlatformFilters configuration;
+};
+
+namespace filtertree {
+
+/// The first node of the set with the filter id, or none.
+FilterNode findById(const FilterNodeSet& nodes, const std::string& filterId);
+/// The node equal to `node` already in the set, else `node` after inserting it.
+FilterNode insertOrFind(FilterNodeSet& nodes, const FilterNode& node);
+/// A language text of the filter names.
+std::string text(const char* keyPath);
+/// "more than" and the low bound when the bounds are equal, else "low-high".
+std::string rangeName(double low, double high);
+/// Queues a redraw of the node on the main queue.
+void refresh(const FilterNode& node);
+/// Queues a redraw of the node's "Clear All" entry and then of the node.
+void groupRefresh(const FilterNode& node);
+/// Queues a redraw of the node's "Clear All" entry.
+void clearEntryRefresh(const FilterNode& node);
+/// True for an empty text or one of blanks and tabs only.
+bool isBlankValue(const std::string& text);
+
+}  // namespace filtertree
+
+}  // namespace kartova

@@ -1,0 +1,277 @@
+#include "kartova/query/FilterTreeBuild.hpp"
+
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/query/DebugOutput.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace kartova {
+
+namespace {
+
+using Kind = FilterAttributeType::Kind;
+using FiltersNames = keys::text::Categories::FiltersNames;
+
+FilterAttributeType twoLevelsType() { return FilterAttributeType::plain(Kind::twoLevels); }
+
+std::size_t matching(const db::Results<Product>& products, const ProductsFilterType& filter) {
+    return products.filter(ProductsFilterType::buildProductPredicate({filter}, false)).count();
+}
+
+// The ordered rule texts of a grouping attribute's data; empty when it has none.
+std::vector<std::string> groupingRules(const std::string& data) {
+    std::vector<std::string> rules;
+    const auto json = Json::parse(data, nullptr, false);
+    if (!json.is_object() || !json.contains("groupingRule") || !json["groupingRule"].is_array()) return rules;
+    for (const auto& rule : json["groupingRule"]) {
+        if (!rule.is_string()) return {};
+        rules.push_back(rule.get<std::string>());
+    }
+    return rules;
+}
+
+FilterNode firstValueNamed(const FilterNode& group, const std::string& name) {
+    for (const auto& value : group->filterValues) {
+        if (value->filterName == name) return value;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// --- Attribute groups ----------------------------------------------------------------------
+
+void ProductManager::parseProductAttributes(const Product& product, BuildState& build) {
+    for (const auto& productAttribute : product.productAttributes()) {
+        const auto id = productAttribute.productAttributeId();
+        if (build.parsetAttributesIds.count(id)) continue;
+        const auto attribute = productAttribute.productAttribute();
+        if (!attribute || attribute->attributeFilterType() == 0) continue;
+        if (queryCancelled()) return;
+
+        const auto code = attribute->attributeFilterType();
+        const auto attributeId = attribute->attributeId();
+        auto group = filtertree::findById(build.setOfFilters, attributeId);
+        if (group) {
+            if (code == 3) continue;
+        } else if (code == 1) {
+            group = std::make_shared<TwoLevelsFilterCategory>(attribute->attributeName(), twoLevelsType(), attributeId,
+                                                              nullptr, 2);
+            build.setOfFilters.insert(group);
+        } else if (code == 2) {
+            group = std::make_shared<GroupFilterCategory>(attribute->attributeName(), twoLevelsType(), attributeId,
+                                                          nullptr, 2);
+            build.setOfFilters.insert(group);
+        } else {
+            if (code == 3) {
+                build.setOfFilters.insert(std::make_shared<SimpleFilterCategory>(
+                    attribute->attributeName(), FilterAttributeType::withText(Kind::attribute, attributeId), attributeId,
+                    nullptr, 2));
+            }
+            continue;
+        }
+        if (code != 1 && code != 2) continue;
+
+        const auto value = productAttribute.productAttributeValue();
+        if (filtertree::isBlankValue(value)) continue;
+        const auto node = std::make_shared<SimpleFilterCategory>(
+            value, FilterAttributeType::withText(Kind::productAttribute, std::to_string(id)), attributeId, group, id);
+        build.parsetAttributesIds.insert(id);
+        if (code == 1) {
+            group->addFilterValue(node);
+            build.values.insert(node);
+            continue;
+        }
+        const auto rules = groupingRules(attribute->attributeData());
+        if (rules.empty()) {
+            group->addFilterValue(node);
+        } else {
+            bool matched = false;
+            for (std::size_t i = 0; i < rules.size(); ++i) {
+                const auto& rule = rules[i];
+                auto sub = firstValueNamed(group, rule);
+                if (!sub) {
+                    sub = std::make_shared<TwoLevelsFilterCategory>(rule, twoLevelsType(), rule, nullptr,
+                                                                    static_cast<std::int64_t>(i));
+                    group->addFilterValue(sub);
+                }
+                if (value.ends_with(rule) || value.find(rule + " ") != std::string::npos) {
+                    sub->addFilterValue(node);
+                    matched = true;
+                }
+            }
+            if (!matched) {
+                auto other = firstValueNamed(group, "Other");
+                if (!other) {
+                    other = std::make_shared<TwoLevelsFilterCategory>("Other", twoLevelsType(), "Other", nullptr,
+                                                                      static_cast<std::int64_t>(rules.size()));
+                    group->addFilterValue(other);
+                }
+                other->addFilterValue(node);
+                debugPrint("No group for attribute: ", value);
+            }
+        }
+        build.values.insert(node);
+    }
+}
+
+// --- Platform filter groups ----------------------------------------------------------------
+
+void ProductManager::createPlatformFilters(const Product& product, BuildState& build, bool isLast) {
+    for (const auto& [filterType, entries] : build.configuration) {
+        if (queryCancelled()) return;
+        for (const auto& [order, entry] : entries) {
+            if (entry.kind != Kind::promotion) continue;
+            if (!build.promotionKeys) build.promotionKeys.emplace();
+            parseTwoLevelPromotions(product, filterType, build, isLast);
+        }
+    }
+}
+
+void ProductManager::createPlatformFilters(const db::Results<Product>& products, BuildState& build) {
+    for (const auto& [filterType, entries] : build.configuration) {
+        if (queryCancelled()) return;
+        for (const auto& [order, entry] : entries) {
+            if (entry.kind == Kind::price) {
+                getPrice(filterType, entry, products, build);
+            } else if (entry.kind == Kind::rating && filterType == FilterType::simple) {
+                const auto group = filtertree::insertOrFind(
+                    build.setOfFilters, std::make_shared<TwoLevelsFilterCategory>(
+                                            filtertree::text(FiltersNames::ratings), twoLevelsType(), "Rating",
+                                            nullptr, 3));
+                if (matching(products, ProductsFilterType::rating(entry.low, entry.high)) >= 1) {
+                    const auto name = filtertree::rangeName(entry.low, entry.high);
+                    const auto value = std::make_shared<SimpleFilterCategory>(
+                        name, FilterAttributeType::rating(entry.low, entry.high), name, nullptr, 0);
+                    group->addFilterValue(value);
+                    build.values.insert(value);
+                }
+            } else if (entry.kind == Kind::brand && filterType == FilterType::grouping) {
+                auto grouped = getGroupedBrands(products);
+                build.values.insert(grouped.all.begin(), grouped.all.end());
+                if (const auto brands = filtertree::findById(build.setOfFilters, "Brands")) {
+                    brands->setFilterValues(grouped.grouped);
+                } else {
+                    auto group = std::make_shared<GroupFilterCategory>(filtertree::text(FiltersNames::brands),
+                                                                       twoLevelsType(), "Brands", nullptr, -1);
+                    group->setFilterValues(grouped.grouped);
+                    build.setOfFilters.insert(group);
+                }
+            } else if (entry.kind == Kind::promotion && filterType == FilterType::simple) {
+                const auto group = filtertree::insertOrFind(
+                    build.setOfFilters, std::make_shared<TwoLevelsFilterCategory>(
+                                            filtertree::text(FiltersNames::promotion), twoLevelsType(),
+                                            "Promotions", nullptr, -2));
+                if (matching(products, ProductsFilterType::plain(ProductsFilterType::Kind::promotions)) > 0) {
+                    const auto value = std::make_shared<SimpleFilterCategory>("", FilterAttributeType::promotion(), "",
+                                                                              nullptr, 0);
+                    group->addFilterValue(value);
+                    build.values.insert(value);
+                }
+            }
+        }
+    }
+}
+
+// --- Promotions and price ------------------------------------------------------------------
+
+void ProductManager::parseTwoLevelPromotions(const Product& product, FilterType filterType, BuildState& build,
+                                             bool isLast) {
+    if (filterType != FilterType::twoLevels && filterType != FilterType::grouping) return;
+    auto& keys = *build.promotionKeys;
+    const auto variants = product.productVariants();
+    const auto variant = variants.isEmpty() ? std::nullopt : std::optional(variants[0]);
+
+    if (filterType == FilterType::twoLevels) {
+        auto group = filtertree::findById(build.setOfFilters, "Promotions");
+        if (!group) {
+            group = std::make_shared<TwoLevelsFilterCategory>(filtertree::text(FiltersNames::promotion),
+                                                              twoLevelsType(), "Promotions", nullptr, -2);
+            build.setOfFilters.insert(group);
+        }
+        const auto parsePromotion = [&](const Promotion& promotion) {
+            const auto key = promotion.promotionId();
+            if (keys.count(key)) return;
+            const auto description = promotion.promotionDescription();
+            if (filtertree::isBlankValue(description)) return;
+            const auto value = std::make_shared<SimpleFilterCategory>(
+                description, FilterAttributeType::withText(Kind::promotionId, key), key, nullptr,
+                promotion.promotionType());
+            group->addFilterValue(value);
+            keys.insert(key);
+            build.values.insert(value);
+        };
+        for (const auto& promotion : product.productPromotions()) {
+            if (queryCancelled()) return;
+            parsePromotion(promotion);
+        }
+        if (variant) {
+            for (const auto& promotion : variant->productVariantInventoryPromotions()) {
+                if (queryCancelled()) return;
+                parsePromotion(promotion);
+            }
+        }
+        return;
+    }
+
+    auto group = filtertree::findById(build.setOfFilters, "Promotions");
+    if (!group) {
+        group = std::make_shared<GroupFilterCategory>(filtertree::text(FiltersNames::promotion), twoLevelsType(),
+                                                      "Promotions", nullptr, -2);
+        build.setOfFilters.insert(group);
+    }
+    const auto collect = [&](const Promotion& promotion) {
+        auto description = promotion.promotionDescription();
+        if (!filtertree::isBlankValue(description)) keys.insert(std::move(description));
+    };
+    for (const auto& promotion : product.productPromotions()) {
+        if (queryCancelled()) return;
+        collect(promotion);
+    }
+    if (variant) {
+        for (const auto& promotion : variant->productVariantInventoryPromotions()) {
+            if (queryCancelled()) return;
+            collect(promotion);
+        }
+    }
+    if (isLast) {
+        auto grouped = groupValuesByAZ(std::vector<std::string>(keys.begin(), keys.end()),
+                                       FilterAttributeType::promotion(), 4);
+        build.values.insert(grouped.all.begin(), grouped.all.end());
+        group->setFilterValues(grouped.grouped);
+    }
+}
+
+void ProductManager::getPrice(FilterType filterType, const FilterAttributeType& priceType,
+                              const db::Results<Product>& products, BuildState& build) {
+    const double low = priceType.kind == Kind::price ? priceType.low : 0;
+    const double high = priceType.kind == Kind::price ? priceType.high : 0;
+    if (filterType == FilterType::scale) {
+        const auto lowest = products.min("productSortPrice");
+        const auto highest = products.max("productSortPrice");
+        const double minValue = lowest ? lowest->asDouble().value_or(0) : 0;
+        const double maxValue = highest ? highest->asDouble().value_or(0) : 0;
+        auto range = std::make_shared<ScaleFilterCategory>(filtertree::text(FiltersNames::prices),
+                                                           FilterAttributeType::plain(Kind::scale), "Price", nullptr, 4,
+                                                           minValue, maxValue);
+        build.setOfFilters.insert(range);
+        auto selector = std::make_shared<SimpleFilterCategory>("", FilterAttributeType::price(minValue, maxValue),
+                                                               "PriceSelector", nullptr, 0);
+        range->filterValueCategory = selector;
+        build.values.insert(selector);
+    } else if (filterType == FilterType::simple) {
+        const auto group = filtertree::insertOrFind(
+            build.setOfFilters, std::make_shared<TwoLevelsFilterCategory>(filtertree::text(FiltersNames::prices),
+                                                                          twoLevelsType(), "Price", nullptr, 4));
+        if (matching(products, ProductsFilterType::price(low, high)) >= 1) {
+            const auto name = filtertree::rangeName(low, high);
+            const auto value =
+                std::make_shared<SimpleFilterCategory>(name, FilterAttributeType::price(low, high), name, nullptr, 0);
+            group->addFilterValue(value);
+            build.values.insert(value);
+        }
+    }
+}
+
+}  // namespace kartova

@@ -1,0 +1,166 @@
+#include "kartova/query/ProductsFilterType.hpp"
+
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/query/ProductManager.hpp"
+#include "kartova/query/QueryServices.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/catalog/ProductPredicates.hpp"
+#include "kartova/user/UserRelatedInfo.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kartova {
+
+namespace {
+
+using Kind = ProductsFilterType::Kind;
+
+// The productId of each of the user's products marked favourite, in stored order.
+std::vector<std::string> favoriteProductsIds() {
+    std::vector<std::string> ids;
+    const auto database = Manager::getLocalDB();
+    if (!database) return ids;
+    for (const auto& info :
+         database->objects<UserRelatedInfo>().filter("favorite != nil AND favorite.isFavorite == true")) {
+        ids.push_back(info.productId());
+    }
+    return ids;
+}
+
+// Decimal digits with an optional leading sign; nothing else, and it must fit.
+std::optional<std::int64_t> integerValue(const std::string& text) {
+    std::string_view digits(text);
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const std::string number = (negative ? "-" : "") + std::string(digits);
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+bool ProductsFilterType::operator==(const ProductsFilterType& other) const {
+    if (kind != other.kind) return false;
+    switch (kind) {
+        case Kind::productAttribute: return text == other.text && text2 == other.text2;
+        case Kind::attribute:
+        case Kind::promotion:
+        case Kind::promotionName:
+        case Kind::brand:
+        case Kind::inRange: return text == other.text;
+        case Kind::barcode: return false;
+        default: return true;
+    }
+}
+
+std::map<std::string, std::vector<std::string>> ProductsFilterType::getGroupedValues(
+    std::vector<ProductsFilterType>& queries) {
+    std::map<std::string, std::vector<std::string>> groups;
+    const auto entry = queries;
+    for (const auto& filter : entry) {
+        switch (filter.kind) {
+            case Kind::productAttribute: groups["attributes_" + filter.text2].push_back(filter.text); break;
+            case Kind::attribute: groups["attributes_group"].push_back(filter.text); break;
+            case Kind::promotion: groups["promotion"].push_back(filter.text); break;
+            case Kind::promotionName: groups["namePromotion"].push_back(filter.text); break;
+            case Kind::brand: groups["brand"].push_back(filter.text); break;
+            default: continue;
+        }
+        if (filter.kind == Kind::promotion || filter.kind == Kind::promotionName) {
+            const auto general = std::find_if(queries.begin(), queries.end(),
+                                              [](const ProductsFilterType& f) { return f.kind == Kind::promotions; });
+            if (general != queries.end()) queries.erase(general);
+        }
+    }
+    return groups;
+}
+
+db::Predicate ProductsFilterType::buildProductPredicate(std::vector<ProductsFilterType> queries, bool filterOnlyShelf) {
+    std::vector<db::Predicate> conditions;
+    std::map<std::string, std::vector<db::Predicate>> alternatives;
+
+    for (const auto& [key, values] : getGroupedValues(queries)) {
+        if (key.starts_with("attributes_")) {
+            std::vector<std::int64_t> ids;
+            for (const auto& value : values) {
+                if (const auto id = integerValue(value)) ids.push_back(*id);
+            }
+            conditions.push_back(db::Predicate::format("ANY productAttributes.productAttributeId IN %@", ids));
+        } else if (key.starts_with("promotion")) {
+            conditions.push_back(db::Predicate::format(
+                "ANY productPromotions.promotionId IN %@ OR ANY productVariants.productVariantInventoryPromotions.promotionId IN %@",
+                values, values));
+        } else if (key.starts_with("namePromotion")) {
+            conditions.push_back(db::Predicate::format(
+                "ANY productPromotions.promotionDescription IN %@ OR ANY productVariants.productVariantInventoryPromotions.promotionDescription IN %@",
+                values, values));
+        } else if (key.starts_with("brand")) {
+            conditions.push_back(db::Predicate::format("productBrand IN %@", values));
+        }
+    }
+
+    for (const auto& filter : queries) {
+        switch (filter.kind) {
+            case Kind::rating:
+                if (filter.low == filter.high) {
+                    conditions.push_back(db::Predicate::format("productRate >= %f", filter.low));
+                } else {
+                    conditions.push_back(db::Predicate::format("productRate BETWEEN {%f, %f} ", filter.low, filter.high));
+                }
+                break;
+            case Kind::price:
+                conditions.push_back(db::Predicate::format("productSortPrice BETWEEN {%f, %f}", filter.low,
+                                                           filter.low == filter.high ? filter.low + 0.99 : filter.high));
+                break;
+            case Kind::age:
+                conditions.push_back(db::Predicate::format("productAgeRestriction <= %ld", filter.age));
+                break;
+            case Kind::search: {
+                std::string text = filter.text;
+                std::erase(text, '\\');
+                if (auto predicate = buildPredicateForSearch(text, filter.ignoreDiacritics)) {
+                    conditions.push_back(std::move(*predicate));
+                }
+                break;
+            }
+            case Kind::promotions:
+                conditions.push_back(db::Predicate::format("ANY productVariants.productVariantInventoryPromotions.@count > 0"));
+                break;
+            case Kind::specialPromotion: {
+                const auto types = PlatformSpecialPromoTypes();
+                alternatives["specialPromotion"].push_back(db::Predicate::format(
+                    "ANY productPromotions.promotionType IN %@ OR ANY productVariants.productVariantInventoryPromotions.promotionType IN %@",
+                    types, types));
+                break;
+            }
+            case Kind::favorite:
+                conditions.push_back(db::Predicate::format("productId IN %@", favoriteProductsIds()));
+                break;
+            case Kind::available: conditions.push_back(db::Predicate::format(kAvailableProductPredicate)); break;
+            default: break;
+        }
+    }
+
+    if (filterOnlyShelf) {
+        const auto ids = ProductManager::main().shelfProductsForFiltering();
+        if (!ids.empty()) conditions.insert(conditions.begin(), db::Predicate::format("productId IN %@", ids));
+    }
+
+    auto result = db::Predicate::andPredicates(conditions);
+    for (const auto& [name, group] : alternatives) {
+        if (group.empty()) continue;
+        result = db::Predicate::andPredicates({result, db::Predicate::orPredicates(group)});
+    }
+    return result;
+}
+
+}  // namespace kartova

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "kartova/categories/AbstractFilterCategory.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kartova {
+
+/// The kinds of shelf content on the shelf's back stack.
+enum class ShelfProviderType {
+    Category,
+    MultiShelf,
+    Search,
+    RichContent,
+    DeepLink,
+    Promotion,
+    Basket,
+    BarCode,
+    AlternativeProducts,
+    SmartShelf,
+};
+
+/// What the query engine asks of the shelf and the category browser, which install these when
+/// they start; until then each answers the neutral value written beside it.
+struct QueryServices {
+    /// The type of the newest shelf content on the back stack that is not a filter state.
+    /// Unset: none.
+    std::function<std::optional<ShelfProviderType>()> shelfProviderBeforeFilters;
+    /// The product ids of the shelf now on screen, in shelf order. Unset: empty.
+    std::function<std::vector<std::string>()> cachedSortedProductsIds;
+    /// The filter node the shopper selected or deselected last. Unset: none.
+    std::function<FilterNode()> lastFilterNode;
+};
+
+/// The process-wide services (reset to unset between tests).
+QueryServices& queryServices();
+
+}  // namespace kartova

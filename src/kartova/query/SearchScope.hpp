@@ -1,0 +1,23 @@
+#pragma once
+
+#include "kartova/query/ProductsFilterType.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+
+#include "objectdb/Database.hpp"
+
+#include <string>
+#include <vector>
+
+namespace kartova {
+
+/// The catalogue's products a query with a search filter can match: the products whose folded
+/// texts hold the search words, from the in-memory search index. Only a narrowing: the search
+/// predicate still decides, so the result is exactly that of the whole catalogue.
+db::Results<Product> searchScope(db::Database& database, const std::vector<ProductsFilterType>& queries);
+
+/// Points of one search word for one field text.
+double computeRank(const std::string& word, const std::string& matchStr);
+/// A product's score against the words, with its category's name when it has one.
+double computeRank(const Product& product, const std::vector<std::string>& words, const std::string* categoryName);
+
+}  // namespace kartova

@@ -1,0 +1,294 @@
+#include "QueryTest.hpp"
+
+#include "kartova/config/Platform.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/tests/LogCapture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova::test {
+namespace {
+
+using F = ProductsFilterType;
+using Kind = FilterAttributeType::Kind;
+using Names = std::vector<std::string>;
+
+Names namesOf(const std::vector<FilterNode>& nodes) {
+    Names names;
+    for (const auto& n : nodes) names.push_back(n->filterName);
+    return names;
+}
+
+Names idsOfNodes(const std::vector<FilterNode>& nodes) {
+    Names ids;
+    for (const auto& n : nodes) ids.push_back(n->filterId);
+    return ids;
+}
+
+// --- Brands grouped A to Z -----------------------------------------------------------------
+
+TEST(GroupedAZ, RunsMergeUntilTheMinimum) {
+    const auto g = ProductManager::groupValuesByAZ({"Cola", "Apple", "Bread", "Cake"}, FilterAttributeType::brand(""), 4);
+    ASSERT_EQ(g.grouped.size(), 1u);
+    EXPECT_EQ(g.grouped[0]->filterName, "A-C");
+    EXPECT_EQ(g.grouped[0]->filterId, "A-C");
+    EXPECT_TRUE(g.grouped[0]->hasType(Kind::twoLevels));
+    EXPECT_EQ(namesOf(g.grouped[0]->filterValues), (Names{"Clear All", "Apple", "Bread", "Cake", "Cola"}));
+    EXPECT_EQ(g.all.size(), 4u);
+    EXPECT_EQ(g.all[0]->previous(), g.grouped[0]);
+    EXPECT_EQ(*g.all[0]->filterAttributeType, FilterAttributeType::brand("Apple"));
+}
+
+TEST(GroupedAZ, SingleLettersPendingRunsAndTheRest) {
+    const Names names = {"Dove", "Egg1", "Egg2", "Egg3", "Egg4", "Egg5", "Fig1", "Fig2", "Fig3", "Fig4",
+                         "Xeno", "Yak",  "Zed",  "7up",  "\u00C9clair", "\u03A9mega", " space", "apple", "Avon", "Axe", "Ant"};
+    const auto g = ProductManager::groupValuesByAZ(names, FilterAttributeType::brand(""), 4);
+    EXPECT_EQ(namesOf(g.grouped), (Names{"A", "D-E", "F", "X-Z", "0-9"}));
+    EXPECT_EQ(g.grouped[1]->filterValues.size(), 7u);  // clear-all, Dove, five Egg
+    // Capitals first within a letter, and each value's order is its place in its letter.
+    const auto& a = g.grouped[0]->filterValues;
+    EXPECT_EQ(namesOf(a), (Names{"Clear All", "Ant", "Avon", "Axe", "apple"}));
+    EXPECT_EQ(a[2]->order, 1);
+    EXPECT_EQ(a[4]->order, 3);
+    EXPECT_EQ(namesOf(g.grouped[4]->filterValues), (Names{"Clear All", "7up", "\u00C9clair", "\u03A9mega", " space"}));
+    EXPECT_EQ(g.grouped[4]->filterValues[4]->order, 3);
+
+    EXPECT_EQ(namesOf(ProductManager::groupValuesByAZ({"Xeno"}, FilterAttributeType::brand(""), 4).grouped), (Names{"X"}));
+    EXPECT_TRUE(ProductManager::groupValuesByAZ({}, FilterAttributeType::brand(""), 4).grouped.empty());
+}
+
+TEST(GroupedAZ, PromotionNames) {
+    const auto g = ProductManager::groupValuesByAZ({"1+1", "Buy two"}, FilterAttributeType::promotion(), 4);
+    ASSERT_EQ(g.all.size(), 2u);
+    for (const auto& node : g.all) EXPECT_TRUE(node->hasType(Kind::promotionName));
+    EXPECT_EQ(namesOf(g.grouped), (Names{"B", "0-9"}));
+}
+
+// --- The tree of a product set -------------------------------------------------------------
+
+class FilterTree : public QueryTest {
+protected:
+    void SetUp() override {
+        QueryTest::SetUp();
+        Manager::defaultsSave(Json::parse(R"([{"name":"TWO_LEVELS","values":[{"type":"promotions","order":1}]}])"),
+                              Platform::Data::Filters::path, DataStorageIdentificators::platform);
+        const std::string rules = R"({"groupingRule":["ml","kg","g"]})";
+        product("p1",
+                {{"productBrand", "Acme"},
+                 {"productRate", 2.0},
+                 {"productSortPrice", 4.5},
+                 {"productAttributes", Json::array({attribute(12, "Red", "col", 1, "Colour"),
+                                                    attribute(30, "500 ml", "vol", 2, "Volume", rules),
+                                                    attribute(40, "yes", "eco", 3, "Eco")})},
+                 {"productPromotions", Json::array({promotion("17", "Two for one", 3)})}},
+                {{{"productVariantInventoryPromotions", Json::array({promotion("18", "Half price", 1)})}}});
+        product("p2",
+                {{"productBrand", "Bolt"},
+                 {"productRate", 3.0},
+                 {"productSortPrice", 12.0},
+                 {"productAttributes", Json::array({attribute(13, "Blue", "col", 1, "Colour"),
+                                                    attribute(31, "2 kg", "vol", 2, "Volume", rules),
+                                                    attribute(32, "loose", "vol", 2, "Volume", rules),
+                                                    attribute(14, "  ", "col", 1, "Colour"),
+                                                    attribute(50, "x", "none", 0, "None"),
+                                                    attribute(60, "y", "four", 4, "Four")})},
+                 {"productPromotions", Json::array({promotion("17", "Two for one", 3), promotion("19", " ", 1)})}});
+    }
+
+    std::vector<FilterNode> build(const std::shared_ptr<ProductManager>& m) {
+        std::optional<std::vector<FilterNode>> list;
+        m->getAvailableFilters([&](std::vector<FilterNode> l) { list = std::move(l); });
+        EXPECT_TRUE(runUntil([&] { return list.has_value(); }, 30));
+        drain();
+        return list.value_or(std::vector<FilterNode>());
+    }
+
+    static FilterNode find(const std::vector<FilterNode>& nodes, const std::string& id) {
+        for (const auto& n : nodes) {
+            if (n->filterId == id) return n;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(FilterTree, GroupsInOrderWithTheirValues) {
+    const auto m = ProductManager::create();
+    const auto list = build(m);
+    EXPECT_EQ(m->currentFilter(), list);
+    ASSERT_EQ(list.size(), 7u);
+    EXPECT_EQ(idsOfNodes({list[0], list[1]}), (Names{"Promotions", "Brands"}));
+    EXPECT_EQ(sorted(idsOfNodes({list[2], list[3], list[4]})), (Names{"col", "eco", "vol"}));
+    EXPECT_EQ(idsOfNodes({list[5], list[6]}), (Names{"Rating", "Price"}));
+
+    // Promotions by type, then description; blank descriptions make no value.
+    EXPECT_EQ(namesOf(list[0]->filterValues), (Names{"Clear All", "Half price", "Two for one"}));
+    EXPECT_TRUE(list[0]->filterValues[1]->hasType(Kind::promotionId));
+
+    // Brands: one letter range; the range's values have their own clear-all entry.
+    ASSERT_EQ(namesOf(list[1]->filterValues), (Names{"Clear All", "A-B"}));
+    EXPECT_EQ(namesOf(list[1]->filterValues[1]->filterValues), (Names{"Clear All", "Acme", "Bolt"}));
+
+    const auto colour = find(list, "col");
+    EXPECT_EQ(namesOf(colour->filterValues), (Names{"Clear All", "Red", "Blue"}));  // by value id
+    EXPECT_EQ(colour->filterValues[1]->order, 12);
+    EXPECT_EQ(*colour->filterValues[1]->filterAttributeType, FilterAttributeType::withText(Kind::productAttribute, "12"));
+
+    // Grouping rules: every rule's sub-group exists, values in every rule they match, "Other" last.
+    const auto volume = find(list, "vol");
+    ASSERT_NE(dynamic_cast<GroupFilterCategory*>(volume.get()), nullptr);
+    EXPECT_EQ(namesOf(volume->filterValues), (Names{"Clear All", "ml", "kg", "g", "Other"}));
+    EXPECT_EQ(namesOf(volume->filterValues[1]->filterValues), (Names{"Clear All", "500 ml"}));
+    EXPECT_EQ(namesOf(volume->filterValues[2]->filterValues), (Names{"Clear All", "2 kg"}));
+    EXPECT_EQ(namesOf(volume->filterValues[3]->filterValues), (Names{"Clear All", "2 kg"}));  // ends in "g" too
+    EXPECT_EQ(namesOf(volume->filterValues[4]->filterValues), (Names{"Clear All", "loose"}));
+
+    const auto eco = find(list, "eco");
+    ASSERT_NE(dynamic_cast<SimpleFilterCategory*>(eco.get()), nullptr);
+    EXPECT_TRUE(eco->filterValues.empty());
+    EXPECT_EQ(*eco->filterAttributeType, FilterAttributeType::withText(Kind::attribute, "eco"));
+
+    // No rating of 4 or more: the group stays, unavailable and without a clear-all entry.
+    EXPECT_TRUE(list[5]->filterValues.empty());
+    EXPECT_FALSE(list[5]->_isAvaileble);
+
+    const auto price = std::dynamic_pointer_cast<ScaleFilterCategory>(list[6]);
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->minValue, 4.5);
+    EXPECT_EQ(price->maxValue, 12.0);
+    ASSERT_NE(price->filterValueCategory, nullptr);
+    EXPECT_EQ(price->filterValueCategory->filterId, "PriceSelector");
+}
+
+TEST_F(FilterTree, RatingBucketAndEmptySets) {
+    set(*db().object<Product>(db::Value("p2")), "productRate", 4.5);
+    const auto m = ProductManager::create();
+    const auto rating = find(build(m), "Rating");
+    ASSERT_NE(rating, nullptr);
+    ASSERT_EQ(rating->filterValues.size(), 2u);
+    EXPECT_EQ(rating->filterValues[1]->filterName, " 4.0");  // no language text for "more than"
+    EXPECT_EQ(*rating->filterValues[1]->filterAttributeType, FilterAttributeType::rating(4, 4));
+
+    // A query without products gives an empty tree.
+    m->currentQueries = {F::brand("nobody")};
+    EXPECT_TRUE(build(m).empty());
+    EXPECT_TRUE(m->currentFilter().empty());
+}
+
+TEST_F(FilterTree, CancelledBuildGivesNothing) {
+    const auto m = ProductManager::create();
+    LogCapture log;
+    std::optional<std::size_t> size;
+    auto thread = std::make_shared<dispatch::Thread>("ProductQueriesThread", [&](dispatch::Thread&) {
+        const auto database = db::Database::open();
+        size = m->fetchFilters(database->objects<Product>()).size();
+    });
+    thread->cancel();
+    thread->start();
+    thread->join();
+    EXPECT_EQ(size, 0u);
+    bool logged = false;
+    for (const auto& line : log.lines()) logged = logged || line.find("Canceled queries") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+// --- Selection update and clear-all --------------------------------------------------------
+
+class FilterSelection : public FilterTree {
+protected:
+    void SetUp() override {
+        FilterTree::SetUp();
+        manager = ProductManager::create();
+        root = std::make_shared<AbstractFilterCategory>("Main", FilterAttributeType::plain(Kind::main), "Main", nullptr, 0);
+        groups = build(manager);
+        root->setFilterValues(groups);  // as the category browser puts them under its root
+        colour = find(groups, "col");
+        promotions = find(manager->currentFilter(), "Promotions");
+        queryServices().lastFilterNode = [this] { return last; };
+    }
+
+    /// Rebuilds for the products of one brand, updating the tree on screen, which stays the
+    /// tree on screen.
+    std::vector<FilterNode> narrowTo(const std::string& brand) {
+        manager->currentQueries = {F::brand(brand)};
+        auto list = build(manager);
+        manager->setCurrentFilter(groups);
+        return list;
+    }
+
+    std::shared_ptr<ProductManager> manager;
+    std::vector<FilterNode> groups;
+    FilterNode root;
+    FilterNode colour;
+    FilterNode promotions;
+    FilterNode last;
+};
+
+TEST_F(FilterSelection, ValuesFollowTheProducts) {
+    const auto red = colour->filterValues[1];
+    const auto blue = colour->filterValues[2];
+    blue->select();
+    promotions->filterValues[1]->select();  // two groups hold selections
+    last = promotions->filterValues[1];
+    narrowTo("Acme");
+    EXPECT_TRUE(red->_isAvaileble);
+    EXPECT_FALSE(blue->_isAvaileble);
+    // A selected value stays offered; the clear-all entry always is.
+    EXPECT_EQ(namesOf(colour->availebleFiltersValues), (Names{"Clear All", "Red", "Blue"}));
+    blue->deselect();
+    narrowTo("Acme");
+    EXPECT_EQ(namesOf(colour->availebleFiltersValues), (Names{"Clear All", "Red"}));
+}
+
+TEST_F(FilterSelection, OnlySelectedGroupKeepsAllValues) {
+    const auto blue = colour->filterValues[2];
+    colour->filterValues[1]->select();
+    narrowTo("Acme");
+    EXPECT_TRUE(blue->_isAvaileble);
+    EXPECT_EQ(namesOf(colour->availebleFiltersValues), (Names{"Clear All", "Red", "Blue"}));
+}
+
+TEST_F(FilterSelection, TheGroupTheShopperUsedKeepsItsState) {
+    const auto blue = colour->filterValues[2];
+    colour->filterValues[1]->select();
+    promotions->filterValues[1]->select();
+    last = colour->filterValues[1];
+    narrowTo("Acme");
+    EXPECT_TRUE(blue->_isAvaileble);  // unchanged though no Acme product is blue
+
+    // Its clear-all entry deselects the group's values, availability unchanged.
+    last = colour->getClearFilterCategory();
+    narrowTo("Acme");
+    EXPECT_FALSE(colour->filterValues[1]->isSelected());
+    EXPECT_TRUE(blue->_isAvaileble);
+    EXPECT_TRUE(promotions->filterValues[1]->isSelected());
+}
+
+TEST_F(FilterSelection, RootClearAllResetsTheTree) {
+    const auto before = manager->currentFilter();
+    colour->filterValues[2]->select();
+    colour->filterValues[2]->_isAvaileble = false;
+    const auto volume = find(before, "vol");
+    volume->filterValues[1]->filterValues[1]->select();
+    int redrawn = 0;
+    colour->filterValues[2]->setCompletionBlock([&] { ++redrawn; });
+    last = root->getClearFilterCategory();
+
+    EXPECT_TRUE(manager->isClearAll());
+    drain();
+    EXPECT_FALSE(colour->filterValues[2]->isSelected());
+    EXPECT_TRUE(colour->filterValues[2]->_isAvaileble);
+    EXPECT_FALSE(volume->isSelected());
+    EXPECT_GE(redrawn, 1);
+
+    // The next build returns the current groups as they are.
+    EXPECT_EQ(narrowTo("Acme"), before);
+
+    // Not the root's entry: nothing happens.
+    last = colour->getClearFilterCategory();
+    EXPECT_FALSE(manager->isClearAll());
+    last = nullptr;
+    EXPECT_FALSE(manager->isClearAll());
+}
+
+}  // namespace
+}  // namespace kartova::test

@@ -1,0 +1,177 @@
+#include "QueryTest.hpp"
+
+#include "kartova/query/SearchScope.hpp"
+#include "kartova/util/tests/LogCapture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova::test {
+namespace {
+
+using F = ProductsFilterType;
+using Ids = std::vector<std::string>;
+
+TEST(SearchWords, SplitsAndLowercases) {
+    const std::vector<std::pair<std::string, Ids>> cases = {
+        {"", {}},
+        {"   \t ", {}},
+        {",,; -", {}},
+        {"\n\n", {"\n\n"}},
+        {"Milk, Bread", {"milk", "bread"}},
+        {"milk or bread", {"milk", "bread"}},
+        {"milk OR bread", {"milk", "or", "bread"}},
+        {"or milk", {"or", "milk"}},
+        {"coca-cola", {"coca", "cola"}},
+        {"3.5% 1/2", {"3.5%", "1/2"}},
+        {"rock'n roll", {"rock\u2019n", "roll"}},
+        {"best*", {"best\u2019"}},
+        {"milk milk", {"milk", "milk"}},
+        {"ÉCLAIR Ωmega", {"éclair", "ωmega"}},
+        {"a|b;c:d", {"a", "b", "c", "d"}},
+        {"x\u00A0y", {"x\u00A0y"}},
+    };
+    for (const auto& [text, words] : cases) EXPECT_EQ(ProductsFilterType::splitToWords(text), words) << text;
+    EXPECT_FALSE(ProductsFilterType::buildPredicateForSearch("", false));
+    EXPECT_FALSE(ProductsFilterType::buildPredicateForSearch(" \t", false));
+    EXPECT_FALSE(ProductsFilterType::buildPredicateForSearch(",,; -", true));
+    EXPECT_TRUE(ProductsFilterType::buildPredicateForSearch("\n", true));
+}
+
+class Search : public QueryTest {
+protected:
+    std::vector<std::string> search(const std::string& text, bool ignoreDiacritics) {
+        return matching({F::search(text, ignoreDiacritics)});
+    }
+};
+
+TEST_F(Search, HebrewPointsAndAccents) {
+    product("pointed", {{"productName", "\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD"}});  // shalom with points
+    product("plain", {{"productName", "\u05E9\u05DC\u05D5\u05DD \u05E2\u05DC\u05D9\u05DB\u05DD"}});
+    product("accented", {{"productName", "Cr\u00E8me Br\u00FBl\u00E9e"}});
+    product("upper", {{"productName", "CREME fraiche"}});
+    product("brand", {{"productBrand", "Cr\u00E8meCo"}});
+
+    EXPECT_EQ(search("\u05E9\u05DC\u05D5\u05DD", false), (Ids{"plain"}));
+    EXPECT_EQ(search("\u05E9\u05DC\u05D5\u05DD", true), (Ids{"plain", "pointed"}));
+    EXPECT_EQ(search("cr\u00E8me", false), (Ids{"accented", "brand"}));
+    EXPECT_EQ(search("creme", false), (Ids{"upper"}));
+    EXPECT_EQ(search("CREME", true), (Ids{"accented", "brand", "upper"}));
+}
+
+TEST_F(Search, WordsModesAndFields) {
+    product("m", {{"productName", "Milk 3.5%"}});
+    product("b", {{"productName", "White bread"}, {"productKeywords", "bakery"}});
+    product("mb", {{"productName", "Bread"}, {"productSecondTitle", "with milk"}});
+    product("o", {{"productName", "Orange"}, {"productBrand", "Or Farms"}});
+    product("q", {{"productName", "say \"hi\" 50% off \\ (now)"}});
+
+    EXPECT_EQ(search("Milk, Bread", false), (Ids{"mb"}));
+    EXPECT_EQ(search("milk or bread", false), (Ids{"b", "m", "mb"}));
+    EXPECT_EQ(search("milk OR bread", false), Ids{});  // "or" is a word: nothing holds all three
+    EXPECT_EQ(search("bakery", false), (Ids{"b"}));
+    EXPECT_EQ(search("milk milk", false), (Ids{"m", "mb"}));
+    EXPECT_EQ(search("3.5%", false), (Ids{"m"}));
+    EXPECT_EQ(search("35", false), Ids{});
+    EXPECT_EQ(search("\"hi\"", false), (Ids{"q"}));
+    EXPECT_EQ(search("50%", false), (Ids{"q"}));
+    EXPECT_EQ(search("(now) AND TRUEPREDICATE", false), Ids{});
+    EXPECT_EQ(search("(now)", false), (Ids{"q"}));
+    // The builder drops backslashes before the search words are made.
+    EXPECT_EQ(search("off\\", false), (Ids{"q"}));
+}
+
+TEST_F(Search, IndexFollowsNewProducts) {
+    product("a", {{"productName", "Honey"}});
+    EXPECT_EQ(idsOf(searchScope(db(), {F::search("honey", true)}).filter(
+                  *ProductsFilterType::buildPredicateForSearch("honey", true))),
+              (Ids{"a"}));
+    product("b", {{"productName", "Honey jar"}});
+    EXPECT_EQ(sorted(idsOf(searchScope(db(), {F::search("honey", true)}))), (Ids{"a", "b"}));
+}
+
+TEST(SearchRank, PointsOfAWord) {
+    EXPECT_EQ(computeRank("milk", "Milk"), 1300);
+    EXPECT_EQ(computeRank("milk", "milk 3%"), 1100);
+    EXPECT_EQ(computeRank("milk", "fresh milk"), 300);
+    EXPECT_EQ(computeRank("milk", "buttermilk"), 100);
+    EXPECT_EQ(computeRank("milk", "a milk b"), 600);
+    EXPECT_EQ(computeRank("milk", "milk milk milk"), 1800);
+    EXPECT_EQ(computeRank("milk", "dairy farm"), 0);
+    EXPECT_EQ(computeRank("cr\u00E8me", "Cre\u0300me"), 1300);  // canonically equal forms
+    EXPECT_EQ(computeRank("creme", "Cr\u00E8me"), 0);          // diacritics are not folded
+}
+
+class SearchRun : public QueryTest {
+protected:
+    std::optional<Ids> run(const std::string& text) {
+        auto manager = ProductManager::create();
+        manager->currentQueries = {F::search(text, true)};
+        manager->currentSorting = {ProductSortingTypes::searchSorting};
+        return manager->applyProductsFiltersForSearch();
+    }
+};
+
+TEST_F(SearchRun, WorkedScoreAndCategory) {
+    product("milk", {{"productName", "milk 3%"}, {"productBrand", "dairy farm"}, {"productSecondTitle", "fresh milk"}});
+    category("c", {"milk"}, {{"categoryName", "milk and cream"}});
+    EXPECT_EQ(computeRank(*db().object<Product>(db::Value("milk")), {"milk"}, nullptr), 3600);
+    const std::string category = "milk and cream";
+    EXPECT_EQ(computeRank(*db().object<Product>(db::Value("milk")), {"milk"}, &category), 4700);
+    EXPECT_EQ(computeRank(*db().object<Product>(db::Value("milk")), {}, &category), 0);
+}
+
+TEST_F(SearchRun, OrderAvailabilityAndSwap) {
+    const Json available = Json::array({Json{{"productVariantInventoryAvailable", true}}});
+    product("low", {{"productName", "soap bar"}, {"productRank", 9.0}, {"productInventoryAvailable", true}});
+    product("high", {{"productName", "soap"}, {"productRank", 1.0}, {"productInventoryAvailable", true}});
+    product("tieA", {{"productName", "green soap x"}, {"productRank", 5.0}, {"productInventoryAvailable", true}});
+    product("tieB", {{"productName", "blue soap x"}, {"productRank", 6.0}, {"productInventoryAvailable", true}});
+    product("best", {{"productName", "soap"}, {"productBrand", "soap"}, {"productRank", 2.0},
+                     {"productInventoryAvailable", false}});
+    product("other", {{"productName", "shampoo"}});
+
+    // Available by score: high 3900, low 3300, tieB 1800 (rank 6), tieA 1800 (rank 5); then the
+    // unavailable best; and the first two swap.
+    EXPECT_EQ(run("SOAP"), (Ids{"low", "high", "tieB", "tieA", "best"}));
+}
+
+TEST_F(SearchRun, OneTwoAndNoMatches) {
+    product("a", {{"productName", "tea"}, {"productInventoryAvailable", true}});
+    product("b", {{"productName", "tea bags"}, {"productInventoryAvailable", false}});
+    EXPECT_EQ(run("bags"), (Ids{"b"}));
+    // Available first, then the swap puts the unavailable one first.
+    EXPECT_EQ(run("tea"), (Ids{"b", "a"}));
+    EXPECT_EQ(run("coffee"), std::nullopt);
+    // No usable words: rank order, available first, swapped.
+    set(*db().object<Product>(db::Value("b")), "productRank", 5.0);
+    EXPECT_EQ(run("   "), (Ids{"b", "a"}));
+}
+
+TEST_F(SearchRun, StoresTheResultForOtherThreads) {
+    product("a", {{"productName", "tea"}});
+    auto manager = ProductManager::create();
+    manager->currentQueries = {F::search("tea", false)};
+    manager->applyProductsFiltersForSearch();
+    const auto reference = manager->currentProducts();
+    ASSERT_TRUE(reference);
+    std::optional<std::size_t> count;
+    std::thread([&] {
+        const auto resolved = reference->resolve();
+        if (resolved) count = resolved->count();
+    }).join();
+    EXPECT_EQ(count, 1u);
+}
+
+TEST_F(SearchRun, WithoutACatalogue) {
+    db::Configuration broken = db::Configuration::defaultConfiguration();
+    broken.file = makeTempDir("not-a-file");
+    db::Configuration::setDefaultConfiguration(broken);
+    LogCapture log;
+    EXPECT_EQ(run("tea"), Ids{});
+    bool logged = false;
+    for (const auto& line : log.lines()) logged = logged || line.find("makeRealmConnection in ProductManager") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+}  // namespace
+}  // namespace kartova::test
