@@ -140,7 +140,8 @@ bool RemoteResourceManager::isCacheFileName(std::string_view name) {
 }
 
 bool RemoteResourceManager::isResourceAddress(std::string_view url) {
-    std::string_view base = ExtractedLogic::currentEnvironment().resourcesBaseURL;
+    const std::string configured = ExtractedLogic::currentEnvironment().resourcesBaseURL;
+    std::string_view base = configured;
     while (!base.empty() && base.back() == '/') base.remove_suffix(1);
     if (base.empty() || url.size() <= base.size() + 1 || !url.starts_with(base) || url[base.size()] != '/') {
         return false;
