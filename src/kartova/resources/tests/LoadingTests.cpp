@@ -3,6 +3,8 @@
 #include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/RemoteFileDownloader.hpp"
+#include "kartova/resources/RemoteResourceManager.hpp"
+#include "ui/images/Image.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 #include "kartova/resources/ThemeManager.hpp"
@@ -110,6 +112,25 @@ TEST_F(RemoteLoading, FailedPreloadStillEndsTheThemePhase) {
     ResourceManager::shared().setPreloader(std::make_shared<FailingPreloader>());
     PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
     ASSERT_TRUE(loadAll(loaded, 1));
+
+    // The caller of the theme load hears of the failure.
+    std::optional<bool> reported;
+    ResourceManager::shared().loadThemeLists({"Acme"}, {}, false, [&](bool ok) { reported = ok; });
+    ASSERT_TRUE(runUntil([&] { return reported.has_value(); }, 5));
+    EXPECT_FALSE(*reported);
+}
+
+TEST_F(RemoteLoading, ThemePhaseWaitsForTheRemoteImagesOfItsThemes) {
+    const auto png = ui::Image::filled({2, 2}, ui::Color::white(), 1)->pngData();
+    server.on("GET", "/res/Themes/Acme.json",
+              Reply::json(R"({"Remote": {"ImageRemoteURL": "/img/", "Images": {"logo": "logo.png"}}, "Logo": "logo"})"));
+    server.on("GET", "/res/img/logo@2x.png", Reply{200, std::string(png.begin(), png.end()), "image/png"});
+    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    ASSERT_TRUE(loadAll(loaded, 1));
+    EXPECT_EQ(server.count("/res/img/logo@2x.png"), 1u);
+    EXPECT_TRUE(RemoteResourceManager::getCachedData(server.url("/res/img/logo@2x.png")));
+    ASSERT_TRUE(ResourceManager::shared().UIImageBy("Logo", false)) << "served from the disk cache";
+    EXPECT_EQ(server.count("/res/img/logo@2x.png"), 1u);
 }
 
 TEST_F(RemoteLoading, BrokenDownloadsKeepTheLastGoodCopy) {
