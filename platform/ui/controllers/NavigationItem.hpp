@@ -74,6 +74,10 @@ public:
 
     void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
 
+    /// Expires when the item is destroyed (items are owned by their controller, not shared), so
+    /// observers that must not outlive it can hold it weakly.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
+
 private:
     void changed() {
         if (onChange_) onChange_();
@@ -86,6 +90,7 @@ private:
     long tag_ = 0;
     bool enabled_ = true;
     std::string accessibilityIdentifier_;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     std::function<void()> onChange_;
 };
 

@@ -110,6 +110,11 @@ public:
     const Size& shadowOffset() const { return shadowOffset_; }
     void setShadowOffset(const Size& offset);
     double shadowRadius() const { return shadowRadius_; }
+    /// Whether the layer is drawn once into a bitmap and reused; the renderer draws it the same.
+    bool shouldRasterize() const { return shouldRasterize_; }
+    void setShouldRasterize(bool rasterize) { shouldRasterize_ = rasterize; }
+    double rasterizationScale() const { return rasterizationScale_; }
+    void setRasterizationScale(double scale) { rasterizationScale_ = scale; }
     void setShadowRadius(double radius);
     const std::optional<Path>& shadowPath() const { return shadowPath_; }
     void setShadowPath(std::optional<Path> path);
@@ -262,6 +267,8 @@ private:
     double shadowOpacity_ = 0;
     Size shadowOffset_{0, -3};
     double shadowRadius_ = 3;
+    bool shouldRasterize_ = false;
+    double rasterizationScale_ = 1;
     std::optional<Path> shadowPath_;
     std::shared_ptr<const Image> contents_;
     ContentsGravity contentsGravity_ = ContentsGravity::resize;

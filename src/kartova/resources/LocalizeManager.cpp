@@ -6,6 +6,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/resources/RMUtilities.hpp"
 #include "kartova/resources/ResourceLog.hpp"
+#include "kartova/resources/RemoteResourceManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/FileContents.hpp"
@@ -108,6 +109,8 @@ void LocalizeManager::registerLanguage(std::string_view name, std::string_view f
 void LocalizeManager::switchLanguage(const RegisteredLanguage& language, bool refresh) {
     auto body = [language, refresh] {
         RegisteredLanguages::setActive(language);
+        // Images may have a variant per language: look them up again.
+        RemoteResourceManager::cacheManager().removeAllImages();
         for (const auto& list : ResourceManager::shared().getAllLanguageLists()) {
             if (list.name == language.languageFileName) {
                 auto& s = state();

@@ -7,6 +7,11 @@
 #include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/RemoteFileDownloader.hpp"
+#include "kartova/resources/RemoteResourceManager.hpp"
+#include "kartova/resources/ResourcePreoloader.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
+#include "render/FontRegistry.hpp"
 #include "kartova/resources/ResourceLog.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -63,6 +68,13 @@ void resourceLog(std::string_view message) {
     std::string line = "[ResourceManager] ";
     line += message;
     Utilities::writeLogLine(line);
+}
+
+ResourceManager::ResourceManager() : preloader_(std::make_shared<ResourcePreoloader>()) {}
+
+std::shared_ptr<ResourcePreloading> ResourceManager::preloaderInstance() const {
+    std::lock_guard lock(mutex_);
+    return preloader_;
 }
 
 ResourceManager& ResourceManager::shared() {
@@ -180,7 +192,10 @@ void ResourceManager::loadThemeLists(std::vector<std::string> mandatoryLists, st
             loadThemeListWithPreloadCompletion_ = std::move(completion);
             preloader = preloader_;
         }
-        (void)resetCache;  // the remote resource cache has nothing to empty yet
+        if (resetCache) {
+            RemoteResourceManager::cacheManager().removeAllObjects();
+            RemoteResourceManager::removeAllCachedFiles();
+        }
         if (preloader) preloader->prepare(this);
         remplaceAllVariablesInLists(true, [this, preloader](bool) {
             setMandatoryAsActivetheme();
@@ -246,7 +261,8 @@ void ResourceManager::didFail() {
         std::lock_guard lock(mutex_);
         completion = loadThemeListWithPreloadCompletion_;
     }
-    if (completion) completion(true);
+    // The phase still ends, but as a failure: the caller decides whether to go on.
+    if (completion) completion(false);
 }
 
 std::vector<ResourceList> ResourceManager::orderedThemeNames() const {
@@ -312,6 +328,86 @@ std::optional<std::map<std::string, std::string>> ResourceManager::dictionaryBy(
     return std::nullopt;
 }
 
+std::vector<ResourceList> ResourceManager::listsWithoutActiveTheme() const {
+    auto lists = getAllThemeLists();
+    if (lists.empty()) return lists;
+    std::string active = ThemeManager::activeThemeName();
+    if (!RegisteredThemes::theme(active)) {
+        active.clear();
+        const auto layer = CustomizationLayer::current();
+        if (const auto resources = layer ? layer->resourceManager() : nullptr) {
+            const auto platformTheme = resources->getDefaultThemeName();
+            if (RegisteredThemes::theme(platformTheme)) active = platformTheme;
+        }
+    }
+    // Without a registered active theme no list is skipped.
+    if (active.empty()) return lists;
+    std::erase_if(lists, [&](const ResourceList& list) { return list.name == active; });
+    return lists;
+}
+
+ui::Font ResourceManager::UIFontBy(std::string_view keyPath, const FontCompletion& completion) const {
+    const auto active = ThemeManager::listDict();
+    if (auto font = ThemeManager::UIFontBy(keyPath, active.get())) {
+        if (completion) completion(true, font);
+        return *font;
+    }
+    ThemeManager::FontCompletion forward;
+    if (completion) {
+        forward = [completion](bool success, std::optional<ui::Font> font) {
+            if (font) completion(success, font);
+        };
+    }
+    for (const auto& list : listsWithoutActiveTheme()) {
+        if (auto font = ThemeManager::UIFontBy(keyPath, list.dict.get(), forward)) {
+            if (completion) completion(true, font);
+            return *font;
+        }
+    }
+    resourceLog("Couldn't get the font for: " + std::string(keyPath));
+    const auto fallback = render::FontRegistry::shared().hasFont("LooksLikeSpht") ? ui::Font::named("LooksLikeSpht", 20)
+                                                                                   : ui::Font::system(17);
+    if (completion) completion(false, fallback);
+    return fallback;
+}
+
+std::shared_ptr<const ui::Image> ResourceManager::UIImageBy(std::string_view keyPath, bool errorImageEnabled,
+                                                            const ImageCompletion& completion) const {
+    const auto active = ThemeManager::listDict();
+    if (auto image = ThemeManager::UIImageBy(keyPath, active.get())) {
+        if (completion) completion(true, image);
+        return image;
+    }
+    ThemeManager::ImageCompletion forward;
+    if (completion) {
+        forward = [completion](bool, std::shared_ptr<const ui::Image> image) {
+            if (image) completion(true, std::move(image));
+        };
+    }
+    for (const auto& list : listsWithoutActiveTheme()) {
+        if (auto image = ThemeManager::UIImageBy(keyPath, list.dict.get(), forward)) {
+            if (completion) completion(true, image);
+            return image;
+        }
+    }
+    resourceLog("Couldn't get the image for: " + std::string(keyPath));
+    if (errorImageEnabled) {
+        auto image = errorImage();
+        if (completion) completion(true, image);
+        return image;
+    }
+    if (completion) completion(false, nullptr);
+    return nullptr;
+}
+
+ui::TextAttributes ResourceManager::attributedParameters(std::string_view elementKey) const {
+    const std::string key(elementKey);
+    ui::TextAttributes attributes;
+    attributes.font = UIFontBy(key + ".font");
+    attributes.foregroundColor = UIColorBy(key + ".textColor");
+    return attributes;
+}
+
 std::shared_ptr<const ui::Image> ResourceManager::errorImage() const {
     return ui::Image::filled({100, 100}, colorFromHexString("#00ff00"), 1);
 }
@@ -321,7 +417,7 @@ void ResourceManager::reset() {
     orderedThemeNames_.clear();
     orderedLanguageNames_.clear();
     loadThemeListWithPreloadCompletion_ = nullptr;
-    preloader_.reset();
+    preloader_ = std::make_shared<ResourcePreoloader>();
 }
 
 }  // namespace kartova

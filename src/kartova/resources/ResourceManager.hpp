@@ -3,7 +3,9 @@
 #include "foundation/Json.hpp"
 #include "kartova/resources/RMUtilities.hpp"
 #include "kartova/resources/ResourceList.hpp"
+#include "ui/core/AttributedString.hpp"
 #include "ui/core/Color.hpp"
+#include "ui/core/Font.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -60,7 +62,9 @@ public:
     static bool debugEnabled();
 
     RemoteFileDownloader& fileDownloaderInstance() const;
-    /// Without a preloader the theme phase has no remote resources to fetch and ends at once.
+    /// The preloader of the themes' remote resources (a ResourcePreoloader unless replaced).
+    std::shared_ptr<ResourcePreloading> preloaderInstance() const;
+    /// Replaces the preloader; null: the theme phase has no remote resources and ends at once.
     void setPreloader(std::shared_ptr<ResourcePreloading> preloader);
 
     // --- Loading ----------------------------------------------------------------------------
@@ -103,14 +107,25 @@ public:
     std::string LocalizedStringBy(std::string_view keyPath) const;
     std::string stringBy(std::string_view keyPath) const;
     std::optional<std::map<std::string, std::string>> dictionaryBy(std::string_view keyPath) const;
+    using FontCompletion = std::function<void(bool success, std::optional<ui::Font> font)>;
+    using ImageCompletion = std::function<void(bool success, std::shared_ptr<const ui::Image> image)>;
+    /// Never fails: "LooksLikeSpht" 20 (the system font when that is not installed) with
+    /// (false, font) on a miss. `completion` hears found fonts with true, also later ones.
+    ui::Font UIFontBy(std::string_view keyPath, const FontCompletion& completion = {}) const;
+    /// A miss gives the error image (true) when enabled, else none (false).
+    std::shared_ptr<const ui::Image> UIImageBy(std::string_view keyPath, bool errorImageEnabled,
+                                               const ImageCompletion& completion = {}) const;
     /// The green 100 x 100 placeholder of a missing image, at scale 1.
     std::shared_ptr<const ui::Image> errorImage() const;
+    /// The font and text colour of an element for attributed texts.
+    ui::TextAttributes attributedParameters(std::string_view elementKey) const;
 
     /// Back to a fresh state (tests).
     void reset();
 
 private:
-    ResourceManager() = default;
+    ResourceManager();
+    std::vector<ResourceList> listsWithoutActiveTheme() const;
     void addList(std::vector<ResourceList>& lists, ResourceList list);
 
     mutable std::mutex mutex_;

@@ -4,6 +4,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/resources/RMUtilities.hpp"
+#include "kartova/resources/RemoteResourceManager.hpp"
 #include "kartova/resources/ResourceLog.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/FileContents.hpp"
@@ -27,8 +28,6 @@ struct ThemeState {
     std::vector<RegisteredTheme> registry;
     std::shared_ptr<const Json> listDict;
     std::string activeThemeName;
-    // Colours found per key path; emptied at every switch.
-    std::unordered_map<std::string, ui::Color> colorCache;
 };
 
 ThemeState& state() {
@@ -193,7 +192,7 @@ void ThemeManager::switchTheme(const RegisteredTheme& theme, bool changeTheme) {
         {
             auto& s = state();
             std::lock_guard lock(s.mutex);
-            s.colorCache.clear();
+            RemoteResourceManager::cacheManager().removeAllObjects();
             s.listDict = std::move(dict);
         }
         RegisteredThemes::setActive(theme);
@@ -212,13 +211,8 @@ void ThemeManager::switchTheme(const RegisteredTheme& theme, bool changeTheme) {
 }
 
 std::optional<ui::Color> ThemeManager::UIColorBy(std::string_view keyPath, const Json* listDict) {
-    auto& s = state();
-    {
-        std::lock_guard lock(s.mutex);
-        if (const auto cached = s.colorCache.find(std::string(keyPath)); cached != s.colorCache.end()) {
-            return cached->second;
-        }
-    }
+    auto& cache = RemoteResourceManager::cacheManager();
+    if (const auto cached = cache.color(keyPath)) return cached;
     if (listDict == nullptr) return std::nullopt;
     const Json* value = Utilities::getValue(*listDict, RMUtilities::splitKeyPath(keyPath), true);
     if (value == nullptr || !value->is_string()) {
@@ -228,8 +222,7 @@ std::optional<ui::Color> ThemeManager::UIColorBy(std::string_view keyPath, const
         return std::nullopt;
     }
     const auto color = colorFromThemeText(value->get_ref<const std::string&>(), ui::Color::clear());
-    std::lock_guard lock(s.mutex);
-    s.colorCache.insert_or_assign(std::string(keyPath), color);
+    cache.set(std::string(keyPath), color);
     return color;
 }
 
@@ -259,7 +252,7 @@ void ThemeManager::reset() {
     s.registry.clear();
     s.listDict.reset();
     s.activeThemeName.clear();
-    s.colorCache.clear();
+    RemoteResourceManager::cacheManager().removeAllObjects();
 }
 
 ui::KeyboardAppearance ThemeManager::ShelfView::getKeyboardColor() {

@@ -2,7 +2,10 @@
 
 #include "foundation/Json.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
+#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "ui/controllers/ViewController.hpp"
 #include "ui/core/Color.hpp"
+#include "ui/core/Font.hpp"
 #include "ui/text/TextInput.hpp"
 
 #include <cstdint>
@@ -14,6 +17,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace kartova::ui {
+class Image;
+}
 
 namespace kartova {
 
@@ -96,6 +103,46 @@ public:
     /// A dictionary whose keys and values are all texts.
     static std::optional<std::map<std::string, std::string>> dictionaryBy(std::string_view keyPath,
                                                                           const Json* listDict);
+
+    using FontCompletion = std::function<void(bool success, std::optional<ui::Font> font)>;
+    using ImageCompletion = std::function<void(bool success, std::shared_ptr<const ui::Image> image)>;
+
+    /// A font value "name|size" (size adjusted to the screen): an installed font at once, else the
+    /// theme's remote font file from the disk cache or, later through `completion`, the server.
+    /// A found font is also passed to `completion` with true; a miss gives (false, none).
+    static std::optional<ui::Font> UIFontBy(std::string_view keyPath, const Json* listDict,
+                                            const FontCompletion& completion = {});
+    /// An image value "name" or "name|he|ar...": the "<name>_<language>" variant for a listed
+    /// interface language, else the name; a bundle image first, then the theme's remote image
+    /// (disk cache, else downloaded and passed to `completion` later).
+    static std::shared_ptr<const ui::Image> UIImageBy(std::string_view keyPath, const Json* listDict,
+                                                      const ImageCompletion& completion = {});
+    /// "light" (exactly) in the active theme gives light content; other texts dark content.
+    static ui::StatusBarStyle getStatusBarStyle(std::string_view keyPath);
+    /// The shadow named in the active theme; none on any miss.
+    static ShadowType getShadowStyle(std::string_view keyPath);
+
+    // --- Addresses of the "Remote" section -----------------------------------------------
+    static std::vector<std::string> getRemoteFontNames(const Json* listDict);
+    static std::vector<std::string> getRemoteImageNames(const Json* listDict);
+    static std::vector<std::string> getRemoteDrawableNames(const Json* listDict);
+    /// A full address unchanged; else base address + the kind's prefix + the escaped name (images:
+    /// the screen-scale variant). Without a prefix the name is returned as it is.
+    static std::string addPrefixThemeFont(std::string_view name, const Json* listDict);
+    static std::string addPrefixThemeDrawable(std::string_view name, const Json* listDict);
+    static std::string addPrefixThemeImage(std::string_view name, const Json* listDict);
+    /// "x.png" becomes "x@2x.png" on a 2x screen; drawables and scale 1 stay.
+    static std::string changeScaleToImageURL(std::string_view url);
+    /// The first font file of the section whose name contains the font name (any case).
+    static std::optional<std::string> checkFilenameInRemoteFonts(std::string_view name, const Json* listDict);
+    static std::optional<std::string> generateURLForThemeFont(std::string_view fontName, const Json* listDict);
+    /// The address of the image value at `imageKey`.
+    static std::optional<std::string> generateURLForThemeImage(std::string_view imageKey, const Json* listDict);
+    /// The address of an image name: its "Remote.Drawable" entry, else its "Remote.Images" entry.
+    static std::optional<std::string> generateURLForThemeImageNamed(std::string_view imageName,
+                                                                    const Json* listDict);
+    /// Whether a text is a plain full http(s) address.
+    static bool isFullAddress(std::string_view text);
 
     /// Back to the start: no active theme, empty registry and cache.
     static void reset();

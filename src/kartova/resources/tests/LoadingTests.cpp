@@ -3,6 +3,8 @@
 #include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/RemoteFileDownloader.hpp"
+#include "kartova/resources/RemoteResourceManager.hpp"
+#include "ui/images/Image.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 #include "kartova/resources/ThemeManager.hpp"
@@ -14,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <future>
 
 namespace kartova {
@@ -110,6 +113,25 @@ TEST_F(RemoteLoading, FailedPreloadStillEndsTheThemePhase) {
     ResourceManager::shared().setPreloader(std::make_shared<FailingPreloader>());
     PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
     ASSERT_TRUE(loadAll(loaded, 1));
+
+    // The caller of the theme load hears of the failure.
+    std::optional<bool> reported;
+    ResourceManager::shared().loadThemeLists({"Acme"}, {}, false, [&](bool ok) { reported = ok; });
+    ASSERT_TRUE(runUntil([&] { return reported.has_value(); }, 5));
+    EXPECT_FALSE(*reported);
+}
+
+TEST_F(RemoteLoading, ThemePhaseWaitsForTheRemoteImagesOfItsThemes) {
+    const auto png = ui::Image::filled({2, 2}, ui::Color::white(), 1)->pngData();
+    server.on("GET", "/res/Themes/Acme.json",
+              Reply::json(R"({"Remote": {"ImageRemoteURL": "/img/", "Images": {"logo": "logo.png"}}, "Logo": "logo"})"));
+    server.on("GET", "/res/img/logo@2x.png", Reply{200, std::string(png.begin(), png.end()), "image/png"});
+    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    ASSERT_TRUE(loadAll(loaded, 1));
+    EXPECT_EQ(server.count("/res/img/logo@2x.png"), 1u);
+    EXPECT_TRUE(RemoteResourceManager::getCachedData(server.url("/res/img/logo@2x.png")));
+    ASSERT_TRUE(ResourceManager::shared().UIImageBy("Logo", false)) << "served from the disk cache";
+    EXPECT_EQ(server.count("/res/img/logo@2x.png"), 1u);
 }
 
 TEST_F(RemoteLoading, BrokenDownloadsKeepTheLastGoodCopy) {
@@ -244,6 +266,56 @@ TEST_F(RemoteLoading, ListNamesFollowThePlatformSettings) {
     EXPECT_EQ(layer.getLangList()[0], "Acme-");
     EXPECT_EQ(layer.linkForRemoteTheme("Kartova"), server.url("/res/Themes/Kartova.json"));
     EXPECT_EQ(layer.linkForRemoteImage("a.png"), "");
+}
+
+}  // namespace
+}  // namespace kartova
+
+namespace kartova {
+namespace {
+
+// The demo backend's Brenmoor files served from the checkout, through the whole load.
+class BrenmoorFixtures : public test::ResourceTest {
+protected:
+    void SetUp() override {
+        ResourceTest::SetUp();
+        ExtractedLogic::setCurrentEnvironment(EnvironmentConfig{.resourcesBaseURL = server.url("/res")});
+        Manager::defaultsSave(Json("Brenmoor"), "platformName", DataStorageIdentificators::platform);
+        Manager::defaultsSave(Json("he,en"), "languages", DataStorageIdentificators::platform);
+        const std::filesystem::path root = std::filesystem::path(KARTOVA_SOURCE_DIR) / "tools/demo-backend/fixtures/files";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (entry.is_directory()) continue;
+            std::string bytes;
+            ASSERT_FALSE(readFileContents(entry.path(), bytes)) << entry.path();
+            server.on("GET", "/res/" + entry.path().lexically_relative(root).generic_string(),
+                      Reply{200, bytes, "application/octet-stream"});
+        }
+    }
+    test::LoopbackServer server;
+    DefaultResourceManagerCustomizationLayer layer;
+};
+
+TEST_F(BrenmoorFixtures, LoadResolvesEveryLinkAndPreloadsTheRemoteFiles) {
+    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    layer.loadLanguagesFromRemoteResources(layer.getLangList());
+    layer.loadThemesFromRemoteResources(layer.getThemeList());
+    ASSERT_TRUE(runUntil([&] { return loaded.count() >= 1; }, 30));
+    ASSERT_TRUE(runUntil([&] { return server.count("/res/Fonts/BrenmoorSans-Bold.ttf") == 1; }, 10));
+
+    EXPECT_EQ(ThemeManager::activeThemeName(), "Brenmoor");
+    const auto theme = ResourceManager::shared().getAllThemeLists().front().dict->dump();
+    EXPECT_EQ(theme.find("\"$"), std::string::npos) << "every link resolved";
+    auto& resources = ResourceManager::shared();
+    EXPECT_EQ(resources.UIColorBy("Shelf.NavigationBar.BorderLineColor"), ui::Color::rgb255(0xdd, 0xe3, 0xe0));
+    EXPECT_EQ(resources.LocalizedStringBy("Shelf.OtherViews.OutOfStockLabel"), "אזל מהמלאי");
+    EXPECT_EQ(resources.LocalizedStringBy("General.Alerts.DoneButtonTitle"), "סיום") << "from the standard file";
+    EXPECT_EQ(resources.UIFontBy("Shelf.NavigationBar.CenterTitleLabelTextFont").family, "DejaVuSans-Bold")
+        << "the remote font, preloaded";
+    const auto logo = resources.UIImageBy(std::string(ThemeManager::retailerLogoImage), false);
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->size(), (ui::Size{24, 24}));
+    ASSERT_TRUE(resources.UIImageBy("StoreMapImage", false)) << "the PDF drawable";
+    EXPECT_EQ(server.count("/res/Images/logo@2x.png"), 1u) << "served from the disk cache afterwards";
 }
 
 }  // namespace

@@ -1,0 +1,312 @@
+#include "kartova/resources/RemoteResourceManager.hpp"
+
+#include "foundation/FileLocations.hpp"
+#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/resources/RMUtilities.hpp"
+#include "kartova/resources/ResourceLog.hpp"
+#include "kartova/resources/ThemeManager.hpp"
+#include "kartova/util/FileContents.hpp"
+#include "net/Session.hpp"
+#include "render/PdfImage.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/images/Image.hpp"
+
+#include <map>
+#include <mutex>
+#include <span>
+
+namespace kartova {
+
+namespace fs = std::filesystem;
+
+struct ResourceMemoryCache::State {
+    mutable std::mutex mutex;
+    std::map<std::string, Value, std::less<>> values;
+};
+
+namespace {
+
+template <class T>
+std::optional<T> cached(const std::map<std::string, ResourceMemoryCache::Value, std::less<>>& values,
+                        std::string_view key) {
+    const auto found = values.find(key);
+    if (found == values.end()) return std::nullopt;
+    if (const auto* value = std::get_if<T>(&found->second)) return *value;
+    return std::nullopt;
+}
+
+std::span<const std::uint8_t> bytesOf(std::string_view data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+}
+
+net::Session& preloadManager() {
+    static net::Session session([] {
+        net::SessionConfiguration configuration;
+        configuration.cacheMemoryCapacity = 0;
+        return configuration;
+    }());
+    return session;
+}
+
+net::Session& manager() {
+    static net::Session session([] {
+        net::SessionConfiguration configuration;
+        configuration.cacheMemoryCapacity = 0;
+        return configuration;
+    }());
+    return session;
+}
+
+net::Request getRequest(const std::string& url) {
+    net::Request request(net::HttpMethod::get, url);
+    request.cachePolicy = net::CachePolicy::reloadIgnoringLocalCacheData;
+    request.timeout = 60;
+    return request;
+}
+
+bool isSuccess(const net::Response& response) {
+    return !response.error && response.statusCode >= 200 && response.statusCode <= 299;
+}
+
+bool decodes(std::string_view data) { return ui::Image::decode(bytesOf(data)) != nullptr; }
+
+void removeCacheFile(const fs::path& path) {
+    std::error_code error;
+    fs::remove(path, error);
+    if (error) resourceLog(error.message());
+}
+
+}  // namespace
+
+ResourceMemoryCache::ResourceMemoryCache() : state_(std::make_unique<State>()) {}
+ResourceMemoryCache::~ResourceMemoryCache() = default;
+
+std::optional<ui::Color> ResourceMemoryCache::color(std::string_view key) const {
+    std::lock_guard lock(state_->mutex);
+    return cached<ui::Color>(state_->values, key);
+}
+
+std::optional<ui::Font> ResourceMemoryCache::font(std::string_view key) const {
+    std::lock_guard lock(state_->mutex);
+    return cached<ui::Font>(state_->values, key);
+}
+
+std::shared_ptr<const ui::Image> ResourceMemoryCache::image(std::string_view key) const {
+    std::lock_guard lock(state_->mutex);
+    return cached<std::shared_ptr<const ui::Image>>(state_->values, key).value_or(nullptr);
+}
+
+void ResourceMemoryCache::set(std::string key, Value value) {
+    std::lock_guard lock(state_->mutex);
+    state_->values.insert_or_assign(std::move(key), std::move(value));
+}
+
+void ResourceMemoryCache::removeAllObjects() {
+    std::lock_guard lock(state_->mutex);
+    state_->values.clear();
+}
+
+void ResourceMemoryCache::removeAllImages() {
+    std::lock_guard lock(state_->mutex);
+    std::erase_if(state_->values, [](const auto& item) {
+        return std::holds_alternative<std::shared_ptr<const ui::Image>>(item.second);
+    });
+}
+
+std::size_t ResourceMemoryCache::count() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->values.size();
+}
+
+ResourceMemoryCache& RemoteResourceManager::cacheManager() {
+    static ResourceMemoryCache cache;
+    return cache;
+}
+
+std::string RemoteResourceManager::cacheFileName(std::string_view url) {
+    // FNV-1a: the same text gives the same name in every run.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : url) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return std::to_string(static_cast<std::int64_t>(hash));
+}
+
+bool RemoteResourceManager::isCacheFileName(std::string_view name) {
+    if (!name.empty() && name.front() == '-') name.remove_prefix(1);
+    if (name.empty() || name.size() > 19) return false;
+    return name.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool RemoteResourceManager::isResourceAddress(std::string_view url) {
+    const std::string configured = ExtractedLogic::currentEnvironment().resourcesBaseURL;
+    std::string_view base = configured;
+    while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+    if (base.empty() || url.size() <= base.size() + 1 || !url.starts_with(base) || url[base.size()] != '/') {
+        return false;
+    }
+    const auto path = url.substr(base.size());
+    const auto end = path.find_first_of("?#");
+    const auto plain = path.substr(0, end);
+    return plain.find("/../") == std::string_view::npos && !plain.ends_with("/..") &&
+           plain.find("/./") == std::string_view::npos && plain.find('\\') == std::string_view::npos &&
+           plain.find("%2e%2e") == std::string_view::npos && plain.find("%2E%2E") == std::string_view::npos;
+}
+
+std::optional<fs::path> RemoteResourceManager::resourcesFolder() {
+    const auto documents = foundation::FileLocations::documents();
+    if (documents.empty()) return std::nullopt;
+    const auto folder = documents / "Resources";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return std::nullopt;
+    return folder;
+}
+
+void RemoteResourceManager::setCacheFor(std::string_view key, std::string_view data) {
+    const auto folder = resourcesFolder();
+    if (!folder) return;
+    if (const auto error = foundation::writeFileAtomically(*folder / cacheFileName(key), data)) {
+        resourceLog(error.message());
+    }
+}
+
+std::optional<std::string> RemoteResourceManager::getCachedData(std::string_view url) {
+    const auto folder = resourcesFolder();
+    if (!folder) return std::nullopt;
+    std::string bytes;
+    if (readFileContents(*folder / cacheFileName(url), bytes)) return std::nullopt;
+    return bytes;
+}
+
+std::shared_ptr<ui::Image> RemoteResourceManager::getUIImageFromPDF(std::string_view data) {
+    return render::imageFromPdfData(bytesOf(data), std::nullopt, ui::Screen::main().scale());
+}
+
+void RemoteResourceManager::cacheDataFrom(const std::string& urlString, std::function<void(bool)> completion) {
+    const auto type = RMUtilities::resourceType(urlString);
+    if (!type || !isResourceAddress(urlString)) {
+        resourceLog("Couldn't download and cache url: " + urlString);
+        completion(false);
+        return;
+    }
+    if (auto data = getCachedData(urlString)) {
+        const auto folder = resourcesFolder();
+        if (*type == RMUtilities::ResourceType::font) {
+            if (ThemeManager::registerFont(bytesOf(*data))) {
+                completion(true);
+                return;
+            }
+        } else if (decodes(*data)) {
+            completion(true);
+            return;
+        }
+        // A damaged copy: fetch it again.
+        if (folder) removeCacheFile(*folder / cacheFileName(urlString));
+    }
+    preloadManager().dataTask(getRequest(urlString), [urlString, type = *type, completion = std::move(completion)](
+                                                         const net::Response& response) {
+        if (response.statusCode != 200 || response.error || response.body.empty()) {
+            resourceLog(
+                "❌❌❌ Listed Remote Resource Failed To Download (This will prevent startup on Production): " +
+                urlString);
+            completion(false);
+            return;
+        }
+        switch (type) {
+            case RMUtilities::ResourceType::image:
+                if (!decodes(response.body)) {
+                    resourceLog("❌❌❌ Listed Remote Resource Failed To Download (This will prevent startup on "
+                                "Production): " + urlString);
+                    completion(false);
+                    return;
+                }
+                setCacheFor(urlString, response.body);
+                completion(true);
+                return;
+            case RMUtilities::ResourceType::font: {
+                const bool registered = ThemeManager::registerFont(bytesOf(response.body)).has_value();
+                if (registered) setCacheFor(urlString, response.body);
+                completion(registered);
+                return;
+            }
+            case RMUtilities::ResourceType::drawable: {
+                const auto image = getUIImageFromPDF(response.body);
+                const auto png = image ? image->pngData() : std::vector<std::uint8_t>{};
+                if (png.empty()) {
+                    completion(false);
+                    return;
+                }
+                setCacheFor(urlString, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+                completion(true);
+                return;
+            }
+        }
+    });
+}
+
+void RemoteResourceManager::downloadImage(const std::string& url,
+                                          std::function<void(bool, std::shared_ptr<const ui::Image>)> completion) {
+    if (!isResourceAddress(url)) {
+        resourceLog("Couldn't download Image: " + url);
+        if (completion) completion(false, nullptr);
+        return;
+    }
+    manager().dataTask(getRequest(url), [url, completion = std::move(completion)](const net::Response& response) {
+        std::shared_ptr<const ui::Image> image;
+        if (isSuccess(response) && !response.body.empty()) {
+            image = ui::Image::decode(bytesOf(response.body), ui::Screen::main().scale());
+            if (!image) image = getUIImageFromPDF(response.body);
+        }
+        if (!image) {
+            if (completion) completion(false, nullptr);
+            resourceLog("Couldn't download Image: " + url);
+            return;
+        }
+        if (completion) completion(true, std::move(image));
+    });
+}
+
+void RemoteResourceManager::downloadFont(const std::string& url,
+                                         std::function<void(bool, std::optional<std::string>)> completion) {
+    if (!isResourceAddress(url)) {
+        resourceLog("Couldn't download Font: " + url);
+        if (completion) completion(false, std::nullopt);
+        return;
+    }
+    manager().dataTask(getRequest(url), [url, completion = std::move(completion)](const net::Response& response) {
+        if (!isSuccess(response) || response.body.empty()) {
+            resourceLog("Couldn't download Font: " + url);
+            if (completion) completion(false, std::nullopt);
+            return;
+        }
+        ThemeManager::registerFont(bytesOf(response.body), completion);
+    });
+}
+
+void RemoteResourceManager::removeCacheFor(std::string_view filename) {
+    const auto folder = resourcesFolder();
+    if (!folder) return;
+    if (!isCacheFileName(filename)) {
+        resourceLog("Refused to remove " + std::string(filename) + ": not a cache file");
+        return;
+    }
+    std::error_code error;
+    if (!fs::remove(*folder / std::string(filename), error) || error) {
+        resourceLog(error ? error.message() : std::string(filename) + " doesn't exist");
+    }
+}
+
+void RemoteResourceManager::removeAllCachedFiles() {
+    const auto folder = resourcesFolder();
+    if (!folder) return;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(*folder, error)) {
+        if (!entry.is_regular_file(error) || !isCacheFileName(entry.path().filename().string())) continue;
+        std::error_code ignored;
+        fs::remove(entry.path(), ignored);
+    }
+}
+
+}  // namespace kartova

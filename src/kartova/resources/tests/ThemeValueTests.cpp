@@ -1,0 +1,259 @@
+#include "foundation/FileLocations.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/resources/LocalizeManager.hpp"
+#include "kartova/resources/RemoteResourceManager.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeManager.hpp"
+#include "kartova/resources/tests/ResourceTestSupport.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/FileContents.hpp"
+#include "support/LoopbackServer.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/images/Image.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace kartova {
+namespace {
+
+using test::Reply;
+using test::writeDocument;
+
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+std::string pngOf(const ui::Color& color, int pixels) {
+    const auto bytes = ui::Image::filled({static_cast<double>(pixels), static_cast<double>(pixels)}, color, 1)->pngData();
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string fileBytes(const std::string& path) {
+    std::string bytes;
+    EXPECT_FALSE(readFileContents(path, bytes)) << path << " (fonts-dejavu-core)";
+    return bytes;
+}
+
+ui::DeviceProfile screen(double width, double height, double scale = 2) {
+    auto profile = ui::DeviceProfile::standard();
+    profile.screenSize = {width, height};
+    profile.scale = scale;
+    return profile;
+}
+
+class ThemeValues : public test::ResourceTest {
+protected:
+    void SetUp() override {
+        ResourceTest::SetUp();
+        ExtractedLogic::setCurrentEnvironment(EnvironmentConfig{.resourcesBaseURL = server.url("/res")});
+    }
+    // Registers one theme and makes it active.
+    // An empty active theme and a base theme of rank 1 holding `json`: the later deliveries of
+    // downloads reach the caller only from the lists after the active one.
+    void base(const std::string& json) {
+        activate("Acme", "{}");
+        writeDocument(ResourceDirectories::themes, "Kartova", json);
+        ResourceManager::shared().registerAndAddTheme("Kartova", 1, true);
+    }
+    void activate(const char* name, const std::string& json) {
+        writeDocument(ResourceDirectories::themes, name, json);
+        ResourceManager::shared().registerAndAddTheme(name, 0, true);
+        ThemeManager::switchTheme(*RegisteredThemes::theme(name), true);
+    }
+    test::LoopbackServer server;
+};
+
+TEST_F(ThemeValues, FontSizeFollowsTheScreen) {
+    activate("Acme", R"({"T": {"F": "DejaVu Sans|15"}})");
+    struct Case {
+        ui::DeviceProfile profile;
+        double size;
+    };
+    const Case cases[] = {{screen(320, 568), 13}, {screen(375, 667), 15}, {screen(414, 736), 17},
+                          {screen(414, 896), 15}, {screen(390, 844), 17}, {screen(768, 1024), 17}};
+    for (const auto& [profile, size] : cases) {
+        ui::Screen::main().setProfile(profile);
+        RemoteResourceManager::cacheManager().removeAllObjects();
+        const auto font = ThemeManager::UIFontBy("T.F", ThemeManager::listDict().get());
+        ASSERT_TRUE(font) << profile.screenSize.width;
+        EXPECT_EQ(font->pointSize, size) << profile.screenSize.width << " x " << profile.screenSize.height;
+        EXPECT_EQ(font->family, "DejaVu Sans");
+    }
+}
+
+TEST_F(ThemeValues, FontMissesEndInTheFallbackWithFalse) {
+    activate("Acme", R"({"T": {"NoBar": "DejaVu Sans", "BadSize": "DejaVu Sans|big", "Number": 3}})");
+    for (const char* key : {"T.NoBar", "T.BadSize", "T.Number", "T.Missing"}) {
+        std::vector<bool> calls;
+        const auto font = ResourceManager::shared().UIFontBy(key, [&](bool success, std::optional<ui::Font> f) {
+            calls.push_back(success);
+            EXPECT_TRUE(f.has_value());
+        });
+        EXPECT_EQ(font, ui::Font::system(17)) << key;
+        EXPECT_EQ(calls, std::vector<bool>{false}) << key;
+    }
+}
+
+TEST_F(ThemeValues, RemoteFontArrivesLaterAndIsThenCached) {
+    server.on("GET", "/res/Fonts/BrandMono-Bold.ttf", Reply{200, fileBytes(kFontFile), "font/ttf"});
+    base(R"({"Remote": {"FontRemoteURL": "/Fonts/", "Fonts": {"brand": "BrandMono-Bold.ttf"}},
+             "T": {"F": "BrandMono|15"}})");
+    std::vector<std::pair<bool, std::string>> calls;
+    const auto first = ResourceManager::shared().UIFontBy("T.F", [&](bool success, std::optional<ui::Font> font) {
+        calls.emplace_back(success, font ? font->family : "");
+    });
+    EXPECT_EQ(first, ui::Font::system(17)) << "the fallback while the font downloads";
+    ASSERT_TRUE(runUntil([&] { return calls.size() == 2; }, 10));
+    EXPECT_FALSE(calls[0].first);
+    EXPECT_TRUE(calls[1].first);
+    EXPECT_EQ(calls[1].second, "DejaVuSansMono");
+    EXPECT_EQ(server.count("/res/Fonts/BrandMono-Bold.ttf"), 1u);
+
+    const auto again = ResourceManager::shared().UIFontBy("T.F");
+    EXPECT_EQ(again.family, "DejaVuSansMono");
+    EXPECT_EQ(again.pointSize, 15);
+    EXPECT_EQ(server.count("/res/Fonts/BrandMono-Bold.ttf"), 1u);
+}
+
+TEST_F(ThemeValues, FontNotFoundOnTheServerStaysAMiss) {
+    server.on("GET", "/res/Fonts/Gone.ttf", Reply::text("no such font", 404));
+    activate("Acme", R"({"Remote": {"FontRemoteURL": "/Fonts/", "Fonts": {"gone": "Gone.ttf"}}, "T": {"F": "Gone|15"}})");
+    std::vector<bool> calls;
+    ThemeManager::UIFontBy("T.F", ThemeManager::listDict().get(), [&](bool success, auto) { calls.push_back(success); });
+    ASSERT_TRUE(runUntil([&] { return !calls.empty(); }, 10));
+    EXPECT_EQ(calls, std::vector<bool>{false}) << "a 404 body is no font";
+}
+
+// Bundle images "flag", "flag_he" and "flag_en" in three colours.
+class ImageVariants : public ThemeValues {
+protected:
+    void SetUp() override {
+        ThemeValues::SetUp();
+        const auto bundle = foundation::FileLocations::bundleResources();
+        ASSERT_FALSE(foundation::writeFileAtomically(bundle / "flag.png", pngOf(kBase, 2)));
+        ASSERT_FALSE(foundation::writeFileAtomically(bundle / "flag_he.png", pngOf(kHebrew, 2)));
+        ASSERT_FALSE(foundation::writeFileAtomically(bundle / "flag_en.png", pngOf(kEnglish, 2)));
+        activate("Acme", R"({"Img": {"Both": "flag|he|en", "HebrewOnly": "flag|he", "Plain": "flag", "Missing": "none|he"}})");
+    }
+    void useLanguage(const char* code) {
+        Manager::defaultsSave(Json(code), Platform::Config::activeUILangCode, DataStorageIdentificators::data);
+        RemoteResourceManager::cacheManager().removeAllObjects();
+    }
+    ui::Color colourOf(const char* key) {
+        const auto image = ResourceManager::shared().UIImageBy(key, false);
+        return image ? image->pixel(0, 0) : ui::Color::clear();
+    }
+    const ui::Color kBase = ui::Color::rgb255(10, 20, 30);
+    const ui::Color kHebrew = ui::Color::rgb255(200, 0, 0);
+    const ui::Color kEnglish = ui::Color::rgb255(0, 0, 200);
+};
+
+TEST_F(ImageVariants, LanguageVariantThenBaseImage) {
+    struct Case {
+        const char* language;
+        const char* key;
+        ui::Color expected;
+    };
+    const Case cases[] = {
+        {"he", "Img.Both", kHebrew},   {"en", "Img.Both", kEnglish}, {"fr", "Img.Both", kBase},
+        {"he", "Img.HebrewOnly", kHebrew}, {"en", "Img.HebrewOnly", kBase}, {"he", "Img.Plain", kBase},
+    };
+    for (const auto& c : cases) {
+        useLanguage(c.language);
+        EXPECT_EQ(colourOf(c.key), c.expected) << c.language << " " << c.key;
+    }
+    useLanguage("he");
+    EXPECT_EQ(ResourceManager::shared().UIImageBy("Img.Missing", false), nullptr);
+    const auto error = ResourceManager::shared().UIImageBy("Img.Missing", true);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->pixel(0, 0), ui::Color::rgb255(0, 255, 0));
+}
+
+TEST_F(ImageVariants, LanguageSwitchDropsImagesLookedUpBefore) {
+    writeDocument(ResourceDirectories::languages, "Acme-he", R"({"a": "b"})");
+    writeDocument(ResourceDirectories::languages, "Acme-en", R"({"a": "c"})");
+    ResourceManager::shared().registerAndAddLanguage("Acme-he", 0);
+    ResourceManager::shared().registerAndAddLanguage("Acme-en", 1);
+    LocalizeManager::switchLanguage(*RegisteredLanguages::getLanguage("Acme-he"), true);
+    EXPECT_EQ(colourOf("Img.Both"), kHebrew);
+    LocalizeManager::switchLanguage(*RegisteredLanguages::getLanguage("Acme-en"), true);
+    EXPECT_EQ(colourOf("Img.Both"), kEnglish);
+}
+
+TEST_F(ThemeValues, RemoteImageUsesTheScreenVariantAndLanguageEntry) {
+    server.on("GET", "/res/Images/logo@2x.png", Reply{200, pngOf(ui::Color::rgb255(1, 2, 3), 8), "image/png"});
+    server.on("GET", "/res/Images/logo_he@2x.png", Reply{200, pngOf(ui::Color::rgb255(9, 9, 9), 8), "image/png"});
+    // The prefix comes from the active theme, the entries from the list that has the value.
+    activate("Acme", R"({"Remote": {"ImageRemoteURL": "/Images/"}})");
+    writeDocument(ResourceDirectories::themes, "Kartova", R"({"Remote": {"ImageRemoteURL": "/Images/",
+        "Images": {"logo": "logo.png", "logo_he": "logo_he.png"}}, "Logo": "logo", "LocalLogo": "logo|he"})");
+    ResourceManager::shared().registerAndAddTheme("Kartova", 1, true);
+    std::vector<std::shared_ptr<const ui::Image>> delivered;
+    auto collect = [&](bool success, std::shared_ptr<const ui::Image> image) {
+        if (success) delivered.push_back(std::move(image));
+    };
+    EXPECT_EQ(ResourceManager::shared().UIImageBy("Logo", false, collect), nullptr) << "downloads first";
+    ASSERT_TRUE(runUntil([&] { return !delivered.empty(); }, 10));
+    EXPECT_EQ(delivered[0]->size(), (ui::Size{4, 4})) << "8 pixels at the screen's scale 2";
+    EXPECT_EQ(delivered[0]->pixel(0, 0), ui::Color::rgb255(1, 2, 3));
+    EXPECT_EQ(ResourceManager::shared().UIImageBy("Logo", false), delivered[0]) << "cached by key path";
+
+    Manager::defaultsSave(Json("he"), Platform::Config::activeUILangCode, DataStorageIdentificators::data);
+    delivered.clear();
+    ResourceManager::shared().UIImageBy("LocalLogo", false, collect);
+    ASSERT_TRUE(runUntil([&] { return !delivered.empty(); }, 10));
+    EXPECT_EQ(delivered.back()->pixel(0, 0), ui::Color::rgb255(9, 9, 9)) << "the language's own remote entry";
+}
+
+TEST_F(ThemeValues, ImagesOutsideTheResourcesServerAreNotFetched) {
+    activate("Acme", R"({"Remote": {"ImageRemoteURL": "/Images/", "Images": {"x": "http://images.invalid/x.png"}},
+                        "X": "x"})");
+    std::vector<bool> calls;
+    ThemeManager::UIImageBy("X", ThemeManager::listDict().get(), [&](bool success, auto) { calls.push_back(success); });
+    EXPECT_EQ(calls, std::vector<bool>{false}) << "refused at once, nothing requested";
+}
+
+TEST_F(ThemeValues, StatusBarAndShadowReadTheActiveTheme) {
+    EXPECT_EQ(ThemeManager::getStatusBarStyle("Bar"), ui::StatusBarStyle::defaultStyle) << "no active theme";
+    EXPECT_EQ(ThemeManager::getShadowStyle("Shadow"), ShadowType::none);
+    activate("Acme", R"({"Bar": {"Light": "light", "Caps": "Light", "Num": 1},
+                        "Shadow": {"Card": "platformCard", "Caps": "PlatformCard"}})");
+    EXPECT_EQ(ThemeManager::getStatusBarStyle("Bar.Light"), ui::StatusBarStyle::lightContent);
+    EXPECT_EQ(ThemeManager::getStatusBarStyle("Bar.Caps"), ui::StatusBarStyle::darkContent);
+    EXPECT_EQ(ThemeManager::getStatusBarStyle("Bar.Num"), ui::StatusBarStyle::defaultStyle);
+    EXPECT_EQ(ThemeManager::getShadowStyle("Shadow.Card"), ShadowType::platformCard);
+    EXPECT_EQ(ThemeManager::getShadowStyle("Shadow.Caps"), ShadowType::none);
+}
+
+TEST_F(ThemeValues, RemoteAddressTable) {
+    const Json theme = Json::parse(R"({"Remote": {"ImageRemoteURL": "/img/", "FontRemoteURL": "/fonts/",
+        "DrawableRemoteURL": "/pdf/",
+        "Fonts": {"a": "https://cdn.acme.io/f/Brand-Regular.ttf", "b": "brand-bold.otf", "c": "Other.ttf"}}})");
+    const auto base = server.url("/res");
+    EXPECT_TRUE(ThemeManager::isFullAddress("https://cdn.acme.io/f/Brand-Regular.ttf"));
+    EXPECT_FALSE(ThemeManager::isFullAddress("https://cdn.acme.io/f/Brand.ttf?v=2"));
+    EXPECT_FALSE(ThemeManager::isFullAddress("https://cdn.acme.io:8080/f.ttf"));
+    EXPECT_EQ(ThemeManager::addPrefixThemeFont("https://cdn.acme.io/f/Brand-Regular.ttf", &theme),
+              "https://cdn.acme.io/f/Brand-Regular.ttf");
+    EXPECT_EQ(ThemeManager::addPrefixThemeFont("https://cdn.acme.io/f.ttf?v=2", &theme),
+              base + "/fonts/https:%2F%2Fcdn.acme.io%2Ff.ttf?v=2");
+    EXPECT_EQ(ThemeManager::addPrefixThemeDrawable("my map.pdf", &theme), base + "/pdf/my%20map.pdf");
+    EXPECT_EQ(ThemeManager::addPrefixThemeDrawable("a/b.pdf", nullptr), "a/b.pdf") << "no prefix without a theme";
+
+    ui::Screen::main().setProfile(screen(375, 667, 3));
+    EXPECT_EQ(ThemeManager::addPrefixThemeImage("top bar.png", &theme), base + "/img/top%20bar@3x.png");
+    EXPECT_EQ(ThemeManager::changeScaleToImageURL("https://x.io/a.pdf"), "https://x.io/a.pdf");
+    EXPECT_EQ(ThemeManager::changeScaleToImageURL("https://x.io/noext"), "https://x.io/noext");
+    ui::Screen::main().setProfile(screen(375, 667, 1));
+    EXPECT_EQ(ThemeManager::changeScaleToImageURL("https://x.io/a.png"), "https://x.io/a.png");
+
+    EXPECT_EQ(ThemeManager::checkFilenameInRemoteFonts("BRAND", &theme), "Brand-Regular.ttf") << "first match, any case";
+    EXPECT_EQ(ThemeManager::checkFilenameInRemoteFonts("nothing", &theme), std::nullopt);
+    EXPECT_EQ(ThemeManager::generateURLForThemeFont("Other", &theme), base + "/fonts/Other.ttf");
+    EXPECT_EQ(ThemeManager::generateURLForThemeFont("Plain.ttf", &theme), base + "/fonts/Plain.ttf");
+    EXPECT_EQ(ThemeManager::generateURLForThemeFont("Unknown", &theme), std::nullopt);
+    EXPECT_EQ(ThemeManager::getRemoteImageNames(&theme), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace kartova

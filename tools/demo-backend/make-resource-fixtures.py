@@ -1,0 +1,305 @@
+#!/usr/bin/env python3
+"""Writes the Brenmoor theme, language and remote resource fixtures the demo backend serves.
+
+Run from the repository root: tools/demo-backend/make-resource-fixtures.py
+Key paths come from the key catalogues in src/kartova/keys; values follow each key's kind
+(colour, font, image, shadow style, element dictionary or text). Images are small PNGs drawn
+here, the drawable a one-page PDF written here, and the remote font a link to a DejaVu font the
+system installs (fonts-dejavu-core), so nothing is downloaded.
+"""
+import json
+import os
+import re
+import struct
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+KEYS = os.path.join(ROOT, "src", "kartova", "keys")
+OUT = os.path.join(ROOT, "tools", "demo-backend", "fixtures", "files")
+FONT_SOURCE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+
+def key_paths(prefix):
+    paths = []
+    for name in sorted(os.listdir(KEYS)):
+        if not (name.startswith(prefix) and name.endswith(".hpp")):
+            continue
+        with open(os.path.join(KEYS, name), encoding="utf-8") as f:
+            for match in re.finditer(r'"([A-Za-z0-9_]+(?:\.[A-Za-z0-9_]+)+)"', f.read()):
+                paths.append(match.group(1))
+    return sorted(set(paths))
+
+
+def put(tree, path, value):
+    parts = path.split(".")
+    node = tree
+    for part in parts[:-1]:
+        child = node.get(part)
+        if not isinstance(child, dict):
+            child = {}
+            node[part] = child
+        node = child
+    if not isinstance(node.get(parts[-1]), dict):
+        node[parts[-1]] = value
+
+
+# --- Theme ----------------------------------------------------------------------------------
+
+PALETTE = {
+    "Brand": "#0b6e4f", "BrandDark": "#08513a", "Accent": "#f4a300", "Background": "#ffffff",
+    "Surface": "#f5f7f6", "Text": "#1d2521", "TextMuted": "#6b7772", "Line": "#dde3e0",
+    "Error": "#c8102e", "OnBrand": "#ffffff", "Overlay": "#1d252199",
+}
+FONTS = {"Title": "BrenmoorSans|20", "Heading": "BrenmoorSans|17", "Body": "DejaVu Sans|15",
+         "Small": "DejaVu Sans|12", "Price": "BrenmoorSans|22"}
+IMAGES = ["logo", "placeholder", "location", "cart", "star", "heart", "search", "close", "card"]
+
+
+def colour_for(name):
+    lower = name.lower()
+    if "statusbar" in lower:
+        return "light"
+    if "error" in lower or "delete" in lower or "alert" in lower:
+        return "$Colors.Error"
+    if "border" in lower or "line" in lower or "separator" in lower:
+        return "$Colors.Line"
+    if "background" in lower:
+        if "button" in lower or "selected" in lower or "active" in lower or "navigation" in lower:
+            return "$Colors.Brand"
+        return "$Colors.Background"
+    if "text" in lower or "title" in lower or "label" in lower:
+        if "button" in lower:
+            return "$Colors.OnBrand"
+        if "sub" in lower or "placeholder" in lower or "hint" in lower:
+            return "$Colors.TextMuted"
+        return "$Colors.Text"
+    if "shadow" in lower:
+        return "#00000033"
+    return "$Colors.Brand"
+
+
+def font_for(name):
+    lower = name.lower()
+    if "price" in lower:
+        return "$Fonts.Price"
+    if "title" in lower or "header" in lower:
+        return "$Fonts.Title" if "navigation" in lower or "center" in lower else "$Fonts.Heading"
+    if "small" in lower or "sub" in lower or "bottom" in lower or "hint" in lower:
+        return "$Fonts.Small"
+    return "$Fonts.Body"
+
+
+def image_for(name):
+    lower = name.lower()
+    for word, image in (("logo", "logo"), ("placeholder", "placeholder"), ("location", "location"),
+                        ("store", "location"), ("cart", "cart"), ("basket", "cart"), ("rating", "star"),
+                        ("reaction", "star"), ("favorite", "heart"), ("search", "search"),
+                        ("close", "close"), ("card", "card")):
+        if word in lower:
+            return image
+    return "star"
+
+
+def element_for(name):
+    lower = name.lower()
+    entry = {"font": font_for(name)}
+    if "button" in lower:
+        entry.update({"backgroundColor": "$Colors.Brand", "titleColor": "$Colors.OnBrand", "cornerRadius": "8"})
+    elif "field" in lower:
+        entry.update({"textColor": "$Colors.Text", "backgroundColor": "$Colors.Surface", "cornerRadius": "6",
+                      "activeBorderColor": "$Colors.Brand", "inactiveBorderColor": "$Colors.Line",
+                      "placeholderColor": "$Colors.TextMuted", "errorColor": "$Colors.Error",
+                      "placeholderFont": "$Fonts.Small", "errorFont": "$Fonts.Small"})
+    else:
+        entry.update({"textColor": "$Colors.Text"})
+    entry["Shadow"] = {"Color": "", "Opacity": "0.15", "OffsetX": "0", "OffsetY": "2", "Radius": "4"}
+    return entry
+
+
+CARD_BRANDS = {"visa", "mastercard", "isracard", "diners", "amex"}
+
+
+def theme_value(path):
+    name = path.split(".")[-1]
+    lower = name.lower()
+    if lower in ("shadowtype", "shadowstyle") or (lower.endswith("shadowcolor") and "navigationbar" in path.lower()):
+        return "lightBottom"
+    if lower in CARD_BRANDS:
+        return "card"
+    if "font" in lower:
+        return font_for(name)
+    if "image" in lower or "icon" in lower:
+        return image_for(name)
+    if "keyboard" in lower:
+        return "light"
+    if "color" in lower or "background" in lower:
+        return colour_for(name)
+    if "radius" in lower:
+        return "8"
+    return element_for(name)
+
+
+def brenmoor_theme():
+    theme = {"Root": {"Colors": PALETTE, "Fonts": FONTS}}
+    for path in key_paths("Theme"):
+        put(theme, path, theme_value(path))
+    theme["Remote"] = {
+        "ImageRemoteURL": "/Images/", "FontRemoteURL": "/Fonts/", "DrawableRemoteURL": "/Drawables/",
+        "Images": {name: name + ".png" for name in IMAGES},
+        "Fonts": {"brand": "BrenmoorSans-Bold.ttf"},
+        "Drawable": {"storeMap": "store-map.pdf"},
+    }
+    theme["RetailerLogoImage"] = "logo"
+    theme["LocationCellImage"] = "location"
+    theme["DefaultPlaceholderImage"] = "placeholder"
+    theme["StoreMapImage"] = "storeMap"
+    return theme
+
+
+def base_theme():
+    # The base theme every platform loads after its own: neutral colours for anything the
+    # platform's theme leaves out.
+    return {"Root": {"Colors": {"Brand": "#3a5a78", "Background": "#ffffff", "Text": "#222222"},
+                     "Fonts": {"Body": "DejaVu Sans|15"}},
+            "Shared": {"BackgroundColor": "$Colors.Background", "TextColor": "$Colors.Text",
+                       "TextFont": "$Fonts.Body", "TintColor": "$Colors.Brand"}}
+
+
+# --- Languages ------------------------------------------------------------------------------
+
+SUFFIXES = ("LabelText", "Label", "Title", "Text", "Button", "PlaceHolder", "Placeholder", "Message")
+
+
+def english(path):
+    name = path.split(".")[-1]
+    for suffix in SUFFIXES:
+        if name.endswith(suffix) and len(name) > len(suffix):
+            name = name[: -len(suffix)]
+            break
+    words = re.sub(r"(?<=[a-z0-9])(?=[A-Z])", " ", name).split()
+    text = " ".join(words).lower()
+    return text[:1].upper() + text[1:]
+
+
+HEBREW = {
+    "add": "הוסף", "address": "כתובת", "all": "הכל", "amount": "כמות", "apply": "החל", "available": "זמין",
+    "back": "חזרה", "basket": "סל", "buy": "קנה", "call": "התקשר", "cancel": "ביטול", "card": "כרטיס",
+    "cart": "עגלה", "change": "שנה", "checkout": "לתשלום", "choose": "בחר", "city": "עיר", "close": "סגור",
+    "code": "קוד", "comment": "תגובה", "comments": "תגובות", "confirm": "אישור", "continue": "המשך",
+    "coupon": "קופון", "credit": "אשראי", "date": "תאריך", "delete": "מחק", "delivery": "משלוח",
+    "details": "פרטים", "discount": "הנחה", "done": "סיום", "edit": "עריכה", "email": "דוא\"ל",
+    "empty": "ריק", "error": "שגיאה", "expiration": "תוקף", "favorite": "מועדף", "favorites": "מועדפים",
+    "filter": "סינון", "filters": "סינונים", "first": "פרטי", "free": "חינם", "from": "מ", "gender": "מין",
+    "home": "בית", "invite": "הזמן", "language": "שפה", "last": "משפחה", "later": "מאוחר יותר",
+    "list": "רשימה", "loading": "טוען", "login": "התחברות", "logout": "התנתקות", "max": "מקסימום",
+    "message": "הודעה", "method": "שיטה", "more": "עוד", "my": "שלי", "name": "שם", "new": "חדש",
+    "next": "הבא", "no": "לא", "notifications": "התראות", "now": "עכשיו", "number": "מספר", "of": "של",
+    "ok": "אישור", "only": "בלבד", "order": "הזמנה", "orders": "הזמנות", "out": "אזל", "password": "סיסמה",
+    "payment": "תשלום", "phone": "טלפון", "pickup": "איסוף", "please": "נא", "points": "נקודות",
+    "price": "מחיר", "product": "מוצר", "products": "מוצרים", "profile": "פרופיל", "promotion": "מבצע",
+    "quantity": "כמות", "rating": "דירוג", "register": "הרשמה", "remove": "הסר", "rename": "שנה שם",
+    "retry": "נסה שוב", "save": "שמור", "search": "חיפוש", "select": "בחר", "send": "שלח",
+    "settings": "הגדרות", "share": "שתף", "shop": "חנות", "sign": "כניסה", "start": "התחל", "stock": "מלאי",
+    "store": "סניף", "stores": "סניפים", "street": "רחוב", "submit": "שלח", "summary": "סיכום",
+    "time": "שעה", "title": "כותרת", "to": "אל", "total": "סה\"כ", "try": "נסה", "update": "עדכון",
+    "user": "משתמש", "verify": "אמת", "voice": "קולי", "welcome": "ברוכים הבאים", "yes": "כן", "your": "שלך",
+}
+
+
+PHRASES = {
+    "out of stock": "אזל מהמלאי", "home delivery only": "משלוח עד הבית בלבד", "search place": "מה מחפשים היום?",
+    "search place holder for voice": "מה תרצו לחפש? דברו עכשיו", "done": "סיום", "or": "או", "ok": "אישור",
+    "cancel": "ביטול", "go shopping": "לקניות", "welcome": "ברוכים הבאים", "price expiration": "המחיר בתוקף עד",
+    "max available": "כמות מקסימלית זמינה", "checkout": "לתשלום", "total price": "סה\"כ לתשלום",
+}
+
+
+def hebrew(path):
+    phrase = english(path).lower()
+    if phrase in PHRASES:
+        return PHRASES[phrase]
+    words = phrase.split()
+    translated = [HEBREW[w] for w in words if w in HEBREW]
+    return " ".join(translated) if translated else english(path)
+
+
+def languages():
+    files = {"Brenmoor-en": {}, "Brenmoor-he": {}, "Standard-en": {}, "Standard-he": {}}
+    for path in key_paths("Text"):
+        first = "Standard" if path.startswith("General.") else "Brenmoor"
+        put(files[first + "-en"], path, english(path))
+        put(files[first + "-he"], path, hebrew(path))
+    files["Brenmoor-en"].setdefault("Root", {})["Retailer"] = "Brenmoor"
+    files["Brenmoor-he"].setdefault("Root", {})["Retailer"] = "ברנמור"
+    return files
+
+
+# --- Images, drawable, font -------------------------------------------------------------------
+
+def png(width, height, pixel):
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
+def icon(size, colour, shape):
+    r, g, b = colour
+    def pixel(x, y):
+        u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+        inside = {"circle": u * u + v * v <= 0.8, "square": abs(u) <= 0.8 and abs(v) <= 0.8,
+                  "diamond": abs(u) + abs(v) <= 0.9, "ring": 0.45 <= u * u + v * v <= 0.85}[shape]
+        return (r, g, b, 255) if inside else (0, 0, 0, 0)
+    return png(size, size, pixel)
+
+
+ICONS = {"logo": ((11, 110, 79), "circle"), "placeholder": ((221, 227, 224), "square"),
+         "location": ((200, 16, 46), "diamond"), "cart": ((11, 110, 79), "square"),
+         "star": ((244, 163, 0), "diamond"), "heart": ((200, 16, 46), "circle"),
+         "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square")}
+
+
+def store_map_pdf():
+    content = b"0.04 0.43 0.31 rg 4 4 40 24 re f 0.96 0.64 0 rg 30 18 8 8 re f"
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 48 32] /Contents 4 0 R >>",
+               b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"]
+    pdf, offsets = b"%PDF-1.4\n", []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(pdf))
+        pdf += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(pdf)
+    pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    pdf += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+    pdf += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    return pdf
+
+
+def write(relative, data):
+    path = os.path.join(OUT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    mode = "wb" if isinstance(data, bytes) else "w"
+    with open(path, mode, **({} if mode == "wb" else {"encoding": "utf-8"})) as f:
+        f.write(data)
+
+
+def main():
+    write("Themes/Brenmoor.json", json.dumps(brenmoor_theme(), ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+    write("Themes/Kartova.json", json.dumps(base_theme(), ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+    for name, document in languages().items():
+        write("Languages/%s.json" % name, json.dumps(document, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
+    for name, (colour, shape) in ICONS.items():
+        write("Images/%s.png" % name, icon(24, colour, shape))
+        write("Images/%s@2x.png" % name, icon(48, colour, shape))
+        write("Images/%s@3x.png" % name, icon(72, colour, shape))
+    write("Drawables/store-map.pdf", store_map_pdf())
+    font = os.path.join(OUT, "Fonts", "BrenmoorSans-Bold.ttf")
+    os.makedirs(os.path.dirname(font), exist_ok=True)
+    if os.path.lexists(font):
+        os.remove(font)
+    os.symlink(FONT_SOURCE, font)
+
+
+if __name__ == "__main__":
+    main()
