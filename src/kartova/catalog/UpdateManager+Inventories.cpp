@@ -4,6 +4,7 @@
 
 #include "kartova/catalog/CellText.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -99,6 +100,7 @@ void UpdateManager::runInventoryFile(bool fullFile, const std::string& storeId,
         Utilities::print(fullFile ? "⚡ Error while Inserting Inventory" : "⚡ DELTAS: Failed to update Inventories");
         return report(false);
     }
+    Manager::catalogueChanged();
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     Utilities::print("⚡ DELTAS: Time to update Inventory: " + std::to_string(seconds));
     report(true);

@@ -2,6 +2,7 @@
 #include "kartova/catalog/UpdateManager.hpp"
 
 #include "kartova/catalog/CellText.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
@@ -58,6 +59,7 @@ bool UpdateManager::commitUpdate(db::Database& realm) {
         committed = false;  // the transaction was rolled back: the previous catalogue stays
     }
     if (committed) {
+        Manager::catalogueChanged();
         const double seconds = start_ ? std::chrono::duration<double>(Clock::now() - *start_).count() : 0.0;
         Utilities::print("⚡ DELTAS: Update one to one connections in : " + std::to_string(seconds));
     } else {

@@ -4,6 +4,7 @@
 
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -137,6 +138,7 @@ bool UpdateManager::runReset(const ProgressBlock& progress, std::int64_t& total)
             product.setValue("productInventoryPromotionCount", db::Value(promotions));
         }
         realm->commitWrite();
+        Manager::catalogueChanged();
     } catch (const std::exception& error) {
         if (realm->isInWriteTransaction()) realm->cancelWrite();
         Utilities::print("⚡ DELTAS: error in reset for prds count " + std::to_string(total) + " time " + error.what(),

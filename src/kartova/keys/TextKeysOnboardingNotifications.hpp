@@ -20,6 +20,15 @@ struct Notifications {
     static constexpr const char* addToCart = "Notifications.AddToCart";
     static constexpr const char* addToCartMultiple = "Notifications.AddToCartMultiple";
     static constexpr const char* checkItOut = "Notifications.CheckItOut";
+
+    /// The shelf's promotion messages.
+    struct Promotions {
+        struct TypeMessages {
+            /// Key prefix; the caller appends the catalogue promotion type number.
+            static constexpr const char* finalPath = "Notifications.Promotions.TypeMessages.";
+        };
+        static constexpr const char* addProducts = "Notifications.Promotions.addProducts";
+    };
 };
 
 }  // namespace kartova::keys::text

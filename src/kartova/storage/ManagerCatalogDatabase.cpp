@@ -6,6 +6,8 @@
 #include "foundation/FileLocations.hpp"
 #include "objectdb/Database.hpp"
 
+#include <atomic>
+
 namespace kartova::Manager {
 
 const std::vector<const db::ObjectSchema*>& platformRealmClasses() {
@@ -32,7 +34,14 @@ void platformRealmConfigurator(const std::optional<std::filesystem::path>& path)
     catalogueChanged();
 }
 
+namespace {
+std::atomic<std::uint64_t> generation{0};
+}
+
+std::uint64_t catalogueGeneration() { return generation.load(); }
+
 void catalogueChanged() {
+    generation.fetch_add(1);
     Product::clearCachedImages();
     SearchIndex::invalidate();
 }

@@ -24,6 +24,9 @@ bool shouldCompactCatalog(std::uint64_t totalBytes, std::uint64_t usedBytes);
 /// folded texts). Called for each new catalogue file and after a delta update.
 void catalogueChanged();
 
+/// Counts catalogueChanged() calls, so caches of catalogue data can tell they are stale.
+std::uint64_t catalogueGeneration();
+
 /// Makes the catalogue at `path` (the object database's own default file when none) the
 /// default configuration. Opens nothing; calls catalogueChanged().
 void platformRealmConfigurator(const std::optional<std::filesystem::path>& path);

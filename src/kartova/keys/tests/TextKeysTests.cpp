@@ -210,6 +210,9 @@ TEST(TextKeys, OnboardingAndNotifications) {
         KARTOVA_KEY(LocalizeManager::Notifications::addToCartMultiple,
                     "Notifications.AddToCartMultiple"),
         KARTOVA_KEY(LocalizeManager::Notifications::checkItOut, "Notifications.CheckItOut"),
+        KARTOVA_KEY(LocalizeManager::Notifications::Promotions::TypeMessages::finalPath,
+                    "Notifications.Promotions.TypeMessages."),
+        KARTOVA_KEY(LocalizeManager::Notifications::Promotions::addProducts, "Notifications.Promotions.addProducts"),
     });
 }
 

@@ -1,0 +1,199 @@
+#include "kartova/pricing/BasicCartCalculatorEngine.hpp"
+
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "dispatch/Sync.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerStoreQueries.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
+
+#include <map>
+
+namespace kartova {
+
+namespace {
+
+// Main queue only.
+std::int64_t transactionCounter = 0;
+// The latest calculation of each basket (by server id); main queue only.
+std::map<std::int64_t, std::int64_t>& latestByCart() {
+    static std::map<std::int64_t, std::int64_t> latest;
+    return latest;
+}
+
+double now() { return dispatch::DispatchQueue::main().clock().wallTime(); }
+
+void animatorOnMain(const CartCalculatorEngineProtocol::AnimatorHandler& handler, bool value) {
+    dispatch::DispatchQueue::main().async([handler, value] {
+        if (handler) handler(value);
+    });
+}
+
+}  // namespace
+
+BasicCartCalculatorEngine::BasicCartCalculatorEngine(Cart cart)
+    : currentCart_(std::move(cart)),
+      offlineCalculator_(std::make_shared<OfflineCartCalculator>()),
+      onlineCalilator_(std::make_shared<OnlineCartCalculator>()) {
+    for (const auto sourceId : Manager::DBGetSourcesIDs()) {
+        onlineCalilator_->set({{sourceId, DeliveryMethods::homeDelivery}});
+        offlineCalculator_->set({});
+    }
+}
+
+BasicCartCalculatorEngine::~BasicCartCalculatorEngine() {
+    if (calcThread_) calcThread_->cancel();
+}
+
+std::int64_t BasicCartCalculatorEngine::calcTransactionNumber() { return transactionCounter; }
+
+void BasicCartCalculatorEngine::setDeliveryMethod(std::int64_t retailerId, DeliveryMethods deliveryMethod) {
+    onlineCalilator_->set({{retailerId, deliveryMethod}});
+    offlineCalculator_->set({{retailerId, deliveryMethod}});
+}
+
+void BasicCartCalculatorEngine::computePrice(bool checkDate, AnimatorHandler cartAnimatorHandler,
+                                             CompletionBlock completionBlock) {
+    if (checkDate && lastDatePriceCalculation_ && now() - *lastDatePriceCalculation_ < kRecalculationInterval) return;
+    const std::int64_t transaction = ++transactionCounter;
+
+    std::size_t liveLines = 0;
+    const bool valid = !currentCart_.isNull() && !currentCart_.isInvalidated();
+    if (valid) liveLines = currentCart_.products().filter("deleted == false").count();
+    if (valid) latestByCart()[currentCart_.cartId()] = transaction;
+    if (liveLines == 0) {
+        if (cartAnimatorHandler) cartAnimatorHandler(false);
+        if (calcThread_) calcThread_->cancel();
+        return;
+    }
+
+    auto calculation = std::make_shared<Calculation>(
+        Calculation{currentCart_.cartId(), transaction, std::move(cartAnimatorHandler), std::move(completionBlock)});
+    if (calculation->animator) calculation->animator(true);
+    if (calcThread_) calcThread_->cancel();
+
+    // The thread keeps itself alive until its body ends, so dropping it never blocks this queue.
+    auto keep = std::make_shared<std::shared_ptr<dispatch::Thread>>();
+    auto thread = std::make_shared<dispatch::Thread>(
+        "Basket Calculation",
+        // The engine keeps its thread: the thread holds the engine only while its body runs.
+        [weakSelf = weak_from_this(), calculation, keep](dispatch::Thread&) {
+            struct Release {
+                std::shared_ptr<std::shared_ptr<dispatch::Thread>> keep;
+                ~Release() { keep->reset(); }
+            } release{keep};
+            if (const auto self = weakSelf.lock()) self->calculate(calculation);
+        });
+    *keep = thread;
+    calcThread_ = thread;
+    thread->start();
+}
+
+void BasicCartCalculatorEngine::calculate(const std::shared_ptr<Calculation>& calculation) {
+    const auto layer = CustomizationLayer::current()->dataCustomizationLayer();
+    const auto config = layer ? layer->getRealmConfig(false) : std::nullopt;
+    const auto userDatabase = config ? db::Database::open(*config) : nullptr;
+    if (!userDatabase) {
+        animatorOnMain(calculation->animator, false);
+        Utilities::print("database connection failed in computePrice");
+        return;
+    }
+    const auto cart = userDatabase->objects<Cart>()
+                          .filter("deleted == false AND cartId == %ld", calculation->cartId)
+                          .first();
+    if (!cart) {
+        animatorOnMain(calculation->animator, false);
+        Utilities::print("failed get basket in computePrice");
+        return;
+    }
+
+    const bool everyLine =
+        Manager::defaultsGetBool("modules.unavailable_products_in_purchase", DataStorageIdentificators::platform, false);
+    std::shared_ptr<db::Database> catalogue;
+    bool hasUser = false;
+    if (!everyLine) {
+        catalogue = db::Database::open();
+        hasUser = layer && !userDatabase->objects(layer->getUserType().className()).isEmpty();
+    }
+
+    std::vector<BasicCartProduct> lines;
+    if (!cart->isInvalidated()) {
+        for (const auto& line : cart->products().filter("deleted == false").sorted("order")) {
+            const std::string productId = line.productId();
+            if (!everyLine) {
+                if (!catalogue) {
+                    Utilities::print("[Core]", "Fail get product " + productId);
+                    continue;
+                }
+                const auto product = catalogue->object<Product>(db::Value(productId));
+                if (!product || !product->productInventoryAvailable() || !product->productIsActive()) continue;
+                // The base user has no age limitation; a line is priced only for a known user.
+                if (!hasUser) continue;
+            }
+            lines.emplace_back(productId, line.quantity());
+        }
+    }
+
+    if (!isOnlineCalculationSupport_) {
+        computeOffline(calculation, lines);
+        return;
+    }
+    computeOnline(calculation, std::move(lines), 0);
+}
+
+void BasicCartCalculatorEngine::computeOnline(const std::shared_ptr<Calculation>& calculation,
+                                              std::vector<BasicCartProduct> lines, int attempt) {
+    auto self = shared_from_this();
+    onlineCalilator_->compute(lines).start(rx::Observer<KovaCartPrices, KovaError>({
+        .value =
+            [self, calculation, lines](const KovaCartPrices& prices) {
+                if (prices.empty()) {
+                    self->computeOffline(calculation, lines);
+                } else {
+                    self->handOver(*calculation, prices);
+                }
+            },
+        .failed =
+            [self, calculation, lines, attempt](const KovaError&) {
+                if (attempt >= kOnlineRetries) {
+                    self->computeOffline(calculation, lines);
+                    return;
+                }
+                const auto queue =
+                    dispatch::DispatchQueue::create("Basket Calculation retry", dispatch::DispatchQueue::Kind::serial,
+                                                    dispatch::QoS::userInitiated);
+                queue->asyncAfter(kRetryDelay, [self, calculation, lines, attempt, queue] {
+                    self->computeOnline(calculation, lines, attempt + 1);
+                });
+            },
+    }));
+}
+
+void BasicCartCalculatorEngine::computeOffline(const std::shared_ptr<Calculation>& calculation,
+                                               const std::vector<BasicCartProduct>& lines) {
+    auto self = shared_from_this();
+    offlineCalculator_->compute(lines).start(rx::Observer<KovaCartPrices, KovaError>({
+        .value = [self, calculation](const KovaCartPrices& prices) { self->handOver(*calculation, prices); },
+    }));
+}
+
+bool BasicCartCalculatorEngine::isLatest(const Calculation& calculation) const {
+    const auto found = latestByCart().find(calculation.cartId);
+    return found != latestByCart().end() && found->second == calculation.transaction;
+}
+
+void BasicCartCalculatorEngine::handOver(const Calculation& calculation, const KovaCartPrices& prices) {
+    if (!isLatest(calculation)) return;
+    lastDatePriceCalculation_ = now();
+    if (calcThread_ && calcThread_->isCancelled()) return;
+    // Nothing could be priced: the caller still hears the end of the calculation.
+    if (prices.empty() && calculation.animator) calculation.animator(false);
+    if (calculation.completion) calculation.completion(prices);
+}
+
+}  // namespace kartova

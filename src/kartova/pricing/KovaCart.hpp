@@ -1,0 +1,77 @@
+#pragma once
+
+#include "kartova/pricing/KovaPromotion.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kartova {
+
+/// A basket line as the price engine hands it to both calculators.
+class BasicCartProduct {
+public:
+    BasicCartProduct(std::string productId, std::int64_t quantity)
+        : productId(std::move(productId)), productQuantity(quantity) {}
+
+    std::string productId;
+    /// Units in the basket.
+    std::int64_t productQuantity;
+};
+
+/// A priced line of an offline engine cart; the engine splits it into units.
+class KovaCartProduct {
+public:
+    virtual ~KovaCartProduct() = default;
+    virtual const std::string& getProductId() const;
+    virtual std::int64_t getQuantity() const { return 0; }
+    virtual double getPricePerUnit() const { return 0.0; }
+};
+
+class SimpleCartProduct : public KovaCartProduct {
+public:
+    SimpleCartProduct(std::string productId, std::int64_t quantity, double pricePerUnit)
+        : productId(std::move(productId)), quantity(quantity), pricePerUnit(pricePerUnit) {}
+
+    const std::string& getProductId() const override { return productId; }
+    std::int64_t getQuantity() const override { return quantity; }
+    double getPricePerUnit() const override { return pricePerUnit; }
+
+    std::string productId;
+    std::int64_t quantity;
+    double pricePerUnit;
+};
+
+using KovaCartProductPtr = std::shared_ptr<const KovaCartProduct>;
+
+/// A cart of the offline engine: priced lines and the promotions to run over them, in order.
+class KovaCart {
+public:
+    virtual ~KovaCart() = default;
+    virtual const std::vector<KovaCartProductPtr>& getProducts() const;
+    virtual const std::vector<KovaPromotionPtr>& getPromotions() const;
+    /// The cart's promotion with that id, if any.
+    KovaPromotionPtr getPromotion(const std::string& promoId) const;
+};
+
+class BasicCart : public KovaCart {
+public:
+    BasicCart(std::vector<KovaCartProductPtr> products, std::vector<KovaPromotionPtr> promotions)
+        : products(std::move(products)), promotions(std::move(promotions)) {}
+
+    const std::vector<KovaCartProductPtr>& getProducts() const override { return products; }
+    const std::vector<KovaPromotionPtr>& getPromotions() const override { return promotions; }
+
+    std::vector<KovaCartProductPtr> products;
+    std::vector<KovaPromotionPtr> promotions;
+};
+
+/// Same shape as BasicCart; kept for callers that build carts by hand.
+class SimpleCart : public BasicCart {
+public:
+    using BasicCart::BasicCart;
+};
+
+}  // namespace kartova

@@ -1,0 +1,229 @@
+#include "kartova/pricing/OfflineCartCalculator.hpp"
+
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/entry/Constants.hpp"
+#include "kartova/pricing/DeliveryCart.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
+#include "objectdb/Database.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <unordered_set>
+
+namespace kartova {
+
+namespace {
+
+// A number in C notation that is the whole text.
+std::optional<double> number(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    return value;
+}
+
+double now() { return dispatch::DispatchQueue::main().clockPtr()->wallTime(); }
+
+// Expired promotions are not applied; an end date of 0 means the promotion has none.
+bool inForce(double endDate, double at) { return endDate <= 0 || at <= endDate; }
+
+std::string productKey(const std::string& productId, std::int64_t retailerId) {
+    return productId + "_" + std::to_string(retailerId);
+}
+
+}  // namespace
+
+KovaCartCalculator::Producer OfflineCartCalculator::compute(const std::vector<BasicCartProduct>& cartProducts) {
+    return Producer([self = shared_from_this(), cartProducts](const rx::Observer<Prices, KovaError>& out,
+                                                              const rx::Lifetime&) {
+        Constants::calculateQueue().async([self, cartProducts, out] {
+            auto prices = self->calculate(cartProducts).value_or(Prices{});
+            dispatch::DispatchQueue::main().async([out, prices = std::move(prices)] {
+                out.sendValue(prices);
+                out.sendCompleted();
+            });
+        });
+    });
+}
+
+std::optional<KovaCartCalculator::Prices> OfflineCartCalculator::calculate(
+    const std::vector<BasicCartProduct>& cartProducts) {
+    const auto catalogue = db::Database::open();
+    if (!catalogue) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    dropStaleCachesLocked();
+
+    std::vector<std::string> ids;
+    ids.reserve(cartProducts.size());
+    for (const auto& line : cartProducts) ids.push_back(line.productId);
+
+    Prices prices;
+    if (sourcesIds.empty()) return prices;
+    const auto products = catalogue->objects<Product>().filter(
+        "productId IN %@ && ANY productVariants.productVariantInventoryAvailable == true", ids);
+    // Every retailer gets the same lines and promotions; only the delivery levels differ.
+    const Cart cart = buildCart(cartProducts, products, sourcesIds.front());
+    for (const auto retailerId : sourcesIds) {
+        prices[retailerId] = KovaCartPrice::fromConclusions(*calculatorFor(cart, retailerId)->greedyAccountant());
+    }
+    return prices;
+}
+
+std::shared_ptr<DiscountCalculator> OfflineCartCalculator::discountCalculator(
+    const std::vector<BasicCartProduct>& cartProducts, const db::Results<Product>& catalogProducts,
+    std::int64_t retailerId) {
+    std::lock_guard lock(mutex_);
+    dropStaleCachesLocked();
+    return calculatorFor(buildCart(cartProducts, catalogProducts, retailerId), retailerId);
+}
+
+OfflineCartCalculator::Cart OfflineCartCalculator::buildCart(const std::vector<BasicCartProduct>& cartProducts,
+                                                             const db::Results<Product>& catalogProducts,
+                                                             std::int64_t retailerId) {
+    Cart cart;
+    std::unordered_set<KovaPromotionPtr, KovaPromotionTermsHash, KovaPromotionTermsEqual> seen;
+    for (const Product& product : catalogProducts) {
+        const std::string productId = product.productId();
+        const auto line = std::find_if(cartProducts.begin(), cartProducts.end(),
+                                       [&](const BasicCartProduct& l) { return l.productId == productId; });
+        if (line == cartProducts.end()) continue;
+        const auto variants = product.productVariants();
+        if (variants.count() == 0) continue;
+        const auto price = variants[0].productVariantInventoryPrice();
+        if (!price) continue;
+        for (auto& unit : promotionsLocked(product, retailerId)) {
+            if (seen.insert(unit).second) cart.promotions.push_back(std::move(unit));
+        }
+        cart.lines.push_back(std::make_shared<SimpleCartProduct>(productId, line->productQuantity, *price));
+    }
+    return cart;
+}
+
+std::shared_ptr<DiscountCalculator> OfflineCartCalculator::calculatorFor(Cart cart, std::int64_t retailerId) const {
+    const auto levels = deliverySourcesMap_.find(retailerId);
+    if (levels != deliverySourcesMap_.end()) {
+        return std::make_shared<DiscountCalculator>(
+            std::make_shared<DeliveryCart>(std::move(cart.lines), std::move(cart.promotions), levels->second));
+    }
+    return std::make_shared<DiscountCalculator>(
+        std::make_shared<BasicCart>(std::move(cart.lines), std::move(cart.promotions)));
+}
+
+std::vector<KovaPromotionPtr> OfflineCartCalculator::promotions(const Product& product, std::int64_t retailerId) {
+    std::lock_guard lock(mutex_);
+    dropStaleCachesLocked();
+    return promotionsLocked(product, retailerId);
+}
+
+std::vector<KovaPromotionPtr> OfflineCartCalculator::promotionsLocked(const Product& product,
+                                                                      std::int64_t retailerId) {
+    const double at = now();
+    auto inForceUnits = [at](const std::vector<CachedUnit>& cached) {
+        std::vector<KovaPromotionPtr> units;
+        for (const auto& c : cached) {
+            if (inForce(c.endDate, at)) units.push_back(c.unit);
+        }
+        return units;
+    };
+
+    const std::string key = productKey(product.productId(), retailerId);
+    if (const auto found = productToPromotionMap_.find(key); found != productToPromotionMap_.end()) {
+        return inForceUnits(found->second);
+    }
+    const auto catalogPromotions = product.getPromotion(retailerId);
+    if (!catalogPromotions) return {};
+
+    std::vector<CachedUnit> gathered;
+    for (Promotion promotion : *catalogPromotions) {
+        const std::string id = promotion.promotionId();
+        auto converted = promoToUniversalMap_.find(id);
+        if (converted == promoToUniversalMap_.end()) {
+            if (auto unit = convertPromotion(promotion)) {
+                converted = promoToUniversalMap_
+                                .emplace(id, CachedUnit{std::move(unit), promotion.promotionEndDate().secondsSince1970})
+                                .first;
+            }
+        }
+        if (converted != promoToUniversalMap_.end()) gathered.push_back(converted->second);
+    }
+    std::vector<CachedUnit> unique;
+    for (const auto& c : gathered) {
+        const bool duplicate = std::any_of(unique.begin(), unique.end(),
+                                           [&](const CachedUnit& u) { return *u.unit == *c.unit; });
+        if (!duplicate) unique.push_back(c);
+    }
+    productToPromotionMap_[key] = unique;
+    return inForceUnits(unique);
+}
+
+KovaPromotionPtr OfflineCartCalculator::convertPromotion(Promotion& promotion) {
+    std::vector<std::string> range = promotion.getBuyRangeProducts();
+    promotion.parseAttributes();
+    const auto type = promotion.getPromotionType();
+    if (!type) return nullptr;
+    const std::string id = promotion.promotionId();
+    switch (*type) {
+        case PromotionCatalogType::newPrice: {
+            const auto price = number(promotion.newPrice());
+            if (!price || !(*price > 0)) return nullptr;
+            return std::make_shared<NewPricePromotion>(std::move(range), *price, id);
+        }
+        case PromotionCatalogType::buyXForY: {
+            const auto price = number(promotion.newPrice());
+            if (!price) return nullptr;
+            return std::make_shared<BuyXForYPromotion>(std::move(range), promotion.units(), *price, id);
+        }
+        case PromotionCatalogType::buyXGetY:
+            return std::make_shared<BuyXGetYPromotion>(std::move(range), promotion.buyUnits(), promotion.getUnits(), id);
+        case PromotionCatalogType::buyXGetYWithZPercentOff: {
+            const std::int64_t buy = promotion.buyUnits();
+            // A difference past the integer range gives terms the engine skips.
+            std::int64_t get = -1;
+            if (__builtin_sub_overflow(promotion.getUnits(), buy, &get)) get = -1;
+            return std::make_shared<BuyXGetYWithZPercentOffPromotion>(
+                std::move(range), buy, get, static_cast<double>(promotion.discount()) / 100.0, id);
+        }
+        default: return nullptr;
+    }
+}
+
+void OfflineCartCalculator::set(const std::map<std::int64_t, DeliveryMethods>& deliveryMethods) {
+    if (!retailers) return;
+    std::map<std::int64_t, std::vector<DeliveryLevel>> updates;
+    for (const auto retailerId : *retailers) {
+        std::vector<DeliveryLevel> levels;
+        if (const auto method = deliveryMethods.find(retailerId); method != deliveryMethods.end()) {
+            const auto layer = CustomizationLayer::current()->dataCustomizationLayer();
+            if (layer) {
+                const auto table = layer->getDeliveryMethods();
+                if (const auto list = table.find(method->second); list != table.end()) levels = list->second;
+            }
+        }
+        updates[retailerId] = std::move(levels);
+    }
+    std::lock_guard lock(mutex_);
+    for (auto& [retailerId, levels] : updates) deliverySourcesMap_[retailerId] = std::move(levels);
+}
+
+std::map<std::int64_t, std::vector<DeliveryLevel>> OfflineCartCalculator::deliverySourcesMap() const {
+    std::lock_guard lock(mutex_);
+    return deliverySourcesMap_;
+}
+
+void OfflineCartCalculator::dropStaleCachesLocked() {
+    const auto generation = Manager::catalogueGeneration();
+    if (cachesStamped_ && generation == cachedGeneration_) return;
+    promoToUniversalMap_.clear();
+    productToPromotionMap_.clear();
+    cachedGeneration_ = generation;
+    cachesStamped_ = true;
+}
+
+}  // namespace kartova
