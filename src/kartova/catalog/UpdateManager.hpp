@@ -6,6 +6,7 @@
 #include "objectdb/Object.hpp"
 #include "objectdb/Schema.hpp"
 #include "objectdb/Value.hpp"
+#include "reactive/SignalProducer.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace kartova::dispatch {
@@ -100,6 +102,18 @@ public:
     std::string selectedStore();
     /// Moves the selection mark to the store `storeId` (nothing when no such store exists).
     void setSelected(const std::string& storeId);
+
+    // --- Store switch ----------------------------------------------------------------------------
+
+    /// Moves the catalogue to the store `storeId`: marks the previous store's variants, saves the
+    /// new store as the shopper's and runs the manager's store pass. Cold: each start runs the
+    /// whole switch. Completes when the catalogue reflects the new store; fails with "Database
+    /// Update Failed" (-2) otherwise, after restoring the saved store and turning back to it.
+    /// Needs the manager `prepared`. Events arrive on the main queue.
+    rx::SignalProducer<std::monostate, KovaError> updateTo(std::string storeId, bool fullFallback);
+    /// Clears `productVariantIsUpdated` of every variant with an inventory in the store, on a
+    /// utility queue; `completionBlock` runs there.
+    void setProductVariantNotUpdated(const std::string& storeId, CompletionBlock completionBlock);
 
     // --- Inventory rows (the caller holds a write transaction) ---------------------------------
 
