@@ -91,14 +91,14 @@ void UpdateManager::updateCatalog(const PlatformDataBaseFileType& type, Progress
                    successBlock = std::move(successBlock)] { self->runCatalogUpdate(type, progres, successBlock); });
 }
 
-void UpdateManager::abandonUpdate(db::Database& realm, const std::exception& error, const SuccessBlock& successBlock) {
+void UpdateManager::abandonUpdate(db::Database& realm, const std::exception& error) {
     if (realm.isInWriteTransaction()) realm.cancelWrite();
     Utilities::printError(error, "⚡ DELTAS: update abandoned, catalogue left as it was");
     classesUpdated_ = 0;
     classesTotal_ = 0;
     updated_.clear();
     oneToOneConnections_.clear();
-    reportCompletion(successBlock, false);
+    recordOutcome(false);
 }
 
 std::vector<const db::Property*> getOneToManyConnections(const db::ObjectSchema& schema) {

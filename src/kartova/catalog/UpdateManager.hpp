@@ -145,7 +145,7 @@ private:
 
     void runCatalogUpdate(const PlatformDataBaseFileType& type, const ProgressBlock& progres,
                           const SuccessBlock& successBlock);
-    void abandonUpdate(db::Database& realm, const std::exception& error, const SuccessBlock& successBlock);
+    void abandonUpdate(db::Database& realm, const std::exception& error);
 
     // Table pass.
     void updateTableFile(const std::optional<std::filesystem::path>& filePath, const db::ObjectSchema& schema,
@@ -158,20 +158,20 @@ private:
     bool setValue(const std::string& value, const std::string& key, db::Object& object);
 
     // Link passes.
-    void updateOneToManyConnections(const ProgressBlock& progres, db::Database& realm,
-                                    const SuccessBlock& successBlock);
+    void updateOneToManyConnections(const ProgressBlock& progres, db::Database& realm);
     const db::ObjectSchema* getSchemaByName(std::string_view name, db::Database& realm) const;
     void updateLinkFile(const std::optional<std::filesystem::path>& filePath, const std::string& fileName,
                         const db::ObjectSchema& schema, db::Database& realm);
     void updateLinkRow(bool isDelete, const Row& data, const std::string& fileName, const db::ObjectSchema& schema,
                        db::Database& realm);
-    void updateOneToOneConnections(const ProgressBlock& progres, db::Database& realm,
-                                   const SuccessBlock& successBlock);
+    void updateOneToOneConnections(const ProgressBlock& progres, db::Database& realm);
     void updateOneToOneRow(const std::map<std::string, std::string>& data, const std::string& propertyID,
                            const db::ObjectSchema& schema, db::Database& realm);
     /// Commits the update's transaction; a failed commit is rolled back.
     bool commitUpdate(db::Database& realm);
-    static void reportCompletion(const SuccessBlock& successBlock, bool success);
+    /// The outcome of the update under way; runCatalogUpdate reports it once all its work,
+    /// logging and connection included, is over.
+    void recordOutcome(bool success) { outcome_ = success; }
 
     bool runReset(const ProgressBlock& progress, std::int64_t& total);
 
@@ -200,6 +200,7 @@ private:
     OneToOneConnections oneToOneConnections_;
     std::optional<Clock::time_point> start_;
     std::set<std::string> oneToManyConnections_;
+    std::optional<bool> outcome_;
 };
 
 /// The properties of a table that are lists of links to records, in schema order.
