@@ -233,6 +233,72 @@ TEST_F(DataBaseManagerTest, StoreSwitchTakesTheFullInventoryAndTurnsBackOnFailur
     EXPECT_EQ(manager_->dbState, State::prepared);
 }
 
+/// A shopper of store 2 on catalogue 5 whose server now has catalogue 6.
+class StoreInventoryUpdateTest : public DataBaseManagerTest {
+protected:
+    void SetUp() override {
+        DataBaseManagerTest::SetUp();
+        before_ = gen::generate(spec_, 5);
+        serveSnapshot(before_);
+        serveInventory(before_, "2");
+        Manager::defaultsSave(Json("2"), Platform::InventoryStores::K_user_store_id,
+                              DataStorageIdentificators::downloaded);
+        runToPrepared([&] { manager_->startUpdate(); });
+        ASSERT_EQ(downloaded("42inventoryLastVersion_2"), "5");
+        delta_ = gen::evolve(before_, gen::DeltaSpec{.updatedProducts = 5, .insertedProducts = 2,
+                                                     .deletedProducts = 1, .updatedVariants = 6},
+                             6);
+        server_.on("GET", "/updates/5_6.zip", test::Reply{200, gen::zip(delta_.files), "application/zip"});
+    }
+
+    void expectStoreTwoPrices(const gen::Catalog& catalog) {
+        auto database = catalogue();
+        for (const auto& row : catalog.inventory("2")) {
+            SCOPED_TRACE(row.id);
+            const db::Object variant = database->object("ProductVariant", db::Value(row.variantId));
+            ASSERT_FALSE(variant.isNull());
+            EXPECT_EQ(variant.value("productVariantInventoryPrice"), db::Value(row.price));
+        }
+        EXPECT_EQ(UpdateManager::shared().selectedStore(), "2");
+    }
+
+    gen::Catalog before_;
+    gen::Delta delta_;
+};
+
+TEST_F(StoreInventoryUpdateTest, SmallUpdateArchiveIsAppliedAsAnUpdate) {
+    const std::string update = gen::zip({{"inventory.csv", gen::inventoryUpdateCsv(before_, delta_.to, "2")}});
+    ASSERT_LE(update.size(), 100000u);
+    server_.on("GET", "/stores/2/updates/5_6.zip", test::Reply{200, update, "application/zip"});
+    runToPrepared([&] { manager_->updateDataBase("6"); });
+
+    EXPECT_EQ(server_.count("/stores/2/6.zip"), 0u);
+    EXPECT_EQ(downloaded("42inventoryLastVersion_2"), "6");
+    expectStoreTwoPrices(delta_.to);
+}
+
+TEST_F(StoreInventoryUpdateTest, FailedUpdateFallsBackToTheFullInventory) {
+    server_.on("GET", "/stores/2/updates/5_6.zip", test::Reply::garbage(2000));
+    serveInventory(delta_.to, "2");
+    runToPrepared([&] { manager_->updateDataBase("6"); });
+
+    EXPECT_EQ(server_.count("/stores/2/6.zip"), 1u);
+    EXPECT_EQ(downloaded("42inventoryLastVersion_2"), "6");
+    expectStoreTwoPrices(delta_.to);
+}
+
+TEST_F(StoreInventoryUpdateTest, LargeUpdateArchiveTakesTheFullInventory) {
+    server_.on("GET", "/stores/2/updates/5_6.zip", test::Reply::garbage(150000));
+    serveInventory(delta_.to, "2");
+    runToPrepared([&] { manager_->updateDataBase("6"); });
+
+    EXPECT_EQ(server_.count("/stores/2/6.zip"), 1u);
+    for (const auto& request : server_.requests()) {
+        if (request.path == "/stores/2/updates/5_6.zip") EXPECT_EQ(request.method, "HEAD");
+    }
+    expectStoreTwoPrices(delta_.to);
+}
+
 TEST_F(DataBaseManagerTest, SwitchRefusedWhileTheCatalogueIsNotPrepared) {
     std::optional<KovaError> error;
     UpdateManager::shared().updateTo("2", true).startWithFailed([&](const KovaError& e) { error = e; });
