@@ -1,6 +1,8 @@
 // The catalogue model on a generated catalogue of realistic size: the shelf's text search of
 // one word (end to end: search thread, query, scoring, delivery on the main queue) and the
 // product lists of a category.
+#include "CatalogGenerator.hpp"
+
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerSearch.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
@@ -11,11 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -25,15 +25,6 @@ namespace {
 using namespace kartova;
 
 constexpr int kProducts = 50000;
-constexpr int kVariantsPerProduct = 5;
-constexpr int kStores = 200;
-constexpr int kCategories = 200;
-
-constexpr std::array<const char*, 40> kWords = {
-    "milk",   "bread",  "cheese", "yogurt", "butter", "cream",  "juice",   "water",  "coffee", "tea",
-    "rice",   "pasta",  "sauce",  "tomato", "apple",  "banana", "orange",  "lemon",  "potato", "onion",
-    "chicken", "beef",  "fish",   "tuna",   "salmon", "eggs",   "flour",   "sugar",  "salt",   "pepper",
-    "olive",  "oil",    "honey",  "jam",    "cereal", "cookie", "chocolate", "candy", "soap",  "shampoo"};
 
 // Prefix and number ("p17"); appended in place, which GCC's string warnings follow correctly.
 std::string named(std::string_view prefix, long long n) {
@@ -53,7 +44,8 @@ std::filesystem::path benchFolder() {
 
 std::atomic<double> lastSearchSeconds{0};
 
-// Builds the catalogue once per process and installs it as the default configuration.
+// Builds the catalogue once per process (the shared generator: 50,000 products, 5 variants,
+// 200 stores, 200 shelves) and installs it as the default configuration.
 std::shared_ptr<db::Database> catalogue() {
     static std::shared_ptr<db::Database> database = [] {
         Utilities::setPrintSink([](std::string_view line) {
@@ -63,50 +55,16 @@ std::shared_ptr<db::Database> catalogue() {
             if (number != std::string_view::npos) lastSearchSeconds = std::atof(std::string(line.substr(number)).c_str());
         });
         dispatch::DispatchQueue::main().bindToCurrentThread();
+        catalog_generator::CatalogSpec spec;
+        spec.products = kProducts;
+        spec.variantsPerProduct = 5;
+        spec.stores = 200;
+        spec.topCategories = 10;
+        spec.subCategoriesPerTop = 20;
+        spec.brands = 300;
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), benchFolder() / "catalogue.kdb");
         Manager::platformRealmConfigurator(benchFolder() / "catalogue.kdb");
-        auto db = db::Database::open();
-        std::mt19937 random(7);
-        std::uniform_int_distribution<int> word(0, static_cast<int>(kWords.size()) - 1), percent(0, 99);
-        std::uniform_real_distribution<double> price(0.5, 60.0);
-        db->write([&] {
-            for (int s = 0; s < kStores; ++s) {
-                Store store;
-                store.set("storeId", named("s", s));
-                store.set("storeName", named("Store ", s));
-                db->add(store);
-            }
-            std::vector<Categories> categories;
-            for (int c = 0; c < kCategories; ++c) {
-                Categories category;
-                category.set("categoryId", named("c", c));
-                category.set("categoryName", std::string(kWords[static_cast<std::size_t>(c) % kWords.size()]) + " shelf");
-                db->add(category);
-                categories.push_back(category);
-            }
-            for (int i = 0; i < kProducts; ++i) {
-                Product p;
-                p.set("productId", named("p", i));
-                p.set("productName", std::string(kWords[word(random)]) + " " + kWords[word(random)] + " " +
-                                         std::to_string(i % 997));
-                p.set("productBrand", named("Brand ", i % 300));
-                p.set("productSecondTitle", std::string(kWords[word(random)]) + " pack");
-                p.set("productKeywords", std::string(kWords[word(random)]));
-                p.set("productRank", static_cast<double>(percent(random)) + i * 1e-6);
-                p.set("productIsActive", percent(random) < 95);
-                p.set("productInventoryAvailable", percent(random) < 80);
-                for (int v = 0; v < kVariantsPerProduct; ++v) {
-                    ProductVariant variant;
-                    variant.set("productVariantId", named(named("v", i) + "-", v));
-                    variant.set("productVariantBarcode", std::to_string(7290000000000LL + i * 10 + v));
-                    variant.set("productVariantInventoryAvailable", percent(random) < 60);
-                    variant.set("productVariantInventoryPrice", price(random));
-                    p.list<ProductVariant>("productVariants").append(variant);
-                }
-                db->add(p);
-                categories[static_cast<std::size_t>(i % kCategories)].categoryProducts().append(p);
-            }
-        });
-        return db;
+        return db::Database::open();
     }();
     return database;
 }
@@ -166,7 +124,7 @@ BENCHMARK(BM_OpenCatalogueOnNewThread)->Unit(benchmark::kMillisecond);
 
 void BM_CategoryAvailableProductIds(benchmark::State& state) {
     auto db = catalogue();
-    auto category = *db->object<Categories>(db::Value("c17"));
+    auto category = *db->object<Categories>(db::Value("c1-17"));
     for (auto _ : state) {
         auto ids = Categories(category).getAvailableProductsIds();
         benchmark::DoNotOptimize(ids.data());
@@ -176,7 +134,7 @@ BENCHMARK(BM_CategoryAvailableProductIds)->Unit(benchmark::kMillisecond);
 
 void BM_CategoryPromoFirstFirstScreen(benchmark::State& state) {
     auto db = catalogue();
-    auto category = *db->object<Categories>(db::Value("c42"));
+    auto category = *db->object<Categories>(db::Value("c3-2"));
     for (auto _ : state) {
         auto products = category.promoFirstProducts();
         std::size_t n = std::min<std::size_t>(products.count(), 20);

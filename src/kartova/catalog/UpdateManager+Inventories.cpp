@@ -98,11 +98,14 @@ void UpdateManager::runInventoryFile(bool fullFile, const std::string& storeId,
         if (realm->isInWriteTransaction()) realm->cancelWrite();
         Utilities::printError(error, "inventory file");
         Utilities::print(fullFile ? "⚡ Error while Inserting Inventory" : "⚡ DELTAS: Failed to update Inventories");
+        realm.reset();
         return report(false);
     }
     Manager::catalogueChanged();
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     Utilities::print("⚡ DELTAS: Time to update Inventory: " + std::to_string(seconds));
+    // Reported after the connection is closed: nothing of the pass outlives its completion.
+    realm.reset();
     report(true);
 }
 

@@ -46,15 +46,14 @@ const db::ObjectSchema* UpdateManager::getSchemaByName(std::string_view name, db
     return nullptr;
 }
 
-void UpdateManager::updateOneToManyConnections(const ProgressBlock& progres, db::Database& realm,
-                                               const SuccessBlock& successBlock) {
+void UpdateManager::updateOneToManyConnections(const ProgressBlock& progres, db::Database& realm) {
     const auto begin = Clock::now();
     start_ = begin;
     const CSVFiles files = getCSVFiles(PlatformDataBaseFileType::catalogUpdate());
     if (!realm.isInWriteTransaction()) realm.beginWrite();
     const auto handOver = [&] {
         updated_.clear();
-        updateOneToOneConnections(progres, realm, successBlock);
+        updateOneToOneConnections(progres, realm);
         Utilities::print("⚡ DELTAS: Update one to many connections in : " + std::to_string(secondsSince(begin)));
     };
     if (oneToManyConnections_.empty()) {

@@ -19,12 +19,11 @@ std::string typeText(const db::Property* key) {
 
 }  // namespace
 
-void UpdateManager::updateOneToOneConnections(const ProgressBlock& progres, db::Database& realm,
-                                              const SuccessBlock& successBlock) {
+void UpdateManager::updateOneToOneConnections(const ProgressBlock& progres, db::Database& realm) {
     start_ = Clock::now();
     if (oneToOneConnections_.empty()) {
         updated_.clear();
-        reportCompletion(successBlock, commitUpdate(realm));
+        recordOutcome(commitUpdate(realm));
         return;
     }
     if (!realm.isInWriteTransaction()) realm.beginWrite();
@@ -48,7 +47,7 @@ void UpdateManager::updateOneToOneConnections(const ProgressBlock& progres, db::
     // A failed commit keeps the names of the tables it could not store.
     const bool committed = commitUpdate(realm);
     if (committed) updated_.clear();
-    reportCompletion(successBlock, committed);
+    recordOutcome(committed);
 }
 
 bool UpdateManager::commitUpdate(db::Database& realm) {
@@ -66,12 +65,6 @@ bool UpdateManager::commitUpdate(db::Database& realm) {
         Utilities::print("⚡ DELTAS: Error Commiting Write");
     }
     return committed;
-}
-
-void UpdateManager::reportCompletion(const SuccessBlock& successBlock, bool success) {
-    dispatch::DispatchQueue::main().async([successBlock, success] {
-        if (successBlock) successBlock(success, std::nullopt);
-    });
 }
 
 void UpdateManager::updateOneToOneRow(const std::map<std::string, std::string>& data, const std::string& propertyID,

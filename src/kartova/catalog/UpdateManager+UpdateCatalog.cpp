@@ -32,11 +32,19 @@ const foundation::DateFormatter& iso8601Formatter() {
 void UpdateManager::runCatalogUpdate(const PlatformDataBaseFileType& type, const ProgressBlock& progres,
                                      const SuccessBlock& successBlock) {
     start_ = Clock::now();
+    outcome_.reset();
+    // The completion is the update's very last act: a caller that goes on from it (or a test
+    // that ends there) finds no work, log line or open connection of the update left behind.
+    const auto report = [&successBlock](bool success) {
+        dispatch::DispatchQueue::main().async([successBlock, success] {
+            if (successBlock) successBlock(success, std::nullopt);
+        });
+    };
     const CSVFiles files = getCSVFiles(type);
     auto realm = makeSilenceConnection();
     if (!realm) {
         Utilities::print("⚡ DELTAS: Failed to connect realm, ABORT UPDATES!!");
-        reportCompletion(successBlock, false);
+        report(false);
         return;
     }
     try {
@@ -64,10 +72,14 @@ void UpdateManager::runCatalogUpdate(const PlatformDataBaseFileType& type, const
         updated_.clear();
         classesUpdated_ = 0;
         classesTotal_ = 0;
-        updateOneToManyConnections(progres, *realm, successBlock);
+        updateOneToManyConnections(progres, *realm);
     } catch (const std::exception& error) {
-        abandonUpdate(*realm, error, successBlock);
+        abandonUpdate(*realm, error);
     }
+    realm.reset();
+    const bool success = outcome_.value_or(false);
+    outcome_.reset();
+    report(success);
 }
 
 void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& filePath,

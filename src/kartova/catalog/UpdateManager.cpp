@@ -2,6 +2,8 @@
 
 #include "kartova/catalog/CellText.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
@@ -49,7 +51,10 @@ UpdateManager::CSVFiles UpdateManager::getCSVFiles(const PlatformDataBaseFileTyp
         std::lock_guard lock(sourceMutex_);
         source = csvFileSource_;
     }
-    return source ? source(type) : DefaultDataBaseManager().getCSVFiles(type);
+    if (source) return source(type);
+    // The folders of the active layer's manager: a retailer's manager may place them elsewhere.
+    if (auto manager = CustomizationLayer::current()->dataBaseManager()) return manager->getCSVFiles(type);
+    return DefaultDataBaseManager().getCSVFiles(type);
 }
 
 std::shared_ptr<db::Database> UpdateManager::makeSilenceConnection() {
@@ -86,14 +91,14 @@ void UpdateManager::updateCatalog(const PlatformDataBaseFileType& type, Progress
                    successBlock = std::move(successBlock)] { self->runCatalogUpdate(type, progres, successBlock); });
 }
 
-void UpdateManager::abandonUpdate(db::Database& realm, const std::exception& error, const SuccessBlock& successBlock) {
+void UpdateManager::abandonUpdate(db::Database& realm, const std::exception& error) {
     if (realm.isInWriteTransaction()) realm.cancelWrite();
     Utilities::printError(error, "⚡ DELTAS: update abandoned, catalogue left as it was");
     classesUpdated_ = 0;
     classesTotal_ = 0;
     updated_.clear();
     oneToOneConnections_.clear();
-    reportCompletion(successBlock, false);
+    recordOutcome(false);
 }
 
 std::vector<const db::Property*> getOneToManyConnections(const db::ObjectSchema& schema) {

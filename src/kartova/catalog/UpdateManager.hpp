@@ -6,6 +6,7 @@
 #include "objectdb/Object.hpp"
 #include "objectdb/Schema.hpp"
 #include "objectdb/Value.hpp"
+#include "reactive/SignalProducer.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace kartova::dispatch {
@@ -101,6 +103,18 @@ public:
     /// Moves the selection mark to the store `storeId` (nothing when no such store exists).
     void setSelected(const std::string& storeId);
 
+    // --- Store switch ----------------------------------------------------------------------------
+
+    /// Moves the catalogue to the store `storeId`: marks the previous store's variants, saves the
+    /// new store as the shopper's and runs the manager's store pass. Cold: each start runs the
+    /// whole switch. Completes when the catalogue reflects the new store; fails with "Database
+    /// Update Failed" (-2) otherwise, after restoring the saved store and turning back to it.
+    /// Needs the manager `prepared`. Events arrive on the main queue.
+    rx::SignalProducer<std::monostate, KovaError> updateTo(std::string storeId, bool fullFallback);
+    /// Clears `productVariantIsUpdated` of every variant with an inventory in the store, on a
+    /// utility queue; `completionBlock` runs there.
+    void setProductVariantNotUpdated(const std::string& storeId, CompletionBlock completionBlock);
+
     // --- Inventory rows (the caller holds a write transaction) ---------------------------------
 
     /// The stored inventory `inventoryId` (or a new, unstored one) filled from one row: the key
@@ -131,7 +145,7 @@ private:
 
     void runCatalogUpdate(const PlatformDataBaseFileType& type, const ProgressBlock& progres,
                           const SuccessBlock& successBlock);
-    void abandonUpdate(db::Database& realm, const std::exception& error, const SuccessBlock& successBlock);
+    void abandonUpdate(db::Database& realm, const std::exception& error);
 
     // Table pass.
     void updateTableFile(const std::optional<std::filesystem::path>& filePath, const db::ObjectSchema& schema,
@@ -144,20 +158,20 @@ private:
     bool setValue(const std::string& value, const std::string& key, db::Object& object);
 
     // Link passes.
-    void updateOneToManyConnections(const ProgressBlock& progres, db::Database& realm,
-                                    const SuccessBlock& successBlock);
+    void updateOneToManyConnections(const ProgressBlock& progres, db::Database& realm);
     const db::ObjectSchema* getSchemaByName(std::string_view name, db::Database& realm) const;
     void updateLinkFile(const std::optional<std::filesystem::path>& filePath, const std::string& fileName,
                         const db::ObjectSchema& schema, db::Database& realm);
     void updateLinkRow(bool isDelete, const Row& data, const std::string& fileName, const db::ObjectSchema& schema,
                        db::Database& realm);
-    void updateOneToOneConnections(const ProgressBlock& progres, db::Database& realm,
-                                   const SuccessBlock& successBlock);
+    void updateOneToOneConnections(const ProgressBlock& progres, db::Database& realm);
     void updateOneToOneRow(const std::map<std::string, std::string>& data, const std::string& propertyID,
                            const db::ObjectSchema& schema, db::Database& realm);
     /// Commits the update's transaction; a failed commit is rolled back.
     bool commitUpdate(db::Database& realm);
-    static void reportCompletion(const SuccessBlock& successBlock, bool success);
+    /// The outcome of the update under way; runCatalogUpdate reports it once all its work,
+    /// logging and connection included, is over.
+    void recordOutcome(bool success) { outcome_ = success; }
 
     bool runReset(const ProgressBlock& progress, std::int64_t& total);
 
@@ -186,6 +200,7 @@ private:
     OneToOneConnections oneToOneConnections_;
     std::optional<Clock::time_point> start_;
     std::set<std::string> oneToManyConnections_;
+    std::optional<bool> outcome_;
 };
 
 /// The properties of a table that are lists of links to records, in schema order.

@@ -6,6 +6,7 @@ namespace kartova {
 
 class APICustomizationLayerProtocol;
 class DataCustomizationLayerProtocol;
+class DefaultDataBaseManager;
 class EventCustomizationLayerProtocol;
 class LoginViewsCustomizationProtocol;
 class ProfileCustomizationLayerProtocol;
@@ -36,6 +37,9 @@ public:
     // Data slot: the user database's record types and user class, and the data hooks.
     virtual std::shared_ptr<DataCustomizationLayerProtocol> dataCustomizationLayer() const = 0;
     std::shared_ptr<DataCustomizationLayerProtocol> data() const { return dataCustomizationLayer(); }
+
+    /// The one catalogue database manager, made with the layer and kept for its life.
+    virtual std::shared_ptr<DefaultDataBaseManager> dataBaseManager() const = 0;
 };
 
 }  // namespace kartova

@@ -11,6 +11,9 @@
 // Data slot.
 #include "kartova/entry/DefaultDataCustomizationLayer.hpp"
 
+// Catalogue database manager slot.
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+
 namespace kartova {
 
 DefaultCustomizationLayer::DefaultCustomizationLayer()
@@ -20,7 +23,9 @@ DefaultCustomizationLayer::DefaultCustomizationLayer()
       // Resource manager slot.
       resourceManager_(std::make_shared<DefaultResourceManagerCustomizationLayer>()),
       // Data slot.
-      dataCustomizationLayer_(std::make_shared<DefaultDataCustomizationLayer>()) {}
+      dataCustomizationLayer_(std::make_shared<DefaultDataCustomizationLayer>()),
+      // Catalogue database manager slot.
+      dataBaseManager_(std::make_shared<DefaultDataBaseManager>()) {}
 
 DefaultCustomizationLayer::~DefaultCustomizationLayer() = default;
 
@@ -47,5 +52,8 @@ std::shared_ptr<ResourceManagerCustomizationLayerProtocol> DefaultCustomizationL
 std::shared_ptr<DataCustomizationLayerProtocol> DefaultCustomizationLayer::dataCustomizationLayer() const {
     return dataCustomizationLayer_;
 }
+
+// Catalogue database manager slot.
+std::shared_ptr<DefaultDataBaseManager> DefaultCustomizationLayer::dataBaseManager() const { return dataBaseManager_; }
 
 }  // namespace kartova

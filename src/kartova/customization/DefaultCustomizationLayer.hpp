@@ -21,6 +21,9 @@ public:
     // Data slot.
     std::shared_ptr<DataCustomizationLayerProtocol> dataCustomizationLayer() const override;
 
+    // Catalogue database manager slot.
+    std::shared_ptr<DefaultDataBaseManager> dataBaseManager() const override;
+
 protected:
     std::shared_ptr<PushNotificationsCustomizationLayerProtocol> pushNotificationsCustomizationLayer_;
     std::shared_ptr<ProfileCustomizationLayerProtocol> profileCustomizationLayer_;
@@ -32,6 +35,9 @@ protected:
 
     // Data slot: made with the layer; a retailer layer puts its own subclass here.
     std::shared_ptr<DataCustomizationLayerProtocol> dataCustomizationLayer_;
+
+    // Catalogue database manager slot: a retailer layer may put a subclass here.
+    std::shared_ptr<DefaultDataBaseManager> dataBaseManager_;
 };
 
 }  // namespace kartova

@@ -1,0 +1,127 @@
+// Store switch: the catalogue moves to the shopper's new store, or turns back to the previous one.
+#include "kartova/catalog/UpdateManager.hpp"
+
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "objectdb/Database.hpp"
+#include "objectdb/Results.hpp"
+
+#include <chrono>
+
+namespace kartova {
+
+namespace {
+
+KovaError switchFailed() { return KovaError("Database Update Failed", "Database failed to update", -2); }
+
+void saveUserStore(const std::string& storeId) {
+    Manager::defaultsSave(Json(storeId), Platform::InventoryStores::K_user_store_id,
+                          DataStorageIdentificators::downloaded);
+}
+
+}  // namespace
+
+rx::SignalProducer<std::monostate, KovaError> UpdateManager::updateTo(std::string storeId, bool fullFallback) {
+    std::weak_ptr<UpdateManager> weak = weak_from_this();
+    using Observer = rx::Observer<std::monostate, KovaError>;
+    return rx::SignalProducer<std::monostate, KovaError>([weak, storeId, fullFallback](const Observer& out,
+                                                                                     const rx::Lifetime&) {
+        // The manager's state lives on the main queue.
+        auto start = [weak, storeId, fullFallback, out] {
+            auto self = weak.lock();
+            auto manager = CustomizationLayer::current()->dataBaseManager();
+            if (!self || !manager) {
+                out.sendFailed(switchFailed());
+                return;
+            }
+            const std::string previous = self->selectedStore();
+            if (previous == storeId) {
+                if (manager->isDataBaseUpdated) manager->loadingFinished();
+                out.sendCompleted();
+                return;
+            }
+            if (manager->dbState != DefaultDataBaseManager::DataBaseState::prepared || manager->isUpdateRunning()) {
+                out.sendFailed(switchFailed());
+                return;
+            }
+            manager->isDataBaseUpdated = false;
+            self->setProductVariantNotUpdated(previous, [weak, manager, storeId, previous, fullFallback,
+                                                         out](bool marked) {
+                dispatch::DispatchQueue::main().async([weak, manager, storeId, previous, fullFallback, out, marked] {
+                    if (!marked) {
+                        out.sendFailed(switchFailed());
+                        return;
+                    }
+                    saveUserStore(storeId);
+                    auto answered = std::make_shared<bool>(false);
+                    manager->updateStoresIfNeed(
+                        storeId, fullFallback,
+                        [weak, previous, out, answered](bool success, std::optional<KovaError> error) {
+                            // A failed manager answers twice: the first answer decides.
+                            if (std::exchange(*answered, true)) return;
+                            if (success && !error) {
+                                out.sendCompleted();
+                                return;
+                            }
+                            // The shopper's store goes back with the catalogue.
+                            saveUserStore(previous);
+                            if (auto updater = weak.lock()) updater->updateTo(previous, true).start();
+                            out.sendFailed(switchFailed());
+                        });
+                });
+            });
+        };
+        if (dispatch::isMainThread()) {
+            start();
+        } else {
+            dispatch::DispatchQueue::main().async(std::move(start));
+        }
+    });
+}
+
+void UpdateManager::setProductVariantNotUpdated(const std::string& storeId, CompletionBlock completionBlock) {
+    dispatch::DispatchQueue::global(dispatch::QoS::utility).async([self = shared_from_this(), storeId,
+                                                                   completionBlock = std::move(completionBlock)] {
+        const auto begin = std::chrono::steady_clock::now();
+        auto realm = self->makeSilenceConnection();
+        if (!realm) {
+            if (completionBlock) completionBlock(false);
+            return;
+        }
+        std::size_t count = 0;
+        try {
+            realm->refresh();
+            if (!realm->isInWriteTransaction()) realm->beginWrite();
+            std::vector<std::string> ids;
+            const auto inventories = realm->objects("Inventory").filter("inventoryStore.storeId == %@", storeId);
+            for (std::size_t i = 0, n = inventories.count(); i < n; ++i) {
+                const db::Object variant = inventories.at(i).linkedObject("inventoryProductVariant");
+                if (!variant.isNull()) ids.push_back(variant.value("productVariantId").asString());
+            }
+            const auto variants = realm->objects("ProductVariant").filter("productVariantId IN %@", ids);
+            count = variants.count();
+            variants.setValue("productVariantIsUpdated", db::Value(false));
+            realm->commitWrite();
+        } catch (const std::exception& error) {
+            if (realm->isInWriteTransaction()) realm->cancelWrite();
+            Utilities::printError(error);
+            Utilities::print("⚡ DELTAS: Error setting not updated to all product variants of previous inventory");
+            if (completionBlock) completionBlock(false);
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        Utilities::print("⚡ DELTAS: Setting not updated to Previous Inventory Store " + storeId + " ProductVariants " +
+                             std::to_string(count) + " on:",
+                         seconds);
+        if (completionBlock) completionBlock(true);
+    });
+}
+
+}  // namespace kartova

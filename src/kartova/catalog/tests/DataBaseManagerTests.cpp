@@ -1,0 +1,426 @@
+#include "kartova/storage/tests/EmptySettingsBundle.hpp"
+
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/catalog/UpdateManager.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "support/KartovaTest.hpp"
+#include "support/LoopbackServer.hpp"
+
+#include "CatalogGenerator.hpp"
+
+#include "foundation/FileLocations.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "objectdb/Database.hpp"
+#include "objectdb/List.hpp"
+#include "objectdb/Results.hpp"
+#include "services/PushMessagingClient.hpp"
+#include "ui/app/Application.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace kartova::test {
+namespace {
+
+namespace gen = catalog_generator;
+using State = DefaultDataBaseManager::DataBaseState;
+using ::testing::HasSubstr;
+
+constexpr double kWait = 60;  // real seconds: sanitized processes share the machine
+
+/// The manager of the active layer against a loopback backend serving generated catalogues:
+/// application 42, folders "db", "stores", "updates", default store "1", delta limit 10.
+class DataBaseManagerTest : public KartovaTest {
+protected:
+    void SetUp() override {
+        KartovaTest::SetUp();
+        previousDatabase_ = db::Configuration::defaultConfiguration();
+        installEmptySettingsBundle(makeTempDir("bundle"));
+        ExtractedLogic::setPlatformID(PlatformId::unknown);
+        platform(Platform::Data::K_Platform_ID, Json(42));
+        platform(Platform::Realm::K_db_folder, Json("db"));
+        platform(Platform::Realm::K_stores_folder, Json("stores"));
+        platform(Platform::Realm::K_updates_folder, Json("updates"));
+        platform(Platform::Realm::K_default_store_id, Json("1"));
+        platform(Platform::Realm::K_limit, Json(10));
+        platform(Platform::Realm::K_base_url, Json(server_.url("")));
+        platform(Platform::Realm::K_realm_link, Json("{base_url}/{db_folder}/{realm_version}/{last_db_version}.zip"));
+        platform(Platform::Realm::K_update_link, Json("{base_url}/{updates_folder}/"));
+        platform(Platform::Realm::K_inventory_link, Json("{base_url}/{stores_folder}/{store_id}/{last_db_version}.zip"));
+        platform(Platform::Realm::K_inventory_update_link, Json("{base_url}/{stores_folder}/{store_id}/{updates_folder}/"));
+        platform(Platform::Realm::K_DB_topic, Json("catalog-v3"));
+        remote(5);
+        previousSink_ = Utilities::setPrintSink([this](std::string_view line) {
+            std::lock_guard lock(mutex_);
+            log_.append(line).append("\n");
+        });
+        progressObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+            DefaultDataBaseManager::DataBaseProgressUpdated, [this](const foundation::Notification& n) {
+                std::lock_guard lock(mutex_);
+                progress_.push_back(n.userInfo().at("progress").get<float>());
+            });
+        finishedObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+            DefaultDataBaseManager::DataBaseDownloadFinished, [this](const foundation::Notification&) { ++finished_; });
+        manager_ = CustomizationLayer::current()->dataBaseManager();
+    }
+    void TearDown() override {
+        progressObserver_.remove();
+        finishedObserver_.remove();
+        Utilities::setPrintSink(previousSink_);
+        server_.stop();
+        manager_.reset();
+        KartovaTest::TearDown();
+        db::Configuration::setDefaultConfiguration(previousDatabase_);
+    }
+
+    static void platform(std::string_view key, Json value) {
+        Manager::defaultsSave(std::move(value), key, DataStorageIdentificators::platform);
+    }
+    static void remote(std::int64_t version) { platform(Platform::Realm::K_last_db_version(), Json(version)); }
+    static std::string downloaded(const std::string& key) {
+        return Manager::defaultsGetString(key, DataStorageIdentificators::downloaded, false);
+    }
+
+    void serveSnapshot(const gen::Catalog& catalog) {
+        server_.on("GET", "/db/v3/" + std::to_string(catalog.version) + ".zip",
+                   test::Reply{200, gen::snapshotZip(catalog, makeTempDir("scratch")), "application/zip"});
+    }
+    void serveInventory(const gen::Catalog& catalog, const std::string& store) {
+        server_.on("GET", "/stores/" + store + "/" + std::to_string(catalog.version) + ".zip",
+                   test::Reply{200, gen::zip({{"inventory.csv", gen::inventoryCsv(catalog, store)}}), "application/zip"});
+    }
+
+    /// Starts an update and waits until the manager is prepared and idle.
+    void runToPrepared(const std::function<void()>& start) {
+        const int before = finished_;
+        start();
+        ASSERT_TRUE(runUntil([&] { return finished_ > before && !manager_->isUpdateRunning(); }, kWait)) << log();
+        EXPECT_EQ(manager_->dbState, State::prepared);
+    }
+
+    std::shared_ptr<db::Database> catalogue() {
+        auto database = db::Database::open();
+        database->refresh();
+        return database;
+    }
+    std::vector<float> progress() {
+        std::lock_guard lock(mutex_);
+        return progress_;
+    }
+    std::string log() {
+        std::lock_guard lock(mutex_);
+        return log_;
+    }
+
+    LoopbackServer server_;
+    std::shared_ptr<DefaultDataBaseManager> manager_;
+    int finished_ = 0;
+    gen::CatalogSpec spec_{.products = 30, .variantsPerProduct = 2, .stores = 3};
+
+private:
+    db::Configuration previousDatabase_;
+    Utilities::PrintSink previousSink_;
+    foundation::NotificationObserver progressObserver_;
+    foundation::NotificationObserver finishedObserver_;
+    std::mutex mutex_;
+    std::vector<float> progress_;
+    std::string log_;
+};
+
+TEST_F(DataBaseManagerTest, FirstStartDownloadsTheSnapshotAndBecomesReady) {
+    const gen::Catalog catalog = gen::generate(spec_, 5);
+    serveSnapshot(catalog);
+    runToPrepared([&] { manager_->startUpdate(); });
+
+    EXPECT_EQ(downloaded("42_dbLastVersion"), "5");
+    EXPECT_EQ(downloaded("42dbBasedVersion"), "5");
+    EXPECT_EQ(finished_, 1);
+    EXPECT_TRUE(manager_->isDataBaseUpdated);
+    EXPECT_EQ(catalogue()->objects("Product").count(), catalog.products.size());
+    EXPECT_EQ(UpdateManager::shared().selectedStore(), "1");
+    EXPECT_EQ(services::PushMessagingClient::shared()->subscribedTopics(), std::set<std::string>{"catalog-v3"});
+
+    // Progress only moves forward and the default store's snapshot is the whole bar.
+    const auto posted = progress();
+    ASSERT_FALSE(posted.empty());
+    EXPECT_TRUE(std::is_sorted(posted.begin(), posted.end()));
+    EXPECT_FLOAT_EQ(posted.back(), 1.0f);
+
+    // A second start with nothing new downloads nothing and asks for the topic no more.
+    runToPrepared([&] { manager_->startUpdate(); });
+    EXPECT_EQ(server_.count("/db/v3/5.zip"), 1u);
+    EXPECT_EQ(services::PushMessagingClient::shared()->subscribeRequests().size(), 1u);
+}
+
+TEST_F(DataBaseManagerTest, DeltaUpdateEndToEndReadsBackTheNewCatalogue) {
+    const gen::Catalog before = gen::generate(spec_, 5);
+    serveSnapshot(before);
+    runToPrepared([&] { manager_->startUpdate(); });
+
+    const gen::Delta delta = gen::evolve(before, gen::DeltaSpec{.updatedProducts = 8, .insertedProducts = 3,
+                                                                .deletedProducts = 2, .updatedVariants = 4},
+                                         6);
+    server_.on("GET", "/updates/5_6.zip", test::Reply{200, gen::zip(delta.files), "application/zip"});
+    runToPrepared([&] { manager_->updateDataBase("6"); });
+
+    EXPECT_EQ(downloaded("42_dbLastVersion"), "6");
+    EXPECT_EQ(downloaded("42dbBasedVersion"), "5");
+    EXPECT_EQ(server_.count("/db/v3/6.zip"), 0u);
+    auto database = catalogue();
+    const auto products = database->objects("Product");
+    ASSERT_EQ(products.count(), delta.to.products.size());
+    for (const auto& expected : delta.to.products) {
+        SCOPED_TRACE(expected.id);
+        const db::Object product = database->object("Product", db::Value(expected.id));
+        ASSERT_FALSE(product.isNull());
+        EXPECT_EQ(product.value("productName"), db::Value(expected.name));
+        const db::ListCore variants = product.listCore("productVariants");
+        ASSERT_EQ(variants.count(), expected.variants.size());
+        for (std::size_t i = 0; i < variants.count(); ++i) {
+            EXPECT_EQ(variants.objectAt(i).value("productVariantId"), db::Value(expected.variants[i].id));
+        }
+    }
+    const auto& last = delta.to.categories.back();
+    const db::ListCore listed = database->object("Categories", db::Value(last.id)).listCore("categoryProducts");
+    ASSERT_EQ(listed.count(), last.productIds.size());
+    for (std::size_t i = 0; i < listed.count(); ++i) {
+        EXPECT_EQ(listed.objectAt(i).value("productId"), db::Value(last.productIds[i]));
+    }
+}
+
+TEST_F(DataBaseManagerTest, StoreSwitchTakesTheFullInventoryAndTurnsBackOnFailure) {
+    const gen::Catalog catalog = gen::generate(spec_, 5);
+    serveSnapshot(catalog);
+    runToPrepared([&] { manager_->startUpdate(); });
+    serveInventory(catalog, "2");
+
+    std::optional<bool> outcome;
+    UpdateManager::shared().updateTo("2", false).start(rx::Observer<std::monostate, KovaError>(
+        {.failed = [&](const KovaError&) { outcome = false; }, .completed = [&] { outcome = true; }}));
+    ASSERT_TRUE(runUntil([&] { return outcome.has_value() && !manager_->isUpdateRunning(); }, kWait)) << log();
+    ASSERT_TRUE(*outcome) << log();
+    EXPECT_EQ(UpdateManager::shared().selectedStore(), "2");
+    EXPECT_EQ(downloaded(std::string(Platform::InventoryStores::K_user_store_id)), "2");
+    EXPECT_EQ(downloaded("42inventoryLastVersion_2"), "5");
+    auto database = catalogue();
+    for (const auto& row : catalog.inventory("2")) {
+        SCOPED_TRACE(row.id);
+        const db::Object variant = database->object("ProductVariant", db::Value(row.variantId));
+        EXPECT_EQ(variant.value("productVariantInventoryPrice"), db::Value(row.price));
+        EXPECT_EQ(variant.value("productVariantInventoryAvailable"), db::Value(row.available));
+    }
+
+    // Store 3 has no inventory on the server: the switch fails and the shopper keeps store 2.
+    server_.on("GET", "/stores/3/5.zip", test::Reply::text("not here", 404));
+    outcome.reset();
+    std::optional<KovaError> error;
+    UpdateManager::shared().updateTo("3", false).start(rx::Observer<std::monostate, KovaError>(
+        {.failed = [&](const KovaError& e) { error = e; outcome = false; }, .completed = [&] { outcome = true; }}));
+    ASSERT_TRUE(runUntil([&] { return outcome.has_value() && !manager_->isUpdateRunning(); }, kWait)) << log();
+    ASSERT_FALSE(*outcome);
+    EXPECT_EQ(error->code, -2);
+    EXPECT_EQ(error->title, "Database Update Failed");
+    EXPECT_EQ(downloaded(std::string(Platform::InventoryStores::K_user_store_id)), "2");
+    EXPECT_EQ(UpdateManager::shared().selectedStore(), "2");
+    EXPECT_EQ(manager_->dbState, State::prepared);
+}
+
+/// A shopper of store 2 on catalogue 5 whose server now has catalogue 6.
+class StoreInventoryUpdateTest : public DataBaseManagerTest {
+protected:
+    void SetUp() override {
+        DataBaseManagerTest::SetUp();
+        before_ = gen::generate(spec_, 5);
+        serveSnapshot(before_);
+        serveInventory(before_, "2");
+        Manager::defaultsSave(Json("2"), Platform::InventoryStores::K_user_store_id,
+                              DataStorageIdentificators::downloaded);
+        runToPrepared([&] { manager_->startUpdate(); });
+        ASSERT_EQ(downloaded("42inventoryLastVersion_2"), "5");
+        delta_ = gen::evolve(before_, gen::DeltaSpec{.updatedProducts = 5, .insertedProducts = 2,
+                                                     .deletedProducts = 1, .updatedVariants = 6},
+                             6);
+        server_.on("GET", "/updates/5_6.zip", test::Reply{200, gen::zip(delta_.files), "application/zip"});
+    }
+
+    void expectStoreTwoPrices(const gen::Catalog& catalog) {
+        auto database = catalogue();
+        for (const auto& row : catalog.inventory("2")) {
+            SCOPED_TRACE(row.id);
+            const db::Object variant = database->object("ProductVariant", db::Value(row.variantId));
+            ASSERT_FALSE(variant.isNull());
+            EXPECT_EQ(variant.value("productVariantInventoryPrice"), db::Value(row.price));
+        }
+        EXPECT_EQ(UpdateManager::shared().selectedStore(), "2");
+    }
+
+    gen::Catalog before_;
+    gen::Delta delta_;
+};
+
+TEST_F(StoreInventoryUpdateTest, SmallUpdateArchiveIsAppliedAsAnUpdate) {
+    const std::string update = gen::zip({{"inventory.csv", gen::inventoryUpdateCsv(before_, delta_.to, "2")}});
+    ASSERT_LE(update.size(), 100000u);
+    server_.on("GET", "/stores/2/updates/5_6.zip", test::Reply{200, update, "application/zip"});
+    runToPrepared([&] { manager_->updateDataBase("6"); });
+
+    EXPECT_EQ(server_.count("/stores/2/6.zip"), 0u);
+    EXPECT_EQ(downloaded("42inventoryLastVersion_2"), "6");
+    expectStoreTwoPrices(delta_.to);
+}
+
+TEST_F(StoreInventoryUpdateTest, FailedUpdateFallsBackToTheFullInventory) {
+    server_.on("GET", "/stores/2/updates/5_6.zip", test::Reply::garbage(2000));
+    serveInventory(delta_.to, "2");
+    runToPrepared([&] { manager_->updateDataBase("6"); });
+
+    EXPECT_EQ(server_.count("/stores/2/6.zip"), 1u);
+    EXPECT_EQ(downloaded("42inventoryLastVersion_2"), "6");
+    expectStoreTwoPrices(delta_.to);
+}
+
+TEST_F(StoreInventoryUpdateTest, LargeUpdateArchiveTakesTheFullInventory) {
+    server_.on("GET", "/stores/2/updates/5_6.zip", test::Reply::garbage(150000));
+    serveInventory(delta_.to, "2");
+    runToPrepared([&] { manager_->updateDataBase("6"); });
+
+    EXPECT_EQ(server_.count("/stores/2/6.zip"), 1u);
+    for (const auto& request : server_.requests()) {
+        if (request.path == "/stores/2/updates/5_6.zip") EXPECT_EQ(request.method, "HEAD");
+    }
+    expectStoreTwoPrices(delta_.to);
+}
+
+TEST_F(DataBaseManagerTest, SwitchRefusedWhileTheCatalogueIsNotPrepared) {
+    std::optional<KovaError> error;
+    UpdateManager::shared().updateTo("2", true).startWithFailed([&](const KovaError& e) { error = e; });
+    drain();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->message, "Database failed to update");
+    EXPECT_EQ(downloaded(std::string(Platform::InventoryStores::K_user_store_id)), "");
+}
+
+TEST_F(DataBaseManagerTest, TruncatedSnapshotsGiveUpOnTheCatalogueOnDisk) {
+    const gen::Catalog catalog = gen::generate(spec_, 5);
+    serveSnapshot(catalog);
+    runToPrepared([&] { manager_->startUpdate(); });
+
+    std::string archive = gen::snapshotZip(gen::generate(spec_, 20), makeTempDir("scratch20"));
+    archive.resize(archive.size() / 2);
+    server_.on("GET", "/db/v3/20.zip", test::Reply{200, archive, "application/zip"});
+    remote(20);  // beyond the delta limit: a full snapshot
+    runToPrepared([&] { manager_->startUpdate(); });
+
+    EXPECT_EQ(server_.count("/db/v3/20.zip"), 4u);  // the first try and three repeats
+    EXPECT_EQ(downloaded("42dbBasedVersion"), "5");
+    EXPECT_EQ(catalogue()->objects("Product").count(), catalog.products.size());
+    EXPECT_FALSE(std::filesystem::exists(foundation::FileLocations::documents() / "42/Catalog/db/20"));
+}
+
+TEST_F(DataBaseManagerTest, ZipSlipDeltaFallsBackToTheSnapshotAndWritesNothingOutside) {
+    const gen::Catalog catalog = gen::generate(spec_, 5);
+    serveSnapshot(catalog);
+    runToPrepared([&] { manager_->startUpdate(); });
+
+    server_.on("GET", "/updates/5_6.zip",
+               test::Reply{200, gen::zip({{"Product.csv", "productId,action\n"}, {"../../escaped.csv", "x"}}),
+                           "application/zip"});
+    serveSnapshot(gen::generate(spec_, 6));
+    runToPrepared([&] { manager_->updateDataBase("6"); });
+
+    EXPECT_EQ(server_.count("/updates/5_6.zip"), 4u);
+    EXPECT_EQ(server_.count("/db/v3/6.zip"), 1u);
+    EXPECT_EQ(downloaded("42dbBasedVersion"), "6");
+    EXPECT_EQ(manager_->retryCount, -1);
+    EXPECT_FALSE(std::filesystem::exists(foundation::FileLocations::documents() / "42/escaped.csv"));
+    EXPECT_FALSE(std::filesystem::exists(foundation::FileLocations::documents() / "42/Catalog/escaped.csv"));
+}
+
+TEST_F(DataBaseManagerTest, OverlappingStartsRunOneAfterTheOther) {
+    serveSnapshot(gen::generate(spec_, 5));
+    manager_->startUpdate();
+    manager_->startUpdate();  // while the snapshot downloads
+    ASSERT_TRUE(runUntil([&] { return finished_ == 2 && !manager_->isUpdateRunning(); }, kWait)) << log();
+    EXPECT_EQ(server_.count("/db/v3/5.zip"), 1u);
+    EXPECT_EQ(manager_->dbState, State::prepared);
+}
+
+TEST_F(DataBaseManagerTest, NoSnapshotAddressAndNoShippedCatalogueFails) {
+    platform(Platform::Realm::K_realm_link, Json(""));
+    manager_->startUpdate();
+    drain();
+    EXPECT_EQ(manager_->dbState, State::failed);
+    EXPECT_FALSE(manager_->isUpdateRunning());
+    EXPECT_TRUE(server_.requests().empty());
+    EXPECT_THAT(log(), HasSubstr("support new db struckure"));
+    EXPECT_THAT(log(), HasSubstr("copyPreinstalledDB with error can"));
+}
+
+TEST_F(DataBaseManagerTest, ProgressByState) {
+    struct Case {
+        State state;
+        std::string userStore;
+        float progress;
+        float expected;
+    };
+    const Case cases[] = {
+        {State::loadingDB, "1", 0.5f, 0.5f},        {State::loadingDB, "7", 0.5f, 0.1f},
+        {State::insertDelta, "7", 0.5f, 0.3f},      {State::downloadingInventory, "7", 1.0f, 0.4f},
+        {State::insertInventory, "7", 0.5f, 0.7f},  {State::switchInventory, "7", 1.0f, 1.0f},
+        {State::preparingDB, "7", 0.5f, 0.0f},      {State::prepared, "1", 0.9f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(toString(c.state)) + " store " + c.userStore);
+        Manager::defaultsSave(Json(c.userStore), Platform::InventoryStores::K_user_store_id,
+                              DataStorageIdentificators::downloaded);
+        manager_->calculateProgress(c.state, c.progress);
+        ASSERT_FALSE(progress().empty());
+        EXPECT_FLOAT_EQ(progress().back(), c.expected);
+        EXPECT_FLOAT_EQ(manager_->previousProgress, c.expected);
+    }
+}
+
+TEST_F(DataBaseManagerTest, ReadinessWaitsForTheApplicationToBecomeActive) {
+    ui::Application::shared().enterBackground();
+    manager_->setDatabaseWasUpdated(true);
+    drain();
+    EXPECT_EQ(finished_, 0);
+    EXPECT_TRUE(Manager::defaultsGetBool(Platform::Realm::K_did_db_update, DataStorageIdentificators::platform, false));
+
+    ui::Application::shared().becomeActive();
+    manager_->setDatabaseWasUpdated(false);
+    manager_->setDatabaseWasUpdated(false);
+    drain();
+    EXPECT_EQ(finished_, 1);
+    EXPECT_FALSE(Manager::defaultsGetBool(Platform::Realm::K_did_db_update, DataStorageIdentificators::platform, true));
+}
+
+TEST_F(DataBaseManagerTest, TopicSubscriptionIsRetriedUntilItSucceeds) {
+    services::PushMessagingClient::shared()->failNextSubscriptions(1, "offline");
+    manager_->subscribeToUpdateTopic();
+    drain();
+    EXPECT_FALSE(manager_->isSubscribeToTopic);
+    EXPECT_THAT(log(), HasSubstr("Subscribing to topic catalog-v3"));
+    manager_->subscribeToUpdateTopic();
+    drain();
+    EXPECT_TRUE(manager_->isSubscribeToTopic);
+    manager_->subscribeToUpdateTopic();
+    drain();
+    EXPECT_EQ(services::PushMessagingClient::shared()->subscribeRequests().size(), 2u);
+
+    platform(Platform::Realm::K_DB_topic, Json(" \t"));
+    auto fresh = std::make_shared<DefaultDataBaseManager>();
+    fresh->subscribeToUpdateTopic();
+    EXPECT_EQ(services::PushMessagingClient::shared()->subscribeRequests().size(), 2u);
+}
+
+}  // namespace
+}  // namespace kartova::test

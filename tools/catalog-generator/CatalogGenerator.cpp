@@ -1,0 +1,588 @@
+#include "CatalogGenerator.hpp"
+
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+
+#include "objectdb/Database.hpp"
+#include "objectdb/List.hpp"
+
+#include <minizip/zip.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <unordered_map>
+
+#include <unistd.h>
+
+namespace kartova::catalog_generator {
+
+namespace {
+
+// Values come from a hash of (seed, what, index), never from a library distribution, so the
+// same catalogue comes out on every platform and standard library.
+std::uint64_t mix(std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+std::uint64_t roll(std::uint32_t seed, std::uint64_t what, std::uint64_t index) {
+    return mix(mix(mix(seed) ^ what) ^ index);
+}
+/// 0 <= result < n.
+std::uint64_t pick(std::uint32_t seed, std::uint64_t what, std::uint64_t index, std::uint64_t n) {
+    return n == 0 ? 0 : roll(seed, what, index) % n;
+}
+double unit(std::uint32_t seed, std::uint64_t what, std::uint64_t index) {
+    return static_cast<double>(roll(seed, what, index) >> 11) / 9007199254740992.0;
+}
+double cents(double value) { return std::round(value * 100.0) / 100.0; }
+
+constexpr std::array kFoods = {"Milk",    "Bread",  "Cheese", "Yogurt", "Butter", "Cream",   "Orange Juice",
+                               "Water",   "Coffee", "Tea",    "Rice",   "Pasta",  "Tomato Sauce", "Apples",
+                               "Bananas", "Lemons", "Potatoes", "Onions", "Chicken Breast", "Beef Mince",
+                               "Salmon",  "Tuna",   "Eggs",   "Flour",  "Sugar",  "Olive Oil", "Honey",
+                               "Strawberry Jam", "Cornflakes", "Cookies", "Dark Chocolate", "Shampoo",
+                               "Hand Soap", "Toothpaste", "Dish Soap", "Paper Towels"};
+constexpr std::array kQualifiers = {"Organic", "Fresh", "Classic", "Light", "Family Pack", "Wholegrain",
+                                    "Extra",   "Mild",  "Sparkling", "Free Range", "Low Fat", "Premium"};
+constexpr std::array kBrandWords = {"Brenmoor", "Hollow Farm", "Kestrel", "Marrowby", "Northfield", "Alder & Finch",
+                                    "Greystone", "Little Orchard", "Pellham", "Sunvale", "Tillbury", "Wrenfold"};
+constexpr std::array kTopCategories = {"Dairy & Eggs", "Bakery", "Fruit & Vegetables", "Meat & Fish", "Pantry",
+                                       "Drinks", "Snacks & Sweets", "Household", "Personal Care", "Frozen"};
+constexpr std::array kStreets = {"High Street", "Mill Lane", "Station Road", "Church Street", "Market Square",
+                                 "Queen's Road", "Harbour Way", "Park Avenue"};
+constexpr std::array kTowns = {"Brenmoor", "Ashby", "Caldwell", "Dunmore", "Elsworth", "Fairhaven", "Glenridge"};
+
+std::string productName(const CatalogSpec& spec, std::uint64_t index, std::int64_t revision) {
+    std::string name = std::string(kQualifiers[pick(spec.seed, 1, index, kQualifiers.size())]) + " " +
+                       kFoods[pick(spec.seed, 2, index, kFoods.size())];
+    if (revision > 0) name += " (" + std::to_string(revision) + ")";
+    return name;
+}
+
+std::string brandName(int brand) {
+    std::string name = kBrandWords[static_cast<std::size_t>(brand) % kBrandWords.size()];
+    if (brand >= static_cast<int>(kBrandWords.size())) name += " " + std::to_string(brand / kBrandWords.size() + 1);
+    return name;
+}
+
+std::string openingHours(std::uint32_t seed, std::uint64_t store) {
+    const int open = 7 + static_cast<int>(pick(seed, 40, store, 3));
+    const int close = 19 + static_cast<int>(pick(seed, 41, store, 4));
+    std::string json = "[";
+    for (int day = 1; day <= 7; ++day) {
+        const bool sunday = day == 1;
+        char hours[64];
+        std::snprintf(hours, sizeof hours, R"([{"open":"%02d:00","close":"%02d:00"}])", sunday ? 10 : open,
+                      sunday ? 16 : close);
+        json += std::string(day > 1 ? "," : "") + R"({"weekDay":)" + std::to_string(day) + R"(,"hours":)" + hours + "}";
+    }
+    return json + "]";
+}
+
+/// A catalogue date in the delta format ("2026-03-01T00:00:00.000Z").
+std::string date(int year, int month, int day) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT00:00:00.000Z", year, month, day);
+    return text;
+}
+
+Product makeProduct(const CatalogSpec& spec, std::uint64_t index, const std::vector<Promotion>& promotions,
+                    const std::vector<ProductAttribute>& productAttributes) {
+    Product product;
+    product.id = std::to_string(100000 + index);
+    product.name = productName(spec, index, 0);
+    product.brand = brandName(static_cast<int>(pick(spec.seed, 3, index, static_cast<std::uint64_t>(spec.brands))));
+    product.barcode = std::to_string(7290000000000ULL + index * 10);
+    product.secondTitle = std::to_string(100 + pick(spec.seed, 4, index, 900)) + " g";
+    product.keywords = kFoods[pick(spec.seed, 2, index, kFoods.size())];
+    product.measure = static_cast<std::int64_t>(pick(spec.seed, 5, index, 3));
+    product.saleStep = product.measure == 1 ? 0.1 : 1.0;
+    product.rate = cents(1.0 + 4.0 * unit(spec.seed, 6, index));
+    product.rateCount = static_cast<std::int64_t>(pick(spec.seed, 7, index, 500));
+    product.rank = cents(100.0 * unit(spec.seed, 8, index));
+    product.isActive = pick(spec.seed, 9, index, 50) != 0;
+    const double base = cents(0.49 + 30.0 * unit(spec.seed, 10, index));
+    for (int v = 0; v < spec.variantsPerProduct; ++v) {
+        Variant variant;
+        variant.id = v == 0 ? product.id : product.id + "-" + std::to_string(v + 1);
+        variant.name = v == 0 ? std::string("Single") : "Pack of " + std::to_string(2 * v + 2);
+        variant.barcode = std::to_string(7290000000000ULL + index * 10 + static_cast<std::uint64_t>(v));
+        variant.price = cents(base * (1 + 1.8 * v));
+        variant.available = pick(spec.seed, 11, index * 16 + static_cast<std::uint64_t>(v), 10) != 0;
+        product.variants.push_back(std::move(variant));
+    }
+    if (!promotions.empty() && pick(spec.seed, 12, index, 4) == 0) {
+        product.promotionIds.push_back(promotions[pick(spec.seed, 13, index, promotions.size())].id);
+    }
+    if (!productAttributes.empty()) {
+        product.attributeIds.push_back(productAttributes[pick(spec.seed, 14, index, productAttributes.size())].id);
+    }
+    return product;
+}
+
+double storeFactor(const CatalogSpec& spec, const std::string& storeId) {
+    if (storeId == spec.defaultStoreId) return 1.0;
+    return 0.9 + 0.2 * unit(spec.seed, 30, std::hash<std::string>{}(storeId) & 0xffff);
+}
+
+// --- CSV ------------------------------------------------------------------------------------
+
+std::string field(const std::string& text) {
+    if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+std::string line(const std::vector<std::string>& cells) {
+    std::string text;
+    for (std::size_t i = 0; i < cells.size(); ++i) text += (i ? "," : "") + field(cells[i]);
+    return text + "\n";
+}
+
+std::string promotionList(const std::vector<std::string>& ids) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < ids.size(); ++i) text += (i ? ",\"" : "\"") + ids[i] + "\"";
+    return text + "]";
+}
+
+const char* kProductHeader[] = {"productId",   "productName", "productBrand", "productBarcode",
+                                "productMeasure", "productSaleStep", "productKeywords", "productRate",
+                                "productRateCount", "productRank", "productSecondTitle", "productSortPrice",
+                                "productIsActive", "action"};
+
+std::vector<std::string> productCells(const Product& p, const std::string& action) {
+    return {p.id,         p.name,          p.brand,          p.barcode, std::to_string(p.measure),
+            number(p.saleStep), p.keywords, number(p.rate), std::to_string(p.rateCount), number(p.rank),
+            p.secondTitle, number(p.variants.empty() ? 0 : p.variants.front().price), p.isActive ? "true" : "false",
+            action};
+}
+
+std::vector<std::string> inventoryCells(const InventoryRow& row) {
+    return {row.id, row.variantId, row.storeId, row.available ? "true" : "false", number(row.price),
+            promotionList(row.promotionIds)};
+}
+
+}  // namespace
+
+const Product* Catalog::product(const std::string& id) const {
+    for (const auto& p : products) {
+        if (p.id == id) return &p;
+    }
+    return nullptr;
+}
+
+std::vector<InventoryRow> Catalog::inventory(const std::string& storeId) const {
+    std::vector<InventoryRow> rows;
+    const double factor = storeFactor(spec, storeId);
+    const std::uint64_t storeHash = std::hash<std::string>{}(storeId) & 0xffff;
+    for (const auto& product : products) {
+        for (std::size_t v = 0; v < product.variants.size(); ++v) {
+            const Variant& variant = product.variants[v];
+            InventoryRow row;
+            row.id = variant.id + "_" + storeId;
+            row.variantId = variant.id;
+            row.storeId = storeId;
+            row.price = cents(variant.price * factor);
+            row.available = storeId == spec.defaultStoreId
+                                ? variant.available
+                                : pick(spec.seed, 31, std::hash<std::string>{}(row.id) ^ storeHash, 8) != 0;
+            if (v == 0) row.promotionIds = product.promotionIds;
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+Catalog generate(const CatalogSpec& spec, std::int64_t version) {
+    Catalog catalog;
+    catalog.spec = spec;
+    catalog.version = version;
+
+    for (int p = 0; p < spec.promotions; ++p) {
+        Promotion promotion;
+        promotion.id = "promo" + std::to_string(p + 1);
+        promotion.type = 1 + p % 10;  // newPrice ... boldPrice
+        static constexpr std::array kTexts = {"New price",        "2 for 3.00",          "Buy 2 get 1 free",
+                                              "Buy 2, 3rd at 1.00 off", "Buy 3, 4th at 50% off", "Weekly offer",
+                                              "Coupon 10% off",    "Spend 50, get 5 off", "Gift with purchase",
+                                              "Price highlight"};
+        promotion.description = kTexts[static_cast<std::size_t>(p % 10)];
+        promotion.startDate = date(2026, 1 + p % 12, 1);
+        promotion.endDate = date(2027, 1 + p % 12, 28);
+        promotion.priority = p % 5;
+        promotion.minimumPurchase = promotion.type == 8 ? 50 : 0;
+        catalog.promotions.push_back(std::move(promotion));
+    }
+
+    static constexpr std::array kAttributes = {"Country of origin", "Diet", "Allergens", "Storage"};
+    static constexpr std::array<std::array<const char*, 4>, 4> kValues = {
+        {{"Brenmoor", "Ashby", "Imported", "Local farms"},
+         {"Vegan", "Vegetarian", "Gluten free", "Halal"},
+         {"Nuts", "Milk", "Soy", "None"},
+         {"Chilled", "Frozen", "Ambient", "Dry"}}};
+    std::int64_t productAttributeId = 1;
+    for (std::size_t a = 0; a < kAttributes.size(); ++a) {
+        Attribute attribute;
+        attribute.id = "attr" + std::to_string(a + 1);
+        attribute.name = kAttributes[a];
+        attribute.filterType = static_cast<std::int64_t>(a % 4);
+        attribute.data = attribute.filterType == 2 ? R"({"groupingRule":["A-M","N-Z"]})" : "";
+        for (const char* value : kValues[a]) {
+            catalog.productAttributes.push_back({productAttributeId++, attribute.id, value});
+        }
+        catalog.attributes.push_back(std::move(attribute));
+    }
+
+    for (int s = 0; s < spec.stores; ++s) {
+        Store store;
+        store.id = s == 0 ? spec.defaultStoreId : std::to_string(s + 1 + (spec.defaultStoreId == "1" ? 0 : 100));
+        store.name = "Brenmoor " + std::string(kTowns[static_cast<std::size_t>(s) % kTowns.size()]) +
+                     (s >= static_cast<int>(kTowns.size()) ? " " + std::to_string(s) : "");
+        store.latitude = 51.2 + 0.8 * unit(spec.seed, 42, static_cast<std::uint64_t>(s));
+        store.longitude = -1.5 + 1.2 * unit(spec.seed, 43, static_cast<std::uint64_t>(s));
+        store.address = std::to_string(1 + pick(spec.seed, 44, static_cast<std::uint64_t>(s), 120)) + " " +
+                        kStreets[pick(spec.seed, 45, static_cast<std::uint64_t>(s), kStreets.size())];
+        store.openingHours = openingHours(spec.seed, static_cast<std::uint64_t>(s));
+        store.phone = "+44 1632 " + std::to_string(960000 + s);
+        store.type = s == 0 ? 1 : 0;
+        catalog.stores.push_back(std::move(store));
+    }
+
+    for (int p = 0; p < spec.products; ++p) {
+        catalog.products.push_back(
+            makeProduct(spec, static_cast<std::uint64_t>(p), catalog.promotions, catalog.productAttributes));
+    }
+
+    const int tops = std::min<int>(spec.topCategories, static_cast<int>(kTopCategories.size()));
+    std::vector<std::size_t> leaves;
+    for (int t = 0; t < tops; ++t) {
+        Category top;
+        top.id = "c" + std::to_string(t + 1);
+        top.name = kTopCategories[static_cast<std::size_t>(t)];
+        top.order = t;
+        const std::size_t topIndex = catalog.categories.size();
+        catalog.categories.push_back(top);
+        for (int c = 0; c < spec.subCategoriesPerTop; ++c) {
+            Category sub;
+            sub.id = top.id + "-" + std::to_string(c + 1);
+            sub.name = std::string(kTopCategories[static_cast<std::size_t>(t)]) + " " + std::to_string(c + 1);
+            sub.order = c;
+            catalog.categories[topIndex].children.push_back(sub.id);
+            leaves.push_back(catalog.categories.size());
+            catalog.categories.push_back(std::move(sub));
+        }
+    }
+    if (leaves.empty()) {
+        for (std::size_t i = 0; i < catalog.categories.size(); ++i) leaves.push_back(i);
+    }
+    if (!leaves.empty()) {
+        for (std::size_t p = 0; p < catalog.products.size(); ++p) {
+            catalog.categories[leaves[p % leaves.size()]].productIds.push_back(catalog.products[p].id);
+        }
+    }
+    return catalog;
+}
+
+Delta evolve(const Catalog& from, const DeltaSpec& spec, std::int64_t toVersion) {
+    Delta delta;
+    delta.to = from;
+    delta.to.version = toVersion;
+    Catalog& to = delta.to;
+    const std::uint32_t seed = from.spec.seed ^ static_cast<std::uint32_t>(toVersion * 7919);
+
+    std::string products = line({std::begin(kProductHeader), std::end(kProductHeader)});
+    std::string variants = line({"productVariantId", "productVariantName", "productVariantBarcode",
+                                 "productVariantInventoryPrice", "productVariantInventoryAvailable", "action"});
+    std::string productVariants = line({"productId", "productVariantId", "action"});
+    std::string categoryProducts = line({"categoryId", "productId", "action"});
+    std::string inventories = line({"inventoryId", "action"});
+
+    // Deletions first, from the end of the list, so updates below never pick a deleted one.
+    std::set<std::string> deleted;
+    for (int d = 0; d < spec.deletedProducts && to.products.size() > 1; ++d) {
+        const std::size_t at = static_cast<std::size_t>(pick(seed, 50, static_cast<std::uint64_t>(d), to.products.size()));
+        const Product gone = to.products[at];
+        to.products.erase(to.products.begin() + static_cast<std::ptrdiff_t>(at));
+        deleted.insert(gone.id);
+        products += line({gone.id, "", "", "", "", "", "", "", "", "", "", "", "", "delete"});
+        for (const auto& variant : gone.variants) {
+            variants += line({variant.id, "", "", "", "", "delete"});
+            inventories += line({variant.id + "_" + from.spec.defaultStoreId, "delete"});
+            delta.rows += 2;
+        }
+        for (auto& category : to.categories) {
+            auto& ids = category.productIds;
+            ids.erase(std::remove(ids.begin(), ids.end(), gone.id), ids.end());
+        }
+        delta.rows += 1;
+    }
+
+    // Updates of distinct products: new name revision, rank and rating.
+    std::set<std::size_t> touched;
+    for (int u = 0; u < spec.updatedProducts && touched.size() < to.products.size(); ++u) {
+        std::size_t at = static_cast<std::size_t>(pick(seed, 51, static_cast<std::uint64_t>(u), to.products.size()));
+        while (touched.count(at)) at = (at + 1) % to.products.size();
+        touched.insert(at);
+        Product& product = to.products[at];
+        const std::uint64_t index = std::stoull(product.id) - 100000;
+        product.name = productName(from.spec, index, toVersion);
+        product.rank = cents(100.0 * unit(seed, 52, index));
+        product.rate = cents(1.0 + 4.0 * unit(seed, 53, index));
+        product.rateCount += 1 + static_cast<std::int64_t>(pick(seed, 54, index, 9));
+        products += line(productCells(product, "update"));
+        delta.rows += 1;
+    }
+
+    // Variant price changes.
+    for (int u = 0; u < spec.updatedVariants && !to.products.empty(); ++u) {
+        Product& product = to.products[pick(seed, 55, static_cast<std::uint64_t>(u), to.products.size())];
+        if (product.variants.empty()) continue;
+        Variant& variant = product.variants[pick(seed, 56, static_cast<std::uint64_t>(u), product.variants.size())];
+        variant.price = cents(variant.price * (0.85 + 0.3 * unit(seed, 57, static_cast<std::uint64_t>(u))));
+        variants += line({variant.id, "#", "#", number(variant.price), variant.available ? "true" : "false", "update"});
+        delta.rows += 1;
+    }
+
+    // New products with their variants, list links and a category.
+    std::uint64_t next = 0;
+    for (const auto& product : from.products) next = std::max<std::uint64_t>(next, std::stoull(product.id) - 99999);
+    for (const auto& id : deleted) next = std::max<std::uint64_t>(next, std::stoull(id) - 99999);
+    for (int i = 0; i < spec.insertedProducts; ++i, ++next) {
+        Product product = makeProduct(from.spec, next, to.promotions, to.productAttributes);
+        products += line(productCells(product, "insert"));
+        for (const auto& variant : product.variants) {
+            variants += line({variant.id, variant.name, variant.barcode, number(variant.price),
+                              variant.available ? "true" : "false", "insert"});
+            productVariants += line({product.id, variant.id, "insert"});
+            delta.rows += 2;
+        }
+        if (!to.categories.empty()) {
+            Category& category = to.categories.back();
+            category.productIds.push_back(product.id);
+            categoryProducts += line({category.id, product.id, "insert"});
+            delta.rows += 1;
+        }
+        to.products.push_back(std::move(product));
+        delta.rows += 1;
+    }
+
+    delta.files["Product.csv"] = products;
+    delta.files["ProductVariant.csv"] = variants;
+    delta.files["Product_productVariants.csv"] = productVariants;
+    delta.files["Inventory.csv"] = inventories;
+    delta.files["Category_categoryProducts.csv"] = categoryProducts;
+    return delta;
+}
+
+void writeDatabase(const Catalog& catalog, const std::filesystem::path& file) {
+    db::Configuration configuration;
+    configuration.file = file;
+    configuration.schemaVersion = Manager::kCatalogSchemaVersion;
+    configuration.objectTypes = Manager::platformRealmClasses();
+    auto database = db::Database::open(configuration);
+    const auto& spec = catalog.spec;
+    std::optional<std::string> error = database->write([&] {
+        std::unordered_map<std::string, db::Object> promotions;
+        for (const auto& p : catalog.promotions) {
+            db::Object record = database->create("Promotion", {{"promotionId", p.id},
+                                                               {"promotionDescription", p.description},
+                                                               {"promotionType", p.type},
+                                                               {"promotionPriority", p.priority},
+                                                               {"promotionMinimumPurchase", p.minimumPurchase},
+                                                               {"promotionIsLoyalty", false},
+                                                               {"promotionIsOnlyForLoyaltyUsers", false},
+                                                               {"promotionIsPersonal", false},
+                                                               {"promotionIsCoupon", p.type == 7}});
+            promotions.emplace(p.id, record);
+        }
+        std::unordered_map<std::string, db::Object> attributes;
+        for (const auto& a : catalog.attributes) {
+            attributes.emplace(a.id, database->create("Attribute", {{"attributeId", a.id},
+                                                                    {"attributeName", a.name},
+                                                                    {"attributeFilterType", a.filterType},
+                                                                    {"attributeData", a.data}}));
+        }
+        std::unordered_map<std::int64_t, db::Object> productAttributes;
+        for (const auto& pa : catalog.productAttributes) {
+            db::Object record = database->create(
+                "ProductAttribute", {{"productAttributeId", pa.id}, {"productAttributeValue", pa.value}});
+            record.setLink("productAttribute", attributes.at(pa.attributeId));
+            productAttributes.emplace(pa.id, record);
+        }
+        std::unordered_map<std::string, db::Object> stores;
+        for (const auto& s : catalog.stores) {
+            stores.emplace(s.id, database->create("Store", {{"storeId", s.id},
+                                                            {"storeName", s.name},
+                                                            {"storeLatitude", s.latitude},
+                                                            {"storeLongitude", s.longitude},
+                                                            {"storeAddress", s.address},
+                                                            {"storeOpeningHours", s.openingHours},
+                                                            {"storePhone", s.phone},
+                                                            {"storeType", s.type},
+                                                            {"storeIsSelected", s.id == spec.defaultStoreId}}));
+        }
+        std::unordered_map<std::string, db::Object> products;
+        std::unordered_map<std::string, db::Object> variants;
+        const auto defaultInventory = catalog.inventory(spec.defaultStoreId);
+        std::unordered_map<std::string, const InventoryRow*> inventoryOf;
+        for (const auto& row : defaultInventory) inventoryOf.emplace(row.variantId, &row);
+        for (const auto& p : catalog.products) {
+            db::Object product(*database->schemaFor("Product"));
+            product.setValue("productId", db::Value(p.id));
+            product.setValue("productName", db::Value(p.name));
+            product.setValue("productBrand", db::Value(p.brand));
+            product.setValue("productBarcode", db::Value(p.barcode));
+            product.setValue("productMeasure", db::Value(p.measure));
+            product.setValue("productSaleStep", db::Value(p.saleStep));
+            product.setValue("productKeywords", db::Value(p.keywords));
+            product.setValue("productRate", db::Value(p.rate));
+            product.setValue("productRateCount", db::Value(p.rateCount));
+            product.setValue("productRank", db::Value(p.rank));
+            product.setValue("productSecondTitle", db::Value(p.secondTitle));
+            product.setValue("productSortPrice", db::Value(p.variants.empty() ? 0.0 : p.variants.front().price));
+            product.setValue("productIsActive", db::Value(p.isActive));
+            database->add(product);
+            bool anyAvailable = false;
+            for (const auto& v : p.variants) {
+                const InventoryRow* stock = inventoryOf.at(v.id);
+                db::Object variant(*database->schemaFor("ProductVariant"));
+                variant.setValue("productVariantId", db::Value(v.id));
+                variant.setValue("productVariantName", db::Value(v.name));
+                variant.setValue("productVariantBarcode", db::Value(v.barcode));
+                variant.setValue("productVariantIsUpdated", db::Value(true));
+                variant.setValue("productVariantInventoryPrice", db::Value(stock->price));
+                variant.setValue("productVariantInventoryAvailable", db::Value(stock->available));
+                variant.setValue("productVariantInventoryPromotionCount",
+                                 db::Value(static_cast<std::int64_t>(stock->promotionIds.size())));
+                database->add(variant);
+                for (const auto& id : stock->promotionIds) {
+                    variant.listCore("productVariantInventoryPromotions").append(promotions.at(id));
+                }
+                product.listCore("productVariants").append(variant);
+                anyAvailable = anyAvailable || stock->available;
+                variants.emplace(v.id, variant);
+            }
+            product.setValue("productInventoryAvailable", db::Value(anyAvailable));
+            product.setValue("productInventoryPromotionCount", db::Value(static_cast<std::int64_t>(p.promotionIds.size())));
+            for (const auto& id : p.promotionIds) product.listCore("productPromotions").append(promotions.at(id));
+            for (auto id : p.attributeIds) product.listCore("productAttributes").append(productAttributes.at(id));
+            products.emplace(p.id, product);
+        }
+        for (const auto& row : defaultInventory) {
+            db::Object inventory(*database->schemaFor("Inventory"));
+            inventory.setValue("inventoryId", db::Value(row.id));
+            inventory.setValue("inventoryIsAvailable", db::Value(row.available));
+            inventory.setValue("inventoryPrice", db::Value(row.price));
+            inventory.setValue("inventoryPromotionCount", db::Value(static_cast<std::int64_t>(row.promotionIds.size())));
+            database->add(inventory);
+            inventory.setLink("inventoryProductVariant", variants.at(row.variantId));
+            inventory.setLink("inventoryStore", stores.at(row.storeId));
+            for (const auto& id : row.promotionIds) inventory.listCore("inventoryPromotions").append(promotions.at(id));
+        }
+        std::unordered_map<std::string, db::Object> categories;
+        for (const auto& c : catalog.categories) {
+            categories.emplace(c.id, database->create("Categories", {{"categoryId", c.id},
+                                                                     {"categoryName", c.name},
+                                                                     {"categoryOrder", c.order}}));
+        }
+        for (const auto& c : catalog.categories) {
+            db::Object& category = categories.at(c.id);
+            for (const auto& child : c.children) category.listCore("categoryChildren").append(categories.at(child));
+            for (const auto& id : c.productIds) category.listCore("categoryProducts").append(products.at(id));
+        }
+    });
+    if (error) throw std::runtime_error("catalogue database not written: " + *error);
+}
+
+std::string inventoryCsv(const Catalog& catalog, const std::string& storeId) {
+    std::string text = line({"inventoryId", "inventoryProductVariant", "inventoryStore", "inventoryIsAvailable",
+                             "inventoryPrice", "inventoryPromotions"});
+    for (const auto& row : catalog.inventory(storeId)) text += line(inventoryCells(row));
+    return text;
+}
+
+std::string inventoryUpdateCsv(const Catalog& from, const Catalog& to, const std::string& storeId) {
+    std::string text = line({"inventoryId", "inventoryProductVariant", "inventoryStore", "inventoryIsAvailable",
+                             "inventoryPrice", "inventoryPromotions", "action"});
+    std::unordered_map<std::string, InventoryRow> before;
+    for (auto& row : from.inventory(storeId)) before.emplace(row.id, row);
+    for (const auto& row : to.inventory(storeId)) {
+        auto known = before.find(row.id);
+        if (known == before.end()) {
+            auto cells = inventoryCells(row);
+            cells.push_back("insert");
+            text += line(cells);
+            continue;
+        }
+        const InventoryRow& old = known->second;
+        if (old.price != row.price || old.available != row.available || old.promotionIds != row.promotionIds) {
+            // Unchanged cells are sent as "#".
+            text += line({row.id, "#", "#", old.available == row.available ? "#" : (row.available ? "true" : "false"),
+                          old.price == row.price ? "#" : number(row.price),
+                          old.promotionIds == row.promotionIds ? "#" : promotionList(row.promotionIds), "update"});
+        }
+        before.erase(known);
+    }
+    for (const auto& [id, row] : before) text += line({id, "", "", "", "", "", "delete"});
+    return text;
+}
+
+std::string zip(const Files& files) {
+    char name[] = "/tmp/kartova-zip-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) throw std::runtime_error("no temporary file for the archive");
+    ::close(fd);
+    const std::filesystem::path path(name);
+    zipFile archive = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    if (!archive) throw std::runtime_error("cannot create archive");
+    bool ok = true;
+    for (const auto& [entry, content] : files) {
+        ok = ok && zipOpenNewFileInZip64(archive, entry.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                         Z_DEFAULT_COMPRESSION, content.size() >= 0xffffffffULL) == ZIP_OK;
+        std::size_t written = 0;
+        while (ok && written < content.size()) {
+            const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(content.size() - written, 1u << 30));
+            ok = zipWriteInFileInZip(archive, content.data() + written, chunk) == ZIP_OK;
+            written += chunk;
+        }
+        ok = ok && zipCloseFileInZip(archive) == ZIP_OK;
+    }
+    ok = zipClose(archive, nullptr) == ZIP_OK && ok;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    if (!ok) throw std::runtime_error("archive not written");
+    return bytes;
+}
+
+std::string snapshotZip(const Catalog& catalog, const std::filesystem::path& scratchFolder) {
+    std::filesystem::create_directories(scratchFolder);
+    const auto file = scratchFolder / ("catalog-" + std::to_string(catalog.version) + ".realm");
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ignored);
+    writeDatabase(catalog, file);
+    std::ifstream in(file, std::ios::binary);
+    Files files{{"catalog.realm", std::string((std::istreambuf_iterator<char>(in)), {})}};
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ignored);
+    return zip(files);
+}
+
+}  // namespace kartova::catalog_generator

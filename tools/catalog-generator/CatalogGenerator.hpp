@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+// A deterministic, realistic Brenmoor grocery catalogue of a chosen size, and the files the
+// backend serves for it: the catalogue database snapshot, CSV deltas between two versions, and
+// per-store inventory files (full and update), each zipped as the backend zips them. Tests,
+// benchmarks and the demo backend share it.
+namespace kartova::catalog_generator {
+
+struct CatalogSpec {
+    int products = 200;
+    int variantsPerProduct = 3;
+    int stores = 6;
+    int topCategories = 6;
+    int subCategoriesPerTop = 3;
+    int brands = 24;
+    int promotions = 22;
+    /// The platform's default store, whose prices the snapshot carries.
+    std::string defaultStoreId = "1";
+    std::uint32_t seed = 1;
+};
+
+struct Variant {
+    std::string id;  // the product's first variant has the product's id
+    std::string name;
+    std::string barcode;
+    double price = 0;
+    bool available = true;
+};
+
+struct Product {
+    std::string id;
+    std::string name;
+    std::string brand;
+    std::string barcode;
+    std::string secondTitle;
+    std::string keywords;
+    std::int64_t measure = 0;
+    double saleStep = 1;
+    double rate = 0;
+    std::int64_t rateCount = 0;
+    double rank = 0;
+    bool isActive = true;
+    std::vector<Variant> variants;
+    std::vector<std::string> promotionIds;
+    std::vector<std::int64_t> attributeIds;  // ProductAttribute ids
+};
+
+struct Category {
+    std::string id;
+    std::string name;
+    std::int64_t order = 0;
+    std::vector<std::string> children;
+    std::vector<std::string> productIds;
+};
+
+struct Store {
+    std::string id;
+    std::string name;
+    double latitude = 0;
+    double longitude = 0;
+    std::string address;
+    std::string openingHours;  // JSON list of week days with their hours
+    std::string phone;
+    std::int64_t type = 0;
+};
+
+struct Promotion {
+    std::string id;
+    std::string description;
+    std::int64_t type = 0;  // every catalogue promotion kind appears
+    std::string startDate;
+    std::string endDate;
+    std::int64_t priority = 0;
+    double minimumPurchase = 0;
+};
+
+struct Attribute {
+    std::string id;
+    std::string name;
+    std::int64_t filterType = 0;
+    std::string data;
+};
+
+struct ProductAttribute {
+    std::int64_t id = 0;
+    std::string attributeId;
+    std::string value;
+};
+
+/// One store's stock of one variant.
+struct InventoryRow {
+    std::string id;  // "<variant id>_<store id>"
+    std::string variantId;
+    std::string storeId;
+    double price = 0;
+    bool available = true;
+    std::vector<std::string> promotionIds;
+};
+
+/// Files of one archive: file name -> content.
+using Files = std::map<std::string, std::string>;
+
+struct Catalog {
+    CatalogSpec spec;
+    std::int64_t version = 1;
+    std::vector<Product> products;
+    std::vector<Category> categories;
+    std::vector<Store> stores;
+    std::vector<Promotion> promotions;
+    std::vector<Attribute> attributes;
+    std::vector<ProductAttribute> productAttributes;
+
+    const Product* product(const std::string& id) const;
+    /// Every variant's stock in one store at this version; prices differ from store to store.
+    std::vector<InventoryRow> inventory(const std::string& storeId) const;
+};
+
+/// The catalogue at `version`.
+Catalog generate(const CatalogSpec& spec, std::int64_t version = 1);
+
+/// What one delta changes.
+struct DeltaSpec {
+    int updatedProducts = 20;
+    int insertedProducts = 4;
+    int deletedProducts = 2;
+    /// Price changes of variants (rows of the ProductVariant file).
+    int updatedVariants = 10;
+};
+
+/// The next catalogue and the delta files that lead to it from `from` (table files whose last
+/// column is the action, plus the list-link files of new products' variants and categories).
+struct Delta {
+    Catalog to;
+    Files files;
+    std::size_t rows = 0;
+};
+Delta evolve(const Catalog& from, const DeltaSpec& spec, std::int64_t toVersion);
+
+/// Writes `catalog` as a catalogue database file (the object database's format, with the
+/// catalogue record types), with the default store's inventory.
+void writeDatabase(const Catalog& catalog, const std::filesystem::path& file);
+
+/// The full inventory file of a store ("#" keeps a stored cell).
+std::string inventoryCsv(const Catalog& catalog, const std::string& storeId);
+/// The inventory update file of a store from `from` to `to`: changed, new and removed rows.
+std::string inventoryUpdateCsv(const Catalog& from, const Catalog& to, const std::string& storeId);
+
+/// A zip archive of the files, as bytes.
+std::string zip(const Files& files);
+/// The snapshot archive of `catalog`: one "catalog.realm" database file.
+std::string snapshotZip(const Catalog& catalog, const std::filesystem::path& scratchFolder);
+
+}  // namespace kartova::catalog_generator
