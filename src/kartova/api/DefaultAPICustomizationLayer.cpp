@@ -13,12 +13,18 @@
 #include "kartova/api/SmartShelfAPILayerProtocol.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
 #include "kartova/api/ContactsAPILayerProtocol.hpp"
+#include "kartova/api/DefaultAppConfigAPILayer.hpp"
+#include "kartova/api/DefaultAuthAPILayer.hpp"
+#include "kartova/api/DefaultPlatformAPILayer.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
 
 namespace kartova {
 
 DefaultAPICustomizationLayer::DefaultAPICustomizationLayer()
-    : sessionManagerAPILayer_(std::make_shared<DefaultSessionManagerAPILayer>()) {}
+    : appConfigAPILayer_(std::make_shared<DefaultAppConfigAPILayer>()),
+      authAPILayer_(std::make_shared<DefaultAuthAPILayer>()),
+      platformAPILayer_(std::make_shared<DefaultPlatformAPILayer>()),
+      sessionManagerAPILayer_(std::make_shared<DefaultSessionManagerAPILayer>()) {}
 
 DefaultAPICustomizationLayer::~DefaultAPICustomizationLayer() = default;
 
