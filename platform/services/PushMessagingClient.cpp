@@ -37,17 +37,22 @@ std::optional<std::string> PushMessagingClient::deviceToken() const {
     return token_;
 }
 
+std::optional<std::string> PushMessagingClient::nextFailure() {
+    if (failAll_) return failAll_;
+    if (failures_ > 0) {
+        --failures_;
+        return failureMessage_;
+    }
+    return std::nullopt;
+}
+
 void PushMessagingClient::subscribe(const std::string& topic, Completion completion) {
     std::optional<std::string> error;
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back(topic);
-        if (failures_ > 0) {
-            --failures_;
-            error = failureMessage_;
-        } else {
-            topics_.insert(topic);
-        }
+        calls_.push_back({Call::Kind::subscribe, topic});
+        error = nextFailure();
+        if (!error) topics_.insert(topic);
     }
     dispatch::DispatchQueue::main().async([completion = std::move(completion), error] {
         if (completion) completion(error);
@@ -55,12 +60,15 @@ void PushMessagingClient::subscribe(const std::string& topic, Completion complet
 }
 
 void PushMessagingClient::unsubscribe(const std::string& topic, Completion completion) {
+    std::optional<std::string> error;
     {
         std::lock_guard lock(mutex_);
-        topics_.erase(topic);
+        calls_.push_back({Call::Kind::unsubscribe, topic});
+        error = nextFailure();
+        if (!error) topics_.erase(topic);
     }
-    dispatch::DispatchQueue::main().async([completion = std::move(completion)] {
-        if (completion) completion(std::nullopt);
+    dispatch::DispatchQueue::main().async([completion = std::move(completion), error] {
+        if (completion) completion(error);
     });
 }
 
@@ -70,9 +78,22 @@ void PushMessagingClient::failNextSubscriptions(int count, std::string message) 
     failureMessage_ = std::move(message);
 }
 
+void PushMessagingClient::failCalls(std::optional<std::string> error) {
+    std::lock_guard lock(mutex_);
+    failAll_ = std::move(error);
+}
+
+std::vector<PushMessagingClient::Call> PushMessagingClient::calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
 std::vector<std::string> PushMessagingClient::subscribeRequests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    std::vector<std::string> topics;
+    for (const auto& call : calls_)
+        if (call.kind == Call::Kind::subscribe) topics.push_back(call.topic);
+    return topics;
 }
 
 std::set<std::string> PushMessagingClient::subscribedTopics() const {

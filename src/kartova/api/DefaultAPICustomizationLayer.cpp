@@ -13,8 +13,11 @@
 #include "kartova/api/SmartShelfAPILayerProtocol.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
 #include "kartova/api/ContactsAPILayerProtocol.hpp"
+#include "kartova/api/DefaultAppConfigAPILayer.hpp"
+#include "kartova/api/DefaultAuthAPILayer.hpp"
 #include "kartova/api/DefaultContactsAPILayer.hpp"
 #include "kartova/api/DefaultCreditCardAPILayer.hpp"
+#include "kartova/api/DefaultPlatformAPILayer.hpp"
 #include "kartova/api/DefaultReportAPILayer.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
 #include "kartova/api/DefaultProfileAPILayer.hpp"
@@ -26,6 +29,9 @@ namespace kartova {
 
 // Every layer that exists gets its default here; a retailer variant replaces single ones.
 DefaultAPICustomizationLayer::DefaultAPICustomizationLayer() {
+    appConfigAPILayer_ = std::make_shared<DefaultAppConfigAPILayer>();
+    authAPILayer_ = std::make_shared<DefaultAuthAPILayer>();
+    platformAPILayer_ = std::make_shared<DefaultPlatformAPILayer>();
     sessionManagerAPILayer_ = std::make_shared<DefaultSessionManagerAPILayer>();
     profileAPILayer_ = std::make_shared<DefaultProfileAPILayer>();
     addressAPILayer_ = std::make_shared<DefaultAddressAPILayer>();

@@ -4,8 +4,10 @@
 
 namespace kartova {
 
-/// The generic API customization layer: the default layer of each slot. Slots whose layer is
-/// not built yet stay empty.
+/// The generic API customization layer: the default layer of each slot (application
+/// configuration, platform list, authentication and session manager so far). The profile,
+/// address, rating, smart shelf, cart, order, report, credit card and contacts slots are typed
+/// by their layer interfaces and stay empty until those layers are built.
 class DefaultAPICustomizationLayer : public APICustomizationLayerProtocol {
 public:
     DefaultAPICustomizationLayer();

@@ -59,6 +59,7 @@ namespace {
 struct PlatformAddresses {
     std::mutex mutex;
     std::optional<std::string> noAuthPlatform;
+    std::optional<std::string> logOut;
 };
 
 PlatformAddresses& platformAddresses() {
@@ -67,6 +68,7 @@ PlatformAddresses& platformAddresses() {
         foundation::registerSharedInstanceReset("kartova.Constants.platformAddresses", [made] {
             std::lock_guard lock(made->mutex);
             made->noAuthPlatform.reset();
+            made->logOut.reset();
         });
         return made;
     }();
@@ -81,6 +83,13 @@ std::string Constants::URL_TO_DOWNLOAD_PLATFORM_NONAUTH() {
     // Keeps the base address of its first use, like the other once-made addresses.
     if (!addresses.noAuthPlatform) addresses.noAuthPlatform = URL_API() + "platforms/noauth";
     return *addresses.noAuthPlatform;
+}
+
+std::string Constants::URL_TO_LOG_OUT() {
+    auto& addresses = platformAddresses();
+    std::lock_guard lock(addresses.mutex);
+    if (!addresses.logOut) addresses.logOut = URL_API() + "auth/logout";
+    return *addresses.logOut;
 }
 
 }  // namespace kartova

@@ -24,6 +24,16 @@ public:
     static dispatch::DispatchQueue& calculateQueue();
     /// URL_API() directly followed by "platforms/noauth", formed once on first use.
     static std::string URL_TO_DOWNLOAD_PLATFORM_NONAUTH();
+    /// URL_API() directly followed by "auth/logout" (the server logout), formed once on first use.
+    static std::string URL_TO_LOG_OUT();
+    // --- Application configuration requests (made with that API layer) ------------------
+    /// A new web view's "navigator.userAgent" when it gives a non-empty text, else a fixed
+    /// phone browser text; worked out once per process, on first use.
+    static std::string userAgent();
+    /// The device's first preferred language cut at its first "-" ("he-IL" is "he"); "en"
+    /// when none. Worked out once per process, on first use.
+    static std::string userPreferredLanguageCode();
+
     /// The built-in product placeholder image asset of the SDK's resource bundle.
     static constexpr std::string_view IMAGE_PLACEHOLDER_PRODUCT = "place_holder";
 };

@@ -67,3 +67,39 @@ void ExtractedLogic::setPlatformID(PlatformId id) {
 }
 
 }  // namespace kartova
+
+namespace kartova {
+namespace {
+
+struct ShortVersion {
+    std::mutex mutex;
+    std::string text;
+};
+
+ShortVersion& shortVersion() {
+    static auto* value = [] {
+        auto* made = new ShortVersion;
+        foundation::registerSharedInstanceReset("kartova.ExtractedLogic.shortVersionNumber", [made] {
+            std::lock_guard lock(made->mutex);
+            made->text.clear();
+        });
+        return made;
+    }();
+    return *value;
+}
+
+}  // namespace
+
+std::string ExtractedLogic::shortVersionNumber() {
+    auto& version = shortVersion();
+    std::lock_guard lock(version.mutex);
+    return version.text;
+}
+
+void ExtractedLogic::setShortVersionNumber(std::string version) {
+    auto& stored = shortVersion();
+    std::lock_guard lock(stored.mutex);
+    stored.text = std::move(version);
+}
+
+}  // namespace kartova

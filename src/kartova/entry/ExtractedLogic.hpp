@@ -3,6 +3,8 @@
 #include "kartova/entry/EnvironmentConfig.hpp"
 #include "kartova/entry/PlatformId.hpp"
 
+#include <string>
+
 namespace kartova {
 
 /// The build-wide start-up values read across the system. Start-up writes them once before the
@@ -18,6 +20,10 @@ public:
     /// The retailer of the running build; `unknown` until start-up sets it.
     static PlatformId platformID();
     static void setPlatformID(PlatformId id);
+
+    /// The application's short version text, recorded by the launch; "" until then.
+    static std::string shortVersionNumber();
+    static void setShortVersionNumber(std::string version);
 };
 
 }  // namespace kartova

@@ -3,6 +3,7 @@
 #include "foundation/Log.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
+#include "kartova/api/DefaultAuthAPILayer.hpp"
 #include "kartova/api/HttpClient.hpp"
 #include "kartova/api/KovaError.hpp"
 #include "kartova/api/URLRequestParameters.hpp"
@@ -11,7 +12,9 @@
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/entry/Constants.hpp"
+#include "kartova/storage/tests/EmptySettingsBundle.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "demobackend/TestBackend.hpp"
 #include "support/KartovaTest.hpp"
 #include "support/LoopbackServer.hpp"
 
@@ -179,6 +182,57 @@ protected:
     }
 
     test::LoopbackServer server;
+    std::shared_ptr<TestCustomizationLayer> layer;
+};
+
+/// What one run of a producer of any value type sent.
+template <class V>
+struct Run {
+    std::vector<V> values;
+    std::optional<KovaError> error;
+    int completed = 0;
+    int interrupted = 0;
+    int terminals() const { return completed + interrupted + (error ? 1 : 0); }
+};
+
+/// Starts `producer` and waits (real time) for its terminal event; events arrive on any queue.
+template <class V>
+Run<V> runAndWait(const rx::SignalProducer<V, KovaError>& producer, double seconds = 10) {
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        Run<V> run;
+        int events = 0;
+    };
+    auto state = std::make_shared<State>();
+    auto disposable = producer.start(rx::Observer<V, KovaError>([state](const rx::Event<V, KovaError>& event) {
+        using Kind = typename rx::Event<V, KovaError>::Kind;
+        std::lock_guard lock(state->mutex);
+        switch (event.kind()) {
+            case Kind::value: state->run.values.push_back(event.value()); break;
+            case Kind::failed: state->run.error = event.error(); break;
+            case Kind::completed: ++state->run.completed; break;
+            case Kind::interrupted: ++state->run.interrupted; break;
+        }
+        state->changed.notify_all();
+    }));
+    std::unique_lock lock(state->mutex);
+    state->changed.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return state->run.terminals() > 0; });
+    return state->run;
+}
+
+/// A fixture whose REST base address is the demo backend's, with recording screens.
+class DemoBackendTest : public test::KartovaTest {
+protected:
+    void SetUp() override {
+        KartovaTest::SetUp();
+        test::installEmptySettingsBundle(makeTempDir("bundle"));
+        layer = std::make_shared<TestCustomizationLayer>();
+        CustomizationLayer::set(layer);
+        Constants::setURL_API(backend->apiURL());
+    }
+
+    demo::TestBackend backend;
     std::shared_ptr<TestCustomizationLayer> layer;
 };
 

@@ -15,7 +15,7 @@ using apitest::TestRequest;
 using net::HttpMethod;
 using test::Reply;
 
-class RenewingAuth : public AuthAPILayerProtocol {
+class RenewingAuth : public DefaultAuthAPILayer {
 public:
     rx::SignalProducer<bool, KovaError> signinSilently(const std::string& secretCode) override {
         return HttpClient::shared()

@@ -32,7 +32,7 @@ bool waitFor(const std::function<bool()>& condition, double seconds = 5) {
 }
 
 /// The auth layer as the retrier sees it: each silent sign-in does what the test says.
-class TestAuthLayer : public AuthAPILayerProtocol {
+class TestAuthLayer : public DefaultAuthAPILayer {
 public:
     using Behaviour = std::function<SignIn(const std::string& secretCode)>;
     explicit TestAuthLayer(Behaviour behaviour) : behaviour_(std::move(behaviour)) {}

@@ -1,0 +1,156 @@
+// The "auth/" routes: sign-in by password, by SMS code, socially and as a guest, registration,
+// the user token, sign-out and the password calls. A sign-in answers a secret code and remembers
+// the client (its "Session-Id" header and its device id); the token request then gives that
+// client's account a user token, which later requests present as Basic credentials.
+#include "demobackend/DemoBackend.hpp"
+
+namespace kartova::demo {
+namespace {
+
+void bindClient(BackendState& state, const DemoRequest& request, std::int64_t userId) {
+    state.bindClient("session:" + request.header("Session-Id"), userId);
+    if (const auto udid = request.text("udid"); !udid.empty()) state.bindClient("device:" + udid, userId);
+}
+
+std::optional<std::int64_t> boundUser(const BackendState& state, const DemoRequest& request) {
+    if (const auto session = request.header("Session-Id"); !session.empty()) {
+        if (auto user = state.boundUser("session:" + session)) return user;
+    }
+    if (const auto udid = request.text("udid"); !udid.empty()) return state.boundUser("device:" + udid);
+    return std::nullopt;
+}
+
+/// A phone number the client sent: more than the bare "+" of an unknown number.
+bool hasPhone(const std::string& phone) {
+    return phone.find_first_of("0123456789") != std::string::npos;
+}
+
+DemoResponse secretCodeAnswer(BackendState& state, const DemoRequest& request, std::int64_t userId) {
+    bindClient(state, request, userId);
+    return DemoResponse::data({{"secretCode", state.issueSecretCode(userId)}});
+}
+
+class AuthService final : public Service {
+public:
+    std::string name() const override { return "auth"; }
+
+    void registerRoutes(Router& router, BackendState& state) override {
+        router.api("POST", "auth/signin", Access::open, [&state](const DemoRequest& request) {
+            const auto user = state.checkPassword(request.text("username"), request.text("password"));
+            if (!user) return DemoResponse::error(404, "Wrong user name or password");
+            return secretCodeAnswer(state, request, *user);
+        });
+
+        router.api("POST", "auth/signup", Access::open, [&state](const DemoRequest& request) {
+            if (!request.json.is_object()) return DemoResponse::error(400, "Registration details missing");
+            auto username = request.text("email");
+            if (username.empty()) username = request.text("username");
+            if (username.empty()) username = request.text("mobilePhone");
+            const auto password = request.text("password");
+            if (username.empty()) return DemoResponse::error(400, "E-mail missing");
+            auto profile = request.json;
+            profile.erase("password");
+            const auto user = state.createUser(username, password, profile);
+            if (!user) return DemoResponse::error(409, "The user name is taken");
+            if (const auto phone = request.text("mobilePhone"); hasPhone(phone)) {
+                state.updateUser(*user, [&](DemoUser& account) { account.phone = phone; });
+            }
+            return secretCodeAnswer(state, request, *user);
+        });
+
+        router.api("POST", "auth/signin/silence", Access::open, [&state](const DemoRequest& request) {
+            const auto user = state.userForSecretCode(request.text("secretCode"));
+            if (!user) return DemoResponse::error(401, "Unknown secret code");
+            state.renewSession(*user);
+            return secretCodeAnswer(state, request, *user);
+        });
+
+        router.api("POST", "auth/signin/guest", Access::open, [&state](const DemoRequest& request) {
+            bindClient(state, request, state.createGuest());
+            return DemoResponse::data(Json::object());
+        });
+
+        router.api("POST", "auth/facebook/signin", Access::open, [&state](const DemoRequest& request) {
+            const auto facebookId = request.text("facebookId");
+            const auto email = request.text("email");
+            if (facebookId.empty() || email.empty() || request.text("facebookToken").empty()) {
+                return DemoResponse::error(400, "Social profile incomplete");
+            }
+            auto user = state.findByFacebookId(facebookId);
+            if (!user) user = state.findUser(email);
+            if (!user) {
+                auto profile = request.json;
+                profile.erase("facebookToken");
+                user = state.createUser(email, "", profile);
+            }
+            if (!user) return DemoResponse::error(409, "The user name is taken");
+            state.updateUser(*user, [&](DemoUser& account) { account.facebookId = facebookId; });
+            return secretCodeAnswer(state, request, *user);
+        });
+
+        router.api("POST", "auth/check", Access::open, [&state](const DemoRequest& request) {
+            const auto username = request.text("username");
+            if (username.empty()) return DemoResponse::error(400, "User name missing");
+            return DemoResponse::data({{"isExist", state.findUser(username).has_value()}});
+        });
+
+        router.api("POST", "auth/sendcode", Access::open, [&state](const DemoRequest& request) {
+            const auto phone = request.text("mobilePhone");
+            if (!hasPhone(phone)) return DemoResponse::error(400, "Phone number missing");
+            state.sendSmsCode(phone);
+            return DemoResponse::data(Json::object());
+        });
+
+        router.api("POST", "auth/verifymobile", Access::open, [&state](const DemoRequest& request) {
+            const auto phone = request.text("mobilePhone");
+            if (!hasPhone(phone) || !state.verifySmsCode(phone, request.text("receivedCode"))) {
+                return DemoResponse::error(400, "Wrong code");
+            }
+            auto user = state.findByPhone(phone);
+            if (!user) user = state.createUser(phone, "");
+            if (!user) return DemoResponse::error(409, "The phone number is taken");
+            state.updateUser(*user, [&](DemoUser& account) { account.phone = phone; });
+            bindClient(state, request, *user);
+            return DemoResponse::data(Json::object());
+        });
+
+        router.api("POST", "auth/token", Access::open, [&state](const DemoRequest& request) {
+            if (!request.json.is_object() || !request.json.contains("applicationId")) {
+                return DemoResponse::error(400, "Application id missing");
+            }
+            const auto user = boundUser(state, request);
+            if (!user) return DemoResponse::error(400, "No sign-in for this client");
+            return DemoResponse::data({{"token", state.issueToken(*user)}, {"userId", *user}});
+        });
+
+        router.api("POST", "auth/change/password", Access::user, [&state](const DemoRequest& request) {
+            if (!state.changePassword(*request.userId, request.text("username"), request.text("password"),
+                                      request.text("newPassword"))) {
+                return DemoResponse::error(400, "Wrong user name or password");
+            }
+            return DemoResponse::data(Json::object());
+        });
+
+        router.api("POST", "auth/recover/password", Access::open, [](const DemoRequest& request) {
+            // The same answer for every user name: the call does not tell who has an account.
+            if (request.text("username").empty()) return DemoResponse::error(400, "User name missing");
+            return DemoResponse::data("A reset link is on its way");
+        });
+
+        router.api("POST", "auth/signout", Access::user, [&state](const DemoRequest& request) {
+            state.signOut(*request.userId);
+            return DemoResponse::data(Json::object());
+        });
+
+        router.api("GET", "auth/logout", Access::user, [&state](const DemoRequest& request) {
+            state.signOut(*request.userId);
+            return DemoResponse::data("Logged out");
+        });
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Service> makeAuthService() { return std::make_unique<AuthService>(); }
+
+}  // namespace kartova::demo

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "demobackend/BackendState.hpp"
+#include "demobackend/Routes.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+}
+
+namespace kartova::demo {
+
+struct BackendOptions {
+    /// The folder holding the fixtures: "files/" (served at their relative paths), the platform
+    /// list and the platform configurations.
+    std::filesystem::path dataFolder;
+    std::string host = "127.0.0.1";
+    /// 0 lets the system pick a free port.
+    int port = 0;
+    /// Whether the standard services (auth, platforms and application configuration, files) are
+    /// registered; a test may start with none and add its own.
+    bool standardServices = true;
+};
+
+/// A request as the backend received it (kept for tests that check what the SDK sent).
+struct ReceivedRequest {
+    std::string method;
+    std::string path;
+    std::string query;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+
+    std::string header(std::string_view name) const;
+};
+
+/// The loopback backend: one HTTP server on which each service registers its routes. API
+/// routes live under "/api/"; the files of the data folder are served at their own paths.
+class DemoBackend {
+public:
+    explicit DemoBackend(BackendOptions options);
+    ~DemoBackend();
+    DemoBackend(const DemoBackend&) = delete;
+    DemoBackend& operator=(const DemoBackend&) = delete;
+
+    /// Adds a service; only before start().
+    void addService(std::unique_ptr<Service> service);
+
+    /// Binds and serves on a thread of its own; false when the address cannot be bound.
+    bool start();
+    /// Stops serving and joins the thread; also done by the destructor.
+    void stop();
+    /// Serves on the calling thread until stop() (the program's main loop).
+    bool run();
+
+    int port() const { return port_; }
+    /// "http://<host>:<port>"
+    std::string baseURL() const;
+    /// baseURL() followed by "/api/": the REST base address the SDK is given.
+    std::string apiURL() const;
+
+    BackendState& state() { return *state_; }
+
+    std::vector<ReceivedRequest> requests() const;
+    /// The requests whose path is `path` (any method).
+    std::vector<ReceivedRequest> requests(std::string_view path) const;
+
+private:
+    class ServerRouter;
+    bool bind();
+    void record(const httplib::Request& raw);
+    void installServices();
+
+    BackendOptions options_;
+    std::unique_ptr<BackendState> state_;
+    std::unique_ptr<httplib::Server> server_;
+    std::vector<std::unique_ptr<Service>> services_;
+    std::thread thread_;
+    int port_ = 0;
+    bool installed_ = false;
+    mutable std::mutex logMutex_;
+    std::vector<ReceivedRequest> log_;
+};
+
+/// The standard services, each in its own file.
+std::unique_ptr<Service> makeAuthService();
+std::unique_ptr<Service> makePlatformService();
+std::unique_ptr<Service> makeFileService();
+
+/// The file a request path ("/Themes/Brenmoor.json") names inside `root`; none unless it is a
+/// regular file inside the folder reached without "." or ".." segments.
+std::optional<std::filesystem::path> servedFile(const std::filesystem::path& root, std::string_view requestPath);
+
+}  // namespace kartova::demo

@@ -1,0 +1,63 @@
+// demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]
+// Serves the loopback backend until SIGINT or SIGTERM; prints its base address on start.
+#include "demobackend/DemoBackend.hpp"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kartova::demo::BackendOptions options;
+    options.port = 8080;
+    std::optional<std::string> smsCode;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        const std::string value = argv[++i];
+        if (arg == "--data") {
+            options.dataFolder = value;
+        } else if (arg == "--port") {
+            char* end = nullptr;
+            const long port = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || port < 0 || port > 65535) return usage();
+            options.port = static_cast<int>(port);
+        } else if (arg == "--host") {
+            options.host = value;
+        } else if (arg == "--sms-code") {
+            smsCode = value;
+        } else {
+            return usage();
+        }
+    }
+    if (options.dataFolder.empty() || !std::filesystem::is_directory(options.dataFolder)) return usage();
+
+    // The signals are taken by sigwait below, not by a handler.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    kartova::demo::DemoBackend backend(options);
+    backend.state().setFixedSmsCode(smsCode);
+    if (!backend.start()) {
+        std::cerr << "demo-backend: cannot listen on " << options.host << ":" << options.port << "\n";
+        return 1;
+    }
+    std::cout << "demo-backend: serving " << backend.baseURL() << " (API at " << backend.apiURL() << ")"
+              << std::endl;
+    int signal = 0;
+    sigwait(&signals, &signal);
+    backend.stop();
+    return 0;
+}

@@ -1,0 +1,279 @@
+#include "demobackend/TestBackend.hpp"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace kartova::demo {
+namespace {
+
+std::string basic(const std::string& token) {
+    // Base64 of "client:<token>" with the tokens' alphabet (letters and digits only).
+    static constexpr char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string in = "DEMO_CLIENT:" + token;
+    std::string out;
+    int value = 0;
+    int bits = -6;
+    for (const unsigned char c : in) {
+        value = (value << 8) + c;
+        bits += 8;
+        while (bits >= 0) {
+            out += table[(value >> bits) & 0x3F];
+            bits -= 6;
+        }
+    }
+    if (bits > -6) out += table[((value << 8) >> (bits + 8)) & 0x3F];
+    while (out.size() % 4) out += '=';
+    return "Basic " + out;
+}
+
+class DemoBackendTest : public ::testing::Test {
+protected:
+    httplib::Client client() { return httplib::Client(backend->baseURL()); }
+
+    /// POST of a JSON body to an API path as one client (its Session-Id), optionally signed in.
+    httplib::Result post(const std::string& path, const Json& body, const std::string& session = "s-1",
+                         const std::string& token = "") {
+        httplib::Headers headers{{"Session-Id", session}};
+        if (!token.empty()) headers.emplace("Authorization", basic(token));
+        auto http = client();
+        return http.Post(("/api/" + path).c_str(), headers, body.is_null() ? "" : body.dump(), "application/json");
+    }
+    httplib::Result get(const std::string& path, const std::string& token = "") {
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("Authorization", basic(token));
+        auto http = client();
+        return http.Get(("/api/" + path).c_str(), headers);
+    }
+    static Json data(const httplib::Result& result) { return Json::parse(result->body).at("data"); }
+
+    /// Registers, signs in and fetches a token as client `session`: (userId, token, secretCode).
+    std::tuple<std::int64_t, std::string, std::string> signedInUser(const std::string& email,
+                                                                   const std::string& session = "s-1") {
+        auto signup = post("auth/signup", {{"email", email}, {"password", "pw-1"}, {"firstName", "A"}}, session);
+        EXPECT_EQ(signup->status, 200);
+        const auto secret = data(signup).at("secretCode").get<std::string>();
+        auto token = post("auth/token", {{"udid", "dev-" + session}, {"applicationId", 10042}}, session);
+        EXPECT_EQ(token->status, 200);
+        return {data(token).at("userId").get<std::int64_t>(), data(token).at("token").get<std::string>(), secret};
+    }
+
+    TestBackend backend;
+};
+
+TEST_F(DemoBackendTest, ServesTheBrenmoorConfigurationInTheEnvelope) {
+    auto result = get("app-config/10042?applicationId=10042");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->get_header_value("Content-Type"), "application/json");
+    std::ifstream file(projectFixturesFolder() / "brenmoor-platform-config.json");
+    EXPECT_EQ(data(result), Json::parse(file));
+}
+
+TEST_F(DemoBackendTest, ConfigurationCallsCheckTheApplicationId) {
+    EXPECT_EQ(get("app-config/10042?applicationId=55")->status, 400);
+    EXPECT_EQ(get("app-config/10042")->status, 400);
+    EXPECT_EQ(get("app-config/55?applicationId=55")->status, 404);  // listed, without configuration
+    EXPECT_EQ(get("app-config/77?applicationId=77")->status, 404);
+    EXPECT_EQ(post("app-config/parts/10042", {{"applicationId", 55}, {"sections", {"modules"}}})->status, 400);
+}
+
+TEST_F(DemoBackendTest, ConfigurationPartsHoldOnlyTheAskedSections) {
+    auto result = post("app-config/parts/10042", {{"applicationId", 10042}, {"sections", {"modules", "nothing"}}});
+    ASSERT_EQ(result->status, 200);
+    const auto sections = data(result);
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_TRUE(sections.at("modules").is_object());
+}
+
+TEST_F(DemoBackendTest, PlatformListWithoutBookkeeping) {
+    auto result = get("platforms");
+    ASSERT_EQ(result->status, 200);
+    const auto list = data(result);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].at("platformName"), "Brenmoor");
+    EXPECT_EQ(list[0].at("platformId"), 10042);
+    EXPECT_FALSE(list[0].contains("configFile"));
+    EXPECT_EQ(post("platforms/noauth/10042", nullptr)->status, 200);
+    EXPECT_EQ(post("platforms/noauth/1", nullptr)->status, 404);
+}
+
+class FileServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() / ("demo-files-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "files" / "Themes");
+        write(root / "files" / "Themes" / "Brenmoor.json", R"({"theme":"Brenmoor"})");
+        write(root / "secret.txt", "outside");
+        std::filesystem::create_symlink(root / "secret.txt", root / "files" / "Themes" / "link.json");
+        server.emplace(root);
+    }
+    void TearDown() override {
+        server.reset();
+        std::filesystem::remove_all(root);
+    }
+    static void write(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+    std::filesystem::path root;
+    std::optional<TestBackend> server;
+};
+
+TEST_F(FileServiceTest, ServesFilesAtTheirRelativePaths) {
+    httplib::Client client((*server)->baseURL());
+    auto result = client.Get("/Themes/Brenmoor.json");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->body, R"({"theme":"Brenmoor"})");
+    EXPECT_EQ(result->get_header_value("Content-Type"), "application/json");
+    EXPECT_FALSE(result->get_header_value("Last-Modified").empty());
+
+    auto head = client.Head("/Themes/Brenmoor.json");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_TRUE(head->body.empty());
+    EXPECT_EQ(head->get_header_value("Last-Modified"), result->get_header_value("Last-Modified"));
+
+    EXPECT_EQ(client.Get("/Themes/Missing.json")->status, 404);
+    EXPECT_EQ(client.Get("/Themes")->status, 404);  // a folder is not a file
+}
+
+TEST_F(FileServiceTest, NothingOutsideTheFolderIsReachable) {
+    const auto files = root / "files";
+    EXPECT_TRUE(servedFile(files, "/Themes/Brenmoor.json"));
+    for (const char* path : {"/../secret.txt", "/Themes/../../secret.txt", "/Themes/../Themes/Brenmoor.json",
+                             "/./Themes/Brenmoor.json", "/Themes//Brenmoor.json", "/Themes/link.json",
+                             "Themes/Brenmoor.json", "/", "", "/Themes\\..\\..\\secret.txt"}) {
+        EXPECT_FALSE(servedFile(files, path)) << path;
+    }
+    httplib::Client client((*server)->baseURL());
+    for (const char* target : {"/../secret.txt", "/%2e%2e/secret.txt", "/Themes/%2E%2E/%2E%2E/secret.txt",
+                               "/Themes/link.json"}) {
+        auto result = client.Get(target);
+        ASSERT_TRUE(result) << target;
+        EXPECT_NE(result->status, 200) << target;
+        EXPECT_EQ(result->body.find("outside"), std::string::npos) << target;
+    }
+}
+
+TEST_F(DemoBackendTest, PasswordSignInAndTokenForTheSameClient) {
+    const auto [userId, token, secret] = signedInUser("ann@example.com");
+    EXPECT_FALSE(secret.empty());
+    EXPECT_EQ(backend->state().tokenOf(userId), token);
+
+    auto signin = post("auth/signin", {{"username", "ann@example.com"}, {"password", "pw-1"}}, "s-2");
+    ASSERT_EQ(signin->status, 200);
+    EXPECT_EQ(Json::parse(signin->body).at("responseType"), "success");
+    auto second = post("auth/token", {{"applicationId", 10042}}, "s-2");
+    ASSERT_EQ(second->status, 200);
+    EXPECT_EQ(data(second).at("userId"), userId);
+    // A new token replaces the first one.
+    EXPECT_EQ(get("platforms", token)->status, 401);
+
+    EXPECT_EQ(post("auth/signin", {{"username", "ann@example.com"}, {"password", "wrong"}})->status, 404);
+    EXPECT_EQ(post("auth/token", {{"applicationId", 10042}}, "never-signed-in")->status, 400);
+}
+
+TEST_F(DemoBackendTest, RegistrationAndAccountCheck) {
+    signedInUser("bo@example.com");
+    EXPECT_EQ(post("auth/signup", {{"email", "BO@example.com"}, {"password", "x"}})->status, 409);
+    EXPECT_EQ(data(post("auth/check", {{"username", "bo@example.com"}})).at("isExist"), true);
+    EXPECT_EQ(data(post("auth/check", {{"username", "nobody@example.com"}})).at("isExist"), false);
+    EXPECT_EQ(post("auth/check", Json::object())->status, 400);
+}
+
+TEST_F(DemoBackendTest, SessionStatusesOfTheToken) {
+    const auto [userId, token, secret] = signedInUser("cy@example.com");
+    EXPECT_EQ(get("platforms", token)->status, 200);
+    EXPECT_EQ(get("platforms", "not-a-token")->status, 401);
+
+    backend->state().expireToken(userId);
+    EXPECT_EQ(get("platforms", token)->status, 401);
+    auto renewed = post("auth/signin/silence", {{"secretCode", secret}});
+    ASSERT_EQ(renewed->status, 200);
+    const auto newSecret = data(renewed).at("secretCode").get<std::string>();
+    EXPECT_NE(newSecret, secret);
+    EXPECT_EQ(get("platforms", token)->status, 200);
+    EXPECT_EQ(post("auth/signin/silence", {{"secretCode", secret}})->status, 401);  // replaced
+
+    backend->state().revokeToken(userId);
+    EXPECT_EQ(get("platforms", token)->status, 403);
+    backend->state().endSession(userId);
+    EXPECT_EQ(get("platforms", token)->status, 493);
+}
+
+TEST_F(DemoBackendTest, SignOutForgetsTokenAndSecretCode) {
+    const auto [userId, token, secret] = signedInUser("di@example.com");
+    EXPECT_EQ(post("auth/signout", nullptr)->status, 401);  // needs the user
+    EXPECT_EQ(post("auth/signout", nullptr, "s-1", token)->status, 200);
+    EXPECT_EQ(get("platforms", token)->status, 401);
+    EXPECT_EQ(post("auth/signin/silence", {{"secretCode", secret}})->status, 401);
+    EXPECT_FALSE(backend->state().tokenOf(userId));
+}
+
+TEST_F(DemoBackendTest, SmsCodeSignInIsSingleUse) {
+    EXPECT_EQ(post("auth/sendcode", {{"udid", "d1"}, {"mobilePhone", "+"}})->status, 400);
+    ASSERT_EQ(post("auth/sendcode", {{"udid", "d1"}, {"mobilePhone", "+972501234567"}})->status, 200);
+    const auto code = backend->state().lastSmsCode("+972501234567");
+    ASSERT_TRUE(code);
+    const auto wrong = *code == "0000" ? "1111" : "0000";
+    EXPECT_EQ(post("auth/verifymobile", {{"udid", "d1"}, {"mobilePhone", "+972501234567"}, {"receivedCode", wrong}})
+                  ->status,
+              400);
+    EXPECT_EQ(post("auth/verifymobile", {{"udid", "d1"}, {"mobilePhone", "+972501234567"}, {"receivedCode", *code}})
+                  ->status,
+              200);
+    EXPECT_EQ(post("auth/verifymobile", {{"udid", "d1"}, {"mobilePhone", "+972501234567"}, {"receivedCode", *code}})
+                  ->status,
+              400);
+    // Known by its device id even from another session.
+    auto token = post("auth/token", {{"udid", "d1"}, {"mobilePhone", "+972501234567"}, {"applicationId", 10042}},
+                      "other-session");
+    ASSERT_EQ(token->status, 200);
+    EXPECT_EQ(backend->state().user(data(token).at("userId").get<std::int64_t>())->phone, "+972501234567");
+}
+
+TEST_F(DemoBackendTest, PasswordChangeAndRecovery) {
+    const auto [userId, token, secret] = signedInUser("ed@example.com");
+    const Json change{{"username", "ed@example.com"}, {"password", "pw-1"}, {"newPassword", "pw-2"}};
+    EXPECT_EQ(post("auth/change/password", change)->status, 401);
+    EXPECT_EQ(post("auth/change/password", change, "s-1", token)->status, 200);
+    EXPECT_EQ(post("auth/change/password", change, "s-1", token)->status, 400);  // old password gone
+    EXPECT_EQ(post("auth/signin", {{"username", "ed@example.com"}, {"password", "pw-2"}})->status, 200);
+    EXPECT_EQ(post("auth/recover/password", {{"username", "nobody@example.com"}})->status, 200);
+}
+
+TEST_F(DemoBackendTest, GuestAndSocialSignIn) {
+    ASSERT_EQ(post("auth/signin/guest", nullptr, "g-1")->status, 200);
+    auto guest = post("auth/token", {{"applicationId", 10042}}, "g-1");
+    ASSERT_EQ(guest->status, 200);
+    EXPECT_TRUE(backend->state().user(data(guest).at("userId").get<std::int64_t>())->guest);
+
+    const Json profile{{"facebookId", "42"}, {"email", "fay@example.com"}, {"firstName", "Fay"},
+                       {"lastName", "B"},    {"avatar", ""},                {"facebookToken", "tok"}};
+    auto first = post("auth/facebook/signin", profile, "f-1");
+    ASSERT_EQ(first->status, 200);
+    EXPECT_FALSE(data(first).at("secretCode").get<std::string>().empty());
+    auto again = post("auth/facebook/signin", profile, "f-2");
+    ASSERT_EQ(again->status, 200);
+    const auto one = data(post("auth/token", {{"applicationId", 1}}, "f-1")).at("userId");
+    const auto two = data(post("auth/token", {{"applicationId", 1}}, "f-2")).at("userId");
+    EXPECT_EQ(one, two);
+    auto withoutEmail = profile;
+    withoutEmail["email"] = "";
+    EXPECT_EQ(post("auth/facebook/signin", withoutEmail)->status, 400);
+}
+
+TEST_F(DemoBackendTest, LogsWhatItReceived) {
+    post("auth/check", {{"username", "x"}}, "log-session");
+    const auto received = backend->requests("/api/auth/check");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_EQ(received[0].header("session-id"), "log-session");
+    EXPECT_EQ(Json::parse(received[0].body).at("username"), "x");
+}
+
+}  // namespace
+}  // namespace kartova::demo
