@@ -225,10 +225,10 @@ TEST_F(UserDatabaseTest, AFailingBlockRollsBackLogsAndReportsFalse) {
     const bool written = localRealmWriterWithRealm([](db::Database& database) {
         IntObject kept(1);
         database.add(kept);
-        // A second rating of the same product breaks its primary key.
+        // A second rating of the same user and product breaks its primary key.
         Rating first, second;
-        first.set("productID", std::string("42"));
-        second.set("productID", std::string("42"));
+        first.set("id", std::string("12-42"));
+        second.set("id", std::string("12-42"));
         database.add(first);
         database.add(second);
     });
