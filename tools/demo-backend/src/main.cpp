@@ -1,6 +1,10 @@
 // demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]
-// Serves the loopback backend until SIGINT or SIGTERM; prints its base address on start.
+//              [--events-path <path>]
+// Serves the loopback backend until SIGINT or SIGTERM; prints its base address on start. The
+// events service takes the key of the KARTOVA_EVENTS_KEY environment variable (no key: it
+// refuses every upload).
 #include "demobackend/DemoBackend.hpp"
+#include "demobackend/EventsService.hpp"
 
 #include <csignal>
 #include <cstdlib>
@@ -10,7 +14,8 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]\n";
+    std::cerr << "usage: demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]"
+                 " [--events-path <path>]\n";
     return 2;
 }
 
@@ -20,6 +25,8 @@ int main(int argc, char** argv) {
     kartova::demo::BackendOptions options;
     options.port = 8080;
     std::optional<std::string> smsCode;
+    kartova::demo::EventsServiceOptions events;
+    if (const char* key = std::getenv("KARTOVA_EVENTS_KEY")) events.key = key;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -35,6 +42,8 @@ int main(int argc, char** argv) {
             options.host = value;
         } else if (arg == "--sms-code") {
             smsCode = value;
+        } else if (arg == "--events-path") {
+            events.path = value;
         } else {
             return usage();
         }
@@ -49,6 +58,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     kartova::demo::DemoBackend backend(options);
+    backend.addService(kartova::demo::makeEventsService(events, std::make_shared<kartova::demo::EventsLog>()));
     backend.state().setFixedSmsCode(smsCode);
     if (!backend.start()) {
         std::cerr << "demo-backend: cannot listen on " << options.host << ":" << options.port << "\n";
