@@ -250,6 +250,17 @@ TEST_F(LayoutConstraintTest, ActivationInSetsAndTheActiveFlag) {
     EXPECT_EQ(v->frame(), (Rect{260, 7, 50, 50}));
     container->removeConstraint(right);  // installed on the container: removed
     EXPECT_FALSE(right->isActive());
+
+    // Lowering an active required constraint's priority lets a stronger wish win.
+    auto wish = v->widthAnchor().constraintEqualToConstant(80);
+    wish->setPriority(LayoutPriority::defaultHigh);
+    wish->setActive(true);
+    container->layoutIfNeeded();
+    EXPECT_EQ(v->frame().width(), 50);
+    wider->setPriority(LayoutPriority::defaultLow);
+    container->layoutIfNeeded();
+    EXPECT_EQ(v->frame().width(), 80);
+    EXPECT_FALSE(wider->isBroken());
     const std::string text = left->description();
     EXPECT_EQ(text.rfind("'left' View:", 0), 0u) << text;
     EXPECT_NE(text.find(".left == View:"), std::string::npos) << text;

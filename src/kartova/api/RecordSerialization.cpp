@@ -53,8 +53,11 @@ Json serialise(const db::Object& record, std::vector<db::Object>& path) {
             }
             dictionary[property.name] = std::move(array);
         } else {
-            // Only records are copied out of lists.
-            dictionary[property.name] = Json::array();
+            // Lists of plain values (gift cards, promotion ids) travel with their values.
+            Json array = Json::array();
+            const auto list = record.listCore(property.name);
+            for (std::size_t i = 0; i < list.count(); ++i) array.push_back(scalar(list.valueAt(i)));
+            dictionary[property.name] = std::move(array);
         }
     }
     path.pop_back();

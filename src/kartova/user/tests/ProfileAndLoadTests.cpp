@@ -48,7 +48,7 @@ TEST_F(ProfileTest, RecordsSerialiseByTheirStoredNames) {
     ASSERT_EQ(dictionary["addresses"].size(), 2u);
     EXPECT_EQ(dictionary["addresses"][1]["addressId"], 2);
     EXPECT_EQ(dictionary["creditCards"], Json::array());
-    EXPECT_EQ(dictionary["kartovaUserFavoriteContent"], Json::array());
+    EXPECT_EQ(dictionary["kartovaUserFavoriteContent"], Json::array({1, 2}));
     EXPECT_FALSE(dictionary.contains("favoriteStore"));
     EXPECT_FALSE(dictionary.contains("facebookToken"));
     EXPECT_FALSE(toDictionary(KartovaUser()).contains("profile"));
