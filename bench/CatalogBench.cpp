@@ -9,6 +9,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "objectdb/Database.hpp"
 
+#include "GeneratedCatalogue.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -24,32 +26,7 @@ namespace {
 
 using namespace kartova;
 
-constexpr int kProducts = 50000;
-constexpr int kVariantsPerProduct = 5;
-constexpr int kStores = 200;
-constexpr int kCategories = 200;
-
-constexpr std::array<const char*, 40> kWords = {
-    "milk",   "bread",  "cheese", "yogurt", "butter", "cream",  "juice",   "water",  "coffee", "tea",
-    "rice",   "pasta",  "sauce",  "tomato", "apple",  "banana", "orange",  "lemon",  "potato", "onion",
-    "chicken", "beef",  "fish",   "tuna",   "salmon", "eggs",   "flour",   "sugar",  "salt",   "pepper",
-    "olive",  "oil",    "honey",  "jam",    "cereal", "cookie", "chocolate", "candy", "soap",  "shampoo"};
-
-// Prefix and number ("p17"); appended in place, which GCC's string warnings follow correctly.
-std::string named(std::string_view prefix, long long n) {
-    std::string text(prefix);
-    text += std::to_string(n);
-    return text;
-}
-
-std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() / named("kartova-catalog-bench-", ::getpid());
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return folder;
-}
+using bench::kWords;
 
 std::atomic<double> lastSearchSeconds{0};
 
@@ -63,49 +40,7 @@ std::shared_ptr<db::Database> catalogue() {
             if (number != std::string_view::npos) lastSearchSeconds = std::atof(std::string(line.substr(number)).c_str());
         });
         dispatch::DispatchQueue::main().bindToCurrentThread();
-        Manager::platformRealmConfigurator(benchFolder() / "catalogue.kdb");
-        auto db = db::Database::open();
-        std::mt19937 random(7);
-        std::uniform_int_distribution<int> word(0, static_cast<int>(kWords.size()) - 1), percent(0, 99);
-        std::uniform_real_distribution<double> price(0.5, 60.0);
-        db->write([&] {
-            for (int s = 0; s < kStores; ++s) {
-                Store store;
-                store.set("storeId", named("s", s));
-                store.set("storeName", named("Store ", s));
-                db->add(store);
-            }
-            std::vector<Categories> categories;
-            for (int c = 0; c < kCategories; ++c) {
-                Categories category;
-                category.set("categoryId", named("c", c));
-                category.set("categoryName", std::string(kWords[static_cast<std::size_t>(c) % kWords.size()]) + " shelf");
-                db->add(category);
-                categories.push_back(category);
-            }
-            for (int i = 0; i < kProducts; ++i) {
-                Product p;
-                p.set("productId", named("p", i));
-                p.set("productName", std::string(kWords[word(random)]) + " " + kWords[word(random)] + " " +
-                                         std::to_string(i % 997));
-                p.set("productBrand", named("Brand ", i % 300));
-                p.set("productSecondTitle", std::string(kWords[word(random)]) + " pack");
-                p.set("productKeywords", std::string(kWords[word(random)]));
-                p.set("productRank", static_cast<double>(percent(random)) + i * 1e-6);
-                p.set("productIsActive", percent(random) < 95);
-                p.set("productInventoryAvailable", percent(random) < 80);
-                for (int v = 0; v < kVariantsPerProduct; ++v) {
-                    ProductVariant variant;
-                    variant.set("productVariantId", named(named("v", i) + "-", v));
-                    variant.set("productVariantBarcode", std::to_string(7290000000000LL + i * 10 + v));
-                    variant.set("productVariantInventoryAvailable", percent(random) < 60);
-                    variant.set("productVariantInventoryPrice", price(random));
-                    p.list<ProductVariant>("productVariants").append(variant);
-                }
-                db->add(p);
-                categories[static_cast<std::size_t>(i % kCategories)].categoryProducts().append(p);
-            }
-        });
+        auto db = bench::generatedCatalogue();
         return db;
     }();
     return database;
@@ -191,7 +126,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(benchFolder(), ignored);
+    bench::removeBenchFolder();
     return 0;
 }
