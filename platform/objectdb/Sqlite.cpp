@@ -1,5 +1,7 @@
 #include "objectdb/Internal.hpp"
 
+#include <algorithm>
+
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -161,6 +163,17 @@ void Connection::exec(const std::string& sql) {
 // --- Text folding ----------------------------------------------------------------------------
 
 std::string foldText(std::string_view text, int flags) {
+    // ASCII has no marks, and its case folding is its lower case: most catalogue text is ASCII,
+    // and every row of a text search passes through here.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(text);
+        if (flags & 1) {
+            for (auto& c : out) {
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return out;
+    }
     icu::UnicodeString s =
         icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     if (flags & 2) {

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace kartova {
 
@@ -22,6 +24,35 @@ struct ProductManager::BuildState {
     /// Every value node of the build.
     FilterNodeSet values;
     PlatformFilters configuration;
+
+    // The records the product pass reads, each loaded once per build.
+    struct AttributeValue {
+        std::int64_t productAttributeId = 0;
+        bool hasAttribute = false;
+        std::string attributeId;
+        std::string attributeName;
+        std::int64_t attributeFilterType = 0;
+        std::string attributeData;
+        std::string value;
+    };
+    struct PromotionRecord {
+        std::string promotionId;
+        std::string promotionDescription;
+        std::int64_t promotionType = 0;
+    };
+    db::Database* database = nullptr;
+    /// Per product of the set: the rows of its attribute values, of its promotions and of its
+    /// first variant's store promotions.
+    std::vector<std::vector<std::int64_t>> attributeRows;
+    std::vector<std::vector<std::int64_t>> promotionRows;
+    std::vector<std::vector<std::int64_t>> variantPromotionRows;
+    std::unordered_map<std::int64_t, AttributeValue> attributeValues;
+    std::unordered_map<std::int64_t, PromotionRecord> promotions;
+
+    /// Reads the lists of every product of the set.
+    void readLists(const db::Results<Product>& products, bool withPromotions);
+    const AttributeValue& attributeValue(std::int64_t row);
+    const PromotionRecord& promotion(std::int64_t row);
 };
 
 namespace filtertree {

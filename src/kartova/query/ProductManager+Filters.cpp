@@ -136,11 +136,20 @@ std::vector<FilterNode> ProductManager::fetchFilters(const db::Results<Product>&
 
     BuildState build;
     build.configuration = PlatformGetFilters();
-    for (std::size_t i = 0; i < products.count(); ++i) {
-        const auto product = products[i];
-        parseProductAttributes(product, build);
+    bool promotionsPerProduct = false;
+    for (const auto& [type, entries] : build.configuration) {
+        for (const auto& [order, entry] : entries) {
+            promotionsPerProduct = promotionsPerProduct ||
+                                   (entry.kind == FilterAttributeType::Kind::promotion &&
+                                    (type == FilterType::twoLevels || type == FilterType::grouping));
+        }
+    }
+    build.readLists(products, promotionsPerProduct);
+    const auto count = build.attributeRows.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        parseProductAttributes(i, build);
         if (queryCancelled()) return {};
-        createPlatformFilters(product, build, i + 1 == products.count());
+        createPlatformFilters(i, build, i + 1 == count);
         if (queryCancelled()) return {};
     }
     if (queryCancelled()) return {};

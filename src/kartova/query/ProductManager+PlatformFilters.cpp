@@ -4,6 +4,8 @@
 #include "kartova/query/DebugOutput.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include "objectdb/BulkLists.hpp"
+
 #include <nlohmann/json.hpp>
 
 namespace kartova {
@@ -40,40 +42,100 @@ FilterNode firstValueNamed(const FilterNode& group, const std::string& name) {
 
 }  // namespace
 
+// --- Reading the product set -------------------------------------------------------------
+
+void ProductManager::BuildState::readLists(const db::Results<Product>& products, bool withPromotions) {
+    database = products.core().database();
+    const auto count = products.count();
+    if (!database) {
+        attributeRows.assign(count, {});
+        promotionRows.assign(count, {});
+        variantPromotionRows.assign(count, {});
+        return;
+    }
+    const auto rows = db::rowIds(products.core());
+    attributeRows = db::listRowIds(*database, "Product", rows, "productAttributes");
+    if (!withPromotions) {
+        promotionRows.assign(rows.size(), {});
+        variantPromotionRows.assign(rows.size(), {});
+        return;
+    }
+    promotionRows = db::listRowIds(*database, "Product", rows, "productPromotions");
+    const auto variants = db::listRowIds(*database, "Product", rows, "productVariants");
+    std::vector<std::int64_t> firstVariants;
+    for (const auto& list : variants) {
+        if (!list.empty()) firstVariants.push_back(list.front());
+    }
+    const auto storePromotions =
+        db::listRowIds(*database, "ProductVariant", firstVariants, "productVariantInventoryPromotions");
+    variantPromotionRows.clear();
+    std::size_t next = 0;
+    for (const auto& list : variants) {
+        variantPromotionRows.push_back(list.empty() ? std::vector<std::int64_t>() : storePromotions[next++]);
+    }
+}
+
+const ProductManager::BuildState::AttributeValue& ProductManager::BuildState::attributeValue(std::int64_t row) {
+    auto [it, added] = attributeValues.try_emplace(row);
+    if (added) {
+        const ProductAttribute record(db::objectWithRowId(*database, "ProductAttribute", row));
+        auto& v = it->second;
+        v.productAttributeId = record.productAttributeId();
+        v.value = record.productAttributeValue();
+        if (const auto attribute = record.productAttribute()) {
+            v.hasAttribute = true;
+            v.attributeId = attribute->attributeId();
+            v.attributeName = attribute->attributeName();
+            v.attributeFilterType = attribute->attributeFilterType();
+            v.attributeData = attribute->attributeData();
+        }
+    }
+    return it->second;
+}
+
+const ProductManager::BuildState::PromotionRecord& ProductManager::BuildState::promotion(std::int64_t row) {
+    auto [it, added] = promotions.try_emplace(row);
+    if (added) {
+        const Promotion record(db::objectWithRowId(*database, "Promotion", row));
+        it->second = {record.promotionId(), record.promotionDescription(), record.promotionType()};
+    }
+    return it->second;
+}
+
 // --- Attribute groups ----------------------------------------------------------------------
 
-void ProductManager::parseProductAttributes(const Product& product, BuildState& build) {
-    for (const auto& productAttribute : product.productAttributes()) {
-        const auto id = productAttribute.productAttributeId();
+void ProductManager::parseProductAttributes(std::size_t product, BuildState& build) {
+    for (const auto row : build.attributeRows[product]) {
+        const auto& record = build.attributeValue(row);
+        const auto id = record.productAttributeId;
         if (build.parsetAttributesIds.count(id)) continue;
-        const auto attribute = productAttribute.productAttribute();
-        if (!attribute || attribute->attributeFilterType() == 0) continue;
+        if (!record.hasAttribute || record.attributeFilterType == 0) continue;
         if (queryCancelled()) return;
 
-        const auto code = attribute->attributeFilterType();
-        const auto attributeId = attribute->attributeId();
+        const auto code = record.attributeFilterType;
+        const auto& attributeId = record.attributeId;
         auto group = filtertree::findById(build.setOfFilters, attributeId);
         if (group) {
             if (code == 3) continue;
         } else if (code == 1) {
-            group = std::make_shared<TwoLevelsFilterCategory>(attribute->attributeName(), twoLevelsType(), attributeId,
+            group = std::make_shared<TwoLevelsFilterCategory>(record.attributeName, twoLevelsType(), attributeId,
                                                               nullptr, 2);
             build.setOfFilters.insert(group);
         } else if (code == 2) {
-            group = std::make_shared<GroupFilterCategory>(attribute->attributeName(), twoLevelsType(), attributeId,
+            group = std::make_shared<GroupFilterCategory>(record.attributeName, twoLevelsType(), attributeId,
                                                           nullptr, 2);
             build.setOfFilters.insert(group);
         } else {
             if (code == 3) {
                 build.setOfFilters.insert(std::make_shared<SimpleFilterCategory>(
-                    attribute->attributeName(), FilterAttributeType::withText(Kind::attribute, attributeId), attributeId,
+                    record.attributeName, FilterAttributeType::withText(Kind::attribute, attributeId), attributeId,
                     nullptr, 2));
             }
             continue;
         }
         if (code != 1 && code != 2) continue;
 
-        const auto value = productAttribute.productAttributeValue();
+        const auto& value = record.value;
         if (filtertree::isBlankValue(value)) continue;
         const auto node = std::make_shared<SimpleFilterCategory>(
             value, FilterAttributeType::withText(Kind::productAttribute, std::to_string(id)), attributeId, group, id);
@@ -83,7 +145,7 @@ void ProductManager::parseProductAttributes(const Product& product, BuildState& 
             build.values.insert(node);
             continue;
         }
-        const auto rules = groupingRules(attribute->attributeData());
+        const auto rules = groupingRules(record.attributeData);
         if (rules.empty()) {
             group->addFilterValue(node);
         } else {
@@ -118,7 +180,7 @@ void ProductManager::parseProductAttributes(const Product& product, BuildState& 
 
 // --- Platform filter groups ----------------------------------------------------------------
 
-void ProductManager::createPlatformFilters(const Product& product, BuildState& build, bool isLast) {
+void ProductManager::createPlatformFilters(std::size_t product, BuildState& build, bool isLast) {
     for (const auto& [filterType, entries] : build.configuration) {
         if (queryCancelled()) return;
         for (const auto& [order, entry] : entries) {
@@ -176,12 +238,12 @@ void ProductManager::createPlatformFilters(const db::Results<Product>& products,
 
 // --- Promotions and price ------------------------------------------------------------------
 
-void ProductManager::parseTwoLevelPromotions(const Product& product, FilterType filterType, BuildState& build,
+void ProductManager::parseTwoLevelPromotions(std::size_t product, FilterType filterType, BuildState& build,
                                              bool isLast) {
     if (filterType != FilterType::twoLevels && filterType != FilterType::grouping) return;
     auto& keys = *build.promotionKeys;
-    const auto variants = product.productVariants();
-    const auto variant = variants.isEmpty() ? std::nullopt : std::optional(variants[0]);
+    const auto& own = build.promotionRows[product];
+    const auto& store = build.variantPromotionRows[product];
 
     if (filterType == FilterType::twoLevels) {
         auto group = filtertree::findById(build.setOfFilters, "Promotions");
@@ -190,27 +252,26 @@ void ProductManager::parseTwoLevelPromotions(const Product& product, FilterType 
                                                               twoLevelsType(), "Promotions", nullptr, -2);
             build.setOfFilters.insert(group);
         }
-        const auto parsePromotion = [&](const Promotion& promotion) {
-            const auto key = promotion.promotionId();
+        const auto parsePromotion = [&](std::int64_t row) {
+            const auto& promotion = build.promotion(row);
+            const auto& key = promotion.promotionId;
             if (keys.count(key)) return;
-            const auto description = promotion.promotionDescription();
+            const auto& description = promotion.promotionDescription;
             if (filtertree::isBlankValue(description)) return;
             const auto value = std::make_shared<SimpleFilterCategory>(
                 description, FilterAttributeType::withText(Kind::promotionId, key), key, nullptr,
-                promotion.promotionType());
+                promotion.promotionType);
             group->addFilterValue(value);
             keys.insert(key);
             build.values.insert(value);
         };
-        for (const auto& promotion : product.productPromotions()) {
+        for (const auto row : own) {
             if (queryCancelled()) return;
-            parsePromotion(promotion);
+            parsePromotion(row);
         }
-        if (variant) {
-            for (const auto& promotion : variant->productVariantInventoryPromotions()) {
-                if (queryCancelled()) return;
-                parsePromotion(promotion);
-            }
+        for (const auto row : store) {
+            if (queryCancelled()) return;
+            parsePromotion(row);
         }
         return;
     }
@@ -221,19 +282,17 @@ void ProductManager::parseTwoLevelPromotions(const Product& product, FilterType 
                                                       "Promotions", nullptr, -2);
         build.setOfFilters.insert(group);
     }
-    const auto collect = [&](const Promotion& promotion) {
-        auto description = promotion.promotionDescription();
-        if (!filtertree::isBlankValue(description)) keys.insert(std::move(description));
+    const auto collect = [&](std::int64_t row) {
+        const auto& description = build.promotion(row).promotionDescription;
+        if (!filtertree::isBlankValue(description)) keys.insert(description);
     };
-    for (const auto& promotion : product.productPromotions()) {
+    for (const auto row : own) {
         if (queryCancelled()) return;
-        collect(promotion);
+        collect(row);
     }
-    if (variant) {
-        for (const auto& promotion : variant->productVariantInventoryPromotions()) {
-            if (queryCancelled()) return;
-            collect(promotion);
-        }
+    for (const auto row : store) {
+        if (queryCancelled()) return;
+        collect(row);
     }
     if (isLast) {
         auto grouped = groupValuesByAZ(std::vector<std::string>(keys.begin(), keys.end()),

@@ -39,7 +39,8 @@ bool cancelledNow() {
 
 }  // namespace
 
-db::Results<Product> searchScope(db::Database& database, const std::vector<ProductsFilterType>& queries) {
+db::Results<Product> searchScope(db::Database& database, const std::vector<ProductsFilterType>& queries,
+                                 std::size_t limit) {
     auto all = database.objects<Product>();
     for (const auto& filter : queries) {
         if (filter.kind != ProductsFilterType::Kind::search) continue;
@@ -52,12 +53,14 @@ db::Results<Product> searchScope(db::Database& database, const std::vector<Produ
         folded.reserve(words.size());
         for (const auto& word : words) folded.push_back(SearchIndex::fold(word, filter.ignoreDiacritics));
         auto index = SearchIndex::of(database, filter.ignoreDiacritics);
-        if (index->size() != all.count()) {
+        // A limited scope follows a whole one of the same run, which checked the index already.
+        if (!limit && index->size() != all.count()) {
             // Products came or went since the index was built.
             SearchIndex::invalidate();
             index = SearchIndex::of(database, filter.ignoreDiacritics);
         }
         auto ids = index->containing(folded, !orMode);
+        if (limit && ids.size() > limit) ids.resize(limit);
         if (ids.size() > kMaxCandidates) return all;
         return all.filter("productId IN %@", ids);
     }
@@ -120,15 +123,19 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
 
     const auto words = ProductsFilterType::splitToWords(text);
     const auto index = SearchIndex::of(*database, ignoreDiacritics);
+    // The best candidates by rank usually are the best results by rank: then only they are read.
+    // When the other filters turn some of them down, the whole result decides.
+    auto ranked = searchScope(*database, request.queries, kRankedProducts).filter(predicate).sorted({{"productRank", false}});
+    if (ranked.count() < kRankedProducts) ranked = products;
     struct Scored {
         double score;
         Product product;
     };
     std::vector<Scored> scored;
-    const auto count = std::min(products.count(), kRankedProducts);
+    const auto count = std::min(ranked.count(), kRankedProducts);
     scored.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        auto product = products[i];
+        auto product = ranked[i];
         const auto* category = index->categoryName(product.productId());
         const double score = computeRank(product, words, category);
         scored.push_back({score, std::move(product)});

@@ -145,10 +145,12 @@ private:
                                const std::optional<Categories>& category, const std::string& categoryId) const;
     std::optional<std::vector<std::string>> applyProductsFiltersForSearch(const Request& request);
 
-    void parseProductAttributes(const Product& product, BuildState& build);
-    void createPlatformFilters(const Product& product, BuildState& build, bool isLast);
+    // The product pass reads the lists of every product of the set at once: each product is
+    // given as its position in the set.
+    void parseProductAttributes(std::size_t product, BuildState& build);
+    void createPlatformFilters(std::size_t product, BuildState& build, bool isLast);
     void createPlatformFilters(const db::Results<Product>& products, BuildState& build);
-    void parseTwoLevelPromotions(const Product& product, FilterType filterType, BuildState& build, bool isLast);
+    void parseTwoLevelPromotions(std::size_t product, FilterType filterType, BuildState& build, bool isLast);
     void getPrice(FilterType filterType, const FilterAttributeType& priceType, const db::Results<Product>& products,
                   BuildState& build);
     void updateFilter(const FilterNode& filter, const FilterNodeSet& values, const FilterNode& rootFilter);

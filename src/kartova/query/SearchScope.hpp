@@ -12,8 +12,10 @@ namespace kartova {
 
 /// The catalogue's products a query with a search filter can match: the products whose folded
 /// texts hold the search words, from the in-memory search index. Only a narrowing: the search
-/// predicate still decides, so the result is exactly that of the whole catalogue.
-db::Results<Product> searchScope(db::Database& database, const std::vector<ProductsFilterType>& queries);
+/// predicate still decides, so the result is exactly that of the whole catalogue. With a
+/// `limit`, only that many candidates of highest rank (the whole catalogue without a search word).
+db::Results<Product> searchScope(db::Database& database, const std::vector<ProductsFilterType>& queries,
+                                 std::size_t limit = 0);
 
 /// Points of one search word for one field text.
 double computeRank(const std::string& word, const std::string& matchStr);

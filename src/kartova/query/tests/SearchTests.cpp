@@ -147,6 +147,30 @@ TEST_F(SearchRun, OneTwoAndNoMatches) {
     EXPECT_EQ(run("   "), (Ids{"b", "a"}));
 }
 
+TEST_F(SearchRun, OtherFiltersBelowTheBestRankedCandidates) {
+    // More matches than are ranked, the brand's ones the lowest by rank.
+    db().write([&] {
+        for (int i = 0; i < 130; ++i) {
+            db().create("Product",
+                        {{"productId", "t" + std::to_string(i)},
+                         {"productName", "tea"},
+                         {"productBrand", i < 3 ? "X" : "Y"},
+                         {"productRank", static_cast<double>(i)},
+                         {"productInventoryAvailable", true}});
+        }
+    });
+    auto manager = ProductManager::create();
+    manager->currentQueries = {F::search("tea", false), F::brand("X")};
+    EXPECT_EQ(manager->applyProductsFiltersForSearch(), (Ids{"t1", "t2", "t0"}));
+    manager->currentQueries = {F::search("tea", false)};
+    const auto all = manager->applyProductsFiltersForSearch();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->size(), 100u);
+    EXPECT_EQ((*all)[0], "t128");
+    EXPECT_EQ((*all)[1], "t129");
+    EXPECT_EQ(manager->currentProducts()->resolve()->count(), 130u);
+}
+
 TEST_F(SearchRun, StoresTheResultForOtherThreads) {
     product("a", {{"productName", "tea"}});
     auto manager = ProductManager::create();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "objectdb/Database.hpp"
+#include "objectdb/Results.hpp"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// Reading the lists of many records at once, for work that walks the lists of every record of a
+// large result (one query for all of them instead of one per record).
+namespace kartova::db {
+
+/// The row ids of a result's records, in result order; no record is loaded.
+std::vector<std::int64_t> rowIds(const ResultsCore& results);
+
+/// For each owner row of `className`, in the given order, the row ids its list of records
+/// `listProperty` holds, in list order. Throws Error for an unknown type or a property that is
+/// not a list of records.
+std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::string_view className,
+                                                  const std::vector<std::int64_t>& owners,
+                                                  std::string_view listProperty);
+
+/// The record of `className` with that row id (loaded on first access).
+Object objectWithRowId(Database& database, std::string_view className, std::int64_t rowId);
+
+}  // namespace kartova::db
