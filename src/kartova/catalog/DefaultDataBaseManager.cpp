@@ -8,6 +8,7 @@
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/storage/CatalogFilesRemover.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -41,7 +42,13 @@ const char* toString(DefaultDataBaseManager::DataBaseState state) {
     return "unknown";
 }
 
-DefaultDataBaseManager::DefaultDataBaseManager() : performanceStart(std::chrono::steady_clock::now()) {}
+DefaultDataBaseManager::DefaultDataBaseManager() : performanceStart(std::chrono::steady_clock::now()) {
+    // Clearing the stored platform data with the database information removes the catalogue
+    // files through the active layer's manager.
+    setCatalogFilesRemover([] {
+        if (auto manager = CustomizationLayer::current()->dataBaseManager()) manager->deleteAllCatalogFiles();
+    });
+}
 
 DefaultDataBaseManager::~DefaultDataBaseManager() { stopSimulatedProgress(); }
 

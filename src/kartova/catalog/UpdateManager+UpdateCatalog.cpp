@@ -10,6 +10,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/ObjectValues.hpp"
 #include "objectdb/Results.hpp"
 
 namespace kartova {
@@ -217,11 +218,35 @@ std::optional<UpdateManager::UpsertResult> UpdateManager::upsertRow(const Row& r
         }
         result.object = known->second;
     }
+    // A stored record takes its cells through a copy and then every changed column in one
+    // write, instead of one write per cell.
+    const bool stored = result.object.isManaged();
+    db::Object target = result.object;
+    std::vector<int> columns;
+    if (stored) {
+        target = db::Object(schema);
+        for (const std::string& column : headers) {
+            const int index = schema.indexOf(column);
+            if (index < 0) continue;
+            const db::Property& property = schema.properties()[static_cast<std::size_t>(index)];
+            if (!property.isScalar() || property.primaryKey) continue;
+            target.setValue(index, result.object.value(index));
+            columns.push_back(index);
+        }
+    }
     for (std::size_t i = 0; i < headers.size() && i < row.size(); ++i) {
         const std::string& column = headers[i];
         const std::string& text = row[i];
         if (text == "#" || column == keyProperty->name) continue;
-        if (!setValue(text, column, result.object) && i + 1 != headers.size()) result.links[column] = text;
+        if (!setValue(text, column, target) && i + 1 != headers.size()) result.links[column] = text;
+    }
+    if (stored) {
+        std::vector<std::pair<int, db::Value>> changes;
+        for (const int index : columns) {
+            db::Value value = target.value(index);
+            if (!(value == result.object.value(index))) changes.emplace_back(index, std::move(value));
+        }
+        db::setValues(result.object, changes);
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/storage/CatalogFilesRemover.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -294,7 +295,9 @@ TEST_F(StoreInventoryUpdateTest, LargeUpdateArchiveTakesTheFullInventory) {
 
     EXPECT_EQ(server_.count("/stores/2/6.zip"), 1u);
     for (const auto& request : server_.requests()) {
-        if (request.path == "/stores/2/updates/5_6.zip") EXPECT_EQ(request.method, "HEAD");
+        if (request.path == "/stores/2/updates/5_6.zip") {
+            EXPECT_EQ(request.method, "HEAD");
+        }
     }
     expectStoreTwoPrices(delta_.to);
 }
@@ -342,6 +345,15 @@ TEST_F(DataBaseManagerTest, ZipSlipDeltaFallsBackToTheSnapshotAndWritesNothingOu
     EXPECT_EQ(manager_->retryCount, -1);
     EXPECT_FALSE(std::filesystem::exists(foundation::FileLocations::documents() / "42/escaped.csv"));
     EXPECT_FALSE(std::filesystem::exists(foundation::FileLocations::documents() / "42/Catalog/escaped.csv"));
+}
+
+TEST_F(DataBaseManagerTest, ClearingPlatformDataRemovesTheCatalogueFiles) {
+    serveSnapshot(gen::generate(spec_, 5));
+    runToPrepared([&] { manager_->startUpdate(); });
+    const auto folder = foundation::FileLocations::documents() / "42" / "Catalog";
+    ASSERT_TRUE(std::filesystem::exists(folder / "db" / "5" / "catalog.realm"));
+    EXPECT_TRUE(removeAllCatalogFiles());
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST_F(DataBaseManagerTest, OverlappingStartsRunOneAfterTheOther) {

@@ -1,0 +1,67 @@
+#include "TestRecords.hpp"
+
+#include "objectdb/ObjectValues.hpp"
+
+#include <sqlite3.h>
+
+namespace kartova::db::test {
+namespace {
+
+class ObjectValuesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config = configurationAt("values.kdb", recordTypes<Store>(), 1);
+        Database::deleteFiles(config.file);
+        db = Database::open(config);
+        ASSERT_NE(db, nullptr);
+        ASSERT_FALSE(db->write([&] {
+            Store s;
+            s.set("storeId", 1);
+            s.set("storeName", "Old");
+            s.set("storeRating", 2.0f);
+            db->add(s);
+        }));
+    }
+    int index(const char* name) { return Store::schema().indexOf(name); }
+
+    Configuration config;
+    std::shared_ptr<Database> db;
+};
+
+TEST_F(ObjectValuesTest, StoredRecordTakesSeveralColumnsInOneWrite) {
+    Object store = db->object("Store", Value(1));
+    ASSERT_FALSE(db->write([&] {
+        setValues(store, {{index("storeName"), Value("New")}, {index("storeRating"), Value(4.5)}});
+    }));
+    EXPECT_EQ(store.value("storeName"), Value("New"));
+    // What the file holds, read past the object layer.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(config.file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT storeName, storeRating FROM Store WHERE storeId = 1", -1, &s, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "New");
+    EXPECT_DOUBLE_EQ(sqlite3_column_double(s, 1), 4.5);
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+}
+
+TEST_F(ObjectValuesTest, RefusesOutsideAWriteAListAndAChangedKey) {
+    Object store = db->object("Store", Value(1));
+    EXPECT_THROW(setValues(store, {{index("storeName"), Value("x")}}), Error);
+    ASSERT_TRUE(db->write([&] { setValues(store, {{index("storeZones"), Value(1)}}); }).has_value());
+    ASSERT_TRUE(db->write([&] { setValues(store, {{index("storeId"), Value(2)}}); }).has_value());
+    EXPECT_FALSE(db->write([&] { setValues(store, {{index("storeId"), Value(1)}}); }).has_value());
+    EXPECT_EQ(db->object("Store", Value(1)).value("storeName"), Value("Old"));
+}
+
+TEST_F(ObjectValuesTest, UnmanagedRecordIsAssigned) {
+    Store fresh;
+    Object& object = fresh;
+    setValues(object, {{index("storeName"), Value("Draft")}});
+    EXPECT_EQ(fresh.value("storeName"), Value("Draft"));
+}
+
+}  // namespace
+}  // namespace kartova::db::test
