@@ -1,5 +1,6 @@
 #include "kartova/resources/ElementCustomization.hpp"
 
+#include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/elements/extensions/ViewExtensions.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
@@ -75,6 +76,16 @@ void setCustomization(ui::View& view, std::string_view key) {
         if (auto path = present(key, "textColor")) ThemeBindings::set_textColor(*field, std::move(path));
         setShadow(*field, key);
         setCornerRadius(*field, key);
+        if (auto* design = dynamic_cast<MaterialDesignTextField*>(field)) {
+            if (auto path = present(key, "activeBorderColor")) ThemeBindings::set_borderActiveColor(*design, std::move(path));
+            if (auto path = present(key, "inactiveBorderColor")) {
+                ThemeBindings::set_borderInactiveColor(*design, std::move(path));
+            }
+            if (auto path = present(key, "placeholderFont")) ThemeBindings::set_placeholderFont(*design, std::move(path));
+            if (auto path = present(key, "placeholderColor")) ThemeBindings::set_placeholderColor(*design, std::move(path));
+            if (auto path = present(key, "errorFont")) ThemeBindings::set_errorFont(*design, std::move(path));
+            if (auto path = present(key, "errorColor")) ThemeBindings::set_errorTextColor(*design, std::move(path));
+        }
         return;
     }
     if (auto* label = dynamic_cast<ui::Label*>(&view)) {

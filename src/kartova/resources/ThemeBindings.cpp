@@ -1,6 +1,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
+#include "kartova/address/MaterialDesignTextField.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "kartova/elements/base/SteppedProgressBar.hpp"
 #include "kartova/elements/widgets/AttributedLabel.hpp"
@@ -74,6 +75,12 @@ constexpr std::string_view kTextfieldTextFontKey = "textfieldTextFontKey";
 constexpr std::string_view kMaterialPlaceHolderColorKey = "materialTextFieldPlaceHolderColorKey";
 constexpr std::string_view kMaterialBorderActiveColorKey = "materialTextFieldBorderActiveColorKey";
 constexpr std::string_view kMaterialBorderInactiveColorKey = "materialTextFieldBorderInactiveColorKey";
+constexpr std::string_view kMaterialDesignPlaceholderFontKey = "materialDesignPlaceholderFontKey";
+constexpr std::string_view kMaterialDesignErrorFontKey = "materialDesignErrorFontKey";
+constexpr std::string_view kMaterialDesignActiveColorKey = "materialDesignActiveColorKey";
+constexpr std::string_view kMaterialDesignNormalColorKey = "materialDesignNormalColorKey";
+constexpr std::string_view kMaterialDesignPlaceholderColorKey = "materialDesignPlaceholderColorKey";
+constexpr std::string_view kMaterialDesignErrorColorKey = "materialDesignErrorColorKey";
 constexpr std::string_view kTextviewTextKey = "textviewTextKey";
 constexpr std::string_view kTextviewTextColorKey = "textviewTextColorKey";
 constexpr std::string_view kTextviewTextFontKey = "textviewTextFontKey";
@@ -366,6 +373,24 @@ void reapplyMaterial(ui::MaterialLikeTextField& field) {
     }
 }
 
+void applyPlaceholderColors(MaterialDesignTextField& field, const ui::Color& color) {
+    auto& controller = *field.controller;
+    controller.floatingPlaceholderNormalColor = color;
+    controller.floatingPlaceholderActiveColor = color;
+    controller.inlinePlaceholderColor = color;
+    field.setNeedsDisplay();
+}
+
+void reapplyMaterialDesign(MaterialDesignTextField& field) {
+    onMainQueue([held = strong(field)] {
+        if (!held->controller) return;
+        if (const auto keyPath = read(*held, kMaterialDesignPlaceholderColorKey)) applyPlaceholderColors(*held, color(*keyPath));
+        if (const auto keyPath = read(*held, kMaterialDesignActiveColorKey)) held->controller->activeColor = color(*keyPath);
+        if (const auto keyPath = read(*held, kMaterialDesignNormalColorKey)) held->controller->normalColor = color(*keyPath);
+        held->setNeedsDisplay();
+    });
+}
+
 void reapplyTextView(ui::TextView& view) {
     onMainQueue([held = strong(view)] {
         if (const auto keyPath = read(*held, kTextviewTextKey)) applyText(*held, *keyPath);
@@ -435,6 +460,7 @@ void reapplySegmentedControl(ui::SegmentedControl& control) {
 void updateThemes(ui::View& view) {
     if (auto* pin = dynamic_cast<maps::PinAnnotationView*>(&view)) return reapplyPin(*pin);
     if (auto* annotation = dynamic_cast<maps::AnnotationView*>(&view)) return reapplyAnnotation(*annotation);
+    if (auto* design = dynamic_cast<MaterialDesignTextField*>(&view)) return reapplyMaterialDesign(*design);
     if (auto* material = dynamic_cast<ui::MaterialLikeTextField*>(&view)) return reapplyMaterial(*material);
     if (auto* field = dynamic_cast<ui::TextField*>(&view)) return reapplyTextField(*field);
     if (auto* textView = dynamic_cast<ui::TextView*>(&view)) return reapplyTextView(*textView);
@@ -724,6 +750,42 @@ void set_borderActiveColor(ui::MaterialLikeTextField& field, std::optional<std::
 void set_borderInactiveColor(ui::MaterialLikeTextField& field, std::optional<std::string> keyPath) {
     if (bindSlot<ui::View>(field, kMaterialBorderInactiveColorKey, keyPath)) {
         field.setBorderInactiveColor(color(*keyPath));
+    }
+}
+
+void set_placeholderFont(MaterialDesignTextField& field, std::optional<std::string> keyPath) {
+    if (field.controller && bindSlot<ui::View>(field, kMaterialDesignPlaceholderFontKey, keyPath)) {
+        field.controller->inlinePlaceholderFont = font(*keyPath);
+    }
+}
+
+void set_errorFont(MaterialDesignTextField& field, std::optional<std::string> keyPath) {
+    if (field.controller && bindSlot<ui::View>(field, kMaterialDesignErrorFontKey, keyPath)) {
+        field.controller->leadingUnderlineLabelFont = font(*keyPath);
+    }
+}
+
+void set_borderActiveColor(MaterialDesignTextField& field, std::optional<std::string> keyPath) {
+    if (field.controller && bindSlot<ui::View>(field, kMaterialDesignActiveColorKey, keyPath)) {
+        field.controller->activeColor = color(*keyPath);
+    }
+}
+
+void set_borderInactiveColor(MaterialDesignTextField& field, std::optional<std::string> keyPath) {
+    if (field.controller && bindSlot<ui::View>(field, kMaterialDesignNormalColorKey, keyPath)) {
+        field.controller->normalColor = color(*keyPath);
+    }
+}
+
+void set_placeholderColor(MaterialDesignTextField& field, std::optional<std::string> keyPath) {
+    if (field.controller && bindSlot<ui::View>(field, kMaterialDesignPlaceholderColorKey, keyPath)) {
+        applyPlaceholderColors(field, color(*keyPath));
+    }
+}
+
+void set_errorTextColor(MaterialDesignTextField& field, std::optional<std::string> keyPath) {
+    if (field.controller && bindSlot<ui::View>(field, kMaterialDesignErrorColorKey, keyPath)) {
+        field.controller->errorColor = color(*keyPath);
     }
 }
 

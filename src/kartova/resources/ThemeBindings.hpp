@@ -35,6 +35,7 @@ class PinAnnotationView;
 namespace kartova {
 
 class AttributedLabel;
+class MaterialDesignTextField;
 class SteppedProgressBar;
 
 /// Binds views, layers, view controllers and bar items to key paths of the theme and language
@@ -118,6 +119,14 @@ void set_text(ui::TextField& field, std::optional<std::string> keyPath);
 void set_placeholderColor(ui::MaterialLikeTextField& field, std::optional<std::string> keyPath);
 void set_borderActiveColor(ui::MaterialLikeTextField& field, std::optional<std::string> keyPath);
 void set_borderInactiveColor(ui::MaterialLikeTextField& field, std::optional<std::string> keyPath);
+/// Material design fields: need the field's controller; colours re-applied at theme switches
+/// (placeholder, active, normal), fonts and the error colour applied once.
+void set_placeholderFont(MaterialDesignTextField& field, std::optional<std::string> keyPath);
+void set_errorFont(MaterialDesignTextField& field, std::optional<std::string> keyPath);
+void set_borderActiveColor(MaterialDesignTextField& field, std::optional<std::string> keyPath);
+void set_borderInactiveColor(MaterialDesignTextField& field, std::optional<std::string> keyPath);
+void set_placeholderColor(MaterialDesignTextField& field, std::optional<std::string> keyPath);
+void set_errorTextColor(MaterialDesignTextField& field, std::optional<std::string> keyPath);
 void set_text(ui::TextView& view, std::optional<std::string> keyPath);
 void set_textColor(ui::TextView& view, std::optional<std::string> keyPath);
 void set_font(ui::TextView& view, std::optional<std::string> keyPath);

@@ -1,4 +1,5 @@
 #include "foundation/FileLocations.hpp"
+#include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/elements/base/SteppedProgressBar.hpp"
 #include "kartova/elements/widgets/AttributedLabel.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
@@ -41,7 +42,9 @@ const ui::Color kWhite = ui::Color::rgb255(255, 255, 255);
 const ui::Color kLightIcon = ui::Color::rgb255(10, 10, 10);
 const ui::Color kDarkIcon = ui::Color::rgb255(90, 90, 90);
 
-constexpr const char* kLight = R"({"Card": {"Back": "#ff0000", "Tint": "#0000ff", "Font": "DejaVu Sans|15",
+constexpr const char* kLight = R"({"MaterialDesignTextField": {"font": "DejaVu Sans|15", "activeBorderColor": "#ff0000",
+    "inactiveBorderColor": "#0000ff", "placeholderColor": "#0000ff", "errorColor": "#ff0000", "errorFont": "DejaVu Sans|12"},
+  "Card": {"Back": "#ff0000", "Tint": "#0000ff", "Font": "DejaVu Sans|15",
     "Icon": "icon_light", "Fill": "fill"},
   "El": {"Field": {"font": "DejaVu Sans|15", "textColor": "#ff0000", "backgroundColor": "#0000ff", "cornerRadius": "-1",
                    "Shadow": {"Color": "", "Opacity": "0.3", "OffsetX": "0", "OffsetY": "2", "Radius": "4"}},
@@ -50,7 +53,9 @@ constexpr const char* kLight = R"({"Card": {"Back": "#ff0000", "Tint": "#0000ff"
          "Word": {"cornerRadius": "eight"},
          "Button": {"imageName": "icon_light", "titleColor": "#ff0000", "backgroundColor": "#0000ff", "cornerRadius": "6",
                     "font": "DejaVu Sans|15"}}})";
-constexpr const char* kDark = R"({"Card": {"Back": "#0000ff", "Tint": "#ff0000", "Font": "DejaVu Serif|15",
+constexpr const char* kDark = R"({"MaterialDesignTextField": {"activeBorderColor": "#0000ff",
+    "inactiveBorderColor": "#ff0000", "placeholderColor": "#ff0000", "errorColor": "#0000ff"},
+  "Card": {"Back": "#0000ff", "Tint": "#ff0000", "Font": "DejaVu Serif|15",
     "Icon": "icon_dark", "Fill": "fill"}})";
 
 std::string pngOf(const ui::Color& color) {
@@ -418,6 +423,27 @@ TEST_F(ViewBindings, ElementCustomization) {
     switchTo("Dark");
     drain();
     EXPECT_EQ(field->layer().cornerRadius(), 20) << "radius and shadow stay as set";
+}
+
+TEST_F(ViewBindings, MaterialDesignFieldStylesItselfAndFollowsThemeColours) {
+    const auto field = MaterialDesignTextField::make();
+    auto& controller = *field->controller;
+    EXPECT_EQ(controller.activeColor, kRed);
+    EXPECT_EQ(controller.normalColor, kBlue);
+    EXPECT_EQ(controller.inlinePlaceholderColor, kBlue);
+    EXPECT_EQ(controller.floatingPlaceholderActiveColor, kBlue);
+    EXPECT_EQ(controller.errorColor, kRed);
+    EXPECT_EQ(controller.leadingUnderlineLabelFont->pointSize, 12);
+    EXPECT_EQ(field->font().family, "DejaVu Sans");
+    switchTo("Dark");
+    drain();
+    EXPECT_EQ(controller.activeColor, kBlue);
+    EXPECT_EQ(controller.normalColor, kRed);
+    EXPECT_EQ(controller.floatingPlaceholderNormalColor, kRed);
+    EXPECT_EQ(controller.errorColor, kRed) << "the error colour is applied once";
+
+    field->controller.reset();
+    ThemeBindings::set_errorTextColor(*field, "Card.Back");  // no controller: nothing to bind
 }
 
 TEST_F(ViewBindings, ReleasedObjectsLeaveNoEntries) {
