@@ -9,6 +9,7 @@ system installs (fonts-dejavu-core), so nothing is downloaded.
 """
 import json
 import os
+import shutil
 import re
 import struct
 import zlib
@@ -298,7 +299,8 @@ def main():
     os.makedirs(os.path.dirname(font), exist_ok=True)
     if os.path.lexists(font):
         os.remove(font)
-    os.symlink(FONT_SOURCE, font)
+    # A copy, not a link: the backend never serves a file that a link leads out of its folder to.
+    shutil.copyfile(FONT_SOURCE, font)
 
 
 if __name__ == "__main__":
