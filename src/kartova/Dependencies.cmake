@@ -31,3 +31,9 @@ configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/analytics/EventsAccessToken.
 # Unicode folding for the catalogue search and currency symbols.
 pkg_check_modules(KARTOVA_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 target_link_libraries(kartova PUBLIC PkgConfig::KARTOVA_ICU)
+
+# Phone numbers compared in E.164 form (shared-basket pushes against the user's own number).
+find_path(PHONENUMBER_INCLUDE_DIR phonenumbers/phonenumberutil.h REQUIRED)
+find_library(PHONENUMBER_LIBRARY phonenumber REQUIRED)
+target_include_directories(kartova PUBLIC "${PHONENUMBER_INCLUDE_DIR}")
+target_link_libraries(kartova PUBLIC "${PHONENUMBER_LIBRARY}")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kartova/config/LoginCustomization.hpp"
+#include "kartova/config/PopupCustomization.hpp"
 #include "kartova/entry/EnvironmentConfig.hpp"
 #include "kartova/entry/PlatformId.hpp"
 
@@ -18,6 +20,14 @@ public:
     /// The retailer of the running build; `unknown` until start-up sets it.
     static PlatformId platformID();
     static void setPlatformID(PlatformId id);
+
+    /// The build's sign-in settings (variant name, country prefix); built-in values until
+    /// start-up sets them, which it does before the customization layer is built.
+    static LoginCustomization loginCustomization();
+    static void setLoginCustomization(LoginCustomization customization);
+
+    /// The build's popup style name; fixed at build time.
+    static PopupCustomization popupCustomization();
 };
 
 }  // namespace kartova
