@@ -112,6 +112,17 @@ std::int64_t applicationIdForReload() {
     return Manager::defaultsGetInt(Platform::Data::K_Platform_ID, DataStorageIdentificators::platform);
 }
 
+// Property lists hold no null: an absent nested value is a parent without that member. The
+// whole key's cached value is dropped so the next read goes to the list.
+void clearNested(std::string_view parentKey, const char* member, std::string_view fullKey) {
+    constexpr auto store = DataStorageIdentificators::platform;
+    if (auto parent = Manager::defaultsGetAny(parentKey, store); parent && parent->is_object() && parent->contains(member)) {
+        parent->erase(member);
+        Manager::defaultsSave(*parent, parentKey, store);
+    }
+    Manager::defaultsRemove(fullKey, store);
+}
+
 void handleMandatoryUpdate(const Json& payload) {
     std::string text;
     if (const auto it = payload.find("message"); it != payload.end() && it->is_string()) text = it->get<std::string>();
@@ -123,8 +134,9 @@ void handleMandatoryUpdate(const Json& payload) {
         Manager::defaultsSave(Json(member.boolValue()), Platform::Mandatory::mandatory,
                               DataStorageIdentificators::platform);
     } else {
-        Manager::defaultsRemove(Platform::Mandatory::Messages::message, DataStorageIdentificators::platform);
-        Manager::defaultsRemove(Platform::Mandatory::mandatory, DataStorageIdentificators::platform);
+        // Absent values: the stored message and flag are cleared.
+        clearNested(Platform::Mandatory::Messages::messagesPath, "message", Platform::Mandatory::Messages::message);
+        clearNested("mandatory", "mandatory", Platform::Mandatory::mandatory);
     }
     foundation::NotificationCenter::defaultCenter().post(std::string(versionServiceCheck));
 }

@@ -264,8 +264,9 @@ TEST_F(CustomizationTest, MandatoryPushStoresItsMessageAndAsksForAVersionCheck) 
     EXPECT_EQ(stored().first, Json("later"));
     EXPECT_EQ(stored().second, Json(false));
     EXPECT_TRUE(layer->didHandleRemoteNotification("mandatory_topic_ios", Json{{"message", "not json"}}));
-    EXPECT_FALSE(stored().first);
-    EXPECT_FALSE(stored().second);
+    EXPECT_TRUE(!stored().first || stored().first->is_null());
+    EXPECT_TRUE(!stored().second || stored().second->is_null());
+    EXPECT_FALSE(Manager::defaultsGetBool(Platform::Mandatory::mandatory, DataStorageIdentificators::platform, false));
     EXPECT_EQ(checks, 3);
     EXPECT_FALSE(layer->didHandleRemoteNotification("unknow", Json::object()));
     observer.remove();

@@ -192,6 +192,7 @@ protected:
         ASSERT_NE(screen, nullptr);
         screen->continueButton()->sendActionsForControlEvents(ui::touchUpInside);
         drain();
+        advance(1.0);
     }
 
     std::shared_ptr<LaunchLayer> launchLayer;
@@ -213,6 +214,7 @@ TEST_F(SessionExpiredTest, ShownOnceAndNeverStacked) {
 TEST_F(SessionExpiredTest, OwnSessionWithoutTokenStillLeavesForTheSignIn) {
     launchLayer->loginViewsCustomizationLayer()->showSessionsExpiredView(SessionType::kartovaSession);
     drain();
+    advance(1.0);
     tapConfirm();
     drain();
     EXPECT_EQ(launchLayer->profile->logouts, 0);
@@ -225,6 +227,7 @@ TEST_F(SessionExpiredTest, OwnSessionWithTokenSignsOutThenOpensTheSignIn) {
     Manager::getKeychain().set("code", "secretCode");
     launchLayer->loginViewsCustomizationLayer()->showSessionsExpiredView(SessionType::kartovaSession);
     drain();
+    advance(1.0);
     tapConfirm();
     drain();
     EXPECT_EQ(launchLayer->profile->logouts, 1);
