@@ -34,6 +34,8 @@ target_link_libraries(kartova PUBLIC PkgConfig::KARTOVA_ICU)
 
 # Phone numbers: parsing with a default region and the E.164, international, national and
 # RFC 3966 forms (no pkg-config file; its messages need protobuf).
+find_path(PHONENUMBER_INCLUDE_DIR phonenumbers/phonenumberutil.h REQUIRED)
 find_library(PHONENUMBER_LIBRARY phonenumber REQUIRED)
 pkg_check_modules(KARTOVA_PROTOBUF REQUIRED IMPORTED_TARGET protobuf)
+target_include_directories(kartova PUBLIC "${PHONENUMBER_INCLUDE_DIR}")
 target_link_libraries(kartova PUBLIC "${PHONENUMBER_LIBRARY}" PkgConfig::KARTOVA_PROTOBUF)

@@ -2,7 +2,8 @@
 
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/config/ServerErrorHooks.hpp"
-#include "kartova/user/DeviceParameters.hpp"
+#include "kartova/user/PhoneNumbers.hpp"
+#include "kartova/user/RequestHeaders.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -7,7 +7,7 @@
 #include "kartova/config/ManagerServerErrors.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
-#include "kartova/customization/PushNotificationsCustomizationLayerProtocol.hpp"
+#include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
 #include "net/Session.hpp"
 
 #include <nlohmann/json.hpp>
@@ -58,7 +58,7 @@ rx::DisposablePtr DefaultSessionManagerAPILayer::sessionRevokedDisposable() {
     const auto push = CustomizationLayer::current()->pushNotificationsCustomizationLayer();
     rx::DisposablePtr observation;
     if (push) {
-        observation = push->userPushNotifications().tokenLogout.asSignal().observeValues([](const Json&) {
+        observation = push->userPushNotifications()->tokenLogout()->asSignal().observeValues([](const Json&) {
             // Whatever the payload: the session is gone.
             dispatch::DispatchQueue::main().async([] {
                 if (const auto views = CustomizationLayer::current()->loginViewsCustomizationLayer()) {

@@ -53,4 +53,42 @@ void CustomizationLayer::set(std::shared_ptr<CustomizationLayerProtocol> layer) 
     }
 }
 
+namespace {
+
+struct CartsManagerHolder {
+    std::once_flag once;
+    std::shared_ptr<CartsManagerProtocol> manager;
+};
+
+struct CartsManagerSlot {
+    std::mutex mutex;
+    std::shared_ptr<CartsManagerHolder> holder = std::make_shared<CartsManagerHolder>();
+};
+
+CartsManagerSlot& cartsManagerSlot() {
+    static auto* instance = [] {
+        auto* made = new CartsManagerSlot;
+        foundation::registerSharedInstanceReset("kartova.CartsManager", [made] {
+            std::lock_guard lock(made->mutex);
+            made->holder = std::make_shared<CartsManagerHolder>();
+        });
+        return made;
+    }();
+    return *instance;
+}
+
+}  // namespace
+
+std::shared_ptr<CartsManagerProtocol> CartsManager::current() {
+    std::shared_ptr<CartsManagerHolder> holder;
+    {
+        auto& slot = cartsManagerSlot();
+        std::lock_guard lock(slot.mutex);
+        holder = slot.holder;
+    }
+    // Run-once: a first read from two threads still takes one manager.
+    std::call_once(holder->once, [&] { holder->manager = CustomizationLayer::current()->cartsManager(); });
+    return holder->manager;
+}
+
 }  // namespace kartova

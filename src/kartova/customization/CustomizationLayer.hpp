@@ -18,4 +18,14 @@ public:
     static void set(std::shared_ptr<CustomizationLayerProtocol> layer);
 };
 
+class CartsManagerProtocol;
+
+/// The global carts manager: taken once, on first read, from the active layer's slot and never
+/// refreshed, so it must not be read before start-up stored the host's layer.
+class CartsManager {
+public:
+    CartsManager() = delete;
+    static std::shared_ptr<CartsManagerProtocol> current();
+};
+
 }  // namespace kartova

@@ -1,45 +1,106 @@
 #pragma once
 
+#include "kartova/customization/push/NotificationHandlerProtocol.hpp"
+
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
+
+namespace kartova::ui {
+class View;
+class ViewController;
+}  // namespace kartova::ui
 
 namespace kartova {
 
 class APICustomizationLayerProtocol;
+class AuthManagerProtocol;
+class CartsManagerProtocol;
 class DataCustomizationLayerProtocol;
 class DefaultDataBaseManager;
 class EventCustomizationLayerProtocol;
+class HomePageCustomizationLayerProtocol;
+class LaunchManagerProtocol;
 class LoginViewsCustomizationProtocol;
+class MandatoryUpdateCustomizationLayerProtocol;
+class OnboardingViewCustomizationLayerProtocol;
+class OrderCustomizationLayerProtocol;
+class PopupCustomizationProtocol;
+class ProductInfoCustomizationLayerProtocol;
 class ProfileCustomizationLayerProtocol;
-class PushNotificationsCustomizationLayerProtocol;
+class PurchaseCustomizationLayerProtocol;
+class PushNotificationCustomizationProtocol;
 class ResourceManagerCustomizationLayerProtocol;
+class RichContentCustomizationLayerProtocol;
+class ShelfCustomizationLayerProtocol;
+class SplashCustomizationLayer;
+class StorePickerCustomizationLayerProtocol;
 
-/// The active variant's replaceable behaviour, one slot per screen or service. Slots are filled
-/// while the layer is built and only read afterwards, from any thread. Only the slots the
-/// backend calls read are declared so far; the other subsystems add theirs.
+/// Stand-ins for the start-up subsystem's URL parsing service and localization manager, whose
+/// hooks answer nothing until that subsystem provides them.
+class DefaultURLParsingService;
+class KovaLocalizationManager;
+
+/// The active variant's replaceable behaviour: one slot per screen or service, read through the
+/// global CustomizationLayer each time it is needed, plus the application-level hooks. Slots are
+/// filled while the layer is built; apart from `cartsManager` nothing writes them afterwards.
+/// A slot of a subsystem that is not built yet is empty (nullptr).
 class CustomizationLayerProtocol {
 public:
     virtual ~CustomizationLayerProtocol() = default;
 
-    virtual std::shared_ptr<PushNotificationsCustomizationLayerProtocol> pushNotificationsCustomizationLayer()
-        const = 0;
+    // --- Read-only slots, in declaration order -------------------------------------------------
+    virtual std::shared_ptr<ShelfCustomizationLayerProtocol> shelfCustomizationLayer() const = 0;
+    virtual std::shared_ptr<PushNotificationCustomizationProtocol> pushNotificationsCustomizationLayer() const = 0;
     virtual std::shared_ptr<ProfileCustomizationLayerProtocol> profileCustomizationLayer() const = 0;
-    virtual std::shared_ptr<APICustomizationLayerProtocol> apiCustomizationLayer() const = 0;
-    /// None until the sign-in screens provide their views.
-    virtual std::shared_ptr<LoginViewsCustomizationProtocol> loginViewsCustomizationLayer() const = 0;
-
-    // Resource manager slot: which theme and language documents are loaded, and from where.
-    virtual std::shared_ptr<ResourceManagerCustomizationLayerProtocol> resourceManager() const = 0;
-
+    virtual std::shared_ptr<StorePickerCustomizationLayerProtocol> storePickerCustomizationLayer() const = 0;
+    /// The user database's record types and user class, and the data hooks.
+    virtual std::shared_ptr<DataCustomizationLayerProtocol> dataCustomizationLayer() const = 0;
+    std::shared_ptr<DataCustomizationLayerProtocol> data() const { return dataCustomizationLayer(); }
+    virtual std::shared_ptr<HomePageCustomizationLayerProtocol> homePageCustomizationLayer() const = 0;
     /// The event manager's slot; the default (defined with the analytics code) supplies a
     /// DefaultEventCustomizationLayer.
     virtual std::shared_ptr<EventCustomizationLayerProtocol> eventMangerCustomizationLayer() const;
-
-    // Data slot: the user database's record types and user class, and the data hooks.
-    virtual std::shared_ptr<DataCustomizationLayerProtocol> dataCustomizationLayer() const = 0;
-    std::shared_ptr<DataCustomizationLayerProtocol> data() const { return dataCustomizationLayer(); }
-
-    /// The one catalogue database manager, made with the layer and kept for its life.
+    virtual std::shared_ptr<OnboardingViewCustomizationLayerProtocol> onboardingViewCustomizationLayer() const = 0;
+    /// Which theme and language documents are loaded, and from where.
+    virtual std::shared_ptr<ResourceManagerCustomizationLayerProtocol> resourceManagerCustomizationLayer() const = 0;
+    std::shared_ptr<ResourceManagerCustomizationLayerProtocol> resourceManager() const {
+        return resourceManagerCustomizationLayer();
+    }
+    virtual std::shared_ptr<RichContentCustomizationLayerProtocol> richContentCustomizationLayer() const = 0;
+    virtual std::shared_ptr<ProductInfoCustomizationLayerProtocol> productInfoCustomizationLayer() const = 0;
+    virtual std::shared_ptr<APICustomizationLayerProtocol> apiCustomizationLayer() const = 0;
+    virtual std::shared_ptr<PopupCustomizationProtocol> popupCustomizationLayer() const = 0;
+    virtual std::shared_ptr<PurchaseCustomizationLayerProtocol> purchaseCustomizationLayer() const = 0;
+    virtual std::shared_ptr<OrderCustomizationLayerProtocol> orderCustomizationLayer() const = 0;
+    virtual std::shared_ptr<MandatoryUpdateCustomizationLayerProtocol> mandatoryUpdateCustomizationLayer() const = 0;
+    virtual std::shared_ptr<SplashCustomizationLayer> splashCustomizationLayer() const = 0;
+    virtual std::shared_ptr<LoginViewsCustomizationProtocol> loginViewsCustomizationLayer() const = 0;
+    virtual std::shared_ptr<LaunchManagerProtocol> launchManager() const = 0;
     virtual std::shared_ptr<DefaultDataBaseManager> dataBaseManager() const = 0;
+    virtual std::shared_ptr<AuthManagerProtocol> authManager() const = 0;
+
+    // --- The one slot callers may replace ----------------------------------------------------
+    virtual std::shared_ptr<CartsManagerProtocol> cartsManager() const = 0;
+    virtual void setCartsManager(std::shared_ptr<CartsManagerProtocol> manager) = 0;
+
+    // --- Application-level hooks (main thread) ---------------------------------------------------
+    virtual void shareApp() = 0;
+    virtual void didReceiveRemoteNotification(const Json& payload, FetchCompletionHandler completion) = 0;
+    virtual bool checkReversedNavigationBarItems() = 0;
+    virtual std::shared_ptr<ui::View> createPreloaderView() = 0;
+    virtual std::shared_ptr<ui::ViewController> customViewControllerForAnonymousToRegister() = 0;
+    virtual std::shared_ptr<ui::ViewController> splashScreen() = 0;
+    virtual std::shared_ptr<ui::ViewController> getPurchaseViewController() = 0;
+    virtual std::shared_ptr<ui::View> getCustomInfoMessageView(const std::string& text,
+                                                              const std::map<std::string, std::string>& links) = 0;
+    /// True when the URL was acted on.
+    virtual bool didReceiveScheme(const std::string& url, const Json& options) = 0;
+    virtual bool didHandleRemoteNotification(const std::string& identifier, const Json& payload) = 0;
+    virtual std::shared_ptr<DefaultURLParsingService> URLParsingService() = 0;
+    virtual std::vector<std::string> getValidLinksArray() = 0;
+    virtual std::shared_ptr<KovaLocalizationManager> getLocalizationManager() = 0;
 };
 
 }  // namespace kartova

@@ -1,59 +1,110 @@
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 
+#include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "kartova/api/DefaultAPICustomizationLayer.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
-#include "kartova/customization/PushNotificationsCustomizationLayerProtocol.hpp"
-
-// Resource manager slot.
-#include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
-
-// Data slot.
+#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
+#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
+#include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
 #include "kartova/entry/DefaultDataCustomizationLayer.hpp"
-
-// Catalogue database manager slot.
-#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 
 namespace kartova {
 
-DefaultCustomizationLayer::DefaultCustomizationLayer()
-    : pushNotificationsCustomizationLayer_(std::make_shared<DefaultPushNotificationsCustomizationLayer>()),
-      profileCustomizationLayer_(std::make_shared<DefaultProfileCustomizationLayer>()),
-      apiCustomizationLayer_(std::make_shared<DefaultAPICustomizationLayer>()),
-      // Resource manager slot.
-      resourceManager_(std::make_shared<DefaultResourceManagerCustomizationLayer>()),
-      // Data slot.
-      dataCustomizationLayer_(std::make_shared<DefaultDataCustomizationLayer>()),
-      // Catalogue database manager slot.
-      dataBaseManager_(std::make_shared<DefaultDataBaseManager>()) {}
+// Empty slots belong to subsystems not built yet (see SlotInterfaces.hpp); the order follows the
+// dependencies: the carts manager needs the API layer, the launch manager the database and auth
+// managers, and the login variant the build's sign-in settings, set before any layer is built.
+DefaultCustomizationLayer::DefaultCustomizationLayer() {
+    dataBaseManager_ = std::make_shared<DefaultDataBaseManager>();
+    profileCustomizationLayer_ = std::make_shared<DefaultProfileCustomizationLayer>();
+    dataCustomizationLayer_ = std::make_shared<DefaultDataCustomizationLayer>();
+    eventMangerCustomizationLayer_ = std::make_shared<DefaultEventCustomizationLayer>();
+    resourceManager_ = std::make_shared<DefaultResourceManagerCustomizationLayer>();
+    apiCustomizationLayer_ = std::make_shared<DefaultAPICustomizationLayer>();
+    popupCustomizationLayer_ = std::make_shared<TransparentBackgroundPopupCustomization>();
+    pushNotificationsCustomizationLayer_ = std::make_shared<DefaultPushNotificationCustomizationLayer>();
+    loginViewsCustomizationLayer_ =
+        LoginViewsCustomizationFactory::main().makeCustomization(ExtractedLogic::loginCustomization());
+}
 
 DefaultCustomizationLayer::~DefaultCustomizationLayer() = default;
 
-std::shared_ptr<PushNotificationsCustomizationLayerProtocol>
-DefaultCustomizationLayer::pushNotificationsCustomizationLayer() const {
+std::shared_ptr<ShelfCustomizationLayerProtocol> DefaultCustomizationLayer::shelfCustomizationLayer() const {
+    return shelfCustomizationLayer_;
+}
+std::shared_ptr<PushNotificationCustomizationProtocol> DefaultCustomizationLayer::pushNotificationsCustomizationLayer()
+    const {
     return pushNotificationsCustomizationLayer_;
 }
 std::shared_ptr<ProfileCustomizationLayerProtocol> DefaultCustomizationLayer::profileCustomizationLayer() const {
     return profileCustomizationLayer_;
 }
+std::shared_ptr<StorePickerCustomizationLayerProtocol> DefaultCustomizationLayer::storePickerCustomizationLayer() const {
+    return storePickerCustomizationLayer_;
+}
+std::shared_ptr<DataCustomizationLayerProtocol> DefaultCustomizationLayer::dataCustomizationLayer() const {
+    return dataCustomizationLayer_;
+}
+std::shared_ptr<HomePageCustomizationLayerProtocol> DefaultCustomizationLayer::homePageCustomizationLayer() const {
+    return homePageCustomizationLayer_;
+}
+std::shared_ptr<EventCustomizationLayerProtocol> DefaultCustomizationLayer::eventMangerCustomizationLayer() const {
+    return eventMangerCustomizationLayer_;
+}
+std::shared_ptr<OnboardingViewCustomizationLayerProtocol> DefaultCustomizationLayer::onboardingViewCustomizationLayer()
+    const {
+    return onboardingViewCustomizationLayer_;
+}
+std::shared_ptr<ResourceManagerCustomizationLayerProtocol>
+DefaultCustomizationLayer::resourceManagerCustomizationLayer() const {
+    return resourceManager_;
+}
+std::shared_ptr<RichContentCustomizationLayerProtocol> DefaultCustomizationLayer::richContentCustomizationLayer() const {
+    return richContentCustomizationLayer_;
+}
+std::shared_ptr<ProductInfoCustomizationLayerProtocol> DefaultCustomizationLayer::productInfoCustomizationLayer() const {
+    return productInfoCustomizationLayer_;
+}
 std::shared_ptr<APICustomizationLayerProtocol> DefaultCustomizationLayer::apiCustomizationLayer() const {
     return apiCustomizationLayer_;
+}
+std::shared_ptr<PopupCustomizationProtocol> DefaultCustomizationLayer::popupCustomizationLayer() const {
+    return popupCustomizationLayer_;
+}
+std::shared_ptr<PurchaseCustomizationLayerProtocol> DefaultCustomizationLayer::purchaseCustomizationLayer() const {
+    return purchaseCustomizationLayer_;
+}
+std::shared_ptr<OrderCustomizationLayerProtocol> DefaultCustomizationLayer::orderCustomizationLayer() const {
+    return orderCustomizationLayer_;
+}
+std::shared_ptr<MandatoryUpdateCustomizationLayerProtocol>
+DefaultCustomizationLayer::mandatoryUpdateCustomizationLayer() const {
+    return mandatoryUpdateCustomizationLayer_;
+}
+std::shared_ptr<SplashCustomizationLayer> DefaultCustomizationLayer::splashCustomizationLayer() const {
+    return splashCustomizationLayer_;
 }
 std::shared_ptr<LoginViewsCustomizationProtocol> DefaultCustomizationLayer::loginViewsCustomizationLayer() const {
     return loginViewsCustomizationLayer_;
 }
-
-// Resource manager slot.
-std::shared_ptr<ResourceManagerCustomizationLayerProtocol> DefaultCustomizationLayer::resourceManager() const {
-    return resourceManager_;
+std::shared_ptr<LaunchManagerProtocol> DefaultCustomizationLayer::launchManager() const {
+    return launchManager_;
 }
-
-// Data slot.
-std::shared_ptr<DataCustomizationLayerProtocol> DefaultCustomizationLayer::dataCustomizationLayer() const {
-    return dataCustomizationLayer_;
+std::shared_ptr<DefaultDataBaseManager> DefaultCustomizationLayer::dataBaseManager() const {
+    return dataBaseManager_;
 }
-
-// Catalogue database manager slot.
-std::shared_ptr<DefaultDataBaseManager> DefaultCustomizationLayer::dataBaseManager() const { return dataBaseManager_; }
+std::shared_ptr<AuthManagerProtocol> DefaultCustomizationLayer::authManager() const {
+    return authManager_;
+}
+std::shared_ptr<CartsManagerProtocol> DefaultCustomizationLayer::cartsManager() const {
+    return cartsManager_;
+}
+void DefaultCustomizationLayer::setCartsManager(std::shared_ptr<CartsManagerProtocol> manager) {
+    cartsManager_ = std::move(manager);
+}
 
 }  // namespace kartova

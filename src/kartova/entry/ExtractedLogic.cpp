@@ -103,3 +103,45 @@ void ExtractedLogic::setShortVersionNumber(std::string version) {
 }
 
 }  // namespace kartova
+
+// --- Sign-in and popup settings of the build ---------------------------------------------------
+
+namespace kartova {
+namespace {
+
+struct Customizations {
+    std::mutex mutex;
+    LoginCustomization login;
+};
+
+Customizations& customizations() {
+    static auto* value = [] {
+        auto* made = new Customizations;
+        foundation::registerSharedInstanceReset("kartova.ExtractedLogic.loginCustomization", [made] {
+            std::lock_guard lock(made->mutex);
+            made->login = {};
+        });
+        return made;
+    }();
+    return *value;
+}
+
+}  // namespace
+
+LoginCustomization ExtractedLogic::loginCustomization() {
+    auto& c = customizations();
+    std::lock_guard lock(c.mutex);
+    return c.login;
+}
+
+void ExtractedLogic::setLoginCustomization(LoginCustomization customization) {
+    auto& c = customizations();
+    std::lock_guard lock(c.mutex);
+    c.login = std::move(customization);
+}
+
+PopupCustomization ExtractedLogic::popupCustomization() {
+    return {};
+}
+
+}  // namespace kartova

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kartova/config/LoginCustomization.hpp"
+#include "kartova/config/PopupCustomization.hpp"
 #include "kartova/entry/EnvironmentConfig.hpp"
 #include "kartova/entry/PlatformId.hpp"
 
@@ -24,6 +26,14 @@ public:
     /// The application's short version text, recorded by the launch; "" until then.
     static std::string shortVersionNumber();
     static void setShortVersionNumber(std::string version);
+
+    /// The build's sign-in settings (variant name, country prefix); built-in values until
+    /// start-up sets them, which it does before the customization layer is built.
+    static LoginCustomization loginCustomization();
+    static void setLoginCustomization(LoginCustomization customization);
+
+    /// The build's popup style name; fixed at build time.
+    static PopupCustomization popupCustomization();
 };
 
 }  // namespace kartova

@@ -10,6 +10,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/customization/login/LoginViewsCustomizationVariants.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/entry/Constants.hpp"
 #include "kartova/storage/tests/EmptySettingsBundle.hpp"
@@ -115,8 +116,9 @@ Outcome loadAndWait(const R& request) {
     return recorder.wait();
 }
 
-class RecordingLoginViews : public LoginViewsCustomizationProtocol {
+class RecordingLoginViews : public DefaultLoginViewsCustomizationVariant {
 public:
+    RecordingLoginViews() : DefaultLoginViewsCustomizationVariant("", "", true, NavigationTitleType::image) {}
     void showSessionsExpiredView(SessionType type) override { shown.push_back(type); }
     std::vector<SessionType> shown;  // main thread only
 };

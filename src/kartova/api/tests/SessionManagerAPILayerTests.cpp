@@ -2,7 +2,7 @@
 
 #include "kartova/api/DefaultAPICustomizationLayer.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
-#include "kartova/customization/PushNotificationsCustomizationLayerProtocol.hpp"
+#include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "net/Session.hpp"
 
@@ -19,7 +19,7 @@ protected:
         return layer->apiCustomizationLayer()->sessionManagerAPILayer();
     }
     void pushTokenLogout(const Json& payload = {{"type", "kartova.user.token.logout"}}) const {
-        layer->pushNotificationsCustomizationLayer()->userPushNotifications().tokenLogout.post(payload);
+        layer->pushNotificationsCustomizationLayer()->userPushNotifications()->tokenLogout()->post(payload);
     }
 };
 

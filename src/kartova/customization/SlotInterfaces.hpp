@@ -1,0 +1,108 @@
+#pragma once
+
+// Interfaces of customization-layer slots whose subsystems are not built yet. The generic layer
+// leaves these slots empty (nullptr); each subsystem's own change declares its operations and
+// puts its `Default...` implementation into the slot. Readers must expect an empty slot.
+
+#include "foundation/Json.hpp"
+#include "kartova/api/KovaError.hpp"
+
+#include <functional>
+#include <optional>
+
+namespace kartova {
+
+/// The shelf screens' replaceable look and behaviour (the shelf subsystem fills it).
+class ShelfCustomizationLayerProtocol {
+public:
+    virtual ~ShelfCustomizationLayerProtocol() = default;
+};
+
+/// The store picker's replaceable behaviour.
+class StorePickerCustomizationLayerProtocol {
+public:
+    virtual ~StorePickerCustomizationLayerProtocol() = default;
+};
+
+/// The home page's replaceable sections and cells.
+class HomePageCustomizationLayerProtocol {
+public:
+    virtual ~HomePageCustomizationLayerProtocol() = default;
+};
+
+/// The onboarding screen of a first launch.
+class OnboardingViewCustomizationLayerProtocol {
+public:
+    virtual ~OnboardingViewCustomizationLayerProtocol() = default;
+};
+
+/// The rich-content pages over the shelf.
+class RichContentCustomizationLayerProtocol {
+public:
+    virtual ~RichContentCustomizationLayerProtocol() = default;
+};
+
+/// The product detail panels and their sections.
+class ProductInfoCustomizationLayerProtocol {
+public:
+    virtual ~ProductInfoCustomizationLayerProtocol() = default;
+};
+
+/// The purchase flow's time slots, order start and placement.
+class PurchaseCustomizationLayerProtocol {
+public:
+    virtual ~PurchaseCustomizationLayerProtocol() = default;
+};
+
+/// The order history cards and actions.
+class OrderCustomizationLayerProtocol {
+public:
+    virtual ~OrderCustomizationLayerProtocol() = default;
+};
+
+/// The mandatory-update screen.
+class MandatoryUpdateCustomizationLayerProtocol {
+public:
+    virtual ~MandatoryUpdateCustomizationLayerProtocol() = default;
+};
+
+/// The splash screen's content.
+class SplashCustomizationLayer {
+public:
+    virtual ~SplashCustomizationLayer() = default;
+};
+
+/// The shopper's baskets and their sync with the server.
+class CartsManagerProtocol {
+public:
+    virtual ~CartsManagerProtocol() = default;
+};
+
+/// Sign-in, registration and sign-out (the start-up subsystem fills it).
+class AuthManagerProtocol {
+public:
+    virtual ~AuthManagerProtocol() = default;
+    /// What the registration screens collected, as a JSON object.
+    virtual Json registrationData() const = 0;
+    /// Signs the user up with `data`; `done(result, error)` on the main queue.
+    virtual void registerUser(const Json& data,
+                              std::function<void(bool result, std::optional<KovaError> error)> done) = 0;
+};
+
+/// The launch flow's screens and states (the start-up subsystem fills it).
+class LaunchManagerProtocol {
+public:
+    enum class LaunchState { onboarding, splashScreen, selectPlatorm, loginView, initial, inapp };
+
+    virtual ~LaunchManagerProtocol() = default;
+    virtual LaunchState currentAppState() const = 0;
+    virtual void setCurrentAppState(LaunchState state) = 0;
+    /// Whether the sign-in walk-through goes on as a guest.
+    virtual bool launchAsAnonymous() = 0;
+    /// Makes the sign-in walk-through the window's root (nothing while it already is).
+    virtual void openLoginView(bool fromSessionExpired) = 0;
+};
+
+std::string_view toString(LaunchManagerProtocol::LaunchState state);
+
+}  // namespace kartova

@@ -1,0 +1,312 @@
+#include "kartova/customization/push/DefaultCartPushNotificationHandler.hpp"
+
+#include "kartova/basket/Contact.hpp"
+#include "kartova/carts/Cart.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/customization/push/CartUserNotificationsLocalized.hpp"
+#include "kartova/keys/TextKeysShared.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerPhoneNumber.hpp"
+#include "objectdb/Database.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+
+namespace kartova {
+namespace {
+
+std::string T(const char* keyPath) {
+    return ResourceManager::shared().LocalizedStringBy(keyPath);
+}
+
+std::optional<std::string> payloadType(const Json& payload) {
+    if (!payload.is_object()) return std::nullopt;
+    const auto it = payload.find("type");
+    if (it == payload.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+/// The stored current user's profile phone: "" without a profile or phone; none without a user
+/// database. A database with no user counts as the anonymous user, who has no profile.
+std::optional<std::string> ownProfilePhone() {
+    const auto database = Manager::getLocalDB();
+    if (!database) return std::nullopt;
+    const auto& userType = CustomizationLayer::current()->data()->getUserType();
+    const auto stored = database->objects(userType.className()).first();
+    if (stored.isNull()) return std::string();
+    const auto profile = KartovaUser(stored).profile();
+    return profile ? profile->phone().value_or("") : std::string();
+}
+
+std::optional<Cart> fetchCart(std::int64_t cartId) {
+    const auto database = Manager::getLocalDB();
+    if (!database) return std::nullopt;
+    return database->objects<Cart>().filter("cartId == %ld", cartId).first();
+}
+
+std::optional<CartProduct> fetchCartProduct(const Cart& cart, const std::string& productId) {
+    return cart.products().filter("productId == %@ AND deleted == false", productId).first();
+}
+
+std::optional<Contact> fetchContact(const std::string& phoneNumber) {
+    const auto database = Manager::getLocalDB();
+    if (!database) return std::nullopt;
+    return database->objects<Contact>().filter("phoneNumber == %@", phoneNumber).first();
+}
+
+/// The platform's integer value of a text: optional leading blanks and sign, then digits; 0
+/// when there are none. Clamped to the 64-bit range.
+std::int64_t leadingInteger(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::int64_t value = 0;
+    constexpr auto max = std::numeric_limits<std::int64_t>::max();
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i] - '0';
+        if (value > (max - digit) / 10) return negative ? std::numeric_limits<std::int64_t>::min() : max;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+/// Decimal form without trailing zeros after the point ("2", "1.5").
+std::string removeZerosFromSuffix(double value) {
+    std::ostringstream out;
+    out.precision(15);
+    out << std::fixed << value;
+    std::string text = out.str();
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (!text.empty() && text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text;
+}
+
+/// User-perceived characters: code points that do not merely combine with the one before.
+std::int64_t characterCount(const std::string& text) {
+    std::int64_t count = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        char32_t code = length == 1 ? c : c & (0xFF >> (length + 1));
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        const bool combining = (code >= 0x0300 && code <= 0x036F) || (code >= 0x0591 && code <= 0x05C7) ||
+                               (code >= 0x064B && code <= 0x065F) || code == 0x200D ||
+                               (code >= 0xFE00 && code <= 0xFE0F) || (code >= 0x1F3FB && code <= 0x1F3FF);
+        if (!combining || count == 0) ++count;
+        i += length;
+    }
+    return count;
+}
+
+notifications::NotificationRequest requestFor(const std::string& identifier, const Json& payload,
+                                              const std::string& category) {
+    notifications::NotificationRequest request;
+    request.identifier = identifier;
+    request.categoryIdentifier = category;
+    request.userInfo = payload.is_object() ? payload : Json::object();
+    if (payload.is_object()) {
+        if (const auto aps = payload.find("aps"); aps != payload.end() && aps->is_object()) {
+            if (const auto alert = aps->find("alert"); alert != aps->end()) {
+                if (alert->is_string()) request.body = alert->get<std::string>();
+                if (alert->is_object()) {
+                    request.title = alert->value("title", "");
+                    request.body = alert->value("body", "");
+                }
+            }
+        }
+    }
+    return request;
+}
+
+}  // namespace
+
+bool DefaultCartPushNotificationHandler::checkActiveCart(const CartPushContainer& container) const {
+    if (!container.cart) return false;
+    const auto database = Manager::getLocalDB();
+    if (!database) return false;
+    const auto& userType = CustomizationLayer::current()->data()->getUserType();
+    const auto stored = database->objects(userType.className()).first();
+    if (stored.isNull()) return false;
+    // The user's active section keeps the server id of the active basket.
+    const auto active = KartovaUser(stored).active();
+    const auto activeCartId = active ? active->cart() : std::nullopt;
+    return activeCartId && *activeCartId == container.cart->cartId;
+}
+
+void DefaultCartPushNotificationHandler::handleUserNotification(const Json& payload) {
+    fetchRequest(payload, [](notifications::NotificationRequest request) {
+        notifications::UserNotificationCenter::current().add(std::move(request));
+    });
+}
+
+bool DefaultCartPushNotificationHandler::handleNotification(const Json& payload, const FetchCompletionHandler&) {
+    const auto type = payloadType(payload);
+    if (!type || !endsWith(*type, identifier())) return false;
+    const auto container = CartPushContainer::fromPayload(payload);
+    const auto ownPhone = ownProfilePhone();
+    if (!ownPhone) return false;
+    if (!container.performer) return false;
+    const auto& performerPhone = container.performer->mobilePhone;
+    // The user's own action comes back to this device too; numbers are compared in E.164 form
+    // because the profile, the stored sign-in number and the backend write them differently.
+    if (Manager::isSamePhoneNumber(performerPhone, *ownPhone)) return false;
+    if (Manager::isSamePhoneNumber(performerPhone, Manager::getPhoneNumberWithoutFormatWithPrefix())) return false;
+    post(container);
+    return true;
+}
+
+void DefaultCartPushNotificationHandler::fetchRequest(
+    const Json& payload, const std::function<void(notifications::NotificationRequest)>& completion) {
+    if (completion) completion(requestFor(identifier(), payload, "kartova.cart"));
+}
+
+bool DefaultCartUserAddedHandler::handleNotification(const Json& payload, const FetchCompletionHandler& completion) {
+    return DefaultCartPushNotificationHandler::handleNotification(payload, completion);
+}
+
+void DefaultCartUserAddedHandler::fetchRequest(
+    const Json& payload, const std::function<void(notifications::NotificationRequest)>& completion) {
+    if (completion) completion(requestFor(identifier(), payload, "kartova.cart.invite"));
+}
+
+bool DefaultCartProductChangedHandler::handleNotification(const Json& payload,
+                                                          const FetchCompletionHandler& completion) {
+    return DefaultCartPushNotificationHandler::handleNotification(payload, completion);
+}
+
+void DefaultCartProductChangedHandler::fetchRequest(
+    const Json& payload, const std::function<void(notifications::NotificationRequest)>& completion) {
+    DefaultCartPushNotificationHandler::fetchRequest(payload, completion);
+}
+
+void DefaultCartStatusChangedHandler::fetchRequest(
+    const Json& payload, const std::function<void(notifications::NotificationRequest)>& completion) {
+    DefaultCartPushNotificationHandler::fetchRequest(payload, completion);
+}
+
+void DefaultCartUserAcceptedHandler::fetchRequest(
+    const Json& payload, const std::function<void(notifications::NotificationRequest)>& completion) {
+    DefaultCartPushNotificationHandler::fetchRequest(payload, completion);
+}
+
+ProductChangedNotificationMessage::Message DefaultCartProductChangedHandler::message(
+    const CartPushContainer& container) const {
+    const std::string productId = container.product ? container.product->productId : std::string();
+    if (const auto product = Manager::DBGetProductByID(productId)) {
+        const auto measure = product->productMeasure();
+        if (measure >= 1 && measure <= 3) return messageWithSaleStep(container, product->productName());
+    }
+    return messageWithoutProductName(container);
+}
+
+ProductChangedNotificationMessage::Message DefaultCartProductChangedHandler::messageWithSaleStep(
+    const CartPushContainer& container, const std::string& productName) const {
+    using L = CartUserNotificationsLocalized;
+    return {T(L::changedProductQuantity) + productName + " " + T(L::in) + T(L::inSharedBasket) + " " +
+                cartNameWithBrackets(container),
+            0};
+}
+
+ProductChangedNotificationMessage::Message DefaultCartProductChangedHandler::messageWithoutProductName(
+    const CartPushContainer& container) const {
+    using L = CartUserNotificationsLocalized;
+    using BasketView = keys::text::SupportingViews::BasketView;
+    std::optional<Cart> cart;
+    if (container.cart) cart = fetchCart(container.cart->cartId);
+    if (cart && container.product) {
+        const auto& productId = container.product->productId;
+        const auto line = fetchCartProduct(*cart, productId);
+        const std::int64_t oldQuantity = line ? line->quantity() : 0;
+        const std::int64_t newQuantity = leadingInteger(container.product->quantity);
+        // Saturating: a pushed quantity near the 64-bit limits must not overflow.
+        std::int64_t difference = 0;
+        if (__builtin_sub_overflow(newQuantity, oldQuantity, &difference)) {
+            difference = newQuantity < 0 ? std::numeric_limits<std::int64_t>::min()
+                                         : std::numeric_limits<std::int64_t>::max();
+        }
+        const double n = difference == std::numeric_limits<std::int64_t>::min()
+                             ? -static_cast<double>(difference)
+                             : static_cast<double>(std::llabs(difference));
+        const auto product = Manager::DBGetProductByID(productId);
+        const double saleStep = product ? product->productSaleStep() : 1.0;
+        const std::string amount = (n == 1 && saleStep == 1.0)
+                                       ? T(BasketView::productsCountSingle) + " " + removeZerosFromSuffix(saleStep)
+                                       : removeZerosFromSuffix(saleStep * n) + " " + T(BasketView::productsCountPlural);
+        const std::string basketText = T(L::inSharedBasket);
+        const std::string basketName = cartNameWithBrackets(container);
+        if (difference < 0) {
+            const auto action = T(L::decreasedNumberOfItems);
+            return {action + " " + amount + " " + T(L::removedPrefix) + basketText + " " + basketName,
+                    characterCount(action)};
+        }
+        if (difference > 0) {
+            const auto action = T(L::increasedNumberOfItems);
+            return {action + " " + amount + " " + T(L::addedPrefix) + basketText + " " + basketName,
+                    characterCount(action)};
+        }
+        const auto changed = T(L::changedProductQuantity);
+        return {changed + basketText + " " + basketName, characterCount(changed)};
+    }
+    const std::string name = container.cart && container.cart->name ? *container.cart->name : std::string();
+    return {T(L::changedProductQuantity) + " " + T(L::inSharedBasket) + " " + name, 0};
+}
+
+std::string cartNameWithBrackets(const CartPushContainer& container) {
+    if (!container.cart || !container.cart->name) return {};
+    return " ''" + *container.cart->name + "''";
+}
+
+std::optional<std::string> compactedAndJoined(const std::vector<std::optional<std::string>>& parts,
+                                              const std::string& separator) {
+    std::string joined;
+    bool first = true;
+    for (const auto& part : parts) {
+        if (!part) continue;
+        if (!first) joined += separator;
+        joined += *part;
+        first = false;
+    }
+    if (joined.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+    return joined;
+}
+
+namespace ContactManager {
+
+std::string contactName(const std::optional<std::string>& firstName, const std::optional<std::string>& lastName,
+                        const std::string& fallback) {
+    return compactedAndJoined({firstName, lastName}, " ").value_or(fallback);
+}
+
+std::string contactName(const CartPerformerPushObject& performer) {
+    auto contact = fetchContact(performer.mobilePhone);
+    if (!contact) {
+        // Contacts are stored as the address book writes them; try the number's E.164 form too.
+        const auto e164 = Manager::phoneNumberE164(performer.mobilePhone, Manager::defaultPhoneRegion());
+        if (e164 && *e164 != performer.mobilePhone) contact = fetchContact(*e164);
+    }
+    if (contact) {
+        return "\u200F" + contactName(contact->firstName(), contact->lastName(), performer.mobilePhone);
+    }
+    return contactName(performer.firstName, performer.lastName, performer.mobilePhone);
+}
+
+}  // namespace ContactManager
+
+}  // namespace kartova

@@ -1,0 +1,286 @@
+#include "CustomizationTest.hpp"
+
+#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
+#include "kartova/customization/login/LoginViewsCustomizationVariants.hpp"
+#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
+#include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
+#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/entry/KartovaService.hpp"
+#include "kartova/user/ManagerPhoneNumber.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/config/ServerErrorHooks.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "notifications/UserNotificationCenter.hpp"
+#include "ui/core/DeviceProfile.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+using test::CustomizationTest;
+
+class CountingCarts : public CartsManagerProtocol {};
+
+TEST_F(CustomizationTest, SlotsHoldTheirDefaultsOnceAndTheGlobalCartsManagerIsTakenOnce) {
+    EXPECT_EQ(layer->pushNotificationsCustomizationLayer(), layer->pushNotificationsCustomizationLayer());
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultPushNotificationCustomizationLayer>(
+        layer->pushNotificationsCustomizationLayer()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<TransparentBackgroundPopupCustomization>(layer->popupCustomizationLayer()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewsCustomizationVariant2>(layer->loginViewsCustomizationLayer()));
+    EXPECT_NE(layer->dataBaseManager(), nullptr);
+    EXPECT_NE(layer->apiCustomizationLayer(), nullptr);
+    EXPECT_NE(layer->eventMangerCustomizationLayer(), nullptr);
+    EXPECT_EQ(layer->resourceManager(), layer->resourceManagerCustomizationLayer());
+    // Subsystems not built yet leave their slots empty rather than pretend.
+    EXPECT_EQ(layer->shelfCustomizationLayer(), nullptr);
+    EXPECT_EQ(layer->launchManager(), nullptr);
+
+    const auto first = std::make_shared<CountingCarts>();
+    layer->setCartsManager(first);
+    EXPECT_EQ(CartsManager::current(), first);
+    layer->setCartsManager(std::make_shared<CountingCarts>());
+    EXPECT_EQ(CartsManager::current(), first);  // never refreshed
+}
+
+TEST_F(CustomizationTest, LoginVariantIsChosenByExactName) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"variant1", "1"}, {"variant2", "2"}, {"variant3", "3"}, {"Variant2", "default"},
+        {"variant4", "default"}, {" variant2", "default"}, {"", "default"},
+    };
+    for (const auto& [name, expected] : cases) {
+        LoginCustomization settings;
+        settings.loginVariant = name;
+        ExtractedLogic::setLoginCustomization(settings);
+        const auto views = DefaultCustomizationLayer().loginViewsCustomizationLayer();
+        std::string kind = "default";
+        if (std::dynamic_pointer_cast<LoginViewsCustomizationVariant1>(views)) kind = "1";
+        if (std::dynamic_pointer_cast<LoginViewsCustomizationVariant2>(views)) kind = "2";
+        if (std::dynamic_pointer_cast<LoginViewsCustomizationVariant3>(views)) kind = "3";
+        EXPECT_EQ(kind, expected) << name;
+        if (kind == "default") {
+            EXPECT_EQ(views->countryCode(), "");
+            EXPECT_EQ(views->countryISO3(), "");
+            EXPECT_TRUE(views->shouldShowCountryCode());
+            EXPECT_EQ(views->navigationTitleType(), NavigationTitleType::image);
+            EXPECT_TRUE(views->loginNavigationBarIsHidden());
+            EXPECT_EQ(views->firstLoginScreen(), nullptr);
+        } else {
+            EXPECT_EQ(views->countryCode(), settings.countryCode);
+            EXPECT_EQ(views->navigationTitleType(), kind == "1" ? NavigationTitleType::title : NavigationTitleType::image);
+        }
+    }
+}
+
+TEST_F(CustomizationTest, PopupStyleByNameAndRowInsetsFollowTheScreenWidth) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<WhiteBlurredBackgroundShortButtonPopupCustomization>(
+        PopupCustomizationFactory::makeCustomization("whiteBlurredBackgroundShortButton")));
+    EXPECT_TRUE(std::dynamic_pointer_cast<TransparentBackgroundPopupCustomization>(
+        PopupCustomizationFactory::makeCustomization("transparentBackground")));
+    for (const auto* name : {"whiteBlurredBackground", "", "WhiteBlurredBackground", "other"}) {
+        const auto style = PopupCustomizationFactory::makeCustomization(name);
+        EXPECT_TRUE(std::dynamic_pointer_cast<WhiteBlurredBackgroundPopupCustomization>(style) &&
+                    !std::dynamic_pointer_cast<WhiteBlurredBackgroundShortButtonPopupCustomization>(style))
+            << name;
+    }
+    auto profile = ui::Screen::main().profile();
+    profile.screenSize = {375, 667};
+    ui::Screen::main().setProfile(profile);
+    EXPECT_NEAR(WhiteBlurredBackgroundPopupCustomization().buttonStackInsets().left, 38.0, 1e-9);
+    EXPECT_NEAR(WhiteBlurredBackgroundShortButtonPopupCustomization().buttonStackInsets().right, 107.75, 1e-9);
+    profile.screenSize = {320, 568};
+    ui::Screen::main().setProfile(profile);
+    EXPECT_NEAR(TransparentBackgroundPopupCustomization().buttonStackInsets().left, 30.96, 1e-9);
+    EXPECT_EQ(TransparentBackgroundPopupCustomization().popupInsets().bottom, 30);
+    ui::Screen::main().reset();
+}
+
+// --- Push dispatch ------------------------------------------------------------------------------
+
+class PushTest : public CustomizationTest {
+protected:
+    void SetUp() override {
+        CustomizationTest::SetUp();
+        push = std::dynamic_pointer_cast<DefaultPushNotificationCustomizationLayer>(
+            layer->pushNotificationsCustomizationLayer());
+        ASSERT_NE(push, nullptr);
+    }
+
+    static Json cartPush(const std::string& type, const std::string& performerPhone) {
+        return Json{{"type", type},
+                    {"cart", R"({"name":"Home","cartId":42})"},
+                    {"performer", Json{{"mobilePhone", performerPhone}, {"userId", 9}}.dump()}};
+    }
+
+    std::shared_ptr<DefaultPushNotificationCustomizationLayer> push;
+};
+
+TEST_F(PushTest, OnlyStringTypesWithTheExactPrefixAreDispatched) {
+    int logouts = 0;
+    auto token = push->userPushNotifications()->tokenLogout()->asSignal().observeValues([&](const Json&) { ++logouts; });
+    EXPECT_FALSE(push->handleNotification(Json{{"type", 5}}, nullptr));
+    EXPECT_FALSE(push->handleNotification(Json::object(), nullptr));
+    EXPECT_FALSE(push->handleNotification(Json{{"type", "Kartova.user.token.logout"}}, nullptr));
+    EXPECT_FALSE(push->handleNotification(Json{{"type", "kartova.unknown"}}, nullptr));
+    EXPECT_EQ(logouts, 0);
+    EXPECT_TRUE(push->handleNotification(Json{{"type", "kartova.user.token.logout"}, {"extra", 1}}, nullptr));
+    EXPECT_TRUE(push->handleNotification(Json{{"type", "kartova.x.kartova.user.token.logout"}}, nullptr));
+    EXPECT_EQ(logouts, 2);
+    token->dispose();
+}
+
+TEST_F(PushTest, CartPushesFromOtherMembersAreTakenByTheirOwnHandlerOnly) {
+    writeUser("Profile", Json{{"externalId", "u1"}, {"phone", "054-123-4567"}});
+    writeUser("KartovaUser", Json{{"userID", 1}, {"profile", {{"externalId", "u1"}}}});
+    const auto cart = push->cartPushNotifications();
+    std::vector<std::string> taken;
+    std::vector<rx::DisposablePtr> tokens;
+    for (const auto& handler : {cart->userAdded(), cart->userChanged(), cart->changed()}) {
+        tokens.push_back(handler->asSignal().observeValues(
+            [&taken, id = handler->identifier()](const CartPushContainer& c) { taken.push_back(id + ":" + *c.type); }));
+    }
+    // The user's own number, however written, is recognised in E.164 form.
+    EXPECT_FALSE(push->handleNotification(cartPush("kartova.cart.user.added", "+972541234567"), nullptr));
+    EXPECT_FALSE(push->handleNotification(cartPush("kartova.cart.user.added", "+972 54-123-4567"), nullptr));
+    EXPECT_TRUE(push->handleNotification(cartPush("kartova.cart.user.added", "+972521111111"), nullptr));
+    EXPECT_TRUE(push->handleNotification(cartPush("kartova.cart.changed", "+972521111111"), nullptr));
+    Json noPerformer = cartPush("kartova.cart.changed", "+972521111111");
+    noPerformer.erase("performer");
+    EXPECT_FALSE(push->handleNotification(noPerformer, nullptr));
+    const std::vector<std::string> expected = {"kartova.cart.user.added:kartova.cart.user.added",
+                                               "kartova.cart.changed:kartova.cart.changed"};
+    EXPECT_EQ(taken, expected);
+    for (auto& t : tokens) t->dispose();
+}
+
+TEST_F(PushTest, PhoneNumbersCompareInE164Form) {
+    EXPECT_TRUE(Manager::isSamePhoneNumber("054-123-4567", "+972541234567"));
+    EXPECT_FALSE(Manager::isSamePhoneNumber("054-123-4567", "+972541234568"));
+    EXPECT_TRUE(Manager::isSamePhoneNumber("", ""));
+    EXPECT_FALSE(Manager::isSamePhoneNumber("+", "054-123-4567"));
+    EXPECT_EQ(Manager::phoneNumberE164("054 123 4567", "IL"), "+972541234567");
+    EXPECT_FALSE(Manager::phoneNumberE164("12", "IL"));
+}
+
+TEST_F(PushTest, CategoriesAreRegisteredOnceBesideTheApplicationsOwn) {
+    auto& center = notifications::UserNotificationCenter::current();
+    center.setNotificationCategories({{.identifier = "host.reminder"}, {.identifier = "kartova.cart", .options = 2}});
+    EXPECT_FALSE(push->handleNotification(Json{{"type", "kartova.nothing"}}, nullptr));
+    EXPECT_FALSE(push->handleNotification(Json{{"type", "kartova.nothing"}}, nullptr));
+    center.flush();
+    const auto categories = center.notificationCategories();
+    ASSERT_EQ(categories.size(), 3u);
+    EXPECT_EQ(categories[0].identifier, "host.reminder");
+    EXPECT_EQ(categories[1].identifier, "kartova.cart");
+    EXPECT_EQ(categories[1].options, 0u);
+    EXPECT_EQ(categories[1].hiddenPreviewsBodyPlaceholder, "%u notifications");
+    EXPECT_EQ(categories[2].identifier, "kartova.cart.invite");
+    ASSERT_EQ(categories[2].actions.size(), 2u);
+    EXPECT_EQ(categories[2].actions[0].identifier, "allowInvite");
+    EXPECT_EQ(categories[2].actions[0].options, notifications::NotificationAction::foreground);
+    EXPECT_EQ(categories[2].actions[1].identifier, "declineInvite");
+    EXPECT_EQ(center.setCategoriesCount(), 2);  // the test's own, then one registration
+}
+
+// --- URL scheme ----------------------------------------------------------------------------------
+
+class RecordingShelf : public DeepLinkingDelegate {
+public:
+    void addProduct(const std::string& id) override { calls.push_back("add " + id); }
+    void showProduct(const std::string& id, bool, bool) override { calls.push_back("show " + id); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(CustomizationTest, UrlsAreTakenOnlyWhenAProductActionHappened) {
+    product("123");
+    auto shelf = std::make_shared<RecordingShelf>();
+    struct Case {
+        std::string url;
+        bool shelfRegistered;
+        bool taken;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"kartova://open/product/123?add_to_basket=true", true, true, {"show 123", "add 123"}},
+        {"kartova://open/product/123?add_to_basket=true&add_to_basket=true", true, true, {"show 123", "add 123", "add 123"}},
+        {"kartova://open/product/123?add_to_basket=TRUE", true, true, {"show 123"}},
+        {"kartova://add/product/123", true, true, {"add 123"}},
+        {"kartova://add/product/123", false, false, {}},
+        {"kartova://open/product/999", true, false, {}},  // not in the catalogue
+        {"kartova://open/product/123/", true, false, {}},  // the empty text is the id
+        {"kartova://open/richcontent/5", true, false, {}},
+        {"kartova://share/product/123", true, false, {}},
+        {"kartova://open", true, false, {}},
+        {"android-app://123%7Cadd", true, true, {"add 123"}},
+        {"android-app://123", true, false, {}},
+        {"android-app:123%7Cadd", true, false, {}},
+        {"no scheme", true, false, {}},
+    };
+    for (const auto& c : cases) {
+        shelf->calls.clear();
+        KartovaService::main().setPushDelegate(c.shelfRegistered ? shelf : nullptr);
+        EXPECT_EQ(layer->didReceiveScheme(c.url, Json::object()), c.taken) << c.url;
+        EXPECT_EQ(shelf->calls, c.calls) << c.url;
+    }
+}
+
+TEST_F(CustomizationTest, TypedPushesCompleteLaterAndIdentifiedOnesAtOnce) {
+    std::vector<BackgroundFetchResult> results;
+    auto record = [&](BackgroundFetchResult r) { results.push_back(r); };
+    layer->didReceiveRemoteNotification(Json{{"type", "kartova.nothing"}}, record);
+    EXPECT_TRUE(results.empty());
+    advance(1.5);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], BackgroundFetchResult::newData);
+    layer->didReceiveRemoteNotification(Json{{"identifier", "somethingElse"}}, record);
+    layer->didReceiveRemoteNotification(Json::object(), record);
+    const std::vector<BackgroundFetchResult> expected = {BackgroundFetchResult::newData, BackgroundFetchResult::newData,
+                                                         BackgroundFetchResult::noData};
+    EXPECT_EQ(results, expected);
+}
+
+}  // namespace
+}  // namespace kartova
+
+namespace kartova {
+namespace {
+
+TEST_F(CustomizationTest, MandatoryPushStoresItsMessageAndAsksForAVersionCheck) {
+    int checks = 0;
+    auto observer = foundation::NotificationCenter::defaultCenter().addObserver(
+        std::string(versionServiceCheck), [&](const foundation::Notification&) { ++checks; });
+    const auto stored = [] {
+        return std::pair(Manager::defaultsGetAny(Platform::Mandatory::Messages::message, DataStorageIdentificators::platform),
+                         Manager::defaultsGetAny(Platform::Mandatory::mandatory, DataStorageIdentificators::platform));
+    };
+    EXPECT_TRUE(layer->didHandleRemoteNotification("mandatory_topic_ios", Json{{"message", R"({"default":"true"})"}}));
+    EXPECT_EQ(stored().first, Json("true"));
+    EXPECT_EQ(stored().second, Json(true));
+    EXPECT_TRUE(layer->didHandleRemoteNotification("mandatory_topic_ios", Json{{"message", R"({"default":"later"})"}}));
+    EXPECT_EQ(stored().first, Json("later"));
+    EXPECT_EQ(stored().second, Json(false));
+    EXPECT_TRUE(layer->didHandleRemoteNotification("mandatory_topic_ios", Json{{"message", "not json"}}));
+    EXPECT_TRUE(!stored().first || stored().first->is_null());
+    EXPECT_TRUE(!stored().second || stored().second->is_null());
+    EXPECT_FALSE(Manager::defaultsGetBool(Platform::Mandatory::mandatory, DataStorageIdentificators::platform, false));
+    EXPECT_EQ(checks, 3);
+    EXPECT_FALSE(layer->didHandleRemoteNotification("unknow", Json::object()));
+    observer.remove();
+}
+
+TEST_F(CustomizationTest, CatalogueUpdatePushWithoutVersionReloadsTheConfiguration) {
+    std::vector<std::int64_t> reloads;
+    ServerErrorHooks::setConfigurationReloader(
+        [&](std::int64_t appId, std::function<void(bool)> done) { reloads.push_back(appId); done(true); });
+    ExtractedLogic::setPlatformID(PlatformId::brenmoor);
+    EXPECT_TRUE(layer->didHandleRemoteNotification("database_update", Json{{"last_db_version", 57}}));
+    EXPECT_EQ(reloads, std::vector<std::int64_t>{10042});
+    ServerErrorHooks::reset();
+}
+
+}  // namespace
+}  // namespace kartova

@@ -1,0 +1,239 @@
+#include "CustomizationTest.hpp"
+
+#include "kartova/config/Platform.hpp"
+#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
+#include "kartova/customization/login/LoginViewsCustomizationVariants.hpp"
+#include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/signin/SessionExpiredViewController.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "security/Keychain.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/WindowRoot.hpp"
+#include "ui/controls/Button.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+using S = LoginScreens;
+namespace K = LoginScreenDataKeys;
+
+class TestScreen : public KovaLoginScreen {
+public:
+    explicit TestScreen(S screen) : screen_(screen) {}
+    S screen() const override { return screen_; }
+    LoginScreenData fetchDataForNextScreen() override { return next; }
+    LoginScreenData fetchDataForPreviousScreen() override { return previous; }
+    void setupUI() override { ++setups; }
+    LoginScreenData next;
+    LoginScreenData previous;
+    int setups = 0;
+
+private:
+    S screen_;
+};
+
+class RecordingLaunch : public LaunchManagerProtocol {
+public:
+    LaunchState currentAppState() const override { return state; }
+    void setCurrentAppState(LaunchState s) override { state = s; }
+    bool launchAsAnonymous() override { return false; }
+    void openLoginView(bool fromSessionExpired) override { opened.push_back(fromSessionExpired); }
+    LaunchState state = LaunchState::initial;
+    std::vector<bool> opened;
+};
+
+class RecordingProfile : public ProfileCustomizationLayerProtocol {
+public:
+    void logout() override { ++logouts; }
+    int logouts = 0;
+};
+
+class LaunchLayer : public DefaultCustomizationLayer {
+public:
+    LaunchLayer() {
+        launchManager_ = launch;
+        profileCustomizationLayer_ = profile;
+    }
+    std::shared_ptr<RecordingLaunch> launch = std::make_shared<RecordingLaunch>();
+    std::shared_ptr<RecordingProfile> profile = std::make_shared<RecordingProfile>();
+};
+
+class LoginFlowTest : public test::CustomizationTest {
+protected:
+    void SetUp() override {
+        CustomizationTest::SetUp();
+        for (int i = 0; i <= static_cast<int>(S::None); ++i) {
+            const auto screen = static_cast<S>(i);
+            const std::string name(toString(screen));
+            ui::ScreenRegistry::shared().registerScreen(name, name,
+                                                        [screen] { return std::make_shared<TestScreen>(screen); });
+        }
+    }
+
+    static std::shared_ptr<LoginViewsCustomizationProtocol> variant(const char* name) {
+        LoginCustomization settings;
+        settings.loginVariant = name;
+        return LoginViewsCustomizationFactory::main().makeCustomization(settings);
+    }
+    static std::optional<S> next(LoginViewsCustomizationProtocol& views, S from, LoginScreenData handed = {}) {
+        TestScreen screen(from);
+        const auto built = views.fetchNextScreen(screen, handed);
+        return built ? std::optional(built->screen()) : std::nullopt;
+    }
+    static std::optional<S> previous(LoginViewsCustomizationProtocol& views, S from) {
+        TestScreen screen(from);
+        const auto built = views.fetchPreviousScreen(screen);
+        return built ? std::optional(built->screen()) : std::nullopt;
+    }
+};
+
+TEST_F(LoginFlowTest, NextScreensFollowEachVariantsTable) {
+    struct Case {
+        const char* variant;
+        S from;
+        std::optional<std::int64_t> segue;
+        std::optional<S> to;
+    };
+    const std::vector<Case> cases = {
+        {"variant1", S::LoginOptionsScreen, 0, std::nullopt},
+        {"variant1", S::LoginOptionsScreen, 1, S::LoginPhoneScreen},
+        {"variant1", S::LoginOptionsScreen, std::nullopt, S::LoginPhoneScreen},
+        {"variant1", S::LoginEmailScreen, 0, S::LoginAccountPlainScreen},
+        {"variant1", S::LoginEmailScreen, 1, S::RegistrationCombinedScreen},
+        {"variant1", S::LoginEmailScreen, 2, std::nullopt},
+        {"variant1", S::LoginNewPasswordScreen, std::nullopt, std::nullopt},
+        {"variant2", S::LoginOptionsScreen, 0, S::LoginScreenWithMessageForAnonymousUser},
+        {"variant2", S::LoginOptionsScreen, 1, S::LoginAccountScreen},
+        {"variant2", S::RegistrationAddressScreen, std::nullopt, S::RegistrationFinalScreen},
+        {"variant2", S::LoginEmailErrorScreen, std::nullopt, S::LoginAccountScreen},
+        {"variant3", S::LoginLicenceScreen, 0, S::LoginAccountScreen},
+        {"variant3", S::RegistrationAccountScreen, std::nullopt, std::nullopt},
+        {"variant3", S::LoginOptionsScreen, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        LoginScreenData handed;
+        if (c.segue) handed[K::segueNumber] = *c.segue;
+        const auto views = variant(c.variant);
+        EXPECT_EQ(next(*views, c.from, handed), c.to) << c.variant << " from " << toString(c.from);
+    }
+    // A segue number that is not an integer counts as missing.
+    EXPECT_EQ(next(*variant("variant1"), S::LoginOptionsScreen, {{K::segueNumber, std::string("0")}}),
+              S::LoginPhoneScreen);
+}
+
+TEST_F(LoginFlowTest, BuiltScreensTakeTheirHandOverDataAndTheirDataSource) {
+    const auto views = variant("variant2");
+    TestScreen errorScreen(S::LoginEmailErrorScreen);
+    const auto account = views->fetchNextScreen(errorScreen, {});
+    ASSERT_TRUE(account);
+    EXPECT_TRUE(account->enableBackButton);
+    EXPECT_EQ(account->customizationDataSource.lock(), views);
+    EXPECT_EQ(static_cast<TestScreen&>(*account).setups, 1);
+    EXPECT_EQ(previous(*views, S::LoginEmailErrorScreen), S::LoginOptionsScreen);
+    EXPECT_EQ(previous(*views, S::LoginPhoneScreen), std::nullopt);
+    EXPECT_EQ(previous(*variant("variant1"), S::LoginPhoneScreen), S::LoginOptionsScreen);
+    // Variant 1 never builds variant 2's screens.
+    EXPECT_EQ(variant("variant1")->loginView({{K::view, S::LoginAccountScreen}}), nullptr);
+    EXPECT_EQ(variant("variant1")->loginView({{K::view, std::string("LoginPhoneScreen")}}), nullptr);
+}
+
+TEST_F(LoginFlowTest, FirstScreenOfVariantTwoFollowsThePhoneStep) {
+    const auto views = variant("variant2");
+    ASSERT_TRUE(views->firstLoginScreen());
+    EXPECT_EQ(views->firstLoginScreen()->screen(), S::LoginPhoneScreen);  // nothing stored
+    Manager::defaultsSave(Json(0), Platform::Data::K_SKIP_BUTTON_STATE, DataStorageIdentificators::platform);
+    EXPECT_EQ(views->firstLoginScreen()->screen(), S::LoginOptionsScreen);
+    EXPECT_EQ(variant("variant3")->firstLoginScreen()->screen(), S::LoginAccountScreen);
+}
+
+TEST_F(LoginFlowTest, DefaultSwitchesAndVariantOnesDiffer) {
+    const auto views = variant("variant2");
+    const auto options = views->customization(TestScreen(S::LoginOptionsScreen));
+    ASSERT_TRUE(options);
+    const auto& record = std::get<LoginOptionsScreenCustomization>(*options);
+    EXPECT_EQ(record.imageSize.width, 120);
+    EXPECT_EQ(record.imageSize.height, 125);
+    EXPECT_FALSE(views->customization(TestScreen(S::LoginEmailScreen)));
+    const auto own = variant("variant1")->customization(TestScreen(S::LoginOptionsScreen));
+    EXPECT_EQ(std::get<LoginOptionsScreenCustomization>(*own).imageSize.width, 319);
+}
+
+class SessionExpiredTest : public LoginFlowTest {
+protected:
+    void SetUp() override {
+        LoginFlowTest::SetUp();
+        LoginCustomization settings;
+        settings.loginVariant = "variant2";
+        ExtractedLogic::setLoginCustomization(settings);
+        launchLayer = std::make_shared<LaunchLayer>();
+        CustomizationLayer::set(launchLayer);
+        window = std::make_shared<ui::Window>();
+        root = std::make_shared<ui::ViewController>();
+        ui::setRootViewController(*window, root);
+        window->makeKeyAndVisible();
+    }
+
+    ui::ViewController* top() const {
+        ui::ViewController* c = root.get();
+        while (c->presentedViewController()) c = c->presentedViewController();
+        return c;
+    }
+
+    void tapConfirm() {
+        auto* screen = dynamic_cast<SessionExpiredViewController*>(top());
+        ASSERT_NE(screen, nullptr);
+        screen->continueButton()->sendActionsForControlEvents(ui::touchUpInside);
+        drain();
+        advance(1.0);
+    }
+
+    std::shared_ptr<LaunchLayer> launchLayer;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ViewController> root;
+};
+
+TEST_F(SessionExpiredTest, ShownOnceAndNeverStacked) {
+    const auto views = launchLayer->loginViewsCustomizationLayer();
+    views->showSessionsExpiredView(SessionType::kartovaSession);
+    drain();
+    ASSERT_NE(dynamic_cast<SessionExpiredViewController*>(top()), nullptr);
+    auto* first = top();
+    views->showSessionsExpiredView(SessionType::externalSession);
+    drain();
+    EXPECT_EQ(top(), first);
+}
+
+TEST_F(SessionExpiredTest, OwnSessionWithoutTokenStillLeavesForTheSignIn) {
+    launchLayer->loginViewsCustomizationLayer()->showSessionsExpiredView(SessionType::kartovaSession);
+    drain();
+    advance(1.0);
+    tapConfirm();
+    drain();
+    EXPECT_EQ(launchLayer->profile->logouts, 0);
+    EXPECT_EQ(launchLayer->launch->opened, std::vector<bool>{true});
+    EXPECT_EQ(dynamic_cast<SessionExpiredViewController*>(top()), nullptr);
+}
+
+TEST_F(SessionExpiredTest, OwnSessionWithTokenSignsOutThenOpensTheSignIn) {
+    Manager::getKeychain().set("token", "userToken");
+    Manager::getKeychain().set("code", "secretCode");
+    launchLayer->loginViewsCustomizationLayer()->showSessionsExpiredView(SessionType::kartovaSession);
+    drain();
+    advance(1.0);
+    tapConfirm();
+    drain();
+    EXPECT_EQ(launchLayer->profile->logouts, 1);
+    EXPECT_FALSE(Manager::getKeychain().get("secretCode"));
+    EXPECT_EQ(launchLayer->launch->opened, std::vector<bool>{true});
+}
+
+}  // namespace
+}  // namespace kartova
