@@ -19,6 +19,8 @@
 #include "support/KartovaTest.hpp"
 #include "support/LoopbackServer.hpp"
 
+#include "ProducerRecorder.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -74,40 +76,22 @@ struct Outcome {
 
 class Recorder {
 public:
-    explicit Recorder(const rx::SignalProducer<Json, KovaError>& producer) : state_(std::make_shared<State>()) {
-        disposable_ =
-            producer.start(rx::Observer<Json, KovaError>([state = state_](const rx::Event<Json, KovaError>& event) {
-                using Kind = rx::Event<Json, KovaError>::Kind;
-                std::lock_guard lock(state->mutex);
-                switch (event.kind()) {
-                    case Kind::value: state->outcome.values.push_back(event.value()); break;
-                    case Kind::failed:
-                        state->outcome.error = event.error();
-                        ++state->outcome.failed;
-                        break;
-                    case Kind::completed: ++state->outcome.completed; break;
-                    case Kind::interrupted: ++state->outcome.interrupted; break;
-                }
-                if (event.isTerminating()) state->changed.notify_all();
-            }));
-    }
+    explicit Recorder(const rx::SignalProducer<Json, KovaError>& producer) : recorder_(producer) {}
 
     /// Waits (real time) for the terminal event.
     Outcome wait(double seconds = 10) {
-        std::unique_lock lock(state_->mutex);
-        state_->changed.wait_for(lock, std::chrono::duration<double>(seconds),
-                                 [this] { return state_->outcome.terminals() > 0; });
-        return state_->outcome;
+        const auto run = recorder_.wait(seconds);
+        Outcome outcome;
+        outcome.values = run.values;
+        outcome.error = run.error;
+        outcome.completed = run.completed;
+        outcome.interrupted = run.interrupted;
+        outcome.failed = run.error ? 1 : 0;
+        return outcome;
     }
 
 private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable changed;
-        Outcome outcome;
-    };
-    std::shared_ptr<State> state_;
-    rx::DisposablePtr disposable_;
+    ProducerRecorder<Json, KovaError> recorder_;
 };
 
 template <std::derived_from<URLRequestParameters> R>
