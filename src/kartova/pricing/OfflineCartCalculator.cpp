@@ -94,11 +94,11 @@ OfflineCartCalculator::Cart OfflineCartCalculator::buildCart(const std::vector<B
         const auto line = std::find_if(cartProducts.begin(), cartProducts.end(),
                                        [&](const BasicCartProduct& l) { return l.productId == productId; });
         if (line == cartProducts.end()) continue;
-        const auto variants = product.productVariants();
-        if (variants.count() == 0) continue;
-        const auto price = variants[0].productVariantInventoryPrice();
+        const auto variant = product.productVariants().first();
+        if (!variant) continue;
+        const auto price = variant->productVariantInventoryPrice();
         if (!price) continue;
-        for (auto& unit : promotionsLocked(product, retailerId)) {
+        for (auto& unit : promotionsLocked(product, productId, retailerId)) {
             if (seen.insert(unit).second) cart.promotions.push_back(std::move(unit));
         }
         cart.lines.push_back(std::make_shared<SimpleCartProduct>(productId, line->productQuantity, *price));
@@ -119,10 +119,11 @@ std::shared_ptr<DiscountCalculator> OfflineCartCalculator::calculatorFor(Cart ca
 std::vector<KovaPromotionPtr> OfflineCartCalculator::promotions(const Product& product, std::int64_t retailerId) {
     std::lock_guard lock(mutex_);
     dropStaleCachesLocked();
-    return promotionsLocked(product, retailerId);
+    return promotionsLocked(product, product.productId(), retailerId);
 }
 
 std::vector<KovaPromotionPtr> OfflineCartCalculator::promotionsLocked(const Product& product,
+                                                                      const std::string& productId,
                                                                       std::int64_t retailerId) {
     const double at = now();
     auto inForceUnits = [at](const std::vector<CachedUnit>& cached) {
@@ -133,7 +134,7 @@ std::vector<KovaPromotionPtr> OfflineCartCalculator::promotionsLocked(const Prod
         return units;
     };
 
-    const std::string key = productKey(product.productId(), retailerId);
+    const std::string key = productKey(productId, retailerId);
     if (const auto found = productToPromotionMap_.find(key); found != productToPromotionMap_.end()) {
         return inForceUnits(found->second);
     }

@@ -65,7 +65,8 @@ private:
 
     Cart buildCart(const std::vector<BasicCartProduct>& cartProducts, const db::Results<Product>& catalogProducts,
                    std::int64_t retailerId);
-    std::vector<KovaPromotionPtr> promotionsLocked(const Product& product, std::int64_t retailerId);
+    std::vector<KovaPromotionPtr> promotionsLocked(const Product& product, const std::string& productId,
+                                                   std::int64_t retailerId);
     std::shared_ptr<DiscountCalculator> calculatorFor(Cart cart, std::int64_t retailerId) const;
     void dropStaleCachesLocked();
 

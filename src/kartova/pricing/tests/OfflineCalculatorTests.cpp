@@ -148,6 +148,22 @@ TEST_F(PricingOfflineTest, PricesEveryRetailerFromCatalogue) {
     }
 }
 
+// Coupon and spend-X-get-Y-off promotions have no offline unit (the server prices them); a
+// loyalty flag is not consulted offline, so a loyalty new price applies like any other.
+TEST_F(PricingOfflineTest, CouponSpendAndLoyaltyPromotions) {
+    retailer(1);
+    item("coupon", 10.0, {promo("c", 7, R"({"price": "1"})")});
+    item("spend", 20.0, {promo("s", 8, R"({"price": "5", "units": 50})")});
+    Json loyalty = promo("l", 1, R"({"price": "6"})");
+    loyalty["promotionIsLoyalty"] = true;
+    item("loyal", 8.0, {loyalty});
+    auto calculator = std::make_shared<OfflineCartCalculator>();
+    const auto summary = priceNow(*calculator, {{"coupon", 1}, {"spend", 3}, {"loyal", 2}}).at(1);
+    EXPECT_DOUBLE_EQ(summary.total, 86);
+    EXPECT_DOUBLE_EQ(summary.final, 82);
+    EXPECT_DOUBLE_EQ(summary.discount, 4);
+}
+
 TEST_F(PricingOfflineTest, LinesWithoutUsableProductAreLeftOut) {
     retailer(1);
     item("A", 4.0);
