@@ -92,11 +92,11 @@ TEST_F(SessionManagerAPILayerTest, TheSDKSessionIsMadeOnceEvenWhenFirstUsedConcu
     EXPECT_EQ(sessionManager(), seen.front());
 }
 
-TEST(APICustomizationLayer, SlotsKeepTheirLayerAndOnlyTheSessionManagerIsBuiltSoFar) {
+TEST(APICustomizationLayer, SlotsKeepTheirLayerAndUnbuiltLayersStayEmpty) {
     DefaultAPICustomizationLayer api;
     EXPECT_NE(std::dynamic_pointer_cast<DefaultSessionManagerAPILayer>(api.sessionManagerAPILayer()), nullptr);
     EXPECT_EQ(api.sessionManagerAPILayer(), api.sessionManagerAPILayer());
-    EXPECT_EQ(api.authAPILayer(), nullptr);
+    EXPECT_NE(api.authAPILayer(), nullptr);
     EXPECT_EQ(api.cartAPILayer(), nullptr);
 }
 
