@@ -19,15 +19,6 @@ struct Outcome {
     std::optional<PlatformError> error;
 };
 
-Outcome run(const rx::SignalProducer<rx::Unit, PlatformError>& producer) {
-    Outcome outcome;
-    producer.start(rx::Observer<rx::Unit, PlatformError>({
-        .failed = [&](const PlatformError& error) { outcome.error = error; },
-        .completed = [&] { ++outcome.completed; },
-    }));
-    return outcome;
-}
-
 class TopicManagerTest : public test::KartovaTest {
 protected:
     void SetUp() override {
@@ -35,6 +26,17 @@ protected:
         test::installEmptySettingsBundle(makeTempDir("bundle"));
         client = services::PushMessagingClient::shared();  // the one made after the reset
     }
+    // The client answers on a later main-queue turn: the run ends once the queue is drained.
+    Outcome run(const rx::SignalProducer<rx::Unit, PlatformError>& producer) {
+        auto outcome = std::make_shared<Outcome>();
+        producer.start(rx::Observer<rx::Unit, PlatformError>({
+            .failed = [outcome](const PlatformError& error) { outcome->error = error; },
+            .completed = [outcome] { ++outcome->completed; },
+        }));
+        drain();
+        return *outcome;
+    }
+
     std::shared_ptr<services::PushMessagingClient> client;
 };
 
@@ -44,11 +46,11 @@ TEST_F(TopicManagerTest, JoinsAndLeavesOnceByItsRecord) {
         EXPECT_EQ(run(TopicManager::main().subscribeToTopic(topic, record)).completed, 1);
         EXPECT_EQ(run(TopicManager::main().subscribeToTopic(topic, record)).completed, 1);
         EXPECT_TRUE(TopicManager::isSubscribed(topic, record));
-        EXPECT_TRUE(client->topics().contains(topic));
+        EXPECT_TRUE(client->subscribedTopics().contains(topic));
         EXPECT_EQ(run(TopicManager::main().unsubscribeFromTopic(topic, record)).completed, 1);
         EXPECT_EQ(run(TopicManager::main().unsubscribeFromTopic(topic, record)).completed, 1);
         EXPECT_FALSE(TopicManager::isSubscribed(topic, record));
-        EXPECT_FALSE(client->topics().contains(topic));
+        EXPECT_FALSE(client->subscribedTopics().contains(topic));
     }
     EXPECT_EQ(client->calls().size(), 4u);  // one join and one leave per topic
 }
