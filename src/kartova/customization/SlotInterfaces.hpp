@@ -8,7 +8,13 @@
 #include "kartova/api/KovaError.hpp"
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+
+namespace kartova::ui {
+class Image;
+}
 
 namespace kartova {
 
@@ -16,6 +22,9 @@ namespace kartova {
 class ShelfCustomizationLayerProtocol {
 public:
     virtual ~ShelfCustomizationLayerProtocol() = default;
+
+    /// The avatar placeholder for a gender text; none when the layer has none for it.
+    virtual std::shared_ptr<const ui::Image> placeholderForUserPic(const std::optional<std::string>& gender) const = 0;
 };
 
 /// The store picker's replaceable behaviour.

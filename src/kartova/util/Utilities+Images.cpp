@@ -1,3 +1,6 @@
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/util/SdkBundle.hpp"
 #include "kartova/util/Utilities.hpp"
 
@@ -73,6 +76,16 @@ Utilities::ImagePtr Utilities::getImage(std::string_view name) {
     }
     print("Get image with error: can't find image with name: " + std::string(name));
     return nullptr;
+}
+
+Utilities::ImagePtr Utilities::getPlaceholderForUserPic(const std::optional<std::string>& gender) {
+    if (const auto layer = CustomizationLayer::current()) {
+        if (const auto shelf = layer->shelfCustomizationLayer()) {
+            if (auto image = shelf->placeholderForUserPic(gender)) return image;
+        }
+    }
+    if (auto image = getImage("UserPicturePlaceholderImage")) return image;
+    return emptyImage();
 }
 
 Utilities::ImagePtr Utilities::getPlacegolderPromoImage() {

@@ -184,6 +184,9 @@ public:
     /// The SDK's own bundled image of that name (the variant nearest the screen's scale);
     /// absent, with a log line, when the bundle has none.
     static ImagePtr getImage(std::string_view name);
+    /// The avatar placeholder: the active shelf layer's picture for the gender when it gives one,
+    /// else the bundled "UserPicturePlaceholderImage", else an empty image. Never null.
+    static ImagePtr getPlaceholderForUserPic(const std::optional<std::string>& gender);
     /// The bundled "blank" image, kept once found; an empty image when it is missing.
     static ImagePtr getPlacegolderPromoImage();
     /// The bundled "KartovaLogoImage", kept once found; shown where a retailer, membership or

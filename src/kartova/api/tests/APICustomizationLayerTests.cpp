@@ -5,6 +5,13 @@
 #include "kartova/api/DefaultAPICustomizationLayer.hpp"
 #include "kartova/api/DefaultAppConfigAPILayer.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
+#include "kartova/api/DefaultContactsAPILayer.hpp"
+#include "kartova/api/DefaultCreditCardAPILayer.hpp"
+#include "kartova/api/DefaultReportAPILayer.hpp"
+#include "kartova/api/DefaultSmartShelfAPILayer.hpp"
+#include "kartova/api/DefaultRatingAPILayer.hpp"
+#include "kartova/api/DefaultAddressAPILayer.hpp"
+#include "kartova/api/DefaultProfileAPILayer.hpp"
 #include "kartova/api/DefaultPlatformAPILayer.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
@@ -27,16 +34,16 @@ TEST(APICustomizationLayer, DefaultLayersInTheirSlots) {
     // Two reads give the same layer.
     EXPECT_EQ(api.authAPILayer(), api.authAPILayer());
     EXPECT_EQ(api.platformAPILayer(), api.platformAPILayer());
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultProfileAPILayer>(api.profileAPILayer()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultAddressAPILayer>(api.addressAPILayer()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultRatingAPILayer>(api.ratingAPILayer()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultSmartShelfAPILayer>(api.smartShelfAPILayer()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultReportAPILayer>(api.reportAPILayer()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultCreditCardAPILayer>(api.creditCardAPILayer()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultContactsAPILayer>(api.contactsAPILayer()));
     // Not built yet: the slots exist and are empty.
-    EXPECT_FALSE(api.profileAPILayer());
-    EXPECT_FALSE(api.addressAPILayer());
-    EXPECT_FALSE(api.ratingAPILayer());
-    EXPECT_FALSE(api.smartShelfAPILayer());
     EXPECT_FALSE(api.cartAPILayer());
     EXPECT_FALSE(api.orderAPILayer());
-    EXPECT_FALSE(api.reportAPILayer());
-    EXPECT_FALSE(api.creditCardAPILayer());
-    EXPECT_FALSE(api.contactsAPILayer());
 }
 
 TEST(APICustomizationLayer, AVariantReplacesASlot) {

@@ -1,3 +1,6 @@
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "kartova/util/tests/LogCapture.hpp"
 
@@ -47,6 +50,42 @@ TEST_F(BundledImagesTest, PlaceholdersAreLoadedOnceAndKept) {
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(Utilities::placeholderKartovaLogoImage(), logo);
     EXPECT_NE(logo, promo);
+}
+
+// A retailer shelf layer with a picture for one gender only.
+class MaleOnlyShelf : public ShelfCustomizationLayerProtocol {
+public:
+    std::shared_ptr<const ui::Image> placeholderForUserPic(const std::optional<std::string>& gender) const override {
+        if (gender == "male") return male;
+        return nullptr;
+    }
+    std::shared_ptr<const ui::Image> male = ui::Image::filled({4, 4}, ui::Color::rgba(0, 0, 1));
+};
+
+class RetailerLayer : public DefaultCustomizationLayer {
+public:
+    explicit RetailerLayer(std::shared_ptr<ShelfCustomizationLayerProtocol> shelf) {
+        shelfCustomizationLayer_ = std::move(shelf);
+    }
+};
+
+TEST_F(BundledImagesTest, UserPicturePlaceholderPrefersTheShelfLayersPicture) {
+    const auto generic = Utilities::getImage("UserPicturePlaceholderImage");
+    ASSERT_NE(generic, nullptr);
+    const auto sameAsGeneric = [&](const Utilities::ImagePtr& image) {
+        return image && image->pixels() == generic->pixels() && image->pixelWidth() == generic->pixelWidth();
+    };
+    // No layer, and a layer without a shelf slot: the bundled picture.
+    CustomizationLayer::set(nullptr);
+    EXPECT_TRUE(sameAsGeneric(Utilities::getPlaceholderForUserPic("male")));
+    CustomizationLayer::set(std::make_shared<DefaultCustomizationLayer>());
+    EXPECT_TRUE(sameAsGeneric(Utilities::getPlaceholderForUserPic(std::nullopt)));
+
+    auto shelf = std::make_shared<MaleOnlyShelf>();
+    CustomizationLayer::set(std::make_shared<RetailerLayer>(shelf));
+    EXPECT_EQ(Utilities::getPlaceholderForUserPic("male"), shelf->male);
+    EXPECT_TRUE(sameAsGeneric(Utilities::getPlaceholderForUserPic("female")));
+    EXPECT_TRUE(sameAsGeneric(Utilities::getPlaceholderForUserPic(std::nullopt)));
 }
 
 }  // namespace
