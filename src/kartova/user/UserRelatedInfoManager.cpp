@@ -34,6 +34,35 @@ void storeHub(db::Database& database, const KartovaUser& user, UserRelatedInfo i
     appendUnlessListed(user, info);
 }
 
+// A new per-product value record (favourite or comment): its value, the product, the pending
+// flag and both time stamps.
+template <class Record, class Value>
+Record makeProductValue(const char* field, const Value& value, const std::string& productId, bool needUpdate) {
+    Record record;
+    record.set(field, value);
+    record.set("productId", productId);
+    record.set("needUpdate", needUpdate);
+    const auto now = formattedTimeStamp();
+    record.set("createdAt", now);
+    record.set("updatedAt", now);
+    return record;
+}
+
+// A local edit of a stored value: waits for upload from now on.
+template <class Record, class Value>
+void storeEdit(const Record& stored, const char* field, const Value& value) {
+    localRealmWriter([&] {
+        auto record = stored;
+        record.set(field, value);
+        record.set("needUpdate", true);
+        record.set("updatedAt", formattedTimeStamp());
+    });
+}
+
+// Links a new value record into the product's hub of the current user (made when missing).
+template <class Record>
+void linkIntoHub(const std::string& productId, const char* link, const Record& value);
+
 }  // namespace
 
 std::string UserRelatedInfo::makeId(std::int64_t userID, std::string_view productId) {
@@ -54,27 +83,13 @@ Rating Rating::make(std::int64_t userID, const std::string& productId, std::opti
 }
 
 void UserRelatedInfo::syncFavorite(bool isFavorite, const std::string& productId) const {
-    FavoriteProduct favorite;
-    favorite.set("isFavorite", isFavorite);
-    favorite.set("productId", productId);
-    favorite.set("needUpdate", false);
-    const auto now = formattedTimeStamp();
-    favorite.set("createdAt", now);
-    favorite.set("updatedAt", now);
     auto record = *this;
-    record.setLink("favorite", favorite);
+    record.setLink("favorite", makeProductValue<FavoriteProduct>("isFavorite", isFavorite, productId, false));
 }
 
 void UserRelatedInfo::syncComment(const std::string& comment, const std::string& productId) const {
-    Comment record;
-    record.set("text", comment);
-    record.set("productId", productId);
-    record.set("needUpdate", false);
-    const auto now = formattedTimeStamp();
-    record.set("createdAt", now);
-    record.set("updatedAt", now);
     auto hub = *this;
-    hub.setLink("comment", record);
+    hub.setLink("comment", makeProductValue<Comment>("text", comment, productId, false));
 }
 
 // --- Local operations ----------------------------------------------------------------------------
@@ -116,30 +131,10 @@ void setComment(const std::string& commentText, const std::string& productId, bo
     if (!getLocalDB(false)) return;
     const auto info = getUserRelatedInfo(productId);
     if (const auto comment = info ? info->comment() : std::nullopt) {
-        localRealmWriter([&] {
-            auto record = *comment;
-            record.set("text", commentText);
-            record.set("needUpdate", true);
-            record.set("updatedAt", formattedTimeStamp());
-        });
+        storeEdit(*comment, "text", commentText);
         return;
     }
-    const auto user = DBGetCurrentUser(true);
-    if (!user) return;
-    const auto hub = UserRelatedInfoManager::getUserRelatedInfoOrCreate(productId, false);
-    if (!hub) return;
-    localRealmWriterWithRealm([&](db::Database& database) {
-        Comment comment;
-        comment.set("text", commentText);
-        comment.set("productId", productId);
-        comment.set("needUpdate", true);
-        const auto now = formattedTimeStamp();
-        comment.set("createdAt", now);
-        comment.set("updatedAt", now);
-        auto record = *hub;
-        record.setLink("comment", comment);
-        storeHub(database, *user, record);
-    });
+    linkIntoHub(productId, "comment", makeProductValue<Comment>("text", commentText, productId, true));
 }
 
 void deleteComment(const std::string& productId) {
@@ -162,30 +157,10 @@ void setFavorite(bool isFavorite, const std::string& productId, bool callAPI) {
     if (!getLocalDB(false)) return;
     const auto info = getUserRelatedInfo(productId);
     if (const auto favorite = info ? info->favorite() : std::nullopt) {
-        localRealmWriter([&] {
-            auto record = *favorite;
-            record.set("isFavorite", isFavorite);
-            record.set("needUpdate", true);
-            record.set("updatedAt", formattedTimeStamp());
-        });
+        storeEdit(*favorite, "isFavorite", isFavorite);
         return;
     }
-    const auto user = DBGetCurrentUser(true);
-    if (!user) return;
-    const auto hub = UserRelatedInfoManager::getUserRelatedInfoOrCreate(productId, false);
-    if (!hub) return;
-    localRealmWriterWithRealm([&](db::Database& database) {
-        FavoriteProduct favorite;
-        favorite.set("isFavorite", isFavorite);
-        favorite.set("productId", productId);
-        favorite.set("needUpdate", true);
-        const auto now = formattedTimeStamp();
-        favorite.set("createdAt", now);
-        favorite.set("updatedAt", now);
-        auto record = *hub;
-        record.setLink("favorite", favorite);
-        storeHub(database, *user, record);
-    });
+    linkIntoHub(productId, "favorite", makeProductValue<FavoriteProduct>("isFavorite", isFavorite, productId, true));
 }
 
 void saveUserRating(const std::string& productId, std::int64_t rating, bool updateServer) {
@@ -219,6 +194,23 @@ void saveUserRating(const std::string& productId, std::int64_t rating, bool upda
 }
 
 }  // namespace Manager
+
+namespace {
+
+template <class Record>
+void linkIntoHub(const std::string& productId, const char* link, const Record& value) {
+    const auto user = Manager::DBGetCurrentUser(true);
+    if (!user) return;
+    const auto hub = UserRelatedInfoManager::getUserRelatedInfoOrCreate(productId, false);
+    if (!hub) return;
+    localRealmWriterWithRealm([&](db::Database& database) {
+        auto record = *hub;
+        record.setLink(link, value);
+        storeHub(database, *user, record);
+    });
+}
+
+}  // namespace
 
 // --- Sync ----------------------------------------------------------------------------------------
 
