@@ -15,6 +15,11 @@ class UserInCart;
 /// server does not know the basket).
 class Cart : public db::Record<Cart> {
 public:
+    /// Where a shared basket stands; sent to the server as "cart", "checkout" or "order".
+    enum class ShareStatus { cart, checkout, order };
+    /// The basket's role for the current user, read from `permissionId`.
+    enum class Permission { owner, pending, member };
+
     using Record::Record;
     static const db::ObjectSchema& schema();
     static constexpr const char* primaryKey() { return "uniqLocalId"; }
@@ -65,6 +70,9 @@ public:
     std::string imageURL() const { return get<std::string>("imageURL"); }
     bool productInStock() const { return get<bool>("productInStock"); }
 };
+
+/// A member's standing in a shared basket, read from the member's `permissionId`.
+enum class UserInCartStatus { owner, pending, member };
 
 /// A member of a shared basket, keyed by the server's user id; one record per person, shared
 /// by the member lists of every basket they belong to.

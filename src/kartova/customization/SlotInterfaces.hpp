@@ -6,6 +6,7 @@
 
 #include "foundation/Json.hpp"
 #include "kartova/api/KovaError.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
 
 #include <functional>
 #include <memory>
@@ -79,12 +80,6 @@ public:
 class SplashCustomizationLayer {
 public:
     virtual ~SplashCustomizationLayer() = default;
-};
-
-/// The shopper's baskets and their sync with the server.
-class CartsManagerProtocol {
-public:
-    virtual ~CartsManagerProtocol() = default;
 };
 
 /// Sign-in, registration and sign-out (the start-up subsystem fills it).

@@ -1,5 +1,6 @@
 #include "CustomizationTest.hpp"
 
+#include "kartova/carts/tests/MockCartsManager.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
@@ -24,7 +25,7 @@ namespace {
 
 using test::CustomizationTest;
 
-class CountingCarts : public CartsManagerProtocol {};
+using CountingCarts = test::MockCartsManager;
 
 TEST_F(CustomizationTest, SlotsHoldTheirDefaultsOnceAndTheGlobalCartsManagerIsTakenOnce) {
     EXPECT_EQ(layer->pushNotificationsCustomizationLayer(), layer->pushNotificationsCustomizationLayer());
