@@ -28,8 +28,28 @@ std::shared_ptr<PushMessagingClient> PushMessagingClient::shared() {
 }
 
 void PushMessagingClient::setDeviceToken(std::optional<std::string> token) {
+    RegistrationHandler handler;
+    {
+        std::lock_guard lock(mutex_);
+        token_ = token;
+        handler = registrationHandler_;
+    }
+    if (handler && token) handler(*token);
+}
+
+void PushMessagingClient::setRegistrationHandler(RegistrationHandler handler) {
     std::lock_guard lock(mutex_);
-    token_ = std::move(token);
+    registrationHandler_ = std::move(handler);
+}
+
+void PushMessagingClient::configure() {
+    std::lock_guard lock(mutex_);
+    configured_ = true;
+}
+
+bool PushMessagingClient::isConfigured() const {
+    std::lock_guard lock(mutex_);
+    return configured_;
 }
 
 std::optional<std::string> PushMessagingClient::deviceToken() const {

@@ -28,8 +28,14 @@ public:
     /// The process's client; reset with the shared instances.
     static std::shared_ptr<PushMessagingClient> shared();
 
+    /// A new registration token is handed to the registration handler (the messaging delegate).
     void setDeviceToken(std::optional<std::string> token);
     std::optional<std::string> deviceToken() const;
+    using RegistrationHandler = std::function<void(const std::string& token)>;
+    void setRegistrationHandler(RegistrationHandler handler);
+    /// The client was configured with its default configuration at launch.
+    void configure();
+    bool isConfigured() const;
 
     /// `completion` runs on a later main-queue turn, never inside the call.
     void subscribe(const std::string& topic, Completion completion);
@@ -51,6 +57,8 @@ private:
 
     mutable std::mutex mutex_;
     std::optional<std::string> token_;
+    RegistrationHandler registrationHandler_;
+    bool configured_ = false;
     std::vector<Call> calls_;
     std::set<std::string> topics_;
     int failures_ = 0;

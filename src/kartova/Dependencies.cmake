@@ -39,3 +39,25 @@ find_library(PHONENUMBER_LIBRARY phonenumber REQUIRED)
 pkg_check_modules(KARTOVA_PROTOBUF REQUIRED IMPORTED_TARGET protobuf)
 target_include_directories(kartova PUBLIC "${PHONENUMBER_INCLUDE_DIR}")
 target_link_libraries(kartova PUBLIC "${PHONENUMBER_LIBRARY}" PkgConfig::KARTOVA_PROTOBUF)
+
+# Backend hosts and outside-service keys of the build. The pre-production hosts, which the SDK
+# facade starts with, point at the loopback demo backend by default.
+set(KARTOVA_HOST_DEVELOPMENT "https://dev.kartova.example" CACHE STRING "Development backend host")
+set(KARTOVA_HOST_ALTERNATE "https://alt.kartova.example" CACHE STRING "Second backend host")
+set(KARTOVA_HOST_TEST "https://test.kartova.example" CACHE STRING "Test backend host")
+set(KARTOVA_HOST_ACCEPTANCE "https://acc.kartova.example" CACHE STRING "Acceptance backend host")
+set(KARTOVA_HOST_PRODUCTION "https://api.kartova.example" CACHE STRING "Production backend host")
+set(KARTOVA_HOST_DEVELOPER_MACHINE "http://127.0.0.1:8080" CACHE STRING "A developer's backend host")
+set(KARTOVA_HOST_LOCAL_NETWORK "http://192.168.1.10:8080" CACHE STRING "Backend host on the local network")
+set(KARTOVA_HOST_FILES_ACCEPTANCE "https://files-acc.kartova.example" CACHE STRING "Acceptance file server")
+set(KARTOVA_HOST_FILES_TEST "https://files-test.kartova.example" CACHE STRING "Test file server")
+set(KARTOVA_HOST_CONTENT_PRODUCTION "https://content.kartova.example" CACHE STRING "Production content host")
+set(KARTOVA_HOST_EVENTS_SERVICE "https://events.kartova.example" CACHE STRING "Analytics events service")
+set(KARTOVA_HOST_PREPRODUCTION "http://127.0.0.1:8080" CACHE STRING "Pre-production backend host")
+set(KARTOVA_HOST_PREPRODUCTION_CONTENT "http://127.0.0.1:8080" CACHE STRING "Pre-production content host")
+set(KARTOVA_MAPS_KEY "AIzaKartovaDemoMapsKey-000000000000000" CACHE STRING "Maps and places key")
+set(KARTOVA_SIGN_IN_CLIENT_ID "000000000000-kartovademoclientid0000000000000.apps.example"
+    CACHE STRING "Identity-provider sign-in client id")
+set(KARTOVA_SOCIAL_LOGIN_APP_ID "000000000000000" CACHE STRING "Social-login application id")
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/entry/BuildSettings.hpp.in"
+               "${CMAKE_CURRENT_BINARY_DIR}/generated/kartova/entry/BuildSettings.hpp" @ONLY)

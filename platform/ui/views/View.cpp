@@ -162,10 +162,36 @@ void View::notifyTintChanged() {
     }
 }
 
+namespace {
+
+std::map<std::string, SemanticContentAttribute>& appearanceSemantics() {
+    static auto* defaults = new std::map<std::string, SemanticContentAttribute>;
+    return *defaults;
+}
+
+}  // namespace
+
+void View::setAppearanceSemanticContentAttribute(const std::string& typeName, SemanticContentAttribute a) {
+    if (a == SemanticContentAttribute::unspecified) {
+        appearanceSemantics().erase(typeName);
+    } else {
+        appearanceSemantics()[typeName] = a;
+    }
+}
+
+SemanticContentAttribute View::semanticContentAttribute() const {
+    if (semanticSet_) return semantic_;
+    const auto& defaults = appearanceSemantics();
+    if (defaults.empty()) return semantic_;
+    const auto found = defaults.find(typeName());
+    return found == defaults.end() ? semantic_ : found->second;
+}
+
 LayoutDirection View::effectiveUserInterfaceLayoutDirection() const {
     for (const View* v = this; v; v = v->superview_) {
-        if (v->semantic_ == SemanticContentAttribute::forceRightToLeft) return LayoutDirection::rightToLeft;
-        if (v->semantic_ == SemanticContentAttribute::forceLeftToRight) return LayoutDirection::leftToRight;
+        const auto semantic = v->semanticContentAttribute();
+        if (semantic == SemanticContentAttribute::forceRightToLeft) return LayoutDirection::rightToLeft;
+        if (semantic == SemanticContentAttribute::forceLeftToRight) return LayoutDirection::leftToRight;
     }
     return LayoutDirection::leftToRight;
 }

@@ -138,8 +138,15 @@ public:
     void setExclusiveTouch(bool exclusive) { exclusiveTouch_ = exclusive; }
     bool isMultipleTouchEnabled() const { return multipleTouchEnabled_; }
     void setMultipleTouchEnabled(bool enabled) { multipleTouchEnabled_ = enabled; }
-    SemanticContentAttribute semanticContentAttribute() const { return semantic_; }
-    void setSemanticContentAttribute(SemanticContentAttribute a) { semantic_ = a; }
+    /// The view's own setting; unless set, the appearance default of its type (see below).
+    SemanticContentAttribute semanticContentAttribute() const;
+    void setSemanticContentAttribute(SemanticContentAttribute a) {
+        semantic_ = a;
+        semanticSet_ = true;
+    }
+    /// The appearance default for views whose typeName() is `typeName` and that set nothing
+    /// themselves; `unspecified` removes it. Main thread.
+    static void setAppearanceSemanticContentAttribute(const std::string& typeName, SemanticContentAttribute a);
     /// Right to left when forced so here or on the nearest ancestor that says either way.
     LayoutDirection effectiveUserInterfaceLayoutDirection() const;
     const std::shared_ptr<View>& maskView() const { return maskView_; }
@@ -345,6 +352,7 @@ private:
     bool autoresizesSubviews_ = true;
     unsigned autoresizingMask_ = autoresizingNone;
     SemanticContentAttribute semantic_ = SemanticContentAttribute::unspecified;
+    bool semanticSet_ = false;
     std::shared_ptr<View> maskView_;
 
     bool needsLayout_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/analytics/AnalyticsEvent.hpp"
+#include "kartova/entry/ApplicationObservers.hpp"
 
 #include <memory>
 #include <optional>
@@ -104,10 +105,10 @@ private:
 };
 
 /// Reports the application's foreground changes through the current event manager.
-class AppLifecycleAnalyticsReporter {
+class AppLifecycleAnalyticsReporter : public ApplicationLifecycleObserverDelegate {
 public:
-    void applicationDidEnterBackground();
-    void applicationDidBecomeActive();
+    void applicationDidEnterBackground() override;
+    void applicationDidBecomeActive() override;
 };
 
 }  // namespace kartova

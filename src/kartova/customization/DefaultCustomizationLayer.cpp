@@ -10,6 +10,7 @@
 #include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
 #include "kartova/entry/DefaultDataCustomizationLayer.hpp"
+#include "kartova/entry/DefaultLaunchManager.hpp"
 #include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 
@@ -27,6 +28,7 @@ DefaultCustomizationLayer::DefaultCustomizationLayer() {
     apiCustomizationLayer_ = std::make_shared<DefaultAPICustomizationLayer>();
     popupCustomizationLayer_ = std::make_shared<TransparentBackgroundPopupCustomization>();
     pushNotificationsCustomizationLayer_ = std::make_shared<DefaultPushNotificationCustomizationLayer>();
+    launchManager_ = std::make_shared<DefaultLaunchManager>(dataBaseManager_, authManager_);
     loginViewsCustomizationLayer_ =
         LoginViewsCustomizationFactory::main().makeCustomization(ExtractedLogic::loginCustomization());
 }

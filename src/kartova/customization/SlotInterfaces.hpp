@@ -37,7 +37,17 @@ public:
 /// The home page's replaceable sections and cells.
 class HomePageCustomizationLayerProtocol {
 public:
+    /// Told when the catalogue database is ready.
+    class DatabaseListener {
+    public:
+        virtual ~DatabaseListener() = default;
+        virtual void databaseReady() = 0;
+    };
+
     virtual ~HomePageCustomizationLayerProtocol() = default;
+    virtual std::shared_ptr<DatabaseListener> homePageViewModel() const = 0;
+    /// The home page's controller while it exists.
+    virtual std::shared_ptr<DatabaseListener> homePageController() const = 0;
 };
 
 /// The onboarding screen of a first launch.
@@ -91,9 +101,15 @@ public:
     /// Signs the user up with `data`; `done(result, error)` on the main queue.
     virtual void registerUser(const Json& data,
                               std::function<void(bool result, std::optional<KovaError> error)> done) = 0;
+    /// Asks the backend for a fresh SDK token; `done(success)` whatever the outcome.
+    virtual void fetchKartovaToken(bool withPhoneNumber, std::function<void(bool success)> done) = 0;
+    /// Loads a signed-in user's data; `done(success)`.
+    virtual void loadRegisteredUserData(std::function<void(bool success)> done) = 0;
 };
 
 /// The launch flow's screens and states (the start-up subsystem fills it).
+class VersionManager;
+
 class LaunchManagerProtocol {
 public:
     enum class LaunchState { onboarding, splashScreen, selectPlatorm, loginView, initial, inapp };
@@ -105,6 +121,23 @@ public:
     virtual bool launchAsAnonymous() = 0;
     /// Makes the sign-in walk-through the window's root (nothing while it already is).
     virtual void openLoginView(bool fromSessionExpired) = 0;
+    /// Makes the retailer's splash the window's root (nothing while it already is).
+    virtual void openSplashScreen() = 0;
+    /// Presents the onboarding pager over the root unless seen; `completion` when done.
+    virtual void openOnboardingView(std::function<void()> completion) = 0;
+    /// After the splash: the application with a stored token, else the picker or sign-in.
+    virtual void launchIfLoggedIn() = 0;
+    /// The main navigation (home page first, or once the catalogue is prepared).
+    virtual void openApp() = 0;
+    /// The retailer's hook to sign in after registration.
+    virtual void launchAsRegistered(std::function<void(bool, std::optional<KovaError>)> completion) = 0;
+    /// Shows the splash banner once, never over the mandatory-update screen.
+    virtual void checkShowSplashBanner(std::function<void()> completion) = 0;
+    /// Makes a sign-in screen the root without changing the state.
+    virtual void startLoginUI(bool withNavigationController) = 0;
+    /// Subscribes the version push topic named by the platform configuration.
+    virtual std::shared_ptr<VersionManager> versionManager() const = 0;
+    virtual void setVersionManager(std::shared_ptr<VersionManager> manager) = 0;
 };
 
 std::string_view toString(LaunchManagerProtocol::LaunchState state);

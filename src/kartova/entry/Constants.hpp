@@ -34,6 +34,11 @@ public:
     /// when none. Worked out once per process, on first use.
     static std::string userPreferredLanguageCode();
 
+    // --- Storyboards of the SDK's own screens -------------------------------------------------
+    static constexpr std::string_view storyboardName = "KartovaMain";
+    static constexpr std::string_view storyboardShelf = "MainNavigation";
+    static constexpr std::string_view storyboardOnboarding = "OnboardingPagerScreen";
+
     /// The built-in product placeholder image asset of the SDK's resource bundle.
     static constexpr std::string_view IMAGE_PLACEHOLDER_PRODUCT = "place_holder";
 };

@@ -5,15 +5,56 @@
 #include "kartova/entry/EnvironmentConfig.hpp"
 #include "kartova/entry/PlatformId.hpp"
 
+#include <functional>
+#include <memory>
 #include <string>
+
+namespace kartova::ui {
+class ViewController;
+class Window;
+}  // namespace kartova::ui
 
 namespace kartova {
 
-/// The build-wide start-up values read across the system. Start-up writes them once before the
-/// first request; everyone else only reads them.
-class ExtractedLogic {
+/// Gives the window whose root the start-up shell swaps (the SDK facade).
+class WindowProvider {
 public:
-    ExtractedLogic() = delete;
+    virtual ~WindowProvider() = default;
+    virtual std::shared_ptr<ui::Window> window() const = 0;
+};
+
+/// The window shell as the core sees it.
+class KartovaDelegate {
+public:
+    virtual ~KartovaDelegate() = default;
+    /// Makes `viewController` the window's root; `completion` is not called without a window.
+    virtual void changeRootViewController(std::shared_ptr<ui::ViewController> viewController, bool animated,
+                                          std::function<void(bool)> completion) = 0;
+    /// The window whose root is swapped, if any.
+    virtual std::shared_ptr<ui::Window> window() const = 0;
+};
+
+/// The shell start-up installed (nullptr before, and after the mandatory update took over).
+std::shared_ptr<KartovaDelegate> appDelegate();
+void setAppDelegate(std::shared_ptr<KartovaDelegate> delegate);
+
+/// The build-wide start-up values read across the system, and the window shell. Start-up writes
+/// the values once before the first request; everyone else only reads them.
+class ExtractedLogic : public KartovaDelegate {
+public:
+    /// Sets the build-wide values and the REST base address. `windowProvider` must outlive the
+    /// shell (the SDK facade lives for the process).
+    ExtractedLogic(const WindowProvider* windowProvider, EnvironmentConfig envConfig, PlatformId platformID,
+                   LoginCustomization loginCustomization);
+
+    void changeRootViewController(std::shared_ptr<ui::ViewController> viewController, bool animated,
+                                  std::function<void(bool)> completion) override;
+    std::shared_ptr<ui::Window> window() const override;
+
+    /// Whether the home page is the application's first screen: true at process start, then
+    /// true exactly for brenmoor.
+    static bool isHomepageFirst();
+    static void setIsHomepageFirst(bool first);
 
     /// The active backend environment; all texts empty and no headers until start-up sets it.
     static EnvironmentConfig currentEnvironment();
@@ -34,6 +75,9 @@ public:
 
     /// The build's popup style name; fixed at build time.
     static PopupCustomization popupCustomization();
+
+private:
+    const WindowProvider* windowProvider_;
 };
 
 }  // namespace kartova

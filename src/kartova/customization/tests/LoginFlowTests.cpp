@@ -46,6 +46,15 @@ public:
     void setCurrentAppState(LaunchState s) override { state = s; }
     bool launchAsAnonymous() override { return false; }
     void openLoginView(bool fromSessionExpired) override { opened.push_back(fromSessionExpired); }
+    void openSplashScreen() override {}
+    void openOnboardingView(std::function<void()>) override {}
+    void launchIfLoggedIn() override {}
+    void openApp() override {}
+    void launchAsRegistered(std::function<void(bool, std::optional<KovaError>)>) override {}
+    void checkShowSplashBanner(std::function<void()>) override {}
+    void startLoginUI(bool) override {}
+    std::shared_ptr<VersionManager> versionManager() const override { return nullptr; }
+    void setVersionManager(std::shared_ptr<VersionManager>) override {}
     LaunchState state = LaunchState::initial;
     std::vector<bool> opened;
 };

@@ -114,7 +114,9 @@ class DemoBackend::ServerRouter final : public Router {
 public:
     ServerRouter(DemoBackend& backend) : backend_(backend) {}
 
+    // The SDK's environments place the REST interface under "/backend/"; both prefixes answer.
     void api(std::string method, std::string pattern, Access access, RouteHandler handler) override {
+        add(method, "/backend/" + pattern, access, handler);
         add(std::move(method), "/api/" + pattern, access, std::move(handler));
     }
     void raw(std::string method, std::string pattern, RouteHandler handler) override {

@@ -76,7 +76,11 @@ public:
 
     void registerRoutes(Router& router, BackendState& state) override {
         router.raw("GET", "/(.+)", [&state](const DemoRequest& request) {
-            const auto file = servedFile(state.dataFolder() / "files", request.path);
+            // The SDK's pre-production content host keeps the files under "/ios-resources/".
+            constexpr std::string_view resources = "/ios-resources/";
+            std::string path = request.path;
+            if (path.starts_with(resources)) path.erase(0, resources.size() - 1);
+            const auto file = servedFile(state.dataFolder() / "files", path);
             if (!file) return DemoResponse::error(404, "Not found");
             std::ifstream in(*file, std::ios::binary);
             if (!in) return DemoResponse::error(404, "Not found");

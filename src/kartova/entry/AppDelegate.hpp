@@ -1,0 +1,50 @@
+#pragma once
+
+#include "foundation/Json.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "kartova/customization/push/NotificationHandlerProtocol.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kartova::ui {
+class Window;
+}
+
+namespace kartova {
+
+/// The taller in-call status bar is showing.
+bool isStatusBarInCall();
+
+/// The SDK build's application delegate: starts the SDK for the build's retailer, registers the
+/// outside services, forwards URLs, pushes and the application's state changes. Main thread.
+class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
+public:
+    AppDelegate();
+
+    /// The host's window; none after construction.
+    std::shared_ptr<ui::Window> window;
+
+    /// `launchOptions`: a JSON object (none: null). Always true.
+    bool didFinishLaunching(const Json& launchOptions);
+    void registerThirdPartyLibraries();
+
+    bool openURL(const std::string& url, const Json& options);
+
+    void didReceiveRegistrationToken(const std::string& token);
+    void didRegisterForRemoteNotifications(const std::vector<std::uint8_t>& deviceToken);
+    void didFailToRegisterForRemoteNotifications(const std::string& error);
+    void didReceiveRemoteNotification(const Json& payload, FetchCompletionHandler completion = nullptr);
+
+    void applicationWillResignActive();
+    void applicationDidBecomeActive();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    void willChangeStatusBarFrame(double height);
+
+private:
+    std::vector<foundation::NotificationObserver> observers_;
+};
+
+}  // namespace kartova

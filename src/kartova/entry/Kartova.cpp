@@ -1,0 +1,276 @@
+#include "kartova/entry/Kartova.hpp"
+
+#include "foundation/Bundle.hpp"
+#include "foundation/FileLocations.hpp"
+#include "foundation/SharedInstances.hpp"
+#include "foundation/UserDefaults.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/analytics/LifecycleEvents.hpp"
+#include "kartova/analytics/LocalSessionManager.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/AppConfigAPILayerProtocol.hpp"
+#include "kartova/api/LocaleHeadersAdapter.hpp"
+#include "kartova/api/SessionManagerAPILayerProtocol.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/entry/ApplicationObservers.hpp"
+#include "kartova/entry/DefaultLaunchManager.hpp"
+#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/entry/TopicManager.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "security/Keychain.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/QuilloPlistManager.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "net/Session.hpp"
+#include "reactive/Scheduler.hpp"
+
+#include <atomic>
+#include <filesystem>
+#include <iostream>
+
+#define MERGE_SHOW_HOME_PAGE (void)0
+#define MERGE_CLEAR_APP_CACHE Manager::clearPlatformDefaults(true)
+
+namespace kartova {
+namespace {
+
+constexpr const char* kBundleVersionKey = "VelmstadAppVersion";
+
+struct Hooks {
+    std::mutex mutex;
+    Kartova::SplashErrorPresenter splashError;
+    std::function<void()> homePageData;
+};
+
+Hooks& hooks() {
+    static auto* made = [] {
+        auto* value = new Hooks;
+        foundation::registerSharedInstanceReset("kartova.Kartova.hooks", [value] {
+            std::lock_guard lock(value->mutex);
+            value->splashError = nullptr;
+            value->homePageData = nullptr;
+        });
+        return value;
+    }();
+    return *made;
+}
+
+std::atomic<bool>& debugPrint() {
+    static std::atomic<bool> enabled{false};
+    return enabled;
+}
+
+void loadHomePageData() {
+    std::function<void()> loader;
+    {
+        std::lock_guard lock(hooks().mutex);
+        loader = hooks().homePageData;
+    }
+    if (loader) loader();
+}
+
+// The SDK's own version: a different one than at the last start means stale caches.
+std::string sdkBundleVersion() {
+    return foundation::Bundle::shortVersion() + "(" + foundation::Bundle::buildNumber() + ")";
+}
+
+std::int64_t applicationIdOfBuild() {
+    return DefaultDataBaseManager::applicationId();
+}
+
+void copyPreinstalledPlatformList() {
+    std::error_code error;
+    const auto source = foundation::FileLocations::bundleResources() / "Platform.plist";
+    if (!std::filesystem::is_regular_file(source, error)) return;
+    const auto target = foundation::FileLocations::documents() / "Platform.plist";
+    std::filesystem::create_directories(target.parent_path(), error);
+    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) Utilities::printError(error, "Copying the preinstalled platform list");
+}
+
+}  // namespace
+
+Kartova::Kartova()
+    : localSession_(std::make_unique<LocalSessionManager>()),
+      appLifecycleReporter_(std::make_shared<AppLifecycleAnalyticsReporter>()) {}
+
+Kartova& Kartova::main() {
+    static Kartova* instance = new Kartova;  // lives for the process
+    return *instance;
+}
+
+LocalSessionManager& Kartova::localSession() {
+    return *localSession_;
+}
+
+bool Kartova::debugPrintEnabled() {
+    return debugPrint().load();
+}
+
+void Kartova::setSplashErrorPresenter(SplashErrorPresenter presenter) {
+    std::lock_guard lock(hooks().mutex);
+    hooks().splashError = std::move(presenter);
+}
+
+void Kartova::setHomePageDataLoader(std::function<void()> loader) {
+    std::lock_guard lock(hooks().mutex);
+    hooks().homePageData = std::move(loader);
+}
+
+void Kartova::initialize(std::shared_ptr<KartovaDelegate> delegate, bool platformPreInstalledWithPlist,
+                         bool debugMode, const Json& launchOptions,
+                         std::shared_ptr<CustomizationLayerProtocol> customizationLayer) {
+    CustomizationLayer::set(std::move(customizationLayer));
+    removeAllDataIfNeeded();
+    debugPrint().store(debugMode);
+    QuilloPlistManager::shared().start({"Data", "StaticData", "Platform"}, false);
+
+    const auto layer = CustomizationLayer::current();
+    const auto api = layer->apiCustomizationLayer();
+    if (const auto sessions = api ? api->sessionManagerAPILayer() : nullptr) {
+        // A second start-up replaces the observation instead of adding one.
+        if (const auto old = sessions->disposables()) old->dispose();
+        sessions->observeSessionState();
+    }
+    ApplicationLifecycleObserver::shared().add(main().appLifecycleReporter_);
+    net::Session::shared().setAdapters({std::make_shared<LocaleHeadersAdapter>()});
+    if (platformPreInstalledWithPlist) copyPreinstalledPlatformList();
+    setAppDelegate(std::move(delegate));
+
+    const bool launchedBefore = Manager::defaultsGetBool("LaunchedBefore", DataStorageIdentificators::staticData, false);
+    const bool unknownPlatform = ExtractedLogic::platformID() == PlatformId::unknown;
+    if (!launchedBefore) {
+        const FirstOpenEvent event(KovaEventInfo::make());
+        for (const auto& receiver : KovaEventManager::current()->delegates()) receiver->sendEvent(event);
+        Manager::getKeychain().clear();
+        saveInitialSettingsToUserDefaults();
+        if (unknownPlatform && platformPreInstalledWithPlist) {
+            immediateRoad();
+        } else {
+            main().observeRemoteResources();
+            main().loadPlatfromForFirstLaunch();
+        }
+    } else if (unknownPlatform &&
+               Manager::defaultsGetInt("platformData.platform_id", DataStorageIdentificators::platform) == -999) {
+        immediateRoad();
+    } else {
+        main().observeRemoteResources();
+        if (const auto config = api ? api->appConfigAPILayer() : nullptr) {
+            config->loadAllAppConfig(applicationIdOfBuild()).start(rx::Observer<bool, KovaError>({
+                .failed = [](const KovaError&) {
+                    loadRemoteResources();
+                    loadHomePageData();
+                },
+                .completed = [] {
+                    loadRemoteResources();
+                    loadHomePageData();
+                    Utilities::print("Platform config loaded");
+                },
+                .interrupted = [] {
+                    loadRemoteResources();
+                    loadHomePageData();
+                },
+            }));
+        }
+    }
+
+    Manager::defaultsSave(Json(true), "appState", DataStorageIdentificators::data);
+    if (launchOptions.is_object() && launchOptions.contains("UIApplicationLaunchOptionsRemoteNotificationKey") &&
+        launchOptions["UIApplicationLaunchOptionsRemoteNotificationKey"].is_object()) {
+        MERGE_SHOW_HOME_PAGE;
+    } else {
+        std::cout << "Not remote" << std::endl;
+    }
+}
+
+void Kartova::removeAllDataIfNeeded() {
+    const auto version = sdkBundleVersion();
+    auto& defaults = foundation::UserDefaults::standard();
+    const auto stored = defaults.stringForKey(kBundleVersionKey);
+    if (!stored || *stored != version) MERGE_CLEAR_APP_CACHE;
+    defaults.setString(kBundleVersionKey, version);
+    defaults.synchronize();
+}
+
+void Kartova::saveInitialSettingsToUserDefaults() {
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.setBool("hapticEnabled", true);
+    defaults.setBool("modules.home_page_first", false);
+}
+
+void Kartova::loadRemoteResources() {
+    const auto resources = CustomizationLayer::current()->resourceManagerCustomizationLayer();
+    if (!resources) return;
+    resources->loadLanguagesFromRemoteResources(resources->getLangList());
+    resources->loadThemesFromRemoteResources(resources->getThemeList());
+}
+
+void Kartova::observeRemoteResources() {
+    std::lock_guard lock(mutex_);
+    resourcesLoaded_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        std::string(ResourceManager::RemoteResourcesLoaded), [](const foundation::Notification&) { main().startUI(); });
+}
+
+void Kartova::immediateRoad() {
+    loadRemoteResources();
+    {
+        std::lock_guard lock(main().mutex_);
+        main().resourcesLoaded_.remove();
+    }
+    if (const auto launch = CustomizationLayer::current()->launchManager(); launch && !DefaultLaunchManager::isUIStarted()) {
+        launch->openSplashScreen();
+        DefaultLaunchManager::setIsUIStarted(true);
+    }
+}
+
+void Kartova::loadPlatfromForFirstLaunch() {
+    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto config = api ? api->appConfigAPILayer() : nullptr;
+    if (!config) return;
+    const auto failed = [] {
+        SplashErrorPresenter presenter;
+        {
+            std::lock_guard lock(hooks().mutex);
+            presenter = hooks().splashError;
+        }
+        Utilities::print("The platform configuration could not be loaded");
+        // The user's tap is the retry: no limit, no delay.
+        if (presenter) presenter([] { main().loadPlatfromForFirstLaunch(); });
+    };
+    config->loadAllAppConfig(applicationIdOfBuild())
+        .observeOn(rx::QueueScheduler::main())
+        .start(rx::Observer<bool, KovaError>({
+            .failed = [failed](const KovaError&) { failed(); },
+            .completed = [] {
+                // The configuration just saved is read fresh.
+                Manager::precachedData().removeAll();
+                loadRemoteResources();
+                loadHomePageData();
+            },
+            .interrupted = failed,
+        }));
+}
+
+void Kartova::startUI() {
+    {
+        std::lock_guard lock(mutex_);
+        resourcesLoaded_.remove();
+    }
+    const auto launch = CustomizationLayer::current()->launchManager();
+    if (launch && !DefaultLaunchManager::isUIStarted()) {
+        launch->openSplashScreen();
+        DefaultLaunchManager::setIsUIStarted(true);
+    }
+}
+
+void Kartova::subscribeToUserTokenTopic() {
+    const auto token = Manager::getKeychain().get("userToken");
+    if (!token || token->find_first_not_of(" \t\r\n") == std::string::npos) return;
+    // The topic name holds the session token: its record lives in the keychain, not the settings.
+    TopicManager::main().subscribeToTopic("token_" + *token, TopicManager::Record::keychain).start();
+}
+
+}  // namespace kartova

@@ -1,0 +1,410 @@
+#include "kartova/api/tests/ApiTestSupport.hpp"
+
+#include "foundation/UserDefaults.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/analytics/AnalyticsEvent.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/entry/AppDelegate.hpp"
+#include "kartova/entry/AppLauncher.hpp"
+#include "kartova/entry/ApplicationObservers.hpp"
+#include "kartova/entry/DefaultLaunchManager.hpp"
+#include "kartova/entry/Environments.hpp"
+#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/entry/KartovaSDK.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "security/Keychain.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/WindowRoot.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+using LaunchState = LaunchManagerProtocol::LaunchState;
+
+class TestWindow : public WindowProvider {
+public:
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>();
+};
+
+class NamedScreen : public ui::ViewController {
+public:
+    explicit NamedScreen(std::string name) : name(std::move(name)) {}
+    std::string name;
+};
+
+class LoginTestScreen : public NamedScreen, public LoginScreen {
+public:
+    LoginTestScreen() : NamedScreen("login") {}
+    void setLaunchFromSessionExpired(bool expired) override { fromSessionExpired = expired; }
+    bool fromSessionExpired = false;
+};
+
+class RecordingReceiver : public EventManagerDelegate {
+public:
+    void sendEvent(const std::string& name, const Json&) override { names.push_back(name); }
+    void sendEvent(const AnalyticsEventProtocol& event) override { names.push_back(event.name()); }
+    void sendUserIDToProvider(const std::string&) override {}
+    void sendUserProperties(const std::optional<std::string>&, const std::string&) override {}
+    void resetAnalyticsData() override {}
+    std::vector<std::string> names;
+};
+
+void registerScreens() {
+    auto& screens = ui::ScreenRegistry::shared();
+    screens.registerScreen("KartovaMain", "SplashScreen", [] { return std::make_shared<NamedScreen>("splash"); });
+    screens.registerScreen("KartovaMain", "MainNavigation", [] { return std::make_shared<ui::NavigationController>(
+                                                                      std::make_shared<NamedScreen>("shelf")); });
+    screens.registerScreen("KartovaMain", "HomePageController", [] { return std::make_shared<NamedScreen>("home"); });
+    screens.registerScreen("KartovaMain", "LoginViewController", [] { return std::make_shared<LoginTestScreen>(); });
+    screens.registerScreen("KartovaMain", "SelectPlatformViewController",
+                           [] { return std::make_shared<NamedScreen>("platforms"); });
+}
+
+// The name of the screen on top of the window's root.
+std::string shownScreen(const ui::Window& window) {
+    auto* root = ui::rootViewController(window);
+    if (auto* navigation = dynamic_cast<ui::NavigationController*>(root)) root = navigation->topViewController();
+    auto* named = dynamic_cast<NamedScreen*>(root);
+    return named ? named->name : "";
+}
+
+class StartUpTest : public apitest::DemoBackendTest {
+protected:
+    void SetUp() override {
+        DemoBackendTest::SetUp();
+        registerScreens();
+        receiver = std::make_shared<RecordingReceiver>();
+        KovaEventManager::current()->setDelegate(receiver);
+    }
+
+    EnvironmentConfig loopback() {
+        EnvironmentConfig env;
+        env.url = backend->apiURL();
+        env.resourcesBaseURL = backend->baseURL();
+        return env;
+    }
+
+    std::unique_ptr<AppLauncher> launch(PlatformId platform) {
+        auto launcher = std::make_unique<AppLauncher>(nullptr, platform, &shell, loopback(), LoginCustomization{});
+        launcher->setLayerFactory([this] { return layer; });
+        launcher->launch();
+        return launcher;
+    }
+
+    LaunchState state() { return CustomizationLayer::current()->launchManager()->currentAppState(); }
+
+    TestWindow shell;
+    std::shared_ptr<RecordingReceiver> receiver;
+};
+
+TEST_F(StartUpTest, FirstLaunchLoadsTheConfigurationAndOpensTheSplashOnlyWhenTheResourcesArrive) {
+    Manager::getKeychain().set("stale", "userToken");
+    const auto launcher = launch(PlatformId::brenmoor);
+
+    // The splash waits for the remote resources.
+    EXPECT_EQ(state(), LaunchState::initial);
+    EXPECT_FALSE(DefaultLaunchManager::isUIStarted());
+    EXPECT_EQ(std::count(receiver->names.begin(), receiver->names.end(), "first_open"), 1);
+    EXPECT_FALSE(Manager::getKeychain().get("userToken").has_value());
+    auto& defaults = foundation::UserDefaults::standard();
+    EXPECT_TRUE(defaults.boolForKey("hapticEnabled"));
+    ASSERT_TRUE(defaults.contains("modules.home_page_first"));
+    EXPECT_FALSE(defaults.boolForKey("modules.home_page_first"));
+    EXPECT_TRUE(ExtractedLogic::isHomepageFirst());
+    EXPECT_EQ(Constants::URL_API(), backend->apiURL());
+
+    ASSERT_TRUE(runUntil([&] { return state() == LaunchState::splashScreen; }, 20));
+    EXPECT_EQ(backend->requests("/api/app-config/10042").size(), 1u);
+    EXPECT_FALSE(backend->requests("/Themes/Brenmoor.json").empty());
+    EXPECT_TRUE(DefaultLaunchManager::isUIStarted());
+    EXPECT_TRUE(Manager::defaultsGetBool("appState", DataStorageIdentificators::data, false));
+    ASSERT_TRUE(runUntil([&] { return shownScreen(*shell.window()) == "splash"; }));
+
+    // A later reload of the resources does not open the splash again.
+    CustomizationLayer::current()->launchManager()->openLoginView(false);
+    foundation::NotificationCenter::defaultCenter().post(std::string(ResourceManager::RemoteResourcesLoaded));
+    EXPECT_EQ(state(), LaunchState::loginView);
+}
+
+TEST_F(StartUpTest, LaterLaunchWithoutAPlatformOpensTheSplashAtOnceWithoutAConfigurationRequest) {
+    Manager::defaultsSave(Json(true), "LaunchedBefore", DataStorageIdentificators::staticData);
+    const auto launcher = launch(PlatformId::unknown);
+    EXPECT_EQ(state(), LaunchState::splashScreen);
+    EXPECT_TRUE(DefaultLaunchManager::isUIStarted());
+    drain();
+    EXPECT_TRUE(backend->requests("/api/app-config/-999").empty());
+    EXPECT_TRUE(std::find(receiver->names.begin(), receiver->names.end(), "first_open") == receiver->names.end());
+}
+
+TEST_F(StartUpTest, LaterLaunchWhoseConfigurationFailsStillOpensTheSplashAfterTheResources) {
+    Manager::defaultsSave(Json(true), "LaunchedBefore", DataStorageIdentificators::staticData);
+    // No configuration is served for this application id.
+    Manager::defaultsSave(Json(424242), "platformData.platform_id", DataStorageIdentificators::platform);
+    const auto launcher = launch(PlatformId::unknown);
+    ASSERT_TRUE(runUntil([&] { return state() == LaunchState::splashScreen; }, 20));
+    EXPECT_EQ(backend->requests("/api/app-config/424242").size(), 1u);
+}
+
+class LaunchManagerTest : public StartUpTest {
+protected:
+    void SetUp() override {
+        StartUpTest::SetUp();
+        shellLogic = std::make_shared<ExtractedLogic>(&shell, loopback(), PlatformId::unknown, LoginCustomization{});
+        setAppDelegate(shellLogic);
+        manager = std::dynamic_pointer_cast<DefaultLaunchManager>(CustomizationLayer::current()->launchManager());
+        ASSERT_TRUE(manager);
+    }
+    std::string shown() {
+        drain();
+        advance(1);
+        return shownScreen(*shell.window());
+    }
+    std::shared_ptr<ExtractedLogic> shellLogic;
+    std::shared_ptr<DefaultLaunchManager> manager;
+};
+
+TEST_F(LaunchManagerTest, LaunchIfLoggedInChoosesByTokenVerifiedMobileAndPlatform) {
+    struct Case {
+        std::optional<std::string> token;
+        bool mobileVerified;
+        PlatformId platform;
+        LaunchState expected;
+        std::string screen;
+    };
+    const Case cases[] = {
+        {"   \n", false, PlatformId::brenmoor, LaunchState::loginView, "login"},
+        {std::nullopt, true, PlatformId::unknown, LaunchState::selectPlatorm, "platforms"},
+        {std::nullopt, true, PlatformId::brenmoor, LaunchState::loginView, "login"},
+        {"token-1", false, PlatformId::brenmoor, LaunchState::inapp, "home"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        manager->setCurrentAppState(LaunchState::initial);
+        if (c.token) {
+            Manager::getKeychain().set(*c.token, "userToken");
+        } else {
+            Manager::getKeychain().remove("userToken");
+        }
+        Manager::defaultsSave(Json(c.mobileVerified), "isMobileVerified", DataStorageIdentificators::staticData);
+        ExtractedLogic::setPlatformID(c.platform);
+        ExtractedLogic::setIsHomepageFirst(c.platform == PlatformId::brenmoor);
+        manager->launchIfLoggedIn();
+        EXPECT_EQ(manager->currentAppState(), c.expected);
+        EXPECT_EQ(shown(), c.screen);
+    }
+}
+
+TEST_F(LaunchManagerTest, OpenAppWaitsForThePreparedCatalogueUnlessTheHomePageComesFirst) {
+    ExtractedLogic::setIsHomepageFirst(false);
+    manager->setCurrentAppState(LaunchState::loginView);
+    manager->openApp();
+    EXPECT_EQ(manager->currentAppState(), LaunchState::splashScreen);
+    EXPECT_EQ(shown(), "splash");
+    EXPECT_TRUE(Manager::DBGetCurrentUser(false).has_value());
+
+    manager->dbLoader()->dbState = DefaultDataBaseManager::DataBaseState::prepared;
+    manager->openApp();
+    EXPECT_EQ(manager->currentAppState(), LaunchState::inapp);
+    EXPECT_EQ(shown(), "shelf");
+
+    // Home page first: the home page on top of the storyboard's root, whatever the catalogue.
+    manager->dbLoader()->dbState = DefaultDataBaseManager::DataBaseState::loadingDB;
+    ExtractedLogic::setIsHomepageFirst(true);
+    manager->openApp();
+    EXPECT_EQ(shown(), "home");
+    auto* navigation = dynamic_cast<ui::NavigationController*>(ui::rootViewController(*shell.window()));
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+TEST_F(LaunchManagerTest, ScreensAreInstalledOncePerStateAndSessionExpiryReachesTheSignIn) {
+    manager->openSplashScreen();
+    auto* first = ui::rootViewController(*shell.window());
+    shown();
+    manager->openSplashScreen();
+    shown();
+    EXPECT_EQ(ui::rootViewController(*shell.window()), first);
+
+    manager->openLoginView(true);
+    EXPECT_EQ(shown(), "login");
+    auto* navigation = dynamic_cast<ui::NavigationController*>(ui::rootViewController(*shell.window()));
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_TRUE(dynamic_cast<LoginTestScreen*>(navigation->topViewController())->fromSessionExpired);
+
+    // While already on the sign-in, nothing is replaced.
+    manager->openLoginView(false);
+    EXPECT_TRUE(dynamic_cast<LoginTestScreen*>(dynamic_cast<ui::NavigationController*>(
+                                                    ui::rootViewController(*shell.window()))
+                                                    ->topViewController())
+                    ->fromSessionExpired);
+
+    // The onboarding seen while on the sign-in goes on to the application.
+    Manager::defaultsSave(Json(true), OnboardingScreen::K_Defaults, DataStorageIdentificators::staticData);
+    int completions = 0;
+    ExtractedLogic::setIsHomepageFirst(true);
+    manager->openOnboardingView([&] { ++completions; });
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(manager->currentAppState(), LaunchState::inapp);
+    manager->openOnboardingView([&] { ++completions; });
+    EXPECT_EQ(completions, 2);
+}
+
+TEST_F(LaunchManagerTest, DatabaseReadyReachesTheHomePageModelOnceAndOpensTheAppOnlyForHalvessa) {
+    struct Listener : HomePageCustomizationLayerProtocol::DatabaseListener {
+        void databaseReady() override { ++count; }
+        int count = 0;
+    };
+    struct Home : HomePageCustomizationLayerProtocol {
+        std::shared_ptr<DatabaseListener> homePageViewModel() const override { return model; }
+        std::shared_ptr<DatabaseListener> homePageController() const override { return controller; }
+        std::shared_ptr<Listener> model = std::make_shared<Listener>();
+        std::shared_ptr<Listener> controller = std::make_shared<Listener>();
+    };
+    struct Layer : apitest::TestCustomizationLayer {
+        Layer() { homePageCustomizationLayer_ = home; }
+        std::shared_ptr<Home> home = std::make_shared<Home>();
+    };
+    for (const auto platform : {PlatformId::brenmoor, PlatformId::halvessa}) {
+        auto homeLayer = std::make_shared<Layer>();
+        CustomizationLayer::set(homeLayer);
+        AppLauncher launcher(nullptr, platform, &shell, loopback(), LoginCustomization{});
+        auto& center = foundation::NotificationCenter::defaultCenter();
+        center.post(DefaultDataBaseManager::DataBaseDownloadFinished);
+        center.post(DefaultDataBaseManager::DataBaseDownloadFinished);
+        EXPECT_EQ(homeLayer->home->model->count, 1);
+        EXPECT_EQ(homeLayer->home->controller->count, 2);
+        const auto opened = homeLayer->launchManager()->currentAppState();
+        if (platform == PlatformId::halvessa) {
+            // Not home page first and no catalogue: the application waits on the splash.
+            EXPECT_EQ(opened, LaunchState::splashScreen);
+        } else {
+            EXPECT_EQ(opened, LaunchState::initial);
+        }
+    }
+}
+
+class FacadeTest : public StartUpTest {};
+
+TEST_F(FacadeTest, InitializeAcceptsExactlyTheTwoRetailersOfTheFacade) {
+    apitest::LogCapture log;
+    for (const char* id : {"Brenmoor", "", "vantrel"}) {
+        EXPECT_FALSE(KartovaSDK::shared().initialize(id)) << id;
+    }
+    EXPECT_EQ(KartovaSDK::shared().launcher(), nullptr);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("Trying to initialize KartovaSDK with unknown platformID") !=
+                                       std::string::npos;
+                            }),
+              3);
+}
+
+TEST_F(FacadeTest, StartingTheFlowSignsOutOnlyARegisteredUserAndFinishingGivesTheScreenBack) {
+    struct Host : KVDelegate {
+        void userRegistered(const KVUser&) override {}
+        void userLoggedIn(const KVUser&) override {}
+        void userLoggedOut() override {}
+        void flowFinished() override { ++finished; }
+        int finished = 0;
+    };
+    auto host = std::make_shared<Host>();
+    auto hostWindow = std::make_shared<ui::Window>();
+
+    (void)Manager::DBGetCurrentUser(true);
+    const auto markAnonymous = [](bool anonymous) {
+        localRealmWriter([anonymous] {
+            auto user = *Manager::DBGetCurrentUser(false);
+            user.set("anonymous", anonymous);
+        });
+    };
+    markAnonymous(true);
+    KartovaSDK::shared().startKartovaFlow(hostWindow, host, std::nullopt, std::nullopt);
+    EXPECT_EQ(layer->profile->logouts, 0);
+    EXPECT_TRUE(KartovaSDK::shared().window()->isKeyWindow());
+
+    markAnonymous(false);
+    KartovaSDK::shared().startKartovaFlow(hostWindow, host, std::nullopt, std::nullopt);
+    EXPECT_EQ(layer->profile->logouts, 1);
+
+    SDKManager::finishKVFlow();
+    EXPECT_EQ(host->finished, 1);
+    EXPECT_TRUE(hostWindow->isKeyWindow());
+    SDKManager::finishKVFlow();  // the window is forgotten; the delegate is told again
+    EXPECT_EQ(host->finished, 2);
+    host.reset();
+    SDKManager::finishKVFlow();  // a released delegate is skipped
+}
+
+TEST(EnvironmentsTest, RestAddressesFollowTheCaseAndTheRestTheBuildsEnvironment) {
+    const std::pair<Environments, std::string> paths[] = {
+        {Environments::development, "/backend/"}, {Environments::alternate, "/api/"},
+        {Environments::test, "/backend/"},        {Environments::acceptance, "/backend/"},
+        {Environments::production, "/backend/"},  {Environments::developerMachine, "/api/bm/"},
+        {Environments::localNetwork, "/api/"},
+    };
+    for (const auto& [environment, path] : paths) {
+        const auto config = asEnvironmentConfig(environment);
+        EXPECT_TRUE(config.url.ends_with(path)) << config.url;
+        EXPECT_TRUE(config.resourcesBaseURL.ends_with("/ios-remote-resources"));
+        EXPECT_EQ(config.eventsPath, "bm_get_events_tst");
+        ASSERT_TRUE(config.eventsHeaders.has_value());
+        EXPECT_EQ(config.eventsHeaders->at("sec_token").size(), 16u);
+    }
+    EXPECT_EQ(asEnvironmentConfig(Environments::test, Environments::production).eventsPath, "bm_get_events_prod");
+    EXPECT_EQ(environmentFromValue(7), Environments::development);
+    EXPECT_EQ(environmentFromValue(6), Environments::localNetwork);
+}
+
+class LifecycleTest : public test::KartovaTest {};
+
+TEST_F(LifecycleTest, ObserversAreToldInOrderOnceEachAndOnlyForWhatTheyImplement) {
+    struct Both : ApplicationLifecycleObserverDelegate {
+        explicit Both(std::vector<std::string>& log) : log(log) {}
+        void applicationDidBecomeActive() override { log.push_back("both:active"); }
+        void applicationDidEnterBackground() override { log.push_back("both:background"); }
+        std::vector<std::string>& log;
+    };
+    struct ActiveOnly : ApplicationLifecycleObserverDelegate {
+        explicit ActiveOnly(std::vector<std::string>& log) : log(log) {}
+        void applicationDidBecomeActive() override { log.push_back("active-only:active"); }
+        std::vector<std::string>& log;
+    };
+    std::vector<std::string> log;
+    auto both = std::make_shared<Both>(log);
+    auto& observer = ApplicationLifecycleObserver::shared();
+    observer.add(both);
+    observer.add(std::make_shared<ActiveOnly>(log));
+    observer.add(both);
+    EXPECT_EQ(observer.count(), 2u);
+
+    auto& application = ui::Application::shared();
+    application.enterBackground();
+    application.becomeActive();
+    EXPECT_EQ(log, (std::vector<std::string>{"both:background", "both:active", "active-only:active"}));
+}
+
+TEST_F(LifecycleTest, StatusBarInCallFollowsTheFrameHeightAndURLsGoByScheme) {
+    auto delegate = std::make_shared<AppDelegate>();
+    delegate->willChangeStatusBarFrame(40);
+    EXPECT_TRUE(isStatusBarInCall());
+    delegate->willChangeStatusBarFrame(20);
+    EXPECT_FALSE(isStatusBarInCall());
+    // No scheme, or one nobody handles: the identity provider's client, which takes none.
+    EXPECT_FALSE(delegate->openURL("no-scheme-here", nullptr));
+    EXPECT_FALSE(delegate->openURL("https://example.com/x", nullptr));
+}
+
+}  // namespace
+}  // namespace kartova
