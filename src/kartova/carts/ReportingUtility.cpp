@@ -118,12 +118,12 @@ void sendMessage(R message) {
         return;
     }
     auto database = userDatabase();
-    if (!database) return;
     const auto payload = body(message);
 
     // The stored copy, reached again from the answer's thread only through this reference.
+    // Without a database the message is still posted; there is just nothing stored to update.
     std::optional<db::ThreadSafeReference<R>> reference;
-    auto stored = database->template object<R>(db::Value(message.id()));
+    auto stored = database ? database->template object<R>(db::Value(message.id())) : std::nullopt;
     if (stored) {
         logWriteFailure(database->write([&] {
             if (!message.isManaged()) {

@@ -1,5 +1,6 @@
 #include "kartova/api/tests/ApiTestSupport.hpp"
 
+#include "kartova/api/ReportAPILayerProtocol.hpp"
 #include "kartova/carts/ReportingUtility.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/util/Reachability.hpp"
@@ -97,7 +98,33 @@ TEST_F(ReportingUtilityTest, FailedPostWaitsForTheNextReturnOfTheNetwork) {
     EXPECT_TRUE(runUntil([] { return storedCount() == 0; }));
 }
 
+/// Records the order in which messages are handed to the report call (the order in which
+/// concurrent requests reach a server is not theirs to keep).
+class RecordingReportLayer : public ReportAPILayerProtocol {
+public:
+    rx::SignalProducer<rx::Unit, KovaError> sendReport(Json report) override {
+        {
+            std::lock_guard lock(mutex);
+            sent.push_back(report);
+        }
+        return rx::SignalProducer<rx::Unit, KovaError>::value(rx::Unit{});
+    }
+    rx::SignalProducer<rx::Unit, KovaError> sendFeedback(Feedback) override {
+        return rx::SignalProducer<rx::Unit, KovaError>::error(KovaError(std::nullopt, "not used", -1));
+    }
+    std::vector<Json> bodies() {
+        std::lock_guard lock(mutex);
+        return sent;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<Json> sent;
+};
+
 TEST_F(ReportingUtilityTest, EqualMessagesAreNeverMergedAndReportsGoFirst) {
+    auto recorder = std::make_shared<RecordingReportLayer>();
+    layer->apiCustomizationLayer()->setReportAPILayer(recorder);
     ReportingUtility::configure();
     ReportingUtility::send(UserFeedback("ann@example.com", 5));
     ReportingUtility::send(UserReport("Same words", "ann@example.com"));
@@ -105,16 +132,16 @@ TEST_F(ReportingUtilityTest, EqualMessagesAreNeverMergedAndReportsGoFirst) {
     ReportingUtility::send(UserFeedback("ann@example.com", 5));
     EXPECT_EQ(stored<UserReport>().size(), 2u);
     EXPECT_EQ(stored<UserFeedback>().size(), 2u);
+    EXPECT_TRUE(recorder->bodies().empty());
 
     go(Status::reachable);
-    ASSERT_TRUE(server.waitForCount(kPath, 4));
-    const auto sent = bodies();
-    EXPECT_TRUE(sent[0].contains("text"));
-    EXPECT_TRUE(sent[1].contains("text"));
-    EXPECT_NE(sent[0].at("email"), sent[1].at("email"));
-    EXPECT_TRUE(sent[2].contains("rate"));
-    EXPECT_TRUE(sent[3].contains("rate"));
-    EXPECT_TRUE(runUntil([] { return storedCount() == 0; }));
+    const auto sent = recorder->bodies();
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0], (Json{{"text", "Same words"}, {"email", "ann@example.com"}, {"isSent", false}}));
+    EXPECT_EQ(sent[1], (Json{{"text", "Same words"}, {"email", "bob@example.com"}, {"isSent", false}}));
+    EXPECT_EQ(sent[2], (Json{{"email", "ann@example.com"}, {"rate", 5}, {"isSent", false}}));
+    EXPECT_EQ(sent[3], sent[2]);
+    EXPECT_EQ(storedCount(), 0u);
 }
 
 TEST_F(ReportingUtilityTest, MessagesLeftInFlightByAnEarlierRunAreSentAgainOnlyOnce) {
