@@ -17,6 +17,7 @@
 #include "kartova/api/DefaultAuthAPILayer.hpp"
 #include "kartova/api/DefaultContactsAPILayer.hpp"
 #include "kartova/api/DefaultCreditCardAPILayer.hpp"
+#include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/DefaultPlatformAPILayer.hpp"
 #include "kartova/api/DefaultReportAPILayer.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
@@ -40,6 +41,7 @@ DefaultAPICustomizationLayer::DefaultAPICustomizationLayer() {
     reportAPILayer_ = std::make_shared<DefaultReportAPILayer>();
     creditCardAPILayer_ = std::make_shared<DefaultCreditCardAPILayer>();
     contactsAPILayer_ = std::make_shared<DefaultContactsAPILayer>();
+    orderAPILayer_ = std::make_shared<DefaultOrdersAPILayer>();
 }
 
 DefaultAPICustomizationLayer::~DefaultAPICustomizationLayer() = default;

@@ -11,7 +11,9 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "foundation/Base64.hpp"
 #include "net/Session.hpp"
+#include "ui/images/Image.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -98,6 +100,22 @@ DefaultProfileRequests DefaultProfileRequests::updatePartially(Json params) {
     return {Case::updatePartially, std::move(params)};
 }
 
+DefaultProfileRequests DefaultProfileRequests::setAvatar(const std::shared_ptr<const ui::Image>& image) {
+    std::string text;
+    if (image && image->size().width > 0) {
+        // 512 points at scale 1: 512 pixels, proportions kept (smaller pictures are enlarged).
+        constexpr double kWidth = 512;
+        const auto scaled = image->scaled({kWidth, image->size().height * kWidth / image->size().width}, 1);
+        if (scaled) {
+            const auto png = scaled->pngData();
+            if (!png.empty()) text = foundation::base64Encode(png);
+        }
+    }
+    return {Case::setAvatar, Json{{"avatar", std::move(text)}}};
+}
+
+DefaultProfileRequests DefaultProfileRequests::deleteAvatar() { return {Case::deleteAvatar, nullptr}; }
+
 std::string DefaultProfileRequests::path() const {
     switch (case_) {
         case Case::getFullProfile: return "profile/full";
@@ -107,14 +125,16 @@ std::string DefaultProfileRequests::path() const {
         case Case::getProfile: return "profile";
         case Case::getShortProfile: return "profile/short";
         case Case::getPoliciesState: return "profile/policies";
-        case Case::deleteAvatar: return "profile/avatar";
+        case Case::deleteAvatar:
+        case Case::setAvatar: return "profile/avatar";
     }
     return "profile";
 }
 
 net::HttpMethod DefaultProfileRequests::requestMethod() const {
     switch (case_) {
-        case Case::getFullProfile: return net::HttpMethod::post;
+        case Case::getFullProfile:
+        case Case::setAvatar: return net::HttpMethod::post;
         case Case::update:
         case Case::updateActiveFields:
         case Case::updatePartially: return net::HttpMethod::patch;
@@ -207,6 +227,46 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultProfileAPILayer::updatePartially(
     return loadAndStore<rx::Unit>(DefaultProfileRequests::updatePartially(std::move(params)),
                                   [this](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
                                       save(payload);
+                                      return std::optional<KovaError>();
+                                  });
+}
+
+namespace {
+
+/// Writes the avatar address (none clears it) into the current user's profile, on a connection
+/// of this thread; nothing without a database or a profile.
+void saveAvatar(const std::optional<std::string>& avatar) {
+    const auto configuration = CustomizationLayer::current()->data()->getRealmConfig(false);
+    const auto database = configuration ? db::Database::open(*configuration) : nullptr;
+    if (!database) return;
+    database->refresh();
+    const auto user = Manager::DBGetCurrentUser(true, database.get());
+    if (!user) return;
+    const auto error = database->write([&] {
+        if (auto profile = user->profile()) profile->set("avatar", db::Value(avatar));
+    });
+    if (error) Utilities::printError(*error, Json::object(), "save(avatarUrl:)");
+}
+
+}  // namespace
+
+rx::SignalProducer<std::string, KovaError> DefaultProfileAPILayer::updateUserAvatar(
+    std::shared_ptr<const ui::Image> image) {
+    return loadAndStore<std::string>(
+        DefaultProfileRequests::setAvatar(image),
+        [](const Json& payload, const rx::Observer<std::string, KovaError>& out) -> std::optional<KovaError> {
+            const auto avatar = payload.is_object() ? payload.find("avatar") : payload.end();
+            if (avatar == payload.end() || !avatar->is_string()) return KovaError::badServerResponse();
+            saveAvatar(avatar->get<std::string>());
+            out.sendValue(avatar->get<std::string>());
+            return std::nullopt;
+        });
+}
+
+rx::SignalProducer<rx::Unit, KovaError> DefaultProfileAPILayer::deleteUserAvatar() {
+    return loadAndStore<rx::Unit>(DefaultProfileRequests::deleteAvatar(),
+                                  [](const Json&, const rx::Observer<rx::Unit, KovaError>&) {
+                                      saveAvatar(std::nullopt);
                                       return std::optional<KovaError>();
                                   });
 }

@@ -9,7 +9,7 @@ namespace kartova {
 class DefaultProfileRequests : public URLRequestParameters {
 public:
     enum class Case { getFullProfile, update, updateActiveFields, updatePartially, getProfile, getShortProfile,
-                      getPoliciesState, deleteAvatar };
+                      getPoliciesState, deleteAvatar, setAvatar };
 
     static DefaultProfileRequests getFullProfile(std::vector<std::string> dataRequired);
     /// The body is the user's profile (without "email") and active section; {} when the user
@@ -17,6 +17,10 @@ public:
     static DefaultProfileRequests update(const KartovaUser& user);
     static DefaultProfileRequests updateActiveFields(Json params);
     static DefaultProfileRequests updatePartially(Json params);
+    /// {"avatar": the picture scaled to 512 pixels wide, as base64 PNG ("" when it cannot be
+    /// encoded)}.
+    static DefaultProfileRequests setAvatar(const std::shared_ptr<const ui::Image>& image);
+    static DefaultProfileRequests deleteAvatar();
 
     Case requestCase() const { return case_; }
     std::string path() const override;
@@ -38,6 +42,8 @@ public:
     void update(std::optional<KartovaUser> user, Handler handler) override;
     rx::SignalProducer<rx::Unit, KovaError> updateActiveFields(Json params) override;
     rx::SignalProducer<rx::Unit, KovaError> updatePartially(Json params) override;
+    rx::SignalProducer<std::string, KovaError> updateUserAvatar(std::shared_ptr<const ui::Image> image) override;
+    rx::SignalProducer<rx::Unit, KovaError> deleteUserAvatar() override;
 
 protected:
     /// Stores the answered user (create or update by id) on this thread's connection.

@@ -6,9 +6,14 @@
 #include "reactive/SignalProducer.hpp"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace kartova::ui {
+class Image;
+}
 
 namespace kartova {
 
@@ -33,6 +38,11 @@ public:
     virtual rx::SignalProducer<rx::Unit, KovaError> updateActiveFields(Json params) = 0;
     /// PATCH "profile" with `params` as the body; completes once the answered user is stored.
     virtual rx::SignalProducer<rx::Unit, KovaError> updatePartially(Json params) = 0;
+    /// POST "profile/avatar" with the picture, 512 pixels wide, as base64 PNG under "avatar";
+    /// stores the answered address as the current user's avatar and sends it.
+    virtual rx::SignalProducer<std::string, KovaError> updateUserAvatar(std::shared_ptr<const ui::Image> image) = 0;
+    /// DELETE "profile/avatar"; completes without a value once the stored avatar is cleared.
+    virtual rx::SignalProducer<rx::Unit, KovaError> deleteUserAvatar() = 0;
 };
 
 }  // namespace kartova

@@ -1,6 +1,11 @@
 #include "kartova/carts/Order.hpp"
 
+#include "foundation/Date.hpp"
 #include "kartova/carts/TimeSlot.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/user/UserAddress.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 
@@ -152,6 +157,65 @@ const db::ObjectSchema& Order::schema() {
                                           .stringList("giftCarts")
                                           .build();
     return s;
+}
+
+// --- Operations ----------------------------------------------------------------------------------
+
+std::string DeliveryAddress::textForFullAddress() const {
+    // The same text as for the user's address it was copied from.
+    UserAddress address;
+    for (const char* field : {"city", "street", "house", "apartment", "floor"}) address.setValue(field, value(field));
+    return address.textForFullAddress();
+}
+
+std::optional<Order> Order::fetchLatestOrder() {
+    const auto layer = CustomizationLayer::current();
+    const auto data = layer ? layer->data() : nullptr;
+    const auto configuration = data ? data->getRealmConfig(false) : std::nullopt;
+    const auto database = configuration ? db::Database::open(*configuration) : nullptr;
+    if (!database) return std::nullopt;
+    database->refresh();
+    std::optional<Order> latest;
+    for (const auto& order : database->objects<Order>()) {
+        const auto created = order.createdAt();
+        if (!latest) {
+            latest = order;
+        } else if (created && (!latest->createdAt() || *created > *latest->createdAt())) {
+            latest = order;
+        }
+    }
+    return latest;
+}
+
+namespace {
+
+std::optional<db::Date> slotDate(const Order& order, std::string_view format, bool start) {
+    const auto delivery = order.deliveryInfo();
+    const auto slot = delivery ? delivery->timeSlot() : std::nullopt;
+    const auto text = slot ? (start ? slot->startTime() : slot->endDate()) : std::nullopt;
+    if (!text || text->empty()) return std::nullopt;
+    const foundation::DateFormatter formatter(std::string(format), foundation::TimeZone::current());
+    const auto date = formatter.parse(*text);
+    if (!date) return std::nullopt;
+    return db::Date{date->secondsSince1970};
+}
+
+}  // namespace
+
+std::optional<db::Date> Order::startDate(std::string_view format) const { return slotDate(*this, format, true); }
+
+std::optional<db::Date> Order::finishDate(std::string_view format) const { return slotDate(*this, format, false); }
+
+ProgressOrderStatus Order::status() const {
+    const auto text = orderStatusName();
+    const auto status = text ? progressOrderStatusFromString(*text) : std::nullopt;
+    return status.value_or(ProgressOrderStatus::newOrder);
+}
+
+std::optional<DeliveryMethods> Order::deliveryMethod() const {
+    const auto delivery = deliveryInfo();
+    const auto method = delivery ? delivery->method() : std::nullopt;
+    return method ? deliveryMethodFromString(*method) : std::nullopt;
 }
 
 }  // namespace kartova

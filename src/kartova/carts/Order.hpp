@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kartova/carts/DeliveryMethods.hpp"
+#include "kartova/carts/ProgressOrderStatus.hpp"
 #include "objectdb/Database.hpp"
 
 #include <cstdint>
@@ -27,6 +29,10 @@ public:
     std::optional<std::string> floor() const { return get<std::optional<std::string>>("floor"); }
     std::optional<std::string> storeId() const { return get<std::optional<std::string>>("storeId"); }
     std::optional<std::string> zip() const { return get<std::optional<std::string>>("zip"); }
+
+    /// "street house city, " then the apartment and floor with their language labels; a single
+    /// space when the city, street or house is missing.
+    std::string textForFullAddress() const;
 };
 
 /// How and when an order is delivered.
@@ -171,6 +177,19 @@ public:
     db::List<std::string> upsaleProducts() const { return list<std::string>("upsaleProducts"); }
     db::List<std::string> promotions() const { return list<std::string>("promotions"); }
     db::List<std::string> giftCarts() const { return list<std::string>("giftCarts"); }
+
+    /// The stored order created last (orders without a creation date count as oldest), read on a
+    /// fresh connection of this thread to the active data layer's user database; none without
+    /// orders or database.
+    static std::optional<Order> fetchLatestOrder();
+    /// The delivery slot's start (end) text read with `format` in the device's zone; none
+    /// without a slot or when the text does not match.
+    std::optional<db::Date> startDate(std::string_view format) const;
+    std::optional<db::Date> finishDate(std::string_view format) const;
+    /// The status of the status text; `newOrder` for a missing or unknown text.
+    ProgressOrderStatus status() const;
+    /// The delivery's method; none without one or for an unknown text.
+    std::optional<DeliveryMethods> deliveryMethod() const;
 };
 
 }  // namespace kartova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/carts/ProgressOrderStatus.hpp"
 #include "objectdb/Database.hpp"
 
 #include <string>
@@ -16,6 +17,10 @@ public:
     std::string orderID() const { return get<std::string>("orderID"); }
     std::string status() const { return get<std::string>("status"); }
     bool handeled() const { return get<bool>("handeled"); }
+    /// The status of the status text; `undefined` for a text that is none of the twelve.
+    ProgressOrderStatus orderStatus() const {
+        return progressOrderStatusFromString(status()).value_or(ProgressOrderStatus::undefined);
+    }
 };
 
 }  // namespace kartova

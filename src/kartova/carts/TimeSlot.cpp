@@ -1,5 +1,10 @@
 #include "kartova/carts/TimeSlot.hpp"
 
+#include "foundation/Date.hpp"
+#include "kartova/util/CalendarService.hpp"
+
+#include <algorithm>
+
 namespace kartova {
 
 const db::ObjectSchema& TimeSlot::schema() {
@@ -15,6 +20,78 @@ const db::ObjectSchema& TimeSlot::schema() {
                                           .ignored("textForAddressDelivery")
                                           .build();
     return s;
+}
+
+namespace {
+
+const foundation::DateFormatter& utcFormatter(const char* pattern) {
+    // One per pattern; the formatters are thread-safe.
+    static const foundation::DateFormatter dateTime(foundation::DateFormats::dateTime);
+    static const foundation::DateFormatter dayMonthYear(foundation::DateFormats::dayMonthYear);
+    static const foundation::DateFormatter hourMinute(foundation::DateFormats::hourMinute);
+    const std::string_view wanted(pattern);
+    if (wanted == foundation::DateFormats::dayMonthYear) return dayMonthYear;
+    if (wanted == foundation::DateFormats::hourMinute) return hourMinute;
+    return dateTime;
+}
+
+double interval(const std::optional<std::string>& text) {
+    if (!text) return -1;
+    const auto date = utcFormatter(foundation::DateFormats::dateTime).parse(*text);
+    return date ? date->secondsSince1970 : -1;
+}
+
+}  // namespace
+
+TimeSlot TimeSlot::fromTimeSlotParams(const Json& timeSlotParams) {
+    TimeSlot slot;
+    auto text = [&](const char* key) -> std::string {
+        if (!timeSlotParams.is_object()) return {};
+        const auto it = timeSlotParams.find(key);
+        return it != timeSlotParams.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    for (const char* key : {"slotId", "startTime", "endDate", "delimeterDate"}) slot.set(key, text(key));
+    if (timeSlotParams.is_object()) {
+        if (const auto price = timeSlotParams.find("price"); price != timeSlotParams.end() && price->is_string()) {
+            slot.set("price", price->get<std::string>());
+        }
+    }
+    return slot;
+}
+
+std::vector<TimeSlot> TimeSlot::parse(const Json& timeSlotsParams) {
+    std::vector<TimeSlot> slots;
+    if (!timeSlotsParams.is_array()) return slots;
+    const double now = foundation::Date::now().secondsSince1970;
+    for (const auto& params : timeSlotsParams) {
+        auto slot = fromTimeSlotParams(params);
+        const auto start = slot.startTime();
+        if (!start || start->empty()) continue;
+        const auto date = utcFormatter(foundation::DateFormats::dateTime).parse(*start);
+        if (date && date->secondsSince1970 > now) slots.push_back(std::move(slot));
+    }
+    std::stable_sort(slots.begin(), slots.end(),
+                     [](const TimeSlot& a, const TimeSlot& b) { return *a.startTime() < *b.startTime(); });
+    return slots;
+}
+
+double TimeSlot::startInterval() const { return interval(startTime()); }
+
+double TimeSlot::endInterval() const { return interval(endDate()); }
+
+std::array<std::string, 4> TimeSlot::weekDayDateHourMinutesStrings() const {
+    const foundation::Date start{startInterval()};
+    const foundation::Date end{endInterval()};
+    // The weekday in UTC too, so it always names the day of the date shown beside it.
+    return {dayOfWeekIsrael(start, foundation::TimeZone::utc()),
+            utcFormatter(foundation::DateFormats::dayMonthYear).format(start),
+            utcFormatter(foundation::DateFormats::hourMinute).format(start),
+            utcFormatter(foundation::DateFormats::hourMinute).format(end)};
+}
+
+std::string TimeSlot::textForAddressDelivery() const {
+    const auto [weekday, date, startHour, endHour] = weekDayDateHourMinutesStrings();
+    return weekday + " " + date + ", " + startHour + " - " + endHour;
 }
 
 }  // namespace kartova

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "foundation/Json.hpp"
 #include "objectdb/Database.hpp"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kartova {
 
@@ -20,6 +23,22 @@ public:
     std::string slotId() const { return get<std::string>("slotId"); }
     std::optional<std::string> startTime() const { return get<std::optional<std::string>>("startTime"); }
     std::optional<db::Date> validUntil() const { return get<std::optional<db::Date>>("validUntil"); }
+
+    /// An unstored slot from one server slot object: "slotId", "startTime", "endDate" and
+    /// "delimeterDate" when they are texts (else empty texts), "price" only when it is a text.
+    static TimeSlot fromTimeSlotParams(const Json& timeSlotParams);
+    /// The slots of the server's list that start after now (their texts read as UTC), in start
+    /// order; equal starts keep the server's order.
+    static std::vector<TimeSlot> parse(const Json& timeSlotsParams);
+
+    /// Start (end) as seconds since 1970, the text read as UTC; -1 without a readable text.
+    double startInterval() const;
+    double endInterval() const;
+    /// Weekday name (Hebrew), "dd/MM/yyyy", start "HH:mm" and end "HH:mm", all in UTC so they
+    /// show the figures the server wrote.
+    std::array<std::string, 4> weekDayDateHourMinutesStrings() const;
+    /// "<weekday> <date>, <start> - <end>".
+    std::string textForAddressDelivery() const;
 };
 
 }  // namespace kartova

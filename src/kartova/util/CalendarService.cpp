@@ -38,15 +38,18 @@ std::optional<int> CalendarService::weekdayNumber(std::string_view name) {
 
 namespace {
 
-std::string formatInIsrael(foundation::Date date, const char* pattern) {
+std::string formatInIsrael(foundation::Date date, const char* pattern,
+                           foundation::TimeZone zone = foundation::TimeZone::current()) {
     // Hebrew has no letter case, so the names need no capitalising.
-    const foundation::DateFormatter formatter(pattern, foundation::TimeZone::current(), "he_IL");
+    const foundation::DateFormatter formatter(pattern, std::move(zone), "he_IL");
     return formatter.format(date);
 }
 
 }  // namespace
 
-std::string dayOfWeekIsrael(foundation::Date date) { return formatInIsrael(date, "EEEE"); }
+std::string dayOfWeekIsrael(foundation::Date date, foundation::TimeZone zone) {
+    return formatInIsrael(date, "EEEE", std::move(zone));
+}
 
 std::string getMonthIsrael(foundation::Date date) { return formatInIsrael(date, "MMMM"); }
 

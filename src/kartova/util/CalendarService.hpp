@@ -25,8 +25,9 @@ public:
     static const std::map<int, std::string>& weekNames();
 };
 
-/// The weekday name of `date` in the "he_IL" locale (Sunday first), in the device's zone.
-std::string dayOfWeekIsrael(foundation::Date date);
+/// The weekday name of `date` in the "he_IL" locale (Sunday first), in the device's zone unless
+/// another is given.
+std::string dayOfWeekIsrael(foundation::Date date, foundation::TimeZone zone = foundation::TimeZone::current());
 /// The month name of `date` in the "he_IL" locale (January first), in the device's zone.
 std::string getMonthIsrael(foundation::Date date);
 /// Hour and minute of `date` in the device's zone, two digits each, joined by `delimeter`.

@@ -275,5 +275,38 @@ TEST_F(DemoBackendTest, LogsWhatItReceived) {
     EXPECT_EQ(Json::parse(received[0].body).at("username"), "x");
 }
 
+TEST_F(DemoBackendTest, OrdersArePerShopperAndTheInvoiceIsAPage) {
+    const auto [ann, annToken, annSecret] = signedInUser("ann@example.com", "s-1");
+    const auto [bob, bobToken, bobSecret] = signedInUser("bob@example.com", "s-2");
+    EXPECT_EQ(get("orders")->status, 401);
+
+    const Json body = {{"cartId", 4},
+                       {"orderComment", "<b>fragile</b>"},
+                       {"deliveryInfo", {{"method", "store"}, {"objectId", "3"}}},
+                       {"products", Json::array({{{"productId", "100001"}, {"quantity", "3.0"}}})}};
+    EXPECT_EQ(post("orders/start", {{"cartId", 4}, {"products", Json::array()}}, "s-1", annToken)->status, 400);
+    EXPECT_EQ(post("orders/continue", body, "s-1", annToken)->status, 404);  // nothing started
+    const auto started = data(post("orders/start", body, "s-1", annToken));
+    const auto id = started.at("orderId").get<std::string>();
+    EXPECT_EQ(started.at("summaryPrice").at("delivery"), "0.00");
+    EXPECT_EQ(data(get("orders", annToken)), Json::array());
+    const auto placed = post("orders/continue", body, "s-1", annToken);
+    ASSERT_EQ(placed->status, 200);
+    EXPECT_EQ(data(get("orders", annToken)).size(), 1u);
+    EXPECT_EQ(data(get("orders", bobToken)), Json::array());
+    EXPECT_EQ(get("orders/" + id, bobToken)->status, 404);
+
+    const auto invoice = get("orders/invoice/" + id, annToken);
+    ASSERT_EQ(invoice->status, 200);
+    EXPECT_EQ(invoice->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(invoice->body.find("100001"), std::string::npos);
+    EXPECT_NE(invoice->body.find(data(placed).at("summaryPrice").at("finalPrice").get<std::string>()),
+              std::string::npos);
+    EXPECT_EQ(get("orders/invoice/" + id, bobToken)->status, 404);
+
+    EXPECT_EQ(post("orders/rate", {{"orderId", std::stoll(id)}, {"rate", 9}}, "s-1", annToken)->status, 400);
+    EXPECT_EQ(data(post("orders/rate", {{"orderId", std::stoll(id)}, {"rate", 4}}, "s-1", annToken)).at("rate"), 4);
+}
+
 }  // namespace
 }  // namespace kartova::demo

@@ -14,6 +14,7 @@
 #include "kartova/api/DefaultProfileAPILayer.hpp"
 #include "kartova/api/DefaultPlatformAPILayer.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
+#include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
 #include "kartova/api/ProfileAPILayerProtocol.hpp"
 #include "kartova/api/RatingAPILayerProtocol.hpp"
@@ -41,9 +42,9 @@ TEST(APICustomizationLayer, DefaultLayersInTheirSlots) {
     EXPECT_TRUE(std::dynamic_pointer_cast<DefaultReportAPILayer>(api.reportAPILayer()));
     EXPECT_TRUE(std::dynamic_pointer_cast<DefaultCreditCardAPILayer>(api.creditCardAPILayer()));
     EXPECT_TRUE(std::dynamic_pointer_cast<DefaultContactsAPILayer>(api.contactsAPILayer()));
-    // Not built yet: the slots exist and are empty.
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultOrdersAPILayer>(api.orderAPILayer()));
+    // Not built yet: the slot exists and is empty.
     EXPECT_FALSE(api.cartAPILayer());
-    EXPECT_FALSE(api.orderAPILayer());
 }
 
 TEST(APICustomizationLayer, AVariantReplacesASlot) {

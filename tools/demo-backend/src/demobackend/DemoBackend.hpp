@@ -92,6 +92,7 @@ private:
 std::unique_ptr<Service> makeAuthService();
 std::unique_ptr<Service> makePlatformService();
 std::unique_ptr<Service> makeFileService();
+std::unique_ptr<Service> makeOrdersService();
 
 /// The file a request path ("/Themes/Brenmoor.json") names inside `root`; none unless it is a
 /// regular file inside the folder reached without "." or ".." segments.

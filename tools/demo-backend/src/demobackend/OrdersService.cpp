@@ -1,0 +1,397 @@
+// The order routes of checkout and order history, per signed-in user: delivery time slots per
+// method and target, their reservation and release, the up-sale ids, starting and placing an
+// order (orders/start, then orders/continue; only then does GET orders list it), cancelling and
+// rating it, its status and its invoice page.
+#include "demobackend/DemoBackend.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <functional>
+
+namespace kartova::demo {
+namespace {
+
+constexpr const char* kKey = "orders";
+constexpr std::int64_t kReservationSeconds = 15 * 60;
+constexpr double kMinimumForDelivery = 50.0;
+
+// The status texts in the order the status call numbers them.
+const std::vector<std::string> kStatuses = {
+    "UNDEFINED",           "NEW",         "WAITING_FOR_PROCESSING", "WAITING_FOR_TREATMENT",
+    "IN_PROGRESS",         "WAITING_FOR_DELIVERY", "IN_DELIVERY",   "PAYMENT_ERROR",
+    "CANCELED",            "WAITING_FOR_PICKUP",   "COLLECTION_PROCESS", "PROVIDED_TO_CUSTOMER"};
+
+std::int64_t now() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string utcText(std::int64_t seconds, const char* format) {
+    const std::time_t time = seconds;
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char buffer[64];
+    const auto size = std::strftime(buffer, sizeof buffer, format, &parts);
+    return std::string(buffer, size);
+}
+
+// "E MMM dd HH:mm:ss z yyyy", as the order objects carry their creation time.
+std::string creationText(std::int64_t seconds) { return utcText(seconds, "%a %b %d %H:%M:%S UTC %Y"); }
+// "yyyy-MM-dd'T'HH:mm:ssZ"
+std::string expiryText(std::int64_t seconds) { return utcText(seconds, "%Y-%m-%dT%H:%M:%S+0000"); }
+// "yyyy-MM-dd HH:mm:ss", the slots' wall-clock texts.
+std::string slotText(std::int64_t seconds) { return utcText(seconds, "%Y-%m-%d %H:%M:%S"); }
+
+std::string money(double amount) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", amount);
+    return buffer;
+}
+
+/// A stable price for a product id, 1.00 to 20.99.
+double unitPrice(const std::string& productId) {
+    const auto hash = std::hash<std::string>{}(productId);
+    return 1.0 + static_cast<double>(hash % 2000) / 100.0;
+}
+
+double quantityOf(const Json& line) {
+    const auto it = line.find("quantity");
+    if (it == line.end()) return 1;
+    if (it->is_number()) return it->get<double>();
+    if (it->is_string()) {
+        try {
+            return std::stod(it->get<std::string>());
+        } catch (...) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+/// The hours a method's windows start at; checkout in store and none have no slots.
+std::vector<int> slotHours(const std::string& method) {
+    if (method == "address") return {8, 12, 16, 20};
+    if (method == "store") return {10, 14, 18};
+    return {};
+}
+
+/// Three days of two-hour windows from tomorrow (UTC), the same for every caller.
+Json timeSlots(const std::string& method, const std::string& target) {
+    Json slots = Json::array();
+    const auto today = now() / 86400 * 86400;
+    for (int day = 1; day <= 3; ++day) {
+        for (const int hour : slotHours(method)) {
+            const auto start = today + day * 86400 + hour * 3600;
+            slots.push_back({{"slotId", method + "-" + target + "-" + std::to_string(start)},
+                             {"startTime", slotText(start)},
+                             {"endDate", slotText(start + 2 * 3600)},
+                             {"delimeterDate", slotText(today + day * 86400)},
+                             {"price", method == "address" ? "15.00" : "0.00"}});
+        }
+    }
+    return slots;
+}
+
+/// The user's order data: {"nextId", "placed": [...], "started": {id: order}, "reserved": {slotId: expiry}}.
+Json& ordersOf(DemoUser& user) {
+    auto& data = user.data[kKey];
+    if (!data.is_object()) {
+        data = {{"nextId", 5001 + user.id % 1000 * 100},
+                {"placed", Json::array()},
+                {"started", Json::object()},
+                {"reserved", Json::object()}};
+    }
+    return data;
+}
+
+Json* placedOrder(Json& data, const std::string& orderId) {
+    for (auto& order : data["placed"]) {
+        if (order.value("orderId", "") == orderId) return &order;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> reservedSlotOf(const Json& body) {
+    const auto delivery = body.find("deliveryInfo");
+    if (delivery == body.end() || !delivery->is_object()) return std::nullopt;
+    const auto slot = delivery->find("timeSlot");
+    if (slot == delivery->end() || !slot->is_object()) return std::nullopt;
+    const auto id = slot->find("slotId");
+    if (id == slot->end() || !id->is_string()) return std::nullopt;
+    return id->get<std::string>();
+}
+
+bool isReserved(const Json& data, const std::string& slotId) {
+    const auto& reserved = data.at("reserved");
+    const auto it = reserved.find(slotId);
+    return it != reserved.end() && it->is_number_integer() && it->get<std::int64_t>() > now();
+}
+
+/// The order the server makes of a checkout body: the body's own members, priced lines, a
+/// price summary and the server's ids and status.
+Json priced(const Json& body, const std::string& orderId, std::int64_t userId) {
+    Json order = Json::object();
+    for (const char* key : {"applicationId", "retailerId", "orderComment", "notAvailableProductAction", "deliveryInfo",
+                            "paymentInfo", "upsaleProducts", "promotions", "giftCarts", "cartId"}) {
+        if (body.contains(key)) order[key] = body[key];
+    }
+    double total = 0;
+    Json lines = Json::array();
+    for (const auto& line : body.value("products", Json::array())) {
+        if (!line.is_object() || !line.contains("productId") || !line["productId"].is_string()) continue;
+        const auto id = line["productId"].get<std::string>();
+        const auto quantity = quantityOf(line);
+        const auto price = unitPrice(id);
+        total += price * quantity;
+        Json priced = line;
+        priced["unitPrice"] = money(price);
+        priced["totalPrice"] = money(price * quantity);
+        priced["totalPriceBeforeDiscount"] = money(price * quantity);
+        priced["isAvailable"] = true;
+        lines.push_back(std::move(priced));
+    }
+    std::string method;
+    if (const auto delivery = body.find("deliveryInfo"); delivery != body.end() && delivery->is_object()) {
+        method = delivery->value("method", "");
+    }
+    const double delivery = method == "address" ? 15.0 : 0.0;
+    order["products"] = std::move(lines);
+    order["orderId"] = orderId;
+    order["externalOrderId"] = "EXT-" + std::to_string(userId) + "-" + orderId;
+    order["orderStatusName"] = "NEW";
+    order["rate"] = 0;
+    order["isEditAvailable"] = true;
+    order["createdAt"] = creationText(now());
+    order["summaryPrice"] = {{"canPurchase", method != "address" || total >= kMinimumForDelivery},
+                             {"delivery", money(delivery)},
+                             {"discount", money(0)},
+                             {"minimum", money(method == "address" ? kMinimumForDelivery : 0)},
+                             {"totalPrice", money(total)},
+                             {"totalPriceBeforeDiscount", money(total)},
+                             {"finalPrice", money(total + delivery)}};
+    return order;
+}
+
+std::string escapeHtml(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string invoicePage(const Json& order) {
+    std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Invoice " +
+                       escapeHtml(order.value("orderId", "")) + "</title></head><body><h1>Invoice " +
+                       escapeHtml(order.value("orderId", "")) + "</h1><table>";
+    for (const auto& line : order.value("products", Json::array())) {
+        html += "<tr><td>" + escapeHtml(line.value("productId", "")) + "</td><td>" +
+                escapeHtml(line.contains("quantity") ? line["quantity"].dump() : "") + "</td><td>" +
+                escapeHtml(line.value("totalPrice", "")) + "</td></tr>";
+    }
+    html += "</table><p>Total: " + escapeHtml(order.value("summaryPrice", Json::object()).value("finalPrice", "")) + "</p></body></html>";
+    return html;
+}
+
+class OrdersService final : public Service {
+public:
+    std::string name() const override { return "orders"; }
+
+    void registerRoutes(Router& router, BackendState& state) override {
+        router.api("GET", "order/delivery/(store|address|checkOutInStore|none)/(.*)", Access::user,
+                   [](const DemoRequest& request) {
+                       return DemoResponse::data(timeSlots(request.captures.at(0), request.captures.at(1)));
+                   });
+
+        router.api("POST", "order/delivery/reserve", Access::user, [&state](const DemoRequest& request) {
+            const auto slotId = request.text("slotId");
+            if (slotId.empty()) return DemoResponse::error(400, "Time slot missing");
+            const auto until = now() + kReservationSeconds;
+            state.updateUser(*request.userId,
+                             [&](DemoUser& user) { ordersOf(user)["reserved"][slotId] = until; });
+            return DemoResponse::data({{"slotId", slotId}, {"validUntil", expiryText(until)}});
+        });
+
+        router.api("POST", "order/delivery/release", Access::user, [&state](const DemoRequest& request) {
+            // Releasing a slot that is not held is not an error: the outcome is the same.
+            const auto slotId = request.text("slotId");
+            state.updateUser(*request.userId, [&](DemoUser& user) { ordersOf(user)["reserved"].erase(slotId); });
+            return DemoResponse::data(Json::object());
+        });
+
+        router.api("POST", "orders/upsale", Access::user, [](const DemoRequest& request) {
+            if (!request.json.is_object() || !request.json.value("products", Json()).is_array()) {
+                return DemoResponse::error(400, "Products missing");
+            }
+            std::vector<std::string> inBasket;
+            for (const auto& line : request.json.at("products")) {
+                if (line.is_object() && line.value("productId", Json()).is_string()) {
+                    inBasket.push_back(line["productId"].get<std::string>());
+                }
+            }
+            Json ids = Json::array();
+            for (int index = 0; ids.size() < 5 && index < 20; ++index) {
+                const auto id = std::to_string(100000 + index);
+                if (std::find(inBasket.begin(), inBasket.end(), id) == inBasket.end()) ids.push_back(id);
+            }
+            return DemoResponse::data({{"products", ids}});
+        });
+
+        router.api("POST", "orders/start", Access::user, [&state](const DemoRequest& request) {
+            const auto& body = request.json;
+            if (!body.is_object() || !body.value("cartId", Json()).is_number_integer()) {
+                return DemoResponse::error(400, "Basket id missing");
+            }
+            if (!body.value("products", Json()).is_array() || body.at("products").empty()) {
+                return DemoResponse::error(400, "The order has no products");
+            }
+            std::optional<DemoResponse> answer;
+            state.updateUser(*request.userId, [&](DemoUser& user) {
+                auto& data = ordersOf(user);
+                if (const auto slot = reservedSlotOf(body); slot && !isReserved(data, *slot)) {
+                    answer = DemoResponse::error(409, "The time slot is not reserved");
+                    return;
+                }
+                const auto id = std::to_string(data["nextId"].get<std::int64_t>());
+                data["nextId"] = data["nextId"].get<std::int64_t>() + 1;
+                auto order = priced(body, id, user.id);
+                data["started"][id] = order;
+                answer = DemoResponse::data(order);
+            });
+            return *answer;
+        });
+
+        router.api("POST", "orders/continue", Access::user, [&state](const DemoRequest& request) {
+            const auto& body = request.json;
+            if (!body.is_object()) return DemoResponse::error(400, "Order missing");
+            std::optional<DemoResponse> answer;
+            state.updateUser(*request.userId, [&](DemoUser& user) {
+                auto& data = ordersOf(user);
+                auto& started = data["started"];
+                // The checkout names the started order by its id, or else by its basket.
+                auto found = started.end();
+                if (const auto id = request.text("orderId"); !id.empty()) found = started.find(id);
+                if (found == started.end() && body.value("cartId", Json()).is_number_integer()) {
+                    for (auto it = started.begin(); it != started.end(); ++it) {
+                        if (it->value("cartId", Json()) == body.at("cartId")) found = it;
+                    }
+                }
+                if (found == started.end()) {
+                    answer = DemoResponse::error(404, "No started order for this basket");
+                    return;
+                }
+                auto order = *found;
+                if (const auto slot = reservedSlotOf(order); slot) {
+                    if (!isReserved(data, *slot)) {
+                        answer = DemoResponse::error(409, "The time slot reservation expired");
+                        return;
+                    }
+                    data["reserved"].erase(*slot);  // taken by the order
+                }
+                started.erase(found);
+                order["orderStatusName"] = "WAITING_FOR_PROCESSING";
+                data["placed"].insert(data["placed"].begin(), order);
+                answer = DemoResponse::data(order);
+            });
+            return *answer;
+        });
+
+        router.api("GET", "orders", Access::user, [&state](const DemoRequest& request) {
+            Json placed = Json::array();
+            state.updateUser(*request.userId, [&](DemoUser& user) { placed = ordersOf(user)["placed"]; });
+            return DemoResponse::data(placed);
+        });
+
+        router.api("PUT", "orders/cancel", Access::user, [&state](const DemoRequest& request) {
+            const auto external = request.text("externalOrderId");
+            if (external.empty()) return DemoResponse::error(400, "Order missing");
+            std::optional<DemoResponse> answer;
+            state.updateUser(*request.userId, [&](DemoUser& user) {
+                for (auto& order : ordersOf(user)["placed"]) {
+                    if (order.value("externalOrderId", "") != external) continue;
+                    const auto status = order.value("orderStatusName", "");
+                    if (status == "CANCELED" || status == "IN_DELIVERY" || status == "PROVIDED_TO_CUSTOMER") {
+                        answer = DemoResponse::error(409, "The order can no longer be cancelled");
+                        return;
+                    }
+                    order["orderStatusName"] = "CANCELED";
+                    order["isEditAvailable"] = false;
+                    answer = DemoResponse::data(order);
+                    return;
+                }
+                answer = DemoResponse::error(404, "Unknown order");
+            });
+            return *answer;
+        });
+
+        router.api("POST", "orders/rate", Access::user, [&state](const DemoRequest& request) {
+            const auto& body = request.json;
+            if (!body.is_object() || !body.value("orderId", Json()).is_number_integer() ||
+                !body.value("rate", Json()).is_number_integer()) {
+                return DemoResponse::error(400, "Order or rate missing");
+            }
+            const auto rate = body.at("rate").get<std::int64_t>();
+            if (rate < 1 || rate > 5) return DemoResponse::error(400, "Rates are 1 to 5");
+            std::optional<DemoResponse> answer;
+            state.updateUser(*request.userId, [&](DemoUser& user) {
+                auto* order = placedOrder(ordersOf(user), std::to_string(body.at("orderId").get<std::int64_t>()));
+                if (!order) {
+                    answer = DemoResponse::error(404, "Unknown order");
+                    return;
+                }
+                (*order)["rate"] = rate;
+                answer = DemoResponse::data(*order);
+            });
+            return *answer;
+        });
+
+        router.api("GET", "orders/(\\d+)/status", Access::user, [&state](const DemoRequest& request) {
+            return withOrder(state, request, [](const Json& order) {
+                const auto name = order.value("orderStatusName", "UNDEFINED");
+                const auto it = std::find(kStatuses.begin(), kStatuses.end(), name);
+                const auto index = it == kStatuses.end() ? 0 : it - kStatuses.begin();
+                return DemoResponse::data(
+                    {{"orderId", order["orderId"]}, {"status", index}, {"orderStatusName", name}});
+            });
+        });
+
+        router.api("GET", "orders/invoice/(\\d+)", Access::user, [&state](const DemoRequest& request) {
+            return withOrder(state, request, [](const Json& order) {
+                DemoResponse page;
+                page.body = invoicePage(order);
+                page.contentType = "text/html; charset=utf-8";
+                return page;
+            });
+        });
+
+        router.api("GET", "orders/(\\d+)", Access::user, [&state](const DemoRequest& request) {
+            return withOrder(state, request, [](const Json& order) { return DemoResponse::data(order); });
+        });
+    }
+
+private:
+    /// Answers with the placed order named by the path's first capture, or 404.
+    static DemoResponse withOrder(BackendState& state, const DemoRequest& request,
+                                  const std::function<DemoResponse(const Json&)>& answer) {
+        std::optional<Json> found;
+        state.updateUser(*request.userId, [&](DemoUser& user) {
+            if (auto* order = placedOrder(ordersOf(user), request.captures.at(0))) found = *order;
+        });
+        if (!found) return DemoResponse::error(404, "Unknown order");
+        return answer(*found);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Service> makeOrdersService() { return std::make_unique<OrdersService>(); }
+
+}  // namespace kartova::demo
