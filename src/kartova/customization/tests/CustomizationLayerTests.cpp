@@ -193,6 +193,20 @@ class RecordingShelf : public DeepLinkingDelegate {
 public:
     void addProduct(const std::string& id) override { calls.push_back("add " + id); }
     void showProduct(const std::string& id, bool, bool) override { calls.push_back("show " + id); }
+    void showProducts(const std::vector<std::string>&, bool) override { calls.push_back("products"); }
+    void showSearchResults(const std::string&, const std::vector<ProductsFilterType>&, bool) override {
+        calls.push_back("search");
+    }
+    void showCategory(const std::string&, const std::optional<std::string>&, const std::vector<ProductsFilterType>&,
+                      bool) override {
+        calls.push_back("category");
+    }
+    void showPromotion(const std::string&, const std::vector<ProductsFilterType>&, bool) override {
+        calls.push_back("promotion");
+    }
+    void scrollToRootShelf() override { calls.push_back("root"); }
+    void returnToNormalState() override { calls.push_back("normal"); }
+    void rightButtonSegue() override { calls.push_back("home"); }
     std::vector<std::string> calls;
 };
 
