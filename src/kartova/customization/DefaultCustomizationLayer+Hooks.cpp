@@ -192,7 +192,7 @@ bool DefaultCustomizationLayer::didReceiveScheme(const std::string& url, const J
     if (!parts) return false;
     Utilities::print(url);
     auto& service = KartovaService::main();
-    // Reported as taken only when a product action actually happened.
+    // Reported as taken only when a product action happened or waits for the shelf.
     if (parts->scheme != "kartova") {
         const auto pieces = split(url, "/");
         if (pieces.size() < 3) return false;
@@ -214,7 +214,8 @@ bool DefaultCustomizationLayer::didReceiveScheme(const std::string& url, const J
     }
     if (*parts->host == "open") {
         Utilities::print(url);
-        if (!productExists(productId) || !service.pushDelegate()) return false;
+        if (!productExists(productId)) return false;
+        // Before the shelf exists (a link that launched the application) the requests wait for it.
         service.showProduct(productId, true, false);
         for (const auto& [name, value] : parts->queryItems) {
             if (name == "add_to_basket" && value == "true") service.addProduct(productId);

@@ -241,6 +241,17 @@ TEST_F(CustomizationTest, UrlsAreTakenOnlyWhenAProductActionHappened) {
         EXPECT_EQ(layer->didReceiveScheme(c.url, Json::object()), c.taken) << c.url;
         EXPECT_EQ(shelf->calls, c.calls) << c.url;
     }
+
+    // Opened before the shelf registered (the link launched the application): the requests wait.
+    KartovaService::main().setPushDelegate(nullptr);
+    drain();
+    shelf->calls.clear();
+    EXPECT_TRUE(layer->didReceiveScheme("kartova://open/product/123?add_to_basket=true", Json::object()));
+    EXPECT_FALSE(layer->didReceiveScheme("kartova://open/product/999?add_to_basket=true", Json::object()));
+    EXPECT_TRUE(shelf->calls.empty());
+    KartovaService::main().setPushDelegate(shelf);
+    drain();
+    EXPECT_EQ(shelf->calls, (std::vector<std::string>{"show 123", "add 123"}));
 }
 
 TEST_F(CustomizationTest, TypedPushesCompleteLaterAndIdentifiedOnesAtOnce) {
