@@ -61,3 +61,15 @@ set(KARTOVA_SIGN_IN_CLIENT_ID "000000000000-kartovademoclientid0000000000000.app
 set(KARTOVA_SOCIAL_LOGIN_APP_ID "000000000000000" CACHE STRING "Social-login application id")
 configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/entry/BuildSettings.hpp.in"
                "${CMAKE_CURRENT_BINARY_DIR}/generated/kartova/entry/BuildSettings.hpp" @ONLY)
+
+# The SDK bundle's information entries and the store addresses of the build. The track
+# identifier is the application's numeric store id; a build without one opens no store page.
+set(KARTOVA_TRACK_IDENTIFIER "" CACHE STRING "The application's numeric store id (TrackIdentifier)")
+set(KARTOVA_TARGET_NAME "Kartova" CACHE STRING "The build target's name (TargetName)")
+set(KARTOVA_STORE_RECEIPT_PATH "" CACHE STRING "Where the store installation's receipt lies; empty: not installed from the store")
+set(KARTOVA_STORE_APP_PAGE_URL "https://apps.store.example/app/id" CACHE STRING
+    "Secure web address of the store's application pages, followed by the track id")
+set(KARTOVA_BETA_STORE_APP_URL "https://beta.store.example/v1/app/" CACHE STRING
+    "Secure web address of the beta store's application pages, followed by the track id")
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/util/SdkBundleInfoConfig.hpp.in"
+               "${CMAKE_CURRENT_BINARY_DIR}/generated/kartova/util/SdkBundleInfoConfig.hpp" @ONLY)

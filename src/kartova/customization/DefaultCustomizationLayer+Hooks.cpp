@@ -7,6 +7,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorHooks.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
+#include "kartova/entry/DefaultURLParsingService.hpp"
 #include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/entry/KartovaService.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -175,7 +176,7 @@ std::shared_ptr<ui::View> DefaultCustomizationLayer::getCustomInfoMessageView(co
 }
 
 std::shared_ptr<DefaultURLParsingService> DefaultCustomizationLayer::URLParsingService() {
-    return nullptr;
+    return std::make_shared<DefaultURLParsingService>();  // keeps no state: one per use is fine
 }
 
 std::vector<std::string> DefaultCustomizationLayer::getValidLinksArray() {
@@ -191,7 +192,7 @@ bool DefaultCustomizationLayer::didReceiveScheme(const std::string& url, const J
     if (!parts) return false;
     Utilities::print(url);
     auto& service = KartovaService::main();
-    // Reported as taken only when a product action actually happened.
+    // Reported as taken only when a product action happened or waits for the shelf.
     if (parts->scheme != "kartova") {
         const auto pieces = split(url, "/");
         if (pieces.size() < 3) return false;
@@ -200,7 +201,8 @@ bool DefaultCustomizationLayer::didReceiveScheme(const std::string& url, const J
         const auto& action = hostPieces.back();
         Utilities::print(url);
         if (action != "add" || !service.pushDelegate() || !productExists(productId)) return false;
-        return service.addProduct(productId);
+        service.addProduct(productId);
+        return true;
     }
     const auto pathParts = split(parts->path, "/");
     const auto& productId = pathParts.back();
@@ -213,7 +215,8 @@ bool DefaultCustomizationLayer::didReceiveScheme(const std::string& url, const J
     if (*parts->host == "open") {
         Utilities::print(url);
         if (!productExists(productId)) return false;
-        if (!service.showProduct(productId, true, false)) return false;
+        // Before the shelf exists (a link that launched the application) the requests wait for it.
+        service.showProduct(productId, true, false);
         for (const auto& [name, value] : parts->queryItems) {
             if (name == "add_to_basket" && value == "true") service.addProduct(productId);
         }
@@ -222,7 +225,8 @@ bool DefaultCustomizationLayer::didReceiveScheme(const std::string& url, const J
     if (*parts->host == "add") {
         Utilities::print(url);
         if (!service.pushDelegate() || !productExists(productId)) return false;
-        return service.addProduct(productId);
+        service.addProduct(productId);
+        return true;
     }
     Utilities::print(url);
     return false;

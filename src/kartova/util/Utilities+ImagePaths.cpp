@@ -1,4 +1,5 @@
 #include "kartova/util/Utilities.hpp"
+#include "kartova/util/ImageSizeCache.hpp"
 
 #include "foundation/SharedInstances.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -81,6 +82,12 @@ std::optional<ImageSize> Utilities::shadowImageSize() {
     auto& sizes = resolvedSizes();
     std::lock_guard lock(sizes.mutex);
     return sizes.shadow;
+}
+
+void ImageSizeCache::resetImageSize() {
+    auto& sizes = resolvedSizes();
+    std::lock_guard lock(sizes.mutex);
+    sizes.plain.reset();
 }
 
 }  // namespace kartova

@@ -193,6 +193,20 @@ class RecordingShelf : public DeepLinkingDelegate {
 public:
     void addProduct(const std::string& id) override { calls.push_back("add " + id); }
     void showProduct(const std::string& id, bool, bool) override { calls.push_back("show " + id); }
+    void showProducts(const std::vector<std::string>&, bool) override { calls.push_back("products"); }
+    void showSearchResults(const std::string&, const std::vector<ProductsFilterType>&, bool) override {
+        calls.push_back("search");
+    }
+    void showCategory(const std::string&, const std::optional<std::string>&, const std::vector<ProductsFilterType>&,
+                      bool) override {
+        calls.push_back("category");
+    }
+    void showPromotion(const std::string&, const std::vector<ProductsFilterType>&, bool) override {
+        calls.push_back("promotion");
+    }
+    void scrollToRootShelf() override { calls.push_back("root"); }
+    void returnToNormalState() override { calls.push_back("normal"); }
+    void rightButtonSegue() override { calls.push_back("home"); }
     std::vector<std::string> calls;
 };
 
@@ -227,6 +241,17 @@ TEST_F(CustomizationTest, UrlsAreTakenOnlyWhenAProductActionHappened) {
         EXPECT_EQ(layer->didReceiveScheme(c.url, Json::object()), c.taken) << c.url;
         EXPECT_EQ(shelf->calls, c.calls) << c.url;
     }
+
+    // Opened before the shelf registered (the link launched the application): the requests wait.
+    KartovaService::main().setPushDelegate(nullptr);
+    drain();
+    shelf->calls.clear();
+    EXPECT_TRUE(layer->didReceiveScheme("kartova://open/product/123?add_to_basket=true", Json::object()));
+    EXPECT_FALSE(layer->didReceiveScheme("kartova://open/product/999?add_to_basket=true", Json::object()));
+    EXPECT_TRUE(shelf->calls.empty());
+    KartovaService::main().setPushDelegate(shelf);
+    drain();
+    EXPECT_EQ(shelf->calls, (std::vector<std::string>{"show 123", "add 123"}));
 }
 
 TEST_F(CustomizationTest, TypedPushesCompleteLaterAndIdentifiedOnesAtOnce) {
