@@ -15,6 +15,7 @@
 #include "kartova/api/ContactsAPILayerProtocol.hpp"
 #include "kartova/api/DefaultAppConfigAPILayer.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
+#include "kartova/api/DefaultCartAPILayer.hpp"
 #include "kartova/api/DefaultContactsAPILayer.hpp"
 #include "kartova/api/DefaultCreditCardAPILayer.hpp"
 #include "kartova/api/DefaultPlatformAPILayer.hpp"
@@ -40,6 +41,7 @@ DefaultAPICustomizationLayer::DefaultAPICustomizationLayer() {
     reportAPILayer_ = std::make_shared<DefaultReportAPILayer>();
     creditCardAPILayer_ = std::make_shared<DefaultCreditCardAPILayer>();
     contactsAPILayer_ = std::make_shared<DefaultContactsAPILayer>();
+    cartAPILayer_ = std::make_shared<DefaultCartAPILayer>();
 }
 
 DefaultAPICustomizationLayer::~DefaultAPICustomizationLayer() = default;
