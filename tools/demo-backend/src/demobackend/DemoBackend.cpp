@@ -173,6 +173,7 @@ DemoBackend::DemoBackend(BackendOptions options)
     if (options_.standardServices) {
         addService(makeAuthService());
         addService(makePlatformService());
+        addService(makeCartsService());
         addService(makeFileService());  // last: its pattern takes every other path
     }
     server_->set_keep_alive_timeout(1);
