@@ -315,6 +315,8 @@ void DefaultCartsService::resolve(const std::vector<Json>& carts) {
         const auto userId = integer(owner, "userId", -999);
         const auto permissionId = text(owner, "permissionId", std::string(emptyStringID));
 
+        // -1 names the baskets the server does not know yet; no server basket carries it.
+        if (cartId == -1) continue;
         if (auto local = fetchCart(cartId, db.get())) {
             const auto localTime = parseTimestamp(local->updatedAt().value_or(""));
             const auto serverTime = parseTimestamp(updatedAt);
@@ -368,7 +370,10 @@ void DefaultCartsService::resolve(const Json& server, std::int64_t id) {
     if (!db) return;
     const auto cartId = integer(server, "cartId", -999);
 
-    std::optional<Cart> target = fetchCart(id, db.get());
+    // -1 names the baskets the server does not know yet: never a server basket's record.
+    if (cartId == -1) return;
+    std::optional<Cart> target;
+    if (id != -1) target = fetchCart(id, db.get());
     if (!target) target = fetchCart(cartId, db.get());
     bool isNew = false;
     if (!target) {
@@ -407,7 +412,7 @@ void DefaultCartsService::resolve(const Json& server, std::int64_t id) {
 
 void DefaultCartsService::resolveUsers(const std::optional<std::vector<Json>>& users, std::int64_t cartId) {
     const auto db = Manager::getLocalDB(false);
-    if (!db || !users) return;
+    if (!db || !users || cartId == -1) return;
     const auto user = currentUser(*db);
     if (!user) return;
     auto cart = fetchCart(cartId, db.get());
@@ -446,7 +451,7 @@ Producer DefaultCartsService::updateProductsSignalProducer(const Cart& cart) { r
 void DefaultCartsService::resolveCartProducts(const std::optional<std::vector<Json>>& cartProducts,
                                               std::int64_t cartId) {
     const auto db = Manager::getLocalDB(false);
-    if (!db || !cartProducts) return;
+    if (!db || !cartProducts || cartId == -1) return;
     const auto user = currentUser(*db);
     if (!user) return;
     const auto found = fetchCart(cartId, db.get());

@@ -210,6 +210,21 @@ TEST_F(CartsTest, SingleMergeLeavesABasketRemovedOfflineAlone) {
     EXPECT_TRUE(removed.deleted());
 }
 
+TEST_F(CartsTest, ServerBasketsNeverLandOnABasketTheServerDoesNotKnow) {
+    const auto offline = service->createCartLocally();
+    storedLine(offline, {{"uniqLocalID", 1}, {"productId", "A"}, {"quantity", 1}, {"needUpdate", true}});
+    const Json stray{{"cartId", -1}, {"name", "Stray"}, {"products", {{{"productId", "A"}, {"quantity", "9"}}}},
+                     {"users", Json::array()}};
+    service->resolve(stray, -1);
+    service->resolve(std::vector<Json>{stray});
+    service->resolve(Json{{"cartId", 12}, {"name", "Twelve"}}, -1);
+    EXPECT_EQ(offline.name(), Cart::defaultName());
+    EXPECT_EQ(offline.products()[0].quantity(), 1);
+    EXPECT_EQ(allCarts().size(), 2u);
+    ASSERT_TRUE(service->fetchCart(12));
+    EXPECT_EQ(service->fetchCart(12)->name(), "Twelve");
+}
+
 // --- Members -------------------------------------------------------------------------------------
 
 TEST_F(CartsTest, MembersAreRebuiltPerBasketAndSharedAsRecords) {
