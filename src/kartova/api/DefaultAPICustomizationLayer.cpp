@@ -15,6 +15,7 @@
 #include "kartova/api/ContactsAPILayerProtocol.hpp"
 #include "kartova/api/DefaultAppConfigAPILayer.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
+#include "kartova/api/DefaultCartAPILayer.hpp"
 #include "kartova/api/DefaultContactsAPILayer.hpp"
 #include "kartova/api/DefaultCreditCardAPILayer.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
@@ -42,6 +43,7 @@ DefaultAPICustomizationLayer::DefaultAPICustomizationLayer() {
     creditCardAPILayer_ = std::make_shared<DefaultCreditCardAPILayer>();
     contactsAPILayer_ = std::make_shared<DefaultContactsAPILayer>();
     orderAPILayer_ = std::make_shared<DefaultOrdersAPILayer>();
+    cartAPILayer_ = std::make_shared<DefaultCartAPILayer>();
 }
 
 DefaultAPICustomizationLayer::~DefaultAPICustomizationLayer() = default;

@@ -32,6 +32,8 @@ class ActivationService {
 public:
     ActivationService() = delete;
     static std::shared_ptr<ActivationServiceProtocol> current();
+    /// Replaces the process-wide service (tests); none returns to the default one.
+    static void setCurrentForTesting(std::shared_ptr<ActivationServiceProtocol> service);
 };
 
 /// The carts manager's active-cart manager: no operations of its own.

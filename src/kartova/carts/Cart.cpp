@@ -1,6 +1,11 @@
 #include "kartova/carts/Cart.hpp"
 
+#include "foundation/Date.hpp"
 #include "kartova/entry/Constants.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/user/PhoneNumbers.hpp"
+
 
 namespace kartova {
 
@@ -28,6 +33,58 @@ const db::ObjectSchema& Cart::schema() {
 db::List<CartProduct> Cart::products() const { return list<CartProduct>("products"); }
 db::List<UserInCart> Cart::usersInCart() const { return list<UserInCart>("usersInCart"); }
 
+std::string Cart::defaultName() {
+    // Kept for the whole run: a basket made after midnight still gets the first day's name.
+    static const std::string name = [] {
+        const foundation::DateFormatter day("dd.MM.yy", foundation::TimeZone::utc());
+        return ResourceManager::shared().LocalizedStringBy("Shelf.BasketView.List") + " " +
+               day.format(foundation::Date::now());
+    }();
+    return name;
+}
+
+bool Cart::isShared() const {
+    const auto topic = this->topic();
+    if (!topic || topic->empty()) return false;
+    const auto ownPhone = Manager::getPhoneNumberWithoutFormatWithPrefix();
+    for (const auto& member : usersInCart()) {
+        if (member.mobilePhone().value_or("") != ownPhone) return true;
+    }
+    return false;
+}
+
+namespace {
+
+template <class Role>
+std::optional<Role> roleFromPermission(std::string_view permissionId) {
+    if (permissionId.empty() || permissionId == emptyStringID) return std::nullopt;
+    if (permissionId == "owner") return Role::owner;
+    if (permissionId == "pending") return Role::pending;
+    return Role::member;
+}
+
+}  // namespace
+
+std::optional<Cart::Permission> Cart::permission() const {
+    return roleFromPermission<Permission>(permissionId());
+}
+
+std::string_view toString(Cart::ShareStatus status) {
+    switch (status) {
+        case Cart::ShareStatus::cart: return "cart";
+        case Cart::ShareStatus::checkout: return "checkout";
+        case Cart::ShareStatus::order: return "order";
+    }
+    return "cart";
+}
+
+std::optional<Cart::ShareStatus> shareStatusFromString(std::string_view text) {
+    if (text == "cart") return Cart::ShareStatus::cart;
+    if (text == "checkout") return Cart::ShareStatus::checkout;
+    if (text == "order") return Cart::ShareStatus::order;
+    return std::nullopt;
+}
+
 const db::ObjectSchema& CartProduct::schema() {
     static const db::ObjectSchema s = db::ObjectSchema::Builder("CartProduct")
                                           .optionalString("updatedAt")
@@ -52,6 +109,16 @@ const db::ObjectSchema& CartProduct::schema() {
                                           .boolean("productInStock").defaultValue(true)
                                           .build();
     return s;
+}
+
+void CartProduct::refreshQuantity(const std::optional<Product>& product) {
+    if (!product) return;
+    const auto maximum = product->productMaxQuantity();
+    if (maximum && quantity() > *maximum) set("quantity", *maximum);
+}
+
+std::optional<UserInCartStatus> UserInCart::status() const {
+    return roleFromPermission<UserInCartStatus>(permissionId());
 }
 
 const db::ObjectSchema& UserInCart::schema() {

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kartova {
 
 class CartProduct;
+class Product;
 class UserInCart;
 
 /// One of the user's baskets, keyed by a local id; `cartId` is the server's id (-1 while the
@@ -38,7 +40,19 @@ public:
     std::optional<std::string> topic() const { return get<std::optional<std::string>>("topic"); }
     db::List<CartProduct> products() const;
     db::List<UserInCart> usersInCart() const;
+
+    /// The language text of "Shelf.BasketView.List", a blank and the date as "dd.MM.yy" in UTC,
+    /// worked out on first use and kept for the run (every basket of a run gets the same name).
+    static std::string defaultName();
+    /// Shared with someone else: a push topic and a member other than the current user's phone.
+    bool isShared() const;
+    /// The role `permissionId` names; none for "-999" or an empty text.
+    std::optional<Permission> permission() const;
 };
+
+std::string_view toString(Cart::ShareStatus status);
+/// Exactly "cart", "checkout" or "order" (case-sensitive); none for any other text.
+std::optional<Cart::ShareStatus> shareStatusFromString(std::string_view text);
 
 /// One product line of a basket, keyed by a local id (note the capital D).
 class CartProduct : public db::Record<CartProduct> {
@@ -69,6 +83,10 @@ public:
     std::string productBrand() const { return get<std::string>("productBrand"); }
     std::string imageURL() const { return get<std::string>("imageURL"); }
     bool productInStock() const { return get<bool>("productInStock"); }
+
+    /// Caps `quantity` at the product's maximum when it has one; nothing without a product.
+    /// Writes a stored field: a managed line needs an open write transaction.
+    void refreshQuantity(const std::optional<Product>& product);
 };
 
 /// A member's standing in a shared basket, read from the member's `permissionId`.
@@ -90,6 +108,9 @@ public:
     std::optional<std::string> lastName() const { return get<std::optional<std::string>>("lastName"); }
     std::optional<std::string> createdAt() const { return get<std::optional<std::string>>("createdAt"); }
     std::optional<std::string> updatedAt() const { return get<std::optional<std::string>>("updatedAt"); }
+
+    /// The standing `permissionId` names; none for "-999" or an empty text.
+    std::optional<UserInCartStatus> status() const;
 };
 
 }  // namespace kartova

@@ -10,6 +10,7 @@
 #include "kartova/entry/BuildSettings.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
+#include "kartova/entry/KartovaService.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/RequestHeaders.hpp"
 #include "kartova/util/Reachability.hpp"
@@ -23,10 +24,6 @@
 #include <cctype>
 #include <cstdio>
 #include <iostream>
-
-#define MERGE_DID_REGISTER_DEVICE_TOKEN(token) (void)(token)
-#define MERGE_WILL_RESIGN_ACTIVE (void)0
-#define MERGE_DID_BECOME_ACTIVE (void)0
 
 namespace kartova {
 namespace {
@@ -133,7 +130,7 @@ void AppDelegate::didReceiveRegistrationToken(const std::string& token) {
 }
 
 void AppDelegate::didRegisterForRemoteNotifications(const std::vector<std::uint8_t>& deviceToken) {
-    MERGE_DID_REGISTER_DEVICE_TOKEN(deviceToken);
+    KartovaService::main().didRegisterForRemoteNotifications(deviceToken);
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotifications(const std::string& error) {
@@ -147,11 +144,11 @@ void AppDelegate::didReceiveRemoteNotification(const Json& payload, FetchComplet
 }
 
 void AppDelegate::applicationWillResignActive() {
-    MERGE_WILL_RESIGN_ACTIVE;
+    KartovaService::main().applicationWillResignActive(ui::Application::shared(), window.get());
 }
 
 void AppDelegate::applicationDidBecomeActive() {
-    MERGE_DID_BECOME_ACTIVE;
+    KartovaService::main().applicationDidBecomeActive(ui::Application::shared(), window.get());
 }
 
 void AppDelegate::applicationDidEnterBackground() {

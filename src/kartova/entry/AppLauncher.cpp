@@ -8,10 +8,9 @@
 #include "kartova/entry/ApplicationObservers.hpp"
 #include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/entry/Kartova.hpp"
+#include "kartova/entry/ReviewAppManager.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/entry/VersionManager.hpp"
-
-#define MERGE_ADD_ONE_TO_LAUNCHES (void)0
 
 namespace kartova {
 
@@ -35,7 +34,7 @@ void AppLauncher::launch() {
     ExtractedLogic::setShortVersionNumber(AppInfo::shortVersionNumber());
     Kartova::initialize(extracted_, true, true, launchOptions_, std::move(layer));
     ApplicationConnectivityMonitor::shared().start();
-    MERGE_ADD_ONE_TO_LAUNCHES;
+    ReviewAppManager::addOneToLaunches();
 }
 
 void AppLauncher::platformConfigUpdated() {

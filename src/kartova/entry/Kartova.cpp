@@ -16,7 +16,10 @@
 #include "kartova/entry/ApplicationObservers.hpp"
 #include "kartova/entry/DefaultLaunchManager.hpp"
 #include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/entry/KartovaService.hpp"
+#include "kartova/entry/ManagerCore.hpp"
 #include "kartova/entry/TopicManager.hpp"
+#include "kartova/entry/VersionService.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
@@ -30,9 +33,6 @@
 #include <atomic>
 #include <filesystem>
 #include <iostream>
-
-#define MERGE_SHOW_HOME_PAGE (void)0
-#define MERGE_CLEAR_APP_CACHE Manager::clearPlatformDefaults(true)
 
 namespace kartova {
 namespace {
@@ -137,6 +137,7 @@ void Kartova::initialize(std::shared_ptr<KartovaDelegate> delegate, bool platfor
     }
     ApplicationLifecycleObserver::shared().add(main().appLifecycleReporter_);
     net::Session::shared().setAdapters({std::make_shared<LocaleHeadersAdapter>()});
+    (void)VersionService::shared();  // starts observing the version check
     if (platformPreInstalledWithPlist) copyPreinstalledPlatformList();
     setAppDelegate(std::move(delegate));
 
@@ -180,7 +181,7 @@ void Kartova::initialize(std::shared_ptr<KartovaDelegate> delegate, bool platfor
     Manager::defaultsSave(Json(true), "appState", DataStorageIdentificators::data);
     if (launchOptions.is_object() && launchOptions.contains("UIApplicationLaunchOptionsRemoteNotificationKey") &&
         launchOptions["UIApplicationLaunchOptionsRemoteNotificationKey"].is_object()) {
-        MERGE_SHOW_HOME_PAGE;
+        KartovaService::main().showHomePage(nullptr);
     } else {
         std::cout << "Not remote" << std::endl;
     }
@@ -190,7 +191,7 @@ void Kartova::removeAllDataIfNeeded() {
     const auto version = sdkBundleVersion();
     auto& defaults = foundation::UserDefaults::standard();
     const auto stored = defaults.stringForKey(kBundleVersionKey);
-    if (!stored || *stored != version) MERGE_CLEAR_APP_CACHE;
+    if (!stored || *stored != version) Manager::clearAppCache(true);
     defaults.setString(kBundleVersionKey, version);
     defaults.synchronize();
 }

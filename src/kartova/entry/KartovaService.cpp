@@ -188,3 +188,26 @@ void KartovaService::cacheShelfViewController() {
 }
 
 }  // namespace kartova
+
+#include "kartova/util/Utilities.hpp"
+#include "services/PushMessagingClient.hpp"
+
+#include <cstdio>
+
+namespace kartova {
+
+void KartovaService::didRegisterForRemoteNotifications(const std::vector<std::uint8_t>& deviceToken) {
+    std::string hex;
+    hex.reserve(deviceToken.size() * 2);
+    for (const auto byte : deviceToken) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned>(byte));
+        hex += pair;
+    }
+    Utilities::print("APNS device token: " + hex);
+    if (const auto token = services::PushMessagingClient::shared()->deviceToken()) {
+        Utilities::print("Messaging device token: " + *token);
+    }
+}
+
+}  // namespace kartova

@@ -92,6 +92,9 @@ public:
     bool hasPendingShowRequest() const { return static_cast<bool>(pendingShow_); }
     bool hasPendingAddRequest() const { return static_cast<bool>(pendingAdd_); }
 
+    /// Logs the system's device token (hexadecimal) and the messaging client's token; nothing
+    /// else is done with them here.
+    void didRegisterForRemoteNotifications(const std::vector<std::uint8_t>& deviceToken);
     void applicationWillResignActive(ui::Application& application, ui::Window* window);
     void applicationDidBecomeActive(ui::Application& application, ui::Window* window);
     /// Announces once, when active again, a catalogue update that finished while inactive.

@@ -5,6 +5,7 @@
 #include "kartova/api/DefaultAPICustomizationLayer.hpp"
 #include "kartova/api/DefaultAppConfigAPILayer.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
+#include "kartova/api/DefaultCartAPILayer.hpp"
 #include "kartova/api/DefaultContactsAPILayer.hpp"
 #include "kartova/api/DefaultCreditCardAPILayer.hpp"
 #include "kartova/api/DefaultReportAPILayer.hpp"
@@ -43,8 +44,7 @@ TEST(APICustomizationLayer, DefaultLayersInTheirSlots) {
     EXPECT_TRUE(std::dynamic_pointer_cast<DefaultCreditCardAPILayer>(api.creditCardAPILayer()));
     EXPECT_TRUE(std::dynamic_pointer_cast<DefaultContactsAPILayer>(api.contactsAPILayer()));
     EXPECT_TRUE(std::dynamic_pointer_cast<DefaultOrdersAPILayer>(api.orderAPILayer()));
-    // Not built yet: the slot exists and is empty.
-    EXPECT_FALSE(api.cartAPILayer());
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultCartAPILayer>(api.cartAPILayer()));
 }
 
 TEST(APICustomizationLayer, AVariantReplacesASlot) {

@@ -97,7 +97,7 @@ TEST(APICustomizationLayer, SlotsKeepTheirLayerAndUnbuiltLayersStayEmpty) {
     EXPECT_NE(std::dynamic_pointer_cast<DefaultSessionManagerAPILayer>(api.sessionManagerAPILayer()), nullptr);
     EXPECT_EQ(api.sessionManagerAPILayer(), api.sessionManagerAPILayer());
     EXPECT_NE(api.authAPILayer(), nullptr);
-    EXPECT_EQ(api.cartAPILayer(), nullptr);
+    EXPECT_EQ(api.orderAPILayer(), nullptr);
 }
 
 TEST(CustomizationLayerGlobal, AFirstReadMakesADefaultLayerThatStartUpReplaces) {

@@ -176,6 +176,7 @@ DemoBackend::DemoBackend(BackendOptions options)
         addService(makeAuthService());
         addService(makePlatformService());
         addService(makeOrdersService());
+        addService(makeCartsService());
         addService(makeFileService());  // last: its pattern takes every other path
     }
     server_->set_keep_alive_timeout(1);

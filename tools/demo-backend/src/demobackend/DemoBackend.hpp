@@ -93,6 +93,8 @@ std::unique_ptr<Service> makeAuthService();
 std::unique_ptr<Service> makePlatformService();
 std::unique_ptr<Service> makeFileService();
 std::unique_ptr<Service> makeOrdersService();
+/// The baskets ("carts"), kept once per basket with their members so that accounts can share them.
+std::unique_ptr<Service> makeCartsService();
 
 /// The file a request path ("/Themes/Brenmoor.json") names inside `root`; none unless it is a
 /// regular file inside the folder reached without "." or ".." segments.
