@@ -1,10 +1,11 @@
-// The product query engine on the generated 50,000-product catalogue: a filtered and sorted
-// shelf query beside the same query written by hand in SQL, a one-word search (the engine's run,
-// end to end through the query thread, and the naive scan it avoids), and the filter tree of a
-// 5,000-product shelf.
+// The product query engine on the shared generated 50,000-product catalogue: a filtered and
+// sorted shelf query beside the same query written by hand in SQL, a one-word search (the
+// engine's run, end to end through the query thread, and the naive scan it avoids), and the
+// filter tree of a 5,000-product shelf (built again, and built first after a catalogue change).
 #include "CatalogGenerator.hpp"
 
 #include "kartova/config/Platform.hpp"
+#include "kartova/query/ProductFilterData.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -222,6 +223,21 @@ void BM_FilterTree_5000(benchmark::State& state) {
     state.counters["groups"] = static_cast<double>(groups);
 }
 BENCHMARK(BM_FilterTree_5000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The first build after the catalogue changed: the product data kept for the tree is read anew.
+void BM_FilterTree_5000_FirstBuild(benchmark::State& state) {
+    auto db = catalogue();
+    const auto shelf = db->object<Categories>(db::Value(std::string(kLargeShelf)))->categoryProducts().sorted({});
+    const auto manager = ProductManager::create();
+    std::size_t groups = 0;
+    for (auto _ : state) {
+        ProductFilterData::invalidate();
+        groups = manager->fetchFilters(shelf).size();
+    }
+    state.counters["products"] = static_cast<double>(shelf.count());
+    state.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_FilterTree_5000_FirstBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
