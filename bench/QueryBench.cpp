@@ -1,9 +1,13 @@
-// The product query engine on the generated 50,000-product catalogue: a filtered and sorted
-// shelf query beside the same query written by hand in SQL, a one-word search (the engine's run,
-// end to end through the query thread, and the naive scan it avoids), and the filter tree of a
-// 5,000-product shelf.
+// The product query engine on the shared generated 50,000-product catalogue: a filtered and
+// sorted shelf query beside the same query written by hand in SQL, a one-word search (the
+// engine's run, end to end through the query thread, and the naive scan it avoids), and the
+// filter tree of a 5,000-product shelf (built again, and built first after a catalogue change).
+#include "CatalogGenerator.hpp"
+
 #include "kartova/config/Platform.hpp"
+#include "kartova/query/ProductFilterData.hpp"
 #include "kartova/query/ProductManager.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -12,13 +16,16 @@
 #include "foundation/FileLocations.hpp"
 #include "objectdb/Database.hpp"
 
-#include "GeneratedCatalogue.hpp"
-
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -29,14 +36,43 @@ constexpr double kLowPrice = 5.0;
 constexpr double kHighPrice = 35.0;
 constexpr std::size_t kVisibleRows = 30;
 
-// The catalogue, the settings lists and the platform's filter configuration, once per process.
+constexpr int kProducts = 50000;
+/// Ten shelves of 5,000 products each (two top categories of five); this is the first.
+constexpr const char* kLargeShelf = "c1-1";
+
+std::filesystem::path benchFolder() {
+    static const std::filesystem::path folder = [] {
+        auto f = std::filesystem::temp_directory_path() / ("kartova-query-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+const catalog_generator::Catalog& generated() {
+    static const catalog_generator::Catalog catalog = [] {
+        catalog_generator::CatalogSpec spec;
+        spec.products = kProducts;
+        spec.variantsPerProduct = 5;
+        spec.stores = 200;
+        spec.topCategories = 2;
+        spec.subCategoriesPerTop = 5;
+        spec.brands = 300;
+        spec.promotions = 60;
+        return catalog_generator::generate(spec);
+    }();
+    return catalog;
+}
+
+// The shared generated catalogue, the settings lists and the platform's filter configuration,
+// once per process.
 std::shared_ptr<db::Database> catalogue() {
     static std::shared_ptr<db::Database> database = [] {
         Utilities::setPrintSink([](std::string_view) {});
         dispatch::DispatchQueue::main().bindToCurrentThread();
-        const auto bundle = bench::benchFolder() / "bundle";
+        const auto bundle = benchFolder() / "bundle";
         std::filesystem::create_directories(bundle);
-        foundation::FileLocations::setRoot(bench::benchFolder() / "root");
+        foundation::FileLocations::setRoot(benchFolder() / "root");
         foundation::FileLocations::setBundleResources(bundle);
         for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
             std::ofstream(bundle / (std::string(name) + ".plist"))
@@ -44,15 +80,23 @@ std::shared_ptr<db::Database> catalogue() {
         }
         Manager::defaultsSave(Json::parse(R"([{"name":"TWO_LEVELS","values":[{"type":"promotions","order":1}]}])"),
                               Platform::Data::Filters::path, DataStorageIdentificators::platform);
-        return bench::generatedCatalogue();
+        catalog_generator::writeDatabase(generated(), benchFolder() / "catalogue.kdb");
+        Manager::platformRealmConfigurator(benchFolder() / "catalogue.kdb");
+        return db::Database::open();
     }();
     return database;
 }
 
+// Ten of the catalogue's brands, spread over the alphabet.
 const std::vector<std::string>& shelfBrands() {
     static const std::vector<std::string> brands = [] {
+        std::set<std::string> all;
+        for (const auto& product : generated().products) all.insert(product.brand);
         std::vector<std::string> b;
-        for (int i = 0; i < 10; ++i) b.push_back(bench::brandName(i * 7));
+        std::size_t i = 0;
+        for (const auto& brand : all) {
+            if (i++ % 7 == 0 && b.size() < 10) b.push_back(brand);
+        }
         return b;
     }();
     return brands;
@@ -99,7 +143,7 @@ void BM_ShelfQuery_HandWrittenSql(benchmark::State& state) {
     std::size_t found = 0;
     for (auto _ : state) {
         const auto& brands = shelfBrands();
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < static_cast<int>(brands.size()); ++i) {
             sqlite3_bind_text(query, i + 1, brands[static_cast<std::size_t>(i)].c_str(), -1, SQLITE_TRANSIENT);
         }
         sqlite3_bind_double(query, 11, kLowPrice);
@@ -171,7 +215,7 @@ BENCHMARK(BM_SearchOneWord_NaiveScan)->Unit(benchmark::kMillisecond)->Repetition
 
 void BM_FilterTree_5000(benchmark::State& state) {
     auto db = catalogue();
-    const auto shelf = db->object<Categories>(db::Value(std::string(bench::kLargeShelf)))->categoryProducts().sorted({});
+    const auto shelf = db->object<Categories>(db::Value(std::string(kLargeShelf)))->categoryProducts().sorted({});
     const auto manager = ProductManager::create();
     std::size_t groups = 0;
     for (auto _ : state) groups = manager->fetchFilters(shelf).size();
@@ -180,12 +224,28 @@ void BM_FilterTree_5000(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterTree_5000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The first build after the catalogue changed: the product data kept for the tree is read anew.
+void BM_FilterTree_5000_FirstBuild(benchmark::State& state) {
+    auto db = catalogue();
+    const auto shelf = db->object<Categories>(db::Value(std::string(kLargeShelf)))->categoryProducts().sorted({});
+    const auto manager = ProductManager::create();
+    std::size_t groups = 0;
+    for (auto _ : state) {
+        ProductFilterData::invalidate();
+        groups = manager->fetchFilters(shelf).size();
+    }
+    state.counters["products"] = static_cast<double>(shelf.count());
+    state.counters["groups"] = static_cast<double>(groups);
+}
+BENCHMARK(BM_FilterTree_5000_FirstBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    kartova::bench::removeBenchFolder();
+    std::error_code ignored;
+    std::filesystem::remove_all(benchFolder(), ignored);
     return 0;
 }

@@ -11,6 +11,25 @@ namespace kartova::db {
 
 using detail::Stmt;
 using detail::listTableName;
+using detail::quoteIdentifier;
+
+namespace {
+
+const Property& listOf(const ObjectSchema& schema, std::string_view className, std::string_view listProperty) {
+    const Property* property = schema.property(listProperty);
+    if (!property || property->type != PropertyType::linkList) {
+        throw Error("'" + std::string(listProperty) + "' is not a list of records of " + std::string(className));
+    }
+    return *property;
+}
+
+std::string jsonIds(const std::vector<std::int64_t>& rows) {
+    Json ids = Json::array();
+    for (const auto id : rows) ids.push_back(id);
+    return ids.dump();
+}
+
+}  // namespace
 
 std::vector<std::int64_t> rowIds(const ResultsCore& results) {
     if (!results.state()) return {};
@@ -23,17 +42,12 @@ std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::strin
     auto& d = database.impl();
     d.assertOwner();
     const ObjectSchema& schema = d.requireSchema(className);
-    const Property* property = schema.property(listProperty);
-    if (!property || property->type != PropertyType::linkList) {
-        throw Error("'" + std::string(listProperty) + "' is not a list of records of " + std::string(className));
-    }
+    const Property* property = &listOf(schema, className, listProperty);
     std::unordered_map<std::int64_t, std::vector<std::int64_t>> byOwner;
     if (!owners.empty()) {
-        Json ids = Json::array();
-        for (const auto id : owners) ids.push_back(id);
         Stmt q = d.connection.prepare("SELECT owner, value FROM " + listTableName(schema, *property) +
                                       " WHERE owner IN (SELECT value FROM json_each(?1)) ORDER BY owner, pos");
-        q.bindText(1, ids.dump());
+        q.bindText(1, jsonIds(owners));
         while (q.step()) byOwner[q.int64(0)].push_back(q.int64(1));
     }
     std::vector<std::vector<std::int64_t>> lists;
@@ -43,6 +57,58 @@ std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::strin
         lists.push_back(it == byOwner.end() ? std::vector<std::int64_t>() : it->second);
     }
     return lists;
+}
+
+
+std::vector<std::optional<std::int64_t>> firstListRowIds(Database& database, std::string_view className,
+                                                         const std::vector<std::int64_t>& owners,
+                                                         std::string_view listProperty) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema& schema = d.requireSchema(className);
+    const Property& property = listOf(schema, className, listProperty);
+    std::vector<std::optional<std::int64_t>> first(owners.size());
+    if (owners.empty()) return first;
+    // One seek per owner in the list's (owner, pos) index, instead of reading whole lists.
+    Stmt q = d.connection.prepare("SELECT j.key, (SELECT l.value FROM " + listTableName(schema, property) +
+                                  " l WHERE l.owner = j.value ORDER BY l.pos LIMIT 1) FROM json_each(?1) j");
+    q.bindText(1, jsonIds(owners));
+    while (q.step()) {
+        const auto at = static_cast<std::size_t>(q.int64(0));
+        if (at < first.size() && !q.isNull(1)) first[at] = q.int64(1);
+    }
+    return first;
+}
+
+std::vector<std::vector<Value>> rowValues(Database& database, std::string_view className,
+                                          const std::vector<std::int64_t>& rows,
+                                          const std::vector<std::string>& properties) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema& schema = d.requireSchema(className);
+    std::vector<const Property*> columns;
+    std::string select = "SELECT j.key";
+    for (const auto& name : properties) {
+        const Property* property = schema.property(name);
+        if (!property || !property->isColumn() || property->type == PropertyType::link) {
+            throw Error("'" + name + "' is not a scalar property of " + std::string(className));
+        }
+        columns.push_back(property);
+        select += ", t." + quoteIdentifier(property->name);
+    }
+    std::vector<std::vector<Value>> values(rows.size(), std::vector<Value>(properties.size()));
+    if (rows.empty()) return values;
+    Stmt q = d.connection.prepare(select + " FROM json_each(?1) j JOIN " + d.table(schema).table +
+                                  " t ON t._id = j.value");
+    q.bindText(1, jsonIds(rows));
+    while (q.step()) {
+        const auto at = static_cast<std::size_t>(q.int64(0));
+        if (at >= values.size()) continue;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            values[at][c] = q.isNull(static_cast<int>(c + 1)) ? Value() : q.column(static_cast<int>(c + 1), columns[c]->type);
+        }
+    }
+    return values;
 }
 
 Object objectWithRowId(Database& database, std::string_view className, std::int64_t rowId) {

@@ -4,6 +4,8 @@
 #include "objectdb/Results.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,18 @@ std::vector<std::int64_t> rowIds(const ResultsCore& results);
 std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::string_view className,
                                                   const std::vector<std::int64_t>& owners,
                                                   std::string_view listProperty);
+
+/// For each owner row of `className`, in the given order, the row id of the first record of its
+/// list `listProperty`, or none for an empty list. Throws Error as listRowIds() does.
+std::vector<std::optional<std::int64_t>> firstListRowIds(Database& database, std::string_view className,
+                                                         const std::vector<std::int64_t>& owners,
+                                                         std::string_view listProperty);
+
+/// For each row of `className`, in the given order, the values of the scalar `properties`
+/// (a null value for a row that does not exist). Throws Error for an unknown type or property.
+std::vector<std::vector<Value>> rowValues(Database& database, std::string_view className,
+                                          const std::vector<std::int64_t>& rows,
+                                          const std::vector<std::string>& properties);
 
 /// The record of `className` with that row id (loaded on first access).
 Object objectWithRowId(Database& database, std::string_view className, std::int64_t rowId);

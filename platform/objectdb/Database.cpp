@@ -1,4 +1,5 @@
 #include "objectdb/Database.hpp"
+#include "objectdb/FileChanges.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
@@ -34,6 +35,8 @@ struct FileRegistry {
     std::mutex mutex;
     std::map<std::string, std::vector<std::weak_ptr<Database>>> connections;
     std::set<std::string> compactionChecked;
+    // Commits per file (and deletions of it), for caches of a file's content.
+    std::map<std::string, std::uint64_t> commits;
 };
 
 FileRegistry& registry() {
@@ -44,6 +47,10 @@ FileRegistry& registry() {
 }  // namespace
 
 std::mutex& detail::fileRegistryMutex() { return registry().mutex; }
+void detail::noteFileChanged(const std::string& path) {
+    std::lock_guard lock(registry().mutex);
+    ++registry().commits[path];
+}
 std::map<std::string, std::vector<std::weak_ptr<Database>>>& detail::fileConnections() {
     return registry().connections;
 }
@@ -105,6 +112,7 @@ Database::Database() : impl_(std::make_unique<DatabaseImpl>(*this)) {}
 Database::~Database() = default;
 
 bool Database::deleteFiles(const std::filesystem::path& file) {
+    noteFileChanged(canonicalPath(file));
     std::error_code ec;
     bool removed = std::filesystem::remove(file, ec);
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
@@ -147,6 +155,7 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
             meta.bindText(2, fingerprint);
             meta.run();
             c.exec("COMMIT");
+            noteFileChanged(d.path);
             d.storedSchemaVersion = d.config.schemaVersion;
             return SetUpResult::ok;
         }
@@ -190,6 +199,7 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
             meta.bindText(2, fingerprint);
             meta.run();
             c.exec("COMMIT");
+            noteFileChanged(d.path);
         } catch (...) {
             c.exec("ROLLBACK");
             d.inWrite = false;
@@ -347,6 +357,11 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration, std
 
 const Configuration& Database::configuration() const { return impl_->config; }
 std::uint64_t Database::schemaVersion() const { return impl_->storedSchemaVersion; }
+std::uint64_t fileChangeCount(const Database& database) {
+    std::lock_guard lock(registry().mutex);
+    const auto it = registry().commits.find(database.impl().path);
+    return it == registry().commits.end() ? 0 : it->second;
+}
 const std::vector<const ObjectSchema*>& Database::schema() const { return impl_->types; }
 const ObjectSchema* Database::schemaFor(std::string_view className) const { return impl_->schemaFor(className); }
 
@@ -551,6 +566,7 @@ void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {
     }
     inWrite = false;
     ++version;
+    noteFileChanged(path);
     addedInTransaction.clear();
     ChangeSet changes = std::move(pending);
     pending = {};

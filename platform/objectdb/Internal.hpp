@@ -201,6 +201,8 @@ struct QueryCompiler {
 // The live connections of the process per file path.
 std::mutex& fileRegistryMutex();
 std::map<std::string, std::vector<std::weak_ptr<Database>>>& fileConnections();
+// Moves the file's change count on (a commit, or the file deleted).
+void noteFileChanged(const std::string& path);
 
 // --- Connections -----------------------------------------------------------------------------
 

@@ -1,6 +1,9 @@
 #include "TestRecords.hpp"
 
 #include "objectdb/BulkLists.hpp"
+#include "objectdb/FileChanges.hpp"
+
+#include <thread>
 
 namespace kartova::db::test {
 namespace {
@@ -43,6 +46,98 @@ TEST_F(BulkLists, ListsOfManyRecordsInOneRead) {
     EXPECT_TRUE(listRowIds(*db, "Product", {}, "productPromotions").empty());
     EXPECT_THROW(listRowIds(*db, "Product", rows, "productName"), Error);
     EXPECT_TRUE(rowIds(db->objects<Product>().filter("productId == %@", std::string("none")).core()).empty());
+}
+
+TEST_F(BulkLists, FirstListElementsAndColumnsOfManyRecords) {
+    mustWrite([&] {
+        Promotion a;
+        a.set("promotionId", std::string("A"));
+        Product p1 = product("p1", "One", "Brand 1", 2.5);
+        ProductVariant v1 = variant("v1", false);
+        db->add(v1);  // stored before v2, listed after it
+        ProductVariant v2 = variant("v2", true);
+        v2.list<Promotion>("productVariantInventoryPromotions").append(a);
+        p1.list<ProductVariant>("productVariants").append(v2);
+        p1.list<ProductVariant>("productVariants").append(v1);
+        Product p2 = product("p2", "Two", "Brand 2", 7);
+        for (Product* p : {&p1, &p2}) db->add(*p);
+    });
+    const auto rows = rowIds(db->objects<Product>().sorted("productId").core());
+    ASSERT_EQ(rows.size(), 2u);
+
+    // The first element in list order (not storage order); none for an empty list.
+    const auto first = firstListRowIds(*db, "Product", {rows[1], rows[0], rows[0]}, "productVariants");
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_FALSE(first[0]);
+    ASSERT_TRUE(first[1]);
+    EXPECT_EQ(ProductVariant(objectWithRowId(*db, "ProductVariant", *first[1])).get<std::string>("productVariantId"), "v2");
+    EXPECT_EQ(first[2], first[1]);
+    EXPECT_EQ(listRowIds(*db, "ProductVariant", {*first[1]}, "productVariantInventoryPromotions")[0].size(), 1u);
+    EXPECT_TRUE(firstListRowIds(*db, "Product", {}, "productVariants").empty());
+    EXPECT_THROW(firstListRowIds(*db, "Product", rows, "productName"), Error);
+
+    // Columns in the rows' order; a row that does not exist gives nulls.
+    const auto values = rowValues(*db, "Product", {rows[1], 999999, rows[0]}, {"productBrand", "productSortPrice"});
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0][0].asString(), "Brand 2");
+    EXPECT_EQ(values[0][1].asDouble(), 7.0);
+    EXPECT_TRUE(values[1][0].isNull());
+    EXPECT_TRUE(values[1][1].isNull());
+    EXPECT_EQ(values[2][0].asString(), "Brand 1");
+    EXPECT_EQ(values[2][1].asDouble(), 2.5);
+    EXPECT_TRUE(rowValues(*db, "Product", {}, {"productBrand"}).empty());
+    EXPECT_THROW(rowValues(*db, "Product", rows, {"productVariants"}), Error);
+    EXPECT_THROW(rowValues(*db, "Product", rows, {"noSuchProperty"}), Error);
+}
+
+TEST_F(BulkLists, FileChangeCountFollowsCommitsOfEveryConnection) {
+    const auto start = fileChangeCount(*db);
+    EXPECT_EQ(db->objects<Product>().count(), 0u);  // reading changes nothing
+    EXPECT_EQ(fileChangeCount(*db), start);
+    mustWrite([&] {
+        Product p = product("p1", "One", "X", 1);
+        db->add(p);
+    });
+    const auto afterCommit = fileChangeCount(*db);
+    EXPECT_GT(afterCommit, start);
+
+    // A cancelled transaction leaves the file as it was.
+    db->beginWrite();
+    Product p = product("p2", "Two", "X", 1);
+    db->add(p);
+    db->cancelWrite();
+    EXPECT_EQ(fileChangeCount(*db), afterCommit);
+
+    // A commit on another thread's connection to the same file counts for this one too.
+    const auto configuration = db->configuration();
+    std::thread([&] {
+        auto other = Database::open(configuration);
+        ASSERT_NE(other, nullptr);
+        EXPECT_EQ(fileChangeCount(*other), afterCommit);
+        ASSERT_FALSE(other->write([&] {
+            Product q = product("p3", "Three", "X", 1);
+            other->add(q);
+        }));
+    }).join();
+    const auto afterOther = fileChangeCount(*db);
+    EXPECT_GT(afterOther, afterCommit);
+
+    // Another file's commits do not.
+    {
+        auto elsewhere = Database::open(configurationAt("elsewhere.kdb"));
+        ASSERT_NE(elsewhere, nullptr);
+        ASSERT_FALSE(elsewhere->write([&] {
+            Product q = product("p4", "Four", "X", 1);
+            elsewhere->add(q);
+        }));
+    }
+    EXPECT_EQ(fileChangeCount(*db), afterOther);
+    db.reset();
+    Database::deleteFiles(configurationAt("elsewhere.kdb").file);
+    Database::deleteFiles(configuration.file);
+    db = Database::open(configuration);
+    ASSERT_NE(db, nullptr);
+    EXPECT_GT(fileChangeCount(*db), afterOther);  // a deleted file is another file
 }
 
 }  // namespace

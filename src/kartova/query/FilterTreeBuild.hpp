@@ -2,6 +2,7 @@
 
 #include "kartova/categories/FilterNodes.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/query/ProductFilterData.hpp"
 #include "kartova/query/ProductManager.hpp"
 
 #include <cstdint>
@@ -25,34 +26,16 @@ struct ProductManager::BuildState {
     FilterNodeSet values;
     PlatformFilters configuration;
 
-    // The records the product pass reads, each loaded once per build.
-    struct AttributeValue {
-        std::int64_t productAttributeId = 0;
-        bool hasAttribute = false;
-        std::string attributeId;
-        std::string attributeName;
-        std::int64_t attributeFilterType = 0;
-        std::string attributeData;
-        std::string value;
-    };
-    struct PromotionRecord {
-        std::string promotionId;
-        std::string promotionDescription;
-        std::int64_t promotionType = 0;
-    };
+    // What the product pass reads, kept per catalogue (see ProductFilterData).
     db::Database* database = nullptr;
-    /// Per product of the set: the rows of its attribute values, of its promotions and of its
-    /// first variant's store promotions.
-    std::vector<std::vector<std::int64_t>> attributeRows;
-    std::vector<std::vector<std::int64_t>> promotionRows;
-    std::vector<std::vector<std::int64_t>> variantPromotionRows;
-    std::unordered_map<std::int64_t, AttributeValue> attributeValues;
-    std::unordered_map<std::int64_t, PromotionRecord> promotions;
+    std::shared_ptr<ProductFilterData> data;
+    /// Per product of the set, in set order.
+    std::vector<const ProductFilterData::ProductData*> products;
 
-    /// Reads the lists of every product of the set.
-    void readLists(const db::Results<Product>& products, bool withPromotions);
-    const AttributeValue& attributeValue(std::int64_t row);
-    const PromotionRecord& promotion(std::int64_t row);
+    /// Reads (or finds kept) the data of every product of the set.
+    void read(const db::Results<Product>& set);
+    const ProductFilterData::AttributeValue& attributeValue(std::int64_t row) const;
+    const ProductFilterData::PromotionRecord& promotion(std::int64_t row) const;
 };
 
 namespace filtertree {

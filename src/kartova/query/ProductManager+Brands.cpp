@@ -2,6 +2,8 @@
 
 #include "kartova/query/DebugOutput.hpp"
 
+#include "objectdb/BulkLists.hpp"
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 namespace kartova {
 
@@ -59,10 +62,17 @@ double secondsSince(ProductManager::Clock::time_point start) {
 }  // namespace
 
 std::vector<std::string> ProductManager::getBrands(const db::Results<Product>& products) {
+    // Each brand once, where it first occurs in the set, from the kept product data.
+    auto* database = products.core().database();
+    if (!database) return {};
+    const auto data = ProductFilterData::of(*database);
     std::vector<std::string> names;
-    for (const auto& product : products.distinct({"productBrand"})) {
-        auto brand = product.productBrand();
-        if (!filtertree::isBlankValue(brand)) names.push_back(std::move(brand));
+    std::unordered_set<std::string> seen;
+    for (const auto* product : data->products(*database, db::rowIds(products.core()))) {
+        if (!product->brand.is<std::string>()) continue;
+        const auto& brand = product->brand.asString();
+        if (filtertree::isBlankValue(brand) || !seen.insert(brand).second) continue;
+        names.push_back(brand);
     }
     return names;
 }

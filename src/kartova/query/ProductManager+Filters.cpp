@@ -136,16 +136,8 @@ std::vector<FilterNode> ProductManager::fetchFilters(const db::Results<Product>&
 
     BuildState build;
     build.configuration = PlatformGetFilters();
-    bool promotionsPerProduct = false;
-    for (const auto& [type, entries] : build.configuration) {
-        for (const auto& [order, entry] : entries) {
-            promotionsPerProduct = promotionsPerProduct ||
-                                   (entry.kind == FilterAttributeType::Kind::promotion &&
-                                    (type == FilterType::twoLevels || type == FilterType::grouping));
-        }
-    }
-    build.readLists(products, promotionsPerProduct);
-    const auto count = build.attributeRows.size();
+    build.read(products);
+    const auto count = build.products.size();
     for (std::size_t i = 0; i < count; ++i) {
         parseProductAttributes(i, build);
         if (queryCancelled()) return {};

@@ -44,68 +44,25 @@ FilterNode firstValueNamed(const FilterNode& group, const std::string& name) {
 
 // --- Reading the product set -------------------------------------------------------------
 
-void ProductManager::BuildState::readLists(const db::Results<Product>& products, bool withPromotions) {
-    database = products.core().database();
-    const auto count = products.count();
-    if (!database) {
-        attributeRows.assign(count, {});
-        promotionRows.assign(count, {});
-        variantPromotionRows.assign(count, {});
-        return;
-    }
-    const auto rows = db::rowIds(products.core());
-    attributeRows = db::listRowIds(*database, "Product", rows, "productAttributes");
-    if (!withPromotions) {
-        promotionRows.assign(rows.size(), {});
-        variantPromotionRows.assign(rows.size(), {});
-        return;
-    }
-    promotionRows = db::listRowIds(*database, "Product", rows, "productPromotions");
-    const auto variants = db::listRowIds(*database, "Product", rows, "productVariants");
-    std::vector<std::int64_t> firstVariants;
-    for (const auto& list : variants) {
-        if (!list.empty()) firstVariants.push_back(list.front());
-    }
-    const auto storePromotions =
-        db::listRowIds(*database, "ProductVariant", firstVariants, "productVariantInventoryPromotions");
-    variantPromotionRows.clear();
-    std::size_t next = 0;
-    for (const auto& list : variants) {
-        variantPromotionRows.push_back(list.empty() ? std::vector<std::int64_t>() : storePromotions[next++]);
-    }
+void ProductManager::BuildState::read(const db::Results<Product>& set) {
+    database = set.core().database();
+    if (!database) return;
+    data = ProductFilterData::of(*database);
+    products = data->products(*database, db::rowIds(set.core()));
 }
 
-const ProductManager::BuildState::AttributeValue& ProductManager::BuildState::attributeValue(std::int64_t row) {
-    auto [it, added] = attributeValues.try_emplace(row);
-    if (added) {
-        const ProductAttribute record(db::objectWithRowId(*database, "ProductAttribute", row));
-        auto& v = it->second;
-        v.productAttributeId = record.productAttributeId();
-        v.value = record.productAttributeValue();
-        if (const auto attribute = record.productAttribute()) {
-            v.hasAttribute = true;
-            v.attributeId = attribute->attributeId();
-            v.attributeName = attribute->attributeName();
-            v.attributeFilterType = attribute->attributeFilterType();
-            v.attributeData = attribute->attributeData();
-        }
-    }
-    return it->second;
+const ProductFilterData::AttributeValue& ProductManager::BuildState::attributeValue(std::int64_t row) const {
+    return data->attributeValue(*database, row);
 }
 
-const ProductManager::BuildState::PromotionRecord& ProductManager::BuildState::promotion(std::int64_t row) {
-    auto [it, added] = promotions.try_emplace(row);
-    if (added) {
-        const Promotion record(db::objectWithRowId(*database, "Promotion", row));
-        it->second = {record.promotionId(), record.promotionDescription(), record.promotionType()};
-    }
-    return it->second;
+const ProductFilterData::PromotionRecord& ProductManager::BuildState::promotion(std::int64_t row) const {
+    return data->promotion(*database, row);
 }
 
 // --- Attribute groups ----------------------------------------------------------------------
 
 void ProductManager::parseProductAttributes(std::size_t product, BuildState& build) {
-    for (const auto row : build.attributeRows[product]) {
+    for (const auto row : build.products[product]->attributeValues) {
         const auto& record = build.attributeValue(row);
         const auto id = record.productAttributeId;
         if (build.parsetAttributesIds.count(id)) continue;
@@ -242,8 +199,8 @@ void ProductManager::parseTwoLevelPromotions(std::size_t product, FilterType fil
                                              bool isLast) {
     if (filterType != FilterType::twoLevels && filterType != FilterType::grouping) return;
     auto& keys = *build.promotionKeys;
-    const auto& own = build.promotionRows[product];
-    const auto& store = build.variantPromotionRows[product];
+    const auto& own = build.products[product]->promotions;
+    const auto& store = build.products[product]->storePromotions;
 
     if (filterType == FilterType::twoLevels) {
         auto group = filtertree::findById(build.setOfFilters, "Promotions");
@@ -307,10 +264,17 @@ void ProductManager::getPrice(FilterType filterType, const FilterAttributeType& 
     const double low = priceType.kind == Kind::price ? priceType.low : 0;
     const double high = priceType.kind == Kind::price ? priceType.high : 0;
     if (filterType == FilterType::scale) {
-        const auto lowest = products.min("productSortPrice");
-        const auto highest = products.max("productSortPrice");
-        const double minValue = lowest ? lowest->asDouble().value_or(0) : 0;
-        const double maxValue = highest ? highest->asDouble().value_or(0) : 0;
+        // The lowest and highest sort price of the set, from the data the product pass read.
+        std::optional<double> lowest;
+        std::optional<double> highest;
+        for (const auto* product : build.products) {
+            const auto price = product->sortPrice.asDouble();
+            if (!price) continue;
+            if (!lowest || *price < *lowest) lowest = price;
+            if (!highest || *price > *highest) highest = price;
+        }
+        const double minValue = lowest.value_or(0);
+        const double maxValue = highest.value_or(0);
         auto range = std::make_shared<ScaleFilterCategory>(filtertree::text(FiltersNames::prices),
                                                            FilterAttributeType::plain(Kind::scale), "Price", nullptr, 4,
                                                            minValue, maxValue);

@@ -39,9 +39,8 @@ bool cancelledNow() {
 
 }  // namespace
 
-db::Results<Product> searchScope(db::Database& database, const std::vector<ProductsFilterType>& queries,
-                                 std::size_t limit) {
-    auto all = database.objects<Product>();
+std::optional<std::vector<std::string>> searchCandidates(db::Database& database,
+                                                         const std::vector<ProductsFilterType>& queries) {
     for (const auto& filter : queries) {
         if (filter.kind != ProductsFilterType::Kind::search) continue;
         std::string text = filter.text;
@@ -52,19 +51,27 @@ db::Results<Product> searchScope(db::Database& database, const std::vector<Produ
         std::vector<std::string> folded;
         folded.reserve(words.size());
         for (const auto& word : words) folded.push_back(SearchIndex::fold(word, filter.ignoreDiacritics));
-        auto index = SearchIndex::of(database, filter.ignoreDiacritics);
-        // A limited scope follows a whole one of the same run, which checked the index already.
-        if (!limit && index->size() != all.count()) {
-            // Products came or went since the index was built.
-            SearchIndex::invalidate();
-            index = SearchIndex::of(database, filter.ignoreDiacritics);
-        }
-        auto ids = index->containing(folded, !orMode);
-        if (limit && ids.size() > limit) ids.resize(limit);
-        if (ids.size() > kMaxCandidates) return all;
-        return all.filter("productId IN %@", ids);
+        return SearchIndex::of(database, filter.ignoreDiacritics)->containing(folded, !orMode);
     }
-    return all;
+    return std::nullopt;
+}
+
+db::Results<Product> candidateScope(db::Database& database, const std::optional<std::vector<std::string>>& candidates,
+                                    std::size_t limit) {
+    auto all = database.objects<Product>();
+    if (!candidates) return all;
+    if (limit && candidates->size() > limit) {
+        const std::vector<std::string> best(candidates->begin(), candidates->begin() + static_cast<std::ptrdiff_t>(limit));
+        if (best.size() > kMaxCandidates) return all;
+        return all.filter("productId IN %@", best);
+    }
+    if (candidates->size() > kMaxCandidates) return all;
+    return all.filter("productId IN %@", *candidates);
+}
+
+db::Results<Product> searchScope(db::Database& database, const std::vector<ProductsFilterType>& queries,
+                                 std::size_t limit) {
+    return candidateScope(database, searchCandidates(database, queries), limit);
 }
 
 double computeRank(const std::string& word, const std::string& matchStr) {
@@ -111,7 +118,9 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
     const auto database = makeRealmConnection();
     if (!database) return std::vector<std::string>();
 
-    const auto products = searchScope(*database, request.queries).filter(predicate).sorted({{"productRank", false}});
+    // The index is read once; the whole result and its best candidates are both narrowed by it.
+    const auto candidates = searchCandidates(*database, request.queries);
+    const auto products = candidateScope(*database, candidates, 0).filter(predicate).sorted({{"productRank", false}});
     {
         // A cancelled run leaves the newer run's result in place.
         std::lock_guard lock(mutex_);
@@ -125,7 +134,8 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
     const auto index = SearchIndex::of(*database, ignoreDiacritics);
     // The best candidates by rank usually are the best results by rank: then only they are read.
     // When the other filters turn some of them down, the whole result decides.
-    auto ranked = searchScope(*database, request.queries, kRankedProducts).filter(predicate).sorted({{"productRank", false}});
+    auto ranked =
+        candidateScope(*database, candidates, kRankedProducts).filter(predicate).sorted({{"productRank", false}});
     if (ranked.count() < kRankedProducts) ranked = products;
     struct Scored {
         double score;

@@ -5,6 +5,7 @@
 
 #include "objectdb/Database.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ namespace kartova {
 /// `limit`, only that many candidates of highest rank (the whole catalogue without a search word).
 db::Results<Product> searchScope(db::Database& database, const std::vector<ProductsFilterType>& queries,
                                  std::size_t limit = 0);
+/// The ids the first search filter with a search word narrows to, highest rank first; none
+/// without a search word.
+std::optional<std::vector<std::string>> searchCandidates(db::Database& database,
+                                                         const std::vector<ProductsFilterType>& queries);
+/// The products of `candidates` (the whole catalogue for none), or the first `limit` of them.
+db::Results<Product> candidateScope(db::Database& database, const std::optional<std::vector<std::string>>& candidates,
+                                    std::size_t limit = 0);
 
 /// Points of one search word for one field text.
 double computeRank(const std::string& word, const std::string& matchStr);

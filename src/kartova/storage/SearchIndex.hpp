@@ -14,7 +14,8 @@ namespace kartova {
 
 /// Case- (and optionally diacritics-) folded copies of the searched product texts, so the text
 /// search scans memory instead of folding every catalogue row in SQL on each keystroke. Built
-/// once per catalogue and folding mode; the database re-checks the candidates it gives.
+/// once per catalogue and folding mode, again after any commit to the catalogue file; the
+/// database re-checks the candidates it gives.
 class SearchIndex {
 public:
     /// The index of the catalogue `database` belongs to (built on first use; any thread).
@@ -41,13 +42,22 @@ public:
     const std::string* categoryName(const std::string& productId) const;
 
 private:
+    static constexpr std::size_t kFields = 4;
     struct Entry {
         std::string id;
         double rank = 0;
         bool active = false;
-        std::array<std::string, 4> fields;
     };
+    void addEntry(Entry entry, const std::array<std::string, kFields>& fields);
+    /// Per product, whether one of its texts contains the folded word.
+    std::vector<char> matches(const std::string& foldedWord) const;
+
     std::vector<Entry> entries_;  // every product, highest rank first
+    // The folded texts of all products in one buffer, each text followed by a NUL, so one word
+    // is one scan of the buffer; fieldStarts_[k] is where text k begins (kFields per product,
+    // plus the end of the buffer).
+    std::string texts_;
+    std::vector<std::size_t> fieldStarts_;
     struct Leaf {
         std::size_t products = 0;
         std::string name;

@@ -159,6 +159,41 @@ TEST_F(FilterTree, GroupsInOrderWithTheirValues) {
     EXPECT_EQ(price->filterValueCategory->filterId, "PriceSelector");
 }
 
+TEST_F(FilterTree, FollowsCatalogueChangesBetweenBuilds) {
+    const auto m = ProductManager::create();
+    const auto before = build(m);
+    ASSERT_EQ(before.size(), 7u);
+    EXPECT_EQ(namesOf(find(before, "col")->filterValues), (Names{"Clear All", "Red", "Blue"}));
+
+    // Changed on the main thread's connection; the builds read on the query thread's.
+    const std::string rules = R"({"groupingRule":["ml","kg","g"]})";
+    create("Product", {{"productId", "p1"},
+                       {"productAttributes", Json::array({attribute(12, "Red", "col", 1, "Colour"),
+                                                          attribute(15, "Green", "col", 1, "Colour"),
+                                                          attribute(30, "500 ml", "vol", 2, "Volume", rules),
+                                                          attribute(40, "yes", "eco", 3, "Eco")})}});
+    create("ProductVariant", {{"productVariantId", "p1-v1"},
+                              {"productVariantInventoryPromotions", Json::array({promotion("21", "Weekend", 1)})}});
+    set(*db().object<Product>(db::Value("p2")), "productBrand", std::string("Cobalt"));
+    set(*db().object<Product>(db::Value("p2")), "productSortPrice", 20.0);
+
+    const auto after = build(m);
+    ASSERT_EQ(after.size(), 7u);
+    EXPECT_EQ(namesOf(find(after, "col")->filterValues), (Names{"Clear All", "Red", "Blue", "Green"}));  // by value id
+    EXPECT_EQ(namesOf(find(after, "Promotions")->filterValues), (Names{"Clear All", "Weekend", "Two for one"}));
+    EXPECT_EQ(namesOf(find(after, "Brands")->filterValues[1]->filterValues), (Names{"Clear All", "Acme", "Cobalt"}));
+    EXPECT_EQ(std::dynamic_pointer_cast<ScaleFilterCategory>(find(after, "Price"))->maxValue, 20.0);
+
+    // A narrower set after a wider one: only its own products' values.
+    m->currentQueries = {F::brand("Cobalt")};
+    const auto narrow = build(m);
+    EXPECT_EQ(namesOf(find(narrow, "col")->filterValues), (Names{"Clear All", "Blue"}));
+    EXPECT_EQ(namesOf(find(narrow, "Brands")->filterValues[1]->filterValues), (Names{"Clear All", "Cobalt"}));
+    const auto price = std::dynamic_pointer_cast<ScaleFilterCategory>(find(narrow, "Price"));
+    EXPECT_EQ(price->minValue, 20.0);
+    EXPECT_EQ(price->maxValue, 20.0);
+}
+
 TEST_F(FilterTree, RatingBucketAndEmptySets) {
     set(*db().object<Product>(db::Value("p2")), "productRate", 4.5);
     const auto m = ProductManager::create();
