@@ -6,6 +6,7 @@
 #include "kartova/pricing/OfflinePricing.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/tests/CatalogTest.hpp"
+#include "dispatch/DispatchQueue.hpp"
 #include "net/Session.hpp"
 #include "support/LoopbackServer.hpp"
 
@@ -46,6 +47,13 @@ protected:
         layer = std::make_shared<apitest::TestCustomizationLayer>();
         CustomizationLayer::set(layer);
         Constants::setURL_API(server.url("/api/"));
+    }
+
+    void TearDown() override {
+        // A price reply hands its stock rows to a background catalogue write; the case must not
+        // end (and the process exit) while that write still runs.
+        EXPECT_TRUE(dispatch::waitUntilBackgroundIdle(10));
+        CatalogTest::TearDown();
     }
 
     void useShortTimeouts() {
