@@ -147,4 +147,13 @@ BENCHMARK(BM_CatalogueOpen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The 50,000-product catalogue is not left behind in the temporary folder.
+    std::error_code ignored;
+    std::filesystem::remove_all(benchFolder(), ignored);
+    return 0;
+}

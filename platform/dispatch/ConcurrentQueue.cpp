@@ -38,11 +38,23 @@ void WorkerPool::work() {
         }
         Task task = std::move(level->front());
         level->pop_front();
+        ++running_;
         lock.unlock();
         task();  // built by ConcurrentQueue: runs through runTask, never throws
         task = nullptr;
         lock.lock();
+        --running_;
+        if (idleLocked()) idle_.notify_all();
     }
+}
+
+bool WorkerPool::idleLocked() const {
+    return running_ == 0 && std::all_of(std::begin(levels_), std::end(levels_), [](const auto& l) { return l.empty(); });
+}
+
+bool WorkerPool::waitUntilIdle(TimeInterval timeout) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, toWait(timeout), [this] { return idleLocked(); });
 }
 
 // --- ConcurrentQueue ------------------------------------------------------------------------
@@ -164,3 +176,9 @@ void ConcurrentQueue::sync(const Task& task) {
 bool ConcurrentQueue::isCurrent() const { return DispatchQueue::current() == this; }
 
 }  // namespace kartova::dispatch::detail
+
+namespace kartova::dispatch {
+
+bool waitUntilBackgroundIdle(TimeInterval timeout) { return detail::WorkerPool::shared().waitUntilIdle(timeout); }
+
+}  // namespace kartova::dispatch

@@ -41,14 +41,19 @@ class WorkerPool {
 public:
     static WorkerPool& shared();
     void submit(QoS qos, Task task);
+    /// True once no task is queued or running; false after `timeout` seconds.
+    bool waitUntilIdle(TimeInterval timeout);
 
 private:
     WorkerPool();
     void work();
+    bool idleLocked() const;
 
     std::mutex mutex_;
     std::condition_variable cv_;
+    std::condition_variable idle_;
     std::deque<Task> levels_[5];
+    int running_ = 0;
     std::vector<std::thread> threads_;
 };
 

@@ -94,4 +94,9 @@ private:
     std::atomic<bool> cancelled_{false};
 };
 
+/// Waits until the shared worker pool (behind the global and concurrent queues) has no task
+/// queued or running, so a test can end only after the background work it started; false
+/// after `timeout` seconds.
+bool waitUntilBackgroundIdle(TimeInterval timeout);
+
 }  // namespace kartova::dispatch

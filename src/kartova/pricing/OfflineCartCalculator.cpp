@@ -10,6 +10,8 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/BulkValues.hpp"
 #include "objectdb/Database.hpp"
 
 #include <cmath>
@@ -88,20 +90,36 @@ OfflineCartCalculator::Cart OfflineCartCalculator::buildCart(const std::vector<B
                                                              const db::Results<Product>& catalogProducts,
                                                              std::int64_t retailerId) {
     Cart cart;
+    db::Database* catalogue = catalogProducts.core().database();
+    if (!catalogue) return cart;
+    // The first basket line of each product counts.
+    std::unordered_map<std::string, std::int64_t> quantities;
+    for (const auto& line : cartProducts) quantities.emplace(line.productId, line.productQuantity);
+
+    // A few reads for the whole result instead of loading every product, its variant list and
+    // its first variant one by one.
+    const auto rows = db::rowIds(catalogProducts.core());
+    const auto ids = db::columnValues(*catalogue, "Product", rows, "productId");
+    const auto variants = db::listRowIds(*catalogue, "Product", rows, "productVariants");
+    std::vector<std::int64_t> firstVariants;
+    firstVariants.reserve(rows.size());
+    for (const auto& list : variants) firstVariants.push_back(list.empty() ? 0 : list.front());
+    const auto prices = db::columnValues(*catalogue, "ProductVariant", firstVariants, "productVariantInventoryPrice");
+
     std::unordered_set<KovaPromotionPtr, KovaPromotionTermsHash, KovaPromotionTermsEqual> seen;
-    for (const Product& product : catalogProducts) {
-        const std::string productId = product.productId();
-        const auto line = std::find_if(cartProducts.begin(), cartProducts.end(),
-                                       [&](const BasicCartProduct& l) { return l.productId == productId; });
-        if (line == cartProducts.end()) continue;
-        const auto variant = product.productVariants().first();
-        if (!variant) continue;
-        const auto price = variant->productVariantInventoryPrice();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string& productId = ids[i].asString();
+        const auto line = quantities.find(productId);
+        if (line == quantities.end() || variants[i].empty()) continue;
+        const auto price = prices[i].asDouble();
         if (!price) continue;
-        for (auto& unit : promotionsLocked(product, productId, retailerId)) {
-            if (seen.insert(unit).second) cart.promotions.push_back(std::move(unit));
+        const auto units = promotionsLocked(productId, retailerId, [&] {
+            return Product(db::objectWithRowId(*catalogue, "Product", rows[i])).getPromotion(retailerId);
+        });
+        for (const auto& unit : units) {
+            if (seen.insert(unit).second) cart.promotions.push_back(unit);
         }
-        cart.lines.push_back(std::make_shared<SimpleCartProduct>(productId, line->productQuantity, *price));
+        cart.lines.push_back(std::make_shared<SimpleCartProduct>(productId, line->second, *price));
     }
     return cart;
 }
@@ -119,12 +137,11 @@ std::shared_ptr<DiscountCalculator> OfflineCartCalculator::calculatorFor(Cart ca
 std::vector<KovaPromotionPtr> OfflineCartCalculator::promotions(const Product& product, std::int64_t retailerId) {
     std::lock_guard lock(mutex_);
     dropStaleCachesLocked();
-    return promotionsLocked(product, product.productId(), retailerId);
+    return promotionsLocked(product.productId(), retailerId, [&] { return product.getPromotion(retailerId); });
 }
 
-std::vector<KovaPromotionPtr> OfflineCartCalculator::promotionsLocked(const Product& product,
-                                                                      const std::string& productId,
-                                                                      std::int64_t retailerId) {
+std::vector<KovaPromotionPtr> OfflineCartCalculator::promotionsLocked(
+    const std::string& productId, std::int64_t retailerId, const CataloguePromotions& catalogPromotionsOf) {
     const double at = now();
     auto inForceUnits = [at](const std::vector<CachedUnit>& cached) {
         std::vector<KovaPromotionPtr> units;
@@ -138,7 +155,7 @@ std::vector<KovaPromotionPtr> OfflineCartCalculator::promotionsLocked(const Prod
     if (const auto found = productToPromotionMap_.find(key); found != productToPromotionMap_.end()) {
         return inForceUnits(found->second);
     }
-    const auto catalogPromotions = product.getPromotion(retailerId);
+    const auto catalogPromotions = catalogPromotionsOf();
     if (!catalogPromotions) return {};
 
     std::vector<CachedUnit> gathered;

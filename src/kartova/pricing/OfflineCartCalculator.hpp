@@ -5,9 +5,11 @@
 #include "kartova/pricing/KovaCartCalculator.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,8 +67,10 @@ private:
 
     Cart buildCart(const std::vector<BasicCartProduct>& cartProducts, const db::Results<Product>& catalogProducts,
                    std::int64_t retailerId);
-    std::vector<KovaPromotionPtr> promotionsLocked(const Product& product, const std::string& productId,
-                                                   std::int64_t retailerId);
+    // The product's catalogue promotions, read only when its units are not cached yet.
+    using CataloguePromotions = std::function<std::optional<db::Results<Promotion>>()>;
+    std::vector<KovaPromotionPtr> promotionsLocked(const std::string& productId, std::int64_t retailerId,
+                                                   const CataloguePromotions& catalogPromotionsOf);
     std::shared_ptr<DiscountCalculator> calculatorFor(Cart cart, std::int64_t retailerId) const;
     void dropStaleCachesLocked();
 

@@ -1,10 +1,13 @@
 // demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]
-//              [--events-path <path>]
+//              [--events-path <path>] [--catalogue <catalogue database file>]
 // Serves the loopback backend until SIGINT or SIGTERM; prints its base address on start. The
 // events service takes the key of the KARTOVA_EVENTS_KEY environment variable (no key: it
-// refuses every upload).
+// refuses every upload). With a catalogue file, "carts/price" prices baskets from it.
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/EventsService.hpp"
+#include "demobackend/PriceService.hpp"
+
+#include <chrono>
 
 #include <csignal>
 #include <cstdlib>
@@ -15,7 +18,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]"
-                 " [--events-path <path>]\n";
+                 " [--events-path <path>] [--catalogue <file>]\n";
     return 2;
 }
 
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
     kartova::demo::BackendOptions options;
     options.port = 8080;
     std::optional<std::string> smsCode;
+    std::optional<std::filesystem::path> catalogueFile;
     kartova::demo::EventsServiceOptions events;
     if (const char* key = std::getenv("KARTOVA_EVENTS_KEY")) events.key = key;
     for (int i = 1; i < argc; ++i) {
@@ -44,6 +48,8 @@ int main(int argc, char** argv) {
             smsCode = value;
         } else if (arg == "--events-path") {
             events.path = value;
+        } else if (arg == "--catalogue") {
+            catalogueFile = value;
         } else {
             return usage();
         }
@@ -60,6 +66,16 @@ int main(int argc, char** argv) {
     kartova::demo::DemoBackend backend(options);
     backend.addService(kartova::demo::makeEventsService(events, std::make_shared<kartova::demo::EventsLog>()));
     backend.state().setFixedSmsCode(smsCode);
+    if (catalogueFile) {
+        const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        auto prices = kartova::demo::loadPriceCatalogue(*catalogueFile, now);
+        if (!prices) {
+            std::cerr << "demo-backend: cannot read the catalogue " << *catalogueFile << "\n";
+            return 1;
+        }
+        backend.addService(
+            kartova::demo::makePriceService(std::make_shared<kartova::demo::PriceCatalogueStore>(std::move(*prices))));
+    }
     if (!backend.start()) {
         std::cerr << "demo-backend: cannot listen on " << options.host << ":" << options.port << "\n";
         return 1;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "demobackend/PriceService.hpp"
 #include "kartova/api/DefaultSessionManagerAPILayer.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/pricing/OfflinePricing.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/tests/CatalogTest.hpp"
+#include "dispatch/DispatchQueue.hpp"
 #include "net/Session.hpp"
 #include "support/LoopbackServer.hpp"
 
@@ -31,29 +33,10 @@ public:
     }
 };
 
-/// What the backend knows to price a basket: shelf prices and promotions of its own.
-struct BackendCatalogue {
-    std::map<std::string, double> prices;
-    std::vector<KovaPromotionPtr> promotions;
-};
-
-/// Answers "carts/price" as the backend does: the summary computed by the offline engine's
-/// pure core from the posted lines ("quantity" a decimal text), plus stock rows.
-inline test::Reply priceReply(const BackendCatalogue& catalogue, const std::string& body) {
-    const Json request = Json::parse(body, nullptr, false);
-    if (!request.is_object() || !request.contains("products")) return test::Reply::json(R"({"message":"bad"})", 400);
-    std::vector<KovaCartProductPtr> lines;
-    Json stock = Json::array();
-    for (const auto& entry : request["products"]) {
-        const std::string id = entry.value("productId", "");
-        const std::int64_t quantity = std::stoll(entry.value("quantity", "0"));
-        const auto price = catalogue.prices.find(id);
-        if (price == catalogue.prices.end()) continue;
-        lines.push_back(std::make_shared<SimpleCartProduct>(id, quantity, price->second));
-        stock.push_back({{"productId", id}, {"quantity", std::to_string(quantity)}, {"availableQuantity", "100"}});
-    }
-    const auto summary = priceOffline(std::move(lines), catalogue.promotions);
-    return test::Reply::json(Json{{"data", {{"summaryPrice", summary.toDict()}, {"products", stock}}}}.dump());
+/// The demo backend's answer to a "carts/price" body, served by a test's loopback server.
+inline test::Reply priceReply(const demo::PriceCatalogue& catalogue, const std::string& body) {
+    const auto answer = demo::priceReply(catalogue, Json::parse(body, nullptr, /*allow_exceptions=*/false));
+    return test::Reply::json(answer.body, answer.status);
 }
 
 /// A catalogue, a user database and a loopback backend at "<server>/api/".
@@ -64,6 +47,13 @@ protected:
         layer = std::make_shared<apitest::TestCustomizationLayer>();
         CustomizationLayer::set(layer);
         Constants::setURL_API(server.url("/api/"));
+    }
+
+    void TearDown() override {
+        // A price reply hands its stock rows to a background catalogue write; the case must not
+        // end (and the process exit) while that write still runs.
+        EXPECT_TRUE(dispatch::waitUntilBackgroundIdle(10));
+        CatalogTest::TearDown();
     }
 
     void useShortTimeouts() {
@@ -102,7 +92,7 @@ protected:
 
     test::LoopbackServer server;
     std::shared_ptr<apitest::TestCustomizationLayer> layer;
-    BackendCatalogue backend;
+    demo::PriceCatalogue backend;
 
 private:
     std::mutex backendMutex_;

@@ -1,0 +1,138 @@
+// The online calculator against the demo backend's "carts/price", over the same catalogue file
+// the offline calculator reads: both roads must give the same summaries.
+#include "kartova/pricing/OfflineCartCalculator.hpp"
+#include "kartova/pricing/OnlineCartCalculator.hpp"
+
+#include "PricingTestSupport.hpp"
+#include "demobackend/PriceService.hpp"
+#include "demobackend/TestBackend.hpp"
+
+#include <gmock/gmock.h>
+
+namespace kartova {
+namespace {
+
+constexpr double kPast = dispatch::ManualClock::kDefaultWallStart - 86400;
+
+Json promotion(const std::string& id, std::int64_t type, const std::string& attributes, double endDate) {
+    return {{"promotionId", id},
+            {"promotionType", type},
+            {"promotionAttributes", attributes},
+            {"promotionEndDate", endDate}};
+}
+
+struct Basket {
+    const char* name;
+    std::vector<BasicCartProduct> lines;
+};
+
+void PrintTo(const Basket& b, std::ostream* os) { *os << b.name; }
+
+class PricingDemoBackendTest : public pricingtest::PricingBackendTest, public ::testing::WithParamInterface<Basket> {
+protected:
+    void SetUp() override {
+        PricingBackendTest::SetUp();
+        using pricingtest::kFuture;
+        retailer(1);
+        retailer(2);
+        item("milk", 1.20, {promotion("np", 1, R"({"price": "0.99"})", kFuture)});
+        item("bread", 2.50, {promotion("x-for-y", 2, R"({"units": 3, "price": "6"})", kFuture)});
+        item("cheese", 4.00, {promotion("x-get-y", 3, R"({"buyUnits": 2, "getUnits": 1})", kFuture)});
+        item("tea", 3.00, {promotion("pct", 5, R"({"buyUnits": 1, "getUnits": 2, "discount": 50})", kFuture)});
+        item("jam", 5.00, {promotion("old", 1, R"({"price": "1"})", kPast)});
+        item("soap", 2.00, {}, /*available=*/false);
+        item("coffee", 7.00);
+
+        // The backend reads the catalogue file the SDK prices from offline.
+        const double now = dispatch::DispatchQueue::main().clockPtr()->wallTime();
+        auto catalogue = demo::loadPriceCatalogue(root() / "catalog.kdb", now);
+        ASSERT_TRUE(catalogue.has_value());
+        store_ = std::make_shared<demo::PriceCatalogueStore>(std::move(*catalogue));
+        backend_ = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = demo::projectFixturesFolder()});
+        backend_->addService(demo::makePriceService(store_));
+        ASSERT_TRUE(backend_->start());
+        Constants::setURL_API(backend_->apiURL());
+    }
+
+    void TearDown() override {
+        backend_.reset();
+        PricingBackendTest::TearDown();
+    }
+
+    KovaCartPrices online(const std::vector<BasicCartProduct>& lines) {
+        auto calculator = std::make_shared<OnlineCartCalculator>();
+        calculator->set({{1, DeliveryMethods::homeDelivery}, {2, DeliveryMethods::pickUpInStore}});
+        std::optional<KovaCartPrices> prices;
+        std::optional<KovaError> error;
+        calculator->compute(lines).start(rx::Observer<KovaCartPrices, KovaError>({
+            .value = [&](const KovaCartPrices& p) { prices = p; },
+            .failed = [&](const KovaError& e) { error = e; },
+        }));
+        EXPECT_TRUE(runUntil([&] { return prices.has_value() || error.has_value(); }, 10));
+        EXPECT_FALSE(error.has_value()) << (error ? error->message : "");
+        return prices.value_or(KovaCartPrices{});
+    }
+
+    KovaCartPrices offline(const std::vector<BasicCartProduct>& lines) {
+        auto calculator = std::make_shared<OfflineCartCalculator>();
+        calculator->set(std::map<std::int64_t, DeliveryMethods>{});
+        return calculator->calculate(lines).value_or(KovaCartPrices{});
+    }
+
+    std::shared_ptr<demo::PriceCatalogueStore> store_;
+    std::unique_ptr<demo::DemoBackend> backend_;
+};
+
+TEST_P(PricingDemoBackendTest, OnlineSummariesEqualOfflineOnes) {
+    const auto& lines = GetParam().lines;
+    const auto byServer = online(lines);
+    const auto onDevice = offline(lines);
+    ASSERT_EQ(byServer.size(), 2u);
+    ASSERT_EQ(onDevice.size(), 2u);
+    for (const std::int64_t retailerId : {1, 2}) {
+        SCOPED_TRACE(retailerId);
+        const auto& server = byServer.at(retailerId);
+        const auto& device = onDevice.at(retailerId);
+        EXPECT_DOUBLE_EQ(server.total, device.total);
+        EXPECT_DOUBLE_EQ(server.final, device.final);
+        EXPECT_DOUBLE_EQ(server.discount, device.discount);
+        EXPECT_DOUBLE_EQ(server.delivery, device.delivery);
+        EXPECT_EQ(server.canPurchase, device.canPurchase);
+    }
+    // One request per retailer, each with every line the catalogue knows.
+    const auto posted = backend_->requests("/api/carts/price");
+    ASSERT_EQ(posted.size(), 2u);
+    for (const auto& request : posted) {
+        const Json body = Json::parse(request.body);
+        std::size_t known = 0;
+        for (const auto& line : lines) known += line.productId != "unknown" ? 1 : 0;
+        EXPECT_EQ(body["products"].size(), known);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pricing, PricingDemoBackendTest,
+    ::testing::Values(Basket{"everyKind", {{"milk", 2}, {"bread", 4}, {"cheese", 3}, {"tea", 3}, {"coffee", 1}}},
+                      Basket{"expiredUnavailableUnknown", {{"jam", 2}, {"soap", 1}, {"unknown", 1}, {"milk", 1}}},
+                      Basket{"tooFewForOffers", {{"bread", 2}, {"cheese", 2}, {"tea", 1}}},
+                      Basket{"empty", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PricingDemoBackendTest, SummaryOfEveryKindIsTheEngines) {
+    // 2 x 0.99 + (6 + 2.50) + 2 x 4 + (1.50 + 2 x 3) + 7, before offers 2.40 + 10 + 12 + 9 + 7.
+    const auto prices = online({{"milk", 2}, {"bread", 4}, {"cheese", 3}, {"tea", 3}, {"coffee", 1}});
+    ASSERT_EQ(prices.count(1), 1u);
+    EXPECT_NEAR(prices.at(1).final, 32.98, 1e-9);
+    EXPECT_NEAR(prices.at(1).total, 40.40, 1e-9);
+    EXPECT_TRUE(prices.at(1).canPurchase);
+}
+
+TEST_F(PricingDemoBackendTest, BackendCatalogueChangeReachesTheNextCall) {
+    demo::PriceCatalogue changed = *store_->get();
+    changed.prices["coffee"] = 9.0;
+    store_->set(changed);
+    EXPECT_DOUBLE_EQ(online({{"coffee", 2}}).at(2).final, 18.0);
+}
+
+}  // namespace
+}  // namespace kartova

@@ -1,0 +1,116 @@
+#include "demobackend/PriceService.hpp"
+
+#include "kartova/pricing/OfflineCartCalculator.hpp"
+#include "kartova/pricing/OfflinePricing.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
+#include "objectdb/Database.hpp"
+
+#include <charconv>
+
+namespace kartova::demo {
+
+namespace {
+
+// A whole number of units written as decimal text ("3"); none for anything else.
+std::optional<std::int64_t> units(const Json& value) {
+    if (!value.is_string()) return std::nullopt;
+    const auto& text = value.get_ref<const std::string&>();
+    std::int64_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 0) return std::nullopt;
+    return count;
+}
+
+class PriceService final : public Service {
+public:
+    explicit PriceService(std::shared_ptr<PriceCatalogueStore> store) : store_(std::move(store)) {}
+
+    std::string name() const override { return "prices"; }
+
+    void registerRoutes(Router& router, BackendState&) override {
+        router.api("POST", "carts/price", Access::optionalUser,
+                   [store = store_](const DemoRequest& request) { return priceReply(*store->get(), request.json); });
+    }
+
+private:
+    std::shared_ptr<PriceCatalogueStore> store_;
+};
+
+}  // namespace
+
+DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
+    if (!body.is_object()) return DemoResponse::error(400, "The body is not a JSON object");
+    const auto products = body.find("products");
+    if (products == body.end() || !products->is_array()) return DemoResponse::error(400, "The basket needs its products");
+
+    std::vector<KovaCartProductPtr> lines;
+    Json stock = Json::array();
+    for (const auto& entry : *products) {
+        const auto id = entry.is_object() ? entry.find("productId") : entry.end();
+        if (!entry.is_object() || id == entry.end() || !id->is_string()) {
+            return DemoResponse::error(400, "A product line needs its productId");
+        }
+        const auto quantity = units(entry.value("quantity", Json()));
+        if (!quantity) return DemoResponse::error(400, "A product line needs a quantity of whole units as text");
+        const std::string& productId = id->get_ref<const std::string&>();
+        const auto price = catalogue.prices.find(productId);
+        if (price == catalogue.prices.end()) continue;
+        lines.push_back(std::make_shared<SimpleCartProduct>(productId, *quantity, price->second));
+        if (const auto inStock = catalogue.stock.find(productId); inStock != catalogue.stock.end()) {
+            stock.push_back({{"productId", productId},
+                             {"quantity", std::to_string(*quantity)},
+                             {"availableQuantity", std::to_string(inStock->second)}});
+        }
+    }
+    const auto summary = priceOffline(std::move(lines), catalogue.promotions);
+    return DemoResponse::data(Json{{"summaryPrice", summary.toDict()}, {"products", std::move(stock)}});
+}
+
+std::optional<PriceCatalogue> loadPriceCatalogue(const std::filesystem::path& catalogueFile, double now) {
+    if (!std::filesystem::is_regular_file(catalogueFile)) return std::nullopt;
+    db::Configuration configuration;
+    configuration.file = catalogueFile;
+    configuration.schemaVersion = Manager::kCatalogSchemaVersion;
+    configuration.objectTypes = Manager::platformRealmClasses();
+    configuration.readOnly = true;
+    const auto database = db::Database::open(configuration);
+    if (!database) return std::nullopt;
+
+    PriceCatalogue catalogue;
+    // As the shop sells them: products with an available variant, at their first variant's price.
+    for (const Product& product :
+         database->objects<Product>().filter("ANY productVariants.productVariantInventoryAvailable == true")) {
+        const auto variant = product.productVariants().first();
+        if (!variant) continue;
+        if (const auto price = variant->productVariantInventoryPrice()) catalogue.prices[product.productId()] = *price;
+    }
+    for (Promotion promotion : database->objects<Promotion>().sorted("promotionPriority")) {
+        const double end = promotion.promotionEndDate().secondsSince1970;
+        if (end > 0 && end < now) continue;
+        if (auto unit = OfflineCartCalculator::convertPromotion(promotion)) catalogue.promotions.push_back(std::move(unit));
+    }
+    return catalogue;
+}
+
+PriceCatalogueStore::PriceCatalogueStore(PriceCatalogue catalogue)
+    : catalogue_(std::make_shared<const PriceCatalogue>(std::move(catalogue))) {}
+
+void PriceCatalogueStore::set(PriceCatalogue catalogue) {
+    auto fresh = std::make_shared<const PriceCatalogue>(std::move(catalogue));
+    std::lock_guard lock(mutex_);
+    catalogue_ = std::move(fresh);
+}
+
+std::shared_ptr<const PriceCatalogue> PriceCatalogueStore::get() const {
+    std::lock_guard lock(mutex_);
+    return catalogue_;
+}
+
+std::unique_ptr<Service> makePriceService(std::shared_ptr<PriceCatalogueStore> store) {
+    return std::make_unique<PriceService>(std::move(store));
+}
+
+}  // namespace kartova::demo

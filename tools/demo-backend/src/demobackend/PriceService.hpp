@@ -1,0 +1,54 @@
+#pragma once
+
+#include "demobackend/Routes.hpp"
+
+#include "kartova/pricing/KovaPromotion.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kartova::demo {
+
+/// What the backend prices baskets from: shelf prices, stock and promotions of its own.
+struct PriceCatalogue {
+    /// Unit price per product id; a posted product without a price is not priced.
+    std::map<std::string, double> prices;
+    /// Units in stock per product id; the reply reports stock only for products listed here.
+    std::map<std::string, std::int64_t> stock;
+    /// Run over every basket, in this order.
+    std::vector<KovaPromotionPtr> promotions;
+};
+
+/// The answer to a "carts/price" body: {"summaryPrice": ..., "products": [...]} in the data
+/// envelope, the summary computed by the offline engine's core from the posted lines. 400 when
+/// the body has no "products" array or a line without a "productId" text or with a "quantity"
+/// that is not a whole number of units written as text.
+DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body);
+
+/// The prices and promotions of a catalogue database file: each product with an available
+/// variant at its first variant's price, and every promotion the offline engine prices that is still in force at `now`
+/// (seconds since 1970). None when the file does not open as a catalogue.
+std::optional<PriceCatalogue> loadPriceCatalogue(const std::filesystem::path& catalogueFile, double now);
+
+/// The catalogue the price service answers from; tests may replace it while the backend runs.
+class PriceCatalogueStore {
+public:
+    explicit PriceCatalogueStore(PriceCatalogue catalogue = {});
+    void set(PriceCatalogue catalogue);
+    std::shared_ptr<const PriceCatalogue> get() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<const PriceCatalogue> catalogue_;
+};
+
+/// POST "carts/price" (a signed-in user is optional): priceReply() over the store's catalogue.
+std::unique_ptr<Service> makePriceService(std::shared_ptr<PriceCatalogueStore> store);
+
+}  // namespace kartova::demo

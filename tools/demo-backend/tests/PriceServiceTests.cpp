@@ -1,0 +1,78 @@
+#include "demobackend/PriceService.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova::demo {
+namespace {
+
+PriceCatalogue catalogue() {
+    PriceCatalogue c;
+    c.prices = {{"A", 4.0}, {"B", 10.0}};
+    c.stock = {{"A", 2}};
+    c.promotions = {std::make_shared<BuyXGetYPromotion>(std::vector<std::string>{"B"}, 1, 1)};
+    return c;
+}
+
+Json dataOf(const DemoResponse& response) { return Json::parse(response.body)["data"]; }
+
+TEST(DemoPriceService, PricesPostedLinesWithTheCataloguePromotions) {
+    const auto answer = priceReply(catalogue(), Json{{"deliveryInfo", {{"method", "address"}}},
+                                                     {"products",
+                                                      {{{"productId", "A"}, {"quantity", "3"}},
+                                                       {{"productId", "unknown"}, {"quantity", "1"}},
+                                                       {{"productId", "B"}, {"quantity", "2"}}}}});
+    ASSERT_EQ(answer.status, 200);
+    const Json data = dataOf(answer);
+    // 3 x 4 + 2 x 10, one B free.
+    EXPECT_EQ(data["summaryPrice"]["totalPrice"], "32");
+    EXPECT_EQ(data["summaryPrice"]["finalPrice"], "22");
+    EXPECT_EQ(data["summaryPrice"]["discount"], "10");
+    // Stock only for products whose stock is known: 3 asked, 2 there.
+    EXPECT_EQ(data["products"],
+              (Json::array({{{"productId", "A"}, {"quantity", "3"}, {"availableQuantity", "2"}}})));
+}
+
+TEST(DemoPriceService, EmptyBasketIsAnEmptySummary) {
+    const auto answer = priceReply(catalogue(), Json{{"products", Json::array()}});
+    ASSERT_EQ(answer.status, 200);
+    EXPECT_EQ(dataOf(answer)["summaryPrice"]["finalPrice"], "0");
+    EXPECT_TRUE(dataOf(answer)["products"].empty());
+}
+
+TEST(DemoPriceService, RefusesMalformedBaskets) {
+    const Json bad[] = {
+        Json(),
+        Json::array(),
+        Json{{"products", "A"}},
+        Json{{"other", Json::array()}},
+        Json{{"products", {"A"}}},
+        Json{{"products", {{{"quantity", "1"}}}}},
+        Json{{"products", {{{"productId", 7}, {"quantity", "1"}}}}},
+        Json{{"products", {{{"productId", "A"}}}}},
+        Json{{"products", {{{"productId", "A"}, {"quantity", 2}}}}},
+        Json{{"products", {{{"productId", "A"}, {"quantity", "2.5"}}}}},
+        Json{{"products", {{{"productId", "A"}, {"quantity", "-1"}}}}},
+        Json{{"products", {{{"productId", "A"}, {"quantity", ""}}}}},
+        Json{{"products", {{{"productId", "A"}, {"quantity", "99999999999999999999"}}}}},
+    };
+    for (const auto& body : bad) {
+        const auto answer = priceReply(catalogue(), body);
+        EXPECT_EQ(answer.status, 400) << body.dump();
+        EXPECT_EQ(Json::parse(answer.body)["responseType"], "error") << body.dump();
+    }
+}
+
+TEST(DemoPriceService, StoreSwapsTheCatalogueWhileReadersKeepTheirs) {
+    PriceCatalogueStore store(catalogue());
+    const auto before = store.get();
+    store.set(PriceCatalogue{});
+    EXPECT_EQ(before->prices.size(), 2u);
+    EXPECT_TRUE(store.get()->prices.empty());
+}
+
+TEST(DemoPriceService, NoCatalogueFromAMissingFile) {
+    EXPECT_FALSE(loadPriceCatalogue("/nonexistent/catalog.kdb", 0).has_value());
+}
+
+}  // namespace
+}  // namespace kartova::demo
