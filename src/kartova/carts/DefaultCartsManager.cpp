@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-// The carts service is its own piece of the subsystem; until it is part of the build the manager
+// The carts service is built on its own; until it is part of the build the manager
 // works only with a service handed to it.
 #if __has_include("kartova/carts/DefaultCartsService.hpp")
 #include "kartova/carts/DefaultCartsService.hpp"
