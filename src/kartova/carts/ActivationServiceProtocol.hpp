@@ -27,13 +27,14 @@ public:
     virtual bool isActive(const Cart& cart) = 0;
 };
 
-/// The process-wide activation service, made on first use.
+/// The process-wide activation service, made on first use (a DefaultActivationService) and
+/// made afresh after the shared instances are reset.
 class ActivationService {
 public:
     ActivationService() = delete;
     static std::shared_ptr<ActivationServiceProtocol> current();
-    /// Replaces the process-wide service (tests); none returns to the default one.
-    static void setCurrentForTesting(std::shared_ptr<ActivationServiceProtocol> service);
+    /// Replaces the service (tests and variants); none returns to a fresh default on next use.
+    static void set(std::shared_ptr<ActivationServiceProtocol> service);
 };
 
 /// The carts manager's active-cart manager: no operations of its own.

@@ -1,7 +1,9 @@
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 
 #include "kartova/analytics/EventCustomizationLayer.hpp"
+#include "kartova/api/CartAPILayerProtocol.hpp"
 #include "kartova/api/DefaultAPICustomizationLayer.hpp"
+#include "kartova/carts/DefaultCartsManager.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
@@ -26,6 +28,8 @@ DefaultCustomizationLayer::DefaultCustomizationLayer() {
     eventMangerCustomizationLayer_ = std::make_shared<DefaultEventCustomizationLayer>();
     resourceManager_ = std::make_shared<DefaultResourceManagerCustomizationLayer>();
     apiCustomizationLayer_ = std::make_shared<DefaultAPICustomizationLayer>();
+    // No user yet: sign-in hands it over. An empty cart API layer slot only skips server calls.
+    cartsManager_ = std::make_shared<DefaultCartsManager>(std::nullopt, apiCustomizationLayer_->cartAPILayer());
     popupCustomizationLayer_ = std::make_shared<TransparentBackgroundPopupCustomization>();
     pushNotificationsCustomizationLayer_ = std::make_shared<DefaultPushNotificationCustomizationLayer>();
     launchManager_ = std::make_shared<DefaultLaunchManager>(dataBaseManager_, authManager_);

@@ -2,6 +2,7 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AddressAPILayerProtocol.hpp"
+#include "kartova/api/CartAPILayerProtocol.hpp"
 #include "kartova/api/ProfileAPILayerProtocol.hpp"
 #include "kartova/api/RatingAPILayerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -36,7 +37,8 @@ void loadUserData(UserDataHandler successHandler) {
 void loadOtherUserData(UserDataHandler /*successHandler*/) {
     const auto api = CustomizationLayer::current()->apiCustomizationLayer();
     if (!api) return;
-    // The carts and the order history are fetched by their own layers once those exist.
+    // The order history is fetched by its own layer once that exists.
+    if (const auto carts = api->cartAPILayer()) carts->getCarts().start();
     if (const auto address = api->addressAPILayer()) address->fetchAllAddresses().start();
     serverGetUserMemberCards([](bool success, std::optional<PlatformError>) {
         Utilities::print(std::string("serverGetUserAddresses ") + (success ? "true" : "false"));

@@ -14,7 +14,7 @@ using UserDataHandler = std::function<void(bool success, std::optional<PlatformE
 /// then not called); on failure the handler gets false and the error, and nothing else runs.
 void loadUserData(UserDataHandler successHandler);
 
-/// Starts, without waiting, the fetches of the user's addresses, member cards and ratings
+/// Starts, without waiting, the fetches of the user's baskets, addresses, member cards and ratings
 /// (each storing its own results), and sends the favourite-store removals still pending. The
 /// handler is never called.
 void loadOtherUserData(UserDataHandler successHandler);

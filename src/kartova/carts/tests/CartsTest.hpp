@@ -92,7 +92,7 @@ protected:
         ON_CALL(*manager, fetchCarts(::testing::_)).WillByDefault([this](bool) { return service->fetchCarts(); });
         layer->setCartsManager(manager);
         activation = std::make_shared<TestActivationService>();
-        ActivationService::setCurrentForTesting(activation);
+        ActivationService::set(activation);
         ExtractedLogic::setPlatformID(PlatformId::brenmoor);
         ASSERT_TRUE(Manager::DBGetCurrentUser(true));
     }
