@@ -173,6 +173,12 @@ DemoBackend::DemoBackend(BackendOptions options)
     if (options_.standardServices) {
         addService(makeAuthService());
         addService(makePlatformService());
+        addService(makeProfileService());
+        addService(makeAddressService());
+        addService(makeMembershipService());
+        addService(makeRatingService());
+        addService(makeCreditCardService());
+        addService(makeContactsService());
         addService(makeFileService());  // last: its pattern takes every other path
     }
     server_->set_keep_alive_timeout(1);

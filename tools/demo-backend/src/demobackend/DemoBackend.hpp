@@ -92,6 +92,12 @@ private:
 std::unique_ptr<Service> makeAuthService();
 std::unique_ptr<Service> makePlatformService();
 std::unique_ptr<Service> makeFileService();
+std::unique_ptr<Service> makeProfileService();
+std::unique_ptr<Service> makeAddressService();
+std::unique_ptr<Service> makeMembershipService();
+std::unique_ptr<Service> makeRatingService();
+std::unique_ptr<Service> makeCreditCardService();
+std::unique_ptr<Service> makeContactsService();
 
 /// The file a request path ("/Themes/Brenmoor.json") names inside `root`; none unless it is a
 /// regular file inside the folder reached without "." or ".." segments.
