@@ -1,15 +1,19 @@
 #include "kartova/storage/tests/EmptySettingsBundle.hpp"
 
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/ProfileAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/catalog/UpdateManager.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/entry/Constants.hpp"
 #include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/storage/CatalogFilesRemover.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/KartovaUser.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "support/KartovaTest.hpp"
 #include "support/LoopbackServer.hpp"
@@ -300,6 +304,30 @@ TEST_F(DataBaseManagerTest, ActiveAddressStoreBecomesTheCatalogueStore) {
     for (const auto& request : server_.requests()) {
         EXPECT_TRUE(request.path.find("/stores/") != 0 || request.path == "/stores/2/5.zip") << request.path;
     }
+}
+
+TEST_F(DataBaseManagerTest, AReturningUsersFullProfileSwitchesToTheActiveAddressStore) {
+    const gen::Catalog catalog = gen::generate(spec_, 5);
+    serveSnapshot(catalog);
+    runToPrepared([&] { manager_->startUpdate(); });
+    serveInventory(catalog, "2");
+    ASSERT_TRUE(localRealmWriterWithRealm(
+        [](db::Database& users) { users.create("KartovaUser", Json{{"userID", 5}}, db::UpdatePolicy::all); }))
+        << log();
+    Constants::setURL_API(server_.url("/api/"));
+    const Json user{{"userID", 5}, {"activeAddress", {{"addressId", 43}, {"storeId", "2"}}}};
+    server_.on("POST", "/api/profile/full",
+               test::Reply::json(Json{{"responseType", "success"}, {"data", user}}.dump()));
+
+    std::optional<bool> stored;
+    CustomizationLayer::current()->apiCustomizationLayer()->profileAPILayer()->getUser(
+        [&](bool success, std::optional<KartovaUser>, std::optional<PlatformError>) { stored = success; });
+    ASSERT_TRUE(runUntil([&] { return stored.has_value(); }, kWait));
+    EXPECT_TRUE(*stored);
+    ASSERT_TRUE(runUntil([&] { return UpdateManager::shared().selectedStore() == "2" && !manager_->isUpdateRunning(); },
+                         kWait))
+        << log();
+    EXPECT_EQ(downloaded(std::string(Platform::InventoryStores::K_user_store_id)), "2");
 }
 
 /// A shopper of store 2 on catalogue 5 whose server now has catalogue 6.
