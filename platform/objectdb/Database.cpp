@@ -127,26 +127,38 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
     Connection& c = d.connection;
     try {
         if (!d.config.readOnly) c.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-        bool hasMeta = false;
-        {
+        const auto hasMeta = [&c] {
             Stmt s = c.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_kartova_meta'");
-            hasMeta = s.step();
-        }
+            return s.step();
+        };
         const std::string fingerprint = databaseFingerprint(d.types);
-        if (!hasMeta) {
+        bool create = false;
+        if (!hasMeta()) {
             if (d.config.readOnly) {
                 error = "The file is not an object database: " + d.path;
                 return SetUpResult::failed;
             }
-            {
-                Stmt tables = c.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
-                tables.step();
-                if (tables.int64(0) > 0) {
+            // Decided again under the write lock: another connection (another thread opening
+            // the same new file) may have made the tables since the look above.
+            c.exec("BEGIN IMMEDIATE");
+            if (hasMeta()) {
+                c.exec("COMMIT");
+            } else {
+                std::int64_t otherTables = 0;
+                {
+                    Stmt tables = c.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+                    tables.step();
+                    otherTables = tables.int64(0);
+                }
+                if (otherTables > 0) {
+                    c.exec("ROLLBACK");
                     error = "The file holds other tables and is not an object database: " + d.path;
                     return SetUpResult::failed;
                 }
+                create = true;
             }
-            c.exec("BEGIN IMMEDIATE");
+        }
+        if (create) {
             c.exec("CREATE TABLE _kartova_meta (key TEXT PRIMARY KEY, value)");
             for (const auto* t : d.types) d.createTables(*t);
             Stmt meta =

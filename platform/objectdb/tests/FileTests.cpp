@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace kartova::db::test {
 namespace {
@@ -59,6 +62,39 @@ TEST_F(FileTest, TheFileIsAPlainSqliteFileWithItsSchemaVersion) {
     ASSERT_NE(db, nullptr);
     EXPECT_EQ(db->schemaVersion(), 1u);
     EXPECT_EQ(Database::open(config), db);  // one connection per thread and file
+}
+
+TEST_F(FileTest, ThreadsOpeningTheSameNewFileAtOnceAllSucceed) {
+    // Each round starts from no file; the threads are released together to race the set-up.
+    for (int round = 0; round < 5; ++round) {
+        Database::deleteFiles(config.file);
+        constexpr int kThreads = 6;
+        std::atomic<int> ready = 0;
+        std::atomic<int> opened = 0;
+        std::vector<std::string> errors(kThreads);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (ready < kThreads) std::this_thread::yield();
+                if (auto db = Database::open(config, &errors[i])) {
+                    if (!db->write([&] {
+                            Store s;
+                            s.set("storeId", i + 1);
+                            db->add(s);
+                        })) {
+                        ++opened;
+                    }
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        for (const auto& error : errors) EXPECT_EQ(error, "") << "round " << round;
+        EXPECT_EQ(opened, kThreads) << "round " << round;
+        auto db = Database::open(config);
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->objects<Store>().count(), static_cast<std::size_t>(kThreads));
+    }
 }
 
 TEST_F(FileTest, AHigherVersionAddsColumnsAndRunsTheMigrationBlock) {

@@ -4,6 +4,7 @@
 #include "kartova/api/DefaultResponseHandlers.hpp"
 #include "kartova/api/LoadAndStore.hpp"
 #include "kartova/api/RecordSerialization.hpp"
+#include "kartova/catalog/UpdateManager.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -68,6 +69,8 @@ std::optional<KartovaUser> storeFullProfile(const Json& payload) {
         });
     }
     if (unusable) return std::nullopt;
+    // A returning user's catalogue follows the store of the active address.
+    if (current) UpdateManager::shared().downloadInventories();
     saveUserGuid(stored);
     return stored;
 }

@@ -5,7 +5,11 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/UserAddress.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
@@ -47,15 +51,23 @@ rx::SignalProducer<std::monostate, KovaError> UpdateManager::updateTo(std::strin
                 out.sendCompleted();
                 return;
             }
-            if (manager->dbState != DefaultDataBaseManager::DataBaseState::prepared || manager->isUpdateRunning()) {
+            // One switch at a time: a second one racing the first could turn the catalogue
+            // back to the previous store after the first one succeeded.
+            if (manager->dbState != DefaultDataBaseManager::DataBaseState::prepared || manager->isUpdateRunning() ||
+                self->storeSwitchRunning_.exchange(true)) {
                 out.sendFailed(switchFailed());
                 return;
             }
+            const auto finished = [weak] {
+                if (auto updater = weak.lock()) updater->storeSwitchRunning_ = false;
+            };
             manager->isDataBaseUpdated = false;
-            self->setProductVariantNotUpdated(previous, [weak, manager, storeId, previous, fullFallback,
-                                                         out](bool marked) {
-                dispatch::DispatchQueue::main().async([weak, manager, storeId, previous, fullFallback, out, marked] {
+            self->setProductVariantNotUpdated(previous, [weak, manager, storeId, previous, fullFallback, out,
+                                                         finished](bool marked) {
+                dispatch::DispatchQueue::main().async([weak, manager, storeId, previous, fullFallback, out, marked,
+                                                       finished] {
                     if (!marked) {
+                        finished();
                         out.sendFailed(switchFailed());
                         return;
                     }
@@ -63,9 +75,10 @@ rx::SignalProducer<std::monostate, KovaError> UpdateManager::updateTo(std::strin
                     auto answered = std::make_shared<bool>(false);
                     manager->updateStoresIfNeed(
                         storeId, fullFallback,
-                        [weak, previous, out, answered](bool success, std::optional<KovaError> error) {
+                        [weak, previous, out, answered, finished](bool success, std::optional<KovaError> error) {
                             // A failed manager answers twice: the first answer decides.
                             if (std::exchange(*answered, true)) return;
+                            finished();
                             if (success && !error) {
                                 out.sendCompleted();
                                 return;
@@ -83,6 +96,20 @@ rx::SignalProducer<std::monostate, KovaError> UpdateManager::updateTo(std::strin
         } else {
             dispatch::DispatchQueue::main().async(std::move(start));
         }
+    });
+}
+
+void UpdateManager::downloadInventories() {
+    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([] {
+        // This thread's own connection to the user database.
+        const auto database = Manager::getLocalDB(false);
+        if (!database) return;
+        const auto user = Manager::DBGetCurrentUser(false, database.get());
+        if (!user) return;
+        const auto address = user->getActiveAddress();
+        const auto storeId = address ? address->storeId() : std::nullopt;
+        if (!storeId || storeId->empty()) return;
+        UpdateManager::shared().updateTo(*storeId, true).start();
     });
 }
 

@@ -8,6 +8,7 @@
 #include "objectdb/Value.hpp"
 #include "reactive/SignalProducer.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -111,6 +112,10 @@ public:
     /// Update Failed" (-2) otherwise, after restoring the saved store and turning back to it.
     /// Needs the manager `prepared`. Events arrive on the main queue.
     rx::SignalProducer<std::monostate, KovaError> updateTo(std::string storeId, bool fullFallback);
+    /// Switches the catalogue to the store of the current user's active address (`updateTo` with
+    /// `fullFallback`, nobody observing), read on a user-initiated background queue. Returns at
+    /// once; does nothing without a user database, a current user, an active address or its store.
+    void downloadInventories();
     /// Clears `productVariantIsUpdated` of every variant with an inventory in the store, on a
     /// utility queue; `completionBlock` runs there.
     void setProductVariantNotUpdated(const std::string& storeId, CompletionBlock completionBlock);
@@ -191,6 +196,8 @@ private:
                           db::Database& realm);
 
     std::shared_ptr<dispatch::DispatchQueue> queue_;
+    /// A store switch is under way (from its start to its outcome); another one is refused.
+    std::atomic<bool> storeSwitchRunning_ = false;
     mutable std::mutex sourceMutex_;
     CSVFileSource csvFileSource_;
 

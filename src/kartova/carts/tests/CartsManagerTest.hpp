@@ -33,6 +33,9 @@ public:
     MOCK_METHOD(void, getFullProfile, (std::vector<std::string>, Handler), (override));
     MOCK_METHOD(void, update, (std::optional<KartovaUser>, Handler), (override));
     MOCK_METHOD((rx::SignalProducer<rx::Unit, KovaError>), updatePartially, (Json), (override));
+    MOCK_METHOD((rx::SignalProducer<std::string, KovaError>), updateUserAvatar, (std::shared_ptr<const ui::Image>),
+                (override));
+    MOCK_METHOD((rx::SignalProducer<rx::Unit, KovaError>), deleteUserAvatar, (), (override));
 
     /// Sent when the returned producer is started, as the real layer sends its request.
     rx::SignalProducer<rx::Unit, KovaError> updateActiveFields(Json params) override {

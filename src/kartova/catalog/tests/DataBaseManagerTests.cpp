@@ -1,14 +1,19 @@
 #include "kartova/storage/tests/EmptySettingsBundle.hpp"
 
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/ProfileAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/catalog/UpdateManager.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/entry/Constants.hpp"
 #include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/storage/CatalogFilesRemover.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/KartovaUser.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "support/KartovaTest.hpp"
 #include "support/LoopbackServer.hpp"
@@ -232,6 +237,97 @@ TEST_F(DataBaseManagerTest, StoreSwitchTakesTheFullInventoryAndTurnsBackOnFailur
     EXPECT_EQ(downloaded(std::string(Platform::InventoryStores::K_user_store_id)), "2");
     EXPECT_EQ(UpdateManager::shared().selectedStore(), "2");
     EXPECT_EQ(manager_->dbState, State::prepared);
+}
+
+TEST_F(DataBaseManagerTest, ASwitchStartedWhileAnotherRunsIsRefusedWithoutTurningBack) {
+    const gen::Catalog catalog = gen::generate(spec_, 5);
+    serveSnapshot(catalog);
+    runToPrepared([&] { manager_->startUpdate(); });
+    serveInventory(catalog, "2");
+    serveInventory(catalog, "3");
+
+    const auto observe = [](std::optional<bool>& outcome) {
+        return rx::Observer<std::monostate, KovaError>(
+            {.failed = [&](const KovaError&) { outcome = false; }, .completed = [&] { outcome = true; }});
+    };
+    std::optional<bool> first;
+    std::optional<bool> second;
+    UpdateManager::shared().updateTo("2", false).start(observe(first));
+    UpdateManager::shared().updateTo("3", false).start(observe(second));
+    ASSERT_TRUE(second.has_value());  // refused at once
+    EXPECT_FALSE(*second);
+    ASSERT_TRUE(runUntil([&] { return first.has_value() && !manager_->isUpdateRunning(); }, kWait)) << log();
+    EXPECT_TRUE(*first) << log();
+    EXPECT_EQ(UpdateManager::shared().selectedStore(), "2");
+    EXPECT_EQ(downloaded(std::string(Platform::InventoryStores::K_user_store_id)), "2");
+    EXPECT_EQ(server_.count("/stores/3/5.zip"), 0u);
+
+    // Once the first has ended the next one goes ahead.
+    second.reset();
+    UpdateManager::shared().updateTo("3", false).start(observe(second));
+    ASSERT_TRUE(runUntil([&] { return second.has_value() && !manager_->isUpdateRunning(); }, kWait)) << log();
+    EXPECT_TRUE(*second) << log();
+    EXPECT_EQ(UpdateManager::shared().selectedStore(), "3");
+}
+
+TEST_F(DataBaseManagerTest, ActiveAddressStoreBecomesTheCatalogueStore) {
+    const gen::Catalog catalog = gen::generate(spec_, 5);
+    serveSnapshot(catalog);
+    runToPrepared([&] { manager_->startUpdate(); });
+    serveInventory(catalog, "2");
+
+    // Without a store on the active address nothing is switched.
+    const auto storeUser = [&](Json address) {
+        return localRealmWriterWithRealm([&](db::Database& users) {
+            users.create("KartovaUser", Json{{"userID", 5}, {"activeAddress", std::move(address)}}, db::UpdatePolicy::all);
+        });
+    };
+    // The first reads the user database on its own thread while this one creates it.
+    UpdateManager::shared().downloadInventories();
+    ASSERT_TRUE(storeUser(Json{{"addressId", 41}})) << log();
+    UpdateManager::shared().downloadInventories();
+    ASSERT_TRUE(storeUser(Json{{"addressId", 42}, {"storeId", ""}})) << log();
+    UpdateManager::shared().downloadInventories();
+
+    ASSERT_TRUE(storeUser(Json{{"addressId", 43}, {"storeId", "2"}})) << log();
+    UpdateManager::shared().downloadInventories();
+    ASSERT_TRUE(runUntil([&] { return UpdateManager::shared().selectedStore() == "2" && !manager_->isUpdateRunning(); },
+                         kWait))
+        << log();
+    EXPECT_EQ(downloaded(std::string(Platform::InventoryStores::K_user_store_id)), "2");
+    auto database = catalogue();
+    for (const auto& row : catalog.inventory("2")) {
+        SCOPED_TRACE(row.id);
+        const db::Object variant = database->object("ProductVariant", db::Value(row.variantId));
+        EXPECT_EQ(variant.value("productVariantInventoryPrice"), db::Value(row.price));
+    }
+    for (const auto& request : server_.requests()) {
+        EXPECT_TRUE(request.path.find("/stores/") != 0 || request.path == "/stores/2/5.zip") << request.path;
+    }
+}
+
+TEST_F(DataBaseManagerTest, AReturningUsersFullProfileSwitchesToTheActiveAddressStore) {
+    const gen::Catalog catalog = gen::generate(spec_, 5);
+    serveSnapshot(catalog);
+    runToPrepared([&] { manager_->startUpdate(); });
+    serveInventory(catalog, "2");
+    ASSERT_TRUE(localRealmWriterWithRealm(
+        [](db::Database& users) { users.create("KartovaUser", Json{{"userID", 5}}, db::UpdatePolicy::all); }))
+        << log();
+    Constants::setURL_API(server_.url("/api/"));
+    const Json user{{"userID", 5}, {"activeAddress", {{"addressId", 43}, {"storeId", "2"}}}};
+    server_.on("POST", "/api/profile/full",
+               test::Reply::json(Json{{"responseType", "success"}, {"data", user}}.dump()));
+
+    std::optional<bool> stored;
+    CustomizationLayer::current()->apiCustomizationLayer()->profileAPILayer()->getUser(
+        [&](bool success, std::optional<KartovaUser>, std::optional<PlatformError>) { stored = success; });
+    ASSERT_TRUE(runUntil([&] { return stored.has_value(); }, kWait));
+    EXPECT_TRUE(*stored);
+    ASSERT_TRUE(runUntil([&] { return UpdateManager::shared().selectedStore() == "2" && !manager_->isUpdateRunning(); },
+                         kWait))
+        << log();
+    EXPECT_EQ(downloaded(std::string(Platform::InventoryStores::K_user_store_id)), "2");
 }
 
 /// A shopper of store 2 on catalogue 5 whose server now has catalogue 6.

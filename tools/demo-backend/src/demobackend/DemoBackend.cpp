@@ -177,6 +177,12 @@ DemoBackend::DemoBackend(BackendOptions options)
         addService(makePlatformService());
         addService(makeOrdersService());
         addService(makeCartsService());
+        addService(makeProfileService());
+        addService(makeAddressService());
+        addService(makeMembershipService());
+        addService(makeRatingService());
+        addService(makeCreditCardService());
+        addService(makeContactsService());
         addService(makeFileService());  // last: its pattern takes every other path
     }
     server_->set_keep_alive_timeout(1);

@@ -95,6 +95,12 @@ std::unique_ptr<Service> makeFileService();
 std::unique_ptr<Service> makeOrdersService();
 /// The baskets ("carts"), kept once per basket with their members so that accounts can share them.
 std::unique_ptr<Service> makeCartsService();
+std::unique_ptr<Service> makeProfileService();
+std::unique_ptr<Service> makeAddressService();
+std::unique_ptr<Service> makeMembershipService();
+std::unique_ptr<Service> makeRatingService();
+std::unique_ptr<Service> makeCreditCardService();
+std::unique_ptr<Service> makeContactsService();
 
 /// The file a request path ("/Themes/Brenmoor.json") names inside `root`; none unless it is a
 /// regular file inside the folder reached without "." or ".." segments.

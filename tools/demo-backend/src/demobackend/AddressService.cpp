@@ -1,0 +1,124 @@
+// The user's delivery addresses: GET "addresses", POST "addresses" (409 when an equal address
+// exists), PUT and DELETE "addresses/<id>". Addresses travel in the SDK's record form
+// ("addressId", "uid", "city", "street", "house", ..., "isDeliveryAvailable").
+#include "demobackend/DemoBackend.hpp"
+#include "demobackend/UserData.hpp"
+
+#include <atomic>
+
+namespace kartova::demo {
+namespace {
+
+using namespace userdata;
+
+// What the shopper fills in; the ids, flags and times are the server's.
+constexpr std::initializer_list<const char*> kTexts = {"name",     "city",     "house",   "floor",  "apartment",
+                                                       "zip",      "street",   "location", "placeId", "storeId"};
+// The fields that make two addresses the same place.
+constexpr std::initializer_list<const char*> kPlace = {"city", "street", "house", "apartment", "floor"};
+
+/// Why the body cannot be an address; none when it can.
+std::optional<std::string> check(const Json& body) {
+    if (!body.is_object()) return "The address must be a JSON object";
+    if (const auto key = notText(body, kTexts)) return "\"" + *key + "\" must be text";
+    for (const char* key : {"city", "street", "house"}) {
+        const auto it = body.find(key);
+        if (it == body.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
+            return "\"" + std::string(key) + "\" is required";
+        }
+    }
+    return std::nullopt;
+}
+
+/// Two missing values are equal, a missing one never equals a present one, texts compare exactly.
+bool samePlace(const Json& a, const Json& b) {
+    for (const char* key : kPlace) {
+        const auto x = a.find(key);
+        const auto y = b.find(key);
+        const bool hasX = x != a.end() && x->is_string();
+        const bool hasY = y != b.end() && y->is_string();
+        if (hasX != hasY || (hasX && *x != *y)) return false;
+    }
+    return true;
+}
+
+bool equalExists(const Json& addresses, const Json& address, std::int64_t exceptId) {
+    for (const auto& other : addresses) {
+        if (other.value("addressId", std::int64_t{-1}) != exceptId && samePlace(other, address)) return true;
+    }
+    return false;
+}
+
+/// The stored record: the shopper's texts of `body`, the rest from the server. Delivery reaches
+/// an address that names the store serving it.
+Json record(const Json& body, std::int64_t addressId, const DemoUser& user, const std::string& createdAt) {
+    Json address{{"addressId", addressId}, {"uid", user.id}};
+    for (const char* key : kTexts) {
+        if (const auto it = body.find(key); it != body.end() && it->is_string()) address[key] = *it;
+    }
+    const auto store = address.find("storeId");
+    address["isDeliveryAvailable"] = store != address.end() && !store->get_ref<const std::string&>().empty();
+    address["needUpdate"] = false;
+    address["deleted"] = false;
+    address["createdAt"] = createdAt;
+    address["updatedAt"] = timestamp();
+    return address;
+}
+
+class AddressService final : public Service {
+public:
+    std::string name() const override { return kAddresses; }
+
+    void registerRoutes(Router& router, BackendState& state) override {
+        router.api("GET", "addresses", Access::user, [&state](const DemoRequest& request) {
+            return withUser(state, request, [](DemoUser& user) { return DemoResponse::data(section(user, kAddresses)); });
+        });
+
+        router.api("POST", "addresses", Access::user, [this, &state](const DemoRequest& request) {
+            if (const auto problem = check(request.json)) return DemoResponse::error(400, *problem);
+            return withUser(state, request, [&](DemoUser& user) {
+                auto& addresses = section(user, kAddresses);
+                if (equalExists(addresses, request.json, -1)) return DemoResponse::error(409, "This address exists already");
+                auto address = record(request.json, nextId_++, user, timestamp());
+                addresses.push_back(address);
+                return DemoResponse::data(std::move(address));
+            });
+        });
+
+        // A change replaces the shopper's texts: one left out of the body is cleared.
+        router.api("PUT", R"(addresses/(\d+))", Access::user, [&state](const DemoRequest& request) {
+            const auto id = idOf(request.captures.at(0));
+            if (const auto problem = check(request.json)) return DemoResponse::error(400, *problem);
+            return withUser(state, request, [&](DemoUser& user) {
+                auto& addresses = section(user, kAddresses);
+                auto* stored = id ? findById(addresses, "addressId", *id) : nullptr;
+                if (!stored) return DemoResponse::error(404, "No such address");
+                if (equalExists(addresses, request.json, *id)) return DemoResponse::error(409, "This address exists already");
+                *stored = record(request.json, *id, user, stored->value("createdAt", timestamp()));
+                return DemoResponse::data(*stored);
+            });
+        });
+
+        router.api("DELETE", R"(addresses/(\d+))", Access::user, [&state](const DemoRequest& request) {
+            const auto id = idOf(request.captures.at(0));
+            return withUser(state, request, [&](DemoUser& user) {
+                if (!id || !removeById(section(user, kAddresses), "addressId", *id)) {
+                    return DemoResponse::error(404, "No such address");
+                }
+                // The active selection does not outlive its address.
+                auto& active = activeOf(user);
+                if (integerOf(active.value("address", Json())) == id) active.erase("address");
+                return DemoResponse::data(Json::object());
+            });
+        });
+    }
+
+private:
+    std::atomic<std::int64_t> nextId_{501};
+};
+
+}  // namespace
+
+std::unique_ptr<Service> makeAddressService() { return std::make_unique<AddressService>(); }
+
+}  // namespace kartova::demo

@@ -1,0 +1,126 @@
+// Saved payment cards: GET "creditCards/validate" (optional query "cid") answers {"url"} of the
+// card page, DELETE "creditCards/<id>" removes a card. The card page ("/creditCards/page/<key>",
+// what the app opens in a web view) saves a demo card for the user who asked for it, or
+// renews the card "cid" named; each key opens the page once. Cards reach the app with the
+// profile, in the SDK's record form ("id", "name", "cardToken", "cardExpirationDate",
+// "lastDigits", "type", "createdAt", "updatedAt"); no card number is ever kept.
+#include "demobackend/DemoBackend.hpp"
+#include "demobackend/UserData.hpp"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <random>
+
+namespace kartova::demo {
+namespace {
+
+using namespace userdata;
+
+DemoResponse page(int status, std::string_view message) {
+    DemoResponse response;
+    response.status = status;
+    response.contentType = "text/html; charset=utf-8";
+    response.body = "<!DOCTYPE html><html><body><p>" + std::string(message) + "</p></body></html>";
+    return response;
+}
+
+class CreditCardService final : public Service {
+public:
+    std::string name() const override { return kCreditCards; }
+
+    void registerRoutes(Router& router, BackendState& state) override {
+        router.api("GET", "creditCards/validate", Access::user, [this, &state](const DemoRequest& request) {
+            std::optional<std::int64_t> cardId;
+            if (const auto cid = request.queryValue("cid")) {
+                cardId = integerOf(Json(*cid));
+                if (!cardId) return DemoResponse::error(400, "\"cid\" must be a card id");
+            }
+            const auto host = request.header("Host");
+            if (host.empty()) return DemoResponse::error(400, "Host header missing");
+            return withUser(state, request, [&](DemoUser& user) {
+                if (cardId && !findById(section(user, kCreditCards), "id", *cardId)) {
+                    return DemoResponse::error(404, "No such card");
+                }
+                const auto key = newKey(Visit{user.id, cardId});
+                return DemoResponse::data(Json{{"url", "http://" + host + "/creditCards/page/" + key}});
+            });
+        });
+
+        router.api("DELETE", R"(creditCards/(\d+))", Access::user, [&state](const DemoRequest& request) {
+            const auto id = idOf(request.captures.at(0));
+            return withUser(state, request, [&](DemoUser& user) {
+                if (!id || !removeById(section(user, kCreditCards), "id", *id)) return DemoResponse::error(404, "No such card");
+                auto& active = activeOf(user);
+                if (integerOf(active.value("creditCard", Json())) == id) active.erase("creditCard");
+                return DemoResponse::data(Json::object());
+            });
+        });
+
+        router.raw("GET", "/creditCards/page/([A-Za-z0-9]+)", [this, &state](const DemoRequest& request) {
+            const auto visit = takeKey(request.captures.at(0));
+            if (!visit) return page(404, "This page has expired.");
+            bool saved = false;
+            state.updateUser(visit->userId, [&](DemoUser& user) {
+                auto& cards = section(user, kCreditCards);
+                const auto now = timestamp();
+                if (visit->cardId) {
+                    auto* card = findById(cards, "id", *visit->cardId);
+                    if (!card) return;
+                    (*card)["updatedAt"] = now;
+                    saved = true;
+                    return;
+                }
+                const auto id = nextId_++;
+                auto digits = std::to_string((4242 + id) % 10000);
+                digits.insert(0, 4 - digits.size(), '0');
+                cards.push_back(Json{{"id", id},
+                                     {"name", "Card " + std::to_string(cards.size() + 1)},
+                                     {"cardToken", "tok-" + std::to_string(id)},
+                                     {"cardExpirationDate", "12/30"},
+                                     {"lastDigits", digits},
+                                     {"type", "VISA"},
+                                     {"createdAt", now},
+                                     {"updatedAt", now}});
+                saved = true;
+            });
+            return saved ? page(200, "Your card is saved.") : page(404, "This card is gone.");
+        });
+    }
+
+private:
+    struct Visit {
+        std::int64_t userId = 0;
+        std::optional<std::int64_t> cardId;
+    };
+
+    std::string newKey(Visit visit) {
+        static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        std::lock_guard lock(mutex_);
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof(alphabet) - 2);
+        std::string key;
+        for (int i = 0; i < 32; ++i) key += alphabet[pick(random_)];
+        visits_[key] = visit;
+        return key;
+    }
+
+    std::optional<Visit> takeKey(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        const auto it = visits_.find(key);
+        if (it == visits_.end()) return std::nullopt;
+        auto visit = it->second;
+        visits_.erase(it);
+        return visit;
+    }
+
+    std::atomic<std::int64_t> nextId_{9001};
+    std::mutex mutex_;
+    std::mt19937_64 random_{std::random_device{}()};
+    std::map<std::string, Visit> visits_;
+};
+
+}  // namespace
+
+std::unique_ptr<Service> makeCreditCardService() { return std::make_unique<CreditCardService>(); }
+
+}  // namespace kartova::demo
