@@ -4,6 +4,8 @@
 // time (default 30 s) and the process exits. The backend is the build's pre-production host, or the
 // address in KARTOVA_BACKEND_HOST (for example the loopback demo backend).
 #include "dispatch/MainQueue.hpp"
+
+#include <nlohmann/json.hpp>
 #include "kartova/entry/AppDelegate.hpp"
 #include "ui/app/Window.hpp"
 
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
     }
     auto delegate = std::make_shared<kartova::AppDelegate>();
     delegate->window = std::make_shared<kartova::ui::Window>();
-    delegate->didFinishLaunching(nullptr);
+    delegate->didFinishLaunching(kartova::Json());
     auto& queue = kartova::dispatch::MainQueue::shared();
     queue.runUntil([] { return false; }, seconds);
     return 0;
