@@ -12,15 +12,6 @@
 namespace kartova {
 namespace {
 
-std::vector<std::string> split(std::string_view text, char separator) {
-    std::vector<std::string> pieces;
-    while (true) {
-        const auto at = text.find(separator);
-        pieces.emplace_back(text.substr(0, at));
-        if (at == std::string_view::npos) return pieces;
-        text.remove_prefix(at + 1);
-    }
-}
 
 // An optional sign and digits, nothing else, within the range of an int.
 std::optional<int> decimalInteger(std::string_view piece) {
@@ -66,7 +57,7 @@ std::optional<LinkData> DeepLinksManager::parseShelf(std::string_view urlString)
             return CategoryData{category->second};
         }
         if (const auto products = params->find("product"); products != params->end()) {
-            return ProductsData{split(products->second, ',')};
+            return ProductsData{linkPieces(products->second, ',')};
         }
     }
     Utilities::print("Not supported url component");
@@ -75,7 +66,7 @@ std::optional<LinkData> DeepLinksManager::parseShelf(std::string_view urlString)
 
 HomepageActionData DeepLinksManager::parseHomepage(std::string_view urlString) {
     std::vector<int> numbers;
-    for (const auto& piece : split(urlString, '/')) {
+    for (const auto& piece : linkPieces(urlString, '/')) {
         if (const auto number = decimalInteger(piece)) numbers.push_back(*number);
     }
     HomepageActionData data;

@@ -1,5 +1,6 @@
 #include "kartova/entry/DefaultURLParsingService.hpp"
 
+#include "kartova/elements/extensions/URLExtensions.hpp"
 #include "kartova/entry/KartovaService.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
@@ -9,16 +10,6 @@
 
 namespace kartova {
 namespace {
-
-std::vector<std::string> split(std::string_view text, char separator) {
-    std::vector<std::string> pieces;
-    while (true) {
-        const auto at = text.find(separator);
-        pieces.emplace_back(text.substr(0, at));
-        if (at == std::string_view::npos) return pieces;
-        text.remove_prefix(at + 1);
-    }
-}
 
 // The catalogue's id of the product, looked up with the id as a bound value; none when absent.
 std::optional<std::string> catalogueProductId(const std::string& id) {
@@ -31,7 +22,7 @@ std::optional<std::string> catalogueProductId(const std::string& id) {
 }  // namespace
 
 bool DefaultURLParsingService::performActionFor(const std::string& url, bool isAddToCartFromBarCode) {
-    const auto pieces = split(url, '/');
+    const auto pieces = linkPieces(url, '/');
     const auto link = std::find(pieces.begin(), pieces.end(), "link");
     if (link == pieces.end() || link + 1 == pieces.end() || *(link + 1) != "shelf") return false;
     const auto shelf = std::find(pieces.begin(), pieces.end(), "shelf");

@@ -1,3 +1,4 @@
+#include "BasicAuthorization.hpp"
 #include "demobackend/TestBackend.hpp"
 
 #include <httplib.h>
@@ -6,25 +7,6 @@
 
 namespace kartova::demo {
 namespace {
-
-std::string basic(const std::string& token) {
-    static constexpr char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    const std::string in = "DEMO_CLIENT:" + token;
-    std::string out;
-    int value = 0;
-    int bits = -6;
-    for (const unsigned char c : in) {
-        value = (value << 8) + c;
-        bits += 8;
-        while (bits >= 0) {
-            out += table[(value >> bits) & 0x3F];
-            bits -= 6;
-        }
-    }
-    if (bits > -6) out += table[((value << 8) >> (bits + 8)) & 0x3F];
-    while (out.size() % 4) out += '=';
-    return "Basic " + out;
-}
 
 class CartsRoutesTest : public ::testing::Test {
 protected:

@@ -92,12 +92,13 @@ TEST_F(SessionManagerAPILayerTest, TheSDKSessionIsMadeOnceEvenWhenFirstUsedConcu
     EXPECT_EQ(sessionManager(), seen.front());
 }
 
-TEST(APICustomizationLayer, SlotsKeepTheirLayerAndUnbuiltLayersStayEmpty) {
+TEST(APICustomizationLayer, SlotsKeepTheirLayer) {
     DefaultAPICustomizationLayer api;
     EXPECT_NE(std::dynamic_pointer_cast<DefaultSessionManagerAPILayer>(api.sessionManagerAPILayer()), nullptr);
     EXPECT_EQ(api.sessionManagerAPILayer(), api.sessionManagerAPILayer());
     EXPECT_NE(api.authAPILayer(), nullptr);
-    EXPECT_EQ(api.orderAPILayer(), nullptr);
+    EXPECT_NE(api.orderAPILayer(), nullptr);
+    EXPECT_EQ(api.orderAPILayer(), api.orderAPILayer());
 }
 
 TEST(CustomizationLayerGlobal, AFirstReadMakesADefaultLayerThatStartUpReplaces) {

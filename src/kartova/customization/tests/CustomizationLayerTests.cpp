@@ -1,6 +1,7 @@
 #include "CustomizationTest.hpp"
 
 #include "kartova/carts/tests/MockCartsManager.hpp"
+#include "kartova/entry/DefaultLaunchManager.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
@@ -39,7 +40,7 @@ TEST_F(CustomizationTest, SlotsHoldTheirDefaultsOnceAndTheGlobalCartsManagerIsTa
     EXPECT_EQ(layer->resourceManager(), layer->resourceManagerCustomizationLayer());
     // Subsystems not built yet leave their slots empty rather than pretend.
     EXPECT_EQ(layer->shelfCustomizationLayer(), nullptr);
-    EXPECT_EQ(layer->launchManager(), nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultLaunchManager>(layer->launchManager()));
 
     const auto first = std::make_shared<CountingCarts>();
     layer->setCartsManager(first);

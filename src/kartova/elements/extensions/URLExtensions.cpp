@@ -65,4 +65,14 @@ std::string percentEncodedComponent(std::string_view text) {
     return out;
 }
 
+std::vector<std::string> linkPieces(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    while (true) {
+        const auto at = text.find(separator);
+        pieces.emplace_back(text.substr(0, at));
+        if (at == std::string_view::npos) return pieces;
+        text.remove_prefix(at + 1);
+    }
+}
+
 }  // namespace kartova

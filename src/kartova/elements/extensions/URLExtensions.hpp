@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kartova {
 
@@ -15,5 +16,8 @@ std::optional<std::map<std::string, std::string>> urlParams(std::string_view url
 /// The text with every byte outside the unreserved set (letters, digits, "-", ".", "_", "~")
 /// written as "%XX", for putting into one component of a URL.
 std::string percentEncodedComponent(std::string_view text);
+
+/// The pieces of a link between separators, empty pieces kept ("a//b" gives "a", "", "b").
+std::vector<std::string> linkPieces(std::string_view text, char separator);
 
 }  // namespace kartova
