@@ -172,6 +172,8 @@ void DefaultLaunchManager::openOnboardingView(std::function<void()> completion) 
     const auto window = shell ? shell->window() : nullptr;
     if (auto* root = window ? ui::rootViewController(*window) : nullptr) {
         root->present(pager, true, std::move(completion));
+    } else {
+        done();  // nothing to present on: the caller still goes on
     }
     setCurrentAppState(LaunchState::onboarding);
 }
