@@ -585,4 +585,27 @@ std::string snapshotZip(const Catalog& catalog, const std::filesystem::path& scr
     return zip(files);
 }
 
+std::vector<std::pair<std::string, std::size_t>> writeCatalogueFolder(const std::filesystem::path& out,
+                                                                      const CatalogSpec& spec,
+                                                                      std::int64_t version) {
+    std::filesystem::create_directories(out);
+    std::vector<std::pair<std::string, std::size_t>> written;
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream file(out / name, std::ios::binary);
+        file << bytes;
+        if (!file.flush()) throw std::runtime_error("cannot write " + (out / name).string());
+        written.emplace_back(name, bytes.size());
+    };
+    const Catalog catalog = generate(spec, version);
+    write(std::to_string(version) + ".zip", snapshotZip(catalog, out / ".scratch"));
+    std::filesystem::remove_all(out / ".scratch");
+    const Delta delta = evolve(catalog, DeltaSpec{}, version + 1);
+    write(std::to_string(version) + "_" + std::to_string(version + 1) + ".zip", zip(delta.files));
+    for (const auto& store : catalog.stores) {
+        write("store-" + store.id + ".zip", zip({{"inventory.csv", inventoryCsv(delta.to, store.id)}}));
+    }
+    write("catalogue.json", nlohmann::json{{"version", version}, {"defaultStoreId", spec.defaultStoreId}}.dump() + "\n");
+    return written;
+}
+
 }  // namespace kartova::catalog_generator

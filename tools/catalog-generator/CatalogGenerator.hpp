@@ -156,4 +156,12 @@ std::string zip(const Files& files);
 /// The snapshot archive of `catalog`: one "catalog.realm" database file.
 std::string snapshotZip(const Catalog& catalog, const std::filesystem::path& scratchFolder);
 
+/// What a download server serves: writes into `out` (created when missing) the snapshot archive
+/// "<version>.zip", the delta archive "<version>_<version+1>.zip", each store's full inventory
+/// "store-<id>.zip" and "catalogue.json" naming the version and the default store. Returns the
+/// names and sizes written; throws on failure.
+std::vector<std::pair<std::string, std::size_t>> writeCatalogueFolder(const std::filesystem::path& out,
+                                                                      const CatalogSpec& spec,
+                                                                      std::int64_t version);
+
 }  // namespace kartova::catalog_generator

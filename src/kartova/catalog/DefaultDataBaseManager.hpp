@@ -5,6 +5,7 @@
 
 #include "net/SessionTask.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -92,7 +93,8 @@ public:
     std::int64_t inventoryUpdateLimit = 100000;
     bool isSubscribeToTopic = false;
     std::chrono::steady_clock::time_point performanceStart;
-    DataBaseState dbState = DataBaseState::inited;
+    /// Written by the download's threads, read on the main thread.
+    std::atomic<DataBaseState> dbState{DataBaseState::inited};
 
     // --- Update flow -------------------------------------------------------------------------------
     /// Starts an update (after a saved platform configuration).

@@ -1,8 +1,10 @@
 // demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]
 //              [--events-path <path>] [--catalogue <catalogue database file>]
+//              [--catalogue-files <folder written by catalog-generator>]
 // Serves the loopback backend until SIGINT or SIGTERM; prints its base address on start. The
 // events service takes the key of the KARTOVA_EVENTS_KEY environment variable (no key: it
-// refuses every upload). With a catalogue file, "carts/price" prices baskets from it.
+// refuses every upload). With a catalogue file, "carts/price" prices baskets from it; with a
+// catalogue folder, the SDK downloads that catalogue from here.
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/EventsService.hpp"
 #include "demobackend/PriceService.hpp"
@@ -18,7 +20,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]"
-                 " [--events-path <path>] [--catalogue <file>]\n";
+                 " [--events-path <path>] [--catalogue <file>] [--catalogue-files <folder>]\n";
     return 2;
 }
 
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
             events.path = value;
         } else if (arg == "--catalogue") {
             catalogueFile = value;
+        } else if (arg == "--catalogue-files") {
+            options.catalogueFolder = value;
         } else {
             return usage();
         }
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     kartova::demo::DemoBackend backend(options);
+    if (options.catalogueFolder && !backend.state().catalogue()) return 1;
     backend.addService(kartova::demo::makeEventsService(events, std::make_shared<kartova::demo::EventsLog>()));
     backend.state().setFixedSmsCode(smsCode);
     if (catalogueFile) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <iostream>
 
 namespace kartova::demo {
 namespace {
@@ -23,8 +24,20 @@ std::string digits(const std::string& phone) {
 
 }  // namespace
 
-BackendState::BackendState(std::filesystem::path dataFolder)
-    : dataFolder_(std::move(dataFolder)), random_(std::random_device{}()) {}
+BackendState::BackendState(std::filesystem::path dataFolder,
+                           const std::optional<std::filesystem::path>& catalogueFolder)
+    : dataFolder_(std::move(dataFolder)), random_(std::random_device{}()) {
+    if (!catalogueFolder) return;
+    std::ifstream in(*catalogueFolder / "catalogue.json", std::ios::binary);
+    const auto manifest = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (!manifest.is_object() || !manifest.value("version", nlohmann::json()).is_number_integer() ||
+        !manifest.value("defaultStoreId", nlohmann::json()).is_string()) {
+        std::cerr << "demo-backend: no catalogue.json in " << *catalogueFolder << "\n";
+        return;
+    }
+    catalogue_ = CatalogueFiles{*catalogueFolder, manifest["version"].get<std::int64_t>(),
+                                manifest["defaultStoreId"].get<std::string>()};
+}
 
 nlohmann::json BackendState::readFixture(const std::filesystem::path& relative) const {
     std::ifstream in(dataFolder_ / relative, std::ios::binary);

@@ -28,6 +28,13 @@ struct DemoUser {
     nlohmann::json data = nlohmann::json::object();
 };
 
+/// What the catalogue generator wrote into its folder ("catalogue.json").
+struct CatalogueFiles {
+    std::filesystem::path folder;
+    std::int64_t version = 0;
+    std::string defaultStoreId;
+};
+
 /// How a presented user token stands.
 enum class TokenStatus { valid, unknown, expired, revoked, sessionEnded };
 
@@ -35,9 +42,12 @@ enum class TokenStatus { valid, unknown, expired, revoked, sessionEnded };
 /// for a token, SMS codes. Thread-safe; every member locks.
 class BackendState {
 public:
-    explicit BackendState(std::filesystem::path dataFolder);
+    /// A catalogue folder without a readable "catalogue.json" is ignored (and said so on stderr).
+    explicit BackendState(std::filesystem::path dataFolder,
+                          const std::optional<std::filesystem::path>& catalogueFolder = std::nullopt);
 
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    const std::optional<CatalogueFiles>& catalogue() const { return catalogue_; }
     /// A JSON file of the data folder; null when missing or unreadable.
     nlohmann::json readFixture(const std::filesystem::path& relative) const;
 
@@ -99,6 +109,7 @@ private:
     };
 
     std::filesystem::path dataFolder_;
+    std::optional<CatalogueFiles> catalogue_;
     mutable std::mutex mutex_;
     std::mt19937_64 random_;
     std::int64_t nextUserId_ = 1001;

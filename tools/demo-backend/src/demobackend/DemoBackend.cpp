@@ -170,7 +170,7 @@ private:
 
 DemoBackend::DemoBackend(BackendOptions options)
     : options_(std::move(options)),
-      state_(std::make_unique<BackendState>(options_.dataFolder)),
+      state_(std::make_unique<BackendState>(options_.dataFolder, options_.catalogueFolder)),
       server_(std::make_unique<httplib::Server>()) {
     if (options_.standardServices) {
         addService(makeAuthService());
@@ -183,6 +183,7 @@ DemoBackend::DemoBackend(BackendOptions options)
         addService(makeRatingService());
         addService(makeCreditCardService());
         addService(makeContactsService());
+        addService(makeCatalogueFilesService());
         addService(makeFileService());  // last: its pattern takes every other path
     }
     server_->set_keep_alive_timeout(1);

@@ -27,6 +27,9 @@ struct BackendOptions {
     /// Whether the standard services (auth, platforms and application configuration, files) are
     /// registered; a test may start with none and add its own.
     bool standardServices = true;
+    /// A folder written by the catalogue generator; when set, the catalogue is downloaded from
+    /// here and the configuration's catalogue links point at this backend.
+    std::optional<std::filesystem::path> catalogueFolder;
 };
 
 /// A request as the backend received it (kept for tests that check what the SDK sent).
@@ -101,6 +104,15 @@ std::unique_ptr<Service> makeMembershipService();
 std::unique_ptr<Service> makeRatingService();
 std::unique_ptr<Service> makeCreditCardService();
 std::unique_ptr<Service> makeContactsService();
+/// The generated catalogue's archives under "/catalog/" (nothing without a catalogue folder).
+std::unique_ptr<Service> makeCatalogueFilesService();
+
+/// A file's bytes with its content type and "Last-Modified"; 404 when it cannot be read.
+DemoResponse fileResponse(const std::filesystem::path& file);
+
+/// With a catalogue folder: the configuration's catalogue section names this backend (as the
+/// request reached it) and the generated catalogue's version and default store.
+void pointCatalogueLinksHere(Json& configuration, const BackendState& state, const DemoRequest& request);
 
 /// The file a request path ("/Themes/Brenmoor.json") names inside `root`; none unless it is a
 /// regular file inside the folder reached without "." or ".." segments.

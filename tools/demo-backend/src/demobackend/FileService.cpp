@@ -68,6 +68,18 @@ std::optional<std::filesystem::path> servedFile(const std::filesystem::path& roo
     return file;
 }
 
+DemoResponse fileResponse(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return DemoResponse::error(404, "Not found");
+    std::ostringstream content;
+    content << in.rdbuf();
+    DemoResponse response;
+    response.body = std::move(content).str();
+    response.contentType = contentTypeOf(file);
+    if (auto modified = lastModified(file)) response.headers.emplace_back("Last-Modified", std::move(*modified));
+    return response;
+}
+
 namespace {
 
 class FileService final : public Service {
@@ -82,15 +94,7 @@ public:
             if (path.starts_with(resources)) path.erase(0, resources.size() - 1);
             const auto file = servedFile(state.dataFolder() / "files", path);
             if (!file) return DemoResponse::error(404, "Not found");
-            std::ifstream in(*file, std::ios::binary);
-            if (!in) return DemoResponse::error(404, "Not found");
-            std::ostringstream content;
-            content << in.rdbuf();
-            DemoResponse response;
-            response.body = std::move(content).str();
-            response.contentType = contentTypeOf(*file);
-            if (auto modified = lastModified(*file)) response.headers.emplace_back("Last-Modified", std::move(*modified));
-            return response;
+            return fileResponse(*file);
         });
     }
 };

@@ -66,6 +66,7 @@ public:
             }
             auto document = configuration(state, *appId);
             if (document.is_null()) return DemoResponse::error(404, "No configuration for this application");
+            pointCatalogueLinksHere(document, state, request);
             return DemoResponse::data(std::move(document));
         });
 
@@ -76,8 +77,9 @@ public:
                 !body.contains("sections") || !body["sections"].is_array()) {
                 return DemoResponse::error(400, "Application id and sections required");
             }
-            const auto document = configuration(state, *appId);
+            auto document = configuration(state, *appId);
             if (document.is_null()) return DemoResponse::error(404, "No configuration for this application");
+            pointCatalogueLinksHere(document, state, request);
             Json sections = Json::object();
             for (const auto& name : body["sections"]) {
                 if (!name.is_string()) continue;
