@@ -67,6 +67,17 @@ DeviceProfile Device::profile() {
     return state.profile;
 }
 
+int Device::systemMajorVersion() {
+    const std::string version = profile().systemVersion;
+    int major = 0;
+    for (const char c : version) {
+        if (c < '0' || c > '9') break;
+        if (major > 100000) return major;  // no system is numbered that high; stop before overflow
+        major = major * 10 + (c - '0');
+    }
+    return major;
+}
+
 void Device::setProfile(DeviceProfile profile) {
     auto& state = deviceState();
     std::lock_guard lock(state.mutex);

@@ -12,6 +12,7 @@ struct DeviceProfile {
     double screenWidth = 375;   // points
     double screenHeight = 667;  // points
     double scale = 2;           // pixels per point
+    std::string systemVersion = "13.3";  // of the operating system, "major.minor[.patch]"
 
     bool operator==(const DeviceProfile&) const = default;
 };
@@ -26,6 +27,8 @@ public:
 
     static DeviceProfile profile();
     static void setProfile(DeviceProfile profile);
+    /// The leading whole number of the profile's system version; 0 when it has none.
+    static int systemMajorVersion();
 
     /// Canonical text: 36 characters, upper-case hex in groups 8-4-4-4-12. Made and saved on
     /// first use; read back from <library>/Device/identifierForVendor afterwards.

@@ -52,6 +52,9 @@ const char* nameOf(NotificationFeedbackGenerator::FeedbackType type) {
 void ImpactFeedbackGenerator::prepare() { record(std::string("impact ") + nameOf(style_) + " prepare"); }
 void ImpactFeedbackGenerator::impactOccurred() { record(std::string("impact ") + nameOf(style_)); }
 
+void SelectionFeedbackGenerator::prepare() { record("selection prepare"); }
+void SelectionFeedbackGenerator::selectionChanged() { record("selection"); }
+
 void NotificationFeedbackGenerator::prepare() { record("notification prepare"); }
 void NotificationFeedbackGenerator::notificationOccurred(FeedbackType type) {
     record(std::string("notification ") + nameOf(type));

@@ -20,6 +20,12 @@ private:
     Style style_;
 };
 
+class SelectionFeedbackGenerator {
+public:
+    void prepare();
+    void selectionChanged();
+};
+
 class NotificationFeedbackGenerator {
 public:
     enum class FeedbackType { success, warning, error };
@@ -32,8 +38,8 @@ public:
     static void play(std::uint32_t soundId);
 };
 
-/// What was played, as lines such as "impact light prepare", "impact heavy", "notification error",
-/// "sound 1519".
+/// What was played, as lines such as "impact light prepare", "impact heavy", "selection",
+/// "notification error", "sound 1519".
 std::vector<std::string> playedFeedback();
 
 }  // namespace kartova::haptics

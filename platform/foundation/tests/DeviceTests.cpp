@@ -54,6 +54,18 @@ TEST_F(DeviceTest, DefaultProfileIsSettableAndResets) {
     EXPECT_EQ(Device::profile(), standard);
 }
 
+TEST_F(DeviceTest, SystemMajorVersionIsTheLeadingNumberOfTheVersion) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"10.0", 10}, {"10.3.1", 10}, {"9.3.5", 9}, {"14", 14}, {"", 0}, {"beta", 0},
+    };
+    for (const auto& [version, major] : cases) {
+        auto profile = Device::profile();
+        profile.systemVersion = version;
+        Device::setProfile(profile);
+        EXPECT_EQ(Device::systemMajorVersion(), major) << version;
+    }
+}
+
 TEST_F(DeviceTest, VendorIdentifierIsMadeOnceAndKept) {
     const std::string id = Device::identifierForVendor();
     EXPECT_TRUE(std::regex_match(id, kCanonical)) << id;

@@ -10,12 +10,15 @@ namespace {
 TEST(HapticsTest, CallsAreRecordedInOrderAndResetClearsThem) {
     ImpactFeedbackGenerator heavy(ImpactFeedbackGenerator::Style::heavy);
     NotificationFeedbackGenerator notification;
+    SelectionFeedbackGenerator selection;
     heavy.prepare();
     heavy.impactOccurred();
+    selection.prepare();
+    selection.selectionChanged();
     notification.notificationOccurred(NotificationFeedbackGenerator::FeedbackType::warning);
     SystemSound::play(1521);
-    const std::vector<std::string> expected = {"impact heavy prepare", "impact heavy", "notification warning",
-                                               "sound 1521"};
+    const std::vector<std::string> expected = {"impact heavy prepare", "impact heavy", "selection prepare",
+                                               "selection", "notification warning", "sound 1521"};
     EXPECT_EQ(playedFeedback(), expected);
     foundation::resetSharedInstances();
     EXPECT_TRUE(playedFeedback().empty());

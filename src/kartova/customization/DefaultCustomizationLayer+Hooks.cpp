@@ -7,14 +7,21 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorHooks.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
+#include "kartova/elements/extensions/LocalizationManager.hpp"
+#include "kartova/elements/extensions/WindowExtensions.hpp"
 #include "kartova/entry/DefaultURLParsingService.hpp"
 #include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/entry/KartovaService.hpp"
+#include "kartova/keys/TextKeysHome.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/URLText.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/ActivityViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
 
@@ -145,7 +152,18 @@ void handleMandatoryUpdate(const Json& payload) {
 }  // namespace
 
 void DefaultCustomizationLayer::shareApp() {
-    // The system share sheet has no stand-in yet; nothing to present it with.
+    // The start-up shell hands out the SDK's window; before start-up there is none.
+    const auto shell = appDelegate();
+    const auto window = shell ? shell->window() : nullptr;
+    if (!window || !window->rootViewController()) return;
+    auto* visible = topViewController(*window);
+    if (!visible) return;
+    const std::string link = ResourceManager::shared().LocalizedStringBy(keys::text::HomePage::shareAppLink);
+    std::vector<ui::ActivityItem> items;
+    if (parseURL(link)) items.push_back(ui::ActivityItem::makeURL(link));
+    visible->present(std::make_shared<ui::ActivityViewController>(std::move(items),
+                                                                  std::vector<std::shared_ptr<ui::Activity>>{}),
+                     true);
 }
 
 bool DefaultCustomizationLayer::checkReversedNavigationBarItems() {
@@ -184,7 +202,7 @@ std::vector<std::string> DefaultCustomizationLayer::getValidLinksArray() {
 }
 
 std::shared_ptr<KovaLocalizationManager> DefaultCustomizationLayer::getLocalizationManager() {
-    return nullptr;
+    return std::make_shared<BasicLocalizationManager>();
 }
 
 bool DefaultCustomizationLayer::didReceiveScheme(const std::string& url, const Json&) {
@@ -258,7 +276,8 @@ bool DefaultCustomizationLayer::didHandleRemoteNotification(const std::string& i
     if (identifier == "database_update") {
         if (payload.is_object()) {
             if (const auto it = payload.find("last_db_version"); it != payload.end() && it->is_string()) {
-                if (dataBaseManager_) dataBaseManager_->storePushedVersion(it->get<std::string>());
+                // Stores the version when plausible and starts the catalogue update.
+                if (dataBaseManager_) dataBaseManager_->updateDataBase(it->get<std::string>());
                 return true;
             }
         }

@@ -1,6 +1,9 @@
 #include "kartova/customization/login/LoginViewsCustomizationVariants.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
@@ -20,10 +23,7 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/WindowRoot.hpp"
 
-#include "foundation/SharedInstances.hpp"
-
 #include <cstring>
-#include <mutex>
 
 namespace kartova {
 namespace {
@@ -31,36 +31,7 @@ namespace {
 namespace K = LoginScreenDataKeys;
 using S = LoginScreens;
 
-std::mutex& guestTokenMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-LoginViewsCustomizationVariantBase::GuestTokenRequest& guestTokenSlot() {
-    static auto* slot = [] {
-        auto* made = new LoginViewsCustomizationVariantBase::GuestTokenRequest;
-        foundation::registerSharedInstanceReset("kartova.LoginVariants.guestTokenRequest", [made] {
-            std::lock_guard lock(guestTokenMutex());
-            *made = nullptr;
-        });
-        return made;
-    }();
-    return *slot;
-}
-
 }  // namespace
-
-void LoginViewsCustomizationVariantBase::setGuestTokenRequest(GuestTokenRequest request) {
-    auto& slot = guestTokenSlot();
-    std::lock_guard lock(guestTokenMutex());
-    slot = std::move(request);
-}
-
-LoginViewsCustomizationVariantBase::GuestTokenRequest LoginViewsCustomizationVariantBase::guestTokenRequest() {
-    auto& slot = guestTokenSlot();
-    std::lock_guard lock(guestTokenMutex());
-    return slot;
-}
 
 // --- Shared -----------------------------------------------------------------------------------
 
@@ -115,17 +86,21 @@ LoginViewsCustomizationProtocol::ScreenPtr LoginViewsCustomizationVariantBase::f
         Manager::defaultsGetInt(Platform::Data::K_SKIP_BUTTON_STATE, DataStorageIdentificators::platform);
     if (phoneStep != 0) return build(S::LoginPhoneScreen);
     // The guest token request runs while the first screen is already shown; failures are
-    // ignored, each token lets the launch manager continue as a guest.
-    if (const auto launch = CustomizationLayer::current()->launchManager()) {
-        if (const auto request = guestTokenRequest()) {
-            request([weak = std::weak_ptr<LaunchManagerProtocol>(launch)] {
-                const auto manager = weak.lock();
-                if (!manager) return;
-                manager->launchAsAnonymous();
-                manager->setCurrentAppState(LaunchManagerProtocol::LaunchState::loginView);
-                Utilities::print("launch state: " + std::string(toString(manager->currentAppState())));
+    // ignored. The request delivers no value: it completes once the token is stored, and that
+    // lets the launch manager continue as a guest.
+    const auto layer = CustomizationLayer::current();
+    const auto api = layer->apiCustomizationLayer();
+    if (const auto auth = api ? api->authAPILayer() : nullptr) {
+        auth->retrieveToken(false).startWithCompleted(
+            [weak = std::weak_ptr<LaunchManagerProtocol>(layer->launchManager())] {
+                dispatch::DispatchQueue::main().async([weak] {
+                    const auto manager = weak.lock();
+                    if (!manager) return;
+                    manager->launchAsAnonymous();
+                    manager->setCurrentAppState(LaunchManagerProtocol::LaunchState::loginView);
+                    Utilities::print("launch state: " + std::string(toString(manager->currentAppState())));
+                });
             });
-        }
     }
     return build(withoutPhoneStep);
 }

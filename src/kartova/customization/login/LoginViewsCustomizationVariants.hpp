@@ -4,7 +4,6 @@
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 
 #include <memory>
-#include <functional>
 #include <set>
 
 namespace kartova {
@@ -35,13 +34,6 @@ public:
     /// Sends the auth manager's registration data without its "image" entry.
     rx::SignalProducer<bool, KovaError> registerUser() override;
 
-    /// The guest token request of a platform without the phone step: the auth API layer's token
-    /// retrieval installs it and calls `onToken` for each token it gets. Without it no request
-    /// is made.
-    using GuestTokenRequest = std::function<void(std::function<void()> onToken)>;
-    static void setGuestTokenRequest(GuestTokenRequest request);
-    static GuestTokenRequest guestTokenRequest();
-
 protected:
     /// The screens loginView(for:) can build.
     virtual const std::set<LoginScreens>& screenSet() const = 0;
@@ -49,7 +41,8 @@ protected:
     virtual void copyData(KovaLoginScreen& screen, const LoginScreenData& data) const;
     ScreenPtr build(LoginScreens screen, LoginScreenData data = {});
     /// From "the platform has the phone step": the phone screen, else `withoutPhoneStep`
-    /// (after starting the guest token request).
+    /// (after starting the guest token request of the auth API layer; once the token is
+    /// stored the launch manager goes on as a guest on the sign-in state).
     ScreenPtr firstScreenByPhoneStep(LoginScreens withoutPhoneStep);
 
 private:

@@ -1,6 +1,8 @@
 #include "CustomizationTest.hpp"
 
 #include "kartova/carts/tests/MockCartsManager.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/elements/extensions/LocalizationManager.hpp"
 #include "kartova/entry/DefaultLaunchManager.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
@@ -17,6 +19,10 @@
 #include "kartova/config/ServerErrorHooks.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "notifications/UserNotificationCenter.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/ActivityViewController.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/WindowRoot.hpp"
 #include "ui/core/DeviceProfile.hpp"
 
 #include <gtest/gtest.h>
@@ -307,6 +313,107 @@ TEST_F(CustomizationTest, CatalogueUpdatePushWithoutVersionReloadsTheConfigurati
     EXPECT_TRUE(layer->didHandleRemoteNotification("database_update", Json{{"last_db_version", 57}}));
     EXPECT_EQ(reloads, std::vector<std::int64_t>{10042});
     ServerErrorHooks::reset();
+}
+
+/// Counts the update starts that a catalogue push leads to; the stored version is the real one.
+class CountingDataBaseManager : public DefaultDataBaseManager {
+public:
+    void startUpdate() override { ++starts; }
+    int starts = 0;
+};
+
+class CataloguePushLayer : public DefaultCustomizationLayer {
+public:
+    CataloguePushLayer() { dataBaseManager_ = manager; }
+    std::shared_ptr<CountingDataBaseManager> manager = std::make_shared<CountingDataBaseManager>();
+};
+
+TEST_F(CustomizationTest, CatalogueUpdatePushWithAVersionStoresItAndStartsTheUpdate) {
+    auto pushLayer = std::make_shared<CataloguePushLayer>();
+    CustomizationLayer::set(pushLayer);
+    int reloads = 0;
+    ServerErrorHooks::setConfigurationReloader([&](std::int64_t, std::function<void(bool)> done) {
+        ++reloads;
+        done(true);
+    });
+    struct Case {
+        const char* version;
+        int starts;  // in total so far
+        std::int64_t stored;
+    };
+    const std::vector<Case> cases = {
+        {"57", 1, 57},
+        {"57", 1, 57},  // the same push again changes nothing
+        {"40", 1, 57},  // a late push of an older version
+        {"fifty", 1, 57},
+        {"58", 2, 58},
+    };
+    for (const auto& c : cases) {
+        std::vector<BackgroundFetchResult> results;
+        pushLayer->didReceiveRemoteNotification(Json{{"identifier", "database_update"}, {"last_db_version", c.version}},
+                                                [&](BackgroundFetchResult r) { results.push_back(r); });
+        EXPECT_EQ(results, std::vector<BackgroundFetchResult>{BackgroundFetchResult::newData}) << c.version;
+        EXPECT_EQ(pushLayer->manager->starts, c.starts) << c.version;
+        EXPECT_EQ(pushLayer->manager->lastDBVersion(), c.stored) << c.version;
+    }
+    EXPECT_EQ(reloads, 0);  // a text version never reloads the configuration
+    ServerErrorHooks::reset();
+}
+
+TEST_F(CustomizationTest, EveryLocalizationManagerIsANewBasicOne) {
+    const auto first = layer->getLocalizationManager();
+    const auto second = layer->getLocalizationManager();
+    EXPECT_TRUE(std::dynamic_pointer_cast<BasicLocalizationManager>(first));
+    EXPECT_TRUE(std::dynamic_pointer_cast<BasicLocalizationManager>(second));
+    EXPECT_NE(first, second);
+}
+
+/// The start-up shell as the share sheet sees it: only its window.
+class WindowShell : public KartovaDelegate {
+public:
+    void changeRootViewController(std::shared_ptr<ui::ViewController>, bool, std::function<void(bool)>) override {}
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    std::shared_ptr<ui::Window> window_;
+};
+
+TEST_F(CustomizationTest, ShareSheetOffersTheShareLinkOnlyWhenItIsAURL) {
+    struct Case {
+        const char* link;
+        bool shell;
+        bool root;
+        std::optional<std::vector<ui::ActivityItem>> presented;  // none: nothing presented
+    };
+    const std::string url = "https://brenmoor.example/app?ref=share";
+    const std::vector<Case> cases = {
+        {url.c_str(), true, true, std::vector{ui::ActivityItem::makeURL(url)}},
+        {"Get the app in the store", true, true, std::vector<ui::ActivityItem>{}},
+        {"", true, true, std::vector<ui::ActivityItem>{}},
+        {url.c_str(), false, true, std::nullopt},
+        {url.c_str(), true, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        useLanguage(Json{{"HomePage", {{"ShareAppLink", c.link}}}});
+        auto shell = std::make_shared<WindowShell>();
+        shell->window_ = std::make_shared<ui::Window>();
+        shell->window_->makeKeyAndVisible();
+        // The sheet goes over what is on top: here a screen pushed on the root navigation, which
+        // presents for it.
+        auto navigation = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+        auto top = std::make_shared<ui::ViewController>();
+        navigation->pushViewController(top, false);
+        if (c.root) ui::setRootViewController(*shell->window_, navigation);
+        setAppDelegate(c.shell ? shell : nullptr);
+
+        layer->shareApp();
+        advance(0.3);
+        auto* sheet = dynamic_cast<ui::ActivityViewController*>(navigation->presentedViewController());
+        ASSERT_EQ(sheet != nullptr, c.presented.has_value()) << c.link;
+        if (sheet) {
+            EXPECT_EQ(sheet->activityItems(), *c.presented) << c.link;
+            EXPECT_TRUE(sheet->applicationActivities().empty());
+            EXPECT_EQ(sheet->view().window(), shell->window_.get());
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "CustomizationTest.hpp"
 
+#include "kartova/api/DefaultAuthAPILayer.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
@@ -18,6 +20,8 @@
 #include "ui/controls/Button.hpp"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace kartova {
 namespace {
@@ -44,7 +48,10 @@ class RecordingLaunch : public LaunchManagerProtocol {
 public:
     LaunchState currentAppState() const override { return state; }
     void setCurrentAppState(LaunchState s) override { state = s; }
-    bool launchAsAnonymous() override { return false; }
+    bool launchAsAnonymous() override {
+        ++anonymousLaunches;
+        return false;
+    }
     void openLoginView(bool fromSessionExpired) override { opened.push_back(fromSessionExpired); }
     void openSplashScreen() override {}
     void openOnboardingView(std::function<void()>) override {}
@@ -57,6 +64,28 @@ public:
     void setVersionManager(std::shared_ptr<VersionManager>) override {}
     LaunchState state = LaunchState::initial;
     std::vector<bool> opened;
+    int anonymousLaunches = 0;
+};
+
+/// The token request answers as the test says, off the main queue as the HTTP client does.
+class ScriptedAuth : public DefaultAuthAPILayer {
+public:
+    rx::SignalProducer<rx::Unit, KovaError> retrieveToken(bool withPhoneNumber) override {
+        requests.push_back(withPhoneNumber);
+        const bool succeed = succeeds;
+        return rx::SignalProducer<rx::Unit, KovaError>([succeed](const rx::Observer<rx::Unit, KovaError>& out,
+                                                                 const rx::Lifetime&) {
+            std::thread([out, succeed] {
+                if (succeed) {
+                    out.sendCompleted();
+                } else {
+                    out.sendFailed(KovaError("Token", "refused", 401));
+                }
+            }).join();
+        });
+    }
+    std::vector<bool> requests;
+    bool succeeds = true;
 };
 
 class RecordingProfile : public ProfileCustomizationLayerProtocol {
@@ -70,7 +99,9 @@ public:
     LaunchLayer() {
         launchManager_ = launch;
         profileCustomizationLayer_ = profile;
+        apiCustomizationLayer_->setAuthAPILayer(auth);
     }
+    std::shared_ptr<ScriptedAuth> auth = std::make_shared<ScriptedAuth>();
     std::shared_ptr<RecordingLaunch> launch = std::make_shared<RecordingLaunch>();
     std::shared_ptr<RecordingProfile> profile = std::make_shared<RecordingProfile>();
 };
@@ -154,13 +185,48 @@ TEST_F(LoginFlowTest, BuiltScreensTakeTheirHandOverDataAndTheirDataSource) {
     EXPECT_EQ(variant("variant1")->loginView({{K::view, std::string("LoginPhoneScreen")}}), nullptr);
 }
 
-TEST_F(LoginFlowTest, FirstScreenOfVariantTwoFollowsThePhoneStep) {
-    const auto views = variant("variant2");
-    ASSERT_TRUE(views->firstLoginScreen());
-    EXPECT_EQ(views->firstLoginScreen()->screen(), S::LoginPhoneScreen);  // nothing stored
-    Manager::defaultsSave(Json(0), Platform::Data::K_SKIP_BUTTON_STATE, DataStorageIdentificators::platform);
-    EXPECT_EQ(views->firstLoginScreen()->screen(), S::LoginOptionsScreen);
-    EXPECT_EQ(variant("variant3")->firstLoginScreen()->screen(), S::LoginAccountScreen);
+TEST_F(LoginFlowTest, WithoutThePhoneStepTheFirstScreenComesAtOnceAndAStoredGuestTokenLaunchesAsGuest) {
+    struct Case {
+        const char* variant;
+        std::optional<int> phoneStep;  // none: nothing stored
+        bool tokenStored;
+        S first;
+        std::size_t requests;
+        bool asGuest;
+    };
+    const std::vector<Case> cases = {
+        {"variant2", std::nullopt, true, S::LoginPhoneScreen, 0, false},
+        {"variant2", 1, true, S::LoginPhoneScreen, 0, false},
+        {"variant2", 0, true, S::LoginOptionsScreen, 1, true},
+        {"variant2", 0, false, S::LoginOptionsScreen, 1, false},
+        {"variant3", 0, true, S::LoginAccountScreen, 1, true},
+        {"variant3", 1, true, S::LoginPhoneScreen, 0, false},
+    };
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.variant) + " phone step " +
+                                  (c.phoneStep ? std::to_string(*c.phoneStep) : "absent") +
+                                  (c.tokenStored ? ", token stored" : ", token refused");
+        auto launchLayer = std::make_shared<LaunchLayer>();
+        launchLayer->auth->succeeds = c.tokenStored;
+        CustomizationLayer::set(launchLayer);
+        if (c.phoneStep) {
+            Manager::defaultsSave(Json(*c.phoneStep), Platform::Data::K_SKIP_BUTTON_STATE,
+                                  DataStorageIdentificators::platform);
+        } else {
+            Manager::defaultsRemove(Platform::Data::K_SKIP_BUTTON_STATE, DataStorageIdentificators::platform);
+        }
+        const auto first = variant(c.variant)->firstLoginScreen();
+        ASSERT_TRUE(first) << label;
+        EXPECT_EQ(first->screen(), c.first) << label;
+        // The screen is returned before the answer is acted on, which happens on the main queue.
+        EXPECT_EQ(launchLayer->launch->anonymousLaunches, 0) << label;
+        drain();
+        EXPECT_EQ(launchLayer->auth->requests, std::vector<bool>(c.requests, false)) << label;
+        EXPECT_EQ(launchLayer->launch->anonymousLaunches, c.asGuest ? 1 : 0) << label;
+        EXPECT_EQ(launchLayer->launch->state, c.asGuest ? LaunchManagerProtocol::LaunchState::loginView
+                                                        : LaunchManagerProtocol::LaunchState::initial)
+            << label;
+    }
 }
 
 TEST_F(LoginFlowTest, DefaultSwitchesAndVariantOnesDiffer) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "kartova/elements/base/ToastStyle.hpp"
+
+namespace kartova {
+
+/// Where on its superview a toast appears.
+enum class ToastPosition { top, center, bottom };
+
+/// The settings toasts are shown with when the caller gives none of its own.
+class ToastManager {
+public:
+    virtual ~ToastManager() = default;
+
+    ToastStyle style;
+    bool isTapToDismissEnabled = true;
+    /// Off: a new toast shows at once beside those on screen.
+    bool isQueueEnabled = false;
+    /// Seconds on screen.
+    double duration = 3.0;
+    ToastPosition position = ToastPosition::bottom;
+};
+
+}  // namespace kartova
