@@ -6,6 +6,7 @@
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/entry/AuthManagerProtocol.hpp"
 #include "net/ParameterEncoding.hpp"
 #include "net/Response.hpp"
 #include "net/Session.hpp"
@@ -239,6 +240,8 @@ bool FacebookLoginService::didReceiveScheme(const std::string& url, const Json&)
                 rx::SignalProducer<bool, KovaError> backend = rx::SignalProducer<bool, KovaError>::empty();
                 if (signIn) {
                     backend = signIn(profile);
+                } else if (const auto auth = CustomizationLayer::current()->authManager()) {
+                    backend = auth->loginWithFacebook(profile);
                 } else if (const auto api = CustomizationLayer::current()->apiCustomizationLayer();
                            api && api->authAPILayer()) {
                     backend = api->authAPILayer()->signInWithFacebook(profile);

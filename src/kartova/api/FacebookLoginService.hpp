@@ -49,8 +49,8 @@ public:
 
     /// The provider's dialog and profile addresses ("https://host"); settings of the build.
     static void setProviderHosts(std::string dialogHost, std::string graphHost);
-    /// The backend sign-in with the profile; the auth layer's social sign-in unless replaced
-    /// (the auth manager puts its own, which also loads the user's data).
+    /// The backend sign-in with the profile: the one set here, else the auth manager's social
+    /// sign-in (which also tells the host), else the auth layer's.
     using BackendSignIn = std::function<rx::SignalProducer<bool, KovaError>(const Json& profile)>;
     static void setBackendSignIn(BackendSignIn signIn);
 

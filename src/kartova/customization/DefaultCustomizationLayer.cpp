@@ -11,6 +11,7 @@
 #include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
 #include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
+#include "kartova/entry/DefaultAuthManager.hpp"
 #include "kartova/entry/DefaultDataCustomizationLayer.hpp"
 #include "kartova/entry/DefaultLaunchManager.hpp"
 #include "kartova/entry/ExtractedLogic.hpp"
@@ -28,6 +29,7 @@ DefaultCustomizationLayer::DefaultCustomizationLayer() {
     eventMangerCustomizationLayer_ = std::make_shared<DefaultEventCustomizationLayer>();
     resourceManager_ = std::make_shared<DefaultResourceManagerCustomizationLayer>();
     apiCustomizationLayer_ = std::make_shared<DefaultAPICustomizationLayer>();
+    authManager_ = std::make_shared<DefaultAuthManager>();
     // No user yet: sign-in hands it over. An empty cart API layer slot only skips server calls.
     cartsManager_ = std::make_shared<DefaultCartsManager>(std::nullopt, apiCustomizationLayer_->cartAPILayer());
     popupCustomizationLayer_ = std::make_shared<TransparentBackgroundPopupCustomization>();

@@ -92,21 +92,6 @@ public:
     virtual ~SplashCustomizationLayer() = default;
 };
 
-/// Sign-in, registration and sign-out (the start-up subsystem fills it).
-class AuthManagerProtocol {
-public:
-    virtual ~AuthManagerProtocol() = default;
-    /// What the registration screens collected, as a JSON object.
-    virtual Json registrationData() const = 0;
-    /// Signs the user up with `data`; `done(result, error)` on the main queue.
-    virtual void registerUser(const Json& data,
-                              std::function<void(bool result, std::optional<KovaError> error)> done) = 0;
-    /// Asks the backend for a fresh SDK token; `done(success)` whatever the outcome.
-    virtual void fetchKartovaToken(bool withPhoneNumber, std::function<void(bool success)> done) = 0;
-    /// Loads a signed-in user's data; `done(success)`.
-    virtual void loadRegisteredUserData(std::function<void(bool success)> done) = 0;
-};
-
 /// The launch flow's screens and states (the start-up subsystem fills it).
 class VersionManager;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/entry/AuthManagerProtocol.hpp"
 
 #include <atomic>
 #include <functional>

@@ -9,6 +9,7 @@
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/entry/AppLauncher.hpp"
+#include "kartova/entry/AuthManagerProtocol.hpp"
 #include "kartova/entry/Environments.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
@@ -148,12 +149,12 @@ void KartovaSDK::loadKartovaUser(const KVUser& user) {
         return;
     }
     const std::string hostToken = user.sessionToken;
-    auth->fetchKartovaToken(false, [authAPI, hostToken](bool) {
+    auth->fetchKartovaToken(false, [authAPI, hostToken](bool, const std::optional<KovaError>&) {
         // Only a completed silent sign-in goes on; a failure ends the chain silently.
         authAPI->signinSilently(hostToken).startWithCompleted([hostToken] {
             const auto manager = CustomizationLayer::current()->authManager();
             if (!manager) return;
-            manager->loadRegisteredUserData([hostToken](bool success) {
+            manager->loadRegisteredUserData([hostToken](bool success, const std::optional<KovaError>&) {
                 if (!success) return;
                 // Remembered so that the next start with the same host user does not sign in again.
                 SDKConsumerSession::shared().setUserSessionToken(hostToken);

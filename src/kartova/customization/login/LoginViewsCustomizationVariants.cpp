@@ -9,6 +9,7 @@
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/entry/AuthManagerProtocol.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
@@ -112,7 +113,7 @@ rx::SignalProducer<bool, KovaError> LoginViewsCustomizationVariantBase::register
             out.sendFailed(KovaError("Register User Error", "No sign-up service is available", 26));
             return;
         }
-        Json data = auth->registrationData();
+        Json data = auth->registrationData();  // a copy: the manager empties its form afterwards
         if (data.is_object()) data.erase("image");
         auth->registerUser(data, [out](bool result, std::optional<KovaError> error) {
             if (error) {

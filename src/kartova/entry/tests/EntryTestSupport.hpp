@@ -16,8 +16,10 @@ class RecordingEventManager : public KovaEventManager {
 public:
     void paymentSuccess() override { ++paymentSuccesses; }
     void appStatusChange(const Json& data) override { statusChanges.push_back(data); }
+    void resetAnalyticsData() override { ++resets; }
 
     int paymentSuccesses = 0;
+    int resets = 0;
     std::vector<Json> statusChanges;
 };
 
