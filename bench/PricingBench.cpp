@@ -1,6 +1,7 @@
 // Offline basket pricing: a 100-line basket with 50 applicable promotions and the home-delivery
 // fee levels, through the pure engine and through the offline calculator over a generated
-// catalogue of 50,000 products (promotion caches warm, as after the first calculation).
+// catalogue of 50,000 products: with its caches warm, as after the first calculation, and as
+// the first calculation after a write to the catalogue file.
 #include "kartova/pricing/DeliveryCart.hpp"
 #include "kartova/pricing/DiscountCalculator.hpp"
 #include "kartova/pricing/KovaCartPrice.hpp"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -135,13 +137,38 @@ void BM_OfflineCalculator(benchmark::State& state) {
 }
 BENCHMARK(BM_OfflineCalculator)->Unit(benchmark::kMicrosecond);
 
-// What one calculation pays to open the catalogue on its queue, for comparison.
+// A write to the catalogue on another thread before each calculation, as a catalogue update
+// makes: the calculator reads the basket's products anew, its connection's page cache cold.
+void BM_OfflineCalculatorAfterCatalogueWrite(benchmark::State& state) {
+    buildCatalogue();
+    auto calculator = std::make_shared<OfflineCartCalculator>();
+    std::vector<BasicCartProduct> basket;
+    for (int i = 0; i < kLines; ++i) basket.emplace_back(basketProduct(i), 1 + i % 4);
+    const auto configuration = db::Configuration::defaultConfiguration();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::thread([&configuration] {
+            // An empty commit is enough: the file's change count moves on.
+            auto db = db::Database::open(configuration);
+            db->write([] {});
+        }).join();
+        state.ResumeTiming();
+        auto prices = calculator->calculate(basket);
+        benchmark::DoNotOptimize(prices);
+    }
+}
+BENCHMARK(BM_OfflineCalculatorAfterCatalogueWrite)->Unit(benchmark::kMicrosecond);
+
+// What a calculation would pay to open the catalogue for itself, for comparison. On a thread of
+// its own: on this one the calculator keeps a connection that opening would hand back.
 void BM_CatalogueOpen(benchmark::State& state) {
     buildCatalogue();
-    for (auto _ : state) {
-        auto db = db::Database::open();
-        benchmark::DoNotOptimize(db);
-    }
+    std::thread([&state] {
+        for (auto _ : state) {
+            auto db = db::Database::open();
+            benchmark::DoNotOptimize(db);
+        }
+    }).join();
 }
 BENCHMARK(BM_CatalogueOpen)->Unit(benchmark::kMicrosecond);
 

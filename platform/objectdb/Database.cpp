@@ -374,6 +374,13 @@ std::uint64_t fileChangeCount(const Database& database) {
     const auto it = registry().commits.find(database.impl().path);
     return it == registry().commits.end() ? 0 : it->second;
 }
+bool fileMoved(const Database& database) {
+    sqlite3* handle = database.impl().connection.handle();
+    int moved = 0;
+    // Asked of SQLite, which compares the open file with what its path names now.
+    if (!handle || sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return true;
+    return moved != 0;
+}
 const std::vector<const ObjectSchema*>& Database::schema() const { return impl_->types; }
 const ObjectSchema* Database::schemaFor(std::string_view className) const { return impl_->schemaFor(className); }
 

@@ -10,4 +10,8 @@ namespace kartova::db {
 /// the file is deleted: caches of the file's content compare it to tell they are stale.
 std::uint64_t fileChangeCount(const Database& database);
 
+/// True when the file the connection reads was renamed or deleted since it was opened: a file
+/// made anew at its path is then another file, which only a new connection reads.
+bool fileMoved(const Database& database);
+
 }  // namespace kartova::db

@@ -3,6 +3,8 @@
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/FileChanges.hpp"
 
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace kartova::db::test {
@@ -88,6 +90,50 @@ TEST_F(BulkLists, FirstListElementsAndColumnsOfManyRecords) {
     EXPECT_TRUE(rowValues(*db, "Product", {}, {"productBrand"}).empty());
     EXPECT_THROW(rowValues(*db, "Product", rows, {"productVariants"}), Error);
     EXPECT_THROW(rowValues(*db, "Product", rows, {"noSuchProperty"}), Error);
+}
+
+TEST_F(BulkLists, FileMovedOnlyWhenRenamedOrDeleted) {
+    EXPECT_FALSE(fileMoved(*db));
+    // Commits, this connection's and another thread's, leave the file where it is.
+    mustWrite([&] {
+        Product p = product("p1", "One", "X", 1);
+        db->add(p);
+    });
+    const auto configuration = db->configuration();
+    std::thread([&] {
+        auto other = Database::open(configuration);
+        ASSERT_NE(other, nullptr);
+        ASSERT_FALSE(other->write([&] {
+            Product q = product("p2", "Two", "X", 1);
+            other->add(q);
+        }));
+    }).join();
+    EXPECT_FALSE(fileMoved(*db));
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> move;
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::filesystem::path& file) { Database::deleteFiles(file); }},
+        {"renamed", [](const std::filesystem::path& file) { std::filesystem::rename(file, file.string() + ".old"); }},
+        {"remade",
+         [](const std::filesystem::path& file) {
+             Database::deleteFiles(file);
+             // Opened on another thread, where this thread's connection is not handed back.
+             std::thread([&] { EXPECT_NE(Database::open(configurationAt(file.filename().string())), nullptr); }).join();
+             ASSERT_TRUE(std::filesystem::exists(file));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto moving = configurationAt(std::string("moving-") + c.name + ".kdb");
+        auto connection = Database::open(moving);
+        ASSERT_NE(connection, nullptr);
+        EXPECT_FALSE(fileMoved(*connection));
+        c.move(moving.file);
+        EXPECT_TRUE(fileMoved(*connection));
+    }
 }
 
 TEST_F(BulkLists, FileChangeCountFollowsCommitsOfEveryConnection) {

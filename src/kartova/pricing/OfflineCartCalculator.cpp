@@ -13,9 +13,12 @@
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/BulkValues.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/FileChanges.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <unordered_set>
 
 namespace kartova {
@@ -40,6 +43,26 @@ std::string productKey(const std::string& productId, std::int64_t retailerId) {
     return productId + "_" + std::to_string(retailerId);
 }
 
+// The calling thread's catalogue connection, kept between calculations: opening the file costs
+// more than pricing a basket. It is let go when the default catalogue is another file, or when
+// its file was renamed or deleted, perhaps made anew (commits alone do not matter: SQLite reads
+// what was committed last).
+std::shared_ptr<db::Database> catalogueConnection() {
+    thread_local std::shared_ptr<db::Database> kept;
+    const auto configuration = db::Configuration::defaultConfiguration();
+    if (kept) {
+        const auto& current = kept->configuration();
+        if (current.file == configuration.file && current.schemaVersion == configuration.schemaVersion &&
+            current.objectTypes == configuration.objectTypes && current.readOnly == configuration.readOnly &&
+            !db::fileMoved(*kept)) {
+            return kept;
+        }
+        kept.reset();
+    }
+    kept = db::Database::open(configuration);
+    return kept;
+}
+
 }  // namespace
 
 KovaCartCalculator::Producer OfflineCartCalculator::compute(const std::vector<BasicCartProduct>& cartProducts) {
@@ -57,21 +80,16 @@ KovaCartCalculator::Producer OfflineCartCalculator::compute(const std::vector<Ba
 
 std::optional<KovaCartCalculator::Prices> OfflineCartCalculator::calculate(
     const std::vector<BasicCartProduct>& cartProducts) {
-    const auto catalogue = db::Database::open();
+    const auto catalogue = catalogueConnection();
     if (!catalogue) return std::nullopt;
     std::lock_guard lock(mutex_);
     dropStaleCachesLocked();
 
-    std::vector<std::string> ids;
-    ids.reserve(cartProducts.size());
-    for (const auto& line : cartProducts) ids.push_back(line.productId);
-
     Prices prices;
     if (sourcesIds.empty()) return prices;
-    const auto products = catalogue->objects<Product>().filter(
-        "productId IN %@ && ANY productVariants.productVariantInventoryAvailable == true", ids);
+    const auto rows = pricedRowsLocked(*catalogue, cartProducts);
     // Every retailer gets the same lines and promotions; only the delivery levels differ.
-    const Cart cart = buildCart(cartProducts, products, sourcesIds.front());
+    const Cart cart = buildCart(cartProducts, rows, *catalogue, sourcesIds.front());
     for (const auto retailerId : sourcesIds) {
         prices[retailerId] = KovaCartPrice::fromConclusions(*calculatorFor(cart, retailerId)->greedyAccountant());
     }
@@ -83,43 +101,95 @@ std::shared_ptr<DiscountCalculator> OfflineCartCalculator::discountCalculator(
     std::int64_t retailerId) {
     std::lock_guard lock(mutex_);
     dropStaleCachesLocked();
-    return calculatorFor(buildCart(cartProducts, catalogProducts, retailerId), retailerId);
+    db::Database* catalogue = catalogProducts.core().database();
+    if (!catalogue) return calculatorFor(Cart{}, retailerId);
+    return calculatorFor(buildCart(cartProducts, readPricedRows(*catalogue, catalogProducts), *catalogue, retailerId),
+                         retailerId);
+}
+
+std::vector<OfflineCartCalculator::PricedRow> OfflineCartCalculator::readPricedRows(db::Database& catalogue,
+                                                                                    const db::Results<Product>& products) {
+    // A few reads for the whole result instead of loading every product, its variant list and
+    // its first variant one by one.
+    const auto rows = db::rowIds(products.core());
+    const auto ids = db::columnValues(catalogue, "Product", rows, "productId");
+    const auto variants = db::firstListRowIds(catalogue, "Product", rows, "productVariants");
+    std::vector<std::int64_t> firstVariants;
+    firstVariants.reserve(rows.size());
+    for (const auto& variant : variants) firstVariants.push_back(variant.value_or(0));
+    const auto prices = db::columnValues(catalogue, "ProductVariant", firstVariants, "productVariantInventoryPrice");
+
+    std::vector<PricedRow> priced;
+    priced.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto price = prices[i].asDouble();
+        if (!variants[i] || !price) continue;
+        priced.push_back({rows[i], ids[i].asString(), *price});
+    }
+    return priced;
+}
+
+std::vector<OfflineCartCalculator::PricedRow> OfflineCartCalculator::pricedRowsLocked(
+    db::Database& catalogue, const std::vector<BasicCartProduct>& cartProducts) {
+    // Taken before reading, so a commit during the reads leaves the rows stale, not wrong.
+    RowsStamp stamp{catalogue.configuration().file.string(), db::fileChangeCount(catalogue)};
+    if (rowsStamp_ != stamp) {
+        pricedRows_.clear();
+        rowsStamp_ = std::move(stamp);
+    }
+    std::vector<std::string> missing;
+    std::unordered_set<std::string_view> asked;
+    for (const auto& line : cartProducts) {
+        if (!pricedRows_.count(line.productId) && asked.insert(line.productId).second) {
+            missing.push_back(line.productId);
+        }
+    }
+    if (!missing.empty()) {
+        // A bound on memory: a long session prices many products between catalogue changes.
+        constexpr std::size_t kMostRows = 20000;
+        if (pricedRows_.size() + missing.size() > kMostRows) pricedRows_.clear();
+        const auto products = catalogue.objects<Product>().filter(
+            "productId IN %@ && ANY productVariants.productVariantInventoryAvailable == true", missing);
+        for (const auto& id : missing) pricedRows_[id] = std::nullopt;
+        for (const auto& row : readPricedRows(catalogue, products)) pricedRows_[row.productId] = row;
+    }
+
+    std::vector<PricedRow> rows;
+    rows.reserve(cartProducts.size());
+    for (const auto& line : cartProducts) {
+        const auto found = pricedRows_.find(line.productId);
+        if (found != pricedRows_.end() && found->second) rows.push_back(*found->second);
+    }
+    // Catalogue order, each product once, as a query of the catalogue would list them.
+    std::sort(rows.begin(), rows.end(), [](const PricedRow& a, const PricedRow& b) { return a.rowId < b.rowId; });
+    rows.erase(std::unique(rows.begin(), rows.end(),
+                           [](const PricedRow& a, const PricedRow& b) { return a.rowId == b.rowId; }),
+               rows.end());
+    return rows;
 }
 
 OfflineCartCalculator::Cart OfflineCartCalculator::buildCart(const std::vector<BasicCartProduct>& cartProducts,
-                                                             const db::Results<Product>& catalogProducts,
-                                                             std::int64_t retailerId) {
+                                                             const std::vector<PricedRow>& rows,
+                                                             db::Database& catalogue, std::int64_t retailerId) {
     Cart cart;
-    db::Database* catalogue = catalogProducts.core().database();
-    if (!catalogue) return cart;
     // The first basket line of each product counts.
     std::unordered_map<std::string, std::int64_t> quantities;
+    quantities.reserve(cartProducts.size());
     for (const auto& line : cartProducts) quantities.emplace(line.productId, line.productQuantity);
 
-    // A few reads for the whole result instead of loading every product, its variant list and
-    // its first variant one by one.
-    const auto rows = db::rowIds(catalogProducts.core());
-    const auto ids = db::columnValues(*catalogue, "Product", rows, "productId");
-    const auto variants = db::listRowIds(*catalogue, "Product", rows, "productVariants");
-    std::vector<std::int64_t> firstVariants;
-    firstVariants.reserve(rows.size());
-    for (const auto& list : variants) firstVariants.push_back(list.empty() ? 0 : list.front());
-    const auto prices = db::columnValues(*catalogue, "ProductVariant", firstVariants, "productVariantInventoryPrice");
-
+    const double at = now();
     std::unordered_set<KovaPromotionPtr, KovaPromotionTermsHash, KovaPromotionTermsEqual> seen;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string& productId = ids[i].asString();
-        const auto line = quantities.find(productId);
-        if (line == quantities.end() || variants[i].empty()) continue;
-        const auto price = prices[i].asDouble();
-        if (!price) continue;
-        const auto units = promotionsLocked(productId, retailerId, [&] {
-            return Product(db::objectWithRowId(*catalogue, "Product", rows[i])).getPromotion(retailerId);
+    cart.lines.reserve(rows.size());
+    for (const auto& row : rows) {
+        const auto line = quantities.find(row.productId);
+        if (line == quantities.end()) continue;
+        const auto units = promotionsLocked(row.productId, retailerId, at, [&] {
+            return Product(db::objectWithRowId(catalogue, "Product", row.rowId)).getPromotion(retailerId);
         });
         for (const auto& unit : units) {
             if (seen.insert(unit).second) cart.promotions.push_back(unit);
         }
-        cart.lines.push_back(std::make_shared<SimpleCartProduct>(productId, line->second, *price));
+        cart.lines.push_back(std::make_shared<SimpleCartProduct>(row.productId, line->second, row.price));
     }
     return cart;
 }
@@ -137,12 +207,11 @@ std::shared_ptr<DiscountCalculator> OfflineCartCalculator::calculatorFor(Cart ca
 std::vector<KovaPromotionPtr> OfflineCartCalculator::promotions(const Product& product, std::int64_t retailerId) {
     std::lock_guard lock(mutex_);
     dropStaleCachesLocked();
-    return promotionsLocked(product.productId(), retailerId, [&] { return product.getPromotion(retailerId); });
+    return promotionsLocked(product.productId(), retailerId, now(), [&] { return product.getPromotion(retailerId); });
 }
 
 std::vector<KovaPromotionPtr> OfflineCartCalculator::promotionsLocked(
-    const std::string& productId, std::int64_t retailerId, const CataloguePromotions& catalogPromotionsOf) {
-    const double at = now();
+    const std::string& productId, std::int64_t retailerId, double at, const CataloguePromotions& catalogPromotionsOf) {
     auto inForceUnits = [at](const std::vector<CachedUnit>& cached) {
         std::vector<KovaPromotionPtr> units;
         for (const auto& c : cached) {
@@ -240,6 +309,8 @@ void OfflineCartCalculator::dropStaleCachesLocked() {
     if (cachesStamped_ && generation == cachedGeneration_) return;
     promoToUniversalMap_.clear();
     productToPromotionMap_.clear();
+    pricedRows_.clear();
+    rowsStamp_.reset();
     cachedGeneration_ = generation;
     cachesStamped_ = true;
 }

@@ -19,13 +19,16 @@ namespace kartova {
 class Product;
 class Promotion;
 namespace db {
+class Database;
 template <class T>
 class Results;
 }
 
 /// Prices a basket on the device for every retailer of the catalogue: catalogue prices, the
 /// products' promotions and the retailer's delivery levels, through the offline engine. One
-/// calculation runs at a time; the promotion caches are dropped when the catalogue changes.
+/// calculation runs at a time; the promotion caches are dropped when the catalogue changes, the
+/// products' prices read from it when its file is written. Each calculating thread keeps its
+/// catalogue connection between calculations.
 class OfflineCartCalculator : public KovaCartCalculator, public std::enable_shared_from_this<OfflineCartCalculator> {
 public:
     OfflineCartCalculator() = default;
@@ -64,12 +67,28 @@ private:
         std::vector<KovaCartProductPtr> lines;
         std::vector<KovaPromotionPtr> promotions;
     };
+    // A catalogue product that can be priced: available, with a priced first variant.
+    struct PricedRow {
+        std::int64_t rowId = 0;
+        std::string productId;
+        double price = 0;
+    };
+    // What the catalogue file held when the priced rows were read.
+    struct RowsStamp {
+        std::string file;
+        std::uint64_t fileChanges = 0;
+        friend bool operator==(const RowsStamp&, const RowsStamp&) = default;
+    };
 
-    Cart buildCart(const std::vector<BasicCartProduct>& cartProducts, const db::Results<Product>& catalogProducts,
-                   std::int64_t retailerId);
+    static std::vector<PricedRow> readPricedRows(db::Database& catalogue, const db::Results<Product>& products);
+    // The priced rows of the basket's products in catalogue order, read only for products not
+    // seen since the catalogue file last changed.
+    std::vector<PricedRow> pricedRowsLocked(db::Database& catalogue, const std::vector<BasicCartProduct>& cartProducts);
+    Cart buildCart(const std::vector<BasicCartProduct>& cartProducts, const std::vector<PricedRow>& rows,
+                   db::Database& catalogue, std::int64_t retailerId);
     // The product's catalogue promotions, read only when its units are not cached yet.
     using CataloguePromotions = std::function<std::optional<db::Results<Promotion>>()>;
-    std::vector<KovaPromotionPtr> promotionsLocked(const std::string& productId, std::int64_t retailerId,
+    std::vector<KovaPromotionPtr> promotionsLocked(const std::string& productId, std::int64_t retailerId, double at,
                                                    const CataloguePromotions& catalogPromotionsOf);
     std::shared_ptr<DiscountCalculator> calculatorFor(Cart cart, std::int64_t retailerId) const;
     void dropStaleCachesLocked();
@@ -81,6 +100,9 @@ private:
     std::unordered_map<std::string, std::vector<CachedUnit>> productToPromotionMap_;
     std::uint64_t cachedGeneration_ = 0;
     bool cachesStamped_ = false;
+    // Per product id: its priced row, or none when it is missing or cannot be priced.
+    std::unordered_map<std::string, std::optional<PricedRow>> pricedRows_;
+    std::optional<RowsStamp> rowsStamp_;
 };
 
 }  // namespace kartova

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <optional>
+#include <thread>
 
 namespace kartova {
 namespace {
@@ -129,6 +130,29 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"unknownCode", 11, R"({"price": "1"})", "", 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --- Starting the producer --------------------------------------------------------------------------
+
+struct Received {
+    std::vector<KovaCartPrices> values;
+    int completed = 0;
+    int failed = 0;
+    bool onMain = true;
+};
+
+std::shared_ptr<Received> startCompute(OfflineCartCalculator& calculator, std::vector<BasicCartProduct> lines) {
+    auto received = std::make_shared<Received>();
+    calculator.compute(lines).start(rx::Observer<KovaCartPrices, KovaError>({
+        .value =
+            [received](const KovaCartPrices& prices) {
+                received->onMain = received->onMain && dispatch::DispatchQueue::main().isCurrent();
+                received->values.push_back(prices);
+            },
+        .failed = [received](const KovaError&) { ++received->failed; },
+        .completed = [received] { ++received->completed; },
+    }));
+    return received;
+}
+
 // --- Pricing from the catalogue -------------------------------------------------------------------
 
 TEST_F(PricingOfflineTest, PricesEveryRetailerFromCatalogue) {
@@ -209,6 +233,68 @@ TEST_F(PricingOfflineTest, CachesAreDroppedWhenCatalogueChanges) {
     EXPECT_DOUBLE_EQ(priceNow(*calculator, {{"A", 1}}).at(1).final, 2);
 }
 
+// Products read for one calculation serve the next only while the catalogue file is unchanged.
+TEST_F(PricingOfflineTest, CatalogueWritesReachTheNextCalculation) {
+    retailer(1);
+    item("A", 4.0);
+    item("B", 10.0);
+    auto calculator = std::make_shared<OfflineCartCalculator>();
+    const std::vector<BasicCartProduct> basket{{"A", 1}, {"B", 1}, {"C", 1}};
+    EXPECT_DOUBLE_EQ(priceNow(*calculator, basket).at(1).total, 14);
+
+    // A new price, a product gone out of stock and one that was missing before.
+    item("A", 5.0);
+    item("B", 10.0, {}, false);
+    item("C", 2.0);
+    EXPECT_DOUBLE_EQ(priceNow(*calculator, basket).at(1).total, 7);
+
+    // The same on the calculating queue, whose threads keep their own connections.
+    for (const double price : {3.0, 8.0}) {
+        item("A", price);
+        auto received = startCompute(*calculator, basket);
+        ASSERT_TRUE(runUntil([&] { return received->completed == 1; }));
+        ASSERT_EQ(received->values.size(), 1u);
+        EXPECT_DOUBLE_EQ(received->values[0].at(1).total, price + 2);
+    }
+}
+
+// The connection kept between calculations follows the default catalogue to another file, and
+// to a new file made where a deleted one was.
+TEST_F(PricingOfflineTest, FollowsCatalogueToAnotherOrRemadeFile) {
+    retailer(1);
+    item("A", 4.0);
+    auto calculator = std::make_shared<OfflineCartCalculator>();
+    EXPECT_DOUBLE_EQ(priceNow(*calculator, {{"A", 1}}).at(1).total, 4);
+
+    // Written on a thread of its own, whose connection closes when it ends.
+    auto writeCatalogue = [](double price) {
+        std::thread([price] {
+            auto db = db::Database::open();
+            ASSERT_NE(db, nullptr);
+            db->write([&] {
+                db->create("Retailer", {{"retailerId", 1}}, db::UpdatePolicy::modified);
+                db->create("Product",
+                           {{"productId", "A"},
+                            {"productInventoryAvailable", true},
+                            {"productIsActive", true},
+                            {"productVariants",
+                             {{{"productVariantId", "A"},
+                               {"productVariantInventoryPrice", price},
+                               {"productVariantInventoryAvailable", true}}}}},
+                           db::UpdatePolicy::modified);
+            });
+        }).join();
+    };
+    const auto other = root() / "other.kdb";
+    Manager::platformRealmConfigurator(other);
+    writeCatalogue(6.0);
+    EXPECT_DOUBLE_EQ(priceNow(*calculator, {{"A", 1}}).at(1).total, 6);
+
+    db::Database::deleteFiles(other);
+    writeCatalogue(7.0);
+    EXPECT_DOUBLE_EQ(priceNow(*calculator, {{"A", 1}}).at(1).total, 7);
+}
+
 TEST_F(PricingOfflineTest, EqualTermsEnterCartOnce) {
     retailer(1);
     // Two promotions with the same terms over the same range: applied once, not twice.
@@ -246,27 +332,6 @@ TEST_F(PricingOfflineTest, DeliveryLevelsFromDataLayer) {
 }
 
 // --- The producer ----------------------------------------------------------------------------------
-
-struct Received {
-    std::vector<KovaCartPrices> values;
-    int completed = 0;
-    int failed = 0;
-    bool onMain = true;
-};
-
-std::shared_ptr<Received> startCompute(OfflineCartCalculator& calculator, std::vector<BasicCartProduct> lines) {
-    auto received = std::make_shared<Received>();
-    calculator.compute(lines).start(rx::Observer<KovaCartPrices, KovaError>({
-        .value =
-            [received](const KovaCartPrices& prices) {
-                received->onMain = received->onMain && dispatch::DispatchQueue::main().isCurrent();
-                received->values.push_back(prices);
-            },
-        .failed = [received](const KovaError&) { ++received->failed; },
-        .completed = [received] { ++received->completed; },
-    }));
-    return received;
-}
 
 TEST_F(PricingOfflineTest, ProducerSendsOneValueThenCompletesOnMainQueue) {
     retailer(3);
