@@ -251,6 +251,14 @@ void MainQueue::notifyTurnObservers() {
 
 bool isMainThread() { return MainQueue::shared().isMainThread(); }
 
+void runOnMain(std::function<void()> work) {
+    if (isMainThread()) {
+        work();
+    } else {
+        MainQueue::shared().async(std::move(work));
+    }
+}
+
 namespace detail {
 
 void assertMainThread(const char* file, int line, const char* function) {

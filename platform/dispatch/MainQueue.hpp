@@ -86,4 +86,7 @@ private:
 /// True on the main thread (see MainQueue).
 bool isMainThread();
 
+/// Runs `work` now when called on the main thread, else queues it on the main queue.
+void runOnMain(std::function<void()> work);
+
 }  // namespace kartova::dispatch

@@ -61,14 +61,6 @@ std::optional<KovaError> kovaError(const std::optional<PlatformError>& error) {
 
 std::optional<std::string> storedToken() { return Manager::getKeychain().get("userToken"); }
 
-void onMain(std::function<void()> work) {
-    if (dispatch::isMainThread()) {
-        work();
-    } else {
-        dispatch::DispatchQueue::main().async(std::move(work));
-    }
-}
-
 }  // namespace
 
 // --- Informing the host ---------------------------------------------------------------------
@@ -166,7 +158,7 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultAuthManager::logout() {
     return auth->signout().on({.completed = [weak] {
         if (const auto delegate = SDKConsumerSession::shared().delegate()) delegate->userLoggedOut();
         // The signed-out user's answers (passwords among them) must not wait for the next one.
-        onMain([weak] {
+        dispatch::runOnMain([weak] {
             if (const auto self = weak.lock()) self->resetRegistrationData();
         });
     }});

@@ -25,14 +25,6 @@ namespace kartova {
 
 namespace {
 
-void onMain(std::function<void()> work) {
-    if (dispatch::isMainThread()) {
-        work();
-    } else {
-        dispatch::DispatchQueue::main().async(std::move(work));
-    }
-}
-
 std::vector<ResourceList> sortedByOrder(std::vector<ResourceList> lists) {
     std::stable_sort(lists.begin(), lists.end(),
                      [](const ResourceList& a, const ResourceList& b) { return a.order < b.order; });
@@ -181,7 +173,7 @@ void ResourceManager::remplaceAllVariablesInLists(bool isTheme, const Completion
 
 void ResourceManager::loadThemeLists(std::vector<std::string> mandatoryLists, std::vector<std::string>, bool resetCache,
                                      Completion completion) {
-    onMain([this, empty = mandatoryLists.empty(), resetCache, completion = std::move(completion)]() mutable {
+    dispatch::runOnMain([this, empty = mandatoryLists.empty(), resetCache, completion = std::move(completion)]() mutable {
         if (empty) {
             if (completion) completion(true);
             return;
@@ -209,7 +201,7 @@ void ResourceManager::loadThemeLists(std::vector<std::string> mandatoryLists, st
 }
 
 void ResourceManager::loadLanguageLists(std::vector<std::string> listNames, Completion completion) {
-    onMain([this, empty = listNames.empty(), completion = std::move(completion)] {
+    dispatch::runOnMain([this, empty = listNames.empty(), completion = std::move(completion)] {
         // From now on the platform configuration reads its texts here.
         PlatformHooks::setLocalizedTextProvider(
             [](std::string_view keyPath) { return ResourceManager::shared().LocalizedStringBy(keyPath); });

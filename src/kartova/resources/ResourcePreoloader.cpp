@@ -14,18 +14,6 @@
 
 namespace kartova {
 
-namespace {
-
-void onMain(std::function<void()> work) {
-    if (dispatch::isMainThread()) {
-        work();
-    } else {
-        dispatch::DispatchQueue::main().async(std::move(work));
-    }
-}
-
-}  // namespace
-
 std::string shortestDecimal(double value) {
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -137,13 +125,13 @@ void ResourcePreoloader::checkAllNeededResourcesAreDiskCached(
 }
 
 void ResourcePreoloader::downloadProgress(float progress) {
-    onMain([this, progress] {
+    dispatch::runOnMain([this, progress] {
         if (preloadDelegate != nullptr) preloadDelegate->didProgress(progress);
     });
 }
 
 void ResourcePreoloader::downloadFinished(bool mandatory) {
-    onMain([this, mandatory] {
+    dispatch::runOnMain([this, mandatory] {
         downloadProgress(1.0F);
         const auto& start = mandatory ? dateMandatoryStart : dateNoMandatoryStart;
         const auto now = std::chrono::steady_clock::now();

@@ -91,14 +91,6 @@ std::shared_ptr<rx::MutableProperty<bool>> property(bool* created = nullptr) {
     return s.isReachable;
 }
 
-void onMain(std::function<void()> work) {
-    if (dispatch::isMainThread()) {
-        work();
-    } else {
-        dispatch::DispatchQueue::main().async(std::move(work));
-    }
-}
-
 bool isReachable(net::Reachability::Status status) {
     switch (status) {
     case net::Reachability::Status::reachable:
@@ -125,7 +117,7 @@ rx::Property<bool> Reachability::isReachable() {
 }
 
 void Reachability::startListening() {
-    onMain([] {
+    dispatch::runOnMain([] {
         auto reachability = manager();
         if (!reachability) return;
         // Held weakly: a reset replaces the property, and a late status must not revive it.
@@ -138,7 +130,7 @@ void Reachability::startListening() {
 }
 
 void Reachability::stopListening() {
-    onMain([] {
+    dispatch::runOnMain([] {
         if (auto reachability = manager()) reachability->stopListening();
     });
 }
