@@ -1,5 +1,9 @@
 #include "kartova/entry/TopicManager.hpp"
 
+#include "dispatch/MainQueue.hpp"
+#include "foundation/SharedInstances.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -21,11 +25,88 @@ PlatformError clientError(const std::string& message) {
     return error;
 }
 
+/// The topics of the baskets at `indexes` (all when none are given); baskets without one are skipped.
+std::vector<std::string> topicsOf(const db::Results<Cart>& carts, const std::vector<std::size_t>* indexes) {
+    std::vector<std::string> topics;
+    const auto add = [&](std::size_t index) {
+        if (index >= carts.size()) return;
+        if (auto topic = carts[index].topic(); topic && !topic->empty()) topics.push_back(std::move(*topic));
+    };
+    if (indexes) {
+        for (const auto index : *indexes) add(index);
+    } else {
+        for (std::size_t index = 0; index < carts.size(); ++index) add(index);
+    }
+    return topics;
+}
+
+/// Joins (or leaves) each topic; failures end silently after the repeats.
+void keepTopics(const std::vector<std::string>& topics, bool join, std::size_t repeats) {
+    auto& manager = TopicManager::main();
+    for (const auto& topic : topics) {
+        auto producer = join ? manager.subscribeToTopic(topic) : manager.unsubscribeFromTopic(topic);
+        producer.retry(repeats).start();
+    }
+}
+
+constexpr std::size_t kInitialRepeats = 3;
+
 }  // namespace
 
 TopicManager& TopicManager::main() {
     static TopicManager manager;
+    static const bool registered = [] {
+        foundation::registerSharedInstanceReset("kartova.TopicManager", [] { manager.stopFollowing(); });
+        return true;
+    }();
+    (void)registered;
+    bool start = false;
+    {
+        std::lock_guard lock(manager.mutex_);
+        start = !std::exchange(manager.following_, true);
+    }
+    if (start) dispatch::runOnMain([] { manager.followCartsManagerBaskets(); });
     return manager;
+}
+
+void TopicManager::followCartsManagerBaskets() {
+    const auto layer = CustomizationLayer::current();
+    const auto carts = layer ? layer->cartsManager() : nullptr;
+    if (!carts) return;
+    auto notShared = carts->fetchCarts(true);
+    if (notShared) {
+        notShared = notShared->filter("usersInCart.@count == 1 || topic == nil || topic == ''").sorted("updatedAt");
+    }
+    followBasketTopics(carts->fetchSharedCarts(), std::move(notShared));
+}
+
+void TopicManager::followBasketTopics(std::optional<db::Results<Cart>> shared,
+                                      std::optional<db::Results<Cart>> notShared) {
+    const auto observe = [](const std::optional<db::Results<Cart>>& carts, bool join) {
+        if (!carts) return db::NotificationToken();
+        return carts->observe([join](const db::Results<Cart>& now, const db::CollectionChange& change) {
+            if (change.initial) {
+                keepTopics(topicsOf(now, nullptr), join, kInitialRepeats);
+            } else {
+                keepTopics(topicsOf(now, &change.insertions), join, 0);
+            }
+        });
+    };
+    auto sharedToken = observe(shared, true);
+    auto notSharedToken = observe(notShared, false);
+    std::lock_guard lock(mutex_);
+    sharedCartsNotificationToken_.invalidate();
+    notSharedCartsNotificationToken_.invalidate();
+    sharedCartsNotificationToken_ = std::move(sharedToken);
+    notSharedCartsNotificationToken_ = std::move(notSharedToken);
+    following_ = true;
+}
+
+void TopicManager::stopFollowing() {
+    std::lock_guard lock(mutex_);
+    sharedCartsNotificationToken_.invalidate();
+    notSharedCartsNotificationToken_.invalidate();
+    following_ = false;
 }
 
 bool TopicManager::isSubscribed(const std::string& name, Record record) {
