@@ -11,6 +11,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "objectdb/Database.hpp"
 
+#include "BenchSupport.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -18,7 +20,6 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -26,21 +27,7 @@ using namespace kartova;
 
 constexpr int kProducts = 50000;
 
-// Prefix and number ("p17"); appended in place, which GCC's string warnings follow correctly.
-std::string named(std::string_view prefix, long long n) {
-    std::string text(prefix);
-    text += std::to_string(n);
-    return text;
-}
-
-std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() / named("kartova-catalog-bench-", ::getpid());
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return folder;
-}
+const std::filesystem::path& benchFolder() { return kartova::bench::scratchFolder(); }
 
 std::atomic<double> lastSearchSeconds{0};
 
@@ -145,11 +132,4 @@ BENCHMARK(BM_CategoryPromoFirstFirstScreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(benchFolder(), ignored);
-    return 0;
-}
+int main(int argc, char** argv) { return kartova::bench::runBenchmarks(argc, argv); }

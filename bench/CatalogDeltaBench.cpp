@@ -11,6 +11,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "objectdb/Database.hpp"
 
+#include "BenchSupport.hpp"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,21 +20,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 using namespace kartova;
 namespace gen = catalog_generator;
 
-std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() / ("kartova-delta-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(f / "update");
-        return f;
-    }();
-    return folder;
-}
+const std::filesystem::path& benchFolder() { return kartova::bench::scratchFolder(); }
 
 std::filesystem::path pristine() { return benchFolder() / "pristine.kdb"; }
 std::filesystem::path working() { return benchFolder() / "working.kdb"; }
@@ -58,6 +52,7 @@ void prepare() {
             gen::evolve(catalog, gen::DeltaSpec{.updatedProducts = 9000, .insertedProducts = 1000,
                                                 .deletedProducts = 0, .updatedVariants = 0},
                         2);
+        std::filesystem::create_directories(deltaFile().parent_path());
         std::ofstream(deltaFile(), std::ios::binary) << delta.files.at("Product.csv");
         deltaRows = 10000;
         UpdateManager::shared().setCSVFileSource([](const PlatformDataBaseFileType& type) {
@@ -157,12 +152,4 @@ BENCHMARK(BM_DeltaUpdate_BareSqliteUpsert)->Unit(benchmark::kMillisecond)->Itera
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(benchFolder(), ignored);
-    return 0;
-}
+int main(int argc, char** argv) { return kartova::bench::runBenchmarks(argc, argv); }

@@ -2,13 +2,14 @@
 // a shelf-like query, and a bulk write of 10,000 records in one transaction.
 #include "objectdb/Database.hpp"
 
+#include "BenchSupport.hpp"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -57,14 +58,7 @@ RECORD(Inventory, .string("inventoryId").primaryKey()
                       .doubleValue("inventoryPrice")
                       .boolean("inventoryAvailable"));
 
-std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() / ("kartova-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return folder;
-}
+const std::filesystem::path& benchFolder() { return kartova::bench::scratchFolder(); }
 
 Configuration catalogueConfiguration() {
     Configuration c;
@@ -327,12 +321,4 @@ BENCHMARK(BM_BulkWrite_PreparedStatement)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(benchFolder(), ignored);
-    return 0;
-}
+int main(int argc, char** argv) { return kartova::bench::runBenchmarks(argc, argv); }

@@ -13,6 +13,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "objectdb/Database.hpp"
 
+#include "BenchSupport.hpp"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -20,7 +22,6 @@
 #include <random>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -68,14 +69,7 @@ void BM_EnginePricing(benchmark::State& state) {
 }
 BENCHMARK(BM_EnginePricing)->Unit(benchmark::kMicrosecond);
 
-std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() / named("kartova-pricing-bench-", ::getpid());
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return folder;
-}
+const std::filesystem::path& benchFolder() { return kartova::bench::scratchFolder(); }
 
 // Builds the catalogue once per process and installs it as the default configuration.
 void buildCatalogue() {
@@ -174,13 +168,4 @@ BENCHMARK(BM_CatalogueOpen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The 50,000-product catalogue is not left behind in the temporary folder.
-    std::error_code ignored;
-    std::filesystem::remove_all(benchFolder(), ignored);
-    return 0;
-}
+int main(int argc, char** argv) { return kartova::bench::runBenchmarks(argc, argv); }

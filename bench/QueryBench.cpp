@@ -16,6 +16,8 @@
 #include "foundation/FileLocations.hpp"
 #include "objectdb/Database.hpp"
 
+#include "BenchSupport.hpp"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -25,7 +27,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -40,14 +41,7 @@ constexpr int kProducts = 50000;
 /// Ten shelves of 5,000 products each (two top categories of five); this is the first.
 constexpr const char* kLargeShelf = "c1-1";
 
-std::filesystem::path benchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() / ("kartova-query-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    return folder;
-}
+const std::filesystem::path& benchFolder() { return kartova::bench::scratchFolder(); }
 
 const catalog_generator::Catalog& generated() {
     static const catalog_generator::Catalog catalog = [] {
@@ -241,11 +235,4 @@ BENCHMARK(BM_FilterTree_5000_FirstBuild)->Unit(benchmark::kMillisecond)->Repetit
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(benchFolder(), ignored);
-    return 0;
-}
+int main(int argc, char** argv) { return kartova::bench::runBenchmarks(argc, argv); }

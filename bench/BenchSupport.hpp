@@ -1,0 +1,36 @@
+#pragma once
+
+// What every benchmark program shares: one scratch folder per run and a main() that removes it.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace kartova::bench {
+
+/// This run's scratch folder under the system's temporary folder, made on first use.
+inline const std::filesystem::path& scratchFolder() {
+    static const std::filesystem::path folder = [] {
+        auto made = std::filesystem::temp_directory_path() / ("kartova-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(made);
+        return made;
+    }();
+    return folder;
+}
+
+/// Runs the benchmarks the command line names, then removes the scratch folder: the generated
+/// catalogues are large and must not be left behind.
+inline int runBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder(), ignored);
+    return 0;
+}
+
+}  // namespace kartova::bench
