@@ -27,6 +27,39 @@ if(KARTOVA_SANITIZE)
   target_link_options(kartova_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Every target compiles with these; the common headers are precompiled once per target.
 add_library(kartova_options INTERFACE)
 target_link_libraries(kartova_options INTERFACE kartova_warnings kartova_sanitizers Threads::Threads)
+
+# Links: mold, else lld, else the toolchain's default. GNU ld needs minutes and gigabytes for a
+# sanitized test program; mold needs seconds.
+include(CheckLinkerFlag)
+set(KARTOVA_LINKER "" CACHE STRING "Linker passed as -fuse-ld= (empty: mold, else lld, else the default)")
+if(NOT KARTOVA_LINKER)
+  foreach(candidate IN ITEMS mold lld)
+    check_linker_flag(CXX "-fuse-ld=${candidate}" KARTOVA_LINKER_${candidate}_WORKS)
+    if(KARTOVA_LINKER_${candidate}_WORKS)
+      set(KARTOVA_LINKER ${candidate} CACHE STRING "" FORCE)
+      break()
+    endif()
+  endforeach()
+endif()
+if(KARTOVA_LINKER)
+  add_link_options(-fuse-ld=${KARTOVA_LINKER})
+endif()
+
+# Concurrent links are capped by memory: one per 4 GiB available when first configured, at
+# least one, at most one per core. Compiles keep every job Ninja is given.
+if(NOT KARTOVA_LINK_JOBS)
+  cmake_host_system_information(RESULT available_mib QUERY AVAILABLE_PHYSICAL_MEMORY)
+  cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+  math(EXPR link_jobs "${available_mib} / 4096")
+  if(link_jobs LESS 1)
+    set(link_jobs 1)
+  elseif(link_jobs GREATER cores)
+    set(link_jobs ${cores})
+  endif()
+  set(KARTOVA_LINK_JOBS ${link_jobs} CACHE STRING "Links that may run at once")
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS kartova_link=${KARTOVA_LINK_JOBS})
+set(CMAKE_JOB_POOL_LINK kartova_link)
+message(STATUS "Linker: ${KARTOVA_LINKER}; ${KARTOVA_LINK_JOBS} links at once")

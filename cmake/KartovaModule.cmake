@@ -23,7 +23,7 @@ function(kartova_module name)
     target_include_directories(${target} PUBLIC "${ARG_INCLUDE_ROOT}")
     target_link_libraries(${target} PUBLIC kartova_options ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
     if(NOT ARG_NO_PCH)
-      target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/library.hpp")
+      kartova_use_library_pch(${target})
     endif()
   else()
     add_library(${target} INTERFACE)
@@ -45,7 +45,7 @@ function(kartova_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kartova_options ${ARG_DEPENDS} kartova::test_main GTest::gmock)
-  target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/test.hpp")
+  target_precompile_headers(${name} REUSE_FROM kartova_pch_test)
   # Fixtures are found from the checkout, not from __FILE__ (which a compiler cache may shorten).
   target_compile_definitions(${name} PRIVATE KARTOVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
@@ -53,3 +53,21 @@ function(kartova_test name)
 endfunction()
 
 include(GoogleTest)
+
+# One precompiled header for all libraries and one for all test programs, instead of one per
+# target: each is about 150 MB and a compile of its own. Every target compiles with the same
+# options (kartova_options), so the compiler accepts the shared one (CMake adds -Winvalid-pch,
+# which says so if a target's options ever stop matching).
+add_library(kartova_pch_library OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp")
+target_link_libraries(kartova_pch_library PRIVATE kartova_options nlohmann_json::nlohmann_json)
+target_precompile_headers(kartova_pch_library PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/library.hpp")
+if(KARTOVA_BUILD_TESTS)
+  add_library(kartova_pch_test OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp")
+  target_link_libraries(kartova_pch_test PRIVATE kartova_options nlohmann_json::nlohmann_json GTest::gmock)
+  target_precompile_headers(kartova_pch_test PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/test.hpp")
+endif()
+
+# kartova_use_library_pch(<target>): compiles <target> with the shared library header.
+function(kartova_use_library_pch target)
+  target_precompile_headers(${target} REUSE_FROM kartova_pch_library)
+endfunction()
