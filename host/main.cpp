@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>  // before the headers that hold JSON values
 
 #include "dispatch/MainQueue.hpp"
+#include "foundation/SharedInstances.hpp"
 #include "kartova/entry/AppDelegate.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
 #include "render/PangoTextMeasurer.hpp"
@@ -65,5 +66,7 @@ int main(int argc, char** argv) {
     if (watcher.outcome() == StartUpWatcher::Outcome::running) {
         report << "\nstart-up did not finish within " << seconds << " s" << std::endl;
     }
+    // Downloads and deliveries still running would otherwise meet the statics exit destroys.
+    kartova::foundation::finishBackgroundWork(10);
     return watcher.outcome() == StartUpWatcher::Outcome::ready ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dispatch/Clock.hpp"
+
 #include <functional>
 #include <string>
 
@@ -12,5 +14,17 @@ void registerSharedInstanceReset(std::string name, std::function<void()> reset);
 /// Runs every registered reset, in registration order. Resets run without the registry lock, so
 /// a reset may register others (they run from the next call on).
 void resetSharedInstances();
+
+/// Owners of background work (network sessions and the like) register how to stop it: cancel
+/// what is in flight and return once its completions are queued. Registering a name again
+/// replaces its stop. Thread-safe.
+void registerBackgroundWorkStop(std::string name, std::function<void()> stop);
+
+/// Ends the process's background work before what it uses is torn down (a test's teardown,
+/// the application's exit): runs every registered stop, then waits until the shared worker
+/// pool is idle while running what becomes ready on the main queue (when called on the main
+/// thread), since deliveries hop between the two. False when work was still running after
+/// `timeout` real seconds. Never call it from a task of the worker pool.
+bool finishBackgroundWork(dispatch::TimeInterval timeout);
 
 }  // namespace kartova::foundation

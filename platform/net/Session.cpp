@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <map>
 #include <pthread.h>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -110,6 +111,26 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
             inbox.push_back(std::move(command));
         }
         curl_multi_wakeup(multi);
+    }
+
+    // Cancels every task still live and waits until their completions are queued. True at
+    // once when the session is closing (its shutdown cancels what is left).
+    bool cancelAllAndWait(dispatch::TimeInterval timeout) {
+        if (std::this_thread::get_id() == thread.get_id()) return false;
+        auto done = std::make_shared<std::promise<void>>();
+        auto finished = done->get_future();
+        {
+            std::lock_guard lock(inboxMutex);
+            if (closed) return true;
+            inbox.push_back([this, done] {
+                std::vector<TaskPtr> all;
+                for (const auto& [id, task] : live) all.push_back(task);
+                for (const auto& task : all) cancel(task);
+                done->set_value();
+            });
+        }
+        curl_multi_wakeup(multi);
+        return finished.wait_for(std::chrono::duration<double>(timeout)) == std::future_status::ready;
     }
 
     // --- Caller side --------------------------------------------------------------------
@@ -744,11 +765,44 @@ SessionTask::State::~State() = default;
 namespace {
 std::mutex sharedMutex;
 std::unique_ptr<Session> sharedSession;
+
+// Every session alive, whoever owns it, for cancelEverySessionsTasks().
+struct LiveSessions {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<detail::SessionImpl>> sessions;
+};
+
+LiveSessions& liveSessions() {
+    static auto* instance = new LiveSessions;  // never destroyed: sessions may outlive statics
+    return *instance;
+}
 }  // namespace
 
 Session::Session(SessionConfiguration configuration)
     : impl_(std::make_shared<detail::SessionImpl>(std::move(configuration))) {
     impl_->start();
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        foundation::registerBackgroundWorkStop("net.Session.tasks", [] { cancelEverySessionsTasks(30); });
+    });
+    auto& live = liveSessions();
+    std::lock_guard lock(live.mutex);
+    std::erase_if(live.sessions, [](const auto& weak) { return weak.expired(); });
+    live.sessions.push_back(impl_);
+}
+
+bool Session::cancelEverySessionsTasks(dispatch::TimeInterval timeout) {
+    std::vector<std::shared_ptr<detail::SessionImpl>> sessions;
+    {
+        auto& live = liveSessions();
+        std::lock_guard lock(live.mutex);
+        for (const auto& weak : live.sessions) {
+            if (auto session = weak.lock()) sessions.push_back(std::move(session));
+        }
+    }
+    bool all = true;
+    for (const auto& session : sessions) all = session->cancelAllAndWait(timeout) && all;
+    return all;
 }
 
 Session::~Session() { impl_->shutdown(); }

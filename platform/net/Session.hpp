@@ -57,6 +57,11 @@ public:
     static Session& shared();
     /// Destroys the default session (tests); the next shared() makes a new one.
     static void resetShared();
+    /// Cancels the tasks of every session of the process and waits, at most `timeout` real
+    /// seconds, until their completions are queued; false on time-out. Registered as a
+    /// background-work stop (foundation::finishBackgroundWork), so no answer reaches what a
+    /// test's teardown or the application's exit has torn down.
+    static bool cancelEverySessionsTasks(dispatch::TimeInterval timeout);
 
     const SessionConfiguration& configuration() const;
 

@@ -43,6 +43,9 @@ void KartovaTest::SetUp() {
 void KartovaTest::TearDown() {
     auto& queue = mainQueue();
     queue.drain();
+    // Answers and queued work still in flight would otherwise run against the instances reset
+    // below, or against statics the process frees as it exits.
+    EXPECT_TRUE(foundation::finishBackgroundWork(60)) << "background work still running at the end of the test";
     foundation::resetSharedInstances();
     queue.reset();
 }

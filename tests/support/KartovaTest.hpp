@@ -16,8 +16,9 @@ namespace kartova::test {
 ///  - the main queue bound to the test thread, emptied, and driven by a ManualClock;
 ///  - its own application root (documents, library, caches) in a fresh folder;
 ///  - freshly reset shared instances (every singleton that registered a reset).
-/// TearDown drains the main queue and resets everything again, so nothing leaks into the next
-/// test even when several run in one process.
+/// TearDown drains the main queue, cancels network tasks and waits for background work to end
+/// (see foundation::finishBackgroundWork), then resets everything again, so nothing leaks into
+/// the next test even when several run in one process.
 class KartovaTest : public ::testing::Test {
 protected:
     void SetUp() override;

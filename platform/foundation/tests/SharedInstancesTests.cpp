@@ -1,8 +1,13 @@
 #include "foundation/SharedInstances.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +21,7 @@ class SharedInstances : public ::testing::Test {
 protected:
     void TearDown() override {
         for (const char* name : {"test.a", "test.b", "test.outer", "test.inner"}) registerSharedInstanceReset(name, {});
+        registerBackgroundWorkStop("test.stop", {});
         for (int t = 0; t < 4; ++t) {
             for (int i = 0; i < 50; ++i) registerSharedInstanceReset(threadedName(t, i), {});
         }
@@ -57,6 +63,52 @@ TEST_F(SharedInstances, RegistrationFromManyThreads) {
     for (auto& thread : threads) thread.join();
     resetSharedInstances();
     EXPECT_EQ(calls.load(), 200);
+}
+
+TEST_F(SharedInstances, FinishingBackgroundWorkStopsItThenRunsWhatHopsBetweenPoolAndMainQueue) {
+    auto& main = dispatch::MainQueue::shared();
+    main.bindToCurrentThread();
+    main.reset();
+    std::vector<std::string> steps;  // main thread only
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> poolSawStop{false};
+    std::atomic<bool> last{false};
+    registerBackgroundWorkStop("test.stop", [&] {
+        stopped = true;
+        steps.push_back("stop");
+    });
+    // A delivery as the network leaves it: pool, then main queue, then pool again.
+    dispatch::DispatchQueue::global().async([&] {
+        dispatch::DispatchQueue::main().async([&] {
+            steps.push_back("main");
+            dispatch::DispatchQueue::global().async([&] {
+                poolSawStop = stopped.load();
+                last = true;
+            });
+        });
+    });
+    EXPECT_TRUE(finishBackgroundWork(30));
+    EXPECT_TRUE(last.load());
+    EXPECT_TRUE(poolSawStop.load());
+    EXPECT_EQ(steps, (std::vector<std::string>{"stop", "main"}));
+    main.reset();
+}
+
+TEST_F(SharedInstances, FinishingBackgroundWorkGivesUpAfterItsTimeout) {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool release = false;
+    dispatch::DispatchQueue::global().async([&] {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return release; });
+    });
+    EXPECT_FALSE(finishBackgroundWork(0.05));
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    EXPECT_TRUE(finishBackgroundWork(30));
 }
 
 }  // namespace

@@ -549,6 +549,32 @@ TEST_F(SessionTest, DestroyingTheSessionCancelsItsTasks) {
     EXPECT_EQ(result->error->code, NetErrorCode::cancelled);
 }
 
+TEST_F(SessionTest, CancellingEverySessionsTasksQueuesTheirCompletionsBeforeReturning) {
+    // Teardown relies on this: once it returns, no answer is still on its way.
+    Reply slow = Reply::text("late");
+    slow.delay = 5;
+    server.on("GET", "/slow", slow);
+    server.on("GET", "/r", Reply::text("", 500));
+    Session other;
+    other.addRetrier(RequestRetrier::make([](const Request&, const Response&, int, auto completion) {
+        completion(RetryDecision::retryWithDelay(30));
+    }));
+    std::vector<NetErrorCode> codes;
+    auto record = [&](const Response& response) {
+        codes.push_back(response.error ? response.error->code : NetErrorCode::unknown);
+    };
+    session->dataTask(Request(HttpMethod::get, server.url("/slow")), record);
+    auto retrying = other.dataTask(Request(HttpMethod::get, server.url("/r")).validate(), record);
+    ASSERT_TRUE(server.waitForCount("/slow", 1));
+    ASSERT_TRUE(pumpUntil([&] { return retrying->state() == TaskState::retrying; }));
+
+    ASSERT_TRUE(Session::cancelEverySessionsTasks(10));
+    dispatch::DispatchQueue::main().drain();  // no waiting: both are queued already
+    EXPECT_EQ(codes, (std::vector<NetErrorCode>{NetErrorCode::cancelled, NetErrorCode::cancelled}));
+    EXPECT_TRUE(session->tasks().empty());
+    EXPECT_TRUE(other.tasks().empty());
+}
+
 TEST_F(SessionTest, RequestTimeoutIsTheLongestSilence) {
     Reply silent = Reply::text("late");
     silent.delay = 5;
