@@ -46,6 +46,11 @@ endif()
 if(KARTOVA_LINKER)
   add_link_options(-fuse-ld=${KARTOVA_LINKER})
 endif()
+if(KARTOVA_LINKER STREQUAL "mold")
+  # mold hands the finished file over from a forked child that lives on after the link step;
+  # without the fork a link's memory and CPU time stay inside the step the pool counts.
+  add_link_options(LINKER:--no-fork)
+endif()
 
 # Concurrent links are capped by memory: one per 4 GiB available when first configured, at
 # least one, at most one per core. Compiles keep every job Ninja is given.

@@ -33,15 +33,17 @@ protected:
 
     virtual SessionConfiguration configuration() { return {}; }
 
-    /// Runs the request and pumps the main queue until its completion arrived.
-    Response fetch(Request request, double wallTimeout = 10) {
+    /// Runs the request and pumps the main queue until its completion arrived. The wait is long
+    /// because a loaded machine under the sanitizers can need many seconds for a TLS handshake;
+    /// it ends as soon as the completion is there.
+    Response fetch(Request request, double wallTimeout = 60) {
         std::optional<Response> result;
         session->dataTask(std::move(request), [&](const Response& response) { result = response; });
         EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }, wallTimeout)) << "no completion";
         return result.value_or(Response{});
     }
 
-    bool pumpUntil(const std::function<bool()>& predicate, double wallTimeout = 10) {
+    bool pumpUntil(const std::function<bool()>& predicate, double wallTimeout = 60) {
         return dispatch::DispatchQueue::main().runUntil(predicate, wallTimeout);
     }
 

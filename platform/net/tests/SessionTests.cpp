@@ -285,7 +285,8 @@ TEST_F(SessionTest, TransportFailuresMapToStableCodes) {
     };
     for (const auto& c : cases) {
         Request request(HttpMethod::get, c.url);
-        request.timeout = 5;
+        // Only a bound on a hang: a loaded machine may take seconds to refuse a TLS handshake.
+        request.timeout = 30;
         Response response = fetch(request);
         ASSERT_FALSE(response.succeeded()) << c.name;
         EXPECT_EQ(response.error->code, c.code) << c.name << ": " << response.error->message;
