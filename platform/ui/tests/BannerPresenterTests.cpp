@@ -230,8 +230,8 @@ TEST_F(BannerPresenterTest, DimmingVeilsTheContextAndATapOnItHides) {
     cfg.dimming.enabled = true;
     presenter().show(cfg, banner("b"));
     advance(Presenter::kAnimationDuration);
-    View* veil = presenter().dimmingView();
-    ASSERT_NE(veil, nullptr);
+    ASSERT_NE(presenter().dimmingView(), nullptr);
+    auto veil = presenter().dimmingView()->shared_from_this();
     EXPECT_EQ(veil->frame(), window->bounds());
     EXPECT_DOUBLE_EQ(veil->alpha(), 1);
 
