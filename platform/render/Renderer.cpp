@@ -4,9 +4,12 @@
 #include "render/detail/Blur.hpp"
 #include "render/detail/CairoContext.hpp"
 #include "render/detail/CairoSupport.hpp"
+#include "render/detail/LayerPaint.hpp"
 #include "render/detail/Placement.hpp"
 #include "render/detail/TextEngine.hpp"
 #include "render/detail/ViewContent.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/app/Window.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/layers/ShapeLayers.hpp"
@@ -355,6 +358,45 @@ std::shared_ptr<ui::Image> renderLayer(const ui::Layer& root, const RenderOption
     cairo_scale(cr.get(), scale, scale);
     cairo_translate(cr.get(), -bounds.origin.x, -bounds.origin.y);
     LayerPainter(cr.get(), options.presentation).paintRoot(root);
+    cr.reset();
+    return imageFromSurface(surface.get(), scale);
+}
+
+namespace detail {
+
+void paintLayerTree(cairo_t* cr, const ui::Layer& root, bool presentation) {
+    LayerPainter(cr, presentation).paintRoot(root);
+}
+
+}  // namespace detail
+
+std::shared_ptr<ui::Image> renderScreen(const RenderOptions& options) {
+    std::vector<ui::Window*> windows;
+    for (ui::Window* w : ui::Application::shared().windows()) {
+        if (!w->isHidden()) windows.push_back(w);
+    }
+    std::stable_sort(windows.begin(), windows.end(),
+                     [](const ui::Window* a, const ui::Window* b) { return a->windowLevel() < b->windowLevel(); });
+    const double scale = options.scale > 0 ? options.scale : ui::Screen::main().scale();
+    const ui::Rect screen = ui::Screen::main().bounds();
+    const double pw = std::ceil(screen.size.width * scale - 1e-9), ph = std::ceil(screen.size.height * scale - 1e-9);
+    if (pw < 1 || ph < 1 || pw > ui::Image::kMaxDimension || ph > ui::Image::kMaxDimension) return nullptr;
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(pw), int(ph)));
+    CairoPtr cr(cairo_create(surface.get()));
+    if (options.background) {
+        setColor(cr.get(), *options.background);
+        cairo_paint(cr.get());
+    }
+    cairo_scale(cr.get(), scale, scale);
+    for (ui::Window* w : windows) {
+        w->layoutIfNeeded();
+        const ui::Rect frame = w->frame();
+        const ui::Rect bounds = w->bounds();
+        cairo_save(cr.get());
+        cairo_translate(cr.get(), frame.origin.x - bounds.origin.x, frame.origin.y - bounds.origin.y);
+        LayerPainter(cr.get(), options.presentation).paintRoot(w->layer());
+        cairo_restore(cr.get());
+    }
     cr.reset();
     return imageFromSurface(surface.get(), scale);
 }

@@ -33,6 +33,9 @@ struct RenderOptions {
 std::shared_ptr<ui::Image> renderLayer(const ui::Layer& root, const RenderOptions& options = {});
 /// Lays the view out if it needs it, then draws its layer tree.
 std::shared_ptr<ui::Image> renderView(ui::View& view, const RenderOptions& options = {});
+/// The whole screen: every visible window at its frame, lower window levels first (the
+/// application's windows, then banners, alerts and the keyboard window).
+std::shared_ptr<ui::Image> renderScreen(const RenderOptions& options = {});
 /// What the view shows now (presentation values, transparent background) at `scale`
 /// (0: the screen's).
 std::shared_ptr<ui::Image> snapshot(ui::View& view, double scale = 0);

@@ -133,6 +133,48 @@ void SpringAnimation::resolveDuration(double /*fallback*/) {
     if (duration <= 0) duration = settlingDuration();
 }
 
+namespace {
+
+/// The components of the kinds a spline can bend; nullopt for the others.
+std::optional<std::vector<double>> splineComponents(const AnimValue& v) {
+    if (const auto* d = std::get_if<double>(&v)) return std::vector<double>{*d};
+    if (const auto* p = std::get_if<Point>(&v)) return std::vector<double>{p->x, p->y};
+    if (const auto* s = std::get_if<Size>(&v)) return std::vector<double>{s->width, s->height};
+    if (const auto* r = std::get_if<Rect>(&v)) {
+        return std::vector<double>{r->origin.x, r->origin.y, r->size.width, r->size.height};
+    }
+    if (const auto* c = std::get_if<Color>(&v)) return std::vector<double>{c->red, c->green, c->blue, c->alpha};
+    return std::nullopt;
+}
+
+AnimValue fromSplineComponents(const AnimValue& like, const std::vector<double>& c) {
+    if (std::holds_alternative<double>(like)) return c[0];
+    if (std::holds_alternative<Point>(like)) return Point{c[0], c[1]};
+    if (std::holds_alternative<Size>(like)) return Size{c[0], c[1]};
+    if (std::holds_alternative<Rect>(like)) return Rect{c[0], c[1], c[2], c[3]};
+    return Color{std::clamp(c[0], 0.0, 1.0), std::clamp(c[1], 0.0, 1.0), std::clamp(c[2], 0.0, 1.0),
+                 std::clamp(c[3], 0.0, 1.0)};
+}
+
+}  // namespace
+
+std::optional<AnimValue> catmullRom(const AnimValue& p0, const AnimValue& p1, const AnimValue& p2, const AnimValue& p3,
+                                    double t) {
+    const auto a = splineComponents(p0), b = splineComponents(p1), c = splineComponents(p2), d = splineComponents(p3);
+    if (!a || !b || !c || !d || p0.index() != p1.index() || p1.index() != p2.index() || p2.index() != p3.index()) {
+        return std::nullopt;
+    }
+    // Hermite basis with the tangents (p2 - p0) / 2 at p1 and (p3 - p1) / 2 at p2.
+    const double t2 = t * t, t3 = t2 * t;
+    const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
+    std::vector<double> out(b->size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double m1 = ((*c)[i] - (*a)[i]) / 2, m2 = ((*d)[i] - (*b)[i]) / 2;
+        out[i] = h00 * (*b)[i] + h10 * m1 + h01 * (*c)[i] + h11 * m2;
+    }
+    return fromSplineComponents(p1, out);
+}
+
 AnimValue KeyframeAnimation::valueAt(double time, const AnimValue& base) const {
     if (values.empty()) return base;
     if (values.size() == 1) return values.front();
@@ -150,6 +192,13 @@ AnimValue KeyframeAnimation::valueAt(double time, const AnimValue& base) const {
     const double t0 = keyTime(segment), t1 = keyTime(segment + 1);
     double local = t1 > t0 ? (fraction - t0) / (t1 - t0) : 1.0;
     if (segment < timingFunctions.size()) local = timingFunctions[segment].solve(local);
+    if (calculationMode == CalculationMode::cubic) {
+        // The ends repeat their value, so the curve starts and ends with half the first and last
+        // segments' slopes.
+        const AnimValue& before = values[segment == 0 ? 0 : segment - 1];
+        const AnimValue& after = values[std::min(segment + 2, n - 1)];
+        if (auto v = catmullRom(before, values[segment], values[segment + 1], after, local)) return *v;
+    }
     return interpolate(values[segment], values[segment + 1], local);
 }
 

@@ -158,12 +158,19 @@ public:
     static double springProgress(double t, double mass, double stiffness, double damping, double v0);
 };
 
+/// The point `t` (0...1) of the way from p1 to p2 on the Catmull-Rom spline through p0...p3;
+/// nullopt for kinds a spline cannot bend, or values of different kinds.
+std::optional<AnimValue> catmullRom(const AnimValue& p0, const AnimValue& p1, const AnimValue& p2, const AnimValue& p3,
+                                    double t);
+
 /// Values at key times. Key times default to even spacing; each segment i (values[i] to
 /// values[i+1]) uses timingFunctions[i] when given. `timingFunction` of the animation itself is
-/// applied to the whole time first. Discrete mode holds each value until the next key time.
+/// applied to the whole time first. Discrete mode holds each value until the next key time;
+/// cubic mode runs a Catmull-Rom spline through the values (numbers, points, sizes, rectangles
+/// and colours; other kinds blend linearly), so the motion has no corners at the key times.
 class KeyframeAnimation : public PropertyAnimation {
 public:
-    enum class CalculationMode { linear, discrete };
+    enum class CalculationMode { linear, discrete, cubic };
 
     KeyframeAnimation() = default;
     explicit KeyframeAnimation(std::string key) : PropertyAnimation(std::move(key)) {}

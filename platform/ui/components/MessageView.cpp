@@ -24,16 +24,23 @@ constexpr double kButtonWidth = 72;
 
 }  // namespace
 
-MessageView::MessageView()
-    : title_(std::make_shared<Label>()), body_(std::make_shared<Label>()), button_(std::make_shared<Button>()) {
-    layer().setCornerRadius(10);
+MessageView::MessageView(Layout layout)
+    : title_(std::make_shared<Label>()), body_(std::make_shared<Label>()), button_(std::make_shared<Button>()),
+      layout_(layout) {
+    if (layout_ == Layout::statusLine) {
+        setFrame({0, 0, 0, kStatusLineHeight});
+        title_->setHidden(true);
+    } else {
+        layer().setCornerRadius(10);
+    }
     setClipsToBounds(true);
     title_->setAccessibilityIdentifier("messageTitle");
     body_->setAccessibilityIdentifier("messageBody");
     button_->setAccessibilityIdentifier("messageButton");
     title_->setTextColor(Color{1, 1, 1, 1});
     body_->setTextColor(Color{1, 1, 1, 1});
-    body_->setNumberOfLines(0);
+    body_->setNumberOfLines(layout_ == Layout::statusLine ? 1 : 0);
+    if (layout_ == Layout::statusLine) body_->setAdjustsFontSizeToFitWidth(true);
     addSubview(title_);
     addSubview(body_);
     addSubview(button_);
@@ -46,6 +53,10 @@ void MessageView::configureContent(std::string title, std::string body) {
     setNeedsLayout();
 }
 
+std::string MessageView::bannerId() const {
+    return title_->text() + "\n" + body_->text();
+}
+
 void MessageView::configureTheme(Theme theme) {
     theme_ = theme;
     setBackgroundColor(InAppBanner::backgroundColor(styleOf(theme)));
@@ -56,6 +67,12 @@ void MessageView::layoutSubviews() {
     const auto size = bounds().size;
     const double buttonSpace = button_->isHidden() ? 0 : kButtonWidth + kInset;
     const double textWidth = std::max(0.0, size.width - 2 * kInset - buttonSpace);
+    if (layout_ == Layout::statusLine) {
+        const double line = std::max(0.0, size.height - 2 * 4.0);
+        body_->setFrame(Rect(kInset, 4, textWidth, line));
+        button_->setFrame(Rect(size.width - kInset - kButtonWidth, 4, kButtonWidth, line));
+        return;
+    }
     const double half = std::max(0.0, (size.height - 2 * kInset) / 2);
     title_->setFrame(Rect(kInset, kInset, textWidth, half));
     body_->setFrame(Rect(kInset, kInset + half, textWidth, half));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/components/BannerPresenter.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
@@ -11,12 +12,17 @@ class Button;
 class Label;
 
 /// The banner presenter's standard message: a card with a title, a body and an optional button,
-/// coloured by its theme.
-class MessageView : public View {
+/// coloured by its theme; or, in the status-line layout, one line of body text (shrunk to fit)
+/// with the button at its end, 40 points high. Banners of equal title and body are duplicates.
+class MessageView : public View, public BannerIdentifiable {
 public:
     enum class Theme { info, success, warning, error };
+    enum class Layout { card, statusLine };
+    static constexpr Float kStatusLineHeight = 40;
 
-    MessageView();
+    explicit MessageView(Layout layout = Layout::card);
+    Layout layout() const { return layout_; }
+    std::string bannerId() const override;
 
     void configureContent(std::string title, std::string body);
     void configureTheme(Theme theme);
@@ -33,6 +39,7 @@ private:
     std::shared_ptr<Label> body_;
     std::shared_ptr<Button> button_;
     Theme theme_ = Theme::info;
+    Layout layout_;
 };
 
 }  // namespace kartova::ui

@@ -1,8 +1,11 @@
 #include "ui/controllers/PageViewController.hpp"
 
+#include "ui/controls/PageControl.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "ui/gestures/GestureRecognizer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kartova::ui {
 
@@ -31,13 +34,62 @@ void PageViewController::loadView() {
         container->addSubview(page->viewPtr());
         page->view().setFrame(container->bounds());
     }
+    pan_ = std::make_shared<PanGestureRecognizer>(
+        [this](GestureRecognizer& g) { handlePan(static_cast<PanGestureRecognizer&>(g)); });
+    container->addGestureRecognizer(pan_);
+    updatePanEnabled();
+    pageControl();
+    updatePageIndicator();
 }
 
 void PageViewController::layoutPages() {
+    if (pageControl_) {
+        const Rect b = view().bounds();
+        pageControl_->setFrame({b.minX(), b.maxY() - 37, b.width(), 37});
+        view().bringSubviewToFront(pageControl_.get());
+    }
     if (transitioning_) return;
     for (auto& page : pages_) {
         if (page->isViewLoaded() && page->view().superview() == &view()) page->view().setFrame(view().bounds());
     }
+}
+
+void PageViewController::setDataSource(PageViewControllerDataSource* source) {
+    dataSource_ = source;
+    updatePanEnabled();
+    updatePageIndicator();
+}
+
+void PageViewController::setScrollEnabled(bool enabled) {
+    scrollEnabled_ = enabled;
+    updatePanEnabled();
+}
+
+void PageViewController::updatePanEnabled() {
+    if (pan_) pan_->setEnabled(scrollEnabled_ && dataSource_ && style_ == TransitionStyle::scroll);
+}
+
+PageControl& PageViewController::pageControl() {
+    if (!pageControl_) {
+        pageControl_ = View::make<PageControl>();
+        pageControl_->setHidden(true);
+        pageControl_->setUserInteractionEnabled(false);
+        if (isViewLoaded()) {
+            view().addSubview(pageControl_);
+            view().setNeedsLayout();
+        }
+    }
+    return *pageControl_;
+}
+
+void PageViewController::updatePageIndicator() {
+    if (!pageControl_) return;
+    const auto count = dataSource_ ? dataSource_->presentationCount(*this) : std::nullopt;
+    const auto index = dataSource_ ? dataSource_->presentationIndex(*this) : std::nullopt;
+    pageControl_->setHidden(!count || !index);
+    if (!count || !index) return;
+    pageControl_->setNumberOfPages(*count);
+    pageControl_->setCurrentPage(*index);
 }
 
 void PageViewController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers,
@@ -76,7 +128,7 @@ void PageViewController::transition(std::vector<std::shared_ptr<ViewController>>
     const Float dx = horizontal ? sign * b.width() : 0;
     const Float dy = horizontal ? 0 : sign * b.height();
     for (auto& c : pages_) {
-        view().addSubview(c->viewPtr());
+        view().insertSubviewBelow(c->viewPtr(), pageControl_.get());
         c->view().setFrame(animated ? b.offsetBy(dx, dy) : b);
     }
     auto self = std::static_pointer_cast<PageViewController>(shared_from_this());
@@ -94,6 +146,7 @@ void PageViewController::transition(std::vector<std::shared_ptr<ViewController>>
             if (onScreen) c->endAppearanceTransition();
             c->didMoveToParent(self.get());
         }
+        self->updatePageIndicator();
         if (done) done(finished);
     };
     if (!animated) {
@@ -109,7 +162,7 @@ void PageViewController::transition(std::vector<std::shared_ptr<ViewController>>
 }
 
 bool PageViewController::swipe(NavigationDirection direction) {
-    if (transitioning_ || pages_.empty() || !dataSource_) return false;
+    if (transitioning_ || !scrollEnabled_ || pages_.empty() || !dataSource_) return false;
     auto& current = *pages_.front();
     auto next = direction == NavigationDirection::forward ? dataSource_->viewControllerAfter(*this, current)
                                                           : dataSource_->viewControllerBefore(*this, current);
@@ -121,6 +174,122 @@ bool PageViewController::swipe(NavigationDirection direction) {
         if (delegate_) delegate_->didFinishAnimating(*this, finished, previous, true);
     });
     return true;
+}
+
+Float PageViewController::pageLength() {
+    return orientation_ == NavigationOrientation::horizontal ? view().bounds().width() : view().bounds().height();
+}
+
+Float PageViewController::dragOffset(PanGestureRecognizer& pan) {
+    const Point t = pan.translationIn(&view());
+    return orientation_ == NavigationOrientation::horizontal ? t.x : t.y;
+}
+
+void PageViewController::handlePan(PanGestureRecognizer& pan) {
+    using State = GestureRecognizer::State;
+    switch (pan.state()) {
+        case State::began:
+            if (transitioning_ || pages_.empty()) return;
+            dragging_ = true;
+            transitioning_ = true;
+            pending_.reset();
+            [[fallthrough]];
+        case State::changed: {
+            if (!dragging_) return;
+            Float offset = dragOffset(pan);
+            const auto direction = offset < 0 ? NavigationDirection::forward : NavigationDirection::reverse;
+            if (!pending_ && offset != 0) beginDrag(direction);
+            // The drag stays with the first neighbour it revealed; with none the page stays put.
+            if (!pending_ || direction != pendingDirection_) offset = 0;
+            placeDrag(offset);
+            return;
+        }
+        case State::ended:
+        case State::cancelled: {
+            if (!dragging_) return;
+            Float offset = dragOffset(pan);
+            const auto towards = pendingDirection_ == NavigationDirection::forward ? -1.0 : 1.0;
+            if (!pending_ || offset * towards < 0) offset = 0;
+            const Point v = pan.velocityIn(&view());
+            const Float velocity = (orientation_ == NavigationOrientation::horizontal ? v.x : v.y) * towards;
+            const bool complete = pending_ && pan.state() == State::ended &&
+                                  (std::abs(offset) > pageLength() / 2 || velocity > kFlingVelocity);
+            settleDrag(complete, offset);
+            return;
+        }
+        default: return;
+    }
+}
+
+void PageViewController::beginDrag(NavigationDirection direction) {
+    auto& current = *pages_.front();
+    auto next = direction == NavigationDirection::forward ? dataSource_->viewControllerAfter(*this, current)
+                                                          : dataSource_->viewControllerBefore(*this, current);
+    if (!next) return;
+    pending_ = next;
+    pendingDirection_ = direction;
+    if (delegate_) delegate_->willTransitionTo(*this, {next});
+    if (next->parent() != this) addChild(next);
+    next->loadViewIfNeeded();
+    // Appearance begins before the view enters the window, so it is not reported twice.
+    if (isVisible()) {
+        for (auto& c : pages_) c->beginAppearanceTransition(false, true);
+        next->beginAppearanceTransition(true, true);
+    }
+    view().insertSubviewBelow(next->viewPtr(), pageControl_.get());
+}
+
+void PageViewController::placeDrag(Float offset) {
+    const Rect b = view().bounds();
+    const bool horizontal = orientation_ == NavigationOrientation::horizontal;
+    const auto shifted = [&](Float by) { return horizontal ? b.offsetBy(by, 0) : b.offsetBy(0, by); };
+    for (auto& c : pages_) c->view().setFrame(shifted(offset));
+    if (pending_) {
+        const Float side = pendingDirection_ == NavigationDirection::forward ? pageLength() : -pageLength();
+        pending_->view().setFrame(shifted(offset + side));
+    }
+}
+
+void PageViewController::settleDrag(bool complete, Float offset) {
+    const Float length = pageLength();
+    const Float target = !complete ? 0 : pendingDirection_ == NavigationDirection::forward ? -length : length;
+    const double duration = length > 0 ? kDuration * std::abs(target - offset) / length : 0;
+    auto self = std::static_pointer_cast<PageViewController>(shared_from_this());
+    auto finish = [self, complete](bool finished) {
+        auto previous = self->pages_;
+        auto pending = std::move(self->pending_);
+        self->pending_.reset();
+        const bool onScreen = self->isVisible();
+        if (pending && complete) {
+            self->pages_ = {pending};
+            for (auto& c : previous) {
+                c->view().removeFromSuperview();
+                c->view().setFrame(self->view().bounds());
+                if (onScreen) c->endAppearanceTransition();
+                c->willMoveToParent(nullptr);
+                c->removeFromParent();
+            }
+            if (onScreen) pending->endAppearanceTransition();
+            pending->didMoveToParent(self.get());
+        } else if (pending) {
+            if (onScreen) {
+                pending->beginAppearanceTransition(false, true);
+                for (auto& c : previous) c->beginAppearanceTransition(true, true);
+                pending->endAppearanceTransition();
+                for (auto& c : previous) c->endAppearanceTransition();
+            }
+            pending->view().removeFromSuperview();
+            pending->willMoveToParent(nullptr);
+            pending->removeFromParent();
+        }
+        for (auto& c : self->pages_) c->view().setFrame(self->view().bounds());
+        self->dragging_ = false;
+        self->transitioning_ = false;
+        if (!pending) return;
+        self->updatePageIndicator();
+        if (self->delegate_) self->delegate_->didFinishAnimating(*self, finished, previous, complete);
+    };
+    View::animate(duration, 0, animationCurveEaseOut, [this, target] { placeDrag(target); }, std::move(finish));
 }
 
 bool PageViewController::swipeForward() { return swipe(NavigationDirection::forward); }

@@ -1,10 +1,62 @@
 #include "ui/controls/SearchBar.hpp"
 
+#include "ui/controls/Button.hpp"
 #include "ui/text/TextField.hpp"
 
 namespace kartova::ui {
 
-SearchBar::SearchBar() : field_(std::make_shared<TextField>()) { addSubview(field_); }
+class SearchBar::FieldDelegate : public TextFieldDelegate {
+public:
+    explicit FieldDelegate(SearchBar* bar) : bar_(bar) {}
+
+    bool textFieldShouldBeginEditing(TextField&) override {
+        return !bar_->delegate_ || bar_->delegate_->searchBarShouldBeginEditing(*bar_);
+    }
+    void textFieldDidBeginEditing(TextField&) override {
+        if (bar_->delegate_) bar_->delegate_->searchBarTextDidBeginEditing(*bar_);
+    }
+    bool textFieldShouldEndEditing(TextField&) override {
+        return !bar_->delegate_ || bar_->delegate_->searchBarShouldEndEditing(*bar_);
+    }
+    void textFieldDidEndEditing(TextField&, TextFieldDidEndEditingReason) override {
+        if (bar_->delegate_) bar_->delegate_->searchBarTextDidEndEditing(*bar_);
+    }
+    bool shouldChangeCharacters(TextField&, TextRange range, const std::string& replacement) override {
+        return !bar_->delegate_ || bar_->delegate_->searchBarShouldChangeText(*bar_, range, replacement);
+    }
+    bool textFieldShouldReturn(TextField&) override {
+        if (bar_->delegate_) bar_->delegate_->searchBarSearchButtonClicked(*bar_);
+        // The search key does not end editing by itself.
+        return false;
+    }
+
+private:
+    SearchBar* bar_;
+};
+
+SearchBar::SearchBar()
+    : field_(std::make_shared<TextField>()), cancel_(std::make_shared<Button>()),
+      fieldDelegate_(std::make_unique<FieldDelegate>(this)) {
+    field_->setDelegate(fieldDelegate_.get());
+    field_->setReturnKeyType(ReturnKeyType::search);
+    field_->setClearButtonMode(TextFieldViewMode::whileEditing);
+    field_->addTarget(this, [this](Control&) {
+        if (delegate_) delegate_->searchBarTextDidChange(*this, field_->text());
+    }, editingChanged);
+    cancel_->setTitle("Cancel");
+    cancel_->setHidden(true);
+    cancel_->addTarget(this, [this](Control&) {
+        if (delegate_) delegate_->searchBarCancelButtonClicked(*this);
+    }, touchUpInside);
+    addSubview(field_);
+    addSubview(cancel_);
+}
+
+SearchBar::~SearchBar() {
+    field_->setDelegate(nullptr);
+    field_->removeTarget(this);
+    cancel_->removeTarget(this);
+}
 
 std::optional<std::string> SearchBar::placeholder() const { return field_->placeholder(); }
 
@@ -14,9 +66,31 @@ const std::string& SearchBar::text() const { return field_->text(); }
 
 void SearchBar::setText(std::string text) { field_->setText(std::move(text)); }
 
+void SearchBar::setShowsCancelButton(bool shows, bool animated) {
+    if (shows == showsCancel_) return;
+    showsCancel_ = shows;
+    cancel_->setHidden(!shows);
+    if (animated) {
+        View::animate(0.25, [this] { layoutSubviews(); });
+    } else {
+        setNeedsLayout();
+    }
+}
+
+bool SearchBar::canBecomeFirstResponder() const { return field_->canBecomeFirstResponder(); }
+
+bool SearchBar::becomeFirstResponder() { return field_->becomeFirstResponder(); }
+
+bool SearchBar::resignFirstResponder() { return field_->resignFirstResponder(); }
+
 void SearchBar::layoutSubviews() {
     View::layoutSubviews();
-    field_->setFrame(bounds().inset({8, 8, 8, 8}));
+    Rect area = bounds().inset({8, 8, 8, 8});
+    if (showsCancel_) {
+        area.size.width -= kCancelButtonWidth;
+        cancel_->setFrame({area.maxX(), area.minY(), kCancelButtonWidth, area.height()});
+    }
+    field_->setFrame(area);
 }
 
 }  // namespace kartova::ui

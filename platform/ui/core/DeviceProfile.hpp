@@ -7,6 +7,8 @@
 
 namespace kartova::ui {
 
+enum class ForceTouchCapability { unknown, unavailable, available };
+
 /// The shape of a phone the headless toolkit pretends to be. Screen sizes are in points.
 struct DeviceProfile {
     std::string name;
@@ -17,6 +19,8 @@ struct DeviceProfile {
     EdgeInsets safeAreaInsets;
     /// Height of the software keyboard in portrait, including any bottom inset.
     double keyboardHeight = 260;
+    /// Whether touches report their pressure.
+    ForceTouchCapability forceTouchCapability = ForceTouchCapability::unavailable;
 
     /// 375 x 667 at 2x, 20 pt status bar, 260 pt keyboard. The default.
     static DeviceProfile standard();

@@ -2,6 +2,7 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/text/Keyboard.hpp"
 
 #include <algorithm>
 
@@ -111,10 +112,17 @@ TouchDispatcher& TouchDispatcher::shared() {
     return *dispatcher;
 }
 
-std::shared_ptr<Touch> TouchDispatcher::touchDown(const std::shared_ptr<Window>& window, const Point& p) {
+std::shared_ptr<Touch> TouchDispatcher::touchDown(const std::shared_ptr<Window>& target, const Point& p) {
     const double now = dispatch::MainQueue::shared().now();
+    // The keyboard window lies over every window at the same screen coordinates: a finger on
+    // the keyboard or its accessory touches that, wherever the driver aimed.
+    std::shared_ptr<Window> window = target;
+    View* hit = nullptr;
+    if (auto keyboard = Keyboard::shared().window(); keyboard && keyboard != target) {
+        if ((hit = keyboard->hitTest(p))) window = keyboard;
+    }
     auto touch = std::make_shared<Touch>(window, p, now);
-    View* hit = window->hitTest(p);
+    if (!hit) hit = window->hitTest(p);
     // An exclusive-touch view being touched keeps other views from getting touches, and the
     // other way round; such a touch goes nowhere.
     for (const auto& other : down_) {

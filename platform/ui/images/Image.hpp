@@ -26,7 +26,8 @@ public:
 
     /// A filled image of `size` points.
     static std::shared_ptr<Image> filled(Size size, const Color& color, double scale = 1);
-    /// PNG or JPEG bytes; nullptr when they are neither, are damaged, or too large.
+    /// PNG, JPEG or GIF bytes (a GIF's first frame); nullptr when they are none of these, are
+    /// damaged, or too large.
     static std::shared_ptr<Image> decode(std::span<const std::uint8_t> bytes, double scale = 1);
     /// A PNG or JPEG file. A name ending in "@2x" or "@3x" before the extension gives the scale.
     static std::shared_ptr<Image> fromFile(const std::filesystem::path& path);

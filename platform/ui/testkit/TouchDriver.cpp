@@ -42,6 +42,11 @@ void TouchDriver::move(const std::shared_ptr<Touch>& touch, const Point& point) 
     dispatch::MainQueue::shared().drain();
 }
 
+void TouchDriver::press(const std::shared_ptr<Touch>& touch, double force) {
+    touch->setForce(force);
+    move(touch, touch->locationInWindow());
+}
+
 void TouchDriver::up(const std::shared_ptr<Touch>& touch) {
     TouchDispatcher::shared().touchUp(touch);
     dispatch::MainQueue::shared().drain();

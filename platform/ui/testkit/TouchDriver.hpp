@@ -42,6 +42,9 @@ public:
     // Single steps, for gestures the helpers above do not cover.
     std::shared_ptr<Touch> down(const Point& point);
     void move(const std::shared_ptr<Touch>& touch, const Point& point);
+    /// Presses harder or softer where the finger is (a move in place with the new force; the
+    /// force stays 0 on a screen without force touch).
+    void press(const std::shared_ptr<Touch>& touch, double force);
     void up(const std::shared_ptr<Touch>& touch);
     void cancel(const std::shared_ptr<Touch>& touch);
     void wait(double seconds);

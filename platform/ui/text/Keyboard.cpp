@@ -2,7 +2,9 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
+#include "ui/app/Window.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "ui/text/TextInput.hpp"
 #include "ui/views/View.hpp"
 
 #include <nlohmann/json.hpp>
@@ -13,12 +15,40 @@ namespace {
 
 Json rectJson(const Rect& r) { return Json::array({r.origin.x, r.origin.y, r.size.width, r.size.height}); }
 
+/// Covers the screen but takes only the touches that land on what it shows.
+class KeyboardWindow : public Window {
+public:
+    const char* typeName() const override { return "KeyboardWindow"; }
+    View* hitTest(const Point& point, const Event* event) override {
+        View* hit = Window::hitTest(point, event);
+        return hit == this ? nullptr : hit;
+    }
+};
+
+class KeyboardHostView : public View {
+public:
+    const char* typeName() const override { return "KeyboardHostView"; }
+};
+
+class SystemKeyboardView : public View {
+public:
+    SystemKeyboardView() {
+        setBackgroundColor(Color{0.82, 0.83, 0.85, 1});
+        // Its keys are not simulated (text comes through the keyboard driver), so a finger
+        // there reaches the screen below.
+        setUserInteractionEnabled(false);
+    }
+    const char* typeName() const override { return "SystemKeyboardView"; }
+};
+
 }  // namespace
 
 Keyboard& Keyboard::shared() {
     static Keyboard keyboard;
     return keyboard;
 }
+
+std::shared_ptr<Window> Keyboard::window() const { return window_ && !window_->isHidden() ? window_ : nullptr; }
 
 void Keyboard::post(const char* name, const KeyboardInfo& info) {
     Json userInfo{{frameBeginKey, rectJson(info.frameBegin)},
@@ -28,21 +58,71 @@ void Keyboard::post(const char* name, const KeyboardInfo& info) {
     foundation::NotificationCenter::defaultCenter().post(foundation::Notification(name, nullptr, std::move(userInfo), info));
 }
 
-void Keyboard::show(const View* inputView, const View* accessoryView) {
+void Keyboard::clearHost() {
+    if (!host_) return;
+    for (auto sub : std::vector<std::shared_ptr<View>>(host_->subviews())) sub->removeFromSuperview();
+    systemKeyboard_.reset();
+}
+
+void Keyboard::place(const std::shared_ptr<View>& input, const std::shared_ptr<View>& accessory, const Rect& onScreen) {
+    if (!window_) {
+        window_ = std::make_shared<KeyboardWindow>();
+        window_->setWindowLevel(kWindowLevel);
+        host_ = View::make<KeyboardHostView>();
+        window_->addSubview(host_);
+    }
+    window_->setFrame(Screen::main().bounds());
+    clearHost();
+    host_->setFrame(onScreen);
+    const Float width = onScreen.width();
+    Float y = 0;
+    if (accessory) {
+        const Float h = accessory->bounds().height();
+        host_->addSubview(accessory);
+        accessory->setFrame({0, y, width, h});
+        y += h;
+    }
+    if (input) {
+        host_->addSubview(input);
+        input->setFrame({0, y, width, onScreen.height() - y});
+    }
+    window_->setHidden(false);
+}
+
+void Keyboard::show(Responder& responder) {
     const auto& profile = Screen::main().profile();
+    std::shared_ptr<View> input = responder.inputView();
+    const std::shared_ptr<View> accessory = responder.inputAccessoryView();
+    const bool editsText = dynamic_cast<TextInput*>(&responder) != nullptr;
+    if (!input && !accessory && !editsText) {
+        hide();
+        return;
+    }
     const Float width = profile.screenSize.width;
     const Float screenHeight = profile.screenSize.height;
-    Float height = inputView ? inputView->bounds().height() : profile.keyboardHeight;
-    if (accessoryView) height += accessoryView->bounds().height();
+    bool system = false;
+    if (!input && editsText) {
+        input = View::make<SystemKeyboardView>();
+        input->setFrame({0, 0, width, profile.keyboardHeight});
+        system = true;
+    }
+    Float height = input ? input->bounds().height() : 0;
+    if (accessory) height += accessory->bounds().height();
     const Rect onScreen{0, screenHeight - height, width, height};
     const Rect below{0, screenHeight, width, height};
     const KeyboardInfo info{visible_ ? frame_ : below, onScreen, kDuration, kCurve};
     visible_ = true;
     frame_ = onScreen;
+    owner_ = &responder;
+    place(input, accessory, onScreen);
+    if (system) systemKeyboard_ = input;
     const auto generation = ++generation_;
+    post(willChangeFrameNotification, info);
     post(willShowNotification, info);
     dispatch::MainQueue::shared().asyncAfter(kDuration, [this, generation, info] {
-        if (generation == generation_) post(didShowNotification, info);
+        if (generation != generation_) return;
+        post(didChangeFrameNotification, info);
+        post(didShowNotification, info);
     });
 }
 
@@ -51,17 +131,29 @@ void Keyboard::hide() {
     const Rect below{0, Screen::main().profile().screenSize.height, frame_.size.width, frame_.size.height};
     const KeyboardInfo info{frame_, below, kDuration, kCurve};
     visible_ = false;
+    owner_ = nullptr;
     const auto generation = ++generation_;
+    post(willChangeFrameNotification, info);
     post(willHideNotification, info);
     dispatch::MainQueue::shared().asyncAfter(kDuration, [this, generation, info] {
-        if (generation == generation_) post(didHideNotification, info);
+        if (generation != generation_) return;
+        // The input views stay in place while the keyboard slides away.
+        clearHost();
+        if (window_) window_->setHidden(true);
+        post(didChangeFrameNotification, info);
+        post(didHideNotification, info);
     });
 }
 
 void Keyboard::reset() {
     visible_ = false;
     frame_ = {};
+    owner_ = nullptr;
+    focusMoves_ = 0;
     ++generation_;
+    clearHost();
+    host_.reset();
+    window_.reset();
 }
 
 }  // namespace kartova::ui

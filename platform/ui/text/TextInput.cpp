@@ -1,28 +1,22 @@
 #include "ui/text/TextInput.hpp"
 
 #include "ui/text/Keyboard.hpp"
+#include "ui/views/Responder.hpp"
 #include "ui/views/View.hpp"
 
 #include <algorithm>
 
 namespace kartova::ui {
 
-namespace {
+TextInput::FocusMove::FocusMove() { Keyboard::shared().beginFocusMove(); }
+TextInput::FocusMove::~FocusMove() { Keyboard::shared().endFocusMove(); }
 
-int& focusMoves() {
-    static int depth = 0;
-    return depth;
+void TextInput::keyboardForBegin() {
+    if (auto* responder = dynamic_cast<Responder*>(this)) Keyboard::shared().show(*responder);
 }
 
-}  // namespace
-
-TextInput::FocusMove::FocusMove() { ++focusMoves(); }
-TextInput::FocusMove::~FocusMove() { --focusMoves(); }
-
-void TextInput::keyboardForBegin() { Keyboard::shared().show(inputView_.get(), accessoryView_.get()); }
-
 void TextInput::keyboardForEnd() {
-    if (focusMoves() == 0) Keyboard::shared().hide();
+    if (!Keyboard::shared().isFocusMoving()) Keyboard::shared().hide();
 }
 
 std::string replacingRange(const std::string& text, TextRange range, std::string_view replacement) {

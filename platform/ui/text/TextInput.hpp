@@ -47,12 +47,6 @@ public:
     void setAutocapitalizationType(AutocapitalizationType type) { autocapitalization_ = type; }
     bool isSecureTextEntry() const { return secure_; }
     virtual void setSecureTextEntry(bool secure) { secure_ = secure; }
-    /// Replaces the keyboard while editing (its height counts).
-    const std::shared_ptr<View>& inputView() const { return inputView_; }
-    void setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
-    /// Sits on top of the keyboard while editing.
-    const std::shared_ptr<View>& inputAccessoryView() const { return accessoryView_; }
-    void setInputAccessoryView(std::shared_ptr<View> view) { accessoryView_ = std::move(view); }
 
 protected:
     /// Shows the keyboard for this input, or hides it, unless focus is moving to another input.
@@ -72,8 +66,6 @@ private:
     KeyboardAppearance keyboardAppearance_ = KeyboardAppearance::defaultAppearance;
     AutocapitalizationType autocapitalization_ = AutocapitalizationType::sentences;
     bool secure_ = false;
-    std::shared_ptr<View> inputView_;
-    std::shared_ptr<View> accessoryView_;
 };
 
 /// Replaces the UTF-16 `range` of `text` (clamped) with `replacement`.

@@ -1,6 +1,7 @@
 #include "ui/text/TextView.hpp"
 
 #include "foundation/NotificationCenter.hpp"
+#include "ui/app/Application.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -158,8 +159,33 @@ void TextView::resignForcibly() {
     keyboardForEnd();
 }
 
+std::optional<TextView::Link> TextView::linkAt(const Point& point) {
+    layoutIfNeeded();
+    const Rect frame = label_->frame();
+    const AttributedString text = label_->effectiveAttributedText();
+    const TextLayout layout(text, label_->layoutStyle(0), {frame.width(), TextLayout::kUnlimited});
+    const Point local{point.x - frame.minX(), point.y - frame.minY()};
+    const std::size_t index = layout.characterIndexAt(local);
+    if (index >= text.length()) return std::nullopt;
+    // The nearest character is not enough: the point has to be on it.
+    if (!layout.boundingRectForRange({index, 1}).contains(local)) return std::nullopt;
+    TextRange range;
+    const auto& attributes = text.attributesAt(index, &range);
+    if (!attributes.link) return std::nullopt;
+    return Link{*attributes.link, range};
+}
+
 void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
     ScrollView::touchesEnded(touches, event);
+    if (!editable_ && selectable_ && !touches.empty()) {
+        auto keepAlive = weak_from_this().lock();
+        if (auto link = linkAt(touches.front()->locationIn(this))) {
+            if (!delegate_ || delegate_->shouldInteractWithURL(*this, link->url, link->range)) {
+                Application::shared().openURL(link->url);
+            }
+        }
+        return;
+    }
     if (editable_ && !isFirstResponder()) becomeFirstResponder();
 }
 

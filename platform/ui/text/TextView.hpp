@@ -4,6 +4,7 @@
 #include "ui/text/TextInput.hpp"
 #include "ui/views/ScrollView.hpp"
 
+#include <optional>
 #include <string>
 
 namespace kartova::ui {
@@ -23,6 +24,11 @@ public:
     }
     virtual void textViewDidChange(TextView& /*view*/) {}
     virtual void textViewDidChangeSelection(TextView& /*view*/) {}
+    /// A tap on a link (the link attribute over `range`, UTF-16): true lets the text view open
+    /// the address through the application.
+    virtual bool shouldInteractWithURL(TextView& /*view*/, const std::string& /*url*/, TextRange /*range*/) {
+        return true;
+    }
 };
 
 /// Scrolling, multi-line text. Its content is the text set in the bounds' width minus the
@@ -30,6 +36,9 @@ public:
 /// the content size follows the text. Editing follows the text field's order with the text
 /// view's delegate; return inserts a newline through should-change-text. Setting text from code
 /// fires nothing. The delegate is not owned.
+///
+/// A tap on linked text (the link attribute) of a selectable text view that is not editable
+/// asks the delegate whether to interact with the address, and opens it when allowed.
 class TextView : public ScrollView, public TextInput {
 public:
     static constexpr const char* textDidBeginEditingNotification = "TextViewTextDidBeginEditingNotification";
@@ -65,6 +74,12 @@ public:
 
     /// Where the characters of `range` are, in content coordinates.
     Rect rectForRange(TextRange range);
+    /// The link under `point` (bounds coordinates): its address and range; nullopt elsewhere.
+    struct Link {
+        std::string url;
+        TextRange range;
+    };
+    std::optional<Link> linkAt(const Point& point);
     /// Scrolls the least distance that shows the characters of `range`.
     void scrollRangeToVisible(TextRange range);
     /// The label that draws the text.

@@ -1,9 +1,21 @@
 #include "ui/views/Responder.hpp"
 
 #include "ui/app/Window.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/text/Keyboard.hpp"
+#include "ui/text/TextInput.hpp"
 #include "ui/views/View.hpp"
 
+#include <algorithm>
+
 namespace kartova::ui {
+
+namespace {
+
+/// What the phones report at full pressure.
+constexpr double kMaximumForce = 20.0 / 3.0;
+
+}  // namespace
 
 // --- Touch ---------------------------------------------------------------------------------
 
@@ -19,6 +31,13 @@ Point Touch::previousLocationIn(const View* view) const {
     if (!view) return previous_;
     return view->convertPointFrom(previous_, nullptr);
 }
+
+double Touch::maximumPossibleForce() const {
+    const bool capable = Screen::main().profile().forceTouchCapability == ForceTouchCapability::available;
+    return capable ? kMaximumForce : 0;
+}
+
+void Touch::setForce(double force) { force_ = std::clamp(force, 0.0, maximumPossibleForce()); }
 
 void Touch::moveTo(Point locationInWindow, double timestamp, Phase phase) {
     previous_ = location_;
@@ -57,10 +76,16 @@ void Responder::touchesCancelled(const TouchSet& touches, const Event& event) {
 bool Responder::becomeFirstResponder() {
     if (firstResponder() == this) return true;
     if (!canBecomeFirstResponder()) return false;
+    auto& keyboard = Keyboard::shared();
     if (Responder* current = firstResponder()) {
-        if (!current->resignFirstResponder()) return false;
+        keyboard.beginFocusMove();
+        const bool resigned = current->resignFirstResponder();
+        keyboard.endFocusMove();
+        if (!resigned) return false;
     }
     firstResponder() = this;
+    // Text inputs show the keyboard themselves, once their editing has begun.
+    if (!dynamic_cast<TextInput*>(this)) keyboard.show(*this);
     return true;
 }
 
@@ -68,7 +93,13 @@ bool Responder::resignFirstResponder() {
     if (firstResponder() != this) return true;
     if (!canResignFirstResponder()) return false;
     firstResponder() = nullptr;
+    auto& keyboard = Keyboard::shared();
+    if (keyboard.owner() == this && !keyboard.isFocusMoving() && !dynamic_cast<TextInput*>(this)) keyboard.hide();
     return true;
+}
+
+void Responder::reloadInputViews() {
+    if (isFirstResponder()) Keyboard::shared().show(*this);
 }
 
 bool Responder::isFirstResponder() const { return firstResponder() == this; }

@@ -29,6 +29,12 @@ public:
     Point locationIn(const View* view) const;
     Point previousLocationIn(const View* view) const;
     Point locationInWindow() const { return location_; }
+    /// Pressure, 1 being an average touch; always 0 on a screen without force touch.
+    double force() const { return force_; }
+    /// The largest force a touch reports (0 without force touch).
+    double maximumPossibleForce() const;
+    /// Clamped to 0...maximumPossibleForce.
+    void setForce(double force);
 
     /// Recognisers that receive this touch (the hit view's and its ancestors').
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
@@ -47,6 +53,7 @@ private:
     double timestamp_;
     Phase phase_ = Phase::began;
     int tapCount_ = 1;
+    double force_ = 0;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
 };
 
@@ -81,6 +88,16 @@ public:
     static Responder* currentFirstResponder();
     static void resetFirstResponder();
 
+    /// Shown in the keyboard window while this is the first responder: the input view in place
+    /// of the keyboard, the accessory view docked above it (or alone at the bottom of the screen
+    /// for a responder that does not edit text). Subclasses may compute them.
+    virtual std::shared_ptr<View> inputView() const { return inputView_; }
+    void setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
+    virtual std::shared_ptr<View> inputAccessoryView() const { return inputAccessoryView_; }
+    void setInputAccessoryView(std::shared_ptr<View> view) { inputAccessoryView_ = std::move(view); }
+    /// Puts this first responder's current input views in the keyboard window again.
+    void reloadInputViews();
+
     /// A view this responder owns (a controller's root view) entered or left a window.
     virtual void ownedViewDidMoveToWindow(Window* /*window*/) {}
     /// Around the layoutSubviews of a view this responder owns.
@@ -89,6 +106,10 @@ public:
 
 protected:
     Responder() = default;
+
+private:
+    std::shared_ptr<View> inputView_;
+    std::shared_ptr<View> inputAccessoryView_;
 };
 
 }  // namespace kartova::ui

@@ -368,6 +368,10 @@ void View::notifyDidMoveToWindow(Window* /*oldWindow*/) {
         }
     }
     didMoveToWindow();
+    if (const EdgeInsets insets = safeAreaInsets(); insets != lastSafeAreaInsets_) {
+        lastSafeAreaInsets_ = insets;
+        safeAreaInsetsDidChange();
+    }
     // The owning controller hears first, so its appearance calls precede its children's.
     if (owningResponder_) owningResponder_->ownedViewDidMoveToWindow(window());
     for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->notifyDidMoveToWindow(nullptr);
@@ -419,6 +423,10 @@ void View::layoutSubtree() {
     subtreeNeedsLayout_ = false;
     if (needsLayout_) {
         needsLayout_ = false;
+        if (const EdgeInsets insets = safeAreaInsets(); insets != lastSafeAreaInsets_) {
+            lastSafeAreaInsets_ = insets;
+            safeAreaInsetsDidChange();
+        }
         if (owningResponder_) owningResponder_->ownedViewWillLayoutSubviews();
         // Constrained subviews get their solved frames first, so layoutSubviews can adjust them.
         if (layout::inUse()) layout::prepareLayout(*this);

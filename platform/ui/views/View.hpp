@@ -18,6 +18,7 @@
 
 namespace kartova::ui {
 
+class AccessibilityElement;
 class GestureRecognizer;
 class LayoutGuide;
 class Window;
@@ -193,6 +194,9 @@ public:
     void invalidateIntrinsicContentSize();
     virtual void willMoveToWindow(Window* /*newWindow*/) {}
     virtual void didMoveToWindow() {}
+    /// The safe-area insets changed. Checked when the view enters or leaves a window and at the
+    /// start of each of its layout passes (a move that needs no layout is noticed at the next).
+    virtual void safeAreaInsetsDidChange() {}
     virtual void willMoveToSuperview(View* /*newSuperview*/) {}
     virtual void didMoveToSuperview() {}
     virtual void didAddSubview(View* /*subview*/) {}
@@ -275,6 +279,22 @@ public:
     void setAccessibilityElement(bool element) { accessibilityElement_ = element; }
     /// The text a shopper reads on this view (labels and buttons override; empty here).
     virtual std::string visibleText() const { return {}; }
+    /// AccessibilityTraits bits.
+    unsigned accessibilityTraits() const { return accessibilityTraits_; }
+    void setAccessibilityTraits(unsigned traits) { accessibilityTraits_ = traits; }
+    /// What an adjustable view does on a swipe up or down of assistive technology.
+    virtual void accessibilityIncrement() {}
+    virtual void accessibilityDecrement() {}
+    /// A container offers these elements in place of itself and its subviews (none here).
+    virtual std::size_t accessibilityElementCount() const { return 0; }
+    virtual AccessibilityElement* accessibilityElementAt(std::size_t /*index*/) const { return nullptr; }
+    /// Where `element` is among them; nullopt when it is not one of them.
+    virtual std::optional<std::size_t> indexOfAccessibilityElement(const AccessibilityElement& element) const {
+        for (std::size_t i = 0; i < accessibilityElementCount(); ++i) {
+            if (accessibilityElementAt(i) == &element) return i;
+        }
+        return std::nullopt;
+    }
 
     // --- Attached state ------------------------------------------------------------------
     /// State other code attaches to this view under its own key (the address of a static);
@@ -364,6 +384,8 @@ private:
     std::string accessibilityLabel_;
     std::string accessibilityValue_;
     bool accessibilityElement_ = false;
+    unsigned accessibilityTraits_ = 0;
+    EdgeInsets lastSafeAreaInsets_;
     std::unordered_map<const void*, std::any> attached_;
     std::unique_ptr<layout::ViewLayoutState> layoutState_;
 };

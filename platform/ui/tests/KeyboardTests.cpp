@@ -1,0 +1,206 @@
+#include "UiTest.hpp"
+
+#include "foundation/NotificationCenter.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/testkit/Finders.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+#include "ui/text/Keyboard.hpp"
+#include "ui/text/TextField.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace kartova::ui {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// A view that docks a bar at the bottom of the screen while it is first responder and its flag
+// is set, as a screen with a sticky continue bar does.
+class StickyBarView : public View {
+public:
+    explicit StickyBarView(std::shared_ptr<View> bar) : bar_(std::move(bar)) {}
+    bool canBecomeFirstResponder() const override { return true; }
+    std::shared_ptr<View> inputAccessoryView() const override { return showsBar ? bar_ : nullptr; }
+    bool showsBar = true;
+
+private:
+    std::shared_ptr<View> bar_;
+};
+
+class KeyboardTest : public test::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        window = std::make_shared<Window>();
+        window->makeKeyAndVisible();
+        auto& center = foundation::NotificationCenter::defaultCenter();
+        for (const char* name : {Keyboard::willChangeFrameNotification, Keyboard::willShowNotification,
+                                 Keyboard::willHideNotification, Keyboard::didChangeFrameNotification,
+                                 Keyboard::didShowNotification, Keyboard::didHideNotification}) {
+            observers.push_back(center.addObserver(name, [this](const foundation::Notification& n) {
+                posts.push_back({n.name(), now(), n.userInfo()[Keyboard::frameEndKey]});
+            }));
+        }
+        bar = View::make<View>(Rect{0, 0, 100, 44});
+        bar->setAccessibilityIdentifier("continueBar");
+        continueButton = View::make<Button>(Rect{10, 4, 120, 36});
+        continueButton->setAccessibilityIdentifier("continueButton");
+        continueButton->addTarget(this, [this](Control&) { ++continueTaps; }, touchUpInside);
+        bar->addSubview(continueButton);
+    }
+
+    void TearDown() override {
+        observers.clear();
+        UiTest::TearDown();
+    }
+
+    Names takeNames() {
+        Names names;
+        for (auto& p : posts) names.push_back(p.name);
+        posts.clear();
+        return names;
+    }
+
+    struct Post {
+        std::string name;
+        double at;
+        Json frameEnd;
+    };
+
+    std::shared_ptr<Window> window;
+    std::shared_ptr<View> bar;
+    std::shared_ptr<Button> continueButton;
+    int continueTaps = 0;
+    std::vector<foundation::NotificationObserver> observers;
+    std::vector<Post> posts;
+};
+
+TEST_F(KeyboardTest, ChangeFrameNotificationsFrameTheShowAndHideSequences) {
+    auto field = View::make<TextField>(Rect{20, 100, 200, 30});
+    window->addSubview(field);
+    field->becomeFirstResponder();
+    EXPECT_EQ(takeNames(), (Names{Keyboard::willChangeFrameNotification, Keyboard::willShowNotification}));
+    advance(0.25);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].frameEnd, Json::parse("[0, 407, 375, 260]"));
+    EXPECT_EQ(takeNames(), (Names{Keyboard::didChangeFrameNotification, Keyboard::didShowNotification}));
+
+    field->resignFirstResponder();
+    advance(0.25);
+    ASSERT_EQ(posts.size(), 4u);
+    EXPECT_EQ(posts[0].frameEnd, Json::parse("[0, 667, 375, 260]"));
+    EXPECT_DOUBLE_EQ(posts[3].at - posts[0].at, 0.25);
+    EXPECT_EQ(takeNames(), (Names{Keyboard::willChangeFrameNotification, Keyboard::willHideNotification,
+                                  Keyboard::didChangeFrameNotification, Keyboard::didHideNotification}));
+    EXPECT_EQ(Keyboard::shared().window(), nullptr);
+}
+
+TEST_F(KeyboardTest, AccessoryOfAPlainResponderDocksAtTheBottomWhereFindersAndTapsReachIt) {
+    auto screen = View::make<StickyBarView>(bar);
+    screen->setFrame(window->bounds());
+    window->addSubview(screen);
+    ASSERT_TRUE(screen->becomeFirstResponder());
+
+    // No keyboard: only the 44-point bar, across the screen's width at its bottom edge.
+    EXPECT_EQ(posts.at(0).frameEnd, Json::parse("[0, 623, 375, 44]"));
+    EXPECT_EQ(Keyboard::shared().systemKeyboardView(), nullptr);
+    auto keyboardWindow = Keyboard::shared().window();
+    ASSERT_NE(keyboardWindow, nullptr);
+    EXPECT_EQ(finders::byIdentifier(*keyboardWindow, "continueBar"), bar.get());
+    EXPECT_EQ(bar->convertRectTo(bar->bounds(), nullptr), (Rect{0, 623, 375, 44}));
+    EXPECT_TRUE(finders::isVisible(*continueButton));
+
+    // A finger aimed through the application's window lands on the bar's button; elsewhere the
+    // keyboard window lets touches through to the screen below.
+    TouchDriver touches(window);
+    touches.tap(*continueButton);
+    EXPECT_EQ(continueTaps, 1);
+    EXPECT_EQ(keyboardWindow->hitTest({200, 300}), nullptr);
+
+    // Clearing the flag and reloading takes the bar away; setting it brings it back.
+    posts.clear();
+    screen->showsBar = false;
+    screen->reloadInputViews();
+    EXPECT_EQ(takeNames(), (Names{Keyboard::willChangeFrameNotification, Keyboard::willHideNotification}));
+    advance(0.25);
+    EXPECT_EQ(bar->superview(), nullptr);
+    EXPECT_EQ(Keyboard::shared().window(), nullptr);
+    screen->showsBar = true;
+    screen->reloadInputViews();
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+    EXPECT_EQ(bar->window(), Keyboard::shared().window().get());
+
+    // Resigning hides it; reloading when not first responder shows nothing.
+    screen->resignFirstResponder();
+    advance(0.25);
+    screen->reloadInputViews();
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    EXPECT_EQ(bar->superview(), nullptr);
+}
+
+TEST_F(KeyboardTest, InputViewReplacesTheKeyboardUnderTheAccessory) {
+    struct Case {
+        const char* name;
+        bool inputView;
+        bool accessory;
+        Rect frame;
+    };
+    const Case cases[] = {
+        {"keyboard", false, false, {0, 407, 375, 260}},
+        {"keyboard and accessory", false, true, {0, 363, 375, 304}},
+        {"input view", true, false, {0, 451, 375, 216}},
+        {"input view and accessory", true, true, {0, 407, 375, 260}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto field = View::make<TextField>(Rect{20, 100, 200, 30});
+        window->addSubview(field);
+        auto picker = View::make<View>(Rect{0, 0, 320, 216});
+        if (c.inputView) field->setInputView(picker);
+        if (c.accessory) field->setInputAccessoryView(bar);
+        field->becomeFirstResponder();
+        EXPECT_EQ(Keyboard::shared().frame(), c.frame);
+        View* input = c.inputView ? picker.get() : Keyboard::shared().systemKeyboardView();
+        ASSERT_NE(input, nullptr);
+        // The input view fills the keyboard below the accessory, at the screen's width.
+        const Float accessoryHeight = c.accessory ? 44 : 0;
+        EXPECT_EQ(input->convertRectTo(input->bounds(), nullptr),
+                  (Rect{0, c.frame.minY() + accessoryHeight, 375, c.frame.height() - accessoryHeight}));
+        if (c.accessory) {
+            EXPECT_EQ(bar->convertRectTo(bar->bounds(), nullptr), (Rect{0, c.frame.minY(), 375, 44}));
+        }
+        field->resignFirstResponder();
+        advance(0.25);
+        field->removeFromSuperview();
+    }
+}
+
+TEST_F(KeyboardTest, FocusMovingFromADockedBarToAFieldKeepsTheKeyboardUp) {
+    auto screen = View::make<StickyBarView>(bar);
+    screen->setFrame(window->bounds());
+    window->addSubview(screen);
+    auto field = View::make<TextField>(Rect{20, 100, 200, 30});
+    screen->addSubview(field);
+    screen->becomeFirstResponder();
+    advance(0.25);
+    posts.clear();
+
+    field->becomeFirstResponder();
+    EXPECT_EQ(takeNames(), (Names{Keyboard::willChangeFrameNotification, Keyboard::willShowNotification}));
+    EXPECT_EQ(Keyboard::shared().frame(), (Rect{0, 407, 375, 260}));
+    EXPECT_EQ(bar->superview(), nullptr);
+    EXPECT_EQ(Keyboard::shared().owner(), field.get());
+
+    // Back to the plain responder: the keyboard shrinks to its bar.
+    screen->becomeFirstResponder();
+    EXPECT_EQ(takeNames(), (Names{Keyboard::willChangeFrameNotification, Keyboard::willShowNotification}));
+    EXPECT_EQ(Keyboard::shared().frame(), (Rect{0, 623, 375, 44}));
+    EXPECT_FALSE(field->isEditing());
+}
+
+}  // namespace
+}  // namespace kartova::ui

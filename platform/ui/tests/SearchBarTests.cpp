@@ -1,0 +1,122 @@
+#include "UiTest.hpp"
+
+#include "ui/app/Window.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/controls/SearchBar.hpp"
+#include "ui/testkit/CallLog.hpp"
+#include "ui/testkit/KeyboardDriver.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+#include "ui/text/TextField.hpp"
+
+#include <string>
+#include <vector>
+
+namespace kartova::ui {
+namespace {
+
+using Entries = std::vector<std::string>;
+
+class LoggingSearchDelegate : public SearchBarDelegate {
+public:
+    explicit LoggingSearchDelegate(CallLog* log) : log_(log) {}
+    bool searchBarShouldBeginEditing(SearchBar&) override { return say("shouldBegin", allowBegin); }
+    void searchBarTextDidBeginEditing(SearchBar&) override { log_->record("didBegin"); }
+    bool searchBarShouldEndEditing(SearchBar&) override { return say("shouldEnd", true); }
+    void searchBarTextDidEndEditing(SearchBar&) override { log_->record("didEnd"); }
+    bool searchBarShouldChangeText(SearchBar&, TextRange range, const std::string& s) override {
+        return say("shouldChange(" + std::to_string(range.location) + ",'" + s + "')", s != "#");
+    }
+    void searchBarTextDidChange(SearchBar&, const std::string& text) override { log_->record("didChange(" + text + ")"); }
+    void searchBarSearchButtonClicked(SearchBar& bar) override { log_->record("search(" + bar.text() + ")"); }
+    void searchBarCancelButtonClicked(SearchBar&) override { log_->record("cancel"); }
+
+    bool allowBegin = true;
+
+private:
+    bool say(const std::string& what, bool answer) {
+        log_->record(what);
+        return answer;
+    }
+    CallLog* log_;
+};
+
+class SearchBarTest : public test::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        window = std::make_shared<Window>();
+        window->makeKeyAndVisible();
+        bar = View::make<SearchBar>();
+        bar->setFrame({0, 100, 375, SearchBar::kHeight});
+        bar->setDelegate(&delegate);
+        window->addSubview(bar);
+        window->layoutIfNeeded();
+    }
+
+    std::shared_ptr<Window> window;
+    std::shared_ptr<SearchBar> bar;
+    CallLog log;
+    LoggingSearchDelegate delegate{&log};
+    KeyboardDriver keys;
+};
+
+TEST_F(SearchBarTest, TheInnerFieldsEventsReachTheDelegateInOrder) {
+    TouchDriver(window).tap(bar->searchTextField());
+    EXPECT_EQ(log.take(), (Entries{"shouldBegin", "didBegin"}));
+
+    keys.type("a#b");
+    EXPECT_EQ(log.take(), (Entries{"shouldChange(0,'a')", "didChange(a)", "shouldChange(1,'#')", "shouldChange(1,'b')",
+                                   "didChange(ab)"}));
+    keys.deleteBackward();
+    keys.paste("cd");
+    EXPECT_EQ(log.take(), (Entries{"shouldChange(1,'')", "didChange(a)", "shouldChange(1,'cd')", "didChange(acd)"}));
+
+    // The search key reports and keeps editing.
+    keys.pressReturn();
+    EXPECT_EQ(log.take(), (Entries{"search(acd)"}));
+    EXPECT_TRUE(bar->searchTextField().isEditing());
+
+    // The clear button is a change of the shopper's; text from code is not.
+    TouchDriver(window).tap(bar->searchTextField().clearButton());
+    EXPECT_EQ(log.take(), (Entries{"didChange()"}));
+    bar->setText("milk");
+    EXPECT_TRUE(log.empty());
+
+    ASSERT_TRUE(bar->resignFirstResponder());
+    EXPECT_EQ(log.take(), (Entries{"shouldEnd", "didEnd"}));
+}
+
+TEST_F(SearchBarTest, ShouldBeginCanKeepTheBarFromEditing) {
+    delegate.allowBegin = false;
+    EXPECT_FALSE(bar->becomeFirstResponder());
+    EXPECT_EQ(log.take(), (Entries{"shouldBegin"}));
+    EXPECT_FALSE(bar->searchTextField().isEditing());
+    EXPECT_FALSE(keys.type("x"));
+}
+
+TEST_F(SearchBarTest, CancelButtonShowsBesideTheFieldAndOnlyReports) {
+    EXPECT_TRUE(bar->cancelButton().isHidden());
+    EXPECT_EQ(bar->searchTextField().frame(), (Rect{8, 8, 359, 40}));
+
+    bar->setShowsCancelButton(true, true);
+    EXPECT_FALSE(bar->cancelButton().isHidden());
+    EXPECT_EQ(bar->searchTextField().frame(), (Rect{8, 8, 295, 40}));
+    EXPECT_EQ(bar->cancelButton().frame(), (Rect{303, 8, SearchBar::kCancelButtonWidth, 40}));
+
+    bar->becomeFirstResponder();
+    keys.type("eggs");
+    log.clear();
+    advance(0.3);
+    TouchDriver(window).tap(bar->cancelButton());
+    EXPECT_EQ(log.take(), (Entries{"cancel"}));
+    EXPECT_EQ(bar->text(), "eggs");
+    EXPECT_TRUE(bar->searchTextField().isEditing());
+
+    bar->setShowsCancelButton(false);
+    window->layoutIfNeeded();
+    EXPECT_TRUE(bar->cancelButton().isHidden());
+    EXPECT_EQ(bar->searchTextField().frame(), (Rect{8, 8, 359, 40}));
+}
+
+}  // namespace
+}  // namespace kartova::ui
