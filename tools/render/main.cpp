@@ -23,16 +23,16 @@ namespace {
 using kartova::ui::DeviceProfile;
 using kartova::ui::ScreenRegistry;
 
-void listNames() {
-    std::fprintf(stderr, "scenes:");
-    for (const auto& name : kartova::render::sceneNames()) std::fprintf(stderr, " %s", name.c_str());
-    std::fprintf(stderr, "\nscreens:");
+void listNames(std::FILE* out) {
+    std::fprintf(out, "scenes:");
+    for (const auto& name : kartova::render::sceneNames()) std::fprintf(out, " %s", name.c_str());
+    std::fprintf(out, "\nscreens:");
     for (const auto& [storyboard, identifier] : ScreenRegistry::shared().screenNames()) {
-        std::fprintf(stderr, " %s/%s", storyboard.c_str(), identifier.c_str());
+        std::fprintf(out, " %s/%s", storyboard.c_str(), identifier.c_str());
     }
-    std::fprintf(stderr, "\ndevices:");
-    for (const auto& device : DeviceProfile::all()) std::fprintf(stderr, " %s", device.name.c_str());
-    std::fprintf(stderr, "\n");
+    std::fprintf(out, "\ndevices:");
+    for (const auto& device : DeviceProfile::all()) std::fprintf(out, " %s", device.name.c_str());
+    std::fprintf(out, "\n");
 }
 
 int usage() {
@@ -41,7 +41,7 @@ int usage() {
                  "       render --list\n"
                  "A screen is named Storyboard/Identifier, or by its identifier alone when that is unique;\n"
                  "it is drawn with its fixture data once its appearance has settled.\n");
-    listNames();
+    listNames(stderr);
     return 2;
 }
 
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     kartova::tools::registerRenderableScreens(ScreenRegistry::shared());
 
     if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
-        listNames();
+        listNames(stdout);
         return 0;
     }
     if (argc < 3) return usage();
