@@ -82,6 +82,27 @@ TEST_F(CollectionFlipTest, ItemZeroSitsAtTheRightOnlyWhenFlippedRightToLeft) {
     }
 }
 
+TEST_F(CollectionFlipTest, VerticalFlowIsMirroredOnceWhetherOrNotItFlips) {
+    // Three 100-point items per line of a 320-point view: item 0 starts the line on the right.
+    for (const bool flips : {false, true}) {
+        SCOPED_TRACE(flips ? "flips" : "mirrors itself");
+        auto layout = std::make_shared<CollectionViewFlowLayout>();
+        layout->setItemSize({100, 100});
+        layout->setFlipsHorizontallyInOppositeLayoutDirection(flips);
+        auto cv = View::make<CollectionView>(Rect{0, 0, 320, 400}, layout);
+        cv->registerClass<CollectionViewCell>("cell");
+        cv->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
+        cv->setDataSource(&items);
+        window->addSubview(cv);
+        cv->layoutIfNeeded();
+        EXPECT_EQ(itemX(*cv, 0), 220);
+        EXPECT_EQ(itemX(*cv, 2), 0);
+        EXPECT_EQ(itemX(*cv, 3), 220);  // the next line starts on the right again
+        EXPECT_EQ(cv->contentOffset().x, 0);
+        cv->removeFromSuperview();
+    }
+}
+
 TEST_F(CollectionFlipTest, PagingAndScrollToItemAgreeWhenFlipped) {
     auto cv = strip(std::make_shared<CollectionViewFlowLayout>(), 320, true, true);
     cv->setPagingEnabled(true);
