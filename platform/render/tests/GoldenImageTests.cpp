@@ -2,39 +2,11 @@
 
 #include "render/PangoTextMeasurer.hpp"
 #include "render/Scenes.hpp"
+#include "support/GoldenImage.hpp"
 #include "ui/views/View.hpp"
-
-#include <cstdlib>
 
 namespace kartova::render::test {
 namespace {
-
-// Set to regenerate the golden images from what renders now.
-constexpr const char* kUpdateVariable = "KARTOVA_UPDATE_GOLDEN";
-// Antialiasing and font versions move edges a little between machines.
-constexpr int kChannelTolerance = 24;
-constexpr double kMaxDifferingShare = 0.002;
-
-struct Difference {
-    bool sameSize = false;
-    std::size_t differing = 0;
-    int largest = 0;
-};
-
-Difference compare(const ui::Image& actual, const ui::Image& expected) {
-    Difference d;
-    d.sameSize = actual.pixelWidth() == expected.pixelWidth() && actual.pixelHeight() == expected.pixelHeight();
-    if (!d.sameSize) return d;
-    const auto& a = actual.pixels();
-    const auto& e = expected.pixels();
-    for (std::size_t i = 0; i < a.size(); i += 4) {
-        int worst = 0;
-        for (std::size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(int(a[i + c]) - int(e[i + c])));
-        d.largest = std::max(d.largest, worst);
-        if (worst > kChannelTolerance) ++d.differing;
-    }
-    return d;
-}
 
 class GoldenImageTest : public RenderTest, public ::testing::WithParamInterface<std::string> {
 protected:
@@ -54,29 +26,8 @@ TEST_P(GoldenImageTest, MatchesTheGoldenImage) {
     ASSERT_TRUE(scene);
     auto image = renderView(*scene, {.scale = 2});
     ASSERT_TRUE(image);
-
-    const std::filesystem::path golden = std::filesystem::path(KARTOVA_RENDER_GOLDEN_DIR) / (name + ".png");
-    if (std::getenv(kUpdateVariable) != nullptr) {
-        ASSERT_TRUE(writePng(*image, golden));
-        std::printf("updated %s\n", golden.c_str());
-        return;
-    }
-    const auto expected = ui::Image::fromFile(golden);
-    const Difference difference = expected ? compare(*image, *expected) : Difference{};
-    const std::size_t allowed = std::size_t(kMaxDifferingShare * image->pixelWidth() * image->pixelHeight());
-    if (expected && difference.sameSize && difference.differing <= allowed) return;
-
-    const std::filesystem::path actual = std::filesystem::path(KARTOVA_RENDER_ACTUAL_DIR) / (name + ".png");
-    ASSERT_TRUE(writePng(*image, actual));
-    if (!expected) {
-        FAIL() << "no golden image " << golden << "; this run's image is " << actual << " (set " << kUpdateVariable
-               << "=1 to accept it)";
-    }
-    FAIL() << name << " differs from " << golden << ": "
-           << (difference.sameSize ? std::to_string(difference.differing) + " pixels beyond tolerance, largest "
-                                         "channel difference " + std::to_string(difference.largest)
-                                   : std::string("sizes differ"))
-           << "; see " << actual;
+    EXPECT_TRUE(kartova::test::matchesGolden(*image, std::filesystem::path(KARTOVA_RENDER_GOLDEN_DIR) / (name + ".png"),
+                                             KARTOVA_RENDER_ACTUAL_DIR));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenImageTest, ::testing::ValuesIn(sceneNames()),
@@ -87,6 +38,20 @@ INSTANTIATE_TEST_SUITE_P(Scenes, GoldenImageTest, ::testing::ValuesIn(sceneNames
                          });
 
 TEST(SceneTest, UnknownNameGivesNoScene) { EXPECT_EQ(makeScene("no-such-scene"), nullptr); }
+
+TEST(GoldenCompareTest, CountsPixelsBeyondTheTolerance) {
+    auto image = [](std::initializer_list<int> reds) {
+        std::vector<std::uint8_t> px;
+        for (int r : reds) px.insert(px.end(), {std::uint8_t(r), 0, 0, 255});
+        return ui::Image(4, 1, std::move(px));
+    };
+    const auto expected = image({100, 100, 100, 100});
+    const auto d = kartova::test::compareImages(image({100, 124, 125, 200}), expected);
+    EXPECT_TRUE(d.sameSize);
+    EXPECT_EQ(d.differing, 2u);  // 24 is within the tolerance, 25 and 100 are not
+    EXPECT_EQ(d.largest, 100);
+    EXPECT_FALSE(kartova::test::compareImages(ui::Image(2, 2, std::vector<std::uint8_t>(16)), expected).sameSize);
+}
 
 }  // namespace
 }  // namespace kartova::render::test

@@ -3,6 +3,9 @@
 #include "foundation/Log.hpp"
 #include "ui/controllers/NavigationController.hpp"
 
+#include <set>
+#include <stdexcept>
+
 namespace kartova::ui {
 
 ScreenRegistry& ScreenRegistry::shared() {
@@ -75,6 +78,76 @@ std::shared_ptr<View> ScreenRegistry::loadNib(const std::string& name, std::any 
     return view;
 }
 
+void ScreenRegistry::logNibTypeMismatch(const std::string& name, const View& view) {
+    foundation::log(foundation::LogLevel::error,
+                    "Nib '" + name + "' starts with a " + view.typeName() + ", not the type asked for");
+}
+
+void ScreenRegistry::registerStoryboard(const std::string& storyboard, const std::vector<ScreenEntry>& screens,
+                                        const std::vector<SegueEntry>& segues) {
+    const auto fail = [&](const std::string& why) {
+        throw std::invalid_argument("storyboard '" + storyboard + "': " + why);
+    };
+    std::set<std::string> ids;
+    int initials = 0;
+    for (const auto& screen : screens) {
+        if (!ids.insert(screen.identifier).second) fail("screen '" + screen.identifier + "' is listed twice");
+        if (!screen.factory) fail("screen '" + screen.identifier + "' has no factory");
+        if (screen.initial) ++initials;
+    }
+    if (initials > 1) fail("more than one initial screen");
+    for (const auto& segue : segues) {
+        for (const auto* end : {&segue.source, &segue.destination}) {
+            if (!ids.contains(*end)) fail("segue '" + segue.identifier + "' names the unknown screen '" + *end + "'");
+        }
+        if (segue.kind == SegueKind::custom && !segue.perform) fail("custom segue '" + segue.identifier + "' has no perform");
+    }
+    for (const auto& screen : screens) {
+        registerScreen(storyboard, screen.identifier, screen.factory, screen.builder, screen.initial);
+    }
+    for (const auto& segue : segues) {
+        registerSegue(storyboard, segue.source, segue.identifier, segue.destination, segue.kind, segue.perform);
+    }
+}
+
+void ScreenRegistry::registerFixture(const std::string& storyboard, const std::string& identifier, Fixture fixture) {
+    fixtures_[key(storyboard, identifier)] = std::move(fixture);
+}
+
+std::vector<std::pair<std::string, std::string>> ScreenRegistry::screenNames() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [k, screen] : screens_) {
+        const auto cut = k.find('\n');
+        out.emplace_back(k.substr(0, cut), k.substr(cut + 1));
+    }
+    return out;
+}
+
+std::optional<std::pair<std::string, std::string>> ScreenRegistry::resolveScreenName(std::string_view name) const {
+    if (const auto slash = name.find('/'); slash != std::string_view::npos) {
+        std::pair<std::string, std::string> found{std::string(name.substr(0, slash)), std::string(name.substr(slash + 1))};
+        if (hasScreen(found.first, found.second)) return found;
+        return std::nullopt;
+    }
+    std::optional<std::pair<std::string, std::string>> found;
+    for (auto& entry : screenNames()) {
+        if (entry.second != name) continue;
+        if (found) return std::nullopt;
+        found = std::move(entry);
+    }
+    return found;
+}
+
+std::shared_ptr<ViewController> ScreenRegistry::instantiateWithFixture(const std::string& storyboard,
+                                                                       const std::string& identifier) {
+    auto controller = instantiateViewController(storyboard, identifier);
+    if (!controller) return nullptr;
+    if (const auto it = fixtures_.find(key(storyboard, identifier)); it != fixtures_.end() && it->second) {
+        it->second(*controller);
+    }
+    return controller;
+}
+
 void ScreenRegistry::performSegue(ViewController& source, const std::string& identifier, std::any sender) {
     const auto it = segues_.find(key(key(source.storyboardName(), source.restorationIdentifier()), identifier));
     if (it == segues_.end()) {
@@ -102,6 +175,7 @@ void ScreenRegistry::reset() {
     initial_.clear();
     nibs_.clear();
     segues_.clear();
+    fixtures_.clear();
 }
 
 }  // namespace kartova::ui

@@ -6,7 +6,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kartova::ui {
 
@@ -38,13 +42,44 @@ private:
 /// Segues are registered per storyboard, source screen and identifier: performing one makes the
 /// destination, asks the source's shouldPerformSegue, calls its prepareForSegue, then shows
 /// (pushes in the navigation controller, else presents), presents, or runs a custom perform.
+///
+/// Naming: storyboards and screen identifiers are registered exactly as the screens' callers
+/// spell them; a nib is named after the class of its first view (a cell class
+/// "ProductCell" comes from the nib "ProductCell"). View builders fill the owner's outlets
+/// (Outlets) so the screen finds its views by name.
+///
+/// A fixture prepares a freshly made screen with sample data, so that a screen can be shown
+/// and drawn on its own (the render tool, screen tests).
 class ScreenRegistry {
 public:
     using ControllerFactory = std::function<std::shared_ptr<ViewController>()>;
     using ViewBuilder = std::function<std::shared_ptr<View>(ViewController& owner)>;
     using NibBuilder = std::function<std::shared_ptr<View>(std::any& owner)>;
+    using Fixture = std::function<void(ViewController& screen)>;
     enum class SegueKind { show, present, custom };
     using CustomPerform = std::function<void(StoryboardSegue& segue)>;
+
+    /// One screen of a storyboard table.
+    struct ScreenEntry {
+        std::string identifier;
+        ControllerFactory factory;
+        ViewBuilder builder = nullptr;
+        bool initial = false;
+    };
+    /// One segue of a storyboard table, between two screens of the same table.
+    struct SegueEntry {
+        std::string source;
+        std::string identifier;
+        std::string destination;
+        SegueKind kind = SegueKind::show;
+        CustomPerform perform = nullptr;
+    };
+
+    /// A factory making a T with its default constructor.
+    template <typename T>
+    static ControllerFactory factoryOf() {
+        return [] { return std::make_shared<T>(); };
+    }
 
     static ScreenRegistry& shared();
 
@@ -53,6 +88,22 @@ public:
     void registerNib(const std::string& name, NibBuilder builder);
     void registerSegue(const std::string& storyboard, const std::string& source, const std::string& identifier,
                        const std::string& destination, SegueKind kind = SegueKind::show, CustomPerform perform = nullptr);
+
+    /// Registers a whole storyboard from one table. Throws std::invalid_argument (registering
+    /// nothing) when an identifier repeats, more than one screen is initial, a screen has no
+    /// factory, or a segue names a screen the table does not hold.
+    void registerStoryboard(const std::string& storyboard, const std::vector<ScreenEntry>& screens,
+                            const std::vector<SegueEntry>& segues = {});
+
+    void registerFixture(const std::string& storyboard, const std::string& identifier, Fixture fixture);
+    /// Every registered screen as (storyboard, identifier), sorted.
+    std::vector<std::pair<std::string, std::string>> screenNames() const;
+    /// "Storyboard/Identifier", or an identifier registered in one storyboard only; nullopt for
+    /// an unknown or ambiguous name.
+    std::optional<std::pair<std::string, std::string>> resolveScreenName(std::string_view name) const;
+    /// The screen made as instantiateViewController does, then prepared by its fixture (if any).
+    std::shared_ptr<ViewController> instantiateWithFixture(const std::string& storyboard,
+                                                           const std::string& identifier);
 
     bool hasScreen(const std::string& storyboard, const std::string& identifier) const;
     /// nullptr (with a log line) for an unknown name.
@@ -65,6 +116,15 @@ public:
     }
     /// The nib's view tree (awakened); `owner` is handed to the builder for its outlets.
     std::shared_ptr<View> loadNib(const std::string& name, std::any owner = {});
+    /// The nib's first view when it is a T; nullptr when it is not (or there is no such nib).
+    template <typename T>
+    std::shared_ptr<T> loadNib(const std::string& name, std::any owner = {}) {
+        auto view = loadNib(name, std::move(owner));
+        auto typed = std::dynamic_pointer_cast<T>(view);
+        if (view && !typed) logNibTypeMismatch(name, *view);
+        return typed;
+    }
+    bool hasNib(const std::string& name) const { return nibs_.count(name) > 0; }
 
     /// Used by ViewController::performSegue.
     void performSegue(ViewController& source, const std::string& identifier, std::any sender);
@@ -82,11 +142,13 @@ private:
         CustomPerform perform;
     };
     static std::string key(const std::string& a, const std::string& b) { return a + '\n' + b; }
+    static void logNibTypeMismatch(const std::string& name, const View& view);
 
     std::map<std::string, Screen> screens_;
     std::map<std::string, std::string> initial_;
     std::map<std::string, NibBuilder> nibs_;
     std::map<std::string, Segue> segues_;
+    std::map<std::string, Fixture> fixtures_;
 };
 
 /// Calls awakeFromNib on every view of the tree, parents first.

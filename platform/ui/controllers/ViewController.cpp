@@ -7,6 +7,7 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/TabBarController.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "ui/views/Outlets.hpp"
 
 #include <algorithm>
 
@@ -27,6 +28,16 @@ StatusBarAppearance& StatusBarAppearance::shared() {
 }
 
 ViewController::ViewController() = default;
+
+Outlets& ViewController::outlets() {
+    if (!outlets_) outlets_ = std::make_unique<Outlets>();
+    return *outlets_;
+}
+
+std::any* ViewController::attached(const void* key) {
+    const auto it = attached_.find(key);
+    return it == attached_.end() ? nullptr : &it->second;
+}
 
 ViewController::~ViewController() {
     if (view_ && view_->owningResponder() == this) view_->setOwningResponder(nullptr);

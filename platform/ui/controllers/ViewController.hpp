@@ -6,6 +6,7 @@
 
 #include <any>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 namespace kartova::ui {
 
 class NavigationController;
+class Outlets;
 class TabBarController;
 class StoryboardSegue;
 class ScreenRegistry;
@@ -169,6 +171,12 @@ public:
     const std::string& storyboardName() const { return storyboard_; }
     /// What the default loadView builds the view with (the registry's description of the screen).
     void setViewBuilder(std::function<std::shared_ptr<View>(ViewController&)> builder) { viewBuilder_ = std::move(builder); }
+    /// The screen's named views (see Outlets); the registry's view builders fill it.
+    Outlets& outlets();
+    /// State other code attaches to this controller under its own key (the address of a
+    /// static); it lives as long as the controller.
+    std::any* attached(const void* key);
+    void attach(const void* key, std::any value) { attached_[key] = std::move(value); }
     void setPresentationLinks(ViewController* presenting, std::shared_ptr<ViewController> presented);
 
 private:
@@ -202,6 +210,8 @@ private:
     ScreenRegistry* registry_ = nullptr;
     std::string storyboard_;
     std::function<std::shared_ptr<View>(ViewController&)> viewBuilder_;
+    std::unique_ptr<Outlets> outlets_;
+    std::map<const void*, std::any> attached_;
 };
 
 }  // namespace kartova::ui

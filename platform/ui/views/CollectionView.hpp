@@ -84,6 +84,10 @@ public:
     void registerSupplementaryClass(const std::string& kind, const std::string& reuseIdentifier) {
         registerSupplementaryView(kind, reuseIdentifier, [] { return std::make_shared<View>(); });
     }
+    /// Cells from the nib `nibName` of the shared screen registry (its first view a cell).
+    void registerNib(const std::string& reuseIdentifier, const std::string& nibName) {
+        registerCellNib(reuseIdentifier, nibName);
+    }
     /// A recycled cell of the identifier (prepared for reuse) or a new one; throws
     /// std::invalid_argument for an identifier nothing was registered under.
     std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& reuseIdentifier,

@@ -3,6 +3,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Log.hpp"
 #include "ui/animation/Animation.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 
 #include <algorithm>
@@ -279,9 +280,54 @@ bool CollectionViewCore::isValid(const IndexPath& p) { return p.item >= 0 && p.i
 void CollectionViewCore::prepareLayout() {
     ensureLoaded();
     if (!layout_ || !layout_->isInvalidated()) return;
+    // Where the layout saw the visible rectangle, so a flipped view keeps its distance from the
+    // right end (the layout's start) when the content grows or shrinks.
+    const double layoutX = flipped_ ? flippedOffset(contentOffset()).x : contentOffset().x;
     layout_->prepareIfNeeded();
+    flipped_ = layout_->flipsHorizontallyInOppositeLayoutDirection() &&
+               effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
     setContentSize(layout_->collectionViewContentSize());
+    if (flipped_) {
+        const double wanted = flipWidth() - bounds().width() - layoutX;
+        const double x = std::clamp(wanted, minimumContentOffset().x, maximumContentOffset().x);
+        if (x != contentOffset().x && !isDragging()) setContentOffset({x, contentOffset().y});
+    }
     didPrepareLayout();
+}
+
+double CollectionViewCore::flipWidth() const { return std::max(contentSize().width, bounds().width()); }
+
+Rect CollectionViewCore::flipped(const Rect& r) const {
+    if (!flipped_ || r.isNull()) return r;
+    return {flipWidth() - r.maxX(), r.minY(), r.width(), r.height()};
+}
+
+CollectionViewLayoutAttributes CollectionViewCore::flipped(CollectionViewLayoutAttributes a) const {
+    a.frame = flipped(a.frame);
+    return a;
+}
+
+std::optional<CollectionViewLayoutAttributes> CollectionViewCore::flipped(
+    std::optional<CollectionViewLayoutAttributes> a) const {
+    if (a) a->frame = flipped(a->frame);
+    return a;
+}
+
+Point CollectionViewCore::flippedOffset(const Point& offset) const {
+    if (!flipped_) return offset;
+    return {flipWidth() - bounds().width() - offset.x, offset.y};
+}
+
+std::vector<CollectionViewLayoutAttributes> CollectionViewCore::layoutElements(const Rect& rect) const {
+    auto all = layout_->layoutAttributesForElements(flipped(rect));
+    if (flipped_) {
+        for (auto& a : all) a.frame = flipped(a.frame);
+    }
+    return all;
+}
+
+std::optional<CollectionViewLayoutAttributes> CollectionViewCore::layoutItem(const IndexPath& indexPath) const {
+    return flipped(layout_->layoutAttributesForItem(indexPath));
 }
 
 void CollectionViewCore::reloadData() {
@@ -309,6 +355,25 @@ void CollectionViewCore::registerCell(const std::string& reuseIdentifier, ViewFa
 void CollectionViewCore::registerSupplementaryView(const std::string& kind, const std::string& reuseIdentifier,
                                                    ViewFactory factory) {
     supplementaryFactories_[kind + "\n" + reuseIdentifier] = std::move(factory);
+}
+
+namespace {
+
+CollectionViewCore::ViewFactory nibFactory(std::string nibName) {
+    return [nibName = std::move(nibName)] {
+        return ScreenRegistry::shared().loadNib<CollectionReusableView>(nibName);
+    };
+}
+
+}  // namespace
+
+void CollectionViewCore::registerCellNib(const std::string& reuseIdentifier, const std::string& nibName) {
+    registerCell(reuseIdentifier, nibFactory(nibName));
+}
+
+void CollectionViewCore::registerSupplementaryNib(const std::string& kind, const std::string& reuseIdentifier,
+                                                  const std::string& nibName) {
+    registerSupplementaryView(kind, reuseIdentifier, nibFactory(nibName));
 }
 
 std::size_t CollectionViewCore::pooledViewCount() const {
@@ -418,19 +483,22 @@ void CollectionViewCore::updateVisible(bool animated) {
     if (updatingVisible_ || !layout_) return;
     updatingVisible_ = true;
     ensureLoaded();
-    const Rect visible = bounds();
-    if (!(visible == lastBounds_)) {
+    if (const Rect now = bounds(); !(now == lastBounds_)) {
         // A layout prepared while the view had no size is prepared again once it has one.
-        const bool gotSize = !lastBounds_.isNull() && lastBounds_.isEmpty() && !visible.isEmpty();
-        if (!lastBounds_.isNull() && (gotSize || layout_->shouldInvalidateLayout(visible))) layout_->invalidateLayout();
-        lastBounds_ = visible;
+        const bool gotSize = !lastBounds_.isNull() && lastBounds_.isEmpty() && !now.isEmpty();
+        if (!lastBounds_.isNull() && (gotSize || layout_->shouldInvalidateLayout(flipped(now)))) {
+            layout_->invalidateLayout();
+        }
     }
     prepareLayout();
+    // Preparing may move a flipped view's offset.
+    const Rect visible = bounds();
+    lastBounds_ = visible;
 
     std::map<IndexPath, CollectionViewLayoutAttributes> wantCells;
     std::map<SupplementaryKey, CollectionViewLayoutAttributes> wantSupplementaries;
     if (visible.size.width > 0 && visible.size.height > 0) {
-        for (auto& a : layout_->layoutAttributesForElements(visible)) {
+        for (auto& a : layoutElements(visible)) {
             if (!overlaps(a.frame, visible)) continue;
             if (a.category == ElementCategory::cell) {
                 if (isValid(a.indexPath)) wantCells.emplace(a.indexPath, std::move(a));
@@ -451,7 +519,7 @@ void CollectionViewCore::updateVisible(bool animated) {
         it = cells_.erase(it);
         if (animated) {
             // A surviving cell that leaves the bounds moves to its new place before it goes.
-            if (auto target = layout_->layoutAttributesForItem(ip)) {
+            if (auto target = layoutItem(ip)) {
                 leaving_.push_back({Shown{shown.view, *target}, false});
                 continue;
             }
@@ -545,7 +613,7 @@ void CollectionViewCore::deliverNotes() {
 CollectionViewLayoutAttributes CollectionViewCore::appearingAttributes(const IndexPath& indexPath,
                                                                        const CollectionViewLayoutAttributes& final,
                                                                        int) {
-    if (auto a = layout_->initialLayoutAttributesForAppearingItem(indexPath)) return *a;
+    if (auto a = layout_->initialLayoutAttributesForAppearingItem(indexPath)) return flipped(*a);
     auto a = final;
     a.alpha = 0;
     return a;
@@ -553,7 +621,7 @@ CollectionViewLayoutAttributes CollectionViewCore::appearingAttributes(const Ind
 
 CollectionViewLayoutAttributes CollectionViewCore::disappearingAttributes(
     const IndexPath& oldIndexPath, const CollectionViewLayoutAttributes& current, int) {
-    if (auto a = layout_->finalLayoutAttributesForDisappearingItem(oldIndexPath)) return *a;
+    if (auto a = layout_->finalLayoutAttributesForDisappearingItem(oldIndexPath)) return flipped(*a);
     auto a = current;
     a.alpha = 0;
     return a;
@@ -678,8 +746,9 @@ void CollectionViewCore::commitChanges(std::function<void(bool)> completion) {
         items.push_back(item);
     }
 
+    // Kept in the layout's space (as it was before the update), for the layout to read.
     before_.clear();
-    for (const auto& [ip, shown] : cells_) before_[ip] = shown.attributes;
+    for (const auto& [ip, shown] : cells_) before_[ip] = flipped(shown.attributes);
     counts_ = newCounts;
 
     std::set<IndexPath> selected;
@@ -733,7 +802,7 @@ void CollectionViewCore::commitChanges(std::function<void(bool)> completion) {
     updatingVisible_ = true;
     prepareLayout();
     const Point min = minimumContentOffset(), max = maximumContentOffset();
-    const Point wanted = layout_->targetContentOffsetAfterUpdate(contentOffset());
+    const Point wanted = flippedOffset(layout_->targetContentOffsetAfterUpdate(flippedOffset(contentOffset())));
     const Point clamped{std::clamp(wanted.x, min.x, std::max(min.x, max.x)), std::clamp(wanted.y, min.y, std::max(min.y, max.y))};
     updatingVisible_ = false;
     if (!(clamped == contentOffset())) {
@@ -802,7 +871,7 @@ std::optional<IndexPath> CollectionViewCore::itemAt(const Point& point) {
     if (!layout_) return std::nullopt;
     prepareLayout();
     std::optional<CollectionViewLayoutAttributes> best;
-    for (auto& a : layout_->layoutAttributesForElements(Rect{point.x - 0.5, point.y - 0.5, 1, 1})) {
+    for (auto& a : layoutElements(Rect{point.x - 0.5, point.y - 0.5, 1, 1})) {
         if (a.category != ElementCategory::cell || a.hidden || !a.frame.contains(point) || !isValid(a.indexPath)) continue;
         if (!best || a.zIndex >= best->zIndex) best = std::move(a);
     }
@@ -813,7 +882,7 @@ std::optional<IndexPath> CollectionViewCore::itemAt(const Point& point) {
 std::optional<CollectionViewLayoutAttributes> CollectionViewCore::itemAttributes(const IndexPath& indexPath) {
     if (!layout_ || !isValid(indexPath)) return std::nullopt;
     prepareLayout();
-    return layout_->layoutAttributesForItem(indexPath);
+    return layoutItem(indexPath);
 }
 
 // --- Selection -----------------------------------------------------------------------------------
@@ -942,7 +1011,15 @@ void CollectionViewCore::scrollToRect(const Rect& rect, unsigned position, bool 
 Point CollectionViewCore::adjustedTargetContentOffset(const Point& proposed, const Point& velocity) {
     if (!layout_ || isPagingEnabled()) return proposed;
     prepareLayout();
-    return layout_->targetContentOffset(proposed, velocity);
+    if (!flipped_) return layout_->targetContentOffset(proposed, velocity);
+    const Point target = layout_->targetContentOffset(flippedOffset(proposed), {-velocity.x, velocity.y});
+    return flippedOffset(target);
+}
+
+Point CollectionViewCore::pagingOrigin() const {
+    // Pages count from the right end when the layout starts there.
+    if (!flipped_) return {};
+    return {maximumContentOffset().x, 0};
 }
 
 }  // namespace kartova::ui

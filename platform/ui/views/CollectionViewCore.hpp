@@ -107,6 +107,10 @@ public:
     // --- Registration and reuse --------------------------------------------------------------
     void registerCell(const std::string& reuseIdentifier, ViewFactory factory);
     void registerSupplementaryView(const std::string& kind, const std::string& reuseIdentifier, ViewFactory factory);
+    /// Views made from the shared screen registry's nib `nibName` (loaded at each dequeue that
+    /// needs a new view); a nib whose first view is not reusable makes the dequeue throw.
+    void registerCellNib(const std::string& reuseIdentifier, const std::string& nibName);
+    void registerSupplementaryNib(const std::string& kind, const std::string& reuseIdentifier, const std::string& nibName);
     bool isCellRegistered(const std::string& reuseIdentifier) const { return cellFactories_.contains(reuseIdentifier); }
     /// Cells and supplementary views waiting in the reuse pools.
     std::size_t pooledViewCount() const;
@@ -115,6 +119,9 @@ public:
     /// Lays out the visible elements now (prepares the layout when it was invalidated).
     void layoutVisibleElements();
     const std::shared_ptr<CollectionViewLayout>& layoutObject() const { return layout_; }
+    /// True when the layout's geometry is shown mirrored (its flip switch in a right-to-left
+    /// view), as of the last preparation.
+    bool isLayoutFlipped() const { return flipped_; }
 
     // --- Selection ---------------------------------------------------------------------------
     bool allowsSelection() const { return allowsSelection_; }
@@ -205,6 +212,7 @@ protected:
     // Scrolling.
     void scrollToRect(const Rect& rect, unsigned position, bool animated);
     Point adjustedTargetContentOffset(const Point& proposed, const Point& velocity) override;
+    Point pagingOrigin() const override;
 
     void didScroll() override;
 
@@ -217,6 +225,14 @@ private:
 
     void ensureLoaded();
     void prepareLayout();
+    // Between the layout's left-to-right space and this view's, when flipped (both ways alike).
+    double flipWidth() const;
+    Rect flipped(const Rect& r) const;
+    CollectionViewLayoutAttributes flipped(CollectionViewLayoutAttributes a) const;
+    std::optional<CollectionViewLayoutAttributes> flipped(std::optional<CollectionViewLayoutAttributes> a) const;
+    Point flippedOffset(const Point& offset) const;
+    std::vector<CollectionViewLayoutAttributes> layoutElements(const Rect& rect) const;
+    std::optional<CollectionViewLayoutAttributes> layoutItem(const IndexPath& indexPath) const;
     void updateVisible(bool animated);
     void apply(View& view, const CollectionViewLayoutAttributes& attributes);
     void endDisplayingCell(const IndexPath& indexPath, Shown shown);
@@ -232,6 +248,7 @@ private:
 
     std::shared_ptr<CollectionViewLayout> layout_;
     bool loaded_ = false;
+    bool flipped_ = false;
     bool updatingVisible_ = false;
     std::vector<long> counts_;
     Rect lastBounds_ = Rect::null();

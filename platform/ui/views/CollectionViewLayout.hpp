@@ -81,6 +81,18 @@ public:
     virtual std::optional<CollectionViewLayoutAttributes> layoutAttributesForSupplementaryView(
         const std::string& kind, const IndexPath& indexPath) const;
 
+    /// The flip switch. When it is on and the collection view lays out right to left, the
+    /// collection view mirrors this layout's geometry horizontally about its content width (or
+    /// its width, when wider): every attribute, the target offsets asked of the layout and the
+    /// rectangles and offsets handed to it. The layout itself keeps thinking left to right, so a
+    /// horizontal flow puts item 0 at the right and the content starts scrolled to the right end.
+    /// Subclasses may override it instead of setting it (read when the layout is prepared).
+    virtual bool flipsHorizontallyInOppositeLayoutDirection() const { return flipsHorizontally_; }
+    void setFlipsHorizontallyInOppositeLayoutDirection(bool flips) {
+        flipsHorizontally_ = flips;
+        invalidateLayout();
+    }
+
     /// Asked for every bounds change of the collection view (scrolling included).
     virtual bool shouldInvalidateLayout(const Rect& newBounds) const;
     /// Marks the geometry stale; the collection view prepares the layout again and lays out its
@@ -118,6 +130,7 @@ private:
     CollectionViewCore* host_ = nullptr;
     CollectionView* collectionView_ = nullptr;
     bool invalidated_ = true;
+    bool flipsHorizontally_ = false;
 };
 
 }  // namespace kartova::ui

@@ -37,7 +37,7 @@ void CollectionViewFlowLayout::prepare() {
     auto* host = hostView();
     if (!host) return;
     preparedSize_ = host->bounds().size;
-    mirrored_ = direction_ == ScrollDirection::vertical &&
+    mirrored_ = direction_ == ScrollDirection::vertical && !flipsHorizontallyInOppositeLayoutDirection() &&
                 host->effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
     CollectionView* cv = collectionView();
     auto* del = cv ? dynamic_cast<CollectionViewDelegateFlowLayout*>(cv->delegate()) : nullptr;

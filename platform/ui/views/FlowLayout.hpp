@@ -54,7 +54,8 @@ public:
 /// footers span the whole width (vertical) or height (horizontal) outside the section insets.
 /// Sections of uniform item size are answered by arithmetic; sections with per-item sizes are
 /// measured once per preparation and searched by bisection. In a right-to-left collection view a
-/// vertical layout mirrors its lines, so the first item sits at the right (read at preparation).
+/// vertical layout mirrors its lines, so the first item sits at the right (read at preparation);
+/// with the flip switch on, the collection view does the mirroring instead, in both directions.
 class CollectionViewFlowLayout : public CollectionViewLayout {
 public:
     CollectionViewFlowLayout() = default;

@@ -96,13 +96,16 @@ Point ScrollView::projectedTarget(Point offset, Point velocity) const {
     const Point min = minimumContentOffset(), max = maximumContentOffset();
     if (pagingEnabled_) {
         const Size page = bounds().size;
-        const auto snap = [](double projected, double start, double pageLength) {
+        const Point origin = pagingOrigin();
+        const auto snap = [](double projected, double start, double pageLength, double from) {
             if (pageLength <= 0) return projected;
-            const double startPage = std::round(start / pageLength);
-            const double targetPage = std::clamp(std::round(projected / pageLength), startPage - 1, startPage + 1);
-            return targetPage * pageLength;
+            const double startPage = std::round((start - from) / pageLength);
+            const double targetPage =
+                std::clamp(std::round((projected - from) / pageLength), startPage - 1, startPage + 1);
+            return from + targetPage * pageLength;
         };
-        target = {snap(target.x, dragStartOffset_.x, page.width), snap(target.y, dragStartOffset_.y, page.height)};
+        target = {snap(target.x, dragStartOffset_.x, page.width, origin.x),
+                  snap(target.y, dragStartOffset_.y, page.height, origin.y)};
     }
     return {std::clamp(target.x, min.x, max.x), std::clamp(target.y, min.y, max.y)};
 }

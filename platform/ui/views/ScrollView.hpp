@@ -114,6 +114,8 @@ protected:
     virtual void didScroll() {}
     /// Where a released drag settles before the delegate may rewrite it (subclasses snap here).
     virtual Point adjustedTargetContentOffset(const Point& proposed, const Point& /*velocity*/) { return proposed; }
+    /// An offset that is a page boundary when paging (pages are a bounds size apart from it).
+    virtual Point pagingOrigin() const { return {}; }
 
 private:
     enum class Motion { none, decelerating, animating };

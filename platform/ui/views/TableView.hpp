@@ -129,6 +129,10 @@ public:
     void registerClass(const std::string& reuseIdentifier) {
         registerCell(reuseIdentifier, [] { return std::make_shared<Cell>(); });
     }
+    /// Cells from the nib `nibName` of the shared screen registry (its first view a cell).
+    void registerNib(const std::string& reuseIdentifier, const std::string& nibName) {
+        registerCellNib(reuseIdentifier, nibName);
+    }
     /// A recycled cell of the identifier (prepared for reuse) or a new one; throws
     /// std::invalid_argument for an identifier nothing was registered under.
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath& indexPath);
@@ -137,6 +141,10 @@ public:
     void registerHeaderFooterClass(const std::string& reuseIdentifier) {
         registerSupplementaryView(kElementKindSectionHeader, reuseIdentifier, [] { return std::make_shared<HeaderFooter>(); });
         registerSupplementaryView(kElementKindSectionFooter, reuseIdentifier, [] { return std::make_shared<HeaderFooter>(); });
+    }
+    void registerHeaderFooterNib(const std::string& reuseIdentifier, const std::string& nibName) {
+        registerSupplementaryNib(kElementKindSectionHeader, reuseIdentifier, nibName);
+        registerSupplementaryNib(kElementKindSectionFooter, reuseIdentifier, nibName);
     }
     std::shared_ptr<TableViewHeaderFooterView> dequeueReusableHeaderFooterView(const std::string& reuseIdentifier);
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/core/DeviceProfile.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kartova::ui {
+class Image;
+class ScreenRegistry;
+class ViewController;
+class Window;
+}  // namespace kartova::ui
+
+namespace kartova::render {
+
+struct ScreenShotOptions {
+    ui::DeviceProfile device = ui::DeviceProfile::standard();
+    /// Shows the screen as the root of a navigation controller.
+    bool inNavigation = false;
+    /// Main-clock seconds run before drawing, so appearance animations have ended.
+    double settleSeconds = 1;
+};
+
+/// Puts `screen` on a new key window of the device's size (bare or in a navigation controller)
+/// and returns the window. The main screen takes the device's profile. Main thread.
+std::shared_ptr<ui::Window> showOnNewWindow(const std::shared_ptr<ui::ViewController>& screen, bool inNavigation);
+
+/// Draws a registered screen with its fixture: the name as ScreenRegistry::resolveScreenName
+/// takes it, the screen shown on a new window, the main queue run for the settle time on its
+/// clock (which must be a ManualClock), then what the window shows drawn at the device's scale.
+/// nullptr, with the reason in `error`, for an unknown or ambiguous name.
+std::shared_ptr<ui::Image> renderRegisteredScreen(ui::ScreenRegistry& registry, std::string_view name,
+                                                  const ScreenShotOptions& options = {}, std::string* error = nullptr);
+
+}  // namespace kartova::render
