@@ -61,9 +61,11 @@ Json fromPlist(plist_t node) {
             return value;
         }
         case PLIST_STRING: {
-            MallocText value;
-            plist_get_string_val(node, &value.text);
-            return std::string(value.text ? value.text : "");
+            // Read with its length: a string may hold NUL bytes, which the copying getter
+            // asserts against (aborting the process).
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return text ? std::string(text, static_cast<std::size_t>(length)) : std::string();
         }
         case PLIST_DATA: {
             MallocText value;
@@ -225,7 +227,12 @@ std::optional<Plist> Plist::open(std::string name) {
     const auto destination = plist.destinationPath();
     if (!destination) return std::nullopt;
     std::error_code error;
-    if (fs::exists(*destination, error)) return plist;
+    if (fs::exists(*destination, error)) {
+        if (plist.getMutablePlistFile()) return plist;
+        // A damaged copy would fail every later start the same way: the bundle's replaces it.
+        Utilities::print("[QuilloPlistManager] " + plist.name_ +
+                         ".plist in the documents folder cannot be read; copying it again from the main bundle");
+    }
 
     std::string bytes;
     error = readFileContents(*source, bytes);

@@ -185,11 +185,33 @@ TEST_F(QuilloPlistManagerTest, AListWithoutTemplateCannotBeUsedEvenWithACopyInPl
               Error::keyValuePairDoesNotExist);
 }
 
-TEST_F(QuilloPlistManagerTest, ACopyThatIsNotADictionaryIsUnavailable) {
+TEST_F(QuilloPlistManagerTest, AnUnreadableCopyIsReplacedFromTheBundle) {
+    const std::vector<std::string> damaged = {
+        "not a property list",
+        "",
+        "<plist><array><string>x</string></array></plist>",
+        "<plist><dict><key>title</key><string>cut",
+    };
+    for (const auto& text : damaged) {
+        SCOPED_TRACE(text);
+        store.start({"Data"}, false);
+        writeText(copyOf("Data"), text);
+        LogCapture log;
+        EXPECT_EQ(report([&](auto cb) { store.addNew(1, "k", "Data", cb); }), std::nullopt);
+        EXPECT_EQ(store.getValue("title", "Data"), Json("Fresh"));
+        EXPECT_EQ(store.getValue("k", "Data"), Json(1));
+        EXPECT_THAT(log.lines(), testing::Contains(testing::HasSubstr("Data.plist in the documents folder cannot be read")));
+        fs::remove(copyOf("Data"));
+    }
+}
+
+TEST_F(QuilloPlistManagerTest, AStringHoldingANulByteIsReadWithoutAborting) {
     store.start({"Data"}, false);
-    writeText(copyOf("Data"), "not a property list");
-    EXPECT_EQ(report([&](auto cb) { store.addNew(1, "k", "Data", cb); }), Error::fileUnavailable);
-    EXPECT_EQ(report([&](auto cb) { store.removeAllKeyValuePairs("Data", cb); }), Error::fileUnavailable);
+    writeText(copyOf("Data"), std::string("<dict><key></key><string>\0</string></dict>", 42));
+    EXPECT_TRUE(store.keyAlreadyExists("", "Data"));
+    EXPECT_EQ(report([&](auto cb) { store.addNew(1, "k", "Data", cb); }), std::nullopt);
+    EXPECT_EQ(store.getValue("k", "Data"), Json(1));
+    EXPECT_TRUE(store.keyAlreadyExists("", "Data"));
 }
 
 TEST_F(QuilloPlistManagerTest, PropertyListKindsSurviveARewrite) {
