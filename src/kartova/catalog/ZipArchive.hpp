@@ -6,11 +6,12 @@
 
 namespace kartova {
 
-/// How much an archive may unpack to. The largest catalogue snapshot is a few tens of MiB, so
-/// the defaults leave a wide margin while keeping a hostile archive from filling the volume.
+/// How much an archive may unpack to. Catalogue files reach about 100 MiB (the size past which
+/// they are compacted); the defaults allow about four times that while keeping a small hostile
+/// archive (hundreds of MiB of zeros in a few hundred KiB) from filling the volume.
 struct UnzipLimits {
-    std::uint64_t maxEntryBytes = std::uint64_t{256} << 20;
-    std::uint64_t maxTotalBytes = std::uint64_t{384} << 20;
+    std::uint64_t maxEntryBytes = std::uint64_t{384} << 20;
+    std::uint64_t maxTotalBytes = std::uint64_t{448} << 20;
 };
 
 /// Extracts every entry of the zip archive `archive` into `folder`, replacing the folder's
