@@ -81,6 +81,8 @@ def plist_seeds():
                                                    "list": [True, {"k": "v"}]}, fmt=plistlib.FMT_BINARY))
     # A raw NUL byte inside a string.
     write("plist", "nul-in-string", b"<dict><key></key><string>\x00</string></dict>")
+    # A NUL byte inside a key of a binary list (a UTF-16 key, so the NUL survives reading).
+    write("plist", "binary-nul-in-key", plistlib.dumps({"\u00e9\x00": "x"}, fmt=plistlib.FMT_BINARY))
     write("plist", "not-a-plist", "not a property list")
 
 

@@ -35,6 +35,10 @@ struct PlistNode {
     PlistNode(const PlistNode&) = delete;
     PlistNode& operator=(const PlistNode&) = delete;
     plist_t release() { return std::exchange(node, nullptr); }
+    void reset(plist_t n) {
+        if (node) plist_free(node);
+        node = n;
+    }
 };
 
 struct MallocText {
@@ -255,6 +259,18 @@ std::optional<Json> Plist::getMutablePlistFile() const {
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     PlistNode owned(root);
+    if (root && plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+        // A binary list can hold a key with a NUL byte, which the key getter asserts against
+        // (aborting the process); the same list read back from its XML form cannot.
+        char* xml = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(root, &xml, &length);
+        plist_t fromXml = nullptr;
+        if (xml) plist_from_xml(xml, length, &fromXml);
+        plist_to_xml_free(xml);
+        owned.reset(fromXml);
+        root = fromXml;
+    }
     if (!root || plist_get_node_type(root) != PLIST_DICT) return std::nullopt;
     return fromPlist(root);
 }

@@ -205,13 +205,25 @@ TEST_F(QuilloPlistManagerTest, AnUnreadableCopyIsReplacedFromTheBundle) {
     }
 }
 
-TEST_F(QuilloPlistManagerTest, AStringHoldingANulByteIsReadWithoutAborting) {
-    store.start({"Data"}, false);
-    writeText(copyOf("Data"), std::string("<dict><key></key><string>\0</string></dict>", 42));
-    EXPECT_TRUE(store.keyAlreadyExists("", "Data"));
-    EXPECT_EQ(report([&](auto cb) { store.addNew(1, "k", "Data", cb); }), std::nullopt);
-    EXPECT_EQ(store.getValue("k", "Data"), Json(1));
-    EXPECT_TRUE(store.keyAlreadyExists("", "Data"));
+TEST_F(QuilloPlistManagerTest, NulBytesInStringsAndKeysAreReadWithoutAborting) {
+    const std::vector<std::pair<std::string, std::string>> lists = {
+        {"a NUL in an XML string", std::string("<dict><key></key><string>\0</string></dict>", 42)},
+        // Binary, with the key "\u00e9\0" in UTF-16 and the value "x".
+        {"a NUL in a binary key",
+         std::string("bplist00\xd1\x01\x02\x62\x00\xe9\x00\x00\x51\x78\x08\x0b\x10\x00\x00\x00\x00\x00\x00"
+                     "\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                     "\x00\x00\x00\x00\x00\x12",
+                     53)},
+    };
+    for (const auto& [what, bytes] : lists) {
+        SCOPED_TRACE(what);
+        store.start({"Data"}, false);
+        writeText(copyOf("Data"), bytes);
+        EXPECT_EQ(report([&](auto cb) { store.addNew(1, "k", "Data", cb); }), std::nullopt);
+        EXPECT_EQ(store.getValue("k", "Data"), Json(1));
+        EXPECT_EQ(store.getValue("title", "Data"), std::nullopt);  // the list was read, not replaced
+        fs::remove(copyOf("Data"));
+    }
 }
 
 TEST_F(QuilloPlistManagerTest, PropertyListKindsSurviveARewrite) {
