@@ -130,6 +130,8 @@ std::vector<Token> tokenize(std::string_view s) {
 
 class Parser {
 public:
+    static constexpr int kMaxNesting = 12;
+
     Parser(std::string_view text, const std::vector<PredicateArg>& args) : tokens_(tokenize(text)), args_(args) {}
 
     std::shared_ptr<const PredicateNode> parseAll() {
@@ -158,34 +160,61 @@ private:
         return args_[nextArg_++];
     }
 
-    std::shared_ptr<const PredicateNode> combine(PredicateNode::Kind kind, std::shared_ptr<const PredicateNode> a,
-                                                 std::shared_ptr<const PredicateNode> b) {
+    // Counts one level of nesting (parentheses, NOT, SUBQUERY, lists) for its lifetime: deep
+    // nesting would overflow this parser's stack and SQLite's, so it is refused up front.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : parser_(parser) {
+            if (++parser_.depth_ > kMaxNesting) {
+                parser_.fail("The predicate nests deeper than " + std::to_string(kMaxNesting) + " levels");
+            }
+        }
+        ~Nesting() { --parser_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
+
+    // One n-ary node for a chain of the same operator, however it was bracketed, so a long
+    // chain stays one level deep.
+    std::shared_ptr<const PredicateNode> chain(PredicateNode::Kind kind,
+                                               std::vector<std::shared_ptr<const PredicateNode>> operands) {
+        if (operands.size() == 1) return std::move(operands.front());
         auto n = std::make_shared<PredicateNode>();
         n->kind = kind;
-        n->children = {std::move(a), std::move(b)};
+        for (auto& operand : operands) {
+            if (operand->kind == kind) {
+                n->children.insert(n->children.end(), operand->children.begin(), operand->children.end());
+            } else {
+                n->children.push_back(std::move(operand));
+            }
+        }
         return n;
     }
 
     std::shared_ptr<const PredicateNode> parseOr() {
-        auto left = parseAnd();
+        std::vector<std::shared_ptr<const PredicateNode>> operands{parseAnd()};
         while (isKeyword(peek(), "OR") || isSymbol(peek(), "||")) {
             ++pos_;
-            left = combine(PredicateNode::Kind::orNode, left, parseAnd());
+            operands.push_back(parseAnd());
         }
-        return left;
+        return chain(PredicateNode::Kind::orNode, std::move(operands));
     }
 
     std::shared_ptr<const PredicateNode> parseAnd() {
-        auto left = parseNot();
+        std::vector<std::shared_ptr<const PredicateNode>> operands{parseNot()};
         while (isKeyword(peek(), "AND") || isSymbol(peek(), "&&")) {
             ++pos_;
-            left = combine(PredicateNode::Kind::andNode, left, parseNot());
+            operands.push_back(parseNot());
         }
-        return left;
+        return chain(PredicateNode::Kind::andNode, std::move(operands));
     }
 
     std::shared_ptr<const PredicateNode> parseNot() {
         if (isKeyword(peek(), "NOT") || isSymbol(peek(), "!")) {
+            Nesting nesting(*this);
             ++pos_;
             auto n = std::make_shared<PredicateNode>();
             n->kind = PredicateNode::Kind::notNode;
@@ -197,6 +226,7 @@ private:
 
     std::shared_ptr<const PredicateNode> parsePrimary() {
         if (isSymbol(peek(), "(")) {
+            Nesting nesting(*this);
             ++pos_;
             auto inner = parseOr();
             expectSymbol(")");
@@ -326,9 +356,16 @@ private:
                 } else {
                     e.kind = Expression::Kind::constant;
                     e.constant = arg.value();
-                    if (t.text != "@" && !e.constant.asDouble()) fail("%" + t.text + " needs a number");
-                    if (t.text == "d" || t.text == "i" || t.text == "u") e.constant = Value(*e.constant.asInt());
-                    if (t.text == "f" || t.text == "g" || t.text == "e") e.constant = Value(*e.constant.asDouble());
+                    if (t.text == "d" || t.text == "i" || t.text == "u") {
+                        // NaN, infinities, doubles past the 64-bit range and dates have no integer form.
+                        const auto integer = e.constant.asInt();
+                        if (!integer) fail("%" + t.text + " needs an integer");
+                        e.constant = Value(*integer);
+                    } else if (t.text != "@") {
+                        const auto real = e.constant.asDouble();
+                        if (!real) fail("%" + t.text + " needs a number");
+                        e.constant = Value(*real);
+                    }
                 }
                 return e;
             }
@@ -340,6 +377,7 @@ private:
                     return e;
                 }
                 if (t.text == "{") {
+                    Nesting nesting(*this);
                     e.kind = Expression::Kind::list;
                     if (!isSymbol(peek(), "}")) {
                         while (true) {
@@ -382,6 +420,7 @@ private:
     }
 
     Expression parseSubquery() {
+        Nesting nesting(*this);
         Expression e;
         e.kind = Expression::Kind::subquery;
         expectSymbol("(");
@@ -421,6 +460,7 @@ private:
     std::size_t pos_ = 0;
     const std::vector<PredicateArg>& args_;
     std::size_t nextArg_ = 0;
+    int depth_ = 0;
 };
 
 std::shared_ptr<const PredicateNode> constantNode(bool value) {
@@ -461,7 +501,11 @@ std::shared_ptr<PredicateNode> compound(PredicateNode::Kind kind, const std::vec
     node->kind = kind;
     for (const auto& p : predicates) {
         if (!p.isValid() && error.empty()) error = p.error();
-        node->children.push_back(p.root());
+        if (p.root()->kind == kind) {
+            node->children.insert(node->children.end(), p.root()->children.begin(), p.root()->children.end());
+        } else {
+            node->children.push_back(p.root());
+        }
     }
     return node;
 }

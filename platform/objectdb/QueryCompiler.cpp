@@ -1,6 +1,7 @@
 #include "objectdb/Internal.hpp"
 #include "objectdb/PredicateTree.hpp"
 
+#include <algorithm>
 #include <functional>
 
 namespace kartova::db::detail {
@@ -37,13 +38,11 @@ public:
             case PredicateNode::Kind::falsePredicate: return "0";
             case PredicateNode::Kind::andNode:
             case PredicateNode::Kind::orNode: {
-                const char* joiner = n.kind == PredicateNode::Kind::andNode ? " AND " : " OR ";
-                std::string out = "(";
-                for (std::size_t i = 0; i < n.children.size(); ++i) {
-                    if (i) out += joiner;
-                    out += node(*n.children[i], scope);
-                }
-                return out + ")";
+                if (n.children.empty()) return n.kind == PredicateNode::Kind::andNode ? "1" : "0";
+                std::vector<std::string> operands;
+                operands.reserve(n.children.size());
+                for (const auto& child : n.children) operands.push_back(node(*child, scope));
+                return joined(std::move(operands), n.kind == PredicateNode::Kind::andNode ? " AND " : " OR ");
             }
             case PredicateNode::Kind::notNode: return "(NOT COALESCE(" + node(*n.children[0], scope) + ", 0))";
             case PredicateNode::Kind::comparison: return comparison(n, scope);
@@ -67,6 +66,26 @@ public:
     std::vector<std::pair<std::string, Scope>> variables;
 
 private:
+    // SQLite keeps a chain "a OR b OR c ..." as a tree as deep as the chain is long, and refuses
+    // trees deeper than 1,000; bracketing groups of operands keeps a chain of any length shallow.
+    static std::string joined(std::vector<std::string> operands, const char* joiner) {
+        constexpr std::size_t kGroup = 64;
+        do {
+            std::vector<std::string> groups;
+            for (std::size_t begin = 0; begin < operands.size(); begin += kGroup) {
+                std::string group = "(";
+                const std::size_t end = std::min(operands.size(), begin + kGroup);
+                for (std::size_t i = begin; i < end; ++i) {
+                    if (i > begin) group += joiner;
+                    group += operands[i];
+                }
+                groups.push_back(group + ")");
+            }
+            operands = std::move(groups);
+        } while (operands.size() > 1);
+        return operands.front();
+    }
+
     std::string param(const Value& v) {
         binds_.push_back(v);
         return "?" + std::to_string(binds_.size());

@@ -93,6 +93,15 @@ bool ResultsState::compile() const {
     for (const auto& c : conditions) where += (where.empty() ? "" : " AND ") + c;
     fromWhere = from + " WHERE " + (where.empty() ? std::string("1") : where);
     selectSql = "SELECT t0._id" + distinctColumns + " " + fromWhere + " ORDER BY " + order + baseOrder;
+    // SQLite may still refuse a query that compiled (too deep, too many terms): such a result is
+    // empty with the error, like one whose predicate failed. The statement stays in the
+    // connection's cache for the first read.
+    try {
+        db->impl().connection.prepare(selectSql);
+    } catch (const Error& e) {
+        error = e.what();
+        return false;
+    }
     return true;
 }
 
@@ -120,7 +129,14 @@ const std::vector<std::int64_t>& ResultsState::rowIds() const {
     if (!compile()) return ids;
     DatabaseImpl& d = db->impl();
     d.assertOwner();
-    Stmt s = d.connection.prepare(selectSql);
+    std::optional<Stmt> prepared;
+    try {
+        prepared.emplace(d.connection.prepare(selectSql));
+    } catch (const Error& e) {
+        error = e.what();
+        return ids;
+    }
+    Stmt& s = *prepared;
     for (std::size_t i = 0; i < binds.size(); ++i) s.bind(static_cast<int>(i + 1), binds[i]);
     std::set<std::string> seen;
     const int keys = static_cast<int>(distinct.size());

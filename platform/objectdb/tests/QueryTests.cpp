@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 namespace kartova::db::test {
 namespace {
 
@@ -70,6 +72,12 @@ protected:
 };
 
 using Ids = std::vector<std::string>;
+
+std::string repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
 
 struct PredicateCase {
     Predicate predicate;
@@ -236,6 +244,17 @@ TEST_F(QueryTest, BadPredicatesGiveAnErrorAndAnEmptyResult) {
         Predicate::format("%K == 1", "productId; DROP TABLE Product"),
         Predicate::parse("productName == 1 ; DROP TABLE Product"),
         Predicate::andPredicates({Predicate::parse("productIsActive == true"), Predicate::parse("x ==")}),
+        // Integer formats with arguments that have no integer form.
+        Predicate::format("productSortPrice == %d", std::numeric_limits<double>::quiet_NaN()),
+        Predicate::format("productSortPrice == %i", std::numeric_limits<double>::infinity()),
+        Predicate::format("productSortPrice == %u", 1e19),
+        Predicate::format("productSortPrice == %d", Date{1000}),
+        Predicate::format("productSortPrice == %ld", "7"),
+        // Nesting past the limit, which would overflow the parser's or SQLite's stack.
+        Predicate::parse(repeated("NOT ", 20) + "productIsActive == true"),
+        Predicate::parse(repeated("!", 5000) + "productIsActive == true"),
+        Predicate::parse(repeated("(", 5000) + "productIsActive == true" + repeated(")", 5000)),
+        Predicate::parse("productId IN " + repeated("{", 5000) + "'p1'" + repeated("}", 5000)),
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
@@ -248,6 +267,47 @@ TEST_F(QueryTest, BadPredicatesGiveAnErrorAndAnEmptyResult) {
     EXPECT_NE(db->objects("NoSuchType").error(), "");
     EXPECT_EQ(db->objects("NoSuchType").count(), 0u);
     EXPECT_EQ(db->objects<Product>().count(), 4u);
+}
+
+TEST_F(QueryTest, LongChainsAndNestingUpToTheLimitCompile) {
+    // 1,000 OR-ed terms, written out and built, and 1,000 AND-ed terms.
+    std::string text = "productId == 'p1'";
+    std::vector<Predicate> terms{Predicate::parse("productId == 'p1'")};
+    for (int i = 0; i < 998; ++i) {
+        text += " OR productId == 'x" + std::to_string(i) + "'";
+        terms.push_back(Predicate::format("productId == %@", "x" + std::to_string(i)));
+    }
+    text += " || (productId == 'p3' OR productId == 'none')";
+    terms.push_back(Predicate::parse("productId == 'p3'"));
+    EXPECT_EQ(query(Predicate::parse(text)), (Ids{"p1", "p3"}));
+    EXPECT_EQ(query(Predicate::orPredicates(terms)), (Ids{"p1", "p3"}));
+    std::string all = "productIsActive == true";
+    for (int i = 0; i < 999; ++i) all += " AND productSortPrice > " + std::to_string(i % 3);
+    EXPECT_EQ(query(Predicate::parse(all)), (Ids{"p1", "p4"}));
+
+    // Twelve levels (the most a text may nest) around the heaviest comparison still run.
+    const std::string heavy = "ANY productVariants.productVariantInventoryPromotions.promotionId == 'A'";
+    EXPECT_EQ(query(Predicate::parse(repeated("NOT ", 12) + heavy)), (Ids{"p1"}));
+    EXPECT_EQ(query(Predicate::parse(repeated("NOT (", 6) + heavy + repeated(")", 6))), (Ids{"p1"}));
+    EXPECT_EQ(query(Predicate::parse(repeated("NOT ", 6) + "SUBQUERY(productVariants, $v, " + repeated("NOT ", 4) +
+                                     "ANY $v.productVariantInventoryPromotions.promotionId == 'A').@count > 0")),
+              (Ids{"p1"}));
+    EXPECT_NE(Predicate::parse(repeated("NOT ", 13) + heavy).error(), "");
+}
+
+TEST_F(QueryTest, AQuerySqliteRefusesIsEmptyWithTheError) {
+    // Built in code, a predicate nests without the parser's limit; SQLite refuses it at prepare.
+    Predicate deep = Predicate::parse("productIsActive == true");
+    for (int i = 0; i < 40; ++i) deep = Predicate::notPredicate(deep);
+    ASSERT_TRUE(deep.isValid());
+    const auto results = [&] { return db->objects<Product>().filter(deep); };
+    EXPECT_EQ(results().count(), 0u);
+    EXPECT_EQ(results().first(), std::nullopt);
+    EXPECT_TRUE(ids(results()).empty());
+    EXPECT_THAT(results().error(), testing::HasSubstr("parser stack overflow"));
+    auto counted = results();
+    EXPECT_EQ(counted.count(), 0u);
+    EXPECT_NE(counted.error(), "");
 }
 
 TEST_F(QueryTest, SortsKeepStorageOrderOnTies) {

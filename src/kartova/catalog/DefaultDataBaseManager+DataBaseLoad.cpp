@@ -9,8 +9,6 @@
 
 #include "foundation/FileLocations.hpp"
 
-#include <minizip/unzip.h>
-
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -28,25 +26,6 @@ bool isSafeComponent(std::string_view text) {
     return !text.empty() && text != "." && text != ".." && text.find_first_of("/\\") == std::string_view::npos &&
            text.find('\0') == std::string_view::npos;
 }
-
-/// A zip entry name that stays inside the folder it is extracted to.
-bool isSafeEntryName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find('\0') != std::string_view::npos) {
-        return false;
-    }
-    if (name.size() > 1 && name[1] == ':') return false;  // a drive letter
-    std::size_t begin = 0;
-    while (begin <= name.size()) {
-        const std::size_t end = std::min(name.find_first_of("/\\", begin), name.size());
-        if (name.substr(begin, end - begin) == "..") return false;
-        begin = end + 1;
-    }
-    return true;
-}
-
-struct ZipCloser {
-    void operator()(void* file) const { unzClose(static_cast<unzFile>(file)); }
-};
 
 void logFileError(const std::error_code& error, std::string_view message) {
     if (error) Utilities::printError(error, message);
@@ -195,65 +174,6 @@ void DefaultDataBaseManager::deleteAllCatalogFiles() const {
     if (!std::filesystem::exists(path, error)) return;
     std::filesystem::remove_all(path, error);
     logFileError(error, "func deleteAllCatalogFiles at class Utilities(DataBase)");
-}
-
-void unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
-                  const std::function<void(double)>& progress) {
-    std::unique_ptr<void, ZipCloser> zip(unzOpen64(archive.c_str()));
-    if (!zip) throw std::runtime_error("cannot open archive " + archive.filename().string());
-    unzFile file = zip.get();
-
-    // Every name is checked before anything is written: a bad entry fails the whole archive.
-    std::vector<std::string> names;
-    for (int status = unzGoToFirstFile(file); status == UNZ_OK; status = unzGoToNextFile(file)) {
-        char name[4096];
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(file, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            throw std::runtime_error("unreadable archive entry");
-        }
-        if (info.size_filename >= sizeof name || !isSafeEntryName(name)) {
-            throw std::runtime_error("archive entry outside the target folder: " + std::string(name));
-        }
-        names.emplace_back(name);
-    }
-
-    // Extract into a staging folder and move into place only when every entry read whole, so a
-    // truncated archive leaves the folder's previous files as they were.
-    const std::filesystem::path staging = folder / ".unzipping";
-    std::error_code error;
-    std::filesystem::remove_all(staging, error);
-    std::filesystem::create_directories(staging);
-    try {
-        std::vector<char> buffer(64 * 1024);
-        std::size_t index = 0;
-        for (int status = unzGoToFirstFile(file); status == UNZ_OK; status = unzGoToNextFile(file), ++index) {
-            const std::string& name = names.at(index);
-            const std::filesystem::path target = staging / name;
-            if (name.back() == '/' || name.back() == '\\') {
-                std::filesystem::create_directories(target);
-                continue;
-            }
-            std::filesystem::create_directories(target.parent_path());
-            if (unzOpenCurrentFile(file) != UNZ_OK) throw std::runtime_error("cannot read entry " + name);
-            std::ofstream out(target, std::ios::binary | std::ios::trunc);
-            int read = 0;
-            while ((read = unzReadCurrentFile(file, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0) {
-                out.write(buffer.data(), read);
-            }
-            const int closed = unzCloseCurrentFile(file);
-            if (read < 0 || closed != UNZ_OK || !out) throw std::runtime_error("damaged archive entry " + name);
-            if (progress) progress(static_cast<double>(index + 1) / static_cast<double>(names.size()));
-        }
-        for (const auto& entry : std::filesystem::directory_iterator(staging)) {
-            const std::filesystem::path destination = folder / entry.path().filename();
-            std::filesystem::remove_all(destination);
-            std::filesystem::rename(entry.path(), destination);
-        }
-    } catch (...) {
-        std::filesystem::remove_all(staging, error);
-        throw;
-    }
-    std::filesystem::remove_all(staging, error);
 }
 
 }  // namespace kartova

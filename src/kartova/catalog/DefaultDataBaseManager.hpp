@@ -2,6 +2,7 @@
 
 #include "kartova/api/KovaError.hpp"
 #include "kartova/catalog/PlatformDataBaseFileType.hpp"
+#include "kartova/catalog/ZipArchive.hpp"
 
 #include "net/SessionTask.hpp"
 
@@ -263,15 +264,9 @@ private:
 
 const char* toString(DefaultDataBaseManager::DataBaseState state);
 
-/// Extracts every entry of the zip archive `archive` into `folder` (existing files are
-/// overwritten). Throws std::runtime_error for an unreadable or truncated archive and for an
-/// entry whose path is absolute or climbs out of `folder`; entries already written stay.
 /// Unzips one archive of `folder` into it and removes the folder's archives; false (logged, the
 /// archive kept) when there is none or it does not unzip whole.
 bool unzipFolder(const std::filesystem::path& folder, const std::string& description,
                  const std::function<void(double)>& progress);
-
-void unzipArchive(const std::filesystem::path& archive, const std::filesystem::path& folder,
-                  const std::function<void(double)>& progress);
 
 }  // namespace kartova

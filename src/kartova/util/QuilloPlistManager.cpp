@@ -35,6 +35,10 @@ struct PlistNode {
     PlistNode(const PlistNode&) = delete;
     PlistNode& operator=(const PlistNode&) = delete;
     plist_t release() { return std::exchange(node, nullptr); }
+    void reset(plist_t n) {
+        if (node) plist_free(node);
+        node = n;
+    }
 };
 
 struct MallocText {
@@ -61,9 +65,11 @@ Json fromPlist(plist_t node) {
             return value;
         }
         case PLIST_STRING: {
-            MallocText value;
-            plist_get_string_val(node, &value.text);
-            return std::string(value.text ? value.text : "");
+            // Read with its length: a string may hold NUL bytes, which the copying getter
+            // asserts against (aborting the process).
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return text ? std::string(text, static_cast<std::size_t>(length)) : std::string();
         }
         case PLIST_DATA: {
             MallocText value;
@@ -225,7 +231,12 @@ std::optional<Plist> Plist::open(std::string name) {
     const auto destination = plist.destinationPath();
     if (!destination) return std::nullopt;
     std::error_code error;
-    if (fs::exists(*destination, error)) return plist;
+    if (fs::exists(*destination, error)) {
+        if (plist.getMutablePlistFile()) return plist;
+        // A damaged copy would fail every later start the same way: the bundle's replaces it.
+        Utilities::print("[QuilloPlistManager] " + plist.name_ +
+                         ".plist in the documents folder cannot be read; copying it again from the main bundle");
+    }
 
     std::string bytes;
     error = readFileContents(*source, bytes);
@@ -248,6 +259,18 @@ std::optional<Json> Plist::getMutablePlistFile() const {
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     PlistNode owned(root);
+    if (root && plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+        // A binary list can hold a key with a NUL byte, which the key getter asserts against
+        // (aborting the process); the same list read back from its XML form cannot.
+        char* xml = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(root, &xml, &length);
+        plist_t fromXml = nullptr;
+        if (xml) plist_from_xml(xml, length, &fromXml);
+        plist_to_xml_free(xml);
+        owned.reset(fromXml);
+        root = fromXml;
+    }
     if (!root || plist_get_node_type(root) != PLIST_DICT) return std::nullopt;
     return fromPlist(root);
 }

@@ -30,6 +30,29 @@ inline void makeZip(const std::filesystem::path& path, const std::vector<std::pa
     ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
+/// One entry written as given: `data` is the stored (method 0) or deflated (Z_DEFLATED, raw
+/// stream) bytes, and the declared size and checksum are taken as they are, true or not.
+struct RawZipEntry {
+    std::string name;
+    std::string data;
+    int method = 0;
+    std::uint64_t declaredSize = 0;
+    std::uint32_t crc = 0;
+};
+
+inline void makeRawZip(const std::filesystem::path& path, const std::vector<RawZipEntry>& entries) {
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& e : entries) {
+        ASSERT_EQ(zipOpenNewFileInZip2_64(zip, e.name.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, e.method,
+                                          Z_DEFAULT_COMPRESSION, 1, e.declaredSize >= 0xffffffffu ? 1 : 0),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, e.data.data(), static_cast<unsigned>(e.data.size())), ZIP_OK);
+        ASSERT_EQ(zipCloseFileInZipRaw64(zip, e.declaredSize, e.crc), ZIP_OK);
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

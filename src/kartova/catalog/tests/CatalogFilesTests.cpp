@@ -107,6 +107,117 @@ TEST_F(CatalogFilesTest, TruncatedArchiveFailsAndKeepsThePreviousFiles) {
     EXPECT_THAT(logText(), HasSubstr("func unzipPlatformFile for type catalogUpdate"));
 }
 
+// Names that start with a dot beside the update folder: what unpacking may leave behind.
+std::vector<std::string> hiddenSiblings(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& item : std::filesystem::directory_iterator(folder.parent_path().parent_path())) {
+        if (item.path().filename().string().front() == '.') names.push_back(item.path().filename().string());
+    }
+    return names;
+}
+
+TEST_F(CatalogFilesTest, EntriesNamedLikeTheStagingFolderUnpackWhole) {
+    const std::vector<std::vector<std::pair<std::string, std::string>>> archives = {
+        {{"Shelf.csv", "new"}, {".unzipping", "plain file"}, {"Item.csv", "items"}},
+        {{".unzipping/x", "inside"}, {"Shelf.csv", "new"}, {"Item.csv", "items"}},
+        {{"Item.csv", "items"}, {".unzipping/", ""}, {".unzipping/x", "inside"}, {"Shelf.csv", "new"}},
+    };
+    for (std::size_t i = 0; i < archives.size(); ++i) {
+        SCOPED_TRACE("archive " + std::to_string(i));
+        const auto folder = updateArchive(archives[i]);
+        std::ofstream(folder / "Shelf.csv") << "old";
+        std::ofstream(folder / "Kept.csv") << "kept";
+        ASSERT_TRUE(manager_.unzipPlatformFile(Type::catalogUpdate(), nullptr)) << logText();
+        for (const auto& [name, content] : archives[i]) {
+            if (name.back() != '/') {
+                EXPECT_EQ(readFile(folder / name), content) << name;
+            }
+        }
+        EXPECT_EQ(readFile(folder / "Kept.csv"), "kept");
+        EXPECT_TRUE(hiddenSiblings(folder).empty());
+        std::filesystem::remove_all(folder);
+    }
+}
+
+TEST_F(CatalogFilesTest, DamagedOrOversizedArchivesAreRefusedAndChangeNothing) {
+    // 512 MiB of zeros deflated to about half a megabyte: a block compressed after a full
+    // flush does not depend on what came before, so one MiB's block repeats.
+    const std::string zeros(1 << 20, '\0');
+    std::string block(1 << 16, '\0');
+    z_stream stream{};
+    ASSERT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    stream.avail_in = static_cast<uInt>(zeros.size());
+    stream.next_out = reinterpret_cast<Bytef*>(block.data());
+    stream.avail_out = static_cast<uInt>(block.size());
+    ASSERT_EQ(deflate(&stream, Z_FULL_FLUSH), Z_OK);
+    block.resize(block.size() - stream.avail_out);
+    deflateEnd(&stream);
+    std::string bomb;
+    for (int i = 0; i < 512; ++i) bomb += block;
+    bomb += std::string("\x03\x00", 2);  // the final, empty block
+    uLong bombCrc = crc32(0, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(zeros.size()));
+    for (int i = 0; i < 9; ++i) bombCrc = crc32_combine(bombCrc, bombCrc, static_cast<z_off_t>(zeros.size()) << i);
+
+    const std::string thousand(1000, 'x');
+    const auto thousandCrc =
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(thousand.data()), 1000));
+    const struct {
+        const char* what;
+        std::vector<RawZipEntry> entries;
+        const char* error;
+    } cases[] = {
+        {"1000 bytes declaring 2000, wrong checksum", {{"Shelf.csv", thousand, 0, 2000, 12345}}, "damaged"},
+        {"1000 bytes declaring 2000, their checksum", {{"Shelf.csv", thousand, 0, 2000, thousandCrc}}, "damaged"},
+        {"10 bytes declaring 0xFFFFFFFF", {{"Shelf.csv", "0123456789", 0, 0xffffffffu, 0}}, "limit"},
+        {"512 MiB of zeros", {{"Item.csv", "items", 0, 5, 0xe11ee94du}, {"Shelf.csv", bomb, Z_DEFLATED, 512u << 20,
+                                                                        static_cast<std::uint32_t>(bombCrc)}},
+         "limit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = *manager_.getPath(Type::catalogUpdate());
+        std::filesystem::create_directories(folder);
+        makeRawZip(folder / "download.zip", c.entries);
+        ASSERT_LT(std::filesystem::file_size(folder / "download.zip"), 1u << 20);
+        std::ofstream(folder / "Shelf.csv") << "old";
+        EXPECT_FALSE(manager_.unzipPlatformFile(Type::catalogUpdate(), nullptr));
+        EXPECT_THAT(logText(), HasSubstr(c.error));
+        EXPECT_EQ(readFile(folder / "Shelf.csv"), "old");
+        EXPECT_FALSE(std::filesystem::exists(folder / "Item.csv"));
+        EXPECT_TRUE(hiddenSiblings(folder).empty());
+        std::filesystem::remove_all(folder);
+    }
+}
+
+TEST_F(CatalogFilesTest, UnpackedSizesAreCappedPerEntryAndInTotal) {
+    const auto folder = *manager_.getPath(Type::catalogUpdate());
+    std::filesystem::create_directories(folder);
+    const std::string kilobyte(1000, 'k');
+    const UnzipLimits limits{1000, 1500};
+    const struct {
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool accepted;
+    } cases[] = {
+        {{{"a.csv", kilobyte}, {"b.csv", kilobyte.substr(0, 500)}}, true},
+        {{{"a.csv", kilobyte + "k"}}, false},
+        {{{"a.csv", kilobyte}, {"b.csv", kilobyte.substr(0, 501)}}, false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        const auto archive = root() / ("capped" + std::to_string(i) + ".zip");
+        makeZip(archive, cases[i].entries);
+        std::ofstream(folder / "a.csv") << "old";
+        if (cases[i].accepted) {
+            EXPECT_NO_THROW(unzipArchive(archive, folder, nullptr, limits));
+            EXPECT_EQ(readFile(folder / "a.csv"), kilobyte);
+        } else {
+            EXPECT_THROW(unzipArchive(archive, folder, nullptr, limits), std::runtime_error);
+            EXPECT_EQ(readFile(folder / "a.csv"), "old");
+        }
+    }
+}
+
 TEST_F(CatalogFilesTest, NothingToUnzipAndRemoval) {
     EXPECT_FALSE(manager_.unzipPlatformFile(Type::catalogUpdate(), nullptr));
     const auto update = *manager_.getPath(Type::inventoryUpdate("s1"));

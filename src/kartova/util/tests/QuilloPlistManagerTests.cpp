@@ -185,11 +185,45 @@ TEST_F(QuilloPlistManagerTest, AListWithoutTemplateCannotBeUsedEvenWithACopyInPl
               Error::keyValuePairDoesNotExist);
 }
 
-TEST_F(QuilloPlistManagerTest, ACopyThatIsNotADictionaryIsUnavailable) {
-    store.start({"Data"}, false);
-    writeText(copyOf("Data"), "not a property list");
-    EXPECT_EQ(report([&](auto cb) { store.addNew(1, "k", "Data", cb); }), Error::fileUnavailable);
-    EXPECT_EQ(report([&](auto cb) { store.removeAllKeyValuePairs("Data", cb); }), Error::fileUnavailable);
+TEST_F(QuilloPlistManagerTest, AnUnreadableCopyIsReplacedFromTheBundle) {
+    const std::vector<std::string> damaged = {
+        "not a property list",
+        "",
+        "<plist><array><string>x</string></array></plist>",
+        "<plist><dict><key>title</key><string>cut",
+    };
+    for (const auto& text : damaged) {
+        SCOPED_TRACE(text);
+        store.start({"Data"}, false);
+        writeText(copyOf("Data"), text);
+        LogCapture log;
+        EXPECT_EQ(report([&](auto cb) { store.addNew(1, "k", "Data", cb); }), std::nullopt);
+        EXPECT_EQ(store.getValue("title", "Data"), Json("Fresh"));
+        EXPECT_EQ(store.getValue("k", "Data"), Json(1));
+        EXPECT_THAT(log.lines(), testing::Contains(testing::HasSubstr("Data.plist in the documents folder cannot be read")));
+        fs::remove(copyOf("Data"));
+    }
+}
+
+TEST_F(QuilloPlistManagerTest, NulBytesInStringsAndKeysAreReadWithoutAborting) {
+    const std::vector<std::pair<std::string, std::string>> lists = {
+        {"a NUL in an XML string", std::string("<dict><key></key><string>\0</string></dict>", 42)},
+        // Binary, with the key "\u00e9\0" in UTF-16 and the value "x".
+        {"a NUL in a binary key",
+         std::string("bplist00\xd1\x01\x02\x62\x00\xe9\x00\x00\x51\x78\x08\x0b\x10\x00\x00\x00\x00\x00\x00"
+                     "\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                     "\x00\x00\x00\x00\x00\x12",
+                     53)},
+    };
+    for (const auto& [what, bytes] : lists) {
+        SCOPED_TRACE(what);
+        store.start({"Data"}, false);
+        writeText(copyOf("Data"), bytes);
+        EXPECT_EQ(report([&](auto cb) { store.addNew(1, "k", "Data", cb); }), std::nullopt);
+        EXPECT_EQ(store.getValue("k", "Data"), Json(1));
+        EXPECT_EQ(store.getValue("title", "Data"), std::nullopt);  // the list was read, not replaced
+        fs::remove(copyOf("Data"));
+    }
 }
 
 TEST_F(QuilloPlistManagerTest, PropertyListKindsSurviveARewrite) {

@@ -1,0 +1,17 @@
+// HTML texts from the server, read as attributed text.
+#include "FuzzTarget.hpp"
+
+#include "kartova/resources/HtmlText.hpp"
+
+namespace {
+
+int run(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input = kartova::fuzz::text(data, size);
+    (void)kartova::isHtmlText(input);
+    (void)kartova::attributedStringFromHtml(input, kartova::ui::Font{});
+    return 0;
+}
+
+}  // namespace
+
+KARTOVA_FUZZ_TARGET(html, run, nullptr)

@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of each harness under fuzz/corpus/: inputs shaped like the tests'
+fixtures, and the inputs that once broke a parser. Run from anywhere; rewrites the folders."""
+import pathlib
+import plistlib
+import shutil
+import struct
+import zlib
+
+FUZZ = pathlib.Path(__file__).resolve().parent
+ROOT = FUZZ.parent
+CORPUS = FUZZ / "corpus"
+
+
+def write(harness, name, data):
+    folder = CORPUS / harness
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data if isinstance(data, bytes) else data.encode())
+
+
+def predicate_seeds():
+    texts = [
+        "productId == 'p1'", "name CONTAINS[cd] 'creme' AND active == YES",
+        "price BETWEEN {1, 5} OR rank IN {1, 2}", "ANY variants.promotions.promotionId == 'A'",
+        "ALL variants.price > 1", "NONE keywords == 'fresh'", "keywords.@count > 0",
+        "SUBQUERY(variants, $v, $v.price > 1 AND $v.barcode == nil).@count > 0",
+        "category == %@\0\x0e", "%K == %@\0\x07\x06", "price == %f\0\x04", "rank IN %@\0\x09",
+        "price BETWEEN %@\0\x0a", "name LIKE[c] 'm*k?'", "NOT (name BEGINSWITH 'M' || name ENDSWITH 'e')",
+        "category.name == 'Dairy'", "variants.@count == 1", "created > %@\0\x05",
+        # Integer formats with NaN and with a date.
+        "price == %d\0\x00", "rank == %d\0\x05", "rank == %i\0\x01", "rank == %u\0\x02",
+        # Deep nesting and long chains.
+        "NOT " * 20 + "active == true",
+        " OR ".join("productId == 'p%d'" % i for i in range(100)),
+        " AND ".join("rank >= %d" % (i % 3 - 3) for i in range(100)),
+        "(" * 40 + "active == true" + ")" * 40,
+    ]
+    for i, text in enumerate(texts):
+        write("predicate", "seed-%02d" % i, text)
+
+
+def json_seeds():
+    fixtures = ROOT / "tools" / "demo-backend" / "fixtures"
+    for path in [fixtures / "platforms.json", fixtures / "brenmoor-platform-config.json",
+                 fixtures / "files" / "Languages" / "Standard-en.json", fixtures / "files" / "Themes" / "Kartova.json"]:
+        write("json", path.name, path.read_bytes())
+    for i, text in enumerate(['{"a": [1, 2.5e3, -0, true, null, "\\u00e9\\ud83d\\ude00"]}', "[]", '{"unterminated": [1,',
+                              '{"a":1,}', "[" * 200 + "]" * 200, '"\\ud800"', "1e999"]):
+        write("json", "seed-%02d" % i, text)
+
+
+def csv_seeds():
+    texts = [
+        "shelfId,name,action\n1,Front,insert\n2,\"Back, left\",update\n3,,delete\n",
+        "itemId,title,action\nx,\"say \"\"hi\"\"\",insert\ny,\"two\nlines\",insert\n",
+        "categoryId,childId,action\nroot,kid,insert\n",
+        "a,b\n1\n1,2,3\n", "", "\n\n", "a,\"b\n", "\xef\xbb\xbfid\n\xff\n",
+    ]
+    for i, text in enumerate(texts):
+        write("csv", "seed-%02d" % i, text)
+
+
+def delta_seeds():
+    files = [
+        ("Product", "productId,productName,productSortPrice,productIsActive,action\n"
+                    "p1,Milk,1.5,true,insert\np2,Bread,2,false,insert\np1,,,,delete\n"),
+        ("Categories", "categoryId,categoryName,action\nroot,Root,insert\nkid,Kid,insert\n"),
+        ("Categories_categoryChildren", "categoryId,childId,action\nroot,kid,insert\nroot,kid,delete\n"),
+        ("ProductVariant", "productVariantId,productVariantInventoryPrice,action\nv1,notanumber,insert\n"),
+        ("Store", "storeId,action\n,insert\n"),
+        ("Product", "productId,action\n\"p\n1\",update\n"),
+    ]
+    for i, (name, text) in enumerate(files):
+        write("delta", "seed-%02d" % i, name + "\n" + text)
+
+
+def plist_seeds():
+    for path in sorted((ROOT / "host" / "Resources").glob("*.plist")):
+        write("plist", path.name, path.read_bytes())
+    write("plist", "binary.plist", plistlib.dumps({"title": "Fresh", "n": -5, "when": 1.5, "data": b"\0\xff",
+                                                   "list": [True, {"k": "v"}]}, fmt=plistlib.FMT_BINARY))
+    # A raw NUL byte inside a string.
+    write("plist", "nul-in-string", b"<dict><key></key><string>\x00</string></dict>")
+    # A NUL byte inside a key of a binary list (a UTF-16 key, so the NUL survives reading).
+    write("plist", "binary-nul-in-key", plistlib.dumps({"\u00e9\x00": "x"}, fmt=plistlib.FMT_BINARY))
+    write("plist", "not-a-plist", "not a property list")
+
+
+def deflate(data):
+    c = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return c.compress(data) + c.flush()
+
+
+def make_zip(entries):
+    """entries: (name, stored bytes, method, declared size, crc)."""
+    out, central = b"", b""
+    for name, stored, method, declared, crc in entries:
+        offset = len(out)
+        size32 = min(declared, 0xFFFFFFFF)
+        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, method, 0, 0, crc, len(stored), size32, len(name), 0)
+        out += name + stored
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, method, 0, 0, crc, len(stored), size32,
+                               len(name), 0, 0, 0, 0, 0, offset) + name
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central), len(out), 0)
+    return out + central + end
+
+
+def entry(name, data, method=0, declared=None, crc=None):
+    stored = data if method == 0 else deflate(data)
+    return (name.encode(), stored, method, len(data) if declared is None else declared,
+            zlib.crc32(data) if crc is None else crc)
+
+
+def zip_seeds():
+    write("zip", "catalogue.zip", make_zip([entry("Product.csv", b"productId,action\np1,insert\n", 8),
+                                            entry("links/", b""), entry("links/Item.csv", b"itemId\nx\n", 8)]))
+    write("zip", "staging-name.zip", make_zip([entry("Product.csv", b"new"), entry(".unzipping", b"file")]))
+    write("zip", "staging-folder.zip", make_zip([entry(".unzipping/x", b"inside"), entry("Product.csv", b"new")]))
+    write("zip", "escape.zip", make_zip([entry("Product.csv", b"new"), entry("a/../../x", b"evil")]))
+    # Declared sizes larger than the data: wrong checksum, and 0xFFFFFFFF for 10 bytes.
+    write("zip", "short-entry.zip", make_zip([entry("Product.csv", b"x" * 1000, declared=2000, crc=12345)]))
+    write("zip", "huge-declared.zip", make_zip([entry("Product.csv", b"0123456789", declared=0xFFFFFFFF, crc=0)]))
+    # 8 MiB of zeros in a few kilobytes: past the harness's per-entry limit.
+    write("zip", "zeros.zip", make_zip([entry("Product.csv", bytes(8 << 20), 8)]))
+    write("zip", "empty.zip", make_zip([]))
+
+
+def url_seeds():
+    links = ["https://shop.example/homepage/shelf?category=4", "https://shop.example/link/shelf/open/product/123",
+             "kartova://shelf?product=1,2,3&category=", "kartova://shelf?product=%zz", "kartova://homepage/12/3",
+             "kartova://homepage/-4/+5", "kartova://homepage/99999999999/1", "/images/a b.png", "//host/x#a#b",
+             "mailto:x@y", "kartova://shelf?category=7#frag", ""]
+    for i, link in enumerate(links):
+        write("url", "seed-%02d" % i, link)
+
+
+def html_seeds():
+    texts = ['x<html><p>A <b>bold</b> &amp; <font color="#ff0000">red</font><img src="http://images.invalid/a.png">'
+             "<script>alert(1)</script></p>", "<html><b", "a<html>", "<HTML><b>no</b>",
+             "<html>&#x263A;&#0;&#99999999;&unknown;<br/><div>d</div><font color=\"#zz\">c</font>",
+             "<html>" + "<b><i>" * 200 + "deep"]
+    for i, text in enumerate(texts):
+        write("html", "seed-%02d" % i, text)
+
+
+if __name__ == "__main__":
+    shutil.rmtree(CORPUS, ignore_errors=True)
+    for make in (predicate_seeds, json_seeds, csv_seeds, delta_seeds, plist_seeds, zip_seeds, url_seeds, html_seeds):
+        make()
+    for folder in sorted(CORPUS.iterdir()):
+        print(folder.name, len(list(folder.iterdir())))
