@@ -71,9 +71,15 @@ struct NoTracking {
 };
 
 // constant + Σ coefficient × symbol, cells sorted by symbol id.
+// Trivially copyable, so inserting into and erasing from a row moves memory in bulk.
+struct Cell {
+    Symbol first;
+    double second;
+};
+
 class Row {
 public:
-    using Cell = std::pair<Symbol, double>;
+    using Cell = layout::Cell;
 
     Row() = default;
     explicit Row(double constant) : constant_(constant) {}
@@ -222,8 +228,7 @@ struct Solver::Impl {
     // Per symbol: its row when it is basic, and which basic rows hold it. Substitutions and
     // ratio tests visit only those rows instead of the whole tableau.
     struct Slot {
-        explicit Slot(Symbol::Type t) : type(t) {}
-        Symbol::Type type;
+        Symbol::Type type = Symbol::Type::invalid;
         bool basic = false;
         std::uint32_t savedIn = 0;
         std::uint32_t visited = 0;
@@ -231,6 +236,25 @@ struct Solver::Impl {
         // Ids of basic symbols whose rows may hold this one: every holder is listed, stale and
         // repeated entries are dropped when the list is read.
         std::vector<std::uint32_t> holders;
+    };
+    // Slots in fixed chunks: growing never moves them, and a large screen needs no single big
+    // block (which the allocator would map and unmap afresh for every solve).
+    class SlotTable {
+    public:
+        SlotTable() { add(Symbol::Type::invalid); }
+        std::size_t size() const { return size_; }
+        Slot& operator[](std::uint32_t id) { return chunks_[id >> kChunkBits][id & kChunkMask]; }
+        const Slot& operator[](std::uint32_t id) const { return chunks_[id >> kChunkBits][id & kChunkMask]; }
+        void add(Symbol::Type type) {
+            if ((size_ & kChunkMask) == 0) chunks_.push_back(std::make_unique<Slot[]>(kChunkMask + 1));
+            (*this)[std::uint32_t(size_++)].type = type;
+        }
+
+    private:
+        static constexpr unsigned kChunkBits = 8;
+        static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
+        std::vector<std::unique_ptr<Slot[]>> chunks_;
+        std::size_t size_ = 0;
     };
     // A slot as it was before a tentative change, to put back if the change is refused.
     struct SavedSlot {
@@ -242,7 +266,7 @@ struct Solver::Impl {
     std::unordered_map<const void*, ConstraintEntry> constraints;
     std::unordered_map<const void*, VariableEntry> variables;
     std::unordered_map<const void*, EditEntry> edits;
-    std::vector<Slot> slots{Slot(Symbol::Type::invalid)};
+    SlotTable slots;
     std::vector<Symbol> infeasible;
     Row objective;
     std::unique_ptr<Row> artificial;
@@ -254,7 +278,7 @@ struct Solver::Impl {
 
     Symbol makeSymbol(Symbol::Type type) {
         const Symbol s{std::uint32_t(slots.size()), type};
-        slots.emplace_back(type);
+        slots.add(type);
         return s;
     }
     Symbol symbolOf(std::uint32_t id) const { return {id, slots[id].type}; }
@@ -323,17 +347,27 @@ struct Solver::Impl {
     // Walks over it must not depend on its order: ties are broken by symbol id, and rows that
     // turn infeasible are queued in id order (see sortInfeasibleFrom).
     const std::vector<std::uint32_t>& holdersOf(const Symbol& s) {
+        forEachHolder(s, [](std::uint32_t, Slot&, double) {});
+        return slots[s.id].holders;
+    }
+
+    // Calls f(id, slot, coefficient of s) for each basic row that holds `s`, tidying the list.
+    template <typename F>
+    void forEachHolder(const Symbol& s, const F& f) {
         auto& list = slots[s.id].holders;
         ++visit;
         std::size_t kept = 0;
-        for (const std::uint32_t id : list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::uint32_t id = list[i];
             Slot& slot = slots[id];
-            if (slot.visited == visit || !slot.basic || slot.row.coefficientFor(s) == 0.0) continue;
+            if (slot.visited == visit || !slot.basic) continue;
+            const double c = slot.row.coefficientFor(s);
+            if (c == 0.0) continue;
             slot.visited = visit;
             list[kept++] = id;
+            f(id, slot, c);
         }
         list.resize(kept);
-        return list;
     }
 
     void sortInfeasibleFrom(std::size_t first) {
@@ -457,18 +491,14 @@ struct Solver::Impl {
             if (!entering.valid()) return true;
             Symbol leaving;
             double ratio = std::numeric_limits<double>::max();
-            for (const std::uint32_t id : holdersOf(entering)) {
-                const Slot& slot = slots[id];
-                if (slot.type == Symbol::Type::external) continue;
-                const double c = slot.row.coefficientFor(entering);
-                if (c < 0.0) {
-                    const double r = -slot.row.constant() / c;
-                    if (r < ratio || (r == ratio && id < leaving.id)) {
-                        ratio = r;
-                        leaving = symbolOf(id);
-                    }
+            forEachHolder(entering, [&](std::uint32_t id, const Slot& slot, double c) {
+                if (slot.type == Symbol::Type::external || c >= 0.0) return;
+                const double r = -slot.row.constant() / c;
+                if (r < ratio || (r == ratio && id < leaving.id)) {
+                    ratio = r;
+                    leaving = symbolOf(id);
                 }
-            }
+            });
             if (!leaving.valid()) return false;  // unbounded: cannot happen with weighted errors
             pivot(leaving, entering);
         }
@@ -571,9 +601,7 @@ struct Solver::Impl {
         const double dmax = std::numeric_limits<double>::max();
         double r1 = dmax, r2 = dmax;
         std::optional<Symbol> first, second, third;
-        for (const std::uint32_t id : holdersOf(marker)) {
-            const Slot& slot = slots[id];
-            const double c = slot.row.coefficientFor(marker);
+        forEachHolder(marker, [&](std::uint32_t id, const Slot& slot, double c) {
             if (slot.type == Symbol::Type::external) {
                 if (!third || id < third->id) third = symbolOf(id);
             } else if (c < 0.0) {
@@ -589,7 +617,7 @@ struct Solver::Impl {
                     second = symbolOf(id);
                 }
             }
-        }
+        });
         if (first) return first;
         if (second) return second;
         return third;
@@ -626,13 +654,11 @@ struct Solver::Impl {
             return !dummyConflict;
         }
         const std::size_t firstInfeasible = infeasible.size();
-        for (const std::uint32_t id : holdersOf(tag.marker)) {
-            Slot& slot = slots[id];
-            const double c = slot.row.coefficientFor(tag.marker);
+        forEachHolder(tag.marker, [&](std::uint32_t id, Slot& slot, double c) {
             slot.row.add(c * shift);
             if (slot.type == Symbol::Type::dummy && !nearZero(slot.row.constant())) dummyConflict = true;
             if (slot.type != Symbol::Type::external && slot.row.constant() < 0.0) infeasible.push_back(symbolOf(id));
-        }
+        });
         sortInfeasibleFrom(firstInfeasible);
         return !dummyConflict;
     }
