@@ -78,6 +78,24 @@ void BM_SolveScreenFromScratch(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveScreenFromScratch)->Arg(200)->Unit(benchmark::kMillisecond);
 
+// The layout pass alone: the same screen built and torn down outside the timed region.
+void BM_LayoutPassFromScratch(benchmark::State& state) {
+    kartova::dispatch::MainQueue::shared().bindToCurrentThread();
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Screen>(buildScreen(count));
+        state.ResumeTiming();
+        s->root->layoutIfNeeded();
+        benchmark::DoNotOptimize(s->views.back()->frame());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::to_string(count) + " views");
+}
+BENCHMARK(BM_LayoutPassFromScratch)->Arg(200)->Unit(benchmark::kMillisecond);
+
 void BM_IncrementalConstantChange(benchmark::State& state) {
     kartova::dispatch::MainQueue::shared().bindToCurrentThread();
     Screen s = buildScreen(int(state.range(0)));

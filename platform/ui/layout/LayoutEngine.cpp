@@ -116,7 +116,10 @@ void viewDestroyed(View& view) {
     auto* state = view.layoutState();
     if (!state) return;
     state->engine.reset();
-    for (const auto& c : LayoutConstraints(state->installed)) c->setActive(false);
+    // Emptied first: each deactivation would otherwise search the list for itself.
+    const LayoutConstraints installed = std::move(state->installed);
+    state->installed.clear();
+    for (const auto& c : installed) c->setActive(false);
     auto& references = state->references;
     while (!references.empty()) {
         LayoutConstraint* c = references.back();
@@ -470,38 +473,61 @@ const LayoutEngine::Vars* LayoutEngine::varsFor(const LayoutItem& item) {
     return nullptr;
 }
 
+// first − multiplier × second − constant, built in one expression (this runs for every
+// constraint of a screen).
 std::optional<layout::Constraint> LayoutEngine::translate(LayoutConstraint& c) {
-    const auto attributeExpression = [](const Vars& v, LayoutAttribute a, bool rtl) -> layout::Expression {
-        switch (a) {
-            case LayoutAttribute::left: return v.x;
-            case LayoutAttribute::right: return v.x + v.w;
-            case LayoutAttribute::top: return v.y;
-            case LayoutAttribute::bottom: return v.y + v.h;
-            case LayoutAttribute::width: return v.w;
-            case LayoutAttribute::height: return v.h;
-            case LayoutAttribute::centerX: return v.x + 0.5 * v.w;
-            case LayoutAttribute::centerY: return v.y + 0.5 * v.h;
-            // Right to left, leading and trailing are measured from the right: constants grow leftwards.
-            case LayoutAttribute::leading: return rtl ? -1.0 * (v.x + v.w) : layout::Expression(v.x);
-            case LayoutAttribute::trailing: return rtl ? -1.0 * layout::Expression(v.x) : v.x + v.w;
-            case LayoutAttribute::notAnAttribute: return 0.0;
-        }
-        return 0.0;
-    };
     const Vars* first = varsFor(c.firstItem());
     if (!first) return std::nullopt;
-    const bool rtl = isRightToLeft(c.firstItem());
-    layout::Expression lhs = attributeExpression(*first, c.firstAttribute(), rtl);
-    layout::Expression rhs = c.constant();
+    const Vars* second = nullptr;
     if (!c.secondItem().empty()) {
-        const Vars* second = varsFor(c.secondItem());
+        second = varsFor(c.secondItem());
         if (!second) return std::nullopt;
-        rhs = c.multiplier() * attributeExpression(*second, c.secondAttribute(), rtl) + layout::Expression(c.constant());
     }
+    // Appends factor × attribute of `v`. Right to left, leading and trailing are measured from the
+    // right: constants grow leftwards.
+    const auto appendAttribute = [](layout::Expression& e, const Vars& v, LayoutAttribute a, bool rtl, double factor) {
+        const auto term = [&](const layout::Variable& var, double coefficient) { e.terms.push_back({var, coefficient * factor}); };
+        switch (a) {
+            case LayoutAttribute::left: term(v.x, 1); break;
+            case LayoutAttribute::right: term(v.x, 1), term(v.w, 1); break;
+            case LayoutAttribute::top: term(v.y, 1); break;
+            case LayoutAttribute::bottom: term(v.y, 1), term(v.h, 1); break;
+            case LayoutAttribute::width: term(v.w, 1); break;
+            case LayoutAttribute::height: term(v.h, 1); break;
+            case LayoutAttribute::centerX: term(v.x, 1), term(v.w, 0.5); break;
+            case LayoutAttribute::centerY: term(v.y, 1), term(v.h, 0.5); break;
+            case LayoutAttribute::leading:
+                if (rtl) {
+                    term(v.x, -1), term(v.w, -1);
+                } else {
+                    term(v.x, 1);
+                }
+                break;
+            case LayoutAttribute::trailing:
+                if (rtl) {
+                    term(v.x, -1);
+                } else {
+                    term(v.x, 1), term(v.w, 1);
+                }
+                break;
+            case LayoutAttribute::notAnAttribute: break;
+        }
+    };
+    const bool rtl = isRightToLeft(c.firstItem());
+    layout::Expression e;
+    e.terms.reserve(4);
+    appendAttribute(e, *first, c.firstAttribute(), rtl, 1.0);
+    if (second) {
+        // −(m × k), not (−m) × k: the same products as scaling the second side, then negating it.
+        const std::size_t from = e.terms.size();
+        appendAttribute(e, *second, c.secondAttribute(), rtl, c.multiplier());
+        for (std::size_t i = from; i < e.terms.size(); ++i) e.terms[i].coefficient = -e.terms[i].coefficient;
+    }
+    e.constant = 0.0 - c.constant();
     const layout::Relation relation = c.relation() == LayoutRelation::equal ? layout::Relation::equal
                                       : c.relation() == LayoutRelation::lessThanOrEqual ? layout::Relation::lessOrEqual
                                                                                           : layout::Relation::greaterOrEqual;
-    return layout::makeConstraint(lhs, relation, rhs, layout::strength::fromPriority(c.priority()));
+    return layout::Constraint(std::move(e), relation, layout::strength::fromPriority(c.priority()));
 }
 
 void LayoutEngine::addToSolver(LayoutConstraint& c) {

@@ -50,11 +50,14 @@ Constraint makeConstraint(const Expression& lhs, Relation relation, const Expres
 namespace {
 
 constexpr double kEpsilon = 1e-8;
+// Up to this many cells, adding a row to another inserts cell by cell instead of merging.
+constexpr std::size_t kShortRow = 8;
 bool nearZero(double v) { return std::fabs(v) < kEpsilon; }
 
+// Symbols are numbered densely from 1, so per-symbol state lives in a vector indexed by id.
 struct Symbol {
     enum class Type : std::uint8_t { invalid, external, slack, error, dummy };
-    std::uint64_t id = 0;
+    std::uint32_t id = 0;
     Type type = Type::invalid;
 
     bool valid() const { return type != Type::invalid; }
@@ -63,14 +66,20 @@ struct Symbol {
     friend bool operator<(const Symbol& a, const Symbol& b) { return a.id < b.id; }
 };
 
-struct SymbolHash {
-    std::size_t operator()(const Symbol& s) const { return std::hash<std::uint64_t>()(s.id); }
+struct NoTracking {
+    void operator()(const Symbol&) const {}
 };
 
 // constant + Σ coefficient × symbol, cells sorted by symbol id.
+// Trivially copyable, so inserting into and erasing from a row moves memory in bulk.
+struct Cell {
+    Symbol first;
+    double second;
+};
+
 class Row {
 public:
-    using Cell = std::pair<Symbol, double>;
+    using Cell = layout::Cell;
 
     Row() = default;
     explicit Row(double constant) : constant_(constant) {}
@@ -89,28 +98,58 @@ public:
         }
     }
 
-    // Adds `other` × coefficient by merging the two sorted cell lists.
-    void insert(const Row& other, double coefficient) {
+    // Adds `other` × coefficient. `added` hears of every symbol the row did not have before.
+    // A short `other` (the usual definition of one symbol) goes in cell by cell; a long one is
+    // merged into `scratch`, whose buffer is then swapped in (the old one is kept for the next
+    // merge, so rows rarely allocate). Both compute every cell the same way.
+    template <typename Added = NoTracking>
+    void insert(const Row& other, double coefficient, std::vector<Cell>& scratch, const Added& added = {}) {
         constant_ += other.constant_ * coefficient;
-        std::vector<Cell> merged;
-        merged.reserve(cells_.size() + other.cells_.size());
+        if (other.cells_.size() <= kShortRow) {
+            auto from = cells_.begin();
+            for (const auto& [s, v] : other.cells_) {
+                auto it = std::lower_bound(from, cells_.end(), s, [](const Cell& c, const Symbol& k) { return c.first < k; });
+                if (it != cells_.end() && it->first == s) {
+                    const double c = it->second + v * coefficient;
+                    if (nearZero(c)) {
+                        it = cells_.erase(it);
+                    } else {
+                        it->second = c;
+                        ++it;
+                    }
+                } else {
+                    const double c = v * coefficient;
+                    if (!nearZero(c)) {
+                        it = cells_.insert(it, {s, c}) + 1;
+                        added(s);
+                    }
+                }
+                from = it;
+            }
+            return;
+        }
+        scratch.clear();
+        scratch.reserve(cells_.size() + other.cells_.size());
         auto a = cells_.begin();
         auto b = other.cells_.begin();
         while (a != cells_.end() || b != other.cells_.end()) {
             if (b == other.cells_.end() || (a != cells_.end() && a->first < b->first)) {
-                merged.push_back(*a++);
+                scratch.push_back(*a++);
             } else if (a == cells_.end() || b->first < a->first) {
                 const double c = b->second * coefficient;
-                if (!nearZero(c)) merged.emplace_back(b->first, c);
+                if (!nearZero(c)) {
+                    scratch.emplace_back(b->first, c);
+                    added(b->first);
+                }
                 ++b;
             } else {
                 const double c = a->second + b->second * coefficient;
-                if (!nearZero(c)) merged.emplace_back(a->first, c);
+                if (!nearZero(c)) scratch.emplace_back(a->first, c);
                 ++a;
                 ++b;
             }
         }
-        cells_ = std::move(merged);
+        cells_.swap(scratch);
     }
 
     void remove(const Symbol& s) {
@@ -145,12 +184,13 @@ public:
     }
 
     // Replaces s by its definition.
-    bool substitute(const Symbol& s, const Row& definition) {
+    template <typename Added = NoTracking>
+    bool substitute(const Symbol& s, const Row& definition, std::vector<Cell>& scratch, const Added& added = {}) {
         auto it = find(s);
         if (it == cells_.end() || !(it->first == s)) return false;
         const double coefficient = it->second;
         cells_.erase(it);
-        insert(definition, coefficient);
+        insert(definition, coefficient, scratch, added);
         return true;
     }
 
@@ -185,17 +225,154 @@ struct Solver::Impl {
     struct EditEntry {
         Constraint constraint;
     };
+    // Per symbol: its row when it is basic, and which basic rows hold it. Substitutions and
+    // ratio tests visit only those rows instead of the whole tableau.
+    struct Slot {
+        Symbol::Type type = Symbol::Type::invalid;
+        bool basic = false;
+        std::uint32_t savedIn = 0;
+        std::uint32_t visited = 0;
+        Row row;
+        // Ids of basic symbols whose rows may hold this one: every holder is listed, stale and
+        // repeated entries are dropped when the list is read.
+        std::vector<std::uint32_t> holders;
+    };
+    // Slots in fixed chunks: growing never moves them, and a large screen needs no single big
+    // block (which the allocator would map and unmap afresh for every solve).
+    class SlotTable {
+    public:
+        SlotTable() { add(Symbol::Type::invalid); }
+        std::size_t size() const { return size_; }
+        Slot& operator[](std::uint32_t id) { return chunks_[id >> kChunkBits][id & kChunkMask]; }
+        const Slot& operator[](std::uint32_t id) const { return chunks_[id >> kChunkBits][id & kChunkMask]; }
+        void add(Symbol::Type type) {
+            if ((size_ & kChunkMask) == 0) chunks_.push_back(std::make_unique<Slot[]>(kChunkMask + 1));
+            (*this)[std::uint32_t(size_++)].type = type;
+        }
+
+    private:
+        static constexpr unsigned kChunkBits = 8;
+        static constexpr std::uint32_t kChunkMask = (1u << kChunkBits) - 1;
+        std::vector<std::unique_ptr<Slot[]>> chunks_;
+        std::size_t size_ = 0;
+    };
+    // A slot as it was before a tentative change, to put back if the change is refused.
+    struct SavedSlot {
+        std::uint32_t id;
+        bool basic;
+        Row row;
+    };
 
     std::unordered_map<const void*, ConstraintEntry> constraints;
     std::unordered_map<const void*, VariableEntry> variables;
     std::unordered_map<const void*, EditEntry> edits;
-    std::unordered_map<Symbol, Row, SymbolHash> rows;
+    SlotTable slots;
     std::vector<Symbol> infeasible;
     Row objective;
     std::unique_ptr<Row> artificial;
-    std::uint64_t nextId = 1;
+    std::vector<Row::Cell> scratch;
+    bool journaling = false;
+    std::uint32_t journalEpoch = 0;
+    std::vector<SavedSlot> journal;
+    std::uint32_t visit = 0;
 
-    Symbol makeSymbol(Symbol::Type type) { return {nextId++, type}; }
+    Symbol makeSymbol(Symbol::Type type) {
+        const Symbol s{std::uint32_t(slots.size()), type};
+        slots.add(type);
+        return s;
+    }
+    Symbol symbolOf(std::uint32_t id) const { return {id, slots[id].type}; }
+
+    Row* rowFor(const Symbol& s) {
+        Slot& slot = slots[s.id];
+        return slot.basic ? &slot.row : nullptr;
+    }
+
+    void save(std::uint32_t id) {
+        if (!journaling) return;
+        Slot& slot = slots[id];
+        if (slot.savedIn == journalEpoch) return;
+        slot.savedIn = journalEpoch;
+        journal.push_back({id, slot.basic, slot.row});
+    }
+
+    void beginJournal() {
+        journaling = true;
+        ++journalEpoch;
+        journal.clear();
+    }
+
+    void commitJournal() {
+        journaling = false;
+        journal.clear();
+    }
+
+    void rollbackJournal() {
+        journaling = false;
+        for (auto& saved : journal) {
+            Slot& slot = slots[saved.id];
+            slot.basic = saved.basic;
+            slot.row = std::move(saved.row);
+            if (slot.basic) {
+                for (const auto& [s, c] : slot.row.cells()) addHolder(s, saved.id);
+            }
+        }
+        journal.clear();
+    }
+
+    void addHolder(const Symbol& held, std::uint32_t holder) {
+        auto& list = slots[held.id].holders;
+        if (list.capacity() == 0) list.reserve(4);
+        list.push_back(holder);
+    }
+
+    void setBasic(const Symbol& s, Row row) {
+        save(s.id);
+        Slot& slot = slots[s.id];
+        slot.row = std::move(row);
+        slot.basic = true;
+        for (const auto& [cell, c] : slot.row.cells()) addHolder(cell, s.id);
+    }
+
+    Row takeRow(const Symbol& s) {
+        save(s.id);
+        Slot& slot = slots[s.id];
+        slot.basic = false;
+        Row row = std::move(slot.row);
+        slot.row = Row();
+        return row;
+    }
+
+    // The basic symbols whose rows hold `s`; drops stale and repeated entries from the list.
+    // Walks over it must not depend on its order: ties are broken by symbol id, and rows that
+    // turn infeasible are queued in id order (see sortInfeasibleFrom).
+    const std::vector<std::uint32_t>& holdersOf(const Symbol& s) {
+        forEachHolder(s, [](std::uint32_t, Slot&, double) {});
+        return slots[s.id].holders;
+    }
+
+    // Calls f(id, slot, coefficient of s) for each basic row that holds `s`, tidying the list.
+    template <typename F>
+    void forEachHolder(const Symbol& s, const F& f) {
+        auto& list = slots[s.id].holders;
+        ++visit;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::uint32_t id = list[i];
+            Slot& slot = slots[id];
+            if (slot.visited == visit || !slot.basic) continue;
+            const double c = slot.row.coefficientFor(s);
+            if (c == 0.0) continue;
+            slot.visited = visit;
+            list[kept++] = id;
+            f(id, slot, c);
+        }
+        list.resize(kept);
+    }
+
+    void sortInfeasibleFrom(std::size_t first) {
+        std::sort(infeasible.begin() + std::ptrdiff_t(first), infeasible.end());
+    }
 
     Symbol symbolFor(const Variable& v) {
         auto it = variables.find(v.id());
@@ -211,9 +388,8 @@ struct Solver::Impl {
         for (const auto& term : expr.terms) {
             if (nearZero(term.coefficient)) continue;
             const Symbol s = symbolFor(term.variable);
-            auto it = rows.find(s);
-            if (it != rows.end()) {
-                row.insert(it->second, term.coefficient);
+            if (const Row* definition = rowFor(s)) {
+                row.insert(*definition, term.coefficient, scratch);
             } else {
                 row.insert(s, term.coefficient);
             }
@@ -275,22 +451,31 @@ struct Solver::Impl {
         return {};
     }
 
+    // Replaces `s` by its definition in every row that holds it; `s` is about to become basic
+    // or to leave the tableau, so afterwards no row holds it.
     void substitute(const Symbol& s, const Row& definition) {
-        for (auto& [basic, row] : rows) {
-            if (row.substitute(s, definition) && basic.type != Symbol::Type::external && row.constant() < 0.0) {
-                infeasible.push_back(basic);
-            }
+        holdersOf(s);
+        std::vector<std::uint32_t> holders;
+        holders.swap(slots[s.id].holders);
+        const std::size_t firstInfeasible = infeasible.size();
+        for (const std::uint32_t id : holders) {
+            save(id);
+            Slot& slot = slots[id];
+            slot.row.substitute(s, definition, scratch, [&](const Symbol& added) { addHolder(added, id); });
+            if (slot.type != Symbol::Type::external && slot.row.constant() < 0.0) infeasible.push_back(symbolOf(id));
         }
-        objective.substitute(s, definition);
-        if (artificial) artificial->substitute(s, definition);
+        sortInfeasibleFrom(firstInfeasible);
+        holders.clear();
+        slots[s.id].holders.swap(holders);  // keeps the buffer
+        objective.substitute(s, definition, scratch);
+        if (artificial) artificial->substitute(s, definition, scratch);
     }
 
     void pivot(const Symbol& leaving, const Symbol& entering) {
-        auto node = rows.extract(leaving);
-        Row row = std::move(node.mapped());
+        Row row = takeRow(leaving);
         row.solveFor(leaving, entering);
         substitute(entering, row);
-        rows.emplace(entering, std::move(row));
+        setBasic(entering, std::move(row));
     }
 
     // Primal simplex on `goal` (the objective or the artificial one).
@@ -306,17 +491,14 @@ struct Solver::Impl {
             if (!entering.valid()) return true;
             Symbol leaving;
             double ratio = std::numeric_limits<double>::max();
-            for (const auto& [basic, row] : rows) {
-                if (basic.type == Symbol::Type::external) continue;
-                const double c = row.coefficientFor(entering);
-                if (c < 0.0) {
-                    const double r = -row.constant() / c;
-                    if (r < ratio || (r == ratio && basic < leaving)) {
-                        ratio = r;
-                        leaving = basic;
-                    }
+            forEachHolder(entering, [&](std::uint32_t id, const Slot& slot, double c) {
+                if (slot.type == Symbol::Type::external || c >= 0.0) return;
+                const double r = -slot.row.constant() / c;
+                if (r < ratio || (r == ratio && id < leaving.id)) {
+                    ratio = r;
+                    leaving = symbolOf(id);
                 }
-            }
+            });
             if (!leaving.valid()) return false;  // unbounded: cannot happen with weighted errors
             pivot(leaving, entering);
         }
@@ -328,11 +510,11 @@ struct Solver::Impl {
         while (!infeasible.empty()) {
             const Symbol leaving = infeasible.back();
             infeasible.pop_back();
-            auto it = rows.find(leaving);
-            if (it == rows.end() || nearZero(it->second.constant()) || it->second.constant() >= 0.0) continue;
+            const Row* row = rowFor(leaving);
+            if (!row || nearZero(row->constant()) || row->constant() >= 0.0) continue;
             Symbol entering;
             double ratio = std::numeric_limits<double>::max();
-            for (const auto& [s, c] : it->second.cells()) {
+            for (const auto& [s, c] : row->cells()) {
                 if (c > 0.0 && s.type != Symbol::Type::dummy) {
                     const double r = objective.coefficientFor(s) / c;
                     if (r < ratio) {
@@ -352,23 +534,26 @@ struct Solver::Impl {
 
     bool addWithArtificialVariable(const Row& row) {
         const Symbol art = makeSymbol(Symbol::Type::slack);
-        rows.emplace(art, row);
+        setBasic(art, row);
         artificial = std::make_unique<Row>(row);
         optimize(*artificial);
         const bool success = nearZero(artificial->constant());
         artificial.reset();
         if (!success) return false;  // the caller restores the tableau
-        auto it = rows.find(art);
-        if (it != rows.end()) {
-            if (it->second.cells().empty()) {
-                rows.erase(it);
+        if (const Row* artRow = rowFor(art)) {
+            if (artRow->cells().empty()) {
+                takeRow(art);
                 return true;
             }
-            const Symbol entering = anyPivotableSymbol(it->second);
+            const Symbol entering = anyPivotableSymbol(*artRow);
             if (!entering.valid()) return false;
             pivot(art, entering);
         }
-        for (auto& [basic, r] : rows) r.remove(art);
+        for (const std::uint32_t id : holdersOf(art)) {
+            save(id);
+            slots[id].row.remove(art);
+        }
+        slots[art.id].holders.clear();
         objective.remove(art);
         return true;
     }
@@ -384,18 +569,20 @@ struct Solver::Impl {
         }
         if (!subject.valid()) {
             // Only required constraints get here (others always have a negative error term).
-            auto savedRows = rows;
-            auto savedObjective = objective;
+            // The rows this touches are saved as they are first changed, to put back on refusal.
+            Row savedObjective = objective;
+            beginJournal();
             if (!addWithArtificialVariable(row)) {
-                rows = std::move(savedRows);
+                rollbackJournal();
                 objective = std::move(savedObjective);
                 infeasible.clear();
                 return false;
             }
+            commitJournal();
         } else {
             row.solveFor(subject);
             substitute(subject, row);
-            rows.emplace(subject, std::move(row));
+            setBasic(subject, std::move(row));
         }
         constraints.emplace(constraint.id(), ConstraintEntry{constraint, tag});
         optimize(objective);
@@ -403,37 +590,34 @@ struct Solver::Impl {
     }
 
     void removeMarkerEffects(const Symbol& marker, double weight) {
-        auto it = rows.find(marker);
-        if (it != rows.end()) {
-            objective.insert(it->second, -weight);
+        if (const Row* row = rowFor(marker)) {
+            objective.insert(*row, -weight, scratch);
         } else {
             objective.insert(marker, -weight);
         }
     }
 
-    std::optional<Symbol> markerLeavingRow(const Symbol& marker) const {
+    std::optional<Symbol> markerLeavingRow(const Symbol& marker) {
         const double dmax = std::numeric_limits<double>::max();
         double r1 = dmax, r2 = dmax;
         std::optional<Symbol> first, second, third;
-        for (const auto& [basic, row] : rows) {
-            const double c = row.coefficientFor(marker);
-            if (c == 0.0) continue;
-            if (basic.type == Symbol::Type::external) {
-                third = basic;
+        forEachHolder(marker, [&](std::uint32_t id, const Slot& slot, double c) {
+            if (slot.type == Symbol::Type::external) {
+                if (!third || id < third->id) third = symbolOf(id);
             } else if (c < 0.0) {
-                const double r = -row.constant() / c;
-                if (r < r1) {
+                const double r = -slot.row.constant() / c;
+                if (r < r1 || (r == r1 && first && id < first->id)) {
                     r1 = r;
-                    first = basic;
+                    first = symbolOf(id);
                 }
             } else {
-                const double r = row.constant() / c;
-                if (r < r2) {
+                const double r = slot.row.constant() / c;
+                if (r < r2 || (r == r2 && second && id < second->id)) {
                     r2 = r;
-                    second = basic;
+                    second = symbolOf(id);
                 }
             }
-        }
+        });
         if (first) return first;
         if (second) return second;
         return third;
@@ -446,12 +630,10 @@ struct Solver::Impl {
         constraints.erase(found);
         if (tag.marker.type == Symbol::Type::error) removeMarkerEffects(tag.marker, constraint.strength());
         if (tag.other.type == Symbol::Type::error) removeMarkerEffects(tag.other, constraint.strength());
-        auto it = rows.find(tag.marker);
-        if (it != rows.end()) {
-            rows.erase(it);
+        if (rowFor(tag.marker)) {
+            takeRow(tag.marker);
         } else if (auto leaving = markerLeavingRow(tag.marker)) {
-            auto node = rows.extract(*leaving);
-            Row row = std::move(node.mapped());
+            Row row = takeRow(*leaving);
             row.solveFor(*leaving, tag.marker);
             substitute(tag.marker, row);
         }
@@ -465,27 +647,29 @@ struct Solver::Impl {
     bool shiftConstant(const Tag& tag, double delta) {
         const double shift = delta / tag.markerCoefficient;
         bool dummyConflict = false;
-        auto it = rows.find(tag.marker);
-        if (it != rows.end()) {
-            it->second.add(-shift);
-            if (tag.marker.type == Symbol::Type::dummy && !nearZero(it->second.constant())) dummyConflict = true;
-            if (tag.marker.restricted() && it->second.constant() < 0.0) infeasible.push_back(tag.marker);
+        if (Row* row = rowFor(tag.marker)) {
+            row->add(-shift);
+            if (tag.marker.type == Symbol::Type::dummy && !nearZero(row->constant())) dummyConflict = true;
+            if (tag.marker.restricted() && row->constant() < 0.0) infeasible.push_back(tag.marker);
             return !dummyConflict;
         }
-        for (auto& [basic, row] : rows) {
-            const double c = row.coefficientFor(tag.marker);
-            if (c == 0.0) continue;
-            row.add(c * shift);
-            if (basic.type == Symbol::Type::dummy && !nearZero(row.constant())) dummyConflict = true;
-            if (basic.type != Symbol::Type::external && row.constant() < 0.0) infeasible.push_back(basic);
-        }
+        const std::size_t firstInfeasible = infeasible.size();
+        forEachHolder(tag.marker, [&](std::uint32_t id, Slot& slot, double c) {
+            slot.row.add(c * shift);
+            if (slot.type == Symbol::Type::dummy && !nearZero(slot.row.constant())) dummyConflict = true;
+            if (slot.type != Symbol::Type::external && slot.row.constant() < 0.0) infeasible.push_back(symbolOf(id));
+        });
+        sortInfeasibleFrom(firstInfeasible);
         return !dummyConflict;
     }
 
     void collectInfeasible() {
         infeasible.clear();
-        for (const auto& [basic, row] : rows) {
-            if (basic.restricted() && row.constant() < 0.0 && !nearZero(row.constant())) infeasible.push_back(basic);
+        for (std::uint32_t id = 1; id < slots.size(); ++id) {
+            const Slot& slot = slots[id];
+            if (slot.basic && symbolOf(id).restricted() && slot.row.constant() < 0.0 && !nearZero(slot.row.constant())) {
+                infeasible.push_back(symbolOf(id));
+            }
         }
     }
 
@@ -554,8 +738,8 @@ bool Solver::suggestValue(const Variable& variable, double value) {
 
 void Solver::updateVariables() {
     for (auto& [id, entry] : impl_->variables) {
-        auto it = impl_->rows.find(entry.symbol);
-        entry.variable.setValue(it == impl_->rows.end() ? 0.0 : it->second.constant());
+        const auto* row = impl_->rowFor(entry.symbol);
+        entry.variable.setValue(row ? row->constant() : 0.0);
     }
 }
 

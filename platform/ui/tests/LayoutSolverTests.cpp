@@ -2,6 +2,8 @@
 
 #include "ui/layout/Solver.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,76 @@ TEST_F(LayoutSolverTest, IncrementalChangesMatchASolveFromScratch) {
             EXPECT_GE(xs[i].value() + 1e-6, xs[i - 1].value() + gaps[i]);
         }
     }
+}
+
+TEST_F(LayoutSolverTest, AddingRefusingAndChangingConstantsMatchesASolveFromScratch) {
+    // Random additions (some refused) and constant changes (some dropping their constraint) on
+    // one solver; after each step a fresh solver given the constraints the first one holds, in
+    // the same order, must agree. A required chain makes long rows (every position depends on
+    // the gaps before it). Preferences weigh logarithms and the random optional constraints
+    // square roots of distinct numbers, so no two sets of weights tie: the optimum is unique and
+    // both solvers must find the same one.
+    constexpr int kCount = 24;
+    std::uint32_t seed = 777;
+    const auto next = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    std::vector<Variable> xs;
+    for (int i = 0; i < kCount; ++i) xs.emplace_back("x" + std::to_string(i));
+    Solver solver;
+    std::vector<Constraint> held;  // in the order they went in
+    const auto add = [&](const Constraint& c) {
+        if (solver.addConstraint(c)) held.push_back(c);
+    };
+    for (int i = 0; i < kCount; ++i) {
+        add(i == 0 ? ge(xs[0], 0) : ge(xs[i], xs[i - 1] + 2.0));
+        add(eq(xs[i], double(next(400)), 3 * std::log(2.0 + i)));
+    }
+    int made = 0;
+    const auto randomConstraint = [&]() -> Constraint {
+        const Variable& a = xs[next(kCount)];
+        const Variable& b = xs[next(kCount)];
+        const double gap = double(next(60)) - 20;
+        const double strength = next(3) == 0 ? 0.3 * std::sqrt(1001.0 + made++) : kRequired;
+        switch (next(4)) {
+            case 0: return eq(a, b + gap, strength);
+            case 1: return le(a, b + gap, strength);
+            case 2: return ge(a, 0.5 * b + gap, strength);
+            default: return le(a + b, double(next(600)), strength);
+        }
+    };
+    int refused = 0, dropped = 0;
+    for (int step = 0; step < 160; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        if (next(2) == 0) {
+            const Constraint c = randomConstraint();
+            if (solver.addConstraint(c)) {
+                held.push_back(c);
+            } else {
+                ++refused;
+                EXPECT_FALSE(solver.hasConstraint(c));
+            }
+        } else {
+            const Constraint& c = held[next(std::uint32_t(held.size()))];
+            if (!solver.changeConstant(c, c.expression().constant + double(next(80)) - 40)) {
+                ++dropped;
+                EXPECT_FALSE(solver.hasConstraint(c));
+                held.erase(std::find(held.begin(), held.end(), c));
+            }
+        }
+        ASSERT_EQ(solver.constraintCount(), held.size());
+        solver.updateVariables();
+        std::vector<double> incremental;
+        for (const auto& x : xs) incremental.push_back(x.value());
+        Solver fresh;
+        for (const auto& c : held) ASSERT_TRUE(fresh.addConstraint(c));
+        fresh.updateVariables();
+        for (int i = 0; i < kCount; ++i) ASSERT_NEAR(incremental[std::size_t(i)], xs[std::size_t(i)].value(), 1e-6) << "x" << i;
+    }
+    // The walk went through the refusing paths, not only the easy ones.
+    EXPECT_GT(refused, 10);
+    EXPECT_GT(dropped, 0);
 }
 
 TEST_F(LayoutSolverTest, RefusesUnsatisfiableRequiredConstraintsAndKeepsTheRest) {
