@@ -63,7 +63,7 @@ public:
 
     void registerRoutes(demo::Router& router, demo::BackendState& state) override {
         router.api("GET", R"(app-config/(\d+))", demo::Access::optionalUser,
-                   [this, &state](const demo::DemoRequest& request) {
+                   [&state](const demo::DemoRequest& request) {
                        auto document = state.readFixture("brenmoor-platform-config.json");
                        demo::pointCatalogueLinksHere(document, state, request);
                        const auto base = "http://" + request.header("Host");
@@ -192,12 +192,34 @@ protected:
     std::ostringstream out;
 };
 
-TEST_F(StartUpWiringTest, ForbiddenAnswerAsksToSignInAgainAndConfirmingSignsOutToTheSignIn) {
+// One test for both answers: the member-card address is formed once per process.
+TEST_F(StartUpWiringTest, MaintenanceIsLeftAfterTwoNormalProbesAndForbiddenSignsOutToTheSignIn) {
     signedInBefore();
     startUp();
     ASSERT_TRUE(Manager::getKeychain().get("userToken").has_value());
     const auto window = KartovaSDK::shared().window();
     ui::AlertDriver alerts(window);
+
+    // 503: maintenance until two normal probes, then the configuration is reloaded.
+    const auto configurationLoads = requestCount("/backend/app-config/10042");
+    const auto maintenanceOn = [] {
+        return Manager::defaultsGetBool(std::string(Platform::Data::Maintenance::enabled),
+                                        DataStorageIdentificators::platform, false);
+    };
+    ASSERT_FALSE(maintenanceOn());
+    scripted->answerWith({{"responseType", "error"}, {"code", 503}, {"data", {{"message", "Back soon"}}}});
+    std::optional<bool> failed;
+    Manager::serverGetUserMemberCards([&](bool success, const auto&) { failed = !success; });
+    ASSERT_TRUE(pumpUntil([&] { return failed.has_value(); }));
+    EXPECT_TRUE(maintenanceOn());
+    scripted->answerWith(nullptr);
+    // The clock moves on whenever the queue is idle: each normal probe waits the confirmation delay.
+    ASSERT_TRUE(pumpUntil([&] { return !Manager::isMaintenanceProbeRunning(); }, 1.0));
+    EXPECT_EQ(requestCount("/backend/platforms/noauth/10042"), 2u);
+    EXPECT_EQ(requestCount("/backend/app-config/10042"), configurationLoads + 1);
+    EXPECT_FALSE(maintenanceOn());
+
+    // 403 "Forbidden": the relogin alert; confirming signs out to the sign-in screen.
 
     scripted->answerWith({{"responseType", "error"}, {"code", 403}, {"data", "Forbidden"}});
     std::optional<bool> listed;
@@ -214,32 +236,6 @@ TEST_F(StartUpWiringTest, ForbiddenAnswerAsksToSignInAgainAndConfirmingSignsOutT
     EXPECT_FALSE(Manager::getKeychain().get("userToken").has_value());
     EXPECT_FALSE(Manager::DBGetCurrentUser(false).has_value());
     EXPECT_FALSE(Manager::defaultsGetBool("LaunchedBefore", DataStorageIdentificators::staticData, false));
-}
-
-TEST_F(StartUpWiringTest, MaintenanceAnswerIsLeftAfterTwoNormalProbesReloadTheConfiguration) {
-    startUp();
-    const auto configurationLoads = requestCount("/backend/app-config/10042");
-    const auto maintenanceOn = [] {
-        return Manager::defaultsGetBool(std::string(Platform::Data::Maintenance::enabled),
-                                        DataStorageIdentificators::platform, false);
-    };
-    ASSERT_FALSE(maintenanceOn());
-
-    scripted->answerWith({{"responseType", "error"}, {"code", 503}, {"data", {{"message", "Back soon"}}}});
-    std::optional<bool> listed;
-    Manager::serverGetUserMemberCards([&](bool success, const auto&) { listed = success; });
-    ASSERT_TRUE(pumpUntil([&] { return listed.has_value(); }));
-    EXPECT_TRUE(maintenanceOn());
-    scripted->answerWith(nullptr);
-
-    // The probe asks the platform, again after the confirmation delay, then reloads.
-    ASSERT_TRUE(pumpUntil([&] { return requestCount("/backend/platforms/noauth/10042") >= 1; }));
-    advance(Manager::kMaintenanceConfirmDelay);
-    ASSERT_TRUE(pumpUntil([&] { return requestCount("/backend/platforms/noauth/10042") >= 2; }));
-    advance(Manager::kMaintenanceConfirmDelay);
-    ASSERT_TRUE(pumpUntil([&] { return !Manager::isMaintenanceProbeRunning(); }));
-    EXPECT_EQ(requestCount("/backend/app-config/10042"), configurationLoads + 1);
-    EXPECT_FALSE(maintenanceOn());
 }
 
 TEST_F(StartUpWiringTest, ConfigurationFeedsRoutingProviderAndPlaceholderAndTokenRequestsCarryThePushToken) {
