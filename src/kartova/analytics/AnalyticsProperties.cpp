@@ -3,8 +3,11 @@
 #include "foundation/Bundle.hpp"
 #include "foundation/Date.hpp"
 #include "foundation/Device.hpp"
+#include "foundation/PreferredLanguages.hpp"
+#include "foundation/SharedInstances.hpp"
 #include "kartova/analytics/LocalSessionManager.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include <nlohmann/json.hpp>
@@ -28,7 +31,14 @@ struct CurrentUserHook {
 };
 
 CurrentUserHook& currentUserHook() {
-    static auto* hook = new CurrentUserHook;
+    static auto* hook = [] {
+        auto* made = new CurrentUserHook;
+        foundation::registerSharedInstanceReset("kartova.UserProperties.currentUser", [made] {
+            std::lock_guard lock(made->mutex);
+            made->provider = nullptr;
+        });
+        return made;
+    }();
     return *hook;
 }
 
@@ -59,9 +69,10 @@ Json GeneralPoperties::toParameters() const {
 }
 
 DevicePoperties DevicePoperties::current() {
-    // The Linux stand-in knows no language list, interface idiom or system version of its own.
     DevicePoperties device;
-    device.deviceLanguage = "en-US";
+    const auto languages = foundation::preferredLanguages();
+    device.deviceLanguage = languages.empty() ? std::string("en-US") : languages.front();
+    device.operationSystemVersion = foundation::Device::profile().systemVersion;
     const auto model = foundation::Device::profile().modelIdentifier;
     device.deviceCategory = model.rfind("iPad", 0) == 0 ? "Tablet" : model.rfind("iPhone", 0) == 0 ? "Mobile" : "Unknown";
     device.timezoneOffsetInSec = foundation::TimeZone::current().secondsFromGMT(foundation::Date::now());
@@ -81,9 +92,11 @@ Json DevicePoperties::toParameters() const {
 
 AppInfoPoperties AppInfoPoperties::current() {
     AppInfoPoperties app;
+    // The host application's bundle identifier, a setting of the build.
+    app.appID = foundation::Bundle::identifier();
     app.retailer = Manager::defaultsGetString("platformName", DataStorageIdentificators::platform, false);
     app.appVersion = foundation::Bundle::shortVersion() + "." + foundation::Bundle::buildNumber();
-    app.installSource = "manual_install";
+    app.installSource = StoreLinks::isFromAppStore() ? "AppStore" : "manual_install";
     return app;
 }
 

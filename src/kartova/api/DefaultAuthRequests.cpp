@@ -1,7 +1,7 @@
 #include "kartova/api/DefaultAuthRequests.hpp"
 
+#include "foundation/Bundle.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/config/ServerErrorHooks.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
 #include "kartova/user/RequestHeaders.hpp"
 
@@ -97,10 +97,10 @@ Json DefaultAuthRequests::parameters() const {
         case Case::retrieveToken: {
             auto body = createParamsWithDeviceID(withPhoneNumber_);
             body["applicationId"] = PlatformApplicationId();
-            const auto pushToken = ServerErrorHooks::pushToken();
-            body["pushToken"] = pushToken.empty() ? std::string("test") : pushToken;
+            // No placeholder token: the backend would push to it.
+            if (const auto pushToken = Manager::pushToken(); !pushToken.empty()) body["pushToken"] = pushToken;
             body["deviceType"] = "ios";
-            body["isTester"] = true;
+            body["isTester"] = foundation::Bundle::isTesterBuild();
             return body;
         }
         case Case::changePassword:

@@ -3,6 +3,7 @@
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "kartova/analytics/AnalyticsProviderEvents.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/FacebookLoginService.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -19,11 +20,15 @@
 #include "services/OutsideServices.hpp"
 #include "services/PushMessagingClient.hpp"
 #include "ui/app/Application.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/ViewController.hpp"
 
 #include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 
 namespace kartova {
 namespace {
@@ -48,7 +53,53 @@ std::string schemeOf(const std::string& url) {
     return url.substr(0, colon);
 }
 
+struct ForegroundHooks {
+    std::mutex mutex;
+    AppDelegate::ContactsRefresher contacts;
+    AppDelegate::ForegroundScreenRestorer restorer;
+};
+
+ForegroundHooks& foregroundHooks() {
+    static auto* hooks = [] {
+        auto* made = new ForegroundHooks;
+        foundation::registerSharedInstanceReset("kartova.AppDelegate.foreground", [made] {
+            std::lock_guard lock(made->mutex);
+            made->contacts = nullptr;
+            made->restorer = nullptr;
+        });
+        return made;
+    }();
+    return *hooks;
+}
+
+// The screen on top: what the root presents, or the top of a navigation stack.
+ui::ViewController* visibleScreen(ui::ViewController* controller) {
+    while (controller) {
+        if (auto* presented = controller->presentedViewController()) {
+            controller = presented;
+        } else if (auto* navigation = dynamic_cast<ui::NavigationController*>(controller);
+                   navigation && navigation->visibleViewController()) {
+            controller = navigation->visibleViewController();
+        } else {
+            break;
+        }
+    }
+    return controller;
+}
+
 }  // namespace
+
+void AppDelegate::setContactsRefresher(ContactsRefresher refresher) {
+    auto& hooks = foregroundHooks();
+    std::lock_guard lock(hooks.mutex);
+    hooks.contacts = std::move(refresher);
+}
+
+void AppDelegate::setForegroundScreenRestorer(ForegroundScreenRestorer restorer) {
+    auto& hooks = foregroundHooks();
+    std::lock_guard lock(hooks.mutex);
+    hooks.restorer = std::move(restorer);
+}
 
 bool isStatusBarInCall() {
     return inCall().load();
@@ -97,6 +148,7 @@ void AppDelegate::registerThirdPartyLibraries() {
     const auto push = services::PushMessagingClient::shared();
     push->configure();
     outside.startCrashReporter();
+    AnalyticsProviderEvents::setManager();
     outside.setSignInClientID(KARTOVA_SIGN_IN_CLIENT_ID);
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
     using Center = notifications::UserNotificationCenter;
@@ -159,6 +211,20 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
     ApplicationConnectivityMonitor::shared().start();
     Manager::defaultsSave(Json(true), "appState", DataStorageIdentificators::data);
+    ContactsRefresher contacts;
+    ForegroundScreenRestorer restorer;
+    {
+        auto& hooks = foregroundHooks();
+        std::lock_guard lock(hooks.mutex);
+        contacts = hooks.contacts;
+        restorer = hooks.restorer;
+    }
+    if (contacts) contacts();
+    // The SDK's screens live in its own window.
+    const auto sdkWindow = KartovaSDK::shared().window();
+    if (!restorer || !sdkWindow) return;
+    auto* root = dynamic_cast<ui::ViewController*>(sdkWindow->rootViewController().get());
+    if (auto* visible = visibleScreen(root)) restorer(*visible);
 }
 
 void AppDelegate::willChangeStatusBarFrame(double height) {

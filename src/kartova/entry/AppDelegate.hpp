@@ -4,13 +4,15 @@
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/customization/push/NotificationHandlerProtocol.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace kartova::ui {
+class ViewController;
 class Window;
-}
+}  // namespace kartova::ui
 
 namespace kartova {
 
@@ -42,6 +44,16 @@ public:
     void applicationDidEnterBackground();
     void applicationWillEnterForeground();
     void willChangeStatusBarFrame(double height);
+
+    /// Run on every return to the foreground. The contacts refresh belongs to the shared-basket
+    /// contacts (it refreshes only when the contacts permission is granted); the restore belongs
+    /// to the shelf, which shows its rich content at full size again when `visible` is the shelf
+    /// in that state. `visible` is the screen the shopper sees under the window's root. Either
+    /// may be absent (nullptr uninstalls).
+    using ContactsRefresher = std::function<void()>;
+    using ForegroundScreenRestorer = std::function<void(ui::ViewController& visible)>;
+    static void setContactsRefresher(ContactsRefresher refresher);
+    static void setForegroundScreenRestorer(ForegroundScreenRestorer restorer);
 
 private:
     std::vector<foundation::NotificationObserver> observers_;

@@ -18,6 +18,7 @@
 #include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/entry/KartovaService.hpp"
 #include "kartova/entry/ManagerCore.hpp"
+#include "kartova/entry/StartUpWiring.hpp"
 #include "kartova/entry/TopicManager.hpp"
 #include "kartova/entry/VersionService.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -124,6 +125,7 @@ void Kartova::initialize(std::shared_ptr<KartovaDelegate> delegate, bool platfor
                          bool debugMode, const Json& launchOptions,
                          std::shared_ptr<CustomizationLayerProtocol> customizationLayer) {
     CustomizationLayer::set(std::move(customizationLayer));
+    installStartUpHooks();
     removeAllDataIfNeeded();
     debugPrint().store(debugMode);
     QuilloPlistManager::shared().start({"Data", "StaticData", "Platform"}, false);

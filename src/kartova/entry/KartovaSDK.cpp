@@ -128,11 +128,8 @@ void KartovaSDK::startKartovaFlow(std::shared_ptr<ui::Window> window, const std:
     auto& session = SDKConsumerSession::shared();
     session.setWindow(std::move(window));
     session.setDelegate(delegate);
-    if (user) {
-        loadKartovaUser(*user);
-    } else {
-        signOutStoredRegisteredUser();
-    }
+    // Without a user the host has nothing to say about who is signed in: the stored one stays.
+    if (user) loadKartovaUser(*user);
     showOnMain(window_);
 }
 

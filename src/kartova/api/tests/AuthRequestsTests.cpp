@@ -1,10 +1,11 @@
 #include "ApiTestSupport.hpp"
 
+#include "foundation/Bundle.hpp"
 #include "foundation/Device.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
 #include "kartova/api/DefaultAuthRequests.hpp"
-#include "kartova/config/ServerErrorHooks.hpp"
 #include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/user/RequestHeaders.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "net/ParameterEncoding.hpp"
@@ -69,18 +70,17 @@ TEST_F(AuthRequestsTest, PathsAndBodiesOfEveryCase) {
 }
 
 TEST_F(AuthRequestsTest, TokenRequestBody) {
-    ServerErrorHooks::setPushTokenProvider([] { return std::string(); });
     Manager::defaultsSave(55, "platformData.platform_id", DataStorageIdentificators::platform);
+    // No push token yet: none is sent rather than a placeholder the backend would push to.
     const auto without = R::retrieveToken(false).parameters();
     EXPECT_EQ(without, (Json{{"udid", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
                              {"applicationId", 10042},  // the build's platform, not the stored one
-                             {"pushToken", "test"},
                              {"deviceType", "ios"},
-                             {"isTester", true}}));
+                             {"isTester", foundation::Bundle::isTesterBuild()}}));
 
     // Nothing stored: a bare "+", not an absent member.
     EXPECT_EQ(R::retrieveToken(true).parameters().at("mobilePhone"), "+");
-    ServerErrorHooks::setPushTokenProvider([] { return std::string("push-1"); });
+    Manager::setPushToken("push-1");  // as the application delegate stores a new registration
     storePhone("054-7654321");
     const auto with = R::retrieveToken(true).parameters();
     EXPECT_EQ(with.at("mobilePhone"), "+0547654321");

@@ -1,5 +1,6 @@
 #include "kartova/api/tests/ApiTestSupport.hpp"
 
+#include "foundation/Bundle.hpp"
 #include "foundation/UserDefaults.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -154,6 +155,97 @@ TEST_F(StartUpTest, LaterLaunchWhoseConfigurationFailsStillOpensTheSplashAfterTh
     const auto launcher = launch(PlatformId::unknown);
     ASSERT_TRUE(runUntil([&] { return state() == LaunchState::splashScreen; }, 20));
     EXPECT_EQ(backend->requests("/api/app-config/424242").size(), 1u);
+}
+
+TEST_F(StartUpTest, AnSDKUpdateClearsTheCachesBeforeStartUpReadsThem) {
+    const auto version = foundation::Bundle::shortVersion() + "(" + foundation::Bundle::buildNumber() + ")";
+    struct Case {
+        const char* name;
+        std::optional<std::string> storedVersion;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"first start of the device", std::nullopt, true},
+        {"another SDK version", "0.0.0(0)", true},
+        {"the same version", version, false},
+    };
+    auto& defaults = foundation::UserDefaults::standard();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.storedVersion) {
+            defaults.setString("VelmstadAppVersion", *c.storedVersion);
+        } else {
+            defaults.removeObjectForKey("VelmstadAppVersion");
+        }
+        Manager::defaultsSave(Json("kept"), "cacheProbe", DataStorageIdentificators::data);
+        const auto launcher = launch(PlatformId::brenmoor);
+        EXPECT_EQ(Manager::defaultsGetAny("cacheProbe", DataStorageIdentificators::data).has_value(), !c.cleared);
+        EXPECT_EQ(defaults.stringForKey("VelmstadAppVersion"), version);
+        drain();
+    }
+}
+
+TEST_F(StartUpTest, OnlyALaunchFromARemoteNotificationSkipsTheNotRemoteNote) {
+    struct Case {
+        const char* name;
+        Json options;
+        bool fromNotification;
+    };
+    const Case cases[] = {
+        {"no options", nullptr, false},
+        {"other options", Json{{"UIApplicationLaunchOptionsURLKey", "kartova://x"}}, false},
+        {"notification that is no dictionary", Json{{"UIApplicationLaunchOptionsRemoteNotificationKey", "push"}}, false},
+        {"notification", Json{{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"aps", Json::object()}}}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        AppLauncher launcher(c.options, PlatformId::brenmoor, &shell, loopback(), LoginCustomization{});
+        launcher.setLayerFactory([this] { return layer; });
+        launcher.launch();
+        const auto printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed.find("Not remote") == std::string::npos, c.fromNotification) << printed;
+        drain();
+    }
+}
+
+TEST_F(StartUpTest, AnAnimatedRootChangeCompletesAfterThreeTenthsOfASecond) {
+    ExtractedLogic logic(&shell, loopback(), PlatformId::brenmoor, LoginCustomization{});
+    const auto old = std::make_shared<NamedScreen>("old");
+    ui::setRootViewController(*shell.window(), old);
+    const auto next = std::make_shared<NamedScreen>("next");
+    std::optional<bool> finished;
+    logic.changeRootViewController(next, true, [&](bool done) { finished = done; });
+    advance(0.29);
+    EXPECT_FALSE(finished.has_value());
+    advance(0.01);
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_TRUE(*finished);
+    EXPECT_EQ(shownScreen(*shell.window()), "next");
+    drain();
+    EXPECT_EQ(old->view().superview(), nullptr);
+}
+
+TEST_F(StartUpTest, ReturningToTheForegroundRefreshesContactsAndOffersTheVisibleScreen) {
+    const auto delegate = std::make_shared<AppDelegate>();
+    delegate->applicationWillEnterForeground();  // nothing installed: nothing to do
+
+    int refreshes = 0;
+    std::vector<std::string> offered;
+    AppDelegate::setContactsRefresher([&] { ++refreshes; });
+    AppDelegate::setForegroundScreenRestorer([&](ui::ViewController& visible) {
+        const auto* named = dynamic_cast<NamedScreen*>(&visible);
+        offered.push_back(named ? named->name : "?");
+    });
+    auto navigation = std::make_shared<ui::NavigationController>(std::make_shared<NamedScreen>("shelf"));
+    ui::setRootViewController(*KartovaSDK::shared().window(), navigation);
+    delegate->applicationWillEnterForeground();
+    navigation->pushViewController(std::make_shared<NamedScreen>("product"), false);
+    delegate->applicationWillEnterForeground();
+
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(offered, (std::vector<std::string>{"shelf", "product"}));
+    EXPECT_TRUE(Manager::defaultsGetBool("appState", DataStorageIdentificators::data, false));
 }
 
 class LaunchManagerTest : public StartUpTest {
@@ -311,7 +403,7 @@ TEST_F(FacadeTest, InitializeAcceptsExactlyTheTwoRetailersOfTheFacade) {
               3);
 }
 
-TEST_F(FacadeTest, StartingTheFlowSignsOutOnlyARegisteredUserAndFinishingGivesTheScreenBack) {
+TEST_F(FacadeTest, StartingTheFlowSignsOutOnlyForADifferentHostUserAndFinishingGivesTheScreenBack) {
     struct Host : KVDelegate {
         void userRegistered(const KVUser&) override {}
         void userLoggedIn(const KVUser&) override {}
@@ -334,8 +426,18 @@ TEST_F(FacadeTest, StartingTheFlowSignsOutOnlyARegisteredUserAndFinishingGivesTh
     EXPECT_EQ(layer->profile->logouts, 0);
     EXPECT_TRUE(KartovaSDK::shared().window()->isKeyWindow());
 
+    // The application delegate hands over no user on every launch: the shopper stays signed in.
     markAnonymous(false);
     KartovaSDK::shared().startKartovaFlow(hostWindow, host, std::nullopt, std::nullopt);
+    EXPECT_EQ(layer->profile->logouts, 0);
+
+    // The host user the session already adopted: nothing changes.
+    SDKConsumerSession::shared().setUserSessionToken("host-1");
+    KartovaSDK::shared().startKartovaFlow(hostWindow, host, KVUser("host-1"), std::nullopt);
+    EXPECT_EQ(layer->profile->logouts, 0);
+
+    // A different host user: the stored registered one is signed out first.
+    KartovaSDK::shared().startKartovaFlow(hostWindow, host, KVUser("host-2"), std::nullopt);
     EXPECT_EQ(layer->profile->logouts, 1);
 
     SDKManager::finishKVFlow();

@@ -1,0 +1,111 @@
+#include "kartova/entry/StartUpWiring.hpp"
+
+#include "kartova/analytics/AnalyticsProperties.hpp"
+#include "kartova/analytics/AnalyticsRouting.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/AppConfigAPILayerProtocol.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/config/PlatformHooks.hpp"
+#include "kartova/config/ServerErrorHooks.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/elements/base/BaseScreen.hpp"
+#include "kartova/entry/KartovaSDK.hpp"
+#include "kartova/entry/ManagerCore.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/RequestHeaders.hpp"
+#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "reactive/SignalProducer.hpp"
+#include "ui/controllers/ViewController.hpp"
+
+#include <utility>
+
+namespace kartova {
+namespace {
+
+// The relogin alert's action: wipe the user's data and caches, then the sign-in screen.
+void signOutToLogin() {
+    Manager::clearAppCache(false);
+    Manager::removeUserData(true);
+    const auto layer = CustomizationLayer::current();
+    const auto launch = layer ? layer->launchManager() : nullptr;
+    if (!launch) return;
+    const auto loginViews = layer->loginViewsCustomizationLayer();
+    launch->startLoginUI(loginViews && loginViews->loginNavigationBarIsHidden());
+}
+
+void reloadConfiguration(std::int64_t appId, std::function<void(bool)> done) {
+    const auto layer = CustomizationLayer::current();
+    const auto api = layer ? layer->apiCustomizationLayer() : nullptr;
+    const auto config = api ? api->appConfigAPILayer() : nullptr;
+    if (!config) {
+        done(false);
+        return;
+    }
+    // One answer whatever way the load ends.
+    auto once = std::make_shared<std::function<void(bool)>>(std::move(done));
+    auto answer = [once](bool ok) {
+        if (auto call = std::exchange(*once, nullptr)) call(ok);
+    };
+    config->loadAllAppConfig(appId).start(rx::Observer<bool, KovaError>({
+        .failed = [answer](const KovaError&) { answer(false); },
+        .completed = [answer] { answer(true); },
+        .interrupted = [answer] { answer(false); },
+    }));
+}
+
+std::int64_t currentUserId() {
+    const auto user = Manager::DBGetCurrentUser(true);
+    return user ? user->userID() : -999;
+}
+
+std::optional<UserProperties::CurrentUser> analyticsUser() {
+    const auto user = Manager::DBGetCurrentUser(true);
+    if (!user) return std::nullopt;
+    UserProperties::CurrentUser found;
+    found.anonymous = user->anonymous();
+    if (const auto profile = user->profile()) found.externalId = profile->externalId();
+    return found;
+}
+
+void downloadImage(const std::string& url, std::function<void(std::shared_ptr<const ui::Image>)> onImage) {
+    KVImageDownloader::downloadImage(url, std::nullopt, true)
+        .startWithValues([onImage = std::move(onImage)](const KVImageDownloader::ImageDetails& details) {
+            onImage(details.image);
+        });
+}
+
+std::string catalogueFormat() {
+    const auto layer = CustomizationLayer::current();
+    const auto database = layer ? layer->dataBaseManager() : nullptr;
+    return database ? database->currentRemoteRealmVersion() : std::string("v3");
+}
+
+std::shared_ptr<const ui::Image> themeImage(std::string_view keyPath) {
+    return ResourceManager::shared().UIImageBy(keyPath, true);
+}
+
+}  // namespace
+
+void installStartUpHooks() {
+    ServerErrorHooks::setWindowProvider([] { return KartovaSDK::shared().window(); });
+    ServerErrorHooks::setBaseScreenCheck(
+        [](const ui::ViewController& screen) { return dynamic_cast<const BaseScreen*>(&screen) != nullptr; });
+    ServerErrorHooks::setSignOutHandler(signOutToLogin);
+    ServerErrorHooks::setConfigurationReloader(reloadConfiguration);
+    ServerErrorHooks::setPushTokenProvider([] { return Manager::pushToken(); });
+    ServerErrorHooks::setCurrentUserIdProvider(currentUserId);
+
+    PlatformHooks::setAnalyticConfigHandler(AnalyticsRouting::handleAnalyticConfigData);
+    PlatformHooks::setImageDownloader(downloadImage);
+    PlatformHooks::setThemeImageProvider(themeImage);
+    PlatformHooks::setCatalogFormatProvider(catalogueFormat);
+    UserProperties::setCurrentUserProvider(analyticsUser);
+    Utilities::setThemeImageLookup(themeImage);
+}
+
+}  // namespace kartova
