@@ -597,12 +597,19 @@ struct Solver::Impl {
         }
     }
 
+    // The row to pivot the removed constraint's marker in with. A row that defines a dummy
+    // (a redundant required equality, held at zero by the others) fixes the marker outright:
+    // moving the marker any way would break that equality, and pivoting on it moves nothing,
+    // so it goes first. Then the ratio rule: restricted rows the marker lowers, restricted rows
+    // it raises, and last unrestricted ones.
     std::optional<Symbol> markerLeavingRow(const Symbol& marker) {
         const double dmax = std::numeric_limits<double>::max();
         double r1 = dmax, r2 = dmax;
-        std::optional<Symbol> first, second, third;
+        std::optional<Symbol> fixed, first, second, third;
         forEachHolder(marker, [&](std::uint32_t id, const Slot& slot, double c) {
-            if (slot.type == Symbol::Type::external) {
+            if (slot.type == Symbol::Type::dummy) {
+                if (!fixed || id < fixed->id) fixed = symbolOf(id);
+            } else if (slot.type == Symbol::Type::external) {
                 if (!third || id < third->id) third = symbolOf(id);
             } else if (c < 0.0) {
                 const double r = -slot.row.constant() / c;
@@ -618,6 +625,7 @@ struct Solver::Impl {
                 }
             }
         });
+        if (fixed) return fixed;
         if (first) return first;
         if (second) return second;
         return third;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,149 @@ TEST_F(LayoutSolverTest, AddingRefusingAndChangingConstantsMatchesASolveFromScra
     // The walk went through the refusing paths, not only the easy ones.
     EXPECT_GT(refused, 10);
     EXPECT_GT(dropped, 0);
+}
+
+TEST_F(LayoutSolverTest, RemovingAmongOtherChangesMatchesASolveFromScratch) {
+    // Random additions, removals (required and optional), re-additions and constant changes on
+    // one solver; after each step a fresh solver given the constraints the first one holds, in
+    // the same order, must agree. Required constraints are drawn to hold at hidden positions, so
+    // few of them are refused and many are redundant (three equalities over two positions); a
+    // removal must then leave the other equalities holding. Weights are square roots of distinct
+    // primes, which no sum of others with small rational factors can equal, so the optimum is
+    // unique; every position keeps its preference, so it stays determined.
+    struct Walk {
+        int positions;
+        std::uint32_t seed;
+    };
+    int removedRequired = 0, removedOptional = 0, readded = 0, dropped = 0;
+    for (const Walk& walk : {Walk{3, 11}, Walk{4, 1}, Walk{4, 2}, Walk{4, 3}, Walk{6, 7}, Walk{24, 5}}) {
+        SCOPED_TRACE("positions " + std::to_string(walk.positions) + ", seed " + std::to_string(walk.seed));
+        const int count = walk.positions;
+        std::uint32_t seed = walk.seed;
+        const auto next = [&](std::uint32_t n) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % n;
+        };
+        int candidate = 1;
+        const auto uniqueWeight = [&] {
+            for (;;) {
+                const int n = ++candidate;
+                bool prime = true;
+                for (int d = 2; d * d <= n && prime; ++d) prime = n % d != 0;
+                if (prime) return std::sqrt(double(n));
+            }
+        };
+        std::vector<Variable> xs;
+        std::vector<double> hidden;
+        for (int i = 0; i < count; ++i) {
+            xs.emplace_back("x" + std::to_string(i));
+            hidden.push_back(double(next(200)));
+        }
+        Solver solver;
+        std::vector<Constraint> held;       // in the order they went in
+        std::vector<Constraint> removable;  // the held ones but the preferences
+        std::vector<Constraint> removed;
+        for (int i = 0; i < count; ++i) {
+            held.push_back(eq(xs[std::size_t(i)], double(next(400)), uniqueWeight()));
+            ASSERT_TRUE(solver.addConstraint(held.back()));
+        }
+        const auto randomConstraint = [&]() -> Constraint {
+            const std::size_t a = next(std::uint32_t(count)), b = next(std::uint32_t(count));
+            const double k = next(3) == 0 ? 0.5 : 1.0;
+            switch (next(5)) {
+                case 0:
+                case 1: return eq(xs[a], k * xs[b] + (hidden[a] - k * hidden[b]));
+                case 2: return ge(xs[a] + xs[b], hidden[a] + hidden[b] - double(next(30)));
+                case 3: return eq(xs[a], xs[b] + (double(next(60)) - 30), uniqueWeight());
+                default: return le(xs[a], k * xs[b] + (double(next(60)) - 30), uniqueWeight());
+            }
+        };
+        const auto hold = [&](const Constraint& c) {
+            held.push_back(c);
+            removable.push_back(c);
+        };
+        const auto forget = [&](const Constraint& c) {
+            held.erase(std::find(held.begin(), held.end(), c));
+            if (auto it = std::find(removable.begin(), removable.end(), c); it != removable.end()) removable.erase(it);
+            removed.push_back(c);
+        };
+        for (int step = 0; step < 150; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const std::uint32_t action = next(7);
+            if (action <= 2 || removable.empty()) {
+                const Constraint c = randomConstraint();
+                if (solver.addConstraint(c)) hold(c);
+            } else if (action <= 4) {
+                const Constraint c = removable[next(std::uint32_t(removable.size()))];
+                ASSERT_TRUE(solver.removeConstraint(c));
+                EXPECT_FALSE(solver.hasConstraint(c));
+                ++(c.isRequired() ? removedRequired : removedOptional);
+                forget(c);
+            } else if (action == 5 && !removed.empty()) {
+                const auto it = removed.begin() + std::ptrdiff_t(next(std::uint32_t(removed.size())));
+                const Constraint c = *it;
+                removed.erase(it);
+                if (solver.addConstraint(c)) {
+                    hold(c);
+                    ++readded;
+                }
+            } else {
+                const Constraint c = held[next(std::uint32_t(held.size()))];
+                if (!solver.changeConstant(c, c.expression().constant + double(next(40)) - 20)) {
+                    EXPECT_FALSE(solver.hasConstraint(c));
+                    ++dropped;
+                    forget(c);
+                }
+            }
+            ASSERT_EQ(solver.constraintCount(), held.size());
+            solver.updateVariables();
+            std::vector<double> incremental;
+            for (const auto& x : xs) incremental.push_back(x.value());
+            Solver fresh;
+            for (const auto& c : held) ASSERT_TRUE(fresh.addConstraint(c));
+            fresh.updateVariables();
+            for (std::size_t i = 0; i < xs.size(); ++i) ASSERT_NEAR(incremental[i], xs[i].value(), 1e-6) << "x" << i;
+        }
+    }
+    // The walks went through every kind of removal, not only the easy ones.
+    EXPECT_GT(removedRequired, 100);
+    EXPECT_GT(removedOptional, 80);
+    EXPECT_GT(readded, 80);
+    EXPECT_GT(dropped, 4);
+}
+
+TEST_F(LayoutSolverTest, RemovingARedundantRequiredEqualityKeepsTheOthersHolding) {
+    // Any two of three required equalities fix x and y (x = −13, y = −3) and the third then
+    // holds too; preferences pull both far away. Whatever order they went in, removing any one
+    // leaves x and y where they were, and removing a second ends where a fresh solve ends.
+    Variable x("x"), y("y");
+    const std::vector<Constraint> equalities = {eq(y, x + 10.0), eq(x, 2.0 * y - 7.0), eq(y, 2.0 * x + 23.0)};
+    const std::vector<Constraint> preferences = {eq(x, 361, std::sqrt(2.0)), eq(y, 41, std::sqrt(3.0))};
+    std::vector<std::size_t> order = {0, 1, 2};
+    do {
+        for (std::size_t first = 0; first < 3; ++first) {
+            const std::size_t second = (first + 1) % 3;
+            SCOPED_TRACE("added " + std::to_string(order[0]) + std::to_string(order[1]) + std::to_string(order[2]) +
+                         ", removed " + std::to_string(first) + " then " + std::to_string(second));
+            Solver solver;
+            for (const auto& c : preferences) ASSERT_TRUE(solver.addConstraint(c));
+            for (const std::size_t i : order) ASSERT_TRUE(solver.addConstraint(equalities[i]));
+            ASSERT_TRUE(solver.removeConstraint(equalities[first]));
+            solver.updateVariables();
+            EXPECT_NEAR(x.value(), -13, 1e-9);
+            EXPECT_NEAR(y.value(), -3, 1e-9);
+
+            ASSERT_TRUE(solver.removeConstraint(equalities[second]));
+            solver.updateVariables();
+            const double incrementalX = x.value(), incrementalY = y.value();
+            Solver fresh;
+            for (const auto& c : preferences) ASSERT_TRUE(fresh.addConstraint(c));
+            ASSERT_TRUE(fresh.addConstraint(equalities[3 - first - second]));
+            fresh.updateVariables();
+            EXPECT_NEAR(incrementalX, x.value(), 1e-9);
+            EXPECT_NEAR(incrementalY, y.value(), 1e-9);
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST_F(LayoutSolverTest, RefusesUnsatisfiableRequiredConstraintsAndKeepsTheRest) {
