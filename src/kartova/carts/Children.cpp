@@ -16,9 +16,13 @@ const db::ObjectSchema& Children::schema() {
 
 namespace {
 
-// Reading and writing share the device's zone: the day written is the day read back.
+// Reading and writing share the device's zone: the day written is the day read back. Reading
+// takes one or two digits for month and day, as profiles store both "3" and "03".
 foundation::DateFormatter birthDateFormatter() {
     return foundation::DateFormatter(foundation::DateFormats::dateOnly, foundation::TimeZone::current());
+}
+foundation::DateFormatter birthDateReader() {
+    return foundation::DateFormatter("yyyy-M-d", foundation::TimeZone::current());
 }
 
 }  // namespace
@@ -26,7 +30,7 @@ foundation::DateFormatter birthDateFormatter() {
 std::optional<foundation::Date> Children::birthDate() const {
     const auto text = getBirthDateString();
     if (text.empty()) return std::nullopt;
-    return birthDateFormatter().parse(text);
+    return birthDateReader().parse(text);
 }
 
 void Children::setBirthDate(const std::optional<foundation::Date>& date) {

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <set>
 #include <mutex>
 
 namespace kartova::usertest {
@@ -211,11 +212,20 @@ TEST_F(ProfileTest, TheFiveFetchesStartOnceInOrder) {
         released = true;
         releasedChanged.notify_all();
     };
-    auto cardsRequestOut = [] {
-        const auto session = sessionManager();
-        if (!session) return false;
-        for (const auto& task : session->tasks()) {
-            if (task->originalRequest().url.ends_with("/api/profile/membership")) return true;
+    // Tasks of earlier tests may still be listed by the shared session; only new ones count.
+    auto cardTasks = [] {
+        std::set<std::shared_ptr<net::SessionTask>> found;
+        if (const auto session = sessionManager()) {
+            for (const auto& task : session->tasks()) {
+                if (task->originalRequest().url.ends_with("/api/profile/membership")) found.insert(task);
+            }
+        }
+        return found;
+    };
+    const auto earlier = cardTasks();
+    auto cardsRequestOut = [&cardTasks, &earlier] {
+        for (const auto& task : cardTasks()) {
+            if (!earlier.contains(task)) return true;
         }
         return false;
     };
