@@ -68,6 +68,33 @@ TEST_F(KeychainTest, DataValuesKeepEveryByte) {
     EXPECT_EQ(reopened.get("utf8"), "abc");
 }
 
+TEST_F(KeychainTest, TextReadsAcceptOnlyWellFormedUtf8) {
+    struct Case {
+        std::string value;
+        bool text;
+    };
+    const std::vector<Case> cases = {
+        {"", true},
+        {"token-123", true},
+        {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", true},   // Hebrew
+        {"\xF0\x9F\x87\xAE\xF0\x9F\x87\xB1", true},   // a flag: two four-byte code points
+        {std::string("a\0b", 3), true},
+        {"\xC0\xAF", false},                               // overlong "/"
+        {"\xE0\x80\xAF", false},                           // overlong, three bytes
+        {"\xED\xA0\x80", false},                           // a surrogate
+        {"\xF4\x90\x80\x80", false},                       // beyond U+10FFFF
+        {"\xE2\x82", false},                               // cut short
+        {"abc\x80", false},                                 // a lone continuation byte
+        {"\xFF", false},
+    };
+    Keychain keychain(folder_);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto name = "k" + std::to_string(i);
+        ASSERT_TRUE(keychain.setData(bytes(cases[i].value), name));
+        EXPECT_EQ(keychain.get(name), cases[i].text ? std::optional<std::string>(cases[i].value) : std::nullopt) << i;
+    }
+}
+
 TEST_F(KeychainTest, MissingKeysReadAsNothing) {
     Keychain keychain(folder_);
     EXPECT_EQ(keychain.get("userToken"), std::nullopt);

@@ -35,6 +35,8 @@ std::optional<std::optional<CartEvent>> AddToCartEventSubject::takeIfComplete() 
     fields.gesture = take(std::get<9>(inputs_));
     fields.amountOfUnits = take(std::get<10>(inputs_));
     fields.location = location;
+    // A value sent twice for one add must not leak into the next add event.
+    std::apply([](auto&... input) { (input.clear(), ...); }, inputs_);
     didSet_.fill(false);
     return CartEvent::make(CartEvent::AddToCart{CartEvent::AddEventParams::make(std::move(fields))}, std::move(info));
 }

@@ -15,7 +15,8 @@ namespace kartova {
 
 /// Assembles an add-to-cart event from values that different handlers know at different
 /// moments. Each of the eleven inputs queues its values (an empty value counts as a value);
-/// when every input holds one, the oldest of each make one event. build() fills the inputs
+/// when every input holds one, the oldest of each make one event and every input's remaining
+/// values are dropped. build() fills the inputs
 /// nobody set with empty values, which completes the pending event. Thread-safe; the event is
 /// delivered on the thread of the send that completed it.
 class AddToCartEventSubject {

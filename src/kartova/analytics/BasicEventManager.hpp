@@ -39,7 +39,7 @@ public:
 class BasicEventManager : public KovaEventManager {
 public:
     /// The first stay only primes the manager; later stays of a second or more are sent.
-    void prepareToSend(const AnalyticEvent& event);
+    void prepareToSend(const AnalyticEvent& event) override;
 
 protected:
     void createNewEvent(const AnalyticEvent& event);

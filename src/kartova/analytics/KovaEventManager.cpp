@@ -102,6 +102,11 @@ void KovaEventManager::resetAnalyticsData() {
     for (const auto& delegate : *receivers) delegate->resetAnalyticsData();
 }
 
+void KovaEventManager::sendUserProperties(const std::optional<std::string>& value, const std::string& name) {
+    const auto receivers = snapshot();
+    for (const auto& delegate : *receivers) delegate->sendUserProperties(value, name);
+}
+
 void KovaEventManager::didUpdatePlatformConfig() {
     std::lock_guard registration(hubMutex_);
     if (hubRegistered_ || !PlatformIsAnalyticsHubEnabled()) return;

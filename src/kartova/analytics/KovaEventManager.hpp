@@ -16,6 +16,8 @@
 
 namespace kartova {
 
+class AnalyticEvent;
+
 /// Start times of ongoing events by their identifier. Thread-safe.
 class AnalyticsEventTimer {
 public:
@@ -55,6 +57,10 @@ public:
     virtual void sendRawEvent(const std::string& name, const Json& data);
     /// Every receiver's resetAnalyticsData().
     virtual void resetAnalyticsData();
+    /// Every receiver's sendUserProperties(value, name), in registration order.
+    virtual void sendUserProperties(const std::optional<std::string>& value, const std::string& name);
+    /// The older stay-time path; nothing here, so the shelf can call it on any manager.
+    virtual void prepareToSend(const AnalyticEvent& /*event*/) {}
     /// Registers the analytics hub once the platform configuration switches it on (once).
     virtual void didUpdatePlatformConfig();
 

@@ -8,6 +8,7 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "dispatch/MainQueue.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +48,23 @@ std::optional<KovaError> saveAddresses(const Json& payload) {
 
 }  // namespace
 
+std::string_view toString(AddressSearchTerm term) {
+    switch (term) {
+        case AddressSearchTerm::city: return "city";
+        case AddressSearchTerm::street: return "street";
+        case AddressSearchTerm::house: return "house";
+    }
+    return "city";
+}
+
+Json AutoCompleteAddressData::toParameters() const {
+    return Json{{"city", city},
+                {"street", street},
+                {"house", house},
+                {"searchField", searchField},
+                {"searchTerm", std::string(toString(searchTerm))}};
+}
+
 AddressError AddressError::from(const KovaError& error) {
     return {error.title, error.message, error.code == 409 ? AddressErrorType::addressExists : AddressErrorType::unknown};
 }
@@ -69,6 +87,10 @@ DefaultAddressRequests DefaultAddressRequests::update(Json address) {
 
 DefaultAddressRequests DefaultAddressRequests::fetchAllAddresses() { return {Case::fetchAllAddresses, {}, nullptr}; }
 
+DefaultAddressRequests DefaultAddressRequests::autocomplete(const AutoCompleteAddressData& data) {
+    return {Case::autocomplete, {}, data.toParameters()};
+}
+
 std::string DefaultAddressRequests::path() const {
     switch (case_) {
         case Case::create:
@@ -77,6 +99,7 @@ std::string DefaultAddressRequests::path() const {
         case Case::removeAddress:
         case Case::update: return "addresses/" + pathSegment(id_);
         case Case::validateAddress: return "addresses/validate";
+        case Case::autocomplete: return "addresses/autocomplete";
         case Case::getAddressBy: return "profile/address/zip/" + pathSegment(id_);
     }
     return "addresses";
@@ -85,7 +108,8 @@ std::string DefaultAddressRequests::path() const {
 net::HttpMethod DefaultAddressRequests::requestMethod() const {
     switch (case_) {
         case Case::create:
-        case Case::validateAddress: return net::HttpMethod::post;
+        case Case::validateAddress:
+        case Case::autocomplete: return net::HttpMethod::post;
         case Case::removeAddress: return net::HttpMethod::del;
         case Case::update: return net::HttpMethod::put;
         case Case::getAddress:
@@ -143,6 +167,52 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultAddressAPILayer::removeAddress(st
                                   });
                                   return std::optional<KovaError>();
                               });
+}
+
+AddressHints DefaultAddressAPILayer::parseToHints(const Json& answer, AddressSearchTerm searchTerm) {
+    AddressHints hints{{}, std::string(toString(searchTerm)), std::nullopt};
+    for (const auto& object : answer) {
+        if (!object.is_object()) continue;
+        const auto value = object.find("value");
+        if (value != object.end() && value->is_string() && !value->get_ref<const std::string&>().empty()) {
+            hints.suggestions.push_back(value->get<std::string>());
+        }
+    }
+    if (!answer.empty() && answer.front().is_object()) {
+        const auto& first = answer.front();
+        const auto streets = first.find("hasStreets");
+        const auto numbers = first.find("hasNumbers");
+        if (streets != first.end() && numbers != first.end() && streets->is_boolean() && numbers->is_boolean()) {
+            hints.indicators = CityIndicators{streets->get<bool>(), numbers->get<bool>()};
+        }
+    }
+    return hints;
+}
+
+rx::SignalProducer<AddressHints, KovaError> DefaultAddressAPILayer::autocomplete(const AutoCompleteAddressData& data) {
+    return loadAndStore<AddressHints>(
+        DefaultAddressRequests::autocomplete(data),
+        [term = data.searchTerm](const Json& payload, const rx::Observer<AddressHints, KovaError>& out) {
+            if (!payload.is_array()) return std::optional<KovaError>(KovaError::badServerResponse());
+            out.sendValue(parseToHints(payload, term));
+            return std::optional<KovaError>();
+        });
+}
+
+rx::SignalProducer<AddressHints, KovaError> DefaultAddressAPILayer::autocompleteUnfailable(
+    const AutoCompleteAddressData& data) {
+    return autocomplete(data).flatMapError(
+        [](const KovaError&) { return rx::SignalProducer<AddressHints, KovaError>::empty(); });
+}
+
+void DefaultAddressAPILayer::validateAddress(const Json& /*parameters*/, ValidationCompletion completion) {
+    if (!completion) return;
+    PlatformError error;
+    error.domain = "kartova.address";
+    error.code = -1;
+    error.localizedDescription = "Address validation is not available";
+    dispatch::DispatchQueue::main().async(
+        [completion = std::move(completion), error] { completion(false, std::nullopt, error); });
 }
 
 }  // namespace kartova

@@ -8,13 +8,23 @@ namespace kartova {
 /// The address calls.
 class DefaultAddressRequests : public URLRequestParameters {
 public:
-    enum class Case { create, getAddress, removeAddress, validateAddress, update, getAddressBy, fetchAllAddresses };
+    enum class Case {
+        create,
+        getAddress,
+        removeAddress,
+        validateAddress,
+        update,
+        autocomplete,
+        getAddressBy,
+        fetchAllAddresses
+    };
 
     static DefaultAddressRequests create(Json address);
     static DefaultAddressRequests removeAddress(std::int64_t id);
     /// PUT "addresses/" + the text form of the dictionary's "addressId" ("-1" without one).
     static DefaultAddressRequests update(Json address);
     static DefaultAddressRequests fetchAllAddresses();
+    static DefaultAddressRequests autocomplete(const AutoCompleteAddressData& data);
 
     Case requestCase() const { return case_; }
     std::string path() const override;
@@ -37,6 +47,15 @@ public:
     rx::SignalProducer<std::int64_t, AddressError> create(const UserAddress& address) override;
     rx::SignalProducer<rx::Unit, KovaError> update(const UserAddress& address) override;
     rx::SignalProducer<rx::Unit, KovaError> removeAddress(std::int64_t addressId) override;
+    rx::SignalProducer<AddressHints, KovaError> autocomplete(const AutoCompleteAddressData& data) override;
+    rx::SignalProducer<AddressHints, KovaError> autocompleteUnfailable(const AutoCompleteAddressData& data) override;
+    /// There is no server check here: the completion reports a failure (code -1), on the main
+    /// queue, so a caller never waits for an answer that cannot come.
+    void validateAddress(const Json& parameters, ValidationCompletion completion) override;
+
+    /// The hints of an autocomplete answer: the non-empty "value" texts in order, and the
+    /// indicators when the first object has both "hasStreets" and "hasNumbers" as Booleans.
+    static AddressHints parseToHints(const Json& answer, AddressSearchTerm searchTerm);
 };
 
 }  // namespace kartova

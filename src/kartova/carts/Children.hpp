@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Date.hpp"
 #include "objectdb/Database.hpp"
 
 #include <optional>
@@ -18,6 +19,16 @@ public:
     std::optional<std::string> dayOfBirth() const { return get<std::optional<std::string>>("dayOfBirth"); }
     std::optional<std::string> monthOfBirth() const { return get<std::optional<std::string>>("monthOfBirth"); }
     bool isABoy() const { return get<bool>("isABoy"); }
+
+    /// The birth date at midnight in the device's zone; none unless year, month and day are
+    /// set and read as "yyyy-MM-dd".
+    std::optional<foundation::Date> birthDate() const;
+    /// Stores the date's year, month and day (two-digit month and day) in the device's zone, so
+    /// that what is written reads back as the same day; none changes nothing. Inside a write
+    /// transaction for a stored record.
+    void setBirthDate(const std::optional<foundation::Date>& date);
+    /// "year-month-day" as stored (no zero-filling), or "" when a part is missing.
+    std::string getBirthDateString() const;
 };
 
 /// One interest of the user.

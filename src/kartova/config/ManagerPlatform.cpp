@@ -1,6 +1,9 @@
 #include "kartova/config/ManagerPlatform.hpp"
 
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/AppConfigAPILayerProtocol.hpp"
 #include "kartova/config/PlatformHooks.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/entry/Constants.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -12,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <mutex>
 
 namespace kartova::Manager {
@@ -77,6 +81,28 @@ void save(const ImagePtr& image, ImagePtr KeptImages::*slot, std::string_view ke
 }
 
 }  // namespace
+
+void getPlatform(std::int64_t appId, PlatformLoadHandler handler) {
+    // The picker waits for this answer, so every ending reports, and only the first one does.
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto report = [handler = std::move(handler), answered](bool success, std::optional<KovaError> error) {
+        if (answered->exchange(true) || !handler) return;
+        handler(success, std::move(error));
+    };
+    auto notLoaded = [report](const std::string& why) { report(false, KovaError(std::nullopt, why, -999)); };
+    const auto api = CustomizationLayer::current()->apiCustomizationLayer();
+    const auto layer = api ? api->appConfigAPILayer() : nullptr;
+    if (!layer) {
+        notLoaded("No configuration layer to load the platform");
+        return;
+    }
+    layer->loadAllAppConfig(appId).start(rx::Observer<bool, KovaError>({
+        .value = [report](const bool& saved) { report(saved, std::nullopt); },
+        .failed = [report](const KovaError& error) { report(false, error); },
+        .completed = [notLoaded] { notLoaded("The platform load ended without an answer"); },
+        .interrupted = [notLoaded] { notLoaded("The platform load was interrupted"); },
+    }));
+}
 
 std::shared_ptr<const ui::Image> getProductPlaceHolder(bool update) {
     if (!update) {

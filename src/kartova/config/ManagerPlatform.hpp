@@ -15,6 +15,13 @@ class Image;
 // memory and as PNG data in the "Data" store. Every function may be called from any thread.
 namespace kartova::Manager {
 
+using PlatformLoadHandler = std::function<void(bool success, std::optional<KovaError> error)>;
+
+/// Loads and saves the whole configuration of the platform `appId` the user picked. The handler
+/// runs exactly once, on the load's delivery queue: (true, none) once saved, (false, the error)
+/// when the load failed, (false, code -999) when it was interrupted or there is no layer to ask.
+void getPlatform(std::int64_t appId, PlatformLoadHandler handler);
+
 /// The product placeholder: the kept image unless `update`, else the stored one, else the
 /// bundle's "place_holder" asset. Never null.
 std::shared_ptr<const ui::Image> getProductPlaceHolder(bool update);

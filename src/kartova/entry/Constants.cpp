@@ -2,6 +2,12 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/catalog/ImagesQueue.hpp"
+
+#include <sys/utsname.h>
 
 #include <memory>
 #include <mutex>
@@ -90,6 +96,58 @@ std::string Constants::URL_TO_LOG_OUT() {
     std::lock_guard lock(addresses.mutex);
     if (!addresses.logOut) addresses.logOut = URL_API() + "auth/logout";
     return *addresses.logOut;
+}
+
+}  // namespace kartova
+
+// --- Cell keys, catalogue version keys, queues and device ---------------------------------------
+
+namespace kartova {
+
+std::string Constants::AddressPlaceHolder() {
+    struct Kept {
+        std::mutex mutex;
+        std::optional<std::string> text;
+    };
+    static Kept* kept = [] {
+        auto* made = new Kept;
+        foundation::registerSharedInstanceReset("kartova.Constants.AddressPlaceHolder", [made] {
+            std::lock_guard lock(made->mutex);
+            made->text.reset();
+        });
+        return made;
+    }();
+    std::lock_guard lock(kept->mutex);
+    if (!kept->text) {
+        kept->text = ResourceManager::shared().LocalizedStringBy(keys::text::NavigationBar::addAddressText);
+    }
+    return *kept->text;
+}
+
+std::string Constants::K_DataBaseBasedVersion() { return std::to_string(PlatformApplicationId()) + "dbBasedVersion"; }
+
+std::string Constants::K_DataBaseLastVersion() { return std::to_string(PlatformApplicationId()) + "_dbLastVersion"; }
+
+std::string Constants::K_InventoryLastVersion() {
+    return std::to_string(PlatformApplicationId()) + "inventoryLastVersion";
+}
+
+dispatch::DispatchQueue& Constants::imagesQueue() { return kartova::imagesQueue(); }
+
+dispatch::DispatchQueue& Constants::eventsQueue() { return dispatch::DispatchQueue::global(dispatch::QoS::utility); }
+
+dispatch::DispatchQueue& Constants::userInitiatedQueue() {
+    return dispatch::DispatchQueue::global(dispatch::QoS::userInitiated);
+}
+
+std::string DeviceInfo::identifier() {
+    utsname system{};
+    if (uname(&system) != 0) return "";
+    std::string code;
+    for (const char c : system.machine) {
+        if (c != '\0') code += c;
+    }
+    return code;
 }
 
 }  // namespace kartova

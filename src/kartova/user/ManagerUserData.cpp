@@ -3,6 +3,7 @@
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AddressAPILayerProtocol.hpp"
 #include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/api/OrderAPILayerProtocol.hpp"
 #include "kartova/api/ProfileAPILayerProtocol.hpp"
 #include "kartova/api/RatingAPILayerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -37,9 +38,9 @@ void loadUserData(UserDataHandler successHandler) {
 void loadOtherUserData(UserDataHandler /*successHandler*/) {
     const auto api = CustomizationLayer::current()->apiCustomizationLayer();
     if (!api) return;
-    // The order history is fetched by its own layer once that exists.
     if (const auto carts = api->cartAPILayer()) carts->getCarts().start();
     if (const auto address = api->addressAPILayer()) address->fetchAllAddresses().start();
+    if (const auto orders = api->orderAPILayer()) orders->history().start();
     serverGetUserMemberCards([](bool success, std::optional<PlatformError>) {
         Utilities::print(std::string("serverGetUserAddresses ") + (success ? "true" : "false"));
     });

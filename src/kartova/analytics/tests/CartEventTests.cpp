@@ -133,5 +133,23 @@ TEST_F(AddToCartAssemblyTest, BuildWithoutAProductOrWithNothingPendingSendsNothi
     EXPECT_NE(receiver->calls()[0].find(R"("location":"promo")"), std::string::npos) << "no stale values remain";
 }
 
+TEST_F(AddToCartAssemblyTest, AValueSentTwiceDoesNotReachTheNextAdd) {
+    auto& subject = manager->addToCartSubject();
+    subject.sendEventInfo(KovaEventInfo("ID1", "1"));
+    subject.sendEventInfo(KovaEventInfo("ID1-again", "1"));
+    subject.sendProductID("P1");
+    subject.sendLocation(Location::shelf);
+    subject.build();
+    subject.sendEventInfo(KovaEventInfo("ID2", "2"));
+    subject.sendProductID("P2");
+    subject.sendLocation(Location::promo);
+    subject.build();
+    const auto calls = receiver->calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_NE(calls[0].find(R"("event_id":"ID1")"), std::string::npos) << calls[0];
+    EXPECT_NE(calls[1].find(R"("event_id":"ID2")"), std::string::npos) << calls[1];
+    EXPECT_NE(calls[1].find(R"("product_id":"P2")"), std::string::npos) << calls[1];
+}
+
 }  // namespace
 }  // namespace kartova

@@ -49,10 +49,13 @@ TEST_F(EventManagerTest, EveryReceiverGetsEveryCallInRegistrationOrder) {
 
     manager.reportEvent(TestEvent("open", Json{{"a", 1}}, KovaEventInfo("ID", "5")));
     manager.sendRawEvent("raw", Json{{"b", "x"}});
+    manager.sendUserProperties("34", "user_age");
+    manager.sendUserProperties(std::nullopt, "nickname");
     manager.resetAnalyticsData();
 
-    const std::vector<std::string> expected = {
-        R"(typed open {"a":1,"event_id":"ID","event_timestamp":"5"})", R"(named raw {"b":"x"})", "reset"};
+    const std::vector<std::string> expected = {R"(typed open {"a":1,"event_id":"ID","event_timestamp":"5"})",
+                                               R"(named raw {"b":"x"})", "property user_age=34",
+                                               "property nickname=<none>", "reset"};
     EXPECT_EQ(first->calls(), expected);
     EXPECT_EQ(second->calls(), expected);
 }
@@ -171,7 +174,8 @@ protected:
 
 TEST_F(StayTimeTest, FirstStayPrimesAndOnlyStaysOfASecondOrMoreAreSent) {
     auto receiver = addReceiver(*manager);
-    for (std::int64_t ms : {5000, 400, 1500, 999}) manager->prepareToSend(stay(ms));
+    KovaEventManager& asCurrent = *manager;  // the shelf reaches it through current()
+    for (std::int64_t ms : {5000, 400, 1500, 999}) asCurrent.prepareToSend(stay(ms));
     ASSERT_TRUE(runUntil([&] { return !receiver->calls().empty(); }));
     const auto applicationId = std::to_string(PlatformApplicationId());
     EXPECT_EQ(receiver->calls(), (std::vector<std::string>{

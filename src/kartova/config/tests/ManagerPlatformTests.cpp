@@ -1,14 +1,21 @@
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/DefaultAppConfigAPILayer.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/config/tests/ConfigTest.hpp"
 #include "kartova/entry/Constants.hpp"
 
+#include "demobackend/TestBackend.hpp"
+#include "support/LoopbackServer.hpp"
 #include "ui/images/Image.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace kartova::test {
@@ -137,6 +144,69 @@ TEST_F(PlaceholderImages, DownloadsSavingInTheBackgroundWhileCellsRead) {
     reader.join();
     const auto last = Manager::getProductPlaceHolder(true);
     EXPECT_TRUE(last->pixelWidth() == 4 || last->pixelWidth() == 5);
+}
+
+// The default configuration layer, telling when a load's run has fully ended (after its
+// observers heard the terminal event).
+class EndReportingAppConfigLayer : public DefaultAppConfigAPILayer {
+public:
+    rx::SignalProducer<bool, KovaError> loadAllAppConfig(std::int64_t appId) override {
+        return DefaultAppConfigAPILayer::loadAllAppConfig(appId).on({.disposed = [this] { ++runsEnded; }});
+    }
+    std::atomic<int> runsEnded{0};
+};
+
+class PlatformChoice : public ConfigTest {
+protected:
+    struct Answer {
+        bool success = false;
+        std::optional<KovaError> error;
+    };
+
+    void SetUp() override {
+        ConfigTest::SetUp();
+        auto layer = std::make_shared<DefaultCustomizationLayer>();
+        layer->apiCustomizationLayer()->setAppConfigAPILayer(loader);
+        CustomizationLayer::set(layer);
+    }
+
+    // Picks the platform and waits (real time) for the load's run to end.
+    std::vector<Answer> pick(std::int64_t appId) {
+        Manager::getPlatform(appId, [this](bool success, std::optional<KovaError> error) {
+            std::lock_guard lock(mutex);
+            answers.push_back({success, std::move(error)});
+        });
+        EXPECT_TRUE(runUntil([&] { return loader->runsEnded.load() > 0; }, 30));
+        std::lock_guard lock(mutex);
+        return answers;
+    }
+
+    std::shared_ptr<EndReportingAppConfigLayer> loader = std::make_shared<EndReportingAppConfigLayer>();
+    std::mutex mutex;
+    std::vector<Answer> answers;
+};
+
+TEST_F(PlatformChoice, ALoadedConfigurationIsSavedAndReportedOnce) {
+    demo::TestBackend backend;
+    Constants::setURL_API(backend->apiURL());
+    const auto answers = pick(10042);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].success);
+    EXPECT_FALSE(answers[0].error);
+    EXPECT_EQ(storedPlatform("platformData.platform_id"), 10042);
+}
+
+TEST_F(PlatformChoice, AServerFailureReachesTheHandlerOnceWithItsError) {
+    save(Json{{"platformData", {{"platform_id", 77}}}});
+    LoopbackServer server;
+    server.on("GET", "/api/app-config/55", Reply::json(R"({"message":"down"})", 500));
+    Constants::setURL_API(server.url("/api/"));
+    const auto answers = pick(55);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].success);
+    ASSERT_TRUE(answers[0].error);
+    EXPECT_EQ(answers[0].error->code, 500);
+    EXPECT_EQ(storedPlatform("platformData.platform_id"), 77);  // the stored configuration stays
 }
 
 class PlatformAddresses : public KartovaTest {};

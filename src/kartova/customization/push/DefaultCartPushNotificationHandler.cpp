@@ -14,9 +14,14 @@
 #include "kartova/user/ManagerPhoneNumber.hpp"
 #include "objectdb/Database.hpp"
 
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 namespace kartova {
@@ -96,22 +101,18 @@ std::string removeZerosFromSuffix(double value) {
     return text;
 }
 
-/// User-perceived characters: code points that do not merely combine with the one before.
+/// User-perceived characters (extended grapheme clusters): a flag, an emoji sequence joined by
+/// zero-width joiners or a letter with its marks counts once.
 std::int64_t characterCount(const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !characters) return static_cast<std::int64_t>(text.size());
+    const auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    characters->setText(unicode);
     std::int64_t count = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        char32_t code = length == 1 ? c : c & (0xFF >> (length + 1));
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        const bool combining = (code >= 0x0300 && code <= 0x036F) || (code >= 0x0591 && code <= 0x05C7) ||
-                               (code >= 0x064B && code <= 0x065F) || code == 0x200D ||
-                               (code >= 0xFE00 && code <= 0xFE0F) || (code >= 0x1F3FB && code <= 0x1F3FF);
-        if (!combining || count == 0) ++count;
-        i += length;
-    }
+    characters->first();
+    while (characters->next() != icu::BreakIterator::DONE) ++count;
     return count;
 }
 

@@ -28,11 +28,9 @@ void DefaultUserNotificationHandler::handleUserNotification(const Json& payload)
 }
 
 bool DefaultUserNotificationHandler::handleNotification(const Json& payload, const FetchCompletionHandler&) {
+    // Exact: a push type that merely ends in the identifier must not sign the shopper out.
     const auto type = payloadType(payload);
-    const auto id = identifier();
-    if (!type || type->size() < id.size() || type->compare(type->size() - id.size(), id.size(), id) != 0) {
-        return false;
-    }
+    if (!type || *type != identifier()) return false;
     post(payload);
     return true;
 }

@@ -25,7 +25,7 @@ public:
     void fetchRequest(const Json& payload,
                       const std::function<void(notifications::NotificationRequest)>& completion) override;
     void handleUserNotification(const Json& payload) override;
-    /// Takes any push whose type ends with the identifier.
+    /// Takes a push whose type is exactly the identifier.
     bool handleNotification(const Json& payload, const FetchCompletionHandler& completion) override;
 
 private:

@@ -136,9 +136,41 @@ TEST_F(PushTest, OnlyStringTypesWithTheExactPrefixAreDispatched) {
     EXPECT_FALSE(push->handleNotification(Json{{"type", "kartova.unknown"}}, nullptr));
     EXPECT_EQ(logouts, 0);
     EXPECT_TRUE(push->handleNotification(Json{{"type", "kartova.user.token.logout"}, {"extra", 1}}, nullptr));
-    EXPECT_TRUE(push->handleNotification(Json{{"type", "kartova.x.kartova.user.token.logout"}}, nullptr));
-    EXPECT_EQ(logouts, 2);
+    EXPECT_FALSE(push->handleNotification(Json{{"type", "kartova.x.kartova.user.token.logout"}}, nullptr));
+    EXPECT_EQ(logouts, 1);
     token->dispose();
+}
+
+TEST_F(PushTest, LogoutTypeMatchesExactlyWhileCartTypesKeepTheirSuffixRule) {
+    writeUser("Profile", Json{{"externalId", "u1"}, {"phone", "054-123-4567"}});
+    writeUser("KartovaUser", Json{{"userID", 1}, {"profile", {{"externalId", "u1"}}}});
+    std::vector<std::string> taken;
+    std::vector<rx::DisposablePtr> tokens;
+    tokens.push_back(push->userPushNotifications()->tokenLogout()->asSignal().observeValues(
+        [&](const Json&) { taken.push_back("logout"); }));
+    const auto cart = push->cartPushNotifications();
+    for (const auto& handler : {cart->changed(), cart->userAdded()}) {
+        tokens.push_back(handler->asSignal().observeValues(
+            [&taken, id = handler->identifier()](const CartPushContainer&) { taken.push_back(id); }));
+    }
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"kartova.user.token.logout", "logout"},
+        {"kartova.x.kartova.user.token.logout", ""},
+        {"kartova.user.token.logout.x", ""},
+        {"kartova.user.token.logou", ""},
+        {"kartovakartova.user.token.logout", ""},
+        {"kartova.cart.changed", "kartova.cart.changed"},
+        {"kartova.x.kartova.cart.changed", "kartova.cart.changed"},
+        {"kartova.cart.user.added", "kartova.cart.user.added"},
+        {"kartova.cart.changed.x", ""},
+    };
+    for (const auto& [type, handler] : cases) {
+        SCOPED_TRACE(type);
+        taken.clear();
+        EXPECT_EQ(push->handleNotification(cartPush(type, "+972521111111"), nullptr), !handler.empty());
+        EXPECT_EQ(taken, handler.empty() ? std::vector<std::string>{} : std::vector<std::string>{handler});
+    }
+    for (auto& t : tokens) t->dispose();
 }
 
 TEST_F(PushTest, CartPushesFromOtherMembersAreTakenByTheirOwnHandlerOnly) {

@@ -13,11 +13,11 @@ protected:
         CustomizationTest::SetUp();
         useLanguage(Json{{"Notifications",
                           {{"CartUserNotifications",
-                            {{"ChangedProductQuantity", "Changed"},
+                            {{"ChangedProductQuantity", changedText},
                              {"In", "in "},
                              {"InSharedBasket", "shared"},
-                             {"IncreasedNumberOfItems", "Added"},
-                             {"DecreasedNumberOfItems", "Removed"},
+                             {"IncreasedNumberOfItems", addedText},
+                             {"DecreasedNumberOfItems", removedText},
                              {"AddedPrefix", "to "},
                              {"RemovedPrefix", "from "}}}}},
                          {"SupportingViews",
@@ -40,7 +40,29 @@ protected:
     }
 
     DefaultCartProductChangedHandler handler{"kartova.cart.product.changed"};
+    std::string changedText = "Changed";
+    std::string addedText = "Added";
+    std::string removedText = "Removed";
 };
+
+// The highlighted action is counted in user-perceived characters: a flag, a family joined by
+// zero-width joiners, a skin tone and Hebrew points each stay one character.
+class ProductChangedEmojiTextTest : public ProductChangedTextTest {
+protected:
+    void SetUp() override {
+        changedText = "\U0001F468\u200D\U0001F469\u200D\U0001F467 \u05D4\u05D5\u05B9\u05E1\u05B7\u05E3";
+        addedText = "\U0001F44D\U0001F3FD Added";
+        removedText = "\U0001F1EE\U0001F1F1 Removed";
+        ProductChangedTextTest::SetUp();
+    }
+};
+
+TEST_F(ProductChangedEmojiTextTest, ActionLengthsCountGraphemes) {
+    const std::vector<std::pair<std::string, std::int64_t>> cases = {{"5", 7}, {"1", 9}, {"2", 6}};
+    for (const auto& [quantity, count] : cases) {
+        EXPECT_EQ(handler.message(push(42, "unit", quantity)).count, count) << quantity;
+    }
+}
 
 TEST_F(ProductChangedTextTest, TextsFollowTheQuantityChangeAndTheSaleUnit) {
     using M = ProductChangedNotificationMessage::Message;

@@ -3,7 +3,7 @@
 namespace kartova {
 
 dispatch::DispatchQueue& imagesQueue() {
-    static const auto queue = dispatch::DispatchQueue::create("kartova.images", dispatch::DispatchQueue::Kind::concurrent,
+    static const auto queue = dispatch::DispatchQueue::create("imagesQueue", dispatch::DispatchQueue::Kind::concurrent,
                                                               dispatch::QoS::userInitiated);
     return *queue;
 }

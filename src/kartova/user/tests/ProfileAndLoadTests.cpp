@@ -1,14 +1,26 @@
 #include "UserTest.hpp"
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/DefaultAddressAPILayer.hpp"
+#include "kartova/api/DefaultCartAPILayer.hpp"
+#include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/DefaultProfileAPILayer.hpp"
+#include "kartova/api/DefaultRatingAPILayer.hpp"
+#include "kartova/api/HttpClient.hpp"
 #include "kartova/api/RecordSerialization.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 #include "kartova/user/ManagerUserData.hpp"
 #include "kartova/user/UserAddress.hpp"
 
+#include "net/Session.hpp"
+#include "net/SessionTask.hpp"
+
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <set>
+#include <mutex>
 
 namespace kartova::usertest {
 namespace {
@@ -157,6 +169,94 @@ TEST_F(ProfileTest, AGoodProfileStartsEachOtherFetchOnce) {
     EXPECT_EQ(server.count("/api/addresses"), 1u);
     EXPECT_EQ(server.count("/api/profile/membership"), 1u);
     EXPECT_EQ(server.count("/api/products/rate"), 1u);
+}
+
+// Layers whose fetch only notes that it started.
+template <class V>
+rx::SignalProducer<V, KovaError> noteStart(std::function<void()> note) {
+    return rx::SignalProducer<V, KovaError>([note](const rx::Observer<V, KovaError>& out, const rx::Lifetime&) {
+        note();
+        out.sendCompleted();
+    });
+}
+struct NotingCarts : DefaultCartAPILayer {
+    std::function<void()> note;
+    rx::SignalProducer<std::vector<Json>, KovaError> getCarts() override { return noteStart<std::vector<Json>>(note); }
+};
+struct NotingAddresses : DefaultAddressAPILayer {
+    std::function<void()> note;
+    rx::SignalProducer<rx::Unit, KovaError> fetchAllAddresses() override { return noteStart<rx::Unit>(note); }
+};
+struct NotingOrders : DefaultOrdersAPILayer {
+    std::function<void()> note;
+    rx::SignalProducer<rx::Unit, KovaError> history() override { return noteStart<rx::Unit>(note); }
+};
+struct NotingRatings : DefaultRatingAPILayer {
+    std::function<void()> note;
+    rx::SignalProducer<rx::Unit, KovaError> getAllRatings() override { return noteStart<rx::Unit>(note); }
+};
+
+TEST_F(ProfileTest, TheFiveFetchesStartOnceInOrder) {
+    // The member cards go out as a request of their own; the server holds its answer, so
+    // whether that request was already sent shows in the session's open tasks.
+    std::mutex mutex;
+    std::condition_variable releasedChanged;
+    bool released = false;
+    server.on("GET", "/api/profile/membership", [&](const test::RecordedRequest&) {
+        std::unique_lock lock(mutex);
+        releasedChanged.wait_for(lock, std::chrono::seconds(30), [&] { return released; });
+        return ok(Json::array());
+    });
+    auto release = [&] {
+        std::lock_guard lock(mutex);
+        released = true;
+        releasedChanged.notify_all();
+    };
+    // Tasks of earlier tests may still be listed by the shared session; only new ones count.
+    auto cardTasks = [] {
+        std::set<std::shared_ptr<net::SessionTask>> found;
+        if (const auto session = sessionManager()) {
+            for (const auto& task : session->tasks()) {
+                if (task->originalRequest().url.ends_with("/api/profile/membership")) found.insert(task);
+            }
+        }
+        return found;
+    };
+    const auto earlier = cardTasks();
+    auto cardsRequestOut = [&cardTasks, &earlier] {
+        for (const auto& task : cardTasks()) {
+            if (!earlier.contains(task)) return true;
+        }
+        return false;
+    };
+    std::vector<std::string> started;
+    auto noting = [&](std::string name) {
+        return [&started, &cardsRequestOut, name] {
+            started.push_back(name + (cardsRequestOut() ? " after cards" : ""));
+        };
+    };
+    const auto api = layer->apiCustomizationLayer();
+    auto carts = std::make_shared<NotingCarts>();
+    carts->note = noting("carts");
+    auto addresses = std::make_shared<NotingAddresses>();
+    addresses->note = noting("addresses");
+    auto orders = std::make_shared<NotingOrders>();
+    orders->note = noting("orders");
+    auto ratings = std::make_shared<NotingRatings>();
+    ratings->note = noting("ratings");
+    api->setCartAPILayer(carts);
+    api->setAddressAPILayer(addresses);
+    api->setOrderAPILayer(orders);
+    api->setRatingAPILayer(ratings);
+
+    int calls = 0;
+    Manager::loadOtherUserData([&](bool, std::optional<PlatformError>) { ++calls; });
+    release();
+    EXPECT_EQ(started, (std::vector<std::string>{"carts", "addresses", "orders", "ratings after cards"}));
+    ASSERT_TRUE(runUntil([&] { return server.count("/api/profile/membership") > 0 && !cardsRequestOut(); }));
+    drain();
+    EXPECT_EQ(server.count("/api/profile/membership"), 1u);
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // The user's delivery addresses: GET "addresses", POST "addresses" (409 when an equal address
 // exists), PUT and DELETE "addresses/<id>". Addresses travel in the SDK's record form
 // ("addressId", "uid", "city", "street", "house", ..., "isDeliveryAvailable").
+// POST "addresses/autocomplete" suggests cities, streets and house numbers from a small fixed
+// gazetteer.
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/UserData.hpp"
 
 #include <atomic>
+#include <cctype>
+#include <string_view>
+#include <vector>
 
 namespace kartova::demo {
 namespace {
@@ -65,11 +70,107 @@ Json record(const Json& body, std::int64_t addressId, const DemoUser& user, cons
     return address;
 }
 
+// --- Autocomplete ----------------------------------------------------------------------------
+
+struct Street {
+    const char* name;
+    std::vector<const char*> houses;  // none: the street has no numbers
+};
+struct City {
+    const char* name;
+    std::vector<Street> streets;  // none: a village addressed by its name only
+};
+
+const std::vector<City>& gazetteer() {
+    static const std::vector<City> cities = {
+        {"Haifa", {{"Herzl", {"1", "2", "4", "12", "14"}}, {"Hagana", {"3", "5"}}, {"Hanamal", {}}}},
+        {"Hadera", {{"Herzl", {"7", "9"}}, {"Rothschild", {"1", "10", "11"}}}},
+        {"Holon", {{"Sokolov", {"20", "22"}}}},
+        {"Kfar Tavor", {}},
+        {"Tel Aviv", {{"Dizengoff", {"50", "99", "100"}}, {"Ibn Gabirol", {"8"}}}},
+    };
+    return cities;
+}
+
+bool startsWithFolded(std::string_view text, std::string_view prefix) {
+    if (prefix.size() > text.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const City* findCity(const std::string& name) {
+    for (const auto& city : gazetteer()) {
+        if (name == city.name) return &city;
+    }
+    return nullptr;
+}
+
+const Street* findStreet(const City* city, const std::string& name) {
+    if (!city) return nullptr;
+    for (const auto& street : city->streets) {
+        if (name == street.name) return &street;
+    }
+    return nullptr;
+}
+
+/// The suggestions for the field being typed, each {"value": text}; the first also tells whether
+/// the city (or street) it names has streets (or numbers).
+DemoResponse autocomplete(const Json& body) {
+    if (!body.is_object()) return DemoResponse::error(400, "The query must be a JSON object");
+    if (const auto key = notText(body, {"city", "street", "house", "searchField", "searchTerm"})) {
+        return DemoResponse::error(400, "\"" + *key + "\" must be text");
+    }
+    const auto text = [&](const char* key) {
+        const auto it = body.find(key);
+        return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const auto term = text("searchTerm");
+    const auto typed = text("searchField");
+    Json hints = Json::array();
+    if (term == "city") {
+        for (const auto& city : gazetteer()) {
+            if (!startsWithFolded(city.name, typed)) continue;
+            Json hint{{"value", city.name}};
+            if (hints.empty()) {
+                hint["hasStreets"] = !city.streets.empty();
+                hint["hasNumbers"] = false;
+            }
+            hints.push_back(std::move(hint));
+        }
+    } else if (term == "street") {
+        const auto* city = findCity(text("city"));
+        for (const auto& street : city ? city->streets : std::vector<Street>{}) {
+            if (!startsWithFolded(street.name, typed)) continue;
+            Json hint{{"value", street.name}};
+            if (hints.empty()) {
+                hint["hasStreets"] = true;
+                hint["hasNumbers"] = !street.houses.empty();
+            }
+            hints.push_back(std::move(hint));
+        }
+    } else if (term == "house") {
+        const auto* street = findStreet(findCity(text("city")), text("street"));
+        for (const char* house : street ? street->houses : std::vector<const char*>{}) {
+            if (startsWithFolded(house, typed)) hints.push_back(Json{{"value", house}});
+        }
+    } else {
+        return DemoResponse::error(400, "\"searchTerm\" must be city, street or house");
+    }
+    return DemoResponse::data(std::move(hints));
+}
+
 class AddressService final : public Service {
 public:
     std::string name() const override { return kAddresses; }
 
     void registerRoutes(Router& router, BackendState& state) override {
+        router.api("POST", "addresses/autocomplete", Access::optionalUser,
+                   [](const DemoRequest& request) { return autocomplete(request.json); });
+
         router.api("GET", "addresses", Access::user, [&state](const DemoRequest& request) {
             return withUser(state, request, [](DemoUser& user) { return DemoResponse::data(section(user, kAddresses)); });
         });
