@@ -1,3 +1,4 @@
+#include "kartova/analytics/AnalyticsRouting.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/config/tests/ConfigTest.hpp"
@@ -48,7 +49,14 @@ TEST_F(SampleConfiguration, BrenmoorDocumentEndToEnd) {
 
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(metaDataEntries.load(), 3);
-    EXPECT_EQ(Json::parse(analytics)["events"].size(), 2u);
+    // The routing list reads as the analytics routing reads it.
+    AnalyticConfigList routing;
+    AnalyticsRouting::parseAnalyticsData(Json::parse(analytics), routing);
+    ASSERT_EQ(routing.size(), 2u);
+    EXPECT_EQ(routing[0].eventName, "add_to_cart");
+    EXPECT_TRUE(routing[0].toProvider);
+    EXPECT_FALSE(routing[1].toProvider);
+    EXPECT_TRUE(routing[1].toLegacyProvider);
     EXPECT_EQ(prefetched, (std::vector<std::string>{"https://cdn.brenmoor.example/app/placeholder.png",
                                                     "https://cdn.brenmoor.example/app/no-picture.png"}));
 
