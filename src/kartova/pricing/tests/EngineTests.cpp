@@ -1,4 +1,6 @@
+#include "kartova/entry/DefaultDataCustomizationLayer.hpp"
 #include "kartova/pricing/BasicCartCalculatorEngine.hpp"
+#include "kartova/user/KartovaUser.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include "PricingTestSupport.hpp"
@@ -24,6 +26,25 @@ struct Heard {
     std::vector<KovaCartPrices> results;
 };
 
+/// A retailer's user who may not buy products restricted to 18 and over.
+class MinorUser : public KartovaUser {
+public:
+    using KartovaUser::KartovaUser;
+    bool ageLimitations(std::int64_t productAge) const override { return productAge >= 18; }
+};
+
+class MinorUserData : public DefaultDataCustomizationLayer {
+public:
+    std::unique_ptr<KartovaUser> makeUser(db::Object record) const override {
+        return std::make_unique<MinorUser>(std::move(record));
+    }
+};
+
+class MinorUserLayer : public apitest::TestCustomizationLayer {
+public:
+    MinorUserLayer() { dataCustomizationLayer_ = std::make_shared<MinorUserData>(); }
+};
+
 class PricingEngineTest : public PricingBackendTest {
 protected:
     void SetUp() override {
@@ -40,7 +61,8 @@ protected:
         users_->write([&] { users_->create("KartovaUser", {{"userID", 1}}, db::UpdatePolicy::modified); });
     }
 
-    Cart cart(std::int64_t cartId, const std::vector<LineSpec>& lines) {
+    /// A basket whose local id is `cartId`; its server id is the same unless given.
+    Cart cart(std::int64_t cartId, const std::vector<LineSpec>& lines, std::optional<std::int64_t> serverId = {}) {
         Json products = Json::array();
         for (std::size_t i = 0; i < lines.size(); ++i) {
             products.push_back({{"uniqLocalID", cartId * 100 + static_cast<std::int64_t>(i)},
@@ -51,7 +73,7 @@ protected:
         }
         db::Object made;
         users_->write([&] {
-            made = users_->create("Cart", {{"uniqLocalId", cartId}, {"cartId", cartId}, {"products", products}},
+            made = users_->create("Cart", {{"uniqLocalId", cartId}, {"cartId", serverId.value_or(cartId)}, {"products", products}},
                                   db::UpdatePolicy::modified);
         });
         return Cart(made);
@@ -191,6 +213,19 @@ TEST_F(PricingEngineTest, OtherBasketsKeepTheirResults) {
     EXPECT_DOUBLE_EQ(heardSecond->results[0].at(1).final, 10);
 }
 
+TEST_F(PricingEngineTest, TwoNewBasketsPricedAtOnceEachGetTheirOwnTotal) {
+    standardCatalogue();
+    serveBackend();
+    // Neither basket is known to the server yet: both carry the server id -1.
+    auto first = std::make_shared<BasicCartCalculatorEngine>(cart(7, {{"A", 1}}, -1));
+    auto second = std::make_shared<BasicCartCalculatorEngine>(cart(8, {{"B", 2}}, -1));
+    auto heardFirst = compute(*first);
+    auto heardSecond = compute(*second);
+    ASSERT_TRUE(runUntil([&] { return !heardFirst->results.empty() && !heardSecond->results.empty(); }, 10));
+    EXPECT_DOUBLE_EQ(heardFirst->results[0].at(1).final, 5);
+    EXPECT_DOUBLE_EQ(heardSecond->results[0].at(1).final, 20);
+}
+
 TEST_F(PricingEngineTest, UnavailableLinesLeftOutUnlessModuleSaysOtherwise) {
     standardCatalogue();
     item("C", 2.0, {}, false);
@@ -209,6 +244,28 @@ TEST_F(PricingEngineTest, UnavailableLinesLeftOutUnlessModuleSaysOtherwise) {
     const Json products = postedBodies().at(1)["products"];
     ASSERT_EQ(products.size(), 2u);
     EXPECT_EQ(products[1]["productId"], "C");
+}
+
+TEST_F(PricingEngineTest, TheStoredUsersOwnAgeRuleLeavesOutRestrictedLines) {
+    standardCatalogue();
+    item("Wine", 30.0, {}, true, Json{{"productAgeRestriction", 18}});
+    serveBackend();
+    auto engine = std::make_shared<BasicCartCalculatorEngine>(cart(7, {{"A", 1}, {"Wine", 1}}));
+    auto productIds = [&](std::size_t body) {
+        std::vector<std::string> ids;
+        for (const auto& line : postedBodies().at(body)["products"]) ids.push_back(line["productId"]);
+        return ids;
+    };
+
+    // The generic user limits nothing.
+    auto generic = compute(*engine);
+    ASSERT_TRUE(runUntil([&] { return !generic->results.empty(); }, 10));
+    EXPECT_THAT(productIds(0), ::testing::ElementsAre("A", "Wine"));
+
+    CustomizationLayer::set(std::make_shared<MinorUserLayer>());
+    auto minor = compute(*engine);
+    ASSERT_TRUE(runUntil([&] { return !minor->results.empty(); }, 10));
+    EXPECT_THAT(productIds(1), ::testing::ElementsAre("A"));
 }
 
 TEST_F(PricingEngineTest, WithoutUserNothingIsPricedButCalculationEnds) {
