@@ -410,10 +410,13 @@ TEST_F(BrenmoorFixtures, EveryCatalogueKeyResolvesInTheThemeAndBothLanguages) {
     ASSERT_TRUE(runUntil([&] { return loaded.count() >= 1; }, 30));
     auto& resources = ResourceManager::shared();
     for (const auto& key : textKeys) EXPECT_NE(resources.LocalizedStringBy(key), "") << "he: " << key;
-    const auto themes = resources.getAllThemeLists();
-    ASSERT_FALSE(themes.empty());
     ASSERT_EQ(ThemeManager::activeThemeName(), "Brenmoor");
-    for (const auto& key : themeKeys) EXPECT_NE(at(*themes.front().dict, key), nullptr) << "theme: " << key;
+    const Json* brenmoor = nullptr;
+    for (const auto& list : resources.getAllThemeLists()) {
+        if (list.name == "Brenmoor" && list.dict) brenmoor = list.dict.get();
+    }
+    ASSERT_NE(brenmoor, nullptr);
+    for (const auto& key : themeKeys) EXPECT_NE(at(*brenmoor, key), nullptr) << "theme: " << key;
 }
 
 }  // namespace
