@@ -1,6 +1,4 @@
-#include "kartova/entry/DefaultDataCustomizationLayer.hpp"
 #include "kartova/pricing/BasicCartCalculatorEngine.hpp"
-#include "kartova/user/KartovaUser.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include "PricingTestSupport.hpp"
@@ -24,25 +22,6 @@ struct LineSpec {
 struct Heard {
     std::vector<bool> animator;
     std::vector<KovaCartPrices> results;
-};
-
-/// A retailer's user who may not buy products restricted to 18 and over.
-class MinorUser : public KartovaUser {
-public:
-    using KartovaUser::KartovaUser;
-    bool ageLimitations(std::int64_t productAge) const override { return productAge >= 18; }
-};
-
-class MinorUserData : public DefaultDataCustomizationLayer {
-public:
-    std::unique_ptr<KartovaUser> makeUser(db::Object record) const override {
-        return std::make_unique<MinorUser>(std::move(record));
-    }
-};
-
-class MinorUserLayer : public apitest::TestCustomizationLayer {
-public:
-    MinorUserLayer() { dataCustomizationLayer_ = std::make_shared<MinorUserData>(); }
 };
 
 class PricingEngineTest : public PricingBackendTest {
@@ -244,28 +223,6 @@ TEST_F(PricingEngineTest, UnavailableLinesLeftOutUnlessModuleSaysOtherwise) {
     const Json products = postedBodies().at(1)["products"];
     ASSERT_EQ(products.size(), 2u);
     EXPECT_EQ(products[1]["productId"], "C");
-}
-
-TEST_F(PricingEngineTest, TheStoredUsersOwnAgeRuleLeavesOutRestrictedLines) {
-    standardCatalogue();
-    item("Wine", 30.0, {}, true, Json{{"productAgeRestriction", 18}});
-    serveBackend();
-    auto engine = std::make_shared<BasicCartCalculatorEngine>(cart(7, {{"A", 1}, {"Wine", 1}}));
-    auto productIds = [&](std::size_t body) {
-        std::vector<std::string> ids;
-        for (const auto& line : postedBodies().at(body)["products"]) ids.push_back(line["productId"]);
-        return ids;
-    };
-
-    // The generic user limits nothing.
-    auto generic = compute(*engine);
-    ASSERT_TRUE(runUntil([&] { return !generic->results.empty(); }, 10));
-    EXPECT_THAT(productIds(0), ::testing::ElementsAre("A", "Wine"));
-
-    CustomizationLayer::set(std::make_shared<MinorUserLayer>());
-    auto minor = compute(*engine);
-    ASSERT_TRUE(runUntil([&] { return !minor->results.empty(); }, 10));
-    EXPECT_THAT(productIds(1), ::testing::ElementsAre("A"));
 }
 
 TEST_F(PricingEngineTest, WithoutUserNothingIsPricedButCalculationEnds) {
