@@ -17,6 +17,7 @@
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "security/Keychain.hpp"
+#include "objectdb/Database.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/app/Window.hpp"
@@ -28,6 +29,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -106,6 +108,29 @@ TEST_F(StartUpDemoTest, FirstLaunchDownloadsTheCatalogueAndWaitsAtTheSplashWitho
     // The bar reached its end.
     EXPECT_NE(out.str().find(StartUpWatcher::progressBar(1.0)), std::string::npos) << out.str();
     ASSERT_EQ(watcher.screens().size(), 1u) << out.str();  // the window's first, empty root
+}
+
+TEST_F(StartUpDemoTest, AFirstLaunchThatCannotDownloadTheCatalogueOpensTheShippedOne) {
+    // The resources as the host build ships them: the settings lists and a small catalogue.
+    const auto bundle = makeTempDir("bundle");
+    std::filesystem::copy(std::filesystem::path(KARTOVA_SOURCE_DIR) / "host" / "Resources", bundle,
+                          std::filesystem::copy_options::recursive);
+    gen::CatalogSpec small;
+    small.products = 40;
+    std::ofstream(bundle / "he_261.realm.zip", std::ios::binary)
+        << gen::snapshotZip(gen::generate(small, 261), makeTempDir("scratch"));
+    foundation::FileLocations::setBundleResources(bundle);
+    std::filesystem::remove(catalogueFolder / "3.zip");  // the snapshot cannot be had
+
+    StartUpWatcher watcher([] { return KartovaSDK::shared().window(); }, out, screensFolder);
+    ASSERT_EQ(runStartUp(watcher), StartUpWatcher::Outcome::ready) << out.str();
+    EXPECT_EQ(backend->requests("/catalog/db/v3/3.zip").size(), 4u);  // the first try and three repeats
+    const auto database = CustomizationLayer::current()->dataBaseManager();
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->dbState, DefaultDataBaseManager::DataBaseState::prepared);
+    auto catalogue = db::Database::open();
+    ASSERT_NE(catalogue, nullptr);
+    EXPECT_EQ(catalogue->objects("Product").count(), 40u);
 }
 
 TEST_F(StartUpDemoTest, SignedInLaunchReachesTheHomePageAndDrawsEachScreen) {

@@ -623,4 +623,25 @@ void DatabaseImpl::rollback() {
 
 }  // namespace detail
 
+// --- Migrations --------------------------------------------------------------------------------
+
+bool Migration::deleteData(std::string_view className) {
+    if (database_.schemaFor(className)) {
+        database_.deleteAll(className);
+        return true;
+    }
+    // A type gone from the schema keeps its tables: the type's own and one per list, named
+    // "<type>.<property>" (type names hold no dot).
+    auto& connection = database_.impl().connection;
+    std::vector<std::string> tables;
+    {
+        Stmt found = connection.prepare(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND (name = ?1 OR substr(name, 1, length(?1) + 1) = ?1 || '.')");
+        found.bindText(1, className);
+        while (found.step()) tables.push_back(found.text(0));
+    }
+    for (const auto& table : tables) connection.exec("DROP TABLE " + quoteIdentifier(table));
+    return !tables.empty();
+}
+
 }  // namespace kartova::db

@@ -30,6 +30,9 @@ public:
         : database_(database), oldSchemaVersion_(oldSchemaVersion) {}
     Database& database() const { return database_; }
     std::uint64_t oldSchemaVersion() const { return oldSchemaVersion_; }
+    /// Deletes every stored record of a type, with its lists, also when the new schema no
+    /// longer lists the type (its tables are then dropped). False when the file holds no such type.
+    bool deleteData(std::string_view className);
 
 private:
     Database& database_;

@@ -124,6 +124,42 @@ TEST_F(FileTest, AHigherVersionAddsColumnsAndRunsTheMigrationBlock) {
     EXPECT_TRUE(oldVersions.empty());
 }
 
+TEST_F(FileTest, AMigrationDeletesTheDataOfATypeTheNewSchemaDropped) {
+    addStores(config, 3);
+    {
+        auto db = Database::open(config);
+        ASSERT_FALSE(db->write([&] { db->objects<Store>().first()->list<std::int64_t>("storeZones").append(4); }));
+    }
+    static const ObjectSchema shelf = ObjectSchema::Builder("Shelf").integer("shelfId").primaryKey().build();
+    Configuration next = configurationAt("stores.kdb", {&shelf}, 2);
+    std::vector<bool> deleted;
+    next.migrationBlock = [&](Migration& migration, std::uint64_t) {
+        deleted.push_back(migration.deleteData("Store"));
+        deleted.push_back(migration.deleteData("Missing"));
+        deleted.push_back(migration.deleteData("Shelf"));  // listed: its records go, its table stays
+    };
+    std::string error;
+    ASSERT_NE(Database::open(next, &error), nullptr) << error;
+    EXPECT_EQ(deleted, (std::vector<bool>{true, false, true}));
+
+    // Nothing of the dropped type is left in the file, lists included.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(config.file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT group_concat(name) FROM sqlite_master WHERE type = 'table' AND name GLOB 'S*'",
+                                 -1, &s, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "Shelf");
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+
+    // A later version that lists the type again starts it empty.
+    auto again = Database::open(configurationAt("stores.kdb", {&Store::schema(), &shelf}, 3), &error);
+    ASSERT_NE(again, nullptr) << error;
+    EXPECT_EQ(again->objects<Store>().count(), 0u);
+}
+
 TEST_F(FileTest, AMigrationBlockThatFailsLeavesTheFileAsItWas) {
     addStores(config, 1);
     Configuration next = configurationAt("stores.kdb", {&storeV2()}, 2);

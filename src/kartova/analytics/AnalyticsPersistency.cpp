@@ -32,9 +32,9 @@ constexpr std::array<std::string_view, 60> kNotAllowedClasses = {
 
 void deleteNotAllowedObjectsOnVersion(db::Migration& migration, std::uint64_t oldSchemaVersion) {
     if (oldSchemaVersion > 1) return;
-    auto& database = migration.database();
-    for (auto className : kNotAllowedClasses)
-        if (database.schemaFor(className)) database.deleteAll(className);
+    // The analytics schema no longer lists these types: their records (shopper data among them)
+    // must leave the file, not linger in tables nobody reads.
+    for (auto className : kNotAllowedClasses) migration.deleteData(className);
 }
 
 db::Blob prettyJson(const Json& value) {

@@ -38,6 +38,14 @@ PlatformError unusableUser() {
     return error;
 }
 
+PlatformError noUser() {
+    PlatformError error;
+    error.domain = "kartova.profile";
+    error.code = -1;
+    error.localizedDescription = "There is no user to update";
+    return error;
+}
+
 void saveUserGuid(const std::optional<KartovaUser>& user) {
     std::string guid = "-1";
     if (user) {
@@ -188,14 +196,16 @@ void DefaultProfileAPILayer::getFullProfile(std::vector<std::string> dataRequire
 }
 
 void DefaultProfileAPILayer::update(std::optional<KartovaUser> user, Handler handler) {
-    if (!user) user = Manager::DBGetCurrentUser(true);
-    if (!user) {
-        Utilities::print("serverUpdateUser with error: User = nil");
-        return;
-    }
     auto report = [handler](bool success, std::optional<PlatformError> error) {
         if (handler) handler(success, std::nullopt, std::move(error));
     };
+    if (!user) user = Manager::DBGetCurrentUser(true);
+    if (!user) {
+        // Without a user database there is nothing to send, but the caller still waits for an answer.
+        Utilities::print("serverUpdateUser with error: User = nil");
+        dispatch::DispatchQueue::main().async([report] { report(false, noUser()); });
+        return;
+    }
     auto session = sessionManager();
     net::Request request;
     try {

@@ -99,7 +99,9 @@ net::ParameterEncoding DefaultRatingRequests::encoding() const { return net::Par
 net::Request DefaultRatingRequests::asURLRequest() const {
     auto request = URLRequestParameters::asURLRequest();
     request.timeout = timeout;
-    request.cachePolicy = net::CachePolicy::useProtocolCachePolicy;
+    // Only reads may be answered from the cache; a repeated favourite must reach the server.
+    const bool read = case_ == Case::getRating || case_ == Case::getAllRatings;
+    request.cachePolicy = read ? net::CachePolicy::useProtocolCachePolicy : net::CachePolicy::reloadIgnoringLocalCacheData;
     return request;
 }
 

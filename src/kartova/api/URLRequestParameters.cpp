@@ -114,6 +114,13 @@ std::string URLRequestParameters::description() const {
 }
 
 std::string pathSegment(std::string_view id) {
+    // "." and ".." are dot segments that the transfer and servers remove from a path; escaped,
+    // they stay an id.
+    if (id == "." || id == "..") {
+        std::string out;
+        for (std::size_t i = 0; i < id.size(); ++i) out += "%2E";
+        return out;
+    }
     return net::percentEncode(id);
 }
 

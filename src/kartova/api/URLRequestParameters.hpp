@@ -39,7 +39,7 @@ public:
 };
 
 /// An id made safe as one path segment: every byte outside the unreserved set is
-/// percent-encoded, so "/", "?", "#", "%" and ".." cannot change the path's shape.
+/// percent-encoded, and so are the dots of a "." or ".." id, so no id can change the path's shape.
 std::string pathSegment(std::string_view id);
 
 /// Escapes text for the path of a URL: keeps the characters a path may hold and "%XX" escapes

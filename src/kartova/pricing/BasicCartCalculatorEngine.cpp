@@ -9,6 +9,7 @@
 #include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/user/KartovaUser.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 
@@ -20,7 +21,8 @@ namespace {
 
 // Main queue only.
 std::int64_t transactionCounter = 0;
-// The latest calculation of each basket (by server id); main queue only.
+// The latest calculation of each basket, by its local id: baskets the server does not know yet
+// all share the server id -1. Main queue only.
 std::map<std::int64_t, std::int64_t>& latestByCart() {
     static std::map<std::int64_t, std::int64_t> latest;
     return latest;
@@ -65,7 +67,7 @@ void BasicCartCalculatorEngine::computePrice(bool checkDate, AnimatorHandler car
     std::size_t liveLines = 0;
     const bool valid = !currentCart_.isNull() && !currentCart_.isInvalidated();
     if (valid) liveLines = currentCart_.products().filter("deleted == false").count();
-    if (valid) latestByCart()[currentCart_.cartId()] = transaction;
+    if (valid) latestByCart()[currentCart_.uniqLocalId()] = transaction;
     if (liveLines == 0) {
         if (cartAnimatorHandler) cartAnimatorHandler(false);
         if (calcThread_) calcThread_->cancel();
@@ -73,7 +75,7 @@ void BasicCartCalculatorEngine::computePrice(bool checkDate, AnimatorHandler car
     }
 
     auto calculation = std::make_shared<Calculation>(
-        Calculation{currentCart_.cartId(), transaction, std::move(cartAnimatorHandler), std::move(completionBlock)});
+        Calculation{currentCart_.uniqLocalId(), transaction, std::move(cartAnimatorHandler), std::move(completionBlock)});
     if (calculation->animator) calculation->animator(true);
     if (calcThread_) calcThread_->cancel();
 
@@ -104,7 +106,7 @@ void BasicCartCalculatorEngine::calculate(const std::shared_ptr<Calculation>& ca
         return;
     }
     const auto cart = userDatabase->objects<Cart>()
-                          .filter("deleted == false AND cartId == %ld", calculation->cartId)
+                          .filter("deleted == false AND uniqLocalId == %ld", calculation->cartLocalId)
                           .first();
     if (!cart) {
         animatorOnMain(calculation->animator, false);
@@ -115,10 +117,16 @@ void BasicCartCalculatorEngine::calculate(const std::shared_ptr<Calculation>& ca
     const bool everyLine =
         Manager::defaultsGetBool("modules.unavailable_products_in_purchase", DataStorageIdentificators::platform, false);
     std::shared_ptr<db::Database> catalogue;
-    bool hasUser = false;
+    // The stored user as the variant's own user class: its age rule decides what it may buy.
+    std::unique_ptr<KartovaUser> user;
     if (!everyLine) {
         catalogue = db::Database::open();
-        hasUser = layer && !userDatabase->objects(layer->getUserType().className()).isEmpty();
+        if (layer) {
+            auto record = userDatabase->objects(layer->getUserType().className()).first();
+            if (!record.isNull() && record.objectSchema().isOrExtends(KartovaUser::schema().className())) {
+                user = layer->makeUser(std::move(record));
+            }
+        }
     }
 
     std::vector<BasicCartProduct> lines;
@@ -132,8 +140,8 @@ void BasicCartCalculatorEngine::calculate(const std::shared_ptr<Calculation>& ca
                 }
                 const auto product = catalogue->object<Product>(db::Value(productId));
                 if (!product || !product->productInventoryAvailable() || !product->productIsActive()) continue;
-                // The base user has no age limitation; a line is priced only for a known user.
-                if (!hasUser) continue;
+                // A line is priced only for a known user the product is not age-limited for.
+                if (!user || user->ageLimitations(product->productAgeRestriction())) continue;
             }
             lines.emplace_back(productId, line.quantity());
         }
@@ -183,7 +191,7 @@ void BasicCartCalculatorEngine::computeOffline(const std::shared_ptr<Calculation
 }
 
 bool BasicCartCalculatorEngine::isLatest(const Calculation& calculation) const {
-    const auto found = latestByCart().find(calculation.cartId);
+    const auto found = latestByCart().find(calculation.cartLocalId);
     return found != latestByCart().end() && found->second == calculation.transaction;
 }
 

@@ -64,7 +64,7 @@ public:
 
 private:
     struct Calculation {
-        std::int64_t cartId;
+        std::int64_t cartLocalId;  // the basket's own key; the server id is -1 for every new basket
         std::int64_t transaction;
         AnimatorHandler animator;
         CompletionBlock completion;

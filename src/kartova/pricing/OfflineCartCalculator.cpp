@@ -36,8 +36,10 @@ std::optional<double> number(const std::string& text) {
 
 double now() { return dispatch::DispatchQueue::main().clockPtr()->wallTime(); }
 
-// Expired promotions are not applied; an end date of 0 means the promotion has none.
-bool inForce(double endDate, double at) { return endDate <= 0 || at <= endDate; }
+// Promotions not yet started or expired are not applied; a date of 0 means the promotion has none.
+bool inForce(double startDate, double endDate, double at) {
+    return (startDate <= 0 || startDate <= at) && (endDate <= 0 || at <= endDate);
+}
 
 std::string productKey(const std::string& productId, std::int64_t retailerId) {
     return productId + "_" + std::to_string(retailerId);
@@ -215,7 +217,7 @@ std::vector<KovaPromotionPtr> OfflineCartCalculator::promotionsLocked(
     auto inForceUnits = [at](const std::vector<CachedUnit>& cached) {
         std::vector<KovaPromotionPtr> units;
         for (const auto& c : cached) {
-            if (inForce(c.endDate, at)) units.push_back(c.unit);
+            if (inForce(c.startDate, c.endDate, at)) units.push_back(c.unit);
         }
         return units;
     };
@@ -234,7 +236,8 @@ std::vector<KovaPromotionPtr> OfflineCartCalculator::promotionsLocked(
         if (converted == promoToUniversalMap_.end()) {
             if (auto unit = convertPromotion(promotion)) {
                 converted = promoToUniversalMap_
-                                .emplace(id, CachedUnit{std::move(unit), promotion.promotionEndDate().secondsSince1970})
+                                .emplace(id, CachedUnit{std::move(unit), promotion.promotionStartDate().secondsSince1970,
+                                                        promotion.promotionEndDate().secondsSince1970})
                                 .first;
             }
         }

@@ -61,6 +61,7 @@ public:
 private:
     struct CachedUnit {
         KovaPromotionPtr unit;
+        double startDate = 0;  // seconds since 1970; 0 for none
         double endDate = 0;
     };
     struct Cart {

@@ -128,6 +128,11 @@ void ProductManager::getAvailableFilters(FiltersBlock result) {
 }
 
 std::vector<FilterNode> ProductManager::fetchFilters(const db::Results<Product>& products) {
+    return fetchFilters(products, PlatformGetFilters());
+}
+
+std::vector<FilterNode> ProductManager::fetchFilters(const db::Results<Product>& products,
+                                                     const PlatformFilters& configuration) {
     if (queryCancelled()) return {};
     if (isClearAll()) return currentFilter();
     if (queryCancelled()) return {};
@@ -135,7 +140,7 @@ std::vector<FilterNode> ProductManager::fetchFilters(const db::Results<Product>&
     if (products.isEmpty()) return {};
 
     BuildState build;
-    build.configuration = PlatformGetFilters();
+    build.configuration = configuration;
     build.read(products);
     const auto count = build.products.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -106,6 +107,9 @@ public:
     void getAvailableFilters(FiltersBlock result);
     /// The sorted top-level filter groups of the products; brings the current tree up to date.
     std::vector<FilterNode> fetchFilters(const db::Results<Product>& products);
+    /// The same for a given filter configuration instead of the platform's.
+    std::vector<FilterNode> fetchFilters(const db::Results<Product>& products,
+                                         const std::map<FilterType, std::map<std::int64_t, FilterAttributeType>>& configuration);
     /// When the root's "Clear All" entry was used last: resets the current tree and says so.
     bool isClearAll();
 

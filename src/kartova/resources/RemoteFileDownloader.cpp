@@ -75,7 +75,12 @@ void RemoteFileDownloader::getFilePath(ResourceDirectories folder, const std::st
         return;
     }
     const auto seconds = static_cast<long long>(secondsSince1970());
-    const std::string requested = urlString + "?" + std::to_string(seconds);
+    // The seconds defeat caches on the way; an address with a query of its own keeps it.
+    const auto fragment = std::min(urlString.find('#'), urlString.size());
+    std::string requested = urlString.substr(0, fragment);
+    requested += requested.find('?') == std::string::npos ? "?" : "&";
+    requested += std::to_string(seconds);
+    requested += urlString.substr(fragment);
     auto isJsonObject = [](std::string_view body) {
         return nlohmann::json::parse(body, nullptr, false).is_object();
     };

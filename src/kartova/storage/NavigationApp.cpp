@@ -40,6 +40,29 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
+/// Encodes text as one URL component: besides what a query may not hold, the delimiters a query
+/// keeps ("&", "=", "/", "?", ...) so a store name cannot end its field or add one. The text as
+/// written when it cannot be encoded.
+std::string encodedComponent(const std::string& text) {
+    const auto query = percentEncodedForURLQuery(text);
+    if (!query) return text;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(query->size());
+    for (const char ch : *query) {
+        const auto c = static_cast<unsigned char>(ch);
+        // Every "%" left is the start of an escape made above.
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '%') {
+            out.push_back(ch);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string coordinateText(double value) {
@@ -103,25 +126,21 @@ std::string_view NavigationApp::scheme() const {
 std::string NavigationApp::directionsUrlString(maps::LocationCoordinate2D coordinate, const std::string& name) const {
     const std::string latitude = coordinateText(coordinate.latitude);
     const std::string longitude = coordinateText(coordinate.longitude);
-    std::string url;
+    // Each piece is encoded on its own; encoding the assembled text would keep a name's "&" or "/".
     switch (value_) {
         case AppleMaps: return {};
         case GoogleMaps:
-            url = std::string(scheme()) + "?saddr=&daddr=" + latitude + "," + longitude + "&directionsmode=driving";
-            break;
+            return std::string(scheme()) + "?saddr=&daddr=" + latitude + "," + longitude + "&directionsmode=driving";
         case Navigon:
             // Navigon takes the longitude first.
-            url = std::string(scheme()) + "coordinate/" + name + "/" + longitude + "/" + latitude;
-            break;
+            return std::string(scheme()) + "coordinate/" + encodedComponent(name) + "/" + longitude + "/" + latitude;
         case TomTom:
-            url = std::string(scheme()) + "geo:action=navigateto&lat=" + latitude + "&long=" + longitude +
-                  "&name=" + name;
-            break;
+            return std::string(scheme()) + "geo:action=navigateto&lat=" + latitude + "&long=" + longitude +
+                   "&name=" + encodedComponent(name);
         case Waze:
-            url = std::string(kWazeWebAddress) + "ul?ll=" + latitude + "," + longitude + "&navigate=yes";
-            break;
+            return std::string(kWazeWebAddress) + "ul?ll=" + latitude + "," + longitude + "&navigate=yes";
     }
-    return percentEncodedForURLQuery(url).value_or(url);
+    return {};
 }
 
 void NavigationApp::openWithDirections(maps::LocationCoordinate2D coordinate, const std::string& name,

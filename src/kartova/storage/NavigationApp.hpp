@@ -44,8 +44,8 @@ public:
     void openWithDirections(maps::LocationCoordinate2D coordinate, const std::string& name,
                             std::function<void(bool)> completion) const;
 
-    /// The application's directions URL, percent-encoded as a URL query (the unencoded text when
-    /// it cannot be encoded). Empty for AppleMaps, which opens a map item instead.
+    /// The application's directions URL, the store name percent-encoded as one component (as
+    /// written when it is not UTF-8). Empty for AppleMaps, which opens a map item instead.
     std::string directionsUrlString(maps::LocationCoordinate2D coordinate, const std::string& name) const;
 
 private:

@@ -95,6 +95,63 @@ TEST_F(EventStoreTest, RecordsThatCannotBeRebuiltAreDeletedOnRead) {
     EXPECT_EQ(database->objects<AnalyticsEventDto>().count(), 1u) << "the unreadable record is gone";
 }
 
+// Files of versions 0 and 1 held the user and catalogue records too; only the events may stay.
+TEST_F(EventStoreTest, OpeningAnOldFileDeletesTheSharedRecordsAndKeepsTheEvents) {
+    static const db::ObjectSchema user = db::ObjectSchema::Builder("KartovaUser")
+                                             .integer("userID").primaryKey()
+                                             .string("name")
+                                             .integerList("kartovaUserFavoriteContent")
+                                             .build();
+    static const db::ObjectSchema cart = db::ObjectSchema::Builder("Cart").integer("uniqLocalId").primaryKey().build();
+    static const db::ObjectSchema other = db::ObjectSchema::Builder("OtherType").integer("otherId").build();
+    auto blob = [](const Json& value) {
+        const auto text = value.dump(2);
+        return db::Blob(text.begin(), text.end());
+    };
+    for (const std::uint64_t version : {0u, 1u}) {
+        SCOPED_TRACE(version);
+        const auto file = root() / ("old-" + std::to_string(version) + ".kdb");
+        db::Configuration old;
+        old.file = file;
+        old.schemaVersion = version;
+        old.objectTypes = {&AnalyticsEventDto::schema(), &user, &cart, &other};
+        {
+            auto database = db::Database::open(old);
+            ASSERT_TRUE(database);
+            const auto event = wrapped("E1", "1700000000100");
+            ASSERT_FALSE(database->write([&] {
+                AnalyticsEventDto record;
+                record.set("id", event.eventInfo().id());
+                record.set("name", event.name());
+                record.set("timestamp", event.eventInfo().timestamp());
+                record.set("properties", blob(event.properties().toParameters()));
+                record.set("eventParams", blob(event.params()->toParameters()));
+                record.set("eventInfo", blob(event.eventInfo().toParameters()));
+                database->add(record);
+                auto shopper = database->create("KartovaUser", Json{{"userID", 7}, {"name", "Dana"}}, db::UpdatePolicy::error);
+                shopper.listCore("kartovaUserFavoriteContent").appendValue(db::Value(std::int64_t{3}));
+                database->create("Cart", Json{{"uniqLocalId", 1}}, db::UpdatePolicy::error);
+                database->create("Cart", Json{{"uniqLocalId", 2}}, db::UpdatePolicy::error);
+                database->create("OtherType", Json{{"otherId", 1}}, db::UpdatePolicy::error);
+            }));
+        }
+
+        auto migrated = std::make_unique<AnalyticsPersistency>(file);
+        EXPECT_EQ(ids(migrated->getStoredEvents()), (std::vector<std::string>{"E1"}));
+        migrated.reset();
+
+        // Listing the old types again shows what the file still holds of them.
+        db::Configuration later = old;
+        later.schemaVersion = 3;
+        auto database = db::Database::open(later);
+        ASSERT_TRUE(database);
+        EXPECT_EQ(database->objects("KartovaUser").count(), 0u);
+        EXPECT_EQ(database->objects("Cart").count(), 0u);
+        EXPECT_EQ(database->objects("OtherType").count(), 1u) << "types never shared with the user records stay";
+        EXPECT_EQ(database->objects<AnalyticsEventDto>().count(), 1u);
+    }
+}
+
 TEST_F(EventStoreTest, DefaultFileIsAnalyticsInTheDocumentsFolder) {
     EXPECT_EQ(AnalyticsPersistency::pathForAnalyticsDatabase().stem(), "analytics");
     EXPECT_EQ(store->analyticsDatabaseConfig().schemaVersion, 2u);

@@ -1,6 +1,10 @@
 #include "ApiTestSupport.hpp"
 
+#include "kartova/api/DefaultAddressAPILayer.hpp"
+#include "kartova/api/DefaultCartAPILayer.hpp"
+#include "kartova/api/DefaultRatingAPILayer.hpp"
 #include "net/NetError.hpp"
+#include "net/Session.hpp"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +70,49 @@ TEST_F(URLRequestConversion, IdsBecomeExactlyOnePathSegment) {
     EXPECT_EQ(pathSegment("a/b?c#d"), "a%2Fb%3Fc%23d");
     EXPECT_EQ(pathSegment("50%"), "50%25");
     EXPECT_EQ(pathSegment("שלום"), "%D7%A9%D7%9C%D7%95%D7%9D");
+    // Dot segments would be removed on the way; dots inside a longer id are plain text.
+    EXPECT_EQ(pathSegment("."), "%2E");
+    EXPECT_EQ(pathSegment(".."), "%2E%2E");
+    EXPECT_EQ(pathSegment("..."), "...");
+    EXPECT_EQ(pathSegment("v1.2"), "v1.2");
 
     // The conversion keeps the segment's escapes as they are (no double escaping).
     const auto request = TestRequest(HttpMethod::del, "addresses/" + pathSegment("7/../../x")).asURLRequest();
     EXPECT_EQ(request.url, "https://shop.example/api/addresses/7%2F..%2F..%2Fx");
+}
+
+// What actually reaches a server: the transfer drops "." and ".." segments it is given.
+using IdsOnTheWire = apitest::BackendTest;
+
+TEST_F(IdsOnTheWire, ProductStoreAndAddressIdsStayInTheirSegment) {
+    struct Id {
+        const char* id;
+        const char* segment;
+    };
+    const Id ids[] = {{".", "%2E"}, {"..", "%2E%2E"}, {"a/b", "a%2Fb"}, {"%", "%25"}};
+    net::Session session;
+    for (const auto& [id, segment] : ids) {
+        struct Sent {
+            net::Request request;
+            std::string target;
+        };
+        const Sent sent[] = {
+            {DefaultRatingRequests::disfavor(id).asURLRequest(), "/api/products/" + std::string(segment) + "/favorite"},
+            {DefaultAddressRequests::update(Json{{"addressId", id}}).asURLRequest(),
+             "/api/addresses/" + std::string(segment)},
+            {DefaultCartRequests::deleteProduct(id, 3).asURLRequest(),
+             "/api/carts/3/products/" + std::string(segment)},
+        };
+        for (const auto& [request, target] : sent) {
+            const auto before = server.requests().size();
+            bool answered = false;
+            session.dataTask(request, [&](const net::Response&) { answered = true; });
+            ASSERT_TRUE(runUntil([&] { return answered; }, 30)) << target;
+            const auto requests = server.requests();
+            ASSERT_EQ(requests.size(), before + 1) << target;
+            EXPECT_EQ(requests.back().target, target) << "id " << id;
+        }
+    }
 }
 
 TEST_F(URLRequestConversion, SetsTheRequestTypesHeaders) {

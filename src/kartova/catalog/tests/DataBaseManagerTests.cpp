@@ -31,6 +31,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <mutex>
 
 namespace kartova::test {
@@ -470,6 +471,84 @@ TEST_F(DataBaseManagerTest, NoSnapshotAddressAndNoShippedCatalogueFails) {
     EXPECT_TRUE(server_.requests().empty());
     EXPECT_THAT(log(), HasSubstr("support new db struckure"));
     EXPECT_THAT(log(), HasSubstr("copyPreinstalledDB with error can"));
+}
+
+/// A catalogue shipped in the bundle resources under the name the manager looks for.
+class ShippedCatalogueTest : public DataBaseManagerTest {
+protected:
+    void SetUp() override {
+        DataBaseManagerTest::SetUp();
+        platform("languages", Json("he,en"));
+    }
+    void ship(const gen::Catalog& catalog, const std::filesystem::path& file) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << gen::snapshotZip(catalog, makeTempDir("shipped-scratch"));
+    }
+    static std::filesystem::path bundleArchive() {
+        return foundation::FileLocations::bundleResources() / "he_261.realm.zip";
+    }
+    static std::filesystem::path installedFolder() {
+        return foundation::FileLocations::documents() / "42" / "Catalog" / "db" / "261";
+    }
+    std::size_t count(std::string_view text) {
+        const auto all = log();
+        std::size_t n = 0;
+        for (auto at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+        return n;
+    }
+};
+
+TEST_F(ShippedCatalogueTest, WithoutAnySnapshotTheShippedCatalogueIsPreparedAndReused) {
+    const gen::Catalog shipped = gen::generate(spec_, 261);
+    ship(shipped, bundleArchive());
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::size_t snapshotRequests;
+    };
+    const Case cases[] = {
+        // No snapshot address: the shipped catalogue at once.
+        {"no address", [] { platform(Platform::Realm::K_realm_link, Json("")); }, 0},
+        // The first try and three repeats fail, then the shipped catalogue.
+        {"failing snapshots",
+         [this] {
+             platform(Platform::Realm::K_realm_link, Json("{base_url}/{db_folder}/{realm_version}/{last_db_version}.zip"));
+             server_.on("GET", "/db/v3/5.zip", test::Reply::json(R"({"message":"down"})", 500));
+         },
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(foundation::FileLocations::documents() / "42");
+        Manager::defaultsRemove("42dbBasedVersion", DataStorageIdentificators::downloaded);
+        Manager::defaultsRemove("42_dbLastVersion", DataStorageIdentificators::downloaded);
+        manager_->retryCount = -1;
+        c.arrange();
+        const auto before = server_.count("/db/v3/5.zip");
+        runToPrepared([&] { manager_->startUpdate(); });
+        EXPECT_EQ(server_.count("/db/v3/5.zip") - before, c.snapshotRequests);
+        EXPECT_EQ(downloaded("42dbBasedVersion"), "261");
+        EXPECT_EQ(catalogue()->objects("Product").count(), shipped.products.size());
+        EXPECT_TRUE(std::filesystem::is_regular_file(bundleArchive()));  // the bundle keeps its copy
+        EXPECT_FALSE(std::filesystem::exists(installedFolder() / "he_261.realm.zip"));  // the copy is unzipped and gone
+    }
+
+    // A later start opens the installed catalogue again instead of unzipping the archive anew.
+    const auto unzips = count("DataBase copyed!!!");
+    runToPrepared([&] { manager_->startUpdate(); });
+    EXPECT_EQ(count("DataBase copyed!!!"), unzips);
+    EXPECT_EQ(catalogue()->objects("Product").count(), shipped.products.size());
+}
+
+TEST_F(ShippedCatalogueTest, AnArchiveAlreadyInPlaceIsInstalledInsteadOfTheBundlesCopy) {
+    platform(Platform::Realm::K_realm_link, Json(""));
+    ship(gen::generate(spec_, 261), bundleArchive());
+    gen::CatalogSpec small = spec_;
+    small.products = 7;
+    const gen::Catalog inPlace = gen::generate(small, 261);
+    ship(inPlace, installedFolder() / "he_261.realm.zip");
+    runToPrepared([&] { manager_->startUpdate(); });
+    EXPECT_EQ(catalogue()->objects("Product").count(), inPlace.products.size());
 }
 
 TEST_F(DataBaseManagerTest, ProgressByState) {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 namespace kartova {
@@ -239,6 +240,41 @@ TEST_F(LoginFlowTest, DefaultSwitchesAndVariantOnesDiffer) {
     EXPECT_FALSE(views->customization(TestScreen(S::LoginEmailScreen)));
     const auto own = variant("variant1")->customization(TestScreen(S::LoginOptionsScreen));
     EXPECT_EQ(std::get<LoginOptionsScreenCustomization>(*own).imageSize.width, 319);
+}
+
+TEST_F(LoginFlowTest, VariantOneTitlesByScreenAndWhereTheyShow) {
+    const std::map<S, std::string> keys = {
+        {S::LoginPhoneScreen, "Login.WalkThroughScreen.SecondPage.LabelText"},
+        {S::LoginSMSScreen, "Login.WalkThroughScreen.ThirdPage.TopLabel"},
+        {S::LoginEmailScreen, "Login.WalkThroughScreen.LoginEmail.TitleText"},
+        {S::LoginAccountPlainScreen, "Login.WalkThroughScreen.LoginAccountPlain.TitleText"},
+        {S::LoginNewPasswordScreen, "Login.WalkThroughScreen.LoginNewPassword.TitleText"},
+        {S::LoginLicenceScreen, "Login.WalkThroughScreen.FourthPage.TopLabel"},
+        {S::LoginAccountScreen, "Login.WalkThroughScreen.EmailAddress.TopLabelText"},
+        {S::LoginForgotPasswordScreen, "Login.WalkThroughScreen.ForgotPassword.ForgotPasswordTitle"},
+        {S::RegistrationCombinedScreen, "Login.WalkThroughScreen.RegistrationCombined.TitleText"},
+    };
+    const auto views = variant("variant1");
+    // The active sign-in slot decides whether a title shows outside the navigation bar:
+    // variant 1's own slot titles the bar, variant 2's shows an image there.
+    for (const char* active : {"variant1", "variant2"}) {
+        LoginCustomization settings;
+        settings.loginVariant = active;
+        ExtractedLogic::setLoginCustomization(settings);
+        CustomizationLayer::set(std::make_shared<DefaultCustomizationLayer>());
+        const bool titledBar = std::string_view(active) == "variant1";
+        for (int i = 0; i <= static_cast<int>(S::None); ++i) {
+            const auto screen = static_cast<S>(i);
+            const auto found = keys.find(screen);
+            const auto expected = found == keys.end() ? std::nullopt : std::optional(found->second);
+            EXPECT_EQ(views->title(TestScreen(screen), true), expected) << active << " " << toString(screen);
+            EXPECT_EQ(views->title(TestScreen(screen), false), titledBar ? std::nullopt : expected)
+                << active << " " << toString(screen);
+        }
+    }
+    // The terms screen names the updated terms once they changed.
+    Manager::defaultsSave(Json(true), "licenceUpdated", DataStorageIdentificators::data);
+    EXPECT_EQ(views->title(TestScreen(S::LoginLicenceScreen), true), "Login.WalkThroughScreen.FourthPage.UpdatedTopLabel");
 }
 
 class SessionExpiredTest : public LoginFlowTest {

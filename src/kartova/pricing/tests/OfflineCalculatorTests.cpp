@@ -219,6 +219,30 @@ TEST_F(PricingOfflineTest, ExpiredPromotionsAreNotApplied) {
     EXPECT_DOUBLE_EQ(priceNow(*calculator, {{"B", 2}}).at(1).final, 8);
 }
 
+TEST_F(PricingOfflineTest, PromotionsThatHaveNotStartedAreNotApplied) {
+    retailer(1);
+    const double start = dispatch::ManualClock::kDefaultWallStart;
+    auto starting = [&](const std::string& id, double startDate) {
+        auto unit = promo(id, 1, R"({"price": "1"})", start + 3 * 86400);
+        unit["promotionStartDate"] = startDate;
+        return unit;
+    };
+    struct Case {
+        const char* product;
+        double startDate;
+        double final;  // two units at 4, or at 1 when the new price applies
+    };
+    const Case cases[] = {{"later", start + 86400, 8}, {"now", start, 2}, {"earlier", start - 86400, 2}};
+    for (const auto& c : cases) item(c.product, 4.0, {starting(std::string("p-") + c.product, c.startDate)});
+    auto calculator = std::make_shared<OfflineCartCalculator>();
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(priceNow(*calculator, {{c.product, 2}}).at(1).final, c.final) << c.product;
+    }
+    // The cached unit applies once its start date has come.
+    clock().advance(2 * 86400);
+    EXPECT_DOUBLE_EQ(priceNow(*calculator, {{"later", 2}}).at(1).final, 2);
+}
+
 TEST_F(PricingOfflineTest, CachesAreDroppedWhenCatalogueChanges) {
     retailer(1);
     item("A", 4.0, {promo("np", 1, R"({"price": "3"})")});

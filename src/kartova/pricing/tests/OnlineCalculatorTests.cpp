@@ -37,6 +37,48 @@ protected:
     }
 };
 
+// The server's summary: every member that is missing, of another type or unreadable takes its
+// default, and the others still count.
+TEST(KovaCartPriceFromDict, MalformedMembersReadAsTheirDefaults) {
+    struct Case {
+        const char* name;
+        Json summary;
+        KovaCartPrice expected;
+    };
+    const Case cases[] = {
+        {"well formed", {{"finalPrice", "45.90"}, {"totalPrice", "50"}, {"discount", "4.10"}},
+         {.discount = 4.1, .total = 50, .final = 45.9}},
+        {"every member",
+         {{"discount", "1"}, {"giftcard", "2"}, {"delivery", "3"}, {"tax", "4"}, {"totalPrice", "5"},
+          {"finalPrice", "6"}, {"low_vat", "7"}, {"hight_vat", "8"}, {"loyalty_points", "9"}, {"minimum", "10"},
+          {"totalPriceBeforeDiscount", "11"}, {"canPurchase", true}},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, true}},
+        {"amount as a JSON number", {{"finalPrice", 45.9}, {"tax", "1.5"}}, {.tax = 1.5}},
+        {"amounts that do not parse",
+         {{"finalPrice", "abc"}, {"totalPrice", ""}, {"discount", "4,10"}, {"delivery", "3 NIS"}, {"tax", nullptr},
+          {"minimum", Json::array({"1"})}, {"giftcard", Json{{"value", "1"}}}, {"low_vat", true}},
+         {}},
+        {"exponent and sign", {{"finalPrice", "1e2"}, {"discount", "-2.5"}}, {.discount = -2.5, .final = 100}},
+        {"points in base 10", {{"loyalty_points", "120"}}, {.points = 120}},
+        {"points with a sign", {{"loyalty_points", "-3"}}, {.points = -3}},
+        {"points as a fraction", {{"loyalty_points", "120.0"}}, {}},
+        {"points empty", {{"loyalty_points", ""}}, {}},
+        {"points as a JSON number", {{"loyalty_points", 120}}, {}},
+        {"points past the integer range", {{"loyalty_points", "99999999999999999999"}}, {}},
+        {"points with trailing text", {{"loyalty_points", "12abc"}}, {}},
+        {"purchase flag as text", {{"canPurchase", "true"}}, {}},
+        {"purchase flag as a number", {{"canPurchase", 1}}, {}},
+        {"higher VAT under another spelling", {{"high_vat", "8"}, {"highVat", "8"}}, {}},
+        {"unknown members ignored", {{"finalPrice", "3"}, {"currency", "ILS"}}, {.final = 3}},
+        {"not an object", Json::array({{{"finalPrice", "3"}}}), {}},
+        {"a text", Json("45.9"), {}},
+        {"null", Json(), {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KovaCartPrice::fromDict(c.summary), c.expected) << c.name << ": " << c.summary.dump();
+    }
+}
+
 TEST_F(PricingOnlineTest, PricesByBackendAndSendsTheBasket) {
     retailer(1);
     item("A", 4.0, {}, true, {{"productAgeRestriction", 18}, {"productMeasure", 1}, {"productSaleStep", 0.5}});

@@ -1,10 +1,13 @@
 #include "QueryTest.hpp"
 
 #include "kartova/config/Platform.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/tests/LogCapture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace kartova::test {
 namespace {
@@ -207,6 +210,80 @@ TEST_F(FilterTree, RatingBucketAndEmptySets) {
     m->currentQueries = {F::brand("nobody")};
     EXPECT_TRUE(build(m).empty());
     EXPECT_TRUE(m->currentFilter().empty());
+}
+
+// Pairs of group kind and filter that the platform configuration does not produce today: each
+// builds what its row says, or nothing.
+TEST_F(FilterTree, EveryKindAndFilterPairBuildsItsRowOrNothing) {
+    using T = FilterType;
+    using A = FilterAttributeType;
+    auto leaves = [](const FilterNode& group) {
+        Names names;
+        for (const auto& range : group->filterValues) {
+            for (const auto& value : range->filterValues) {
+                if (value->filterName != "Clear All") names.push_back(value->filterName);
+            }
+        }
+        return sorted(names);
+    };
+    struct Case {
+        const char* name;
+        PlatformFilters configuration;
+        Names groups;
+        std::function<void(const std::vector<FilterNode>&)> check;
+    };
+    const Case cases[] = {
+        {"single promotions value", {{T::simple, {{1, A::promotion()}}}}, {"Promotions"},
+         [](const std::vector<FilterNode>& list) {
+             EXPECT_EQ(dynamic_cast<GroupFilterCategory*>(list[0].get()), nullptr);
+             ASSERT_EQ(namesOf(list[0]->filterValues), (Names{"Clear All", ""}));
+             EXPECT_TRUE(list[0]->filterValues[1]->hasType(Kind::promotion));
+             EXPECT_EQ(list[0]->order, -2);
+         }},
+        {"promotions grouped A to Z", {{T::grouping, {{1, A::promotion()}}}}, {"Promotions"},
+         [&](const std::vector<FilterNode>& list) {
+             EXPECT_NE(dynamic_cast<GroupFilterCategory*>(list[0].get()), nullptr);
+             EXPECT_EQ(leaves(list[0]), (Names{"Half price", "Two for one"}));  // blank descriptions make none
+         }},
+        {"price range with products", {{T::simple, {{1, A::price(5, 15)}}}}, {"Price"},
+         [](const std::vector<FilterNode>& list) {
+             ASSERT_EQ(namesOf(list[0]->filterValues), (Names{"Clear All", "5.0-15.0"}));
+             EXPECT_EQ(*list[0]->filterValues[1]->filterAttributeType, A::price(5, 15));
+         }},
+        {"price range without products", {{T::simple, {{1, A::price(100, 200)}}}}, {"Price"},
+         [](const std::vector<FilterNode>& list) {
+             EXPECT_TRUE(list[0]->filterValues.empty());
+             EXPECT_FALSE(list[0]->_isAvaileble);
+         }},
+        {"rating range", {{T::simple, {{1, A::rating(2, 3)}}}}, {"Rating"},
+         [](const std::vector<FilterNode>& list) {
+             ASSERT_EQ(namesOf(list[0]->filterValues), (Names{"Clear All", "2.0-3.0"}));
+             EXPECT_EQ(list[0]->filterValues[1]->filterId, "2.0-3.0");
+         }},
+        {"two brand entries make one group", {{T::grouping, {{1, A::brand("")}, {2, A::brand("")}}}}, {"Brands"},
+         [&](const std::vector<FilterNode>& list) { EXPECT_EQ(leaves(list[0]), (Names{"Acme", "Bolt"})); }},
+        {"brands in two levels", {{T::twoLevels, {{1, A::brand("")}}}}, {}, nullptr},
+        {"brands as one value", {{T::simple, {{1, A::brand("")}}}}, {}, nullptr},
+        {"rating grouped", {{T::grouping, {{1, A::rating(4, 4)}}}}, {}, nullptr},
+        {"rating on a scale", {{T::scale, {{1, A::rating(4, 4)}}}}, {}, nullptr},
+        {"promotions on a scale", {{T::scale, {{1, A::promotion()}}}}, {}, nullptr},
+        {"promotions disabled", {{T::disabled, {{1, A::promotion()}}}}, {}, nullptr},
+        {"price in two levels", {{T::twoLevels, {{1, A::price(0, 0)}}}}, {}, nullptr},
+        {"price grouped", {{T::grouping, {{1, A::price(0, 0)}}}}, {}, nullptr},
+        {"other filters pass", {{T::simple, {{1, A::plain(Kind::favorite)}, {2, A::plain(Kind::clearAll)}}}}, {}, nullptr},
+    };
+    const auto products = db().objects<Product>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto list = ProductManager::create()->fetchFilters(products, c.configuration);
+        // Attribute groups come from the catalogue whatever the configuration.
+        std::vector<FilterNode> platform;
+        for (const auto& node : list) {
+            if (node->filterId != "col" && node->filterId != "vol" && node->filterId != "eco") platform.push_back(node);
+        }
+        EXPECT_EQ(idsOfNodes(platform), c.groups);
+        if (c.check && platform.size() == c.groups.size() && !platform.empty()) c.check(platform);
+    }
 }
 
 TEST_F(FilterTree, CancelledBuildGivesNothing) {

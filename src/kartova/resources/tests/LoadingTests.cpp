@@ -16,8 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
+#include <regex>
+#include <set>
 
 namespace kartova {
 namespace {
@@ -201,6 +204,36 @@ TEST_F(Downloader, RecordsTheDownloadDateUnderTheAddressWithoutItsQuery) {
     }
 }
 
+TEST_F(Downloader, TheCacheBreakingSecondsJoinAQueryTheAddressAlreadyHas) {
+    server.on("GET", "/res/Languages/Versioned-he.json", Reply::json("{}"));
+    struct Case {
+        std::string address;
+        std::string queryBeforeSeconds;  // what the server must see ahead of the seconds
+    };
+    const Case cases[] = {
+        {server.url("/res/Languages/Acme-he.json"), ""},
+        {server.url("/res/Languages/Versioned-he.json?v=3&lang=he"), "v=3&lang=he&"},
+        {server.url("/res/Languages/Versioned-he.json?v=3#top"), "v=3&"},
+    };
+    for (const auto& c : cases) {
+        const auto before = server.requests().size();
+        std::promise<bool> done;
+        RemoteFileDownloader::shared().getFilePath(
+            ResourceDirectories::languages, c.address, std::nullopt,
+            [&](bool success, std::optional<std::string>, std::optional<std::string>, std::string) {
+                done.set_value(success);
+            });
+        EXPECT_TRUE(done.get_future().get()) << c.address;
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), before + 1) << c.address;
+        const auto query = requests.back().rawQuery();
+        ASSERT_TRUE(query.starts_with(c.queryBeforeSeconds)) << query;
+        const auto seconds = query.substr(c.queryBeforeSeconds.size());
+        EXPECT_FALSE(seconds.empty()) << query;
+        EXPECT_EQ(seconds.find_first_not_of("0123456789"), std::string::npos) << query;
+    }
+}
+
 TEST_F(Downloader, UnusableAddressesReportNothing) {
     for (const char* address : {"not a url", "ftp://host/a.json", "http://host", "http://host/dir/.."}) {
         bool called = false;
@@ -316,6 +349,74 @@ TEST_F(BrenmoorFixtures, LoadResolvesEveryLinkAndPreloadsTheRemoteFiles) {
     EXPECT_EQ(logo->size(), (ui::Size{24, 24}));
     ASSERT_TRUE(resources.UIImageBy("StoreMapImage", false)) << "the PDF drawable";
     EXPECT_EQ(server.count("/res/Images/logo@2x.png"), 1u) << "served from the disk cache afterwards";
+}
+
+// The key paths written in the key catalogues whose file names start with `prefix`.
+std::vector<std::string> catalogueKeyPaths(const std::string& prefix) {
+    const std::filesystem::path folder = std::filesystem::path(KARTOVA_SOURCE_DIR) / "src/kartova/keys";
+    const std::regex keyPath(R"re("([A-Za-z0-9_]+(?:\.[A-Za-z0-9_]+)+)")re");
+    std::set<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const auto name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || entry.path().extension() != ".hpp") continue;
+        std::string text;
+        EXPECT_FALSE(readFileContents(entry.path(), text)) << name;
+        for (std::sregex_iterator it(text.begin(), text.end(), keyPath), end; it != end; ++it) paths.insert((*it)[1]);
+    }
+    return {paths.begin(), paths.end()};
+}
+
+const Json* at(const Json& tree, const std::string& path) {
+    const Json* node = &tree;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const auto dot = std::min(path.find('.', start), path.size());
+        if (!node->is_object()) return nullptr;
+        const auto found = node->find(path.substr(start, dot - start));
+        if (found == node->end()) return nullptr;
+        node = &*found;
+        start = dot + 1;
+    }
+    return node;
+}
+
+// A key added to a catalogue without regenerating the fixtures (make-resource-fixtures.py)
+// would show as an empty text or a missing style in the demo.
+TEST_F(BrenmoorFixtures, EveryCatalogueKeyResolvesInTheThemeAndBothLanguages) {
+    const auto themeKeys = catalogueKeyPaths("Theme");
+    const auto textKeys = catalogueKeyPaths("Text");
+    ASSERT_GT(themeKeys.size(), 100u);
+    ASSERT_GT(textKeys.size(), 100u);
+
+    // English is not the active language: its files are read as served.
+    const std::filesystem::path files = std::filesystem::path(KARTOVA_SOURCE_DIR) / "tools/demo-backend/fixtures/files";
+    auto document = [&](const std::string& relative) {
+        std::string bytes;
+        EXPECT_FALSE(readFileContents(files / relative, bytes)) << relative;
+        return Json::parse(bytes, nullptr, false);
+    };
+    const Json english = document("Languages/Brenmoor-en.json");
+    const Json standardEnglish = document("Languages/Standard-en.json");
+    for (const auto& key : textKeys) {
+        const Json* text = at(english, key);
+        if (!text) text = at(standardEnglish, key);
+        EXPECT_TRUE(text && text->is_string() && !text->get<std::string>().empty()) << "en: " << key;
+    }
+
+    // Hebrew and the theme through the load, links resolved.
+    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    layer.loadLanguagesFromRemoteResources(layer.getLangList());
+    layer.loadThemesFromRemoteResources(layer.getThemeList());
+    ASSERT_TRUE(runUntil([&] { return loaded.count() >= 1; }, 30));
+    auto& resources = ResourceManager::shared();
+    for (const auto& key : textKeys) EXPECT_NE(resources.LocalizedStringBy(key), "") << "he: " << key;
+    ASSERT_EQ(ThemeManager::activeThemeName(), "Brenmoor");
+    const Json* brenmoor = nullptr;
+    for (const auto& list : resources.getAllThemeLists()) {
+        if (list.name == "Brenmoor" && list.dict) brenmoor = list.dict.get();
+    }
+    ASSERT_NE(brenmoor, nullptr);
+    for (const auto& key : themeKeys) EXPECT_NE(at(*brenmoor, key), nullptr) << "theme: " << key;
 }
 
 }  // namespace

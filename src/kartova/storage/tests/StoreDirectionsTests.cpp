@@ -93,10 +93,14 @@ TEST_F(StoreDirectionsTest, DirectionsUrlsTable) {
         {NavigationApp::GoogleMaps, "Main", "comgooglemaps://?saddr=&daddr=32.0,34.7818&directionsmode=driving"},
         // Longitude before latitude.
         {NavigationApp::Navigon, "Main", "navigon://coordinate/Main/34.7818/32.0"},
-        // The name goes in as written; the whole text is then encoded.
+        // The name is encoded on its own, delimiters included, so it stays one field.
         {NavigationApp::TomTom, "Dizengoff Center #2",
          "tomtomhome://geo:action=navigateto&lat=32.0&long=34.7818&name=Dizengoff%20Center%20%232"},
         {NavigationApp::Navigon, "Café \"Kiosk\"", "navigon://coordinate/Caf%C3%A9%20%22Kiosk%22/34.7818/32.0"},
+        {NavigationApp::TomTom, "A&name=B/C?d",
+         "tomtomhome://geo:action=navigateto&lat=32.0&long=34.7818&name=A%26name%3DB%2FC%3Fd"},
+        {NavigationApp::Navigon, "A&name=B/C", "navigon://coordinate/A%26name%3DB%2FC/34.7818/32.0"},
+        {NavigationApp::TomTom, "50% + 1", "tomtomhome://geo:action=navigateto&lat=32.0&long=34.7818&name=50%25%20%2B%201"},
         {NavigationApp::Waze, "Main", "https://waze.com/ul?ll=32.0,34.7818&navigate=yes"},
     };
     for (const auto& c : cases) {

@@ -15,12 +15,15 @@
 
 #include "net/Session.hpp"
 #include "net/SessionTask.hpp"
+#include "ui/images/Image.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
-#include <set>
 #include <mutex>
+#include <set>
 
 namespace kartova::usertest {
 namespace {
@@ -132,6 +135,51 @@ TEST_F(ProfileTest, UpdateBodiesCarryOnlyWhatTheCallNames) {
         return completed && Manager::DBGetCurrentUser(false)->storeID() == "9";
     }));
     EXPECT_EQ(Manager::getLocalDB()->objects<KartovaUser>().count(), 1u);
+}
+
+TEST_F(ProfileTest, WithoutAUserDatabaseEveryOperationStillCompletesOnce) {
+    layer->data->noDatabase = true;
+    server.on("POST", "/api/profile/full", ok(Json{{"userID", 7}}));
+    server.on("PATCH", "/api/profile", ok(Json{{"storeID", "9"}}));
+    server.on("POST", "/api/profile/avatar", ok(Json{{"avatar", "https://img/a.png"}}));
+    server.on("DELETE", "/api/profile/avatar", ok());
+    test::LogLines log;
+
+    Reported updated, fetched, full;
+    profile()->update(std::nullopt, recordInto(updated));
+    profile()->getUser(recordInto(fetched));
+    profile()->getFullProfile({"profile"}, recordInto(full));
+
+    // Each producer ends exactly once, whatever it ends with.
+    std::vector<int> terminals(4, 0);
+    auto count = [&terminals](std::size_t slot) {
+        return [&terminals, slot](const auto& event) {
+            if (event.isTerminating()) ++terminals[slot];
+        };
+    };
+    std::vector<rx::DisposablePtr> running;
+    running.push_back(profile()->updateActiveFields(Json{{"address", 1}}).start(
+        rx::Observer<rx::Unit, KovaError>(count(0))));
+    running.push_back(profile()->updatePartially(Json{{"address", 1}}).start(
+        rx::Observer<rx::Unit, KovaError>(count(1))));
+    running.push_back(profile()->updateUserAvatar(ui::Image::filled({4, 4}, ui::Color::white())).start(
+        rx::Observer<std::string, KovaError>(count(2))));
+    running.push_back(profile()->deleteUserAvatar().start(rx::Observer<rx::Unit, KovaError>(count(3))));
+
+    ASSERT_TRUE(runUntil([&] {
+        return updated.calls > 0 && fetched.calls > 0 && full.calls > 0 &&
+               std::all_of(terminals.begin(), terminals.end(), [](int n) { return n > 0; });
+    }));
+    drain();
+    EXPECT_EQ(updated.calls, 1);
+    EXPECT_FALSE(updated.success);
+    EXPECT_TRUE(updated.error);
+    EXPECT_EQ(server.count("/api/profile"), 2u);  // the two producers; the update had nothing to send
+    for (const auto* reported : {&fetched, &full}) {
+        EXPECT_EQ(reported->calls, 1);
+        EXPECT_FALSE(reported->success);
+    }
+    EXPECT_THAT(terminals, ::testing::Each(1));
 }
 
 // --- Loading the user's data -------------------------------------------------------------------------

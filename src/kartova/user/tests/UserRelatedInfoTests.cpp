@@ -197,10 +197,11 @@ TEST_F(UserRelatedInfoTest, TheRatingLayerSendsEachCallAsItsRequest) {
         const char* method;
         const char* path;
         Json body;
+        bool cacheable = false;  // only reads may come from the cache
     };
     const Case cases[] = {
-        {DefaultRatingRequests::getAllRatings(), "GET", "products/rate", nullptr},
-        {DefaultRatingRequests::getRating("p 1"), "GET", "products/rate/p%201", nullptr},
+        {DefaultRatingRequests::getAllRatings(), "GET", "products/rate", nullptr, true},
+        {DefaultRatingRequests::getRating("p 1"), "GET", "products/rate/p%201", nullptr, true},
         {DefaultRatingRequests::updateRating(4, "p1"), "PUT", "products/p1/rate", Json{{"rate", 4}}},
         {DefaultRatingRequests::updateComment(std::nullopt, "p1"), "POST", "products/p1/comment", Json{{"comment", ""}}},
         {DefaultRatingRequests::favor("p1"), "GET", "products/p1/favorite", nullptr},
@@ -211,6 +212,7 @@ TEST_F(UserRelatedInfoTest, TheRatingLayerSendsEachCallAsItsRequest) {
     for (const auto& c : cases) {
         const auto request = c.request.asURLRequest();
         EXPECT_EQ(net::toString(request.method), c.method) << c.path;
+        EXPECT_EQ(request.cachePolicy == net::CachePolicy::useProtocolCachePolicy, c.cacheable) << c.path;
         EXPECT_EQ(request.url, Constants::URL_API() + c.path);
         EXPECT_EQ(request.timeout, 60);
         if (c.body.is_null()) {
@@ -222,6 +224,19 @@ TEST_F(UserRelatedInfoTest, TheRatingLayerSendsEachCallAsItsRequest) {
     EXPECT_EQ(DefaultRatingAPILayer::uniqueRatingToMultiStructure(Json{{"rate", 1}}).begin().key(), "-1");
     EXPECT_EQ(DefaultRatingAPILayer::uniqueRatingToMultiStructure(Json{{"objectId", 5}}).begin().key(), "-1");
     EXPECT_EQ(DefaultRatingAPILayer::uniqueRatingToMultiStructure(Json{{"objectId", "p9"}}).begin().key(), "p9");
+}
+
+TEST_F(UserRelatedInfoTest, ARepeatedFavouriteReachesTheServerEvenWhenItSendsCacheHeaders) {
+    auto cached = ok();
+    cached.headers = {{"Cache-Control", "max-age=600"}};
+    server.on("GET", "/api/products/p1/favorite", cached);
+    const auto layer = CustomizationLayer::current()->apiCustomizationLayer()->ratingAPILayer();
+    for (int round = 1; round <= 2; ++round) {
+        bool completed = false;
+        layer->favor("p1").startWithCompleted([&] { completed = true; });
+        ASSERT_TRUE(runUntil([&] { return completed; })) << round;
+    }
+    EXPECT_EQ(server.count("/api/products/p1/favorite"), 2u);
 }
 
 TEST_F(UserRelatedInfoTest, DownloadedRatingsAreMergedAndFailuresTouchNothing) {
