@@ -21,6 +21,9 @@ target_include_directories(kartova PUBLIC "${CMAKE_CURRENT_BINARY_DIR}/generated
 # Zip archives of catalogue snapshots, deltas and store inventories.
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 target_link_libraries(kartova PUBLIC PkgConfig::MINIZIP)
+# zlib itself: the catalogue tests write damaged archives with it.
+find_package(ZLIB REQUIRED)
+target_link_libraries(kartova PUBLIC ZLIB::ZLIB)
 
 # The events service's access token ("sec_token") is a setting of the build, not a literal in the
 # code; it is sent only as that header and never logged.
