@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +36,6 @@ public:
     /// The record type of the user.
     virtual const db::ObjectSchema& getUserType() const = 0;
     virtual std::optional<KartovaUser> parseUser(const Json& json) const = 0;
-    /// A stored user record as this variant's user class, so its own rules (the age rule) answer.
-    virtual std::unique_ptr<KartovaUser> makeUser(db::Object record) const = 0;
     /// The `anonymous` flag given to the locally created anonymous user.
     virtual bool defaultValueForAnonimus() const = 0;
     /// The one-line name of an address on cards and in the checkout.

@@ -47,10 +47,6 @@ std::optional<KartovaUser> DefaultDataCustomizationLayer::parseUser(const Json& 
     return KartovaUser::parse(json);
 }
 
-std::unique_ptr<KartovaUser> DefaultDataCustomizationLayer::makeUser(db::Object record) const {
-    return std::make_unique<KartovaUser>(std::move(record));
-}
-
 std::string DefaultDataCustomizationLayer::getCustomNameFromAddress(const UserAddress& address) const {
     if (address.isNull() || address.isInvalidated()) return {};
     using Address = LocalizeManager::Profile::BottomCardViews::Address;

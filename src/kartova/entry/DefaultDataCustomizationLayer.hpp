@@ -23,8 +23,6 @@ public:
     /// KartovaUser.
     const db::ObjectSchema& getUserType() const override;
     std::optional<KartovaUser> parseUser(const Json& json) const override;
-    /// A KartovaUser.
-    std::unique_ptr<KartovaUser> makeUser(db::Object record) const override;
     bool defaultValueForAnonimus() const override { return false; }
     std::string getCustomNameFromAddress(const UserAddress& address) const override;
     void additionalLogout() override {}

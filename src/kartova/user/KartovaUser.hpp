@@ -101,13 +101,6 @@ public:
 class KartovaUser : public db::Record<KartovaUser> {
 public:
     using Record::Record;
-    KartovaUser() = default;
-    KartovaUser(const KartovaUser&) = default;
-    KartovaUser(KartovaUser&&) = default;
-    KartovaUser& operator=(const KartovaUser&) = default;
-    KartovaUser& operator=(KartovaUser&&) = default;
-    // A retailer's user class answers the rules below its own way.
-    virtual ~KartovaUser() = default;
     static const db::ObjectSchema& schema();
     static constexpr const char* primaryKey() { return "userID"; }
 
@@ -222,10 +215,9 @@ public:
     db::List<UserMemberShip> getUserMemberships() const;
     db::List<FavoriteStore> getFavoriteStores() const;
     /// No age is known for the generic user: 0.
-    virtual std::int64_t userAge() const { return 0; }
-    /// Whether a product with that age restriction is kept from this user: never for the
-    /// generic user.
-    virtual bool ageLimitations(std::int64_t /*productAge*/) const { return false; }
+    std::int64_t userAge() const { return 0; }
+    /// No product is age-limited for the generic user.
+    bool ageLimitations(std::int64_t /*productAge*/) const { return false; }
     /// Empty while the profile shows an avatar, else the profile's first name (or empty).
     std::string getTextForNavBar() const;
     /// Writes the avatar address into the profile (nothing without a profile); no upload.

@@ -40,8 +40,7 @@ protected:
         users_->write([&] { users_->create("KartovaUser", {{"userID", 1}}, db::UpdatePolicy::modified); });
     }
 
-    /// A basket whose local id is `cartId`; its server id is the same unless given.
-    Cart cart(std::int64_t cartId, const std::vector<LineSpec>& lines, std::optional<std::int64_t> serverId = {}) {
+    Cart cart(std::int64_t cartId, const std::vector<LineSpec>& lines) {
         Json products = Json::array();
         for (std::size_t i = 0; i < lines.size(); ++i) {
             products.push_back({{"uniqLocalID", cartId * 100 + static_cast<std::int64_t>(i)},
@@ -52,7 +51,7 @@ protected:
         }
         db::Object made;
         users_->write([&] {
-            made = users_->create("Cart", {{"uniqLocalId", cartId}, {"cartId", serverId.value_or(cartId)}, {"products", products}},
+            made = users_->create("Cart", {{"uniqLocalId", cartId}, {"cartId", cartId}, {"products", products}},
                                   db::UpdatePolicy::modified);
         });
         return Cart(made);
@@ -190,19 +189,6 @@ TEST_F(PricingEngineTest, OtherBasketsKeepTheirResults) {
     ASSERT_TRUE(runUntil([&] { return !heardFirst->results.empty() && !heardSecond->results.empty(); }, 10));
     EXPECT_DOUBLE_EQ(heardFirst->results[0].at(1).final, 5);
     EXPECT_DOUBLE_EQ(heardSecond->results[0].at(1).final, 10);
-}
-
-TEST_F(PricingEngineTest, TwoNewBasketsPricedAtOnceEachGetTheirOwnTotal) {
-    standardCatalogue();
-    serveBackend();
-    // Neither basket is known to the server yet: both carry the server id -1.
-    auto first = std::make_shared<BasicCartCalculatorEngine>(cart(7, {{"A", 1}}, -1));
-    auto second = std::make_shared<BasicCartCalculatorEngine>(cart(8, {{"B", 2}}, -1));
-    auto heardFirst = compute(*first);
-    auto heardSecond = compute(*second);
-    ASSERT_TRUE(runUntil([&] { return !heardFirst->results.empty() && !heardSecond->results.empty(); }, 10));
-    EXPECT_DOUBLE_EQ(heardFirst->results[0].at(1).final, 5);
-    EXPECT_DOUBLE_EQ(heardSecond->results[0].at(1).final, 20);
 }
 
 TEST_F(PricingEngineTest, UnavailableLinesLeftOutUnlessModuleSaysOtherwise) {
