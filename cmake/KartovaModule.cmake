@@ -46,6 +46,9 @@ function(kartova_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kartova_options ${ARG_DEPENDS} kartova::test_main GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM kartova_pch_test)
+  # Each case starts its program anew; a position-independent program of this size spends
+  # seconds applying millions of relocations at every start, a fixed-address one none.
+  target_link_options(${name} PRIVATE -no-pie)
   # Fixtures are found from the checkout, not from __FILE__ (which a compiler cache may shorten).
   target_compile_definitions(${name} PRIVATE KARTOVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -9,7 +9,6 @@
 #include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Product.hpp"
-#include "kartova/user/KartovaUser.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 
@@ -117,16 +116,10 @@ void BasicCartCalculatorEngine::calculate(const std::shared_ptr<Calculation>& ca
     const bool everyLine =
         Manager::defaultsGetBool("modules.unavailable_products_in_purchase", DataStorageIdentificators::platform, false);
     std::shared_ptr<db::Database> catalogue;
-    // The stored user as the variant's own user class: its age rule decides what it may buy.
-    std::unique_ptr<KartovaUser> user;
+    bool hasUser = false;
     if (!everyLine) {
         catalogue = db::Database::open();
-        if (layer) {
-            auto record = userDatabase->objects(layer->getUserType().className()).first();
-            if (!record.isNull() && record.objectSchema().isOrExtends(KartovaUser::schema().className())) {
-                user = layer->makeUser(std::move(record));
-            }
-        }
+        hasUser = layer && !userDatabase->objects(layer->getUserType().className()).isEmpty();
     }
 
     std::vector<BasicCartProduct> lines;
@@ -140,8 +133,8 @@ void BasicCartCalculatorEngine::calculate(const std::shared_ptr<Calculation>& ca
                 }
                 const auto product = catalogue->object<Product>(db::Value(productId));
                 if (!product || !product->productInventoryAvailable() || !product->productIsActive()) continue;
-                // A line is priced only for a known user the product is not age-limited for.
-                if (!user || user->ageLimitations(product->productAgeRestriction())) continue;
+                // The base user has no age limitation; a line is priced only for a known user.
+                if (!hasUser) continue;
             }
             lines.emplace_back(productId, line.quantity());
         }

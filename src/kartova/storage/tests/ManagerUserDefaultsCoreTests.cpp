@@ -282,11 +282,7 @@ TEST_F(SettingsStoreTest, AFailedWriteLeavesTheCacheAsItWas) {
         std::vector<std::string> logged;  // fragments of the one expected line; empty: no line
     };
     const std::vector<Case> cases{
-        {"add to an unreadable list", std::nullopt, "k", "new", Json("old"), {"defaultsSave object key: ", " in Data"}},
-        {"add to an unreadable list, nothing cached", std::nullopt, "k", "new", std::nullopt,
-         {"defaultsSave object key: ", " in Data"}},
         {"overwrite with a value no list holds", Json({{"k", "old"}}), "k", nullptr, Json("old"), {"Remove for Data"}},
-        {"nested add to an unreadable list", std::nullopt, "a.b", 1, Json(0), {}},
         {"nested overwrite with a value no list holds", Json({{"a", {{"b", 0}}}}), "a.b", nullptr, Json(0),
          {"Remove for Data"}},
     };
@@ -314,6 +310,37 @@ TEST_F(SettingsStoreTest, AFailedWriteLeavesTheCacheAsItWas) {
         if (c.file) {
             EXPECT_EQ(stored(D::data), *c.file) << "the list is unchanged";
         }
+    }
+}
+
+// An unreadable copy of a list is replaced from the bundle, so a write to it is not lost.
+TEST_F(SettingsStoreTest, AWriteToAnUnreadableListGoesIntoAFreshCopy) {
+    struct Case {
+        const char* name;
+        const char* key;
+        Json value;
+        std::optional<Json> cachedBefore;
+    };
+    const std::vector<Case> cases{
+        {"add", "k", "new", Json("old")},
+        {"add, nothing cached", "k", "new", std::nullopt},
+        {"nested add", "a.b", 1, Json(0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        breakList(D::data);
+        cache().removeAll();
+        if (c.cachedBefore) cache().set(c.key, *c.cachedBefore);
+
+        LogLines log;
+        Manager::defaultsSave(c.value, c.key, D::data);
+
+        EXPECT_EQ(cached(c.key), std::optional<Json>(c.value));
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_THAT(lines[0], HasSubstr("cannot be read; copying it again"));
+        cache().removeAll();
+        EXPECT_EQ(Manager::defaultsGetAny(c.key, D::data), std::optional<Json>(c.value)) << "the fresh copy holds the write";
     }
 }
 
