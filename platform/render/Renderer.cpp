@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kartova::render {
 
@@ -343,23 +344,46 @@ private:
 
 }  // namespace
 
-std::shared_ptr<ui::Image> renderLayer(const ui::Layer& root, const RenderOptions& options) {
-    const double scale = options.scale > 0 ? options.scale : ui::Screen::main().scale();
-    const ui::Rect bounds = root.bounds().standardized();
-    const double pw = std::ceil(bounds.size.width * scale - 1e-9), ph = std::ceil(bounds.size.height * scale - 1e-9);
-    if (pw < 1 || ph < 1 || pw > ui::Image::kMaxDimension || ph > ui::Image::kMaxDimension) return nullptr;
+namespace {
 
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(pw), int(ph)));
-    CairoPtr cr(cairo_create(surface.get()));
+// A surface of `size` points at the options' scale, painted with their background and scaled
+// to points; none when the size is empty or too large for an image.
+struct Canvas {
+    SurfacePtr surface;
+    CairoPtr cr;
+    double scale = 1;
+};
+
+std::optional<Canvas> makeCanvas(const ui::Size& size, const RenderOptions& options) {
+    const double scale = options.scale > 0 ? options.scale : ui::Screen::main().scale();
+    const double pw = std::ceil(size.width * scale - 1e-9), ph = std::ceil(size.height * scale - 1e-9);
+    if (pw < 1 || ph < 1 || pw > ui::Image::kMaxDimension || ph > ui::Image::kMaxDimension) return std::nullopt;
+    Canvas canvas;
+    canvas.scale = scale;
+    canvas.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(pw), int(ph)));
+    canvas.cr.reset(cairo_create(canvas.surface.get()));
     if (options.background) {
-        setColor(cr.get(), *options.background);
-        cairo_paint(cr.get());
+        setColor(canvas.cr.get(), *options.background);
+        cairo_paint(canvas.cr.get());
     }
-    cairo_scale(cr.get(), scale, scale);
-    cairo_translate(cr.get(), -bounds.origin.x, -bounds.origin.y);
-    LayerPainter(cr.get(), options.presentation).paintRoot(root);
-    cr.reset();
-    return imageFromSurface(surface.get(), scale);
+    cairo_scale(canvas.cr.get(), scale, scale);
+    return canvas;
+}
+
+std::shared_ptr<ui::Image> finish(Canvas& canvas) {
+    canvas.cr.reset();
+    return imageFromSurface(canvas.surface.get(), canvas.scale);
+}
+
+}  // namespace
+
+std::shared_ptr<ui::Image> renderLayer(const ui::Layer& root, const RenderOptions& options) {
+    const ui::Rect bounds = root.bounds().standardized();
+    auto canvas = makeCanvas(bounds.size, options);
+    if (!canvas) return nullptr;
+    cairo_translate(canvas->cr.get(), -bounds.origin.x, -bounds.origin.y);
+    LayerPainter(canvas->cr.get(), options.presentation).paintRoot(root);
+    return finish(*canvas);
 }
 
 namespace detail {
@@ -377,28 +401,19 @@ std::shared_ptr<ui::Image> renderScreen(const RenderOptions& options) {
     }
     std::stable_sort(windows.begin(), windows.end(),
                      [](const ui::Window* a, const ui::Window* b) { return a->windowLevel() < b->windowLevel(); });
-    const double scale = options.scale > 0 ? options.scale : ui::Screen::main().scale();
-    const ui::Rect screen = ui::Screen::main().bounds();
-    const double pw = std::ceil(screen.size.width * scale - 1e-9), ph = std::ceil(screen.size.height * scale - 1e-9);
-    if (pw < 1 || ph < 1 || pw > ui::Image::kMaxDimension || ph > ui::Image::kMaxDimension) return nullptr;
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(pw), int(ph)));
-    CairoPtr cr(cairo_create(surface.get()));
-    if (options.background) {
-        setColor(cr.get(), *options.background);
-        cairo_paint(cr.get());
-    }
-    cairo_scale(cr.get(), scale, scale);
+    auto canvas = makeCanvas(ui::Screen::main().bounds().size, options);
+    if (!canvas) return nullptr;
+    cairo_t* cr = canvas->cr.get();
     for (ui::Window* w : windows) {
         w->layoutIfNeeded();
         const ui::Rect frame = w->frame();
         const ui::Rect bounds = w->bounds();
-        cairo_save(cr.get());
-        cairo_translate(cr.get(), frame.origin.x - bounds.origin.x, frame.origin.y - bounds.origin.y);
-        LayerPainter(cr.get(), options.presentation).paintRoot(w->layer());
-        cairo_restore(cr.get());
+        cairo_save(cr);
+        cairo_translate(cr, frame.origin.x - bounds.origin.x, frame.origin.y - bounds.origin.y);
+        LayerPainter(cr, options.presentation).paintRoot(w->layer());
+        cairo_restore(cr);
     }
-    cr.reset();
-    return imageFromSurface(surface.get(), scale);
+    return finish(*canvas);
 }
 
 std::shared_ptr<ui::Image> renderView(ui::View& view, const RenderOptions& options) {
