@@ -5,8 +5,8 @@
 #     [TEST_DEPENDS <targets...>]   extra dependencies of the module's tests
 #     [NO_PCH])
 #
-# Declares the static library kartova_<name> (alias kartova::<name>) from every .cpp under the
-# current folder except tests/, and, when tests/ holds .cpp files, the test executable
+# Declares the library kartova_<name> (alias kartova::<name>; shared with KARTOVA_SHARED_SDK,
+# else static) from every .cpp under the current folder except tests/, and, when tests/ holds .cpp files, the test executable
 # <name>_tests registered with CTest one test case per process.
 function(kartova_module name)
   cmake_parse_arguments(ARG "NO_PCH" "INCLUDE_ROOT" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
@@ -19,7 +19,7 @@ function(kartova_module name)
   set(target kartova_${name})
 
   if(sources)
-    add_library(${target} STATIC ${sources})
+    add_library(${target} ${KARTOVA_SDK_LIBRARY_TYPE} ${sources})
     target_include_directories(${target} PUBLIC "${ARG_INCLUDE_ROOT}")
     target_link_libraries(${target} PUBLIC kartova_options ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
     if(NOT ARG_NO_PCH)
@@ -64,6 +64,10 @@ include(GoogleTest)
 add_library(kartova_pch_library OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp")
 target_link_libraries(kartova_pch_library PRIVATE kartova_options nlohmann_json::nlohmann_json)
 target_precompile_headers(kartova_pch_library PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/library.hpp")
+if(KARTOVA_SHARED_SDK)
+  # Shared libraries compile position-independent code; the header they share must match.
+  set_target_properties(kartova_pch_library PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endif()
 if(KARTOVA_BUILD_TESTS)
   add_library(kartova_pch_test OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp")
   target_link_libraries(kartova_pch_test PRIVATE kartova_options nlohmann_json::nlohmann_json GTest::gmock)

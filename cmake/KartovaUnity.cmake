@@ -1,0 +1,78 @@
+# Unity builds (CMAKE_UNITY_BUILD, on in the ci preset): each target's sources are compiled in
+# batches of CMAKE_UNITY_BUILD_BATCH_SIZE files per compiler run, which parses the shared headers
+# once per batch instead of once per file.
+#
+# Files of one batch share a translation unit, so two file-local helpers, usings or macros of the
+# same name clash. A clashing file is listed here and compiles on its own; a folder ending in '/'
+# takes every file under it out. Paths are relative to the project root. When a new file makes a
+# batch fail to compile in the ci preset, add it (or rename its file-local helper) here.
+set(KARTOVA_UNITY_EXCLUDED
+  platform/dispatch/tests/SyncTests.cpp
+  platform/render/Renderer.cpp
+  platform/security/Keychain.cpp
+  platform/ui/controllers/AlertController.cpp
+  platform/ui/tests/GeometryTests.cpp
+  platform/ui/tests/StackViewTests.cpp
+  platform/ui/tests/TextFieldTests.cpp
+  src/kartova/analytics/CartEvent.cpp
+  src/kartova/analytics/tests/CartEventTests.cpp
+  src/kartova/catalog/UpdateManager+OneToOneConnections.cpp
+  src/kartova/config/ServerErrorHooks.cpp
+  src/kartova/customization/push/DefaultPushNotificationCustomizationLayer.cpp
+  src/kartova/query/ProductManager+Filters.cpp
+  src/kartova/storage/ManagerProductQueries.cpp
+)
+
+# Collects the targets declared in <dir> and the folders below it.
+function(kartova_collect_targets dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    kartova_collect_targets("${sub}" sub_targets)
+    list(APPEND targets ${sub_targets})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Marks the listed files of every unity-built target SKIP_UNITY_BUILD_INCLUSION; called once at
+# the end of the top-level CMakeLists, after every target exists.
+function(kartova_apply_unity_exclusions)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  kartova_collect_targets("${PROJECT_SOURCE_DIR}" targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(NOT unity)
+      continue()
+    endif()
+    get_target_property(target_dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    set(skipped)
+    foreach(source IN LISTS sources)
+      get_filename_component(absolute "${source}" ABSOLUTE BASE_DIR "${target_dir}")
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${absolute}")
+      foreach(excluded IN LISTS KARTOVA_UNITY_EXCLUDED)
+        string(LENGTH "${excluded}" length)
+        if(relative STREQUAL excluded)
+          list(APPEND skipped "${absolute}")
+          break()
+        elseif(excluded MATCHES "/$")
+          string(SUBSTRING "${relative}" 0 ${length} prefix)
+          if(prefix STREQUAL excluded)
+            list(APPEND skipped "${absolute}")
+            break()
+          endif()
+        endif()
+      endforeach()
+    endforeach()
+    if(skipped)
+      set_source_files_properties(${skipped} TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
