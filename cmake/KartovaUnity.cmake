@@ -13,6 +13,7 @@ set(KARTOVA_UNITY_EXCLUDED
   platform/ui/controllers/AlertController.cpp
   platform/ui/tests/GeometryTests.cpp
   platform/ui/tests/StackViewTests.cpp
+  platform/ui/tests/TestKitTests.cpp
   platform/ui/tests/TextFieldTests.cpp
   src/kartova/analytics/CartEvent.cpp
   src/kartova/analytics/tests/CartEventTests.cpp

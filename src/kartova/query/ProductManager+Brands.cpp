@@ -55,7 +55,7 @@ FilterNode valueNode(const std::string& name, const FilterAttributeType& forType
     return std::make_shared<SimpleFilterCategory>(name, type, name, nullptr, order);
 }
 
-double secondsSince(ProductManager::Clock::time_point start) {
+double brandSecondsSince(ProductManager::Clock::time_point start) {
     return std::chrono::duration<double>(ProductManager::Clock::now() - start).count();
 }
 
@@ -80,10 +80,10 @@ std::vector<std::string> ProductManager::getBrands(const db::Results<Product>& p
 ProductManager::Grouped ProductManager::getGroupedBrands(const db::Results<Product>& products) {
     const auto start = Clock::now();
     const auto names = getBrands(products);
-    debugPrint("get uniqal products ", names.size(), " finish in: ", secondsSince(start));
+    debugPrint("get uniqal products ", names.size(), " finish in: ", brandSecondsSince(start));
     const auto minimum = std::max<std::size_t>(names.size() / kLetters.size(), 4);
     auto grouped = groupValuesByAZ(names, FilterAttributeType::brand(""), minimum);
-    debugPrint("finish brands in: ", secondsSince(start));
+    debugPrint("finish brands in: ", brandSecondsSince(start));
     return grouped;
 }
 

@@ -55,6 +55,12 @@ bool isValidUtf8(std::string_view text) {
 
 int noSpaces(unsigned char) { return 0; }  // fields keep their blanks
 
+}  // namespace
+
+// Named, not file-local: CSVReader::Impl holds one, and a member of a file-local type is only
+// accepted quietly in the file that is compiled itself (not when batched with others).
+namespace csv_detail {
+
 struct Parser {
     csv_parser parser{};
     Parser() {
@@ -68,7 +74,9 @@ struct Parser {
     [[noreturn]] void fail() { throw CSVError(csv_strerror(csv_error(&parser))); }
 };
 
-}  // namespace
+}  // namespace csv_detail
+
+using csv_detail::Parser;
 
 struct CSVReader::Impl {
     std::string text;
