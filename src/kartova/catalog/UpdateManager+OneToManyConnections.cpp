@@ -15,7 +15,7 @@ namespace kartova {
 
 namespace {
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
+double secondsSinceStart(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -30,7 +30,7 @@ std::vector<std::string_view> nameParts(std::string_view name) {
     return parts;
 }
 
-std::string typeText(const db::Property* key) {
+std::string primaryKeyTypeText(const db::Property* key) {
     return key ? db::toString(key->type) : "none";
 }
 
@@ -54,7 +54,7 @@ void UpdateManager::updateOneToManyConnections(const ProgressBlock& progres, db:
     const auto handOver = [&] {
         updated_.clear();
         updateOneToOneConnections(progres, realm);
-        Utilities::print("⚡ DELTAS: Update one to many connections in : " + std::to_string(secondsSince(begin)));
+        Utilities::print("⚡ DELTAS: Update one to many connections in : " + std::to_string(secondsSinceStart(begin)));
     };
     if (oneToManyConnections_.empty()) {
         handOver();
@@ -90,7 +90,7 @@ void UpdateManager::updateLinkFile(const std::optional<std::filesystem::path>& f
     }
     for (const Row& row : rows) updateLinkRow(cell::rowAction(row) == "delete", row, fileName, schema, realm);
     Utilities::print("⚡ DELTAS: One To Many Update schema -> " + schema.className() + ": " +
-                     std::to_string(secondsSince(begin)));
+                     std::to_string(secondsSinceStart(begin)));
 }
 
 void UpdateManager::updateLinkRow(bool isDelete, const Row& data, const std::string& fileName,
@@ -100,7 +100,7 @@ void UpdateManager::updateLinkRow(bool isDelete, const Row& data, const std::str
     const std::string_view propertyName = parts.empty() ? std::string_view() : parts.back();
     const auto unusableKey = [&] {
         Utilities::print("⚡ DELTAS: can't update " + className + " unknow primary key type " +
-                         typeText(schema.primaryKey()));
+                         primaryKeyTypeText(schema.primaryKey()));
     };
     auto ownerKey =
         getRightObjectPrimaryKeyValue(schema, data.empty() ? std::nullopt : std::optional<std::string_view>(data[0]));
