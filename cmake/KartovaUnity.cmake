@@ -24,6 +24,11 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/storage/ManagerProductQueries.cpp
 )
 
+# Folders whose targets compile file by file: their batches have not been checked for clashes
+# yet. In src/ only the test programs; the SDK library itself is batched.
+set(KARTOVA_UNITY_OFF_FOLDERS host tools/catalog-generator tools/demo-backend tools/render fuzz)
+set(KARTOVA_UNITY_OFF_SDK_TESTS ON)
+
 # Collects the targets declared in <dir> and the folders below it.
 function(kartova_collect_targets dir out)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
@@ -52,6 +57,12 @@ function(kartova_apply_unity_exclusions)
       continue()
     endif()
     get_target_property(target_dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH target_folder "${PROJECT_SOURCE_DIR}" "${target_dir}")
+    if(target_folder IN_LIST KARTOVA_UNITY_OFF_FOLDERS
+       OR (KARTOVA_UNITY_OFF_SDK_TESTS AND target_folder STREQUAL "src" AND type STREQUAL "EXECUTABLE"))
+      set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+      continue()
+    endif()
     get_target_property(sources ${target} SOURCES)
     set(skipped)
     foreach(source IN LISTS sources)
