@@ -513,7 +513,10 @@ std::optional<layout::Constraint> LayoutEngine::translate(LayoutConstraint& c) {
             case LayoutAttribute::notAnAttribute: break;
         }
     };
-    const bool rtl = isRightToLeft(c.firstItem());
+    // The direction is looked up only for the attributes it changes.
+    const auto directional = [](LayoutAttribute a) { return a == LayoutAttribute::leading || a == LayoutAttribute::trailing; };
+    const bool rtl = (directional(c.firstAttribute()) || (second && directional(c.secondAttribute()))) &&
+                     isRightToLeft(c.firstItem());
     layout::Expression e;
     e.terms.reserve(4);
     appendAttribute(e, *first, c.firstAttribute(), rtl, 1.0);

@@ -157,11 +157,6 @@ public:
         if (it != cells_.end() && it->first == s) cells_.erase(it);
     }
 
-    void reverseSign() {
-        constant_ = -constant_;
-        for (auto& c : cells_) c.second = -c.second;
-    }
-
     // Solves `0 = row` for `s`: the row becomes s's definition (without s).
     void solveFor(const Symbol& s) {
         auto it = find(s);
@@ -269,8 +264,12 @@ struct Solver::Impl {
     SlotTable slots;
     std::vector<Symbol> infeasible;
     Row objective;
+    // False while the objective may hold a negative coefficient the primal simplex would pivot
+    // on. Most additions only give it positive weights, so the scan for one is skipped then.
+    bool objectiveOptimal = true;
     std::unique_ptr<Row> artificial;
     std::vector<Row::Cell> scratch;
+    std::vector<Symbol> termSymbols;
     bool journaling = false;
     std::uint32_t journalEpoch = 0;
     std::vector<SavedSlot> journal;
@@ -382,16 +381,29 @@ struct Solver::Impl {
         return s;
     }
 
+    // The row is kept with a non-negative constant. Its constant is summed first, in the order
+    // the row would sum it, so a row that would come out negative is built negated from the
+    // start instead of being flipped afterwards (rounding is symmetric: the cells are the same).
     Row createRow(const Constraint& constraint, Tag& tag) {
         const Expression& expr = constraint.expression();
-        Row row(expr.constant);
+        termSymbols.clear();
+        double constant = expr.constant;
         for (const auto& term : expr.terms) {
             if (nearZero(term.coefficient)) continue;
             const Symbol s = symbolFor(term.variable);
+            termSymbols.push_back(s);
+            if (const Row* definition = rowFor(s)) constant += definition->constant() * term.coefficient;
+        }
+        const double sign = constant < 0.0 ? -1.0 : 1.0;
+        Row row(sign * expr.constant);
+        std::size_t next = 0;
+        for (const auto& term : expr.terms) {
+            if (nearZero(term.coefficient)) continue;
+            const Symbol s = termSymbols[next++];
             if (const Row* definition = rowFor(s)) {
-                row.insert(*definition, term.coefficient, scratch);
+                row.insert(*definition, sign * term.coefficient, scratch);
             } else {
-                row.insert(s, term.coefficient);
+                row.insert(s, sign * term.coefficient);
             }
         }
         const double weight = constraint.strength();
@@ -402,10 +414,10 @@ struct Solver::Impl {
                 const double coefficient = constraint.relation() == Relation::lessOrEqual ? 1.0 : -1.0;
                 tag.marker = makeSymbol(Symbol::Type::slack);
                 tag.markerCoefficient = coefficient;
-                row.insert(tag.marker, coefficient);
+                row.insert(tag.marker, sign * coefficient);
                 if (!required) {
                     tag.other = makeSymbol(Symbol::Type::error);
-                    row.insert(tag.other, -coefficient);
+                    row.insert(tag.other, -sign * coefficient);
                     objective.insert(tag.other, weight);
                 }
                 break;
@@ -414,19 +426,18 @@ struct Solver::Impl {
                 if (required) {
                     tag.marker = makeSymbol(Symbol::Type::dummy);
                     tag.markerCoefficient = 1.0;
-                    row.insert(tag.marker, 1.0);
+                    row.insert(tag.marker, sign);
                 } else {
                     tag.marker = makeSymbol(Symbol::Type::error);
                     tag.other = makeSymbol(Symbol::Type::error);
                     tag.markerCoefficient = -1.0;
-                    row.insert(tag.marker, -1.0);
-                    row.insert(tag.other, 1.0);
+                    row.insert(tag.marker, -sign);
+                    row.insert(tag.other, sign);
                     objective.insert(tag.marker, weight);
                     objective.insert(tag.other, weight);
                 }
                 break;
         }
-        if (row.constant() < 0.0) row.reverseSign();
         return row;
     }
 
@@ -467,7 +478,7 @@ struct Solver::Impl {
         sortInfeasibleFrom(firstInfeasible);
         holders.clear();
         slots[s.id].holders.swap(holders);  // keeps the buffer
-        objective.substitute(s, definition, scratch);
+        if (objective.substitute(s, definition, scratch)) objectiveOptimal = false;
         if (artificial) artificial->substitute(s, definition, scratch);
     }
 
@@ -575,6 +586,7 @@ struct Solver::Impl {
             if (!addWithArtificialVariable(row)) {
                 rollbackJournal();
                 objective = std::move(savedObjective);
+                objectiveOptimal = false;
                 infeasible.clear();
                 return false;
             }
@@ -585,11 +597,17 @@ struct Solver::Impl {
             setBasic(subject, std::move(row));
         }
         constraints.emplace(constraint.id(), ConstraintEntry{constraint, tag});
-        optimize(objective);
+        optimizeObjective();
         return true;
     }
 
+    void optimizeObjective() {
+        if (objectiveOptimal) return;
+        objectiveOptimal = optimize(objective);
+    }
+
     void removeMarkerEffects(const Symbol& marker, double weight) {
+        objectiveOptimal = false;
         if (const Row* row = rowFor(marker)) {
             objective.insert(*row, -weight, scratch);
         } else {
@@ -645,7 +663,7 @@ struct Solver::Impl {
             row.solveFor(*leaving, tag.marker);
             substitute(tag.marker, row);
         }
-        optimize(objective);
+        optimizeObjective();
         return true;
     }
 
