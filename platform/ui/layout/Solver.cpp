@@ -87,6 +87,7 @@ public:
     double constant() const { return constant_; }
     const std::vector<Cell>& cells() const { return cells_; }
     double add(double v) { return constant_ += v; }
+    void reserve(std::size_t cells) { cells_.reserve(cells); }
 
     void insert(const Symbol& s, double coefficient) {
         auto it = find(s);
@@ -388,14 +389,22 @@ struct Solver::Impl {
         const Expression& expr = constraint.expression();
         termSymbols.clear();
         double constant = expr.constant;
+        std::size_t cells = 2;  // the marker and the other error symbol
         for (const auto& term : expr.terms) {
             if (nearZero(term.coefficient)) continue;
             const Symbol s = symbolFor(term.variable);
             termSymbols.push_back(s);
-            if (const Row* definition = rowFor(s)) constant += definition->constant() * term.coefficient;
+            if (const Row* definition = rowFor(s)) {
+                constant += definition->constant() * term.coefficient;
+                cells += definition->cells().size();
+            } else {
+                ++cells;
+            }
         }
         const double sign = constant < 0.0 ? -1.0 : 1.0;
+        // One allocation: the row never needs more cells than its parts bring.
         Row row(sign * expr.constant);
+        row.reserve(cells);
         std::size_t next = 0;
         for (const auto& term : expr.terms) {
             if (nearZero(term.coefficient)) continue;
