@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -200,6 +201,64 @@ private:
     std::vector<Cell> cells_;
 };
 
+// Ids of the rows that hold one symbol. Most symbols sit in a few rows, so short lists live
+// inline and only longer ones allocate.
+class HolderList {
+public:
+    HolderList() = default;
+    HolderList(const HolderList&) = delete;
+    HolderList& operator=(const HolderList&) = delete;
+    ~HolderList() {
+        if (onHeap()) delete[] storage_.heap;
+    }
+
+    std::size_t size() const { return size_; }
+    std::uint32_t* begin() { return data(); }
+    std::uint32_t* end() { return data() + size_; }
+    const std::uint32_t* begin() const { return data(); }
+    const std::uint32_t* end() const { return data() + size_; }
+    std::uint32_t& operator[](std::size_t i) { return data()[i]; }
+
+    void push_back(std::uint32_t id) {
+        if (size_ == capacity_) grow();
+        data()[size_++] = id;
+    }
+    // Only ever shrinks: drops the tail.
+    void resize(std::size_t size) { size_ = std::uint32_t(size); }
+    void clear() { size_ = 0; }
+    void swap(HolderList& other) noexcept {
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+        Storage held;
+        std::memcpy(&held, &storage_, sizeof held);
+        std::memcpy(&storage_, &other.storage_, sizeof held);
+        std::memcpy(&other.storage_, &held, sizeof held);
+    }
+
+private:
+    static constexpr std::uint32_t kInline = 4;
+    union Storage {
+        std::uint32_t inline_[kInline] = {};
+        std::uint32_t* heap;
+    };
+
+    bool onHeap() const { return capacity_ > kInline; }
+    std::uint32_t* data() { return onHeap() ? storage_.heap : storage_.inline_; }
+    const std::uint32_t* data() const { return onHeap() ? storage_.heap : storage_.inline_; }
+    void grow() {
+        const std::uint32_t capacity = capacity_ * 2;
+        auto* heap = new std::uint32_t[capacity];
+        std::copy_n(data(), size_, heap);
+        if (onHeap()) delete[] storage_.heap;
+        storage_.heap = heap;
+        capacity_ = capacity;
+    }
+
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = kInline;
+    Storage storage_;
+};
+
 struct Tag {
     Symbol marker;
     Symbol other;
@@ -231,7 +290,7 @@ struct Solver::Impl {
         Row row;
         // Ids of basic symbols whose rows may hold this one: every holder is listed, stale and
         // repeated entries are dropped when the list is read.
-        std::vector<std::uint32_t> holders;
+        HolderList holders;
     };
     // Slots in fixed chunks: growing never moves them, and a large screen needs no single big
     // block (which the allocator would map and unmap afresh for every solve).
@@ -321,9 +380,7 @@ struct Solver::Impl {
     }
 
     void addHolder(const Symbol& held, std::uint32_t holder) {
-        auto& list = slots[held.id].holders;
-        if (list.capacity() == 0) list.reserve(4);
-        list.push_back(holder);
+        slots[held.id].holders.push_back(holder);
     }
 
     void setBasic(const Symbol& s, Row row) {
@@ -346,7 +403,7 @@ struct Solver::Impl {
     // The basic symbols whose rows hold `s`; drops stale and repeated entries from the list.
     // Walks over it must not depend on its order: ties are broken by symbol id, and rows that
     // turn infeasible are queued in id order (see sortInfeasibleFrom).
-    const std::vector<std::uint32_t>& holdersOf(const Symbol& s) {
+    const HolderList& holdersOf(const Symbol& s) {
         forEachHolder(s, [](std::uint32_t, Slot&, double) {});
         return slots[s.id].holders;
     }
@@ -475,7 +532,7 @@ struct Solver::Impl {
     // or to leave the tableau, so afterwards no row holds it.
     void substitute(const Symbol& s, const Row& definition) {
         holdersOf(s);
-        std::vector<std::uint32_t> holders;
+        HolderList holders;
         holders.swap(slots[s.id].holders);
         const std::size_t firstInfeasible = infeasible.size();
         for (const std::uint32_t id : holders) {
