@@ -1,6 +1,7 @@
 #include "ui/layout/Solver.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -246,7 +247,7 @@ private:
     std::uint32_t* data() { return onHeap() ? storage_.heap : storage_.inline_; }
     const std::uint32_t* data() const { return onHeap() ? storage_.heap : storage_.inline_; }
     void grow() {
-        const std::uint32_t capacity = capacity_ * 2;
+        const std::uint32_t capacity = std::max(capacity_ * 2, 16u);
         auto* heap = new std::uint32_t[capacity];
         std::copy_n(data(), size_, heap);
         if (onHeap()) delete[] storage_.heap;
@@ -319,7 +320,11 @@ struct Solver::Impl {
     };
 
     std::unordered_map<const void*, ConstraintEntry> constraints;
-    std::unordered_map<const void*, VariableEntry> variables;
+    // Every unknown in the tableau, in the order it joined. Unknowns first seen by another solver
+    // are found through `sharedVariables`; the others carry their symbol themselves.
+    std::vector<VariableEntry> variables;
+    std::unordered_map<const void*, Symbol> sharedVariables;
+    const std::uint64_t id = nextId();
     std::unordered_map<const void*, EditEntry> edits;
     SlotTable slots;
     std::vector<Symbol> infeasible;
@@ -334,6 +339,11 @@ struct Solver::Impl {
     std::uint32_t journalEpoch = 0;
     std::vector<SavedSlot> journal;
     std::uint32_t visit = 0;
+
+    static std::uint64_t nextId() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
 
     Symbol makeSymbol(Symbol::Type type) {
         const Symbol s{std::uint32_t(slots.size()), type};
@@ -432,10 +442,20 @@ struct Solver::Impl {
     }
 
     Symbol symbolFor(const Variable& v) {
-        auto it = variables.find(v.id());
-        if (it != variables.end()) return it->second.symbol;
+        Variable::Data& data = *v.data_;
+        if (data.solver == id) return {data.symbol, Symbol::Type::external};
+        if (data.solver != 0) {
+            auto it = sharedVariables.find(v.id());
+            if (it != sharedVariables.end()) return it->second;
+        }
         const Symbol s = makeSymbol(Symbol::Type::external);
-        variables.emplace(v.id(), VariableEntry{v, s});
+        variables.push_back({v, s});
+        if (data.solver == 0) {
+            data.solver = id;
+            data.symbol = s.id;
+        } else {
+            sharedVariables.emplace(v.id(), s);
+        }
         return s;
     }
 
@@ -829,7 +849,7 @@ bool Solver::suggestValue(const Variable& variable, double value) {
 }
 
 void Solver::updateVariables() {
-    for (auto& [id, entry] : impl_->variables) {
+    for (auto& entry : impl_->variables) {
         const auto* row = impl_->rowFor(entry.symbol);
         entry.variable.setValue(row ? row->constant() : 0.0);
     }

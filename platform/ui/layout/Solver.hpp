@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -21,9 +22,13 @@ public:
     friend bool operator==(const Variable& a, const Variable& b) { return a.data_ == b.data_; }
 
 private:
+    friend class Solver;
     struct Data {
         std::string name;
         double value = 0;
+        // The first solver to use the unknown keeps its symbol here, saving it a lookup.
+        std::uint64_t solver = 0;
+        std::uint32_t symbol = 0;
     };
     std::shared_ptr<Data> data_;
 };

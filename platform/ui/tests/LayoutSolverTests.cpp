@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -484,6 +485,35 @@ TEST_F(LayoutSolverTest, RemovingConstraintsReleasesTheirEffect) {
     EXPECT_NEAR(x.value(), 5, 1e-9);
     EXPECT_FALSE(solver.removeConstraint(floor));
     EXPECT_EQ(solver.constraintCount(), 1u);
+}
+
+TEST_F(LayoutSolverTest, UnknownsSharedBetweenSolversSolveInEach) {
+    Variable a("a"), b("b"), pad("pad");
+    auto first = std::make_unique<Solver>();
+    ASSERT_TRUE(first->addConstraint(eq(pad, 1)));
+    ASSERT_TRUE(first->addConstraint(eq(a, 10)));
+    ASSERT_TRUE(first->addConstraint(eq(b, a + 5)));
+    // Meets b before a and has no pad: its symbols differ from the first solver's.
+    Solver second;
+    ASSERT_TRUE(second.addConstraint(eq(b, 7)));
+    ASSERT_TRUE(second.addConstraint(eq(a, b * 2.0)));
+    first->updateVariables();
+    EXPECT_NEAR(a.value(), 10, 1e-9);
+    EXPECT_NEAR(b.value(), 15, 1e-9);
+    second.updateVariables();
+    EXPECT_NEAR(a.value(), 14, 1e-9);
+    EXPECT_NEAR(b.value(), 7, 1e-9);
+    EXPECT_FALSE(second.addConstraint(eq(a, 1)));
+    first.reset();
+    Solver third;
+    ASSERT_TRUE(third.addConstraint(eq(a, 3)));
+    ASSERT_TRUE(third.addConstraint(eq(b, a - 1)));
+    third.updateVariables();
+    EXPECT_NEAR(a.value(), 3, 1e-9);
+    EXPECT_NEAR(b.value(), 2, 1e-9);
+    second.updateVariables();
+    EXPECT_NEAR(a.value(), 14, 1e-9);
+    EXPECT_NEAR(b.value(), 7, 1e-9);
 }
 
 TEST_F(LayoutSolverTest, EditVariablesFollowSuggestions) {
