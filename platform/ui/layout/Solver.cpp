@@ -43,7 +43,7 @@ double strength::fromPriority(double priority) {
 }
 
 Constraint::Constraint(Expression expression, Relation relation, double strength)
-    : data_(std::make_shared<Data>(Data{std::move(expression), relation, std::clamp(strength, 0.0, strength::required)})) {}
+    : data_(std::make_shared<Data>(Data{std::move(expression), relation, std::clamp(strength, 0.0, strength::required), 0, 0})) {}
 
 Constraint makeConstraint(const Expression& lhs, Relation relation, const Expression& rhs, double strength) {
     return Constraint(lhs - rhs, relation, strength);
@@ -319,7 +319,68 @@ struct Solver::Impl {
         Row row;
     };
 
-    std::unordered_map<const void*, ConstraintEntry> constraints;
+    // The constraints in the tableau. Each knows its index when this solver is the first to hold
+    // it; the places of the others are in `sharedConstraints`.
+    std::vector<ConstraintEntry> constraints;
+    std::unordered_map<const void*, std::uint32_t> sharedConstraints;
+    static constexpr std::uint32_t kAbsent = std::numeric_limits<std::uint32_t>::max();
+
+    ~Impl() {
+        // Give up the claims, so a later solver finds them through the fast path again.
+        for (auto& entry : constraints) {
+            if (entry.constraint.data_->solver == id) entry.constraint.data_->solver = 0;
+        }
+        for (auto& entry : variables) {
+            if (entry.variable.data_->solver == id) entry.variable.data_->solver = 0;
+        }
+    }
+
+    std::uint32_t indexOf(const Constraint& constraint) const {
+        const Constraint::Data& data = *constraint.data_;
+        if (data.solver == id) return data.index;
+        if (sharedConstraints.empty()) return kAbsent;
+        auto it = sharedConstraints.find(constraint.id());
+        return it == sharedConstraints.end() ? kAbsent : it->second;
+    }
+
+    // Records a new place of a constraint already held, where its place is kept.
+    void placeConstraint(const Constraint& constraint, std::uint32_t index) {
+        Constraint::Data& data = *constraint.data_;
+        if (data.solver == id) {
+            data.index = index;
+        } else {
+            sharedConstraints[constraint.id()] = index;
+        }
+    }
+
+    // A constraint not yet held: claimed when no other solver has, else kept in the map (an entry
+    // there stays the place even after the claiming solver has gone).
+    void insertConstraint(const Constraint& constraint, const Tag& tag) {
+        const auto index = std::uint32_t(constraints.size());
+        constraints.push_back({constraint, tag});
+        Constraint::Data& data = *constraint.data_;
+        if (data.solver == 0) {
+            data.solver = id;
+            data.index = index;
+        } else {
+            sharedConstraints.emplace(constraint.id(), index);
+        }
+    }
+
+    // Removes the entry at `index`: the last one takes its place.
+    void eraseConstraint(std::uint32_t index) {
+        Constraint::Data& data = *constraints[index].constraint.data_;
+        if (data.solver == id) {
+            data.solver = 0;
+        } else {
+            sharedConstraints.erase(&data);
+        }
+        if (index + 1 != constraints.size()) {
+            constraints[index] = std::move(constraints.back());
+            placeConstraint(constraints[index].constraint, index);
+        }
+        constraints.pop_back();
+    }
     // Every unknown in the tableau, in the order it joined. Unknowns first seen by another solver
     // are found through `sharedVariables`; the others carry their symbol themselves.
     std::vector<VariableEntry> variables;
@@ -444,7 +505,8 @@ struct Solver::Impl {
     Symbol symbolFor(const Variable& v) {
         Variable::Data& data = *v.data_;
         if (data.solver == id) return {data.symbol, Symbol::Type::external};
-        if (data.solver != 0) {
+        // Looked up even when unclaimed: the solver that claimed it may have gone since.
+        if (!sharedVariables.empty()) {
             auto it = sharedVariables.find(v.id());
             if (it != sharedVariables.end()) return it->second;
         }
@@ -656,7 +718,7 @@ struct Solver::Impl {
     }
 
     bool add(const Constraint& constraint) {
-        if (constraints.count(constraint.id())) return false;
+        if (indexOf(constraint) != kAbsent) return false;
         Tag tag;
         Row row = createRow(constraint, tag);
         Symbol subject = chooseSubject(row, tag);
@@ -682,7 +744,7 @@ struct Solver::Impl {
             substitute(subject, row);
             setBasic(subject, std::move(row));
         }
-        constraints.emplace(constraint.id(), ConstraintEntry{constraint, tag});
+        insertConstraint(constraint, tag);
         optimizeObjective();
         return true;
     }
@@ -736,10 +798,10 @@ struct Solver::Impl {
     }
 
     bool remove(const Constraint& constraint) {
-        auto found = constraints.find(constraint.id());
-        if (found == constraints.end()) return false;
-        const Tag tag = found->second.tag;
-        constraints.erase(found);
+        const std::uint32_t index = indexOf(constraint);
+        if (index == kAbsent) return false;
+        const Tag tag = constraints[index].tag;
+        eraseConstraint(index);
         if (tag.marker.type == Symbol::Type::error) removeMarkerEffects(tag.marker, constraint.strength());
         if (tag.other.type == Symbol::Type::error) removeMarkerEffects(tag.other, constraint.strength());
         if (rowFor(tag.marker)) {
@@ -788,12 +850,12 @@ struct Solver::Impl {
     bool changeConstant(const Constraint& constraint, double constant) {
         auto& expr = constraint.data_->expression;
         const double delta = constant - expr.constant;
-        auto found = constraints.find(constraint.id());
-        if (found == constraints.end() || delta == 0.0) {
+        const std::uint32_t index = indexOf(constraint);
+        if (index == kAbsent || delta == 0.0) {
             expr.constant = constant;
             return true;
         }
-        const Tag tag = found->second.tag;
+        const Tag tag = constraints[index].tag;
         bool ok = shiftConstant(tag, delta) && dualOptimize();
         if (ok) {
             expr.constant = constant;
@@ -816,7 +878,7 @@ Solver::~Solver() = default;
 
 bool Solver::addConstraint(const Constraint& constraint) { return impl_->add(constraint); }
 bool Solver::removeConstraint(const Constraint& constraint) { return impl_->remove(constraint); }
-bool Solver::hasConstraint(const Constraint& constraint) const { return impl_->constraints.count(constraint.id()) > 0; }
+bool Solver::hasConstraint(const Constraint& constraint) const { return impl_->indexOf(constraint) != Impl::kAbsent; }
 std::size_t Solver::constraintCount() const { return impl_->constraints.size(); }
 
 bool Solver::changeConstant(const Constraint& constraint, double constant) {

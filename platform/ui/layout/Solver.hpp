@@ -88,6 +88,9 @@ private:
         Expression expression;
         Relation relation;
         double strength;
+        // The first solver holding the constraint keeps its place here, saving it a lookup.
+        std::uint64_t solver = 0;
+        std::uint32_t index = 0;
     };
     std::shared_ptr<Data> data_;
 };

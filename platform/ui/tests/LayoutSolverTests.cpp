@@ -3,6 +3,7 @@
 #include "ui/layout/Solver.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -514,6 +515,58 @@ TEST_F(LayoutSolverTest, UnknownsSharedBetweenSolversSolveInEach) {
     second.updateVariables();
     EXPECT_NEAR(a.value(), 14, 1e-9);
     EXPECT_NEAR(b.value(), 7, 1e-9);
+}
+
+TEST_F(LayoutSolverTest, ConstraintsSharedWithOtherSolversBehaveAsUnshared) {
+    // Solvers `a` and `b` get the same additions and removals of the same constraint handles on
+    // the same unknowns, which a third solver held first and drops halfway; `alone` gets the same
+    // steps on constraints and unknowns of its own. All three must agree throughout.
+    std::uint32_t seed = 3;
+    const auto next = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Solver a, b, alone;
+        auto first = std::make_unique<Solver>();
+        std::vector<Variable> xs(12), ys(12);
+        std::vector<Constraint> shared, own;
+        std::vector<std::size_t> removed;
+        const auto expectAlike = [&](bool fromA, bool fromB, bool fromAlone, int step) {
+            ASSERT_EQ(fromA, fromAlone) << "step " << step;
+            ASSERT_EQ(fromB, fromAlone) << "step " << step;
+        };
+        for (int step = 0; step < 200; ++step) {
+            const std::size_t u = next(12), v = next(12);
+            const Relation relation = std::array{Relation::equal, Relation::greaterOrEqual, Relation::lessOrEqual}[next(3)];
+            const double strength = next(3) == 0 ? kRequired : weight(double(1 + next(999)));
+            const double gap = double(next(50)) - 20;
+            shared.push_back(makeConstraint(xs[u], relation, xs[v] + gap, strength));
+            own.push_back(makeConstraint(ys[u], relation, ys[v] + gap, strength));
+            if (first) first->addConstraint(shared.back());
+            expectAlike(a.addConstraint(shared.back()), b.addConstraint(shared.back()), alone.addConstraint(own.back()), step);
+            if (next(3) == 0) {
+                const std::size_t i = next(std::uint32_t(shared.size()));
+                expectAlike(a.removeConstraint(shared[i]), b.removeConstraint(shared[i]), alone.removeConstraint(own[i]), step);
+                removed.push_back(i);
+            }
+            if (next(3) == 0) {
+                // Added again, mostly after a removal (refused while still held).
+                const std::size_t i = !removed.empty() && next(4) != 0 ? removed[next(std::uint32_t(removed.size()))]
+                                                                        : next(std::uint32_t(shared.size()));
+                expectAlike(a.addConstraint(shared[i]), b.addConstraint(shared[i]), alone.addConstraint(own[i]), step);
+            }
+            if (step == 50) first.reset();
+            ASSERT_EQ(a.constraintCount(), alone.constraintCount()) << "step " << step;
+            ASSERT_EQ(b.constraintCount(), alone.constraintCount()) << "step " << step;
+        }
+        alone.updateVariables();
+        for (Solver* solver : {&a, &b}) {
+            solver->updateVariables();
+            for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_EQ(xs[i].value(), ys[i].value()) << "unknown " << i;
+        }
+    }
 }
 
 TEST_F(LayoutSolverTest, EditVariablesFollowSuggestions) {
