@@ -569,6 +569,27 @@ TEST_F(LayoutSolverTest, ConstraintsSharedWithOtherSolversBehaveAsUnshared) {
     }
 }
 
+TEST_F(LayoutSolverTest, GroupedUnknownsAreSeparateAndOutliveTheirGroup) {
+    Variable kept;
+    Solver solver;
+    {
+        auto [a, b, c] = Variable::group<3>();
+        EXPECT_FALSE(a == b);
+        EXPECT_FALSE(b == c);
+        ASSERT_TRUE(solver.addConstraint(eq(a, 1)));
+        ASSERT_TRUE(solver.addConstraint(eq(b, a + 1)));
+        ASSERT_TRUE(solver.addConstraint(eq(c, b * 2.0)));
+        solver.updateVariables();
+        EXPECT_NEAR(a.value(), 1, 1e-9);
+        EXPECT_NEAR(b.value(), 2, 1e-9);
+        EXPECT_NEAR(c.value(), 4, 1e-9);
+        kept = c;
+    }
+    ASSERT_TRUE(solver.addConstraint(ge(kept, 10, weight(500))));
+    solver.updateVariables();
+    EXPECT_NEAR(kept.value(), 4, 1e-9);
+}
+
 TEST_F(LayoutSolverTest, EditVariablesFollowSuggestions) {
     Solver solver;
     Variable x("x"), w("w");
