@@ -317,15 +317,22 @@ void LayoutEngine::rebuild() {
     dirty_ = false;
     std::vector<LayoutConstraint*> all;
     std::vector<View*> pending{host_};
+    std::size_t viewCount = 0;
     while (!pending.empty()) {
         View* v = pending.back();
         pending.pop_back();
+        ++viewCount;
         if (auto* s = v->layoutState()) {
             for (const auto& c : s->installed) all.push_back(c.get());
         }
         const auto& subs = v->subviews();
         for (auto it = subs.rbegin(); it != subs.rend(); ++it) pending.push_back(it->get());
     }
+    // Sized once: at most every view of the tree takes part.
+    views_.reserve(viewCount);
+    viewOrder_.reserve(viewCount);
+    constraints_.reserve(all.size());
+    constraintOrder_.reserve(all.size());
     registerView(host_);
     for (LayoutConstraint* c : all) addToSolver(*c);
     needsSolve_ = true;
@@ -513,7 +520,10 @@ std::optional<layout::Constraint> LayoutEngine::translate(LayoutConstraint& c) {
             case LayoutAttribute::notAnAttribute: break;
         }
     };
-    const bool rtl = isRightToLeft(c.firstItem());
+    // The direction is looked up only for the attributes it changes.
+    const auto directional = [](LayoutAttribute a) { return a == LayoutAttribute::leading || a == LayoutAttribute::trailing; };
+    const bool rtl = (directional(c.firstAttribute()) || (second && directional(c.secondAttribute()))) &&
+                     isRightToLeft(c.firstItem());
     layout::Expression e;
     e.terms.reserve(4);
     appendAttribute(e, *first, c.firstAttribute(), rtl, 1.0);

@@ -89,7 +89,12 @@ public:
 
 private:
     struct Vars {
+        Vars() : Vars(layout::Variable::group<4>()) {}
         layout::Variable x, y, w, h;
+
+    private:
+        explicit Vars(std::array<layout::Variable, 4> v)
+            : x(std::move(v[0])), y(std::move(v[1])), w(std::move(v[2])), h(std::move(v[3])) {}
     };
     struct ViewEntry {
         View* view = nullptr;

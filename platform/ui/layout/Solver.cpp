@@ -1,8 +1,10 @@
 #include "ui/layout/Solver.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -41,7 +43,7 @@ double strength::fromPriority(double priority) {
 }
 
 Constraint::Constraint(Expression expression, Relation relation, double strength)
-    : data_(std::make_shared<Data>(Data{std::move(expression), relation, std::clamp(strength, 0.0, strength::required)})) {}
+    : data_(std::make_shared<Data>(Data{std::move(expression), relation, std::clamp(strength, 0.0, strength::required), 0, 0})) {}
 
 Constraint makeConstraint(const Expression& lhs, Relation relation, const Expression& rhs, double strength) {
     return Constraint(lhs - rhs, relation, strength);
@@ -87,6 +89,7 @@ public:
     double constant() const { return constant_; }
     const std::vector<Cell>& cells() const { return cells_; }
     double add(double v) { return constant_ += v; }
+    void reserve(std::size_t cells) { cells_.reserve(cells); }
 
     void insert(const Symbol& s, double coefficient) {
         auto it = find(s);
@@ -157,11 +160,6 @@ public:
         if (it != cells_.end() && it->first == s) cells_.erase(it);
     }
 
-    void reverseSign() {
-        constant_ = -constant_;
-        for (auto& c : cells_) c.second = -c.second;
-    }
-
     // Solves `0 = row` for `s`: the row becomes s's definition (without s).
     void solveFor(const Symbol& s) {
         auto it = find(s);
@@ -204,6 +202,64 @@ private:
     std::vector<Cell> cells_;
 };
 
+// Ids of the rows that hold one symbol. Most symbols sit in a few rows, so short lists live
+// inline and only longer ones allocate.
+class HolderList {
+public:
+    HolderList() = default;
+    HolderList(const HolderList&) = delete;
+    HolderList& operator=(const HolderList&) = delete;
+    ~HolderList() {
+        if (onHeap()) delete[] storage_.heap;
+    }
+
+    std::size_t size() const { return size_; }
+    std::uint32_t* begin() { return data(); }
+    std::uint32_t* end() { return data() + size_; }
+    const std::uint32_t* begin() const { return data(); }
+    const std::uint32_t* end() const { return data() + size_; }
+    std::uint32_t& operator[](std::size_t i) { return data()[i]; }
+
+    void push_back(std::uint32_t id) {
+        if (size_ == capacity_) grow();
+        data()[size_++] = id;
+    }
+    // Only ever shrinks: drops the tail.
+    void resize(std::size_t size) { size_ = std::uint32_t(size); }
+    void clear() { size_ = 0; }
+    void swap(HolderList& other) noexcept {
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+        Storage held;
+        std::memcpy(&held, &storage_, sizeof held);
+        std::memcpy(&storage_, &other.storage_, sizeof held);
+        std::memcpy(&other.storage_, &held, sizeof held);
+    }
+
+private:
+    static constexpr std::uint32_t kInline = 4;
+    union Storage {
+        std::uint32_t inline_[kInline] = {};
+        std::uint32_t* heap;
+    };
+
+    bool onHeap() const { return capacity_ > kInline; }
+    std::uint32_t* data() { return onHeap() ? storage_.heap : storage_.inline_; }
+    const std::uint32_t* data() const { return onHeap() ? storage_.heap : storage_.inline_; }
+    void grow() {
+        const std::uint32_t capacity = std::max(capacity_ * 2, 16u);
+        auto* heap = new std::uint32_t[capacity];
+        std::copy_n(data(), size_, heap);
+        if (onHeap()) delete[] storage_.heap;
+        storage_.heap = heap;
+        capacity_ = capacity;
+    }
+
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = kInline;
+    Storage storage_;
+};
+
 struct Tag {
     Symbol marker;
     Symbol other;
@@ -235,7 +291,7 @@ struct Solver::Impl {
         Row row;
         // Ids of basic symbols whose rows may hold this one: every holder is listed, stale and
         // repeated entries are dropped when the list is read.
-        std::vector<std::uint32_t> holders;
+        HolderList holders;
     };
     // Slots in fixed chunks: growing never moves them, and a large screen needs no single big
     // block (which the allocator would map and unmap afresh for every solve).
@@ -263,18 +319,92 @@ struct Solver::Impl {
         Row row;
     };
 
-    std::unordered_map<const void*, ConstraintEntry> constraints;
-    std::unordered_map<const void*, VariableEntry> variables;
+    // The constraints in the tableau. Each knows its index when this solver is the first to hold
+    // it; the places of the others are in `sharedConstraints`.
+    std::vector<ConstraintEntry> constraints;
+    std::unordered_map<const void*, std::uint32_t> sharedConstraints;
+    static constexpr std::uint32_t kAbsent = std::numeric_limits<std::uint32_t>::max();
+
+    ~Impl() {
+        // Give up the claims, so a later solver finds them through the fast path again.
+        for (auto& entry : constraints) {
+            if (entry.constraint.data_->solver == id) entry.constraint.data_->solver = 0;
+        }
+        for (auto& entry : variables) {
+            if (entry.variable.data_->solver == id) entry.variable.data_->solver = 0;
+        }
+    }
+
+    std::uint32_t indexOf(const Constraint& constraint) const {
+        const Constraint::Data& data = *constraint.data_;
+        if (data.solver == id) return data.index;
+        if (sharedConstraints.empty()) return kAbsent;
+        auto it = sharedConstraints.find(constraint.id());
+        return it == sharedConstraints.end() ? kAbsent : it->second;
+    }
+
+    // Records a new place of a constraint already held, where its place is kept.
+    void placeConstraint(const Constraint& constraint, std::uint32_t index) {
+        Constraint::Data& data = *constraint.data_;
+        if (data.solver == id) {
+            data.index = index;
+        } else {
+            sharedConstraints[constraint.id()] = index;
+        }
+    }
+
+    // A constraint not yet held: claimed when no other solver has, else kept in the map (an entry
+    // there stays the place even after the claiming solver has gone).
+    void insertConstraint(const Constraint& constraint, const Tag& tag) {
+        const auto index = std::uint32_t(constraints.size());
+        constraints.push_back({constraint, tag});
+        Constraint::Data& data = *constraint.data_;
+        if (data.solver == 0) {
+            data.solver = id;
+            data.index = index;
+        } else {
+            sharedConstraints.emplace(constraint.id(), index);
+        }
+    }
+
+    // Removes the entry at `index`: the last one takes its place.
+    void eraseConstraint(std::uint32_t index) {
+        Constraint::Data& data = *constraints[index].constraint.data_;
+        if (data.solver == id) {
+            data.solver = 0;
+        } else {
+            sharedConstraints.erase(&data);
+        }
+        if (index + 1 != constraints.size()) {
+            constraints[index] = std::move(constraints.back());
+            placeConstraint(constraints[index].constraint, index);
+        }
+        constraints.pop_back();
+    }
+    // Every unknown in the tableau, in the order it joined. Unknowns first seen by another solver
+    // are found through `sharedVariables`; the others carry their symbol themselves.
+    std::vector<VariableEntry> variables;
+    std::unordered_map<const void*, Symbol> sharedVariables;
+    const std::uint64_t id = nextId();
     std::unordered_map<const void*, EditEntry> edits;
     SlotTable slots;
     std::vector<Symbol> infeasible;
     Row objective;
+    // False while the objective may hold a negative coefficient the primal simplex would pivot
+    // on. Most additions only give it positive weights, so the scan for one is skipped then.
+    bool objectiveOptimal = true;
     std::unique_ptr<Row> artificial;
     std::vector<Row::Cell> scratch;
+    std::vector<Symbol> termSymbols;
     bool journaling = false;
     std::uint32_t journalEpoch = 0;
     std::vector<SavedSlot> journal;
     std::uint32_t visit = 0;
+
+    static std::uint64_t nextId() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
 
     Symbol makeSymbol(Symbol::Type type) {
         const Symbol s{std::uint32_t(slots.size()), type};
@@ -321,9 +451,7 @@ struct Solver::Impl {
     }
 
     void addHolder(const Symbol& held, std::uint32_t holder) {
-        auto& list = slots[held.id].holders;
-        if (list.capacity() == 0) list.reserve(4);
-        list.push_back(holder);
+        slots[held.id].holders.push_back(holder);
     }
 
     void setBasic(const Symbol& s, Row row) {
@@ -346,7 +474,7 @@ struct Solver::Impl {
     // The basic symbols whose rows hold `s`; drops stale and repeated entries from the list.
     // Walks over it must not depend on its order: ties are broken by symbol id, and rows that
     // turn infeasible are queued in id order (see sortInfeasibleFrom).
-    const std::vector<std::uint32_t>& holdersOf(const Symbol& s) {
+    const HolderList& holdersOf(const Symbol& s) {
         forEachHolder(s, [](std::uint32_t, Slot&, double) {});
         return slots[s.id].holders;
     }
@@ -375,23 +503,55 @@ struct Solver::Impl {
     }
 
     Symbol symbolFor(const Variable& v) {
-        auto it = variables.find(v.id());
-        if (it != variables.end()) return it->second.symbol;
+        Variable::Data& data = *v.data_;
+        if (data.solver == id) return {data.symbol, Symbol::Type::external};
+        // Looked up even when unclaimed: the solver that claimed it may have gone since.
+        if (!sharedVariables.empty()) {
+            auto it = sharedVariables.find(v.id());
+            if (it != sharedVariables.end()) return it->second;
+        }
         const Symbol s = makeSymbol(Symbol::Type::external);
-        variables.emplace(v.id(), VariableEntry{v, s});
+        variables.push_back({v, s});
+        if (data.solver == 0) {
+            data.solver = id;
+            data.symbol = s.id;
+        } else {
+            sharedVariables.emplace(v.id(), s);
+        }
         return s;
     }
 
+    // The row is kept with a non-negative constant. Its constant is summed first, in the order
+    // the row would sum it, so a row that would come out negative is built negated from the
+    // start instead of being flipped afterwards (rounding is symmetric: the cells are the same).
     Row createRow(const Constraint& constraint, Tag& tag) {
         const Expression& expr = constraint.expression();
-        Row row(expr.constant);
+        termSymbols.clear();
+        double constant = expr.constant;
+        std::size_t cells = 2;  // the marker and the other error symbol
         for (const auto& term : expr.terms) {
             if (nearZero(term.coefficient)) continue;
             const Symbol s = symbolFor(term.variable);
+            termSymbols.push_back(s);
             if (const Row* definition = rowFor(s)) {
-                row.insert(*definition, term.coefficient, scratch);
+                constant += definition->constant() * term.coefficient;
+                cells += definition->cells().size();
             } else {
-                row.insert(s, term.coefficient);
+                ++cells;
+            }
+        }
+        const double sign = constant < 0.0 ? -1.0 : 1.0;
+        // One allocation: the row never needs more cells than its parts bring.
+        Row row(sign * expr.constant);
+        row.reserve(cells);
+        std::size_t next = 0;
+        for (const auto& term : expr.terms) {
+            if (nearZero(term.coefficient)) continue;
+            const Symbol s = termSymbols[next++];
+            if (const Row* definition = rowFor(s)) {
+                row.insert(*definition, sign * term.coefficient, scratch);
+            } else {
+                row.insert(s, sign * term.coefficient);
             }
         }
         const double weight = constraint.strength();
@@ -402,10 +562,10 @@ struct Solver::Impl {
                 const double coefficient = constraint.relation() == Relation::lessOrEqual ? 1.0 : -1.0;
                 tag.marker = makeSymbol(Symbol::Type::slack);
                 tag.markerCoefficient = coefficient;
-                row.insert(tag.marker, coefficient);
+                row.insert(tag.marker, sign * coefficient);
                 if (!required) {
                     tag.other = makeSymbol(Symbol::Type::error);
-                    row.insert(tag.other, -coefficient);
+                    row.insert(tag.other, -sign * coefficient);
                     objective.insert(tag.other, weight);
                 }
                 break;
@@ -414,19 +574,18 @@ struct Solver::Impl {
                 if (required) {
                     tag.marker = makeSymbol(Symbol::Type::dummy);
                     tag.markerCoefficient = 1.0;
-                    row.insert(tag.marker, 1.0);
+                    row.insert(tag.marker, sign);
                 } else {
                     tag.marker = makeSymbol(Symbol::Type::error);
                     tag.other = makeSymbol(Symbol::Type::error);
                     tag.markerCoefficient = -1.0;
-                    row.insert(tag.marker, -1.0);
-                    row.insert(tag.other, 1.0);
+                    row.insert(tag.marker, -sign);
+                    row.insert(tag.other, sign);
                     objective.insert(tag.marker, weight);
                     objective.insert(tag.other, weight);
                 }
                 break;
         }
-        if (row.constant() < 0.0) row.reverseSign();
         return row;
     }
 
@@ -455,7 +614,7 @@ struct Solver::Impl {
     // or to leave the tableau, so afterwards no row holds it.
     void substitute(const Symbol& s, const Row& definition) {
         holdersOf(s);
-        std::vector<std::uint32_t> holders;
+        HolderList holders;
         holders.swap(slots[s.id].holders);
         const std::size_t firstInfeasible = infeasible.size();
         for (const std::uint32_t id : holders) {
@@ -467,7 +626,7 @@ struct Solver::Impl {
         sortInfeasibleFrom(firstInfeasible);
         holders.clear();
         slots[s.id].holders.swap(holders);  // keeps the buffer
-        objective.substitute(s, definition, scratch);
+        if (objective.substitute(s, definition, scratch)) objectiveOptimal = false;
         if (artificial) artificial->substitute(s, definition, scratch);
     }
 
@@ -559,7 +718,7 @@ struct Solver::Impl {
     }
 
     bool add(const Constraint& constraint) {
-        if (constraints.count(constraint.id())) return false;
+        if (indexOf(constraint) != kAbsent) return false;
         Tag tag;
         Row row = createRow(constraint, tag);
         Symbol subject = chooseSubject(row, tag);
@@ -575,6 +734,7 @@ struct Solver::Impl {
             if (!addWithArtificialVariable(row)) {
                 rollbackJournal();
                 objective = std::move(savedObjective);
+                objectiveOptimal = false;
                 infeasible.clear();
                 return false;
             }
@@ -584,12 +744,18 @@ struct Solver::Impl {
             substitute(subject, row);
             setBasic(subject, std::move(row));
         }
-        constraints.emplace(constraint.id(), ConstraintEntry{constraint, tag});
-        optimize(objective);
+        insertConstraint(constraint, tag);
+        optimizeObjective();
         return true;
     }
 
+    void optimizeObjective() {
+        if (objectiveOptimal) return;
+        objectiveOptimal = optimize(objective);
+    }
+
     void removeMarkerEffects(const Symbol& marker, double weight) {
+        objectiveOptimal = false;
         if (const Row* row = rowFor(marker)) {
             objective.insert(*row, -weight, scratch);
         } else {
@@ -632,10 +798,10 @@ struct Solver::Impl {
     }
 
     bool remove(const Constraint& constraint) {
-        auto found = constraints.find(constraint.id());
-        if (found == constraints.end()) return false;
-        const Tag tag = found->second.tag;
-        constraints.erase(found);
+        const std::uint32_t index = indexOf(constraint);
+        if (index == kAbsent) return false;
+        const Tag tag = constraints[index].tag;
+        eraseConstraint(index);
         if (tag.marker.type == Symbol::Type::error) removeMarkerEffects(tag.marker, constraint.strength());
         if (tag.other.type == Symbol::Type::error) removeMarkerEffects(tag.other, constraint.strength());
         if (rowFor(tag.marker)) {
@@ -645,7 +811,7 @@ struct Solver::Impl {
             row.solveFor(*leaving, tag.marker);
             substitute(tag.marker, row);
         }
-        optimize(objective);
+        optimizeObjective();
         return true;
     }
 
@@ -684,12 +850,12 @@ struct Solver::Impl {
     bool changeConstant(const Constraint& constraint, double constant) {
         auto& expr = constraint.data_->expression;
         const double delta = constant - expr.constant;
-        auto found = constraints.find(constraint.id());
-        if (found == constraints.end() || delta == 0.0) {
+        const std::uint32_t index = indexOf(constraint);
+        if (index == kAbsent || delta == 0.0) {
             expr.constant = constant;
             return true;
         }
-        const Tag tag = found->second.tag;
+        const Tag tag = constraints[index].tag;
         bool ok = shiftConstant(tag, delta) && dualOptimize();
         if (ok) {
             expr.constant = constant;
@@ -712,7 +878,7 @@ Solver::~Solver() = default;
 
 bool Solver::addConstraint(const Constraint& constraint) { return impl_->add(constraint); }
 bool Solver::removeConstraint(const Constraint& constraint) { return impl_->remove(constraint); }
-bool Solver::hasConstraint(const Constraint& constraint) const { return impl_->constraints.count(constraint.id()) > 0; }
+bool Solver::hasConstraint(const Constraint& constraint) const { return impl_->indexOf(constraint) != Impl::kAbsent; }
 std::size_t Solver::constraintCount() const { return impl_->constraints.size(); }
 
 bool Solver::changeConstant(const Constraint& constraint, double constant) {
@@ -745,7 +911,7 @@ bool Solver::suggestValue(const Variable& variable, double value) {
 }
 
 void Solver::updateVariables() {
-    for (auto& [id, entry] : impl_->variables) {
+    for (auto& entry : impl_->variables) {
         const auto* row = impl_->rowFor(entry.symbol);
         entry.variable.setValue(row ? row->constant() : 0.0);
     }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kartova::ui::layout {
@@ -20,10 +23,27 @@ public:
     const void* id() const { return data_.get(); }
     friend bool operator==(const Variable& a, const Variable& b) { return a.data_ == b.data_; }
 
+    /// N unknowns made in one allocation (the four edges of a view, say).
+    template <std::size_t N>
+    static std::array<Variable, N> group() {
+        return group(std::make_shared<Data[]>(N), std::make_index_sequence<N>());
+    }
+
 private:
+    friend class Solver;
+    struct Data;
+    explicit Variable(std::shared_ptr<Data> data) : data_(std::move(data)) {}
+    template <std::size_t... I>
+    static std::array<Variable, sizeof...(I)> group(const std::shared_ptr<Data[]>& block, std::index_sequence<I...>) {
+        return {Variable(std::shared_ptr<Data>(block, &block[I]))...};
+    }
+
     struct Data {
         std::string name;
         double value = 0;
+        // The first solver to use the unknown keeps its symbol here, saving it a lookup.
+        std::uint64_t solver = 0;
+        std::uint32_t symbol = 0;
     };
     std::shared_ptr<Data> data_;
 };
@@ -83,6 +103,9 @@ private:
         Expression expression;
         Relation relation;
         double strength;
+        // The first solver holding the constraint keeps its place here, saving it a lookup.
+        std::uint64_t solver = 0;
+        std::uint32_t index = 0;
     };
     std::shared_ptr<Data> data_;
 };

@@ -3,8 +3,10 @@
 #include "ui/layout/Solver.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -484,6 +486,108 @@ TEST_F(LayoutSolverTest, RemovingConstraintsReleasesTheirEffect) {
     EXPECT_NEAR(x.value(), 5, 1e-9);
     EXPECT_FALSE(solver.removeConstraint(floor));
     EXPECT_EQ(solver.constraintCount(), 1u);
+}
+
+TEST_F(LayoutSolverTest, UnknownsSharedBetweenSolversSolveInEach) {
+    Variable a("a"), b("b"), pad("pad");
+    auto first = std::make_unique<Solver>();
+    ASSERT_TRUE(first->addConstraint(eq(pad, 1)));
+    ASSERT_TRUE(first->addConstraint(eq(a, 10)));
+    ASSERT_TRUE(first->addConstraint(eq(b, a + 5)));
+    // Meets b before a and has no pad: its symbols differ from the first solver's.
+    Solver second;
+    ASSERT_TRUE(second.addConstraint(eq(b, 7)));
+    ASSERT_TRUE(second.addConstraint(eq(a, b * 2.0)));
+    first->updateVariables();
+    EXPECT_NEAR(a.value(), 10, 1e-9);
+    EXPECT_NEAR(b.value(), 15, 1e-9);
+    second.updateVariables();
+    EXPECT_NEAR(a.value(), 14, 1e-9);
+    EXPECT_NEAR(b.value(), 7, 1e-9);
+    EXPECT_FALSE(second.addConstraint(eq(a, 1)));
+    first.reset();
+    Solver third;
+    ASSERT_TRUE(third.addConstraint(eq(a, 3)));
+    ASSERT_TRUE(third.addConstraint(eq(b, a - 1)));
+    third.updateVariables();
+    EXPECT_NEAR(a.value(), 3, 1e-9);
+    EXPECT_NEAR(b.value(), 2, 1e-9);
+    second.updateVariables();
+    EXPECT_NEAR(a.value(), 14, 1e-9);
+    EXPECT_NEAR(b.value(), 7, 1e-9);
+}
+
+TEST_F(LayoutSolverTest, ConstraintsSharedWithOtherSolversBehaveAsUnshared) {
+    // Solvers `a` and `b` get the same additions and removals of the same constraint handles on
+    // the same unknowns, which a third solver held first and drops halfway; `alone` gets the same
+    // steps on constraints and unknowns of its own. All three must agree throughout.
+    std::uint32_t seed = 3;
+    const auto next = [&](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Solver a, b, alone;
+        auto first = std::make_unique<Solver>();
+        std::vector<Variable> xs(12), ys(12);
+        std::vector<Constraint> shared, own;
+        std::vector<std::size_t> removed;
+        const auto expectAlike = [&](bool fromA, bool fromB, bool fromAlone, int step) {
+            ASSERT_EQ(fromA, fromAlone) << "step " << step;
+            ASSERT_EQ(fromB, fromAlone) << "step " << step;
+        };
+        for (int step = 0; step < 200; ++step) {
+            const std::size_t u = next(12), v = next(12);
+            const Relation relation = std::array{Relation::equal, Relation::greaterOrEqual, Relation::lessOrEqual}[next(3)];
+            const double strength = next(3) == 0 ? kRequired : weight(double(1 + next(999)));
+            const double gap = double(next(50)) - 20;
+            shared.push_back(makeConstraint(xs[u], relation, xs[v] + gap, strength));
+            own.push_back(makeConstraint(ys[u], relation, ys[v] + gap, strength));
+            if (first) first->addConstraint(shared.back());
+            expectAlike(a.addConstraint(shared.back()), b.addConstraint(shared.back()), alone.addConstraint(own.back()), step);
+            if (next(3) == 0) {
+                const std::size_t i = next(std::uint32_t(shared.size()));
+                expectAlike(a.removeConstraint(shared[i]), b.removeConstraint(shared[i]), alone.removeConstraint(own[i]), step);
+                removed.push_back(i);
+            }
+            if (next(3) == 0) {
+                // Added again, mostly after a removal (refused while still held).
+                const std::size_t i = !removed.empty() && next(4) != 0 ? removed[next(std::uint32_t(removed.size()))]
+                                                                        : next(std::uint32_t(shared.size()));
+                expectAlike(a.addConstraint(shared[i]), b.addConstraint(shared[i]), alone.addConstraint(own[i]), step);
+            }
+            if (step == 50) first.reset();
+            ASSERT_EQ(a.constraintCount(), alone.constraintCount()) << "step " << step;
+            ASSERT_EQ(b.constraintCount(), alone.constraintCount()) << "step " << step;
+        }
+        alone.updateVariables();
+        for (Solver* solver : {&a, &b}) {
+            solver->updateVariables();
+            for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_EQ(xs[i].value(), ys[i].value()) << "unknown " << i;
+        }
+    }
+}
+
+TEST_F(LayoutSolverTest, GroupedUnknownsAreSeparateAndOutliveTheirGroup) {
+    Variable kept;
+    Solver solver;
+    {
+        auto [a, b, c] = Variable::group<3>();
+        EXPECT_FALSE(a == b);
+        EXPECT_FALSE(b == c);
+        ASSERT_TRUE(solver.addConstraint(eq(a, 1)));
+        ASSERT_TRUE(solver.addConstraint(eq(b, a + 1)));
+        ASSERT_TRUE(solver.addConstraint(eq(c, b * 2.0)));
+        solver.updateVariables();
+        EXPECT_NEAR(a.value(), 1, 1e-9);
+        EXPECT_NEAR(b.value(), 2, 1e-9);
+        EXPECT_NEAR(c.value(), 4, 1e-9);
+        kept = c;
+    }
+    ASSERT_TRUE(solver.addConstraint(ge(kept, 10, weight(500))));
+    solver.updateVariables();
+    EXPECT_NEAR(kept.value(), 4, 1e-9);
 }
 
 TEST_F(LayoutSolverTest, EditVariablesFollowSuggestions) {
