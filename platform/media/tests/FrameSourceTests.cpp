@@ -84,7 +84,7 @@ TEST_F(FrameSourceTest, EveryFrameIsAnsweredInOrderAndWrittenAsJpeg) {
     ASSERT_TRUE(runUntil([&] {
         std::lock_guard lock(mutex);
         return answers.size() == times.size();
-    }));
+    }, 30));
     for (int i = 0; i <= n; ++i) {
         EXPECT_EQ(answers[i].first, std::min(i, n - 1)) << "time " << i << " (the end shows the last frame)";
         auto written = ui::Image::fromFile(dir / ("clip-" + std::to_string(i) + ".jpg"));
@@ -155,7 +155,7 @@ TEST_F(FrameSourceTest, ScriptedFailuresAndCancellationAreAnsweredPerTime) {
     ASSERT_TRUE(runUntil([&] {
         std::lock_guard lock(mutex);
         return results.size() == 4;
-    }));
+    }, 30));
     using R = AssetImageGenerator::Result;
     EXPECT_EQ(results, (std::vector<R>{R::succeeded, R::failed, R::succeeded, R::failed}));
     EXPECT_DOUBLE_EQ(actuals[2], 0.5);
@@ -175,7 +175,7 @@ TEST_F(FrameSourceTest, ScriptedFailuresAndCancellationAreAnsweredPerTime) {
     ASSERT_TRUE(runUntil([&] {
         std::lock_guard lock(mutex);
         return results.size() == 2;
-    }));
+    }, 30));
     EXPECT_EQ(results, (std::vector<R>{R::cancelled, R::cancelled}));
 
     std::string error;

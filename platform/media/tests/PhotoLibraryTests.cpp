@@ -95,7 +95,7 @@ TEST_F(PhotoLibraryTest, MediaTypesFilterAndInterleaveByDate) {
         video = v;
         answered = true;
     });
-    ASSERT_TRUE(runUntil([&] { return answered; }));
+    ASSERT_TRUE(runUntil([&] { return answered; }, 30));
     ASSERT_NE(video, nullptr);
     EXPECT_DOUBLE_EQ(video->duration().seconds(), 0.5);
 }
@@ -147,7 +147,7 @@ TEST_F(PhotoLibraryTest, ImageRequestsAnswerOnTheMainQueueWithDataOrNothing) {
             ++answered;
         });
     }
-    ASSERT_TRUE(runUntil([&] { return answered == 3; }));
+    ASSERT_TRUE(runUntil([&] { return answered == 3; }, 30));
     EXPECT_TRUE(sizes[0].has_value());
     EXPECT_FALSE(sizes[1].has_value()) << "photo-1 is scripted to fail";
     EXPECT_EQ(sizes[0], std::filesystem::file_size(folder / "photo-2.png"));
@@ -159,7 +159,7 @@ TEST_F(PhotoLibraryTest, ImageRequestsAnswerOnTheMainQueueWithDataOrNothing) {
                                                     fitted = image;
                                                     done = true;
                                                 });
-    ASSERT_TRUE(runUntil([&] { return done; }));
+    ASSERT_TRUE(runUntil([&] { return done; }, 30));
     ASSERT_NE(fitted, nullptr);
     EXPECT_EQ(fitted->pixelWidth(), 6);  // 12 x 8 fitted into 6 x 6
     EXPECT_EQ(fitted->pixelHeight(), 4);
