@@ -10,8 +10,10 @@ namespace {
 
 struct Defaults {
     std::mutex mutex;
-    bool cameraPresent = true;
-    std::shared_ptr<CaptureDevice> camera;
+    bool backPresent = true;
+    bool frontPresent = true;
+    std::shared_ptr<CaptureDevice> back;
+    std::shared_ptr<CaptureDevice> front;
 };
 
 Defaults& defaults() {
@@ -19,8 +21,9 @@ Defaults& defaults() {
         foundation::registerSharedInstanceReset("capture.CaptureDevice", [] {
             auto& d = defaults();
             std::lock_guard lock(d.mutex);
-            d.cameraPresent = true;
-            d.camera.reset();
+            d.backPresent = d.frontPresent = true;
+            d.back.reset();
+            d.front.reset();
         });
         return new Defaults();
     }();
@@ -34,22 +37,34 @@ void setError(std::string* error, std::string text) {
 }  // namespace
 
 std::shared_ptr<CaptureDevice> CaptureDevice::defaultDevice(media::MediaType type) {
-    if (type != media::MediaType::video) return nullptr;
-    auto& d = defaults();
-    std::lock_guard lock(d.mutex);
-    if (!d.cameraPresent) return nullptr;
-    if (!d.camera) d.camera = std::make_shared<CaptureDevice>("camera.back");
-    return d.camera;
+    return device(type, DevicePosition::back);
 }
 
-void CaptureDevice::setCameraPresent(bool present) {
+std::shared_ptr<CaptureDevice> CaptureDevice::device(media::MediaType type, DevicePosition position) {
+    if (type != media::MediaType::video || position == DevicePosition::unspecified) return nullptr;
     auto& d = defaults();
     std::lock_guard lock(d.mutex);
-    d.cameraPresent = present;
-    if (!present) d.camera.reset();
+    const bool front = position == DevicePosition::front;
+    if (!(front ? d.frontPresent : d.backPresent)) return nullptr;
+    auto& camera = front ? d.front : d.back;
+    if (!camera) camera = std::make_shared<CaptureDevice>(front ? "camera.front" : "camera.back", position);
+    return camera;
 }
 
-CaptureDevice::CaptureDevice(std::string uniqueID) : uniqueID_(std::move(uniqueID)) {}
+void CaptureDevice::setCameraPresent(bool present, DevicePosition position) {
+    auto& d = defaults();
+    std::lock_guard lock(d.mutex);
+    if (position == DevicePosition::front) {
+        d.frontPresent = present;
+        if (!present) d.front.reset();
+    } else if (position == DevicePosition::back) {
+        d.backPresent = present;
+        if (!present) d.back.reset();
+    }
+}
+
+CaptureDevice::CaptureDevice(std::string uniqueID, DevicePosition position)
+    : uniqueID_(std::move(uniqueID)), position_(position) {}
 
 bool CaptureDevice::hasTorch() const {
     std::lock_guard lock(mutex_);

@@ -18,6 +18,7 @@ namespace kartova::capture {
 class CaptureSession;
 
 enum class TorchMode { off, on, automatic };
+enum class DevicePosition { unspecified, back, front };
 
 /// A camera. There is none on this machine: the default device stands for the phone's back
 /// camera, and a test shows it pictures (show()) that reach every running session it feeds.
@@ -31,10 +32,13 @@ public:
         friend bool operator==(const TorchChange&, const TorchChange&) = default;
     };
 
-    /// The default device of a media type; nullptr for audio, and for video on a device the test
-    /// made camera-less. The same object until the shared instances are reset.
+    /// The default device of a media type (the back camera); nullptr for audio, and for video on
+    /// a device the test made camera-less. The same object until the shared instances are reset.
     static std::shared_ptr<CaptureDevice> defaultDevice(media::MediaType type);
-    static void setCameraPresent(bool present);
+    /// The built-in camera at a position, or nullptr (none for audio or an unspecified position).
+    static std::shared_ptr<CaptureDevice> device(media::MediaType type, DevicePosition position);
+    /// Whether the phone has its back and front cameras (both by default).
+    static void setCameraPresent(bool present, DevicePosition position = DevicePosition::back);
 
     static media::AuthorizationStatus authorizationStatus(media::MediaType type) {
         return media::CaptureDevice::authorizationStatus(type);
@@ -43,9 +47,10 @@ public:
         media::CaptureDevice::requestAccess(type, std::move(completion));
     }
 
-    explicit CaptureDevice(std::string uniqueID);
+    CaptureDevice(std::string uniqueID, DevicePosition position);
 
     const std::string& uniqueID() const { return uniqueID_; }
+    DevicePosition position() const { return position_; }
 
     // --- Torch ----------------------------------------------------------------------------
     bool hasTorch() const;
@@ -79,6 +84,7 @@ private:
     void attach(const std::shared_ptr<CaptureSession>& session);
 
     std::string uniqueID_;
+    DevicePosition position_;
     mutable std::mutex mutex_;
     bool hasTorch_ = true;
     bool locked_ = false;

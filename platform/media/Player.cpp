@@ -19,6 +19,17 @@ std::shared_ptr<PlayerItem> PlayerItem::fromFile(const std::filesystem::path& pa
     return std::make_shared<PlayerItem>("file://" + path.string(), asset->duration(), Status::readyToPlay);
 }
 
+std::shared_ptr<PlayerItem> PlayerItem::fromAsset(std::shared_ptr<VideoAsset> asset) {
+    std::shared_ptr<PlayerItem> item;
+    if (!asset || !asset->hasVideoTrack()) {
+        item = std::make_shared<PlayerItem>("", std::nullopt, Status::failed, "The asset has no video track");
+    } else {
+        item = std::make_shared<PlayerItem>("", asset->duration(), Status::readyToPlay);
+    }
+    item->asset_ = std::move(asset);
+    return item;
+}
+
 PlayerItem::PlayerItem(std::string url, std::optional<MediaTime> duration, Status status, std::string error)
     : url_(std::move(url)), duration_(duration), status_(status), error_(std::move(error)) {}
 

@@ -11,6 +11,8 @@
 
 namespace kartova::media {
 
+class VideoAsset;
+
 /// What a player plays: a URL and, once known, its duration.
 class PlayerItem {
 public:
@@ -25,6 +27,8 @@ public:
     static std::shared_ptr<PlayerItem> create(std::string url, std::optional<MediaTime> duration = std::nullopt);
     /// A local video file: its duration is read from the file; an unreadable file fails.
     static std::shared_ptr<PlayerItem> fromFile(const std::filesystem::path& path);
+    /// A video already opened (a library medium); an asset without video fails.
+    static std::shared_ptr<PlayerItem> fromAsset(std::shared_ptr<VideoAsset> asset);
 
     PlayerItem(std::string url, std::optional<MediaTime> duration, Status status, std::string error = {});
 
@@ -32,8 +36,10 @@ public:
     const std::optional<MediaTime>& duration() const { return duration_; }
     Status status() const { return status_; }
     const std::string& errorDescription() const { return error_; }
+    const std::shared_ptr<VideoAsset>& asset() const { return asset_; }
 
 private:
+    std::shared_ptr<VideoAsset> asset_;
     std::string url_;
     std::optional<MediaTime> duration_;
     Status status_;

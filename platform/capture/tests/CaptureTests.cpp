@@ -167,8 +167,17 @@ TEST_F(CaptureTest, SessionWiringFollowsThePlatformRules) {
     session->startRunning();
     EXPECT_EQ(session->startCount(), 1);
 
+    auto front = CaptureDevice::device(MediaType::video, DevicePosition::front);
+    ASSERT_NE(front, nullptr);
+    EXPECT_NE(front, device);
+    EXPECT_EQ(front->position(), DevicePosition::front);
+    EXPECT_TRUE(session->canAddInput(CaptureDeviceInput::create(front))) << "another device";
+
     CaptureDevice::setCameraPresent(false);
     EXPECT_EQ(CaptureDevice::defaultDevice(MediaType::video), nullptr);
+    EXPECT_EQ(CaptureDevice::device(MediaType::video, DevicePosition::front), front);
+    CaptureDevice::setCameraPresent(false, DevicePosition::front);
+    EXPECT_EQ(CaptureDevice::device(MediaType::video, DevicePosition::front), nullptr);
     EXPECT_EQ(CaptureDeviceInput::create(nullptr, &error), nullptr);
 }
 

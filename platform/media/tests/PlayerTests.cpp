@@ -1,5 +1,6 @@
 #include "media/ImagePickerController.hpp"
 #include "media/Player.hpp"
+#include "media/VideoAsset.hpp"
 #include "media/tests/GeneratedVideo.hpp"
 
 #include "foundation/NotificationCenter.hpp"
@@ -82,6 +83,11 @@ TEST_F(PlayerTest, FileItemsReadTheirLengthAndBrokenOnesNeverPlay) {
     EXPECT_EQ(broken->currentItem()->status(), PlayerItem::Status::failed);
     broken->play();
     EXPECT_EQ(broken->rate(), 0.0f);
+
+    auto fromAsset = PlayerItem::fromAsset(FileVideoAsset::open(dir / "clip.mp4"));
+    EXPECT_EQ(fromAsset->status(), PlayerItem::Status::readyToPlay);
+    EXPECT_EQ(fromAsset->duration(), item->duration());
+    EXPECT_EQ(PlayerItem::fromAsset(nullptr)->status(), PlayerItem::Status::failed);
 
     auto player = Player::create(item);
     player->setMuted(true);
