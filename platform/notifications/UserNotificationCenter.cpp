@@ -1,6 +1,7 @@
 #include "notifications/UserNotificationCenter.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
 
 namespace kartova::notifications {
@@ -13,7 +14,45 @@ struct UserNotificationCenter::State {
     int setCategoriesCount = 0;
     std::vector<NotificationCategory> categories;
     std::vector<NotificationRequest> pending;
+    std::weak_ptr<UserNotificationCenterDelegate> delegate;
+    // Completion bookkeeping, under its own lock: handlers are called from any thread.
+    std::mutex completionMutex;
+    std::vector<bool> completed;
+    int extraCalls = 0;
+    int dropped = 0;
 };
+
+namespace {
+
+/// Shared by every copy of one response's completion handler: the first call completes the
+/// response, later ones are counted, and a handler dropped uncalled is counted too.
+class CompletionGuard {
+public:
+    CompletionGuard(std::shared_ptr<UserNotificationCenter::State> state, int index)
+        : state_(std::move(state)), index_(index) {}
+    ~CompletionGuard() {
+        std::lock_guard lock(state_->completionMutex);
+        if (!state_->completed[static_cast<std::size_t>(index_)]) ++state_->dropped;
+    }
+    CompletionGuard(const CompletionGuard&) = delete;
+    CompletionGuard& operator=(const CompletionGuard&) = delete;
+
+    void call() {
+        std::lock_guard lock(state_->completionMutex);
+        const auto at = static_cast<std::size_t>(index_);
+        if (state_->completed[at]) {
+            ++state_->extraCalls;
+        } else {
+            state_->completed[at] = true;
+        }
+    }
+
+private:
+    std::shared_ptr<UserNotificationCenter::State> state_;
+    int index_;
+};
+
+}  // namespace
 
 UserNotificationCenter::UserNotificationCenter() : state_(std::make_shared<State>()) {}
 
@@ -83,6 +122,71 @@ std::vector<NotificationRequest> UserNotificationCenter::pendingRequests() const
 int UserNotificationCenter::systemMajorVersion() const {
     std::lock_guard lock(mutex_);
     return state_->systemMajorVersion;
+}
+
+void UserNotificationCenter::setDelegate(std::weak_ptr<UserNotificationCenterDelegate> delegate) {
+    std::lock_guard lock(mutex_);
+    state_->delegate = std::move(delegate);
+}
+
+std::shared_ptr<UserNotificationCenterDelegate> UserNotificationCenter::delegate() const {
+    std::lock_guard lock(mutex_);
+    return state_->delegate.lock();
+}
+
+int UserNotificationCenter::deliverResponse(NotificationResponse response) {
+    std::shared_ptr<State> state;
+    {
+        std::lock_guard lock(mutex_);
+        state = state_;
+    }
+    int index = 0;
+    {
+        std::lock_guard lock(state->completionMutex);
+        index = static_cast<int>(state->completed.size());
+        state->completed.push_back(false);
+    }
+    dispatch::MainQueue::shared().async([this, state, index, response = std::move(response)] {
+        auto guard = std::make_shared<CompletionGuard>(state, index);
+        auto receiver = state->delegate.lock();
+        if (!receiver) {
+            guard->call();  // nobody to handle it: the system completes it itself
+            return;
+        }
+        receiver->userNotificationCenterDidReceive(*this, response, [guard] { guard->call(); });
+    });
+    return index;
+}
+
+bool UserNotificationCenter::isResponseCompleted(int response) const {
+    std::shared_ptr<State> state;
+    {
+        std::lock_guard lock(mutex_);
+        state = state_;
+    }
+    std::lock_guard lock(state->completionMutex);
+    return response >= 0 && static_cast<std::size_t>(response) < state->completed.size() &&
+           state->completed[static_cast<std::size_t>(response)];
+}
+
+int UserNotificationCenter::extraCompletionCalls() const {
+    std::shared_ptr<State> state;
+    {
+        std::lock_guard lock(mutex_);
+        state = state_;
+    }
+    std::lock_guard lock(state->completionMutex);
+    return state->extraCalls;
+}
+
+int UserNotificationCenter::droppedCompletions() const {
+    std::shared_ptr<State> state;
+    {
+        std::lock_guard lock(mutex_);
+        state = state_;
+    }
+    std::lock_guard lock(state->completionMutex);
+    return state->dropped;
 }
 
 void UserNotificationCenter::setAuthorizationAnswer(bool granted) {

@@ -47,6 +47,34 @@ struct NotificationRequest {
     Json userInfo = Json::object();
 };
 
+/// A notification as it was delivered.
+struct DeliveredNotification {
+    /// Seconds since 1970.
+    double date = 0;
+    NotificationRequest request;
+};
+
+/// What the shopper did with a delivered notification: tapped it, dismissed it, or tapped one
+/// of its actions.
+struct NotificationResponse {
+    static constexpr const char* defaultActionIdentifier = "UNNotificationDefaultActionIdentifier";
+    static constexpr const char* dismissActionIdentifier = "UNNotificationDismissActionIdentifier";
+
+    DeliveredNotification notification;
+    std::string actionIdentifier = defaultActionIdentifier;
+};
+
+class UserNotificationCenter;
+
+class UserNotificationCenterDelegate {
+public:
+    virtual ~UserNotificationCenterDelegate() = default;
+    /// The handler must be called exactly once, when the response has been handled; it may be
+    /// called from any thread.
+    virtual void userNotificationCenterDidReceive(UserNotificationCenter& center, const NotificationResponse& response,
+                                                  std::function<void()> completionHandler) = 0;
+};
+
 /// Stand-in for the system's user-notification centre: authorisation, the application's
 /// notification categories and pending local notifications. It reaches no system service; it
 /// keeps what the real centre keeps, answers as a test scripts it, and records every call.
@@ -76,20 +104,35 @@ public:
     /// The running system's major version (the newer category fields need 12 or later).
     int systemMajorVersion() const;
 
+    /// Held weakly; responses are handed to it on the main queue.
+    void setDelegate(std::weak_ptr<UserNotificationCenterDelegate> delegate);
+    std::shared_ptr<UserNotificationCenterDelegate> delegate() const;
+
     // --- Scripting and inspection (tests) --------------------------------------------------
     /// The answer the next authorisation requests get (default: granted).
     void setAuthorizationAnswer(bool granted);
     void setSystemMajorVersion(int version);
     /// How many times the categories were set.
     int setCategoriesCount() const;
+    /// The shopper answers a notification: the delegate hears it on the main queue (nothing
+    /// happens without a delegate). Returns the response's number for the counters below.
+    int deliverResponse(NotificationResponse response);
+    /// Whether the completion handler of that response has been called.
+    bool isResponseCompleted(int response) const;
+    /// Calls of completion handlers beyond the first, over all responses (a fault of the handler).
+    int extraCompletionCalls() const;
+    /// Responses whose handler was dropped without being called (a fault of the handler).
+    int droppedCompletions() const;
     /// Waits until every completion queued so far has run.
     void flush();
 
     void reset();
 
+    /// Implementation detail shared with the completion bookkeeping.
+    struct State;
+
 private:
     UserNotificationCenter();
-    struct State;
     mutable std::mutex mutex_;
     std::shared_ptr<State> state_;
 };

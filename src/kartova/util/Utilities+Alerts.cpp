@@ -23,6 +23,7 @@ const char* stateText(media::AuthorizationStatus status) {
         case media::AuthorizationStatus::restricted: return "restricted";
         case media::AuthorizationStatus::denied: return "denied";
         case media::AuthorizationStatus::authorized: return "authorized";
+        case media::AuthorizationStatus::limited: return "limited";
     }
     return "";
 }

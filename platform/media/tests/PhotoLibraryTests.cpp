@@ -1,0 +1,169 @@
+#include "media/Authorization.hpp"
+#include "media/PhotoAssets.hpp"
+#include "media/tests/GeneratedVideo.hpp"
+
+#include "support/KartovaTest.hpp"
+#include "ui/images/Image.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace kartova::media {
+namespace {
+
+class PhotoLibraryTest : public test::KartovaTest {
+protected:
+    /// A library of `photos` pictures photo-0.png (oldest) ... and, when asked, one video made
+    /// between photo-2 and photo-3.
+    void makeLibrary(int photos, bool withVideo = false) {
+        folder = makeTempDir("library");
+        const auto base = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+        for (int i = 0; i < photos; ++i) {
+            const auto path = folder / ("photo-" + std::to_string(i) + ".png");
+            const auto png = ui::Image::filled({static_cast<double>(10 + i), 8}, ui::Color(0, 0, 1, 1))->pngData();
+            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                        static_cast<std::streamsize>(png.size()));
+            std::filesystem::last_write_time(path, base + std::chrono::minutes(2 * i));
+        }
+        if (withVideo) {
+            writeVideo(folder / "clip.mp4", 5, 10);
+            std::filesystem::last_write_time(folder / "clip.mp4", base + std::chrono::minutes(5));
+        }
+        std::ofstream(folder / "notes.txt") << "not a medium";
+        PhotoAssets::setLibraryFolder(folder);
+    }
+
+    static std::vector<std::string> ids(const FetchResult& result) {
+        std::vector<std::string> out;
+        for (const auto& a : result.objects()) out.push_back(std::filesystem::path(a.localIdentifier).stem().string());
+        return out;
+    }
+
+    static FetchOptions newestFirst(std::size_t limit) {
+        FetchOptions options;
+        options.fetchLimit = limit;
+        return options;
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(PhotoLibraryTest, PagesGrowFromTheNewestMedium) {
+    makeLibrary(25);
+    PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::authorized);
+
+    const auto first = PhotoAssets::fetchAssets(newestFirst(20));
+    ASSERT_EQ(first.count(), 20u);
+    EXPECT_EQ(first.objectAt(0).localIdentifier, "photo-24.png");
+    EXPECT_EQ(first.objectAt(19).localIdentifier, "photo-5.png");
+    EXPECT_EQ(first.objectAt(0).pixelWidth, 34);
+    EXPECT_EQ(first.objectAt(0).mediaType, AssetMediaType::image);
+
+    const auto second = PhotoAssets::fetchAssets(newestFirst(40));  // offset 20 + count 20
+    ASSERT_EQ(second.count(), 25u);
+    const auto secondIds = ids(second);
+    EXPECT_EQ(std::vector(secondIds.begin(), secondIds.begin() + 20), ids(first));
+    EXPECT_EQ(ids(PhotoAssets::fetchAssets(newestFirst(0))).size(), 25u) << "no limit";
+
+    FetchOptions oldest = newestFirst(2);
+    oldest.creationDateAscending = true;
+    EXPECT_EQ(ids(PhotoAssets::fetchAssets(oldest)), (std::vector<std::string>{"photo-0", "photo-1"}));
+
+    std::size_t seen = 0;
+    first.enumerateObjects([&](const Asset&, std::size_t index, bool& stop) {
+        seen = index + 1;
+        stop = index == 2;
+    });
+    EXPECT_EQ(seen, 3u);
+}
+
+TEST_F(PhotoLibraryTest, MediaTypesFilterAndInterleaveByDate) {
+    makeLibrary(5, true);
+    PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::authorized);
+    EXPECT_EQ(ids(PhotoAssets::fetchAssets(newestFirst(0))),
+              (std::vector<std::string>{"photo-4", "photo-3", "clip", "photo-2", "photo-1", "photo-0"}));
+    EXPECT_EQ(ids(PhotoAssets::fetchAssets(AssetMediaType::image, newestFirst(3))),
+              (std::vector<std::string>{"photo-4", "photo-3", "photo-2"}));
+    const auto videos = PhotoAssets::fetchAssets(AssetMediaType::video, {});
+    ASSERT_EQ(videos.count(), 1u);
+    EXPECT_EQ(videos.objectAt(0).pixelWidth, kWidth);
+
+    std::shared_ptr<VideoAsset> video;
+    bool answered = false;
+    ImageManager::defaultManager().requestAVAsset(videos.objectAt(0), [&](auto v) {
+        video = v;
+        answered = true;
+    });
+    ASSERT_TRUE(runUntil([&] { return answered; }, 30));
+    ASSERT_NE(video, nullptr);
+    EXPECT_DOUBLE_EQ(video->duration().seconds(), 0.5);
+}
+
+TEST_F(PhotoLibraryTest, AccessDecidesWhatAFetchSees) {
+    makeLibrary(6, true);
+    PhotoAssets::setLimitedSelection({"photo-1.png", "clip.mp4", "photo-9.png"});
+    struct Case {
+        AuthorizationStatus status;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {AuthorizationStatus::notDetermined, {}},
+        {AuthorizationStatus::denied, {}},
+        {AuthorizationStatus::restricted, {}},
+        {AuthorizationStatus::limited, {"clip", "photo-1"}},
+        {AuthorizationStatus::authorized, {"photo-5", "photo-4", "photo-3", "clip", "photo-2", "photo-1", "photo-0"}},
+    };
+    for (const auto& c : cases) {
+        PhotoLibrary::setAuthorizationStatus(c.status);
+        EXPECT_EQ(ids(PhotoAssets::fetchAssets(newestFirst(0))), c.expected) << static_cast<int>(c.status);
+    }
+}
+
+TEST_F(PhotoLibraryTest, TheAuthorizationRequestCanAnswerLimited) {
+    PhotoLibrary::setAuthorizationAnswer(AuthorizationStatus::limited);
+    std::vector<AuthorizationStatus> answers;
+    PhotoLibrary::requestAuthorization([&](auto s) { answers.push_back(s); });
+    PhotoLibrary::requestAuthorization([&](auto s) { answers.push_back(s); });
+    EXPECT_TRUE(answers.empty()) << "answers come later";
+    drain();
+    EXPECT_EQ(answers, (std::vector<AuthorizationStatus>{AuthorizationStatus::limited, AuthorizationStatus::limited}));
+    EXPECT_EQ(PhotoLibrary::authorizationStatus(), AuthorizationStatus::limited);
+    EXPECT_EQ(PhotoLibrary::promptCount(), 1);
+}
+
+TEST_F(PhotoLibraryTest, ImageRequestsAnswerOnTheMainQueueWithDataOrNothing) {
+    makeLibrary(3);
+    PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::authorized);
+    const auto assets = PhotoAssets::fetchAssets(newestFirst(0));
+    ImageManager::defaultManager().failRequestsFor("photo-1.png");
+
+    std::vector<std::optional<std::size_t>> sizes(3);
+    int answered = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        ImageManager::defaultManager().requestImageData(assets.objectAt(i), [&, i](auto data) {
+            EXPECT_TRUE(dispatch::isMainThread());
+            if (data) sizes[i] = data->size();
+            ++answered;
+        });
+    }
+    ASSERT_TRUE(runUntil([&] { return answered == 3; }, 30));
+    EXPECT_TRUE(sizes[0].has_value());
+    EXPECT_FALSE(sizes[1].has_value()) << "photo-1 is scripted to fail";
+    EXPECT_EQ(sizes[0], std::filesystem::file_size(folder / "photo-2.png"));
+
+    std::shared_ptr<ui::Image> fitted;
+    bool done = false;
+    ImageManager::defaultManager().requestImage(assets.objectAt(0), {6, 6}, ImageManager::ContentMode::aspectFit,
+                                                [&](auto image) {
+                                                    fitted = image;
+                                                    done = true;
+                                                });
+    ASSERT_TRUE(runUntil([&] { return done; }, 30));
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_EQ(fitted->pixelWidth(), 6);  // 12 x 8 fitted into 6 x 6
+    EXPECT_EQ(fitted->pixelHeight(), 4);
+}
+
+}  // namespace
+}  // namespace kartova::media
