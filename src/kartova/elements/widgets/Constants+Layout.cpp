@@ -1,0 +1,100 @@
+#include "foundation/SharedInstances.hpp"
+#include "kartova/entry/Constants.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/core/DeviceProfile.hpp"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string_view>
+
+namespace kartova {
+
+namespace {
+
+// Values already worked out, by name; emptied by a shared-instance reset so each test sees the
+// screen it set up.
+std::map<std::string_view, double>& cache() {
+    static std::map<std::string_view, double> values;
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        foundation::registerSharedInstanceReset("kartova.Constants.layout", [] { values.clear(); });
+    });
+    return values;
+}
+
+double once(std::string_view name, const std::function<double()>& compute) {
+    auto& values = cache();
+    if (auto found = values.find(name); found != values.end()) return found->second;
+    const double value = compute();
+    values.emplace(name, value);
+    return value;
+}
+
+ui::Size screenSize() { return ui::Screen::main().bounds().size; }
+
+bool isNotchedPhone() { return Utilities::checkIPhoneModel() == DeviceTypes::iphoneX; }
+
+}  // namespace
+
+double Constants::mainScreenHeight() {
+    return once("mainScreenHeight", [] { return screenSize().height; });
+}
+
+double Constants::mainScreenWidth() {
+    return once("mainScreenWidth", [] { return screenSize().width; });
+}
+
+double Constants::navigationBarHeight() {
+    return once("navigationBarHeight",
+                [] { return ui::Application::shared().statusBarFrame().size.height + 44.0; });
+}
+
+double Constants::bottomBarHeight() {
+    return once("bottomBarHeight", [] {
+        double height = screenSize().width * 0.133;
+        if (isNotchedPhone()) {
+            if (const ui::Window* window = ui::Application::shared().keyWindow())
+                height += window->safeAreaInsets().bottom;
+        }
+        return height;
+    });
+}
+
+double Constants::bottomBarBottomViewHeight() {
+    return once("bottomBarBottomViewHeight", [] { return isNotchedPhone() ? 20.0 : 0.0; });
+}
+
+double Constants::bottomBarHeightForTopState() {
+    return once("bottomBarHeightForTopState", [] { return screenSize().height * 0.08; });
+}
+
+double Constants::bottomBarToCategories() { return 0; }
+
+double Constants::bottomBarToBarCode() { return 0; }
+
+double Constants::productInfoViewHeight() {
+    return once("productInfoViewHeight", [] { return (screenSize().height - navigationBarHeight()) * 0.6; });
+}
+
+double Constants::productInfoViewMinimumHeight() {
+    return once("productInfoViewMinimumHeight", [] { return productInfoViewHeight() * 0.75; });
+}
+
+double Constants::categoriesViewPartiallyOpenedHeight() {
+    return once("categoriesViewPartiallyOpenedHeight", [] {
+        return (screenSize().height - navigationBarHeight()) * 0.4 - bottomBarHeight() + bottomBarBottomViewHeight();
+    });
+}
+
+double Constants::categoriesViewFullyOpenedHeight() {
+    return once("categoriesViewFullyOpenedHeight", [] {
+        return (screenSize().height - navigationBarHeight()) * 0.6 - bottomBarHeight() + bottomBarBottomViewHeight();
+    });
+}
+
+double Constants::purchaseViewPopUpHeight() { return 240.0; }
+
+}  // namespace kartova
