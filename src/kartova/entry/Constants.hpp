@@ -19,25 +19,6 @@ public:
     static std::string URL_API();
     static void setURL_API(std::string url);
 
-    // Screen layout heights: each worked out from the main screen at its first read and kept
-    // for the process (a later size or orientation change does not update them). Main thread.
-    static double mainScreenHeight();
-    static double mainScreenWidth();
-    /// Status bar height at first use + 44.
-    static double navigationBarHeight();
-    /// 13.3 % of the width, plus the key window's bottom safe-area inset on notched phones.
-    static double bottomBarHeight();
-    /// 20 on notched phones, else 0.
-    static double bottomBarBottomViewHeight();
-    static double bottomBarHeightForTopState();
-    static double bottomBarToCategories();
-    static double bottomBarToBarCode();
-    static double productInfoViewHeight();
-    static double productInfoViewMinimumHeight();
-    static double categoriesViewPartiallyOpenedHeight();
-    static double categoriesViewFullyOpenedHeight();
-    static double purchaseViewPopUpHeight();
-
     // --- Shared queues and platform addresses --------------------------------------------
     /// The shared concurrent queue "calculate_queue" (user-initiated), made once on first use.
     static dispatch::DispatchQueue& calculateQueue();

@@ -1,5 +1,6 @@
+#include "kartova/elements/widgets/LayoutConstants.hpp"
+
 #include "foundation/SharedInstances.hpp"
-#include "kartova/entry/Constants.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
@@ -20,7 +21,7 @@ std::map<std::string_view, double>& cache() {
     static std::map<std::string_view, double> values;
     static std::once_flag registered;
     std::call_once(registered, [] {
-        foundation::registerSharedInstanceReset("kartova.Constants.layout", [] { values.clear(); });
+        foundation::registerSharedInstanceReset("kartova.LayoutConstants", [] { values.clear(); });
     });
     return values;
 }
@@ -39,20 +40,20 @@ bool isNotchedPhone() { return Utilities::checkIPhoneModel() == DeviceTypes::iph
 
 }  // namespace
 
-double Constants::mainScreenHeight() {
+double LayoutConstants::mainScreenHeight() {
     return once("mainScreenHeight", [] { return screenSize().height; });
 }
 
-double Constants::mainScreenWidth() {
+double LayoutConstants::mainScreenWidth() {
     return once("mainScreenWidth", [] { return screenSize().width; });
 }
 
-double Constants::navigationBarHeight() {
+double LayoutConstants::navigationBarHeight() {
     return once("navigationBarHeight",
                 [] { return ui::Application::shared().statusBarFrame().size.height + 44.0; });
 }
 
-double Constants::bottomBarHeight() {
+double LayoutConstants::bottomBarHeight() {
     return once("bottomBarHeight", [] {
         double height = screenSize().width * 0.133;
         if (isNotchedPhone()) {
@@ -63,38 +64,38 @@ double Constants::bottomBarHeight() {
     });
 }
 
-double Constants::bottomBarBottomViewHeight() {
+double LayoutConstants::bottomBarBottomViewHeight() {
     return once("bottomBarBottomViewHeight", [] { return isNotchedPhone() ? 20.0 : 0.0; });
 }
 
-double Constants::bottomBarHeightForTopState() {
+double LayoutConstants::bottomBarHeightForTopState() {
     return once("bottomBarHeightForTopState", [] { return screenSize().height * 0.08; });
 }
 
-double Constants::bottomBarToCategories() { return 0; }
+double LayoutConstants::bottomBarToCategories() { return 0; }
 
-double Constants::bottomBarToBarCode() { return 0; }
+double LayoutConstants::bottomBarToBarCode() { return 0; }
 
-double Constants::productInfoViewHeight() {
+double LayoutConstants::productInfoViewHeight() {
     return once("productInfoViewHeight", [] { return (screenSize().height - navigationBarHeight()) * 0.6; });
 }
 
-double Constants::productInfoViewMinimumHeight() {
+double LayoutConstants::productInfoViewMinimumHeight() {
     return once("productInfoViewMinimumHeight", [] { return productInfoViewHeight() * 0.75; });
 }
 
-double Constants::categoriesViewPartiallyOpenedHeight() {
+double LayoutConstants::categoriesViewPartiallyOpenedHeight() {
     return once("categoriesViewPartiallyOpenedHeight", [] {
         return (screenSize().height - navigationBarHeight()) * 0.4 - bottomBarHeight() + bottomBarBottomViewHeight();
     });
 }
 
-double Constants::categoriesViewFullyOpenedHeight() {
+double LayoutConstants::categoriesViewFullyOpenedHeight() {
     return once("categoriesViewFullyOpenedHeight", [] {
         return (screenSize().height - navigationBarHeight()) * 0.6 - bottomBarHeight() + bottomBarBottomViewHeight();
     });
 }
 
-double Constants::purchaseViewPopUpHeight() { return 240.0; }
+double LayoutConstants::purchaseViewPopUpHeight() { return 240.0; }
 
 }  // namespace kartova
