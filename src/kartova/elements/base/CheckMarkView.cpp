@@ -3,6 +3,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "kartova/elements/widgets/ShapeUtility.hpp"
 #include "kartova/keys/ThemeKeysShared.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -40,8 +41,21 @@ CheckMarkView::CheckMarkView(const ui::Rect& frame)
 }
 
 void CheckMarkView::setUp() {
-    ThemeBindings::set_tintColor(*this, std::string(keys::theme::CheckMarkView::checkMarkColor));
+    // The binding needs the view's owner, which exists only after construction: the colour is
+    // applied now and bound once the view is placed.
+    setTintColor(ResourceManager::shared().UIColorBy(keys::theme::CheckMarkView::checkMarkColor));
     setUserInteractionEnabled(false);
+}
+
+void CheckMarkView::bindTint() {
+    if (tintBound_ || weak_from_this().expired()) return;
+    tintBound_ = true;
+    ThemeBindings::set_tintColor(*this, std::string(keys::theme::CheckMarkView::checkMarkColor));
+}
+
+void CheckMarkView::didMoveToSuperview() {
+    ui::View::didMoveToSuperview();
+    bindTint();
 }
 
 void CheckMarkView::setState(CheckMarkState state) {

@@ -51,6 +51,7 @@ public:
 
     void layoutSubviews() override;
     void layoutSublayersOfLayer(ui::Layer& layer) override;
+    void didMoveToSuperview() override;
 
 protected:
     virtual void animateSelection(double duration, std::function<void()> completion);
@@ -58,10 +59,12 @@ protected:
 
 private:
     void setUp();
+    void bindTint();
     void install(std::shared_ptr<ui::ShapeLayer> layer);
 
     std::shared_ptr<ui::ShapeLayer> checkMarkLayer_;
     CheckMarkState state_ = CheckMarkState::empty;
+    bool tintBound_ = false;
 };
 
 }  // namespace kartova

@@ -1,6 +1,7 @@
 #include "kartova/elements/base/DefaultPreloaderView.hpp"
 
 #include "kartova/keys/ThemeKeysShared.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 
 namespace kartova {
@@ -16,6 +17,14 @@ void DefaultPreloaderView::setUp() {
 }
 
 void DefaultPreloaderView::configureUI() {
+    // Bound once the cover is placed (the binding needs its owner); applied now.
+    setBackgroundColor(ResourceManager::shared().UIColorBy(keys::theme::PreloaderView::backgroundColor));
+}
+
+void DefaultPreloaderView::didMoveToSuperview() {
+    ui::View::didMoveToSuperview();
+    if (backgroundBound_ || weak_from_this().expired()) return;
+    backgroundBound_ = true;
     ThemeBindings::setT_backgroundColor(*this, std::string(keys::theme::PreloaderView::backgroundColor));
 }
 

@@ -18,6 +18,7 @@ public:
     const std::shared_ptr<DotsIndicatorView>& dotsView() const { return dotsView_; }
 
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
 
 protected:
     virtual void configureUI();
@@ -27,6 +28,7 @@ protected:
 
 private:
     void setUp();
+    bool backgroundBound_ = false;
     std::shared_ptr<DotsIndicatorView> dotsView_ = std::make_shared<DotsIndicatorView>(ui::Rect{});
 };
 

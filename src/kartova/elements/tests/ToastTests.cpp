@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace kartova {
 namespace {
 
@@ -217,6 +219,7 @@ TEST_F(ToastTest, MissingContentShowsNothing) {
     Toast::makeToast(*host, std::nullopt, 2, ToastPosition::bottom, std::nullopt, nullptr, ToastStyle{},
                      [&](bool) { called = true; });
     Toast::makeToastAt(*host, std::nullopt, 2, {0, 0}, std::nullopt, nullptr, ToastStyle{}, [&](bool) { called = true; });
+    std::fflush(stdout);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out,
               "Error: message, title, and image are all nil\nError: message, title, and image cannot all be nil\n");
