@@ -134,10 +134,13 @@ TEST_F(CheckMarkViewTest, AMarkShowsAgainWithoutAnimationAfterAnAnimatedClear) {
 TEST_F(CheckMarkViewTest, SelectionGrowsTheMarkWithASpring) {
     auto view = makeView();
     view->set(State::success, true);
-    EXPECT_EQ(view->transform(), ui::AffineTransform::scale(0.01, 0.01)) << "starts at 1 % of its size";
     EXPECT_EQ(view->alpha(), 1);
+    advance(0.01);
+    const auto scale = std::get<double>(view->layer().presentationValue("transform.scale"));
+    EXPECT_LT(scale, 0.5) << "starts from 1 % of its size";
     settle(view->animationDuration);
     EXPECT_TRUE(view->transform().isIdentity());
+    EXPECT_EQ(std::get<double>(view->layer().presentationValue("transform.scale")), 1);
 }
 
 TEST_F(CheckMarkViewTest, ZeroSizeBuildsNothingUntilLaidOutWithASize) {

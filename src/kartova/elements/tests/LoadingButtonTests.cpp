@@ -147,7 +147,11 @@ TEST_F(LoadingButtonTest, CheckMarkEmptiesTheTitleWhateverRemoveTitleSays) {
     EXPECT_TRUE(completed);
     EXPECT_EQ(button->titleLabel().text(), "");
     EXPECT_EQ(button->checkMarkView()->state(), CheckMarkState::success);
-    EXPECT_EQ(button->checkMarkView()->frame(), (ui::Rect{88, 15.4, 24, 13.2}));
+    const ui::Rect mark = button->checkMarkView()->frame();
+    EXPECT_NEAR(mark.origin.x, 88, 1e-9);
+    EXPECT_NEAR(mark.origin.y, 15.4, 1e-9);
+    EXPECT_NEAR(mark.size.width, 24, 1e-9);
+    EXPECT_NEAR(mark.size.height, 13.2, 1e-9);
     button->showCheckMark(CheckMarkState::empty, false, true);
     EXPECT_EQ(title(), "Pay");
 

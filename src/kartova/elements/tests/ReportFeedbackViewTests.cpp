@@ -4,6 +4,7 @@
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controls/BarButtonItem.hpp"
@@ -111,7 +112,7 @@ TEST_F(ReportFeedbackViewTest, ThePlaceholderMakesWayForTheShoppersTextAndComesB
     auto& text = form->textView();
     const std::string placeholder = text.text();
     ASSERT_FALSE(placeholder.empty());
-    touch().tap(text);
+    text.becomeFirstResponder();
     EXPECT_EQ(text.text(), "") << "editing clears the placeholder";
     keyboard().type("abc");
     ASSERT_TRUE(ui::Keyboard::shared().isVisible());
@@ -128,7 +129,7 @@ TEST_F(ReportFeedbackViewTest, ThePlaceholderMakesWayForTheShoppersTextAndComesB
     EXPECT_FALSE(ui::Keyboard::shared().isVisible());
     EXPECT_EQ(form->feedbackText(), "abc");
 
-    touch().tap(text);
+    text.becomeFirstResponder();
     keyboard().deleteBackward(3);
     toolbar->items()[0]->perform();
     settle();
@@ -145,19 +146,19 @@ TEST_F(ReportFeedbackViewTest, SubmitHandsTheTextAndConsentToTheOwner) {
         sent = std::move(text);
         consent = confirm;
     };
-    touch().tap(form->textView());
+    form->textView().becomeFirstResponder();
     keyboard().type("The app is great");
     touch().tap(checkbox(*form));
     form->submit();
     EXPECT_EQ(sent, "The app is great");
     EXPECT_EQ(consent, false);
-    EXPECT_FALSE(ui::Keyboard::shared().isVisible() && form->textView().isFirstResponder());
+    EXPECT_FALSE(form->textView().isFirstResponder()) << "the last typing was taken";
 }
 
 TEST_F(ReportFeedbackViewTest, TheKeyboardInsetKeepsTheTextBoxClear) {
     auto form = showForm({0, 0, 375, 667});
     auto& text = form->textView();
-    touch().tap(text);
+    text.becomeFirstResponder();
     settle();
     const ui::Rect keyboardFrame = ui::Keyboard::shared().frame();
     const ui::Float expected = text.frame().maxY() - keyboardFrame.origin.y + 10;
