@@ -3,10 +3,12 @@
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/base/DefaultPreloaderView.hpp"
 #include "kartova/elements/base/ElementScreens.hpp"
+#include "kartova/elements/base/ReportFeedbackView.hpp"
 #include "kartova/elements/base/Toast.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
 #include "ui/images/Image.hpp"
 
 #include <gtest/gtest.h>

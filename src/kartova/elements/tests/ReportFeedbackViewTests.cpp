@@ -23,7 +23,7 @@ using Rect = ui::Rect;
 class ReportFeedbackViewTest : public test::BrenmoorScreenTest {
 protected:
     void signIn() {
-        ASSERT_TRUE(Manager::localRealmWriterWithRealm([](db::Database& database) {
+        ASSERT_TRUE(localRealmWriterWithRealm([](db::Database& database) {
             database.create("KartovaUser",
                             Json{{"userID", 7}, {"profile", {{"externalId", "e-7"}, {"firstName", "Dana"}}},
                                  {"active", Json::object()}},

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace kartova {
@@ -233,9 +234,11 @@ TEST(ToastStyleShares, AreKeptBetweenZeroAndOne) {
     style.maxWidthPercentage = 1.5;
     style.maxHeightPercentage = 0.5;
     style.shadowOpacity = -0.2F;
-    EXPECT_EQ(style.maxWidthPercentage, 1.0);
-    EXPECT_EQ(style.maxHeightPercentage, 0.5);
-    EXPECT_EQ(style.shadowOpacity, 0.0F);
+    EXPECT_EQ(double(style.maxWidthPercentage), 1.0);
+    EXPECT_EQ(double(style.maxHeightPercentage), 0.5);
+    EXPECT_EQ(float(style.shadowOpacity), 0.0F);
+    style.maxWidthPercentage = std::nan("");
+    EXPECT_EQ(double(style.maxWidthPercentage), 0.0);
 }
 
 }  // namespace
