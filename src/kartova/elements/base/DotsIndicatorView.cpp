@@ -75,7 +75,7 @@ void DotsIndicatorView::setUpDotsAnimation(ui::Layer& target, const ui::Size& si
     for (int i = 0; i < 3; ++i) {
         auto dot = ui::ShapeLayer::create();
         dot->setFrame({0, 0, diameter, diameter});
-        dot->setPath(ui::Path::arc({diameter / 2, diameter / 2}, diameter / 2, 0, 2 * std::numbers::pi, false));
+        dot->setPath(ui::Path::arc({diameter / 2, diameter / 2}, diameter / 2, 0, 2 * std::numbers::pi, true));
         dot->setFillColor(fill);
         dot->setBackgroundColor(std::nullopt);
         pulse.beginTime = start + kOffsets[i];

@@ -230,6 +230,9 @@ void ReportFeedbackView::textViewDidBeginEditing(ui::TextView& view) {
     placeholderShowing_ = false;
 }
 
+// Typing moves the selection too; both keep the text the owner reads current.
+void ReportFeedbackView::textViewDidChange(ui::TextView& view) { feedbackText_ = view.text(); }
+
 void ReportFeedbackView::textViewDidChangeSelection(ui::TextView& view) { feedbackText_ = view.text(); }
 
 void ReportFeedbackView::textViewDidEndEditing(ui::TextView& view) {

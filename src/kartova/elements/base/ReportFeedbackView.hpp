@@ -55,6 +55,7 @@ public:
 
     // Text box.
     void textViewDidBeginEditing(ui::TextView& view) override;
+    void textViewDidChange(ui::TextView& view) override;
     void textViewDidChangeSelection(ui::TextView& view) override;
     void textViewDidEndEditing(ui::TextView& view) override;
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;

@@ -67,8 +67,8 @@ TEST_F(ElementsSceneTest, AToastACheckMarkThePreloaderAndLoadingButtonsDrawnToge
     done->layer().setCornerRadius(8);
     done->setTitle("Saved");
     host->addSubview(done);
-    done->showCheckMark(CheckMarkState::success, false, true);
     done->checkMarkView()->setTintColor(ui::Color::white());
+    done->showCheckMark(CheckMarkState::success, false, true);
 
     Toast::makeToast(*host, std::string("Added to your basket"), 10, ToastPosition::bottom, std::string("Basket"),
                      nullptr, ToastManager::shared().style, nullptr);

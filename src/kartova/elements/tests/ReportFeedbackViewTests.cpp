@@ -1,6 +1,7 @@
 #include "BrenmoorScreenTest.hpp"
 
 #include "kartova/elements/base/ReportFeedbackView.hpp"
+#include "kartova/keys/TextKeysShared.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
@@ -123,7 +124,8 @@ TEST_F(ReportFeedbackViewTest, ThePlaceholderMakesWayForTheShoppersTextAndComesB
     auto* toolbar = dynamic_cast<ui::Toolbar*>(text.inputAccessoryView().get());
     ASSERT_TRUE(toolbar);
     ASSERT_EQ(toolbar->items().size(), 1u);
-    EXPECT_EQ(toolbar->items()[0]->title(), "Done");
+    EXPECT_EQ(toolbar->items()[0]->title(),
+              ResourceManager::shared().LocalizedStringBy(keys::text::General::Alerts::doneButtonTitle));
     toolbar->items()[0]->perform();
     settle();
     EXPECT_FALSE(ui::Keyboard::shared().isVisible());
@@ -146,9 +148,9 @@ TEST_F(ReportFeedbackViewTest, SubmitHandsTheTextAndConsentToTheOwner) {
         sent = std::move(text);
         consent = confirm;
     };
+    touch().tap(checkbox(*form));
     form->textView().becomeFirstResponder();
     keyboard().type("The app is great");
-    touch().tap(checkbox(*form));
     form->submit();
     EXPECT_EQ(sent, "The app is great");
     EXPECT_EQ(consent, false);

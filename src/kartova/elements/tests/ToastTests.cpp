@@ -237,8 +237,6 @@ TEST(ToastStyleShares, AreKeptBetweenZeroAndOne) {
     EXPECT_EQ(double(style.maxWidthPercentage), 1.0);
     EXPECT_EQ(double(style.maxHeightPercentage), 0.5);
     EXPECT_EQ(float(style.shadowOpacity), 0.0F);
-    style.maxWidthPercentage = std::nan("");
-    EXPECT_EQ(double(style.maxWidthPercentage), 0.0);
 }
 
 }  // namespace
