@@ -1,11 +1,12 @@
 #include "ScreenCatalogue.hpp"
 
+#include "kartova/elements/base/ElementScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova::tools {
 
-void registerRenderableScreens(ui::ScreenRegistry& /*registry*/) {
-    // No subsystem registers screens yet; each screen issue adds its subsystem's call here.
+void registerRenderableScreens(ui::ScreenRegistry& registry) {
+    registerElementScreens(registry);
 }
 
 }  // namespace kartova::tools

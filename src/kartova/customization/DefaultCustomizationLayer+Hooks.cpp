@@ -7,6 +7,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorHooks.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
+#include "kartova/elements/base/DefaultPreloaderView.hpp"
 #include "kartova/elements/extensions/LocalizationManager.hpp"
 #include "kartova/elements/extensions/WindowExtensions.hpp"
 #include "kartova/entry/DefaultURLParsingService.hpp"
@@ -23,7 +24,6 @@
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ActivityViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
-#include "ui/controls/ActivityIndicatorView.hpp"
 
 #include <vector>
 
@@ -171,9 +171,7 @@ bool DefaultCustomizationLayer::checkReversedNavigationBarItems() {
 }
 
 std::shared_ptr<ui::View> DefaultCustomizationLayer::createPreloaderView() {
-    auto view = std::make_shared<ui::ActivityIndicatorView>();
-    view->startAnimating();
-    return view;
+    return std::make_shared<DefaultPreloaderView>();
 }
 
 std::shared_ptr<ui::ViewController> DefaultCustomizationLayer::customViewControllerForAnonymousToRegister() {

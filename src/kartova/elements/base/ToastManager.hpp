@@ -7,10 +7,15 @@ namespace kartova {
 /// Where on its superview a toast appears.
 enum class ToastPosition { top, center, bottom };
 
-/// The settings toasts are shown with when the caller gives none of its own.
+/// The settings toasts are shown with when the caller gives none of its own. The shared
+/// instance's style sets the fades, the edge padding of the positions and the whole activity
+/// toast; a toast's own style only its box.
 class ToastManager {
 public:
     virtual ~ToastManager() = default;
+
+    /// The process-wide instance, made on first use (fresh again after a shared-instance reset).
+    static ToastManager& shared();
 
     ToastStyle style;
     bool isTapToDismissEnabled = true;

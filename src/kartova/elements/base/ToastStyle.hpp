@@ -7,6 +7,26 @@
 
 namespace kartova {
 
+/// A share kept in 0...1: a value above 1 stores 1, one not above 0 (or not a number) stores 0.
+template <typename T>
+class UnitShare {
+public:
+    constexpr UnitShare(T value = 0) : value_(clamp(value)) {}  // NOLINT(google-explicit-constructor)
+    constexpr UnitShare& operator=(T value) {
+        value_ = clamp(value);
+        return *this;
+    }
+    constexpr operator T() const { return value_; }  // NOLINT(google-explicit-constructor)
+    friend constexpr bool operator==(const UnitShare&, const UnitShare&) = default;
+
+private:
+    static constexpr T clamp(T value) {
+        const T capped = value < T(1) ? value : T(1);
+        return capped > T(0) ? capped : T(0);
+    }
+    T value_;
+};
+
 /// How a toast looks: colours, sizes, fonts and shadow of the message card and of the activity
 /// toast. A value: each toast keeps its own copy.
 struct ToastStyle {
@@ -14,8 +34,8 @@ struct ToastStyle {
     ui::Color titleColor = ui::Color::white();
     ui::Color messageColor = ui::Color::white();
     /// Of the superview's width and height.
-    ui::Float maxWidthPercentage = 0.8;
-    ui::Float maxHeightPercentage = 0.8;
+    UnitShare<ui::Float> maxWidthPercentage = 0.8;
+    UnitShare<ui::Float> maxHeightPercentage = 0.8;
     ui::Float horizontalPadding = 10;
     ui::Float verticalPadding = 10;
     ui::Float cornerRadius = 10;
@@ -28,7 +48,7 @@ struct ToastStyle {
     int messageNumberOfLines = 0;
     bool displayShadow = false;
     ui::Color shadowColor = ui::Color::black();
-    float shadowOpacity = 0.8F;
+    UnitShare<float> shadowOpacity = 0.8F;
     ui::Float shadowRadius = 6;
     ui::Size shadowOffset{4, 4};
     ui::Size imageSize{80, 80};

@@ -1,0 +1,99 @@
+#include "BrenmoorScreenTest.hpp"
+
+#include "kartova/elements/base/CheckMarkView.hpp"
+#include "kartova/elements/base/DefaultPreloaderView.hpp"
+#include "kartova/elements/base/ElementScreens.hpp"
+#include "kartova/elements/base/ReportFeedbackView.hpp"
+#include "kartova/elements/base/Toast.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/images/Image.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kartova {
+namespace {
+
+class ElementsSceneTest : public test::BrenmoorScreenTest {};
+
+// Count of pixels of `image` close to `color` inside `rect` (points).
+int pixelsLike(const ui::Image& image, const ui::Rect& rect, const ui::Color& color, double scale) {
+    int count = 0;
+    for (int y = int(rect.minY() * scale); y < int(rect.maxY() * scale); ++y) {
+        for (int x = int(rect.minX() * scale); x < int(rect.maxX() * scale); ++x) {
+            const ui::Color pixel = image.pixel(x, y);
+            if (std::abs(pixel.red - color.red) < 0.05 && std::abs(pixel.green - color.green) < 0.05 &&
+                std::abs(pixel.blue - color.blue) < 0.05)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(ElementsSceneTest, AToastACheckMarkThePreloaderAndLoadingButtonsDrawnTogether) {
+    auto host = std::make_shared<ui::View>(window().bounds());
+    host->setBackgroundColor(ui::Color::white());
+    window().addSubview(host);
+
+    auto mark = std::make_shared<CheckMarkView>(ui::Rect{40, 80, 44, 44});
+    mark->lineWidth = 3;
+    host->addSubview(mark);
+    mark->set(CheckMarkState::success, false);
+    auto warning = std::make_shared<CheckMarkView>(ui::Rect{110, 80, 44, 44});
+    warning->lineWidth = 3;
+    host->addSubview(warning);
+    warning->set(CheckMarkState::warning, false);
+
+    auto preloader = std::make_shared<DefaultPreloaderView>(ui::Rect{40, 150, 295, 120});
+    host->addSubview(preloader);
+
+    auto pay = std::make_shared<LoadingButton>(ui::Rect{40, 300, 295, 48});
+    pay->setBackgroundColor(ui::Color::rgb255(0x0b, 0x6e, 0x4f));
+    pay->layer().setCornerRadius(8);
+    pay->setTitle("Pay now");
+    host->addSubview(pay);
+    auto busy = std::make_shared<LoadingButton>(ui::Rect{40, 370, 295, 48});
+    busy->setBackgroundColor(ui::Color::rgb255(0x0b, 0x6e, 0x4f));
+    busy->layer().setCornerRadius(8);
+    busy->setTitle("Sending");
+    host->addSubview(busy);
+    busy->dotsStartAnimation();
+    auto done = std::make_shared<LoadingButton>(ui::Rect{40, 440, 295, 48});
+    done->setBackgroundColor(ui::Color::rgb255(0x0b, 0x6e, 0x4f));
+    done->layer().setCornerRadius(8);
+    done->setTitle("Saved");
+    host->addSubview(done);
+    done->checkMarkView()->setTintColor(ui::Color::white());
+    done->showCheckMark(CheckMarkState::success, false, true);
+
+    Toast::makeToast(*host, std::string("Added to your basket"), 10, ToastPosition::bottom, std::string("Basket"),
+                     nullptr, ToastManager::shared().style, nullptr);
+    settle(0.6);
+    const auto picture = png("elements-widgets");
+    ASSERT_FALSE(picture.empty());
+
+    const auto image = snapshot();
+    const double scale = device().scale;
+    EXPECT_GT(pixelsLike(*image, mark->frame(), mark->tintColor(), scale), 20) << "the tick is drawn";
+    EXPECT_GT(pixelsLike(*image, warning->frame(), warning->tintColor(), scale), 20) << "the exclamation mark is drawn";
+    EXPECT_GT(pixelsLike(*image, preloader->frame(), preloader->dotsView()->color, scale), 50) << "the dots are drawn";
+    EXPECT_GT(pixelsLike(*image, done->frame(), ui::Color::white(), scale), 20) << "the button's tick is drawn";
+    const auto toast = Toast::activeToasts(*host).at(0);
+    EXPECT_GT(pixelsLike(*image, toast->frame(), ui::Color::white(), scale), 50) << "the toast's text is drawn";
+}
+
+TEST_F(ElementsSceneTest, TheFeedbackFormIsRegisteredToBeShownOnItsOwn) {
+    registerElementScreens(ui::ScreenRegistry::shared());
+    auto screen = showRegistered("Elements/ReportFeedbackView");
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(dynamic_cast<ReportFeedbackView*>(&screen->view()));
+    find("ReportFeedbackView_textView");
+    png("report-feedback");
+}
+
+}  // namespace
+}  // namespace kartova
