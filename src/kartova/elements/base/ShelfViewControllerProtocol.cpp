@@ -20,7 +20,7 @@ ui::Rect ShelfViewControllerProtocol::rightSideFrame(bool reversed) {
     return reversed ? ui::Rect{6, 0, 110, 44} : ui::Rect{10, 4, 100, 36};
 }
 
-bool ShelfViewControllerProtocol::checkReversedNavigationBarItems() {
+bool ShelfViewControllerProtocol::checkReversedNavigationBarItems() const {
     const auto layer = CustomizationLayer::current();
     return layer && layer->checkReversedNavigationBarItems();
 }

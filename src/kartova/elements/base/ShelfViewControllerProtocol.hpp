@@ -27,8 +27,8 @@ public:
     /// The bar's left and right item areas, as reversed or normal items place them.
     static ui::Rect leftSideFrame(bool reversed);
     static ui::Rect rightSideFrame(bool reversed);
-    /// Whether the active customization layer puts the logo on the left.
-    static bool checkReversedNavigationBarItems();
+    /// Whether the logo goes on the left; by default the active customization layer's answer.
+    virtual bool checkReversedNavigationBarItems() const;
 };
 
 }  // namespace kartova

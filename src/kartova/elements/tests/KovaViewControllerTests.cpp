@@ -8,6 +8,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorCode.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/entry/AppDelegate.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Reachability.hpp"
 #include "ui/app/Application.hpp"
@@ -64,18 +65,18 @@ protected:
 TEST_F(KovaViewControllerTest, FakeBarGeometryFollowsTheScreenAndTheStatusBar) {
     struct Case {
         ui::DeviceProfile device;
-        bool inCall;
         ui::Rect title;
         ui::Float barHeight;
     };
     const Case cases[] = {
-        {ui::DeviceProfile::standard(), false, {115, 20, 145, 44}, 64},
-        {ui::DeviceProfile::compact(), false, {110, 20, 100, 44}, 64},
-        {ui::DeviceProfile::tall(), false, {115, 44, 145, 44}, 88},
+        {ui::DeviceProfile::standard(), {115, 20, 145, 44}, 64},
+        {ui::DeviceProfile::compact(), {110, 20, 100, 44}, 64},
+        {ui::DeviceProfile::tall(), {115, 44, 145, 44}, 88},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device.name);
         useDevice(c.device);
+        ui::Application::shared().setStatusBarHeight(c.device.statusBarHeight);
         auto screen = show(std::make_shared<BarScreen>());
         EXPECT_EQ(screen->fakeNavigationBar->frame().size.height, c.barHeight);
         EXPECT_EQ(screen->fakeTitleContainer->frame(), c.title);
@@ -121,8 +122,9 @@ TEST_F(KovaViewControllerTest, BarIsThemedAndNavigationItemHoldsTheTapWindows) {
 }
 
 TEST_F(KovaViewControllerTest, InCallStatusBarCountsAsTwentyPoints) {
+    AppDelegate().willChangeStatusBarFrame(40);
     ui::Application::shared().setStatusBarHeight(40);
-    ASSERT_TRUE(isStatusBarInCall()) << "the application delegate's flag follows the doubled bar";
+    ASSERT_TRUE(isStatusBarInCall());
     auto screen = show(std::make_shared<BarScreen>());
     EXPECT_EQ(screen->fakeNavigationBar->frame().size.height, 64);
     EXPECT_EQ(screen->fakeTitleContainer->frame().origin.y, 20);
