@@ -130,8 +130,8 @@ void BottomBar::safeAreaInsetsDidChange() {
 void BottomBar::updateFillerHeight() {
     if (!bottomViewHeight) return;
     // The filler covers the home indicator's area: the screen's bottom safe area, whatever the
-    // device (before the bar is on screen, the main screen's).
-    const auto inset = window() ? safeAreaInsets().bottom : ui::Screen::main().profile().safeAreaInsets.bottom;
+    // device.
+    const auto inset = ui::Screen::main().profile().safeAreaInsets.bottom;
     bottomViewHeight->setConstant(inset);
     auto frame = this->frame();
     frame.size.height = kButtonsHeight + inset;

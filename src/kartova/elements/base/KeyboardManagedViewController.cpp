@@ -100,9 +100,11 @@ void KeyboardManagedViewController::textFieldDidBeginEditing(const foundation::N
 }
 
 void KeyboardManagedViewController::textFieldDidEndEditing(const foundation::Notification& notification) {
-    // Another screen's field ending says nothing about this one's.
-    if (!ownField(notification.object())) return;
-    if (auto field = activeField_.lock()) field->layoutIfNeeded();
+    // Only the active field's own end counts: not another screen's, nor the previous field's
+    // end arriving after the next one began.
+    const auto field = ownField(notification.object());
+    if (!field || field != activeField_.lock()) return;
+    field->layoutIfNeeded();
     activeField_.reset();
 }
 

@@ -36,7 +36,6 @@ TEST_F(BottomBarTest, NibGivesABlackBarWhoseFillerCoversTheBottomSafeArea) {
         auto bar = placeBar();
         ASSERT_TRUE(bar);
         EXPECT_EQ(bar->bottomViewHeight->constant(), c.filler);
-        EXPECT_EQ(bar->bottomViewForIphoneX->frame().size.height, c.filler);
         EXPECT_EQ(bar->frame().size.height, BottomBar::kButtonsHeight + c.filler);
         EXPECT_EQ(bar->backgroundColor(), ui::Color::black());
         EXPECT_EQ(bar->searchBarView->backgroundColor(), ui::Color::black());

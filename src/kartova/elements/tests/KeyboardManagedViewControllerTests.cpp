@@ -3,6 +3,7 @@
 #include "foundation/NotificationCenter.hpp"
 #include "support/ScreenTest.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/text/Keyboard.hpp"
 #include "ui/text/TextField.hpp"
 
@@ -104,18 +105,22 @@ TEST_F(KeyboardManagedTest, OnlyItsOwnFieldsCount) {
     settle();
     ASSERT_EQ(screen->offset, -97);
 
-    // A field of another view (another screen's form) begins, changes and ends editing.
+    // A field of another screen's form begins, changes and ends editing meanwhile.
     auto elsewhere = ui::View::make<ui::TextField>(ui::Rect{0, 640, 100, 20});
-    window().addSubview(elsewhere);
-    elsewhere->becomeFirstResponder();
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    center.post(ui::TextField::textDidBeginEditingNotification, elsewhere.get());
+    center.post(ui::TextField::textDidChangeNotification, elsewhere.get());
     settle();
     EXPECT_EQ(screen->activeField(), screen->fields[3]) << "not taken over by someone else's field";
     EXPECT_EQ(screen->offset, -97);
-    keyboard().type("x");
-    elsewhere->resignFirstResponder();
-    screen->fields[3]->becomeFirstResponder();
-    settle();
+    center.post(ui::TextField::textDidEndEditingNotification, elsewhere.get());
     EXPECT_EQ(screen->activeField(), screen->fields[3]);
+
+    // Its own next field: the previous one's end does not clear the new one.
+    screen->fields[4]->becomeFirstResponder();
+    settle();
+    EXPECT_EQ(screen->activeField(), screen->fields[4]);
+    EXPECT_EQ(screen->offset, -197);
 }
 
 TEST_F(KeyboardManagedTest, StickToViewWinsOverTheEditedField) {
@@ -165,7 +170,7 @@ TEST_F(KeyboardManagedTest, TargetEqualToTheCurrentOffsetOnceRoundedStartsNoAnim
 }
 
 TEST_F(KeyboardManagedTest, BaseControllerKeepsTheBookkeepingButMovesNothing) {
-    auto screen = show(std::make_shared<KeyboardManagedViewController>());
+    auto screen = show(std::make_shared<KeyboardManagedViewController>(), Container::navigation);
     auto field = ui::View::make<ui::TextField>(ui::Rect{0, 600, 100, 30});
     screen->view().addSubview(field);
     field->becomeFirstResponder();
@@ -177,7 +182,9 @@ TEST_F(KeyboardManagedTest, BaseControllerKeepsTheBookkeepingButMovesNothing) {
     // Gone from screen: it no longer listens.
     field->resignFirstResponder();
     settle();
-    show(std::make_shared<KeyboardManagedViewController>());
+    EXPECT_FALSE(screen->activeField());
+    navigation()->pushViewController(std::make_shared<ui::ViewController>(), false);
+    settle();
     foundation::NotificationCenter::defaultCenter().post(ui::TextField::textDidBeginEditingNotification, field.get());
     EXPECT_FALSE(screen->activeField());
 }

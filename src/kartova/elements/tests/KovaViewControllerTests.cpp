@@ -357,11 +357,12 @@ TEST_F(KovaViewControllerTest, StatusBarStyleComesFromTheThemeAndIsKeptFromTheFi
 }
 
 TEST_F(KovaViewControllerTest, IsABaseScreenAndHearsNothingOnceGone) {
-    auto screen = show(std::make_shared<BarScreen>());
+    auto screen = show(std::make_shared<BarScreen>(), Container::navigation);
     EXPECT_TRUE(dynamic_cast<BaseScreen*>(screen.get()));
     screen->setShouldRecieveMaintenanceModeNotifications(true);
     setFlags(true, false);
-    show(std::make_shared<KovaViewController>());
+    navigation()->pushViewController(std::make_shared<KovaViewController>(), false);
+    settle();
     postMaintenance();
     settle();
     EXPECT_FALSE(screen->maintenanceModeView) << "observers end when the screen disappears";

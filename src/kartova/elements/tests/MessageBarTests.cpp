@@ -9,6 +9,7 @@
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/StartUpWiring.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/app/Application.hpp"
 #include "ui/text/Label.hpp"
 
 #include <cmath>
@@ -80,6 +81,7 @@ TEST_F(MessageBarTest, FailedFirstLoadShowsTheBarAndItsTapRetriesUntilTheLoadSuc
 
 TEST_F(MessageBarTest, BarSpansTheTopWithItsLabelInsetBelowTheStatusBar) {
     useDevice(ui::DeviceProfile::tall());
+    ui::Application::shared().setStatusBarHeight(44);
     show(std::make_shared<ui::ViewController>());
     int taps = 0;
     MessageBar::showSplashScreenErrorMessage([&] { ++taps; });
