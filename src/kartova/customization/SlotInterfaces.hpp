@@ -7,6 +7,8 @@
 #include "foundation/Json.hpp"
 #include "kartova/api/KovaError.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
+#include "ui/core/Color.hpp"
+#include "ui/core/Font.hpp"
 
 #include <functional>
 #include <memory>
@@ -86,10 +88,18 @@ public:
     virtual ~MandatoryUpdateCustomizationLayerProtocol() = default;
 };
 
-/// The splash screen's content.
+/// The splash screen's content: what the start-up error bar shows. The base answers are the
+/// generic ones ("Occurred an error", white on dark red, no image, the label's own font).
 class SplashCustomizationLayer {
 public:
     virtual ~SplashCustomizationLayer() = default;
+    virtual std::string textForErrorMessage() const;
+    virtual std::shared_ptr<const ui::Image> imageForErrorMessage() const;
+    /// Pixels per point of that image.
+    virtual double imageScalingForErrorMessage() const;
+    virtual std::optional<ui::Font> fontForErrorMessage() const;
+    virtual std::optional<ui::Color> fontColorForErrorMessage() const;
+    virtual std::optional<ui::Color> backgroundColorForErrorMessage() const;
 };
 
 /// The launch flow's screens and states (the start-up subsystem fills it).

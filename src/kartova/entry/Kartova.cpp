@@ -11,6 +11,7 @@
 #include "kartova/api/AppConfigAPILayerProtocol.hpp"
 #include "kartova/api/LocaleHeadersAdapter.hpp"
 #include "kartova/api/SessionManagerAPILayerProtocol.hpp"
+#include "kartova/basket/MessageBar.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/entry/ApplicationObservers.hpp"
@@ -233,6 +234,7 @@ void Kartova::loadPlatfromForFirstLaunch() {
     const auto api = CustomizationLayer::current()->apiCustomizationLayer();
     const auto config = api ? api->appConfigAPILayer() : nullptr;
     if (!config) return;
+    MessageBar::hide();
     const auto failed = [] {
         SplashErrorPresenter presenter;
         {
@@ -248,6 +250,7 @@ void Kartova::loadPlatfromForFirstLaunch() {
         .start(rx::Observer<bool, KovaError>({
             .failed = [failed](const KovaError&) { failed(); },
             .completed = [] {
+                MessageBar::restyle();
                 // The configuration just saved is read fresh.
                 Manager::precachedData().removeAll();
                 loadRemoteResources();

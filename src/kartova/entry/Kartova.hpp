@@ -38,8 +38,8 @@ public:
 
     static bool debugPrintEnabled();
 
-    /// The splash error bar (shown by the message bar of the shared-basket screens); until one is
-    /// installed a failed first-launch load is only logged. `retry` reloads.
+    /// Shows the splash error bar after a failed first-launch load (start-up installs the message
+    /// bar's); without one the failure is only logged. `retry` reloads.
     using SplashErrorPresenter = std::function<void(std::function<void()> retry)>;
     static void setSplashErrorPresenter(SplashErrorPresenter presenter);
     /// Loads the home page's data once the configuration is in (the home page installs it).

@@ -4,6 +4,7 @@
 #include "kartova/analytics/AnalyticsRouting.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AppConfigAPILayerProtocol.hpp"
+#include "kartova/basket/MessageBar.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/config/ServerErrorHooks.hpp"
@@ -11,6 +12,7 @@
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/BaseScreen.hpp"
+#include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
 #include "kartova/entry/ManagerCore.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -99,6 +101,8 @@ void installStartUpHooks() {
     ServerErrorHooks::setConfigurationReloader(reloadConfiguration);
     ServerErrorHooks::setPushTokenProvider([] { return Manager::pushToken(); });
     ServerErrorHooks::setCurrentUserIdProvider(currentUserId);
+    Kartova::setSplashErrorPresenter(
+        [](std::function<void()> retry) { MessageBar::showSplashScreenErrorMessage(std::move(retry)); });
 
     PlatformHooks::setAnalyticConfigHandler(AnalyticsRouting::handleAnalyticConfigData);
     PlatformHooks::setImageDownloader(downloadImage);

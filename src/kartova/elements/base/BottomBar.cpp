@@ -1,0 +1,164 @@
+#include "kartova/elements/base/BottomBar.hpp"
+
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/gestures/GestureRecognizer.hpp"
+#include "ui/layout/LayoutAnchor.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
+#include "ui/layout/StackView.hpp"
+#include "ui/views/Outlets.hpp"
+
+#include <any>
+
+namespace kartova {
+namespace {
+
+// The bar as its nib lays it out: a column of the button row and the filler, with the search
+// container over the button row (shown by the owner in its search state).
+std::shared_ptr<ui::View> buildBottomBar(std::any& /*owner*/) {
+    const auto width = ui::Screen::main().bounds().size.width;
+    auto bar = ui::View::make<BottomBar>(ui::Rect{0, 0, width, BottomBar::kButtonsHeight});
+
+    auto button = [](const char* name) {
+        auto made = ui::View::make<ui::Button>();
+        made->setAccessibilityLabel(name);
+        return made;
+    };
+    bar->catButton = button("categories");
+    bar->basketButton = button("basket");
+    bar->flashButton = button("flash");
+    bar->filterButton = button("filter");
+    bar->sortButton = button("sort");
+    bar->starButton = button("star");
+    bar->microPhoneButton = button("microphone");
+    bar->homeButton = button("home");
+    bar->magnifierGlassButton = button("search");
+    bar->arrowDown = button("arrow down");
+    bar->backButton = button("back");
+
+    bar->buttonsStackView = ui::View::make<ui::StackView>();
+    bar->buttonsStackView->setAxis(ui::LayoutConstraintAxis::horizontal);
+    bar->buttonsStackView->setDistribution(ui::StackViewDistribution::fillEqually);
+    for (const auto& b : {bar->backButton, bar->homeButton, bar->catButton, bar->magnifierGlassButton, bar->microPhoneButton,
+                          bar->basketButton, bar->flashButton, bar->starButton, bar->filterButton, bar->sortButton,
+                          bar->arrowDown}) {
+        bar->buttonsStackView->addArrangedSubview(b);
+    }
+    bar->searchBarView = ui::View::make<ui::View>();
+    bar->searchBarView->setHidden(true);
+
+    bar->bottomBarStackView = ui::View::make<ui::StackView>();
+    bar->bottomBarStackView->setAxis(ui::LayoutConstraintAxis::horizontal);
+    bar->bottomBarStackView->addArrangedSubview(bar->buttonsStackView);
+    bar->bottomBarStackView->heightAnchor().constraintEqualToConstant(BottomBar::kButtonsHeight)->setActive(true);
+
+    bar->bottomViewForIphoneX = ui::View::make<ui::View>();
+    bar->bottomViewHeight = bar->bottomViewForIphoneX->heightAnchor().constraintEqualToConstant(0);
+    bar->bottomViewHeight->setActive(true);
+
+    bar->stackView = ui::View::make<ui::StackView>();
+    bar->stackView->setAxis(ui::LayoutConstraintAxis::vertical);
+    bar->stackView->addArrangedSubview(bar->bottomBarStackView);
+    bar->stackView->addArrangedSubview(bar->bottomViewForIphoneX);
+    bar->addSubview(bar->stackView);
+    bar->addSubview(bar->searchBarView);
+    ui::LayoutConstraint::activate({
+        bar->stackView->leadingAnchor().constraintEqualTo(bar->leadingAnchor()),
+        bar->stackView->trailingAnchor().constraintEqualTo(bar->trailingAnchor()),
+        bar->stackView->topAnchor().constraintEqualTo(bar->topAnchor()),
+        bar->stackView->bottomAnchor().constraintEqualTo(bar->bottomAnchor()),
+        bar->searchBarView->leadingAnchor().constraintEqualTo(bar->bottomBarStackView->leadingAnchor()),
+        bar->searchBarView->trailingAnchor().constraintEqualTo(bar->bottomBarStackView->trailingAnchor()),
+        bar->searchBarView->topAnchor().constraintEqualTo(bar->bottomBarStackView->topAnchor()),
+        bar->searchBarView->bottomAnchor().constraintEqualTo(bar->bottomBarStackView->bottomAnchor()),
+    });
+
+    auto& outlets = ui::outletsOf(*bar);
+    const char* owner = "BottomBar";
+    outlets.add(owner, "searchBarView", bar->searchBarView);
+    outlets.add(owner, "catButton", bar->catButton);
+    outlets.add(owner, "basketButton", bar->basketButton);
+    outlets.add(owner, "flashButton", bar->flashButton);
+    outlets.add(owner, "filterButton", bar->filterButton);
+    outlets.add(owner, "sortButton", bar->sortButton);
+    outlets.add(owner, "starButton", bar->starButton);
+    outlets.add(owner, "microPhoneButton", bar->microPhoneButton);
+    outlets.add(owner, "homeButton", bar->homeButton);
+    outlets.add(owner, "magnifierGlassButton", bar->magnifierGlassButton);
+    outlets.add(owner, "arrowDown", bar->arrowDown);
+    outlets.add(owner, "backButton", bar->backButton);
+    outlets.add(owner, "bottomViewForIphoneX", bar->bottomViewForIphoneX);
+    return bar;
+}
+
+}  // namespace
+
+BottomBar::BottomBar() : BottomBar(ui::Rect{}) {}
+
+BottomBar::BottomBar(const ui::Rect& frame) : ui::View(frame) {}
+
+void BottomBar::registerNib(ui::ScreenRegistry& registry) {
+    if (!registry.hasNib(kNibName)) registry.registerNib(kNibName, buildBottomBar);
+}
+
+std::shared_ptr<BottomBar> BottomBar::initXib(ui::ScreenRegistry& registry) {
+    if (!registry.hasNib(kNibName)) return nullptr;
+    return registry.loadNib<BottomBar>(kNibName);
+}
+
+std::shared_ptr<BottomBar> BottomBar::initXib() {
+    auto& registry = ui::ScreenRegistry::shared();
+    registerNib(registry);
+    return initXib(registry);
+}
+
+void BottomBar::awakeFromNib() {
+    ui::View::awakeFromNib();
+    setBackgroundColor(ui::Color::black());
+    if (searchBarView) searchBarView->setBackgroundColor(ui::Color::black());
+    if (bottomViewForIphoneX) bottomViewForIphoneX->setBackgroundColor(ui::Color::black());
+    updateFillerHeight();
+    ui::setAccessibilityIdentifiers(*this);
+}
+
+void BottomBar::safeAreaInsetsDidChange() {
+    ui::View::safeAreaInsetsDidChange();
+    updateFillerHeight();
+}
+
+void BottomBar::updateFillerHeight() {
+    if (!bottomViewHeight) return;
+    // The filler covers the home indicator's area: the screen's bottom safe area, whatever the
+    // device.
+    const auto inset = ui::Screen::main().profile().safeAreaInsets.bottom;
+    bottomViewHeight->setConstant(inset);
+    auto frame = this->frame();
+    frame.size.height = kButtonsHeight + inset;
+    setFrame(frame);
+}
+
+void BottomBar::fade(const std::shared_ptr<ui::Button>& button, bool hide) {
+    if (!button) return;
+    std::weak_ptr<ui::View> weakSelf = weak_from_this();
+    ui::View::animate(
+        kFadeSeconds, [button, hide] { button->setAlpha(hide ? 0 : 1); },
+        [weakSelf](bool) {
+            ui::View::animate(kFadeSeconds, [weakSelf] {
+                if (auto self = weakSelf.lock()) self->layoutIfNeeded();
+            });
+        });
+}
+
+void BottomBar::hideShowSortButton(bool isHide) { fade(sortButton, isHide); }
+void BottomBar::hideShowCategoriesButton(bool isHide) { fade(catButton, isHide); }
+void BottomBar::hideShowStarButton(bool isHide) { fade(starButton, isHide); }
+void BottomBar::hideShowFilterButton(bool isHide) { fade(filterButton, isHide); }
+void BottomBar::hideShowBasketButton(bool isHide) { fade(basketButton, isHide); }
+void BottomBar::hideShowFlashButton(bool isHide) { fade(flashButton, isHide); }
+void BottomBar::hideShowMicroPhoneButton(bool isHide) { fade(microPhoneButton, isHide); }
+void BottomBar::hideShowMignifierGlassButton(bool isHidden) { fade(magnifierGlassButton, isHidden); }
+void BottomBar::hideShowHomeButton(bool isHidden) { fade(homeButton, isHidden); }
+void BottomBar::hideShowArrowDownButton(bool isHidden) { fade(arrowDown, isHidden); }
+
+}  // namespace kartova

@@ -1,0 +1,27 @@
+#include "kartova/elements/base/KovaNavigationController.hpp"
+
+namespace kartova {
+
+KovaNavigationController::KovaNavigationController(std::shared_ptr<ui::ViewController> root)
+    : ui::NavigationController(std::move(root)) {}
+
+void KovaNavigationController::pushWithDirection(ui::ViewController& source,
+                                                 std::shared_ptr<ui::ViewController> destination,
+                                                 AnimationDirection direction) {
+    auto* navigation = source.navigationController();
+    if (!navigation) return;
+    if (auto* kova = dynamic_cast<KovaNavigationController*>(navigation)) kova->setAnimate(direction);
+    navigation->pushViewController(std::move(destination), true);
+}
+
+const char* toString(KovaNavigationController::AnimationDirection direction) {
+    switch (direction) {
+        case KovaNavigationController::AnimationDirection::fromRight: return "fromRight";
+        case KovaNavigationController::AnimationDirection::fromLeft: return "fromLeft";
+        case KovaNavigationController::AnimationDirection::fromBottom: return "fromBottom";
+        case KovaNavigationController::AnimationDirection::fromTop: return "fromTop";
+    }
+    return "fromLeft";
+}
+
+}  // namespace kartova
