@@ -118,13 +118,7 @@ void LocationManager::setDelegate(std::weak_ptr<LocationManagerDelegate> delegat
     delegate_ = std::move(delegate);
     if (reportedCreation_ || delegate_.expired()) return;
     reportedCreation_ = true;
-    {
-        // Only managers with a delegate hear from the device, so managers made on other
-        // threads to read the last fix are never touched from the main queue.
-        auto& d = device();
-        std::lock_guard lock(d.mutex);
-        d.managers.push_back(token_);
-    }
+    registerWithDevice();
     // The status at creation, read when the report runs: a change meanwhile is reported once.
     dispatch::DispatchQueue::main().async([weak = std::weak_ptr(token_)] {
         const auto token = weak.lock();
@@ -132,13 +126,30 @@ void LocationManager::setDelegate(std::weak_ptr<LocationManagerDelegate> delegat
     });
 }
 
+void LocationManager::registerWithDevice() {
+    // Only managers with a delegate hear from the device, so managers made on other threads to
+    // read the last fix are never touched from the main queue.
+    auto& d = device();
+    std::lock_guard lock(d.mutex);
+    if (std::none_of(d.managers.begin(), d.managers.end(), [&](const auto& w) { return w.lock() == token_; })) {
+        d.managers.push_back(token_);
+    }
+}
+
 void LocationManager::notifyAuthorization(AuthorizationStatus status) {
     if (const auto d = delegate()) d->locationManagerDidChangeAuthorization(*this, status);
 }
 
 void LocationManager::notifyLocations(const std::vector<Location>& locations) {
-    if (!updating_) return;
+    if (!updating_ && !requested_) return;
+    requested_ = false;
     if (const auto d = delegate()) d->locationManagerDidUpdateLocations(*this, locations);
+}
+
+void LocationManager::notifyFailure(LocationError error) {
+    if (!updating_ && !requested_) return;
+    requested_ = false;
+    if (const auto d = delegate()) d->locationManagerDidFailWithError(*this, error);
 }
 
 void LocationManager::requestWhenInUseAuthorization() {
@@ -150,7 +161,37 @@ void LocationManager::requestWhenInUseAuthorization() {
 }
 
 void LocationManager::startUpdatingLocation() { updating_ = true; }
-void LocationManager::stopUpdatingLocation() { updating_ = false; }
+
+void LocationManager::stopUpdatingLocation() {
+    updating_ = false;
+    requested_ = false;
+}
+
+void LocationManager::requestLocation() {
+    requested_ = true;
+    registerWithDevice();
+    const auto known = location();
+    if (!known) return;
+    dispatch::DispatchQueue::main().async([weak = std::weak_ptr(token_), fix = *known] {
+        const auto token = weak.lock();
+        if (token && token->owner) token->owner->notifyLocations({fix});
+    });
+}
+
+void LocationManager::failLocation(LocationError error) {
+    std::vector<std::shared_ptr<Token>> live;
+    {
+        auto& d = device();
+        std::lock_guard lock(d.mutex);
+        live = liveManagers(d);
+    }
+    for (auto& token : live) {
+        dispatch::DispatchQueue::main().async([weak = std::weak_ptr(token), error] {
+            const auto token = weak.lock();
+            if (token && token->owner) token->owner->notifyFailure(error);
+        });
+    }
+}
 
 int LocationManager::authorizationRequestCount() {
     auto& d = device();

@@ -37,6 +37,9 @@ inline constexpr double kLocationAccuracyHundredMeters = 100;
 
 class LocationManager;
 
+/// Why a location could not be given.
+enum class LocationError { locationUnknown, denied, network };
+
 /// Told on the main queue about the manager's authorization and the positions it receives.
 class LocationManagerDelegate {
 public:
@@ -44,8 +47,9 @@ public:
     /// Once for the status at the manager's creation (after the current main-queue turn), then
     /// at every change of the status.
     virtual void locationManagerDidChangeAuthorization(LocationManager& /*manager*/, AuthorizationStatus /*status*/) {}
-    /// New positions, oldest first; only while the manager is updating.
+    /// New positions, oldest first; while the manager is updating, or once for a requestLocation.
     virtual void locationManagerDidUpdateLocations(LocationManager& /*manager*/, const std::vector<Location>& /*locations*/) {}
+    virtual void locationManagerDidFailWithError(LocationManager& /*manager*/, LocationError /*error*/) {}
 };
 
 /// Reads the device's location services. Every manager sees the same device: the last known
@@ -86,8 +90,11 @@ public:
     void requestWhenInUseAuthorization();
 
     void startUpdatingLocation();
+    /// Also ends a pending requestLocation.
     void stopUpdatingLocation();
     bool isUpdatingLocation() const { return updating_; }
+    /// One position: the known one after the current main-queue turn, or else the next one fed.
+    void requestLocation();
 
     // The scripted device.
 
@@ -99,6 +106,9 @@ public:
     /// The device reports `locations` (oldest first): the last one becomes the known location,
     /// and every updating manager's delegate hears the list on the main queue.
     static void feedLocations(std::vector<Location> locations);
+    /// The device cannot tell where it is: updating managers and pending requests hear `error`;
+    /// a pending request ends.
+    static void failLocation(LocationError error);
 
     /// How the device reaches live managers (internal).
     struct Token;
@@ -108,10 +118,13 @@ private:
     std::weak_ptr<LocationManagerDelegate> delegate_;
     double desiredAccuracy_ = kLocationAccuracyHundredMeters;
     bool updating_ = false;
+    bool requested_ = false;
     bool reportedCreation_ = false;
 
+    void registerWithDevice();
     void notifyAuthorization(AuthorizationStatus status);
     void notifyLocations(const std::vector<Location>& locations);
+    void notifyFailure(LocationError error);
     friend struct DeviceAccess;
 };
 

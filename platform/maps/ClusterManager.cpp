@@ -59,7 +59,8 @@ void ClusterManager::add(const std::vector<std::shared_ptr<Annotation>>& annotat
     updateIfNeeded();
 }
 
-void ClusterManager::remove(const std::vector<std::shared_ptr<Annotation>>& annotations) {
+void ClusterManager::remove(const std::vector<std::shared_ptr<Annotation>>& given) {
+    const auto annotations = given;  // callers may hand in annotations() itself
     for (const auto& annotation : annotations) {
         std::erase(members_, annotation);
         if (selected_ == annotation) selected_.reset();
@@ -105,7 +106,7 @@ void ClusterManager::updateIfNeeded() {
         }
     }
     clusters_ = std::move(next);
-    if (!old.empty()) mapView_.removeAnnotations({old.begin(), old.end()});
+    if (!old.empty()) mapView_.removeAnnotations(std::vector<std::shared_ptr<Annotation>>(old.begin(), old.end()));
     if (!added.empty()) mapView_.addAnnotations(added);
 }
 

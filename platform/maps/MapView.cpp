@@ -167,7 +167,8 @@ void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& ann
     updateAnnotationViews();
 }
 
-void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& annotations) {
+void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& given) {
+    const auto annotations = given;  // callers may hand in annotations() itself
     for (const auto& annotation : annotations) {
         if (!annotation) continue;
         std::erase(annotations_, annotation);
@@ -274,7 +275,7 @@ void MapView::selectAnnotation(const std::shared_ptr<Annotation>& annotation, bo
     if (const auto d = delegate()) d->mapViewDidSelect(*this, *view);
 }
 
-void MapView::deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated) {
+void MapView::deselectAnnotation(std::shared_ptr<Annotation> annotation, bool animated) {
     if (!annotation || annotation != selected_) return;
     selected_.reset();
     const auto view = viewFor(*annotation);

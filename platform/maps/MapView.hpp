@@ -95,7 +95,7 @@ public:
 
     std::vector<std::shared_ptr<Annotation>> selectedAnnotations() const;
     void selectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated);
-    void deselectAnnotation(const std::shared_ptr<Annotation>& annotation, bool animated);
+    void deselectAnnotation(std::shared_ptr<Annotation> annotation, bool animated);
 
     bool showsUserLocation() const { return showsUserLocation_; }
     void setShowsUserLocation(bool shows);

@@ -5,6 +5,7 @@
 #include "web/WebView.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <regex>

@@ -15,12 +15,14 @@ class LocationTest : public test::KartovaTest {};
 struct RecordingDelegate : LocationManagerDelegate {
     std::vector<AuthorizationStatus> statuses;
     std::vector<std::vector<Location>> updates;
+    std::vector<LocationError> failures;
     void locationManagerDidChangeAuthorization(LocationManager&, AuthorizationStatus status) override {
         statuses.push_back(status);
     }
     void locationManagerDidUpdateLocations(LocationManager&, const std::vector<Location>& locations) override {
         updates.push_back(locations);
     }
+    void locationManagerDidFailWithError(LocationManager&, LocationError error) override { failures.push_back(error); }
 };
 
 TEST_F(LocationTest, EveryManagerSeesTheDevicesLastFix) {
@@ -115,6 +117,33 @@ TEST_F(LocationTest, FedLocationsReachOnlyUpdatingManagersAndStopEnds) {
     LocationManager::feedLocations({Location(5, 6)});
     drain();
     EXPECT_EQ(updating->updates.size(), 1u);
+}
+
+TEST_F(LocationTest, RequestLocationAnswersOnceFromTheKnownFixOrTheNextFeed) {
+    auto delegate = std::make_shared<RecordingDelegate>();
+    LocationManager manager;
+    manager.setDelegate(delegate);
+
+    LocationManager::setDeviceLocation(Location(7, 8));
+    manager.requestLocation();
+    EXPECT_TRUE(delegate->updates.empty()) << "after the current turn";
+    drain();
+    ASSERT_EQ(delegate->updates.size(), 1u);
+    EXPECT_EQ(delegate->updates[0].at(0).coordinate(), (LocationCoordinate2D{7, 8}));
+    LocationManager::feedLocations({Location(9, 9)});
+    drain();
+    EXPECT_EQ(delegate->updates.size(), 1u) << "one answer per request";
+
+    LocationManager::setDeviceLocation(std::nullopt);
+    manager.requestLocation();
+    drain();
+    EXPECT_EQ(delegate->updates.size(), 1u) << "no fix yet: the request waits";
+    LocationManager::failLocation(LocationError::locationUnknown);
+    drain();
+    EXPECT_EQ(delegate->failures, std::vector{LocationError::locationUnknown});
+    LocationManager::feedLocations({Location(1, 1)});
+    drain();
+    EXPECT_EQ(delegate->updates.size(), 1u) << "the failure ended the request";
 }
 
 TEST_F(LocationTest, ManagerGoneBeforeItsReportRunsIsNotCalled) {

@@ -2,6 +2,7 @@
 #include "maps/MapSnapshotter.hpp"
 #include "maps/MapView.hpp"
 
+#include "render/ImageContext.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/images/Image.hpp"
 
@@ -250,6 +251,12 @@ TEST_F(MapViewTest, ViewsAreMadePlacedSelectedAndReused) {
     map->removeAnnotation(near);
     EXPECT_FALSE(map->viewFor(*near));
     EXPECT_EQ(map->annotations().size(), 1u);
+
+    // "Remove every annotation" hands the map its own list.
+    map->addAnnotation(near);
+    map->removeAnnotations(map->annotations());
+    EXPECT_TRUE(map->annotations().empty());
+    EXPECT_TRUE(map->subviews().empty());
 }
 
 TEST_F(MapViewTest, DefaultViewsAndTheUsersPosition) {
@@ -327,6 +334,23 @@ TEST_F(MapViewTest, ClusterManagerKeepsGroupsOnTheMapAndSelectsThroughThem) {
     EXPECT_TRUE(map->annotations().empty());
 }
 
+// How many distinct colours an image has; a plain area has one.
+std::size_t colourCount(const ui::Image& image) {
+    std::set<std::uint32_t> colours;
+    const auto& px = image.pixels();
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+    return colours.size();
+}
+
+TEST_F(MapViewTest, MapViewDrawsTheMapUnderItsAnnotations) {
+    map->setCamera({{52.37, 4.89}, 3000, 0, 0}, false);
+    render::ImageContext canvas({400, 300}, true, 1);
+    canvas.drawHierarchy(*map, {0, 0, 400, 300});
+    const auto image = canvas.image();
+    ASSERT_TRUE(image);
+    EXPECT_GT(colourCount(*image), 20u);
+}
+
 class SnapshotPictureTest : public test::KartovaTest {};
 
 TEST_F(SnapshotPictureTest, SnapshotShowsStreetsAndWaterOnLand) {
@@ -361,10 +385,7 @@ TEST_F(SnapshotPictureTest, FarOutTheMapIsPlainLand) {
     MapSnapshotter snapshotter({regionMakeWithDistance({52.37, 4.89}, 2000000, 2000000), ui::Size{64, 64}, 1});
     snapshotter.start([&](auto result, auto) { snapshot = std::move(result); });
     ASSERT_TRUE(runUntil([&] { return snapshot != nullptr; }));
-    std::set<std::uint32_t> colours;
-    const auto& px = snapshot->image()->pixels();
-    for (std::size_t i = 0; i + 3 < px.size(); i += 4) colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
-    EXPECT_EQ(colours.size(), 1u);
+    EXPECT_EQ(colourCount(*snapshot->image()), 1u);
 }
 
 }  // namespace
