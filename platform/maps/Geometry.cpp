@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace kartova::maps {
@@ -54,6 +55,78 @@ LocationCoordinate2D coordinateForMapPoint(MapPoint point) {
     const double n = std::numbers::pi * (1 - 2 * point.y / kMapWorldSize);
     const double latitude = std::atan(std::sinh(n)) * kDegrees;
     return {latitude, longitude};
+}
+
+MapRect MapRect::null() {
+    const double inf = std::numeric_limits<double>::infinity();
+    return {{inf, inf}, {0, 0}};
+}
+
+bool MapRect::isNull() const { return std::isinf(origin.x) || std::isinf(origin.y); }
+
+MapRect mapRectUnion(const MapRect& a, const MapRect& b) {
+    if (a.isNull()) return b;
+    if (b.isNull()) return a;
+    const double minX = std::min(a.minX(), b.minX()), minY = std::min(a.minY(), b.minY());
+    const double maxX = std::max(a.maxX(), b.maxX()), maxY = std::max(a.maxY(), b.maxY());
+    return {{minX, minY}, {maxX - minX, maxY - minY}};
+}
+
+bool mapRectContainsRect(const MapRect& outer, const MapRect& inner) {
+    if (outer.isNull() || inner.isNull()) return false;
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX() &&
+           inner.maxY() <= outer.maxY();
+}
+
+bool mapRectContainsPoint(const MapRect& rect, MapPoint point) {
+    if (rect.isNull()) return false;
+    return point.x >= rect.minX() && point.x <= rect.maxX() && point.y >= rect.minY() && point.y <= rect.maxY();
+}
+
+bool mapRectIntersectsRect(const MapRect& a, const MapRect& b) {
+    if (a.isNull() || b.isNull()) return false;
+    return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() && b.minY() <= a.maxY();
+}
+
+MapRect mapRectInset(const MapRect& rect, double dx, double dy) {
+    if (rect.isNull()) return rect;
+    return {{rect.origin.x - dx, rect.origin.y - dy},
+            {std::max(0.0, rect.size.width + 2 * dx), std::max(0.0, rect.size.height + 2 * dy)}};
+}
+
+MapRect mapRectForCoordinateRegion(const CoordinateRegion& region) {
+    const auto& c = region.center;
+    const double halfLat = region.span.latitudeDelta / 2, halfLon = region.span.longitudeDelta / 2;
+    const MapPoint topLeft = mapPointForCoordinate({c.latitude + halfLat, c.longitude - halfLon});
+    const MapPoint bottomRight = mapPointForCoordinate({c.latitude - halfLat, c.longitude + halfLon});
+    return {topLeft, {std::abs(bottomRight.x - topLeft.x), std::abs(bottomRight.y - topLeft.y)}};
+}
+
+CoordinateRegion coordinateRegionForMapRect(const MapRect& rect) {
+    const auto topLeft = coordinateForMapPoint(rect.origin);
+    const auto bottomRight = coordinateForMapPoint({rect.maxX(), rect.maxY()});
+    const auto center = coordinateForMapPoint({rect.midX(), rect.midY()});
+    return {center, {topLeft.latitude - bottomRight.latitude, bottomRight.longitude - topLeft.longitude}};
+}
+
+double mapPointsPerMeterAtLatitude(double latitude) {
+    const double clamped = std::clamp(latitude, -kMaxMercatorLatitude, kMaxMercatorLatitude);
+    return kMapWorldSize / (2 * std::numbers::pi * kEarthRadiusMeters * std::cos(clamped * kRadians));
+}
+
+MapCamera MapCamera::lookingAt(LocationCoordinate2D centerCoordinate, LocationCoordinate2D eyeCoordinate,
+                               double eyeAltitude) {
+    MapCamera camera{centerCoordinate, std::max(0.0, eyeAltitude), 0, 0};
+    const double ground = distance(eyeCoordinate, centerCoordinate);
+    if (ground > 0) {
+        const double phi1 = eyeCoordinate.latitude * kRadians, phi2 = centerCoordinate.latitude * kRadians;
+        const double dLambda = (centerCoordinate.longitude - eyeCoordinate.longitude) * kRadians;
+        const double bearing = std::atan2(std::sin(dLambda) * std::cos(phi2),
+                                          std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda));
+        camera.heading = std::fmod(bearing * kDegrees + 360, 360);
+        camera.pitch = std::atan2(ground, std::max(camera.altitude, 1e-9)) * kDegrees;
+    }
+    return camera;
 }
 
 }  // namespace kartova::maps

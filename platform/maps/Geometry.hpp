@@ -28,6 +28,62 @@ struct CoordinateRegion {
 struct MapPoint {
     double x = 0;
     double y = 0;
+    friend bool operator==(const MapPoint&, const MapPoint&) = default;
+};
+
+struct MapSize {
+    double width = 0;
+    double height = 0;
+    friend bool operator==(const MapSize&, const MapSize&) = default;
+};
+
+/// A rectangle of the flat world. The null rectangle (no rectangle at all, origin at infinity)
+/// is what unions start from.
+struct MapRect {
+    MapPoint origin;
+    MapSize size;
+
+    static MapRect null();
+    bool isNull() const;
+    double minX() const { return origin.x; }
+    double minY() const { return origin.y; }
+    double maxX() const { return origin.x + size.width; }
+    double maxY() const { return origin.y + size.height; }
+    double midX() const { return origin.x + size.width / 2; }
+    double midY() const { return origin.y + size.height / 2; }
+    friend bool operator==(const MapRect&, const MapRect&) = default;
+};
+
+/// The smallest rectangle holding both; a null side gives the other.
+MapRect mapRectUnion(const MapRect& a, const MapRect& b);
+/// Whether `inner` lies wholly inside `outer` (edges included); nothing contains or is
+/// contained by the null rectangle.
+bool mapRectContainsRect(const MapRect& outer, const MapRect& inner);
+bool mapRectContainsPoint(const MapRect& rect, MapPoint point);
+bool mapRectIntersectsRect(const MapRect& a, const MapRect& b);
+/// The rectangle grown by dx and dy on each side (shrunk when negative).
+MapRect mapRectInset(const MapRect& rect, double dx, double dy);
+
+/// The rectangle covering a region (its corners projected).
+MapRect mapRectForCoordinateRegion(const CoordinateRegion& region);
+CoordinateRegion coordinateRegionForMapRect(const MapRect& rect);
+/// How many map units one metre covers at a latitude.
+double mapPointsPerMeterAtLatitude(double latitude);
+
+/// Where a map is looked at from: straight above `centerCoordinate` at `altitude` metres
+/// unless pitched.
+struct MapCamera {
+    LocationCoordinate2D centerCoordinate;
+    double altitude = 0;
+    /// Degrees clockwise from north the camera faces.
+    double heading = 0;
+    /// Degrees from straight down.
+    double pitch = 0;
+
+    /// A camera at `eyeAltitude` over `eyeCoordinate` looking at `centerCoordinate`.
+    static MapCamera lookingAt(LocationCoordinate2D centerCoordinate, LocationCoordinate2D eyeCoordinate,
+                               double eyeAltitude);
+    friend bool operator==(const MapCamera&, const MapCamera&) = default;
 };
 
 inline constexpr double kMapWorldSize = 268435456.0;  // 2^28

@@ -2,6 +2,8 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "maps/MapDrawing.hpp"
+#include "render/ImageContext.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 
@@ -12,8 +14,6 @@
 namespace kartova::maps {
 
 namespace {
-
-const ui::Color kLandColor{0.96, 0.95, 0.92, 1};
 
 // Horizontal map distance from `from` to `to`, the short way round the antimeridian.
 double wrappedDeltaX(double from, double to) {
@@ -50,6 +50,11 @@ MapSnapshot::MapSnapshot(std::shared_ptr<const ui::Image> image, CoordinateRegio
     pointsPerMapUnit_ = std::min(size.width / width, size.height / (2 * halfHeight));
 }
 
+MapRect MapSnapshot::visibleMapRect() const {
+    const double width = size_.width / pointsPerMapUnit_, height = size_.height / pointsPerMapUnit_;
+    return {{center_.x - width / 2, center_.y - height / 2}, {width, height}};
+}
+
 ui::Point MapSnapshot::pointForCoordinate(LocationCoordinate2D coordinate) const {
     const MapPoint p = mapPointForCoordinate(coordinate);
     return {size_.width / 2 + wrappedDeltaX(center_.x, p.x) * pointsPerMapUnit_,
@@ -78,7 +83,14 @@ void MapSnapshotter::start(Completion completion) {
     dispatch::DispatchQueue::global(dispatch::QoS::userInitiated)
         .async([region = options_.region, size, scale, cancelled = cancelled_, deliver = std::move(deliver)]() mutable {
             if (cancelled->load()) return;
-            auto image = ui::Image::filled(size, kLandColor, scale);
+            const MapRect visible = MapSnapshot(nullptr, region, size).visibleMapRect();
+            render::ImageContext canvas(size, true, scale);
+            drawMap(canvas.context(), visible, size);
+            auto image = canvas.image();
+            if (!image) {
+                deliver(nullptr, "The snapshot could not be drawn");
+                return;
+            }
             deliver(std::make_shared<MapSnapshot>(std::move(image), region, size), std::nullopt);
         });
 }

@@ -23,6 +23,8 @@ public:
     const std::shared_ptr<const ui::Image>& image() const { return image_; }
     /// In points of the image; coordinates outside the region fall outside the image.
     ui::Point pointForCoordinate(LocationCoordinate2D coordinate) const;
+    /// The part of the world the image shows.
+    MapRect visibleMapRect() const;
 
 private:
     std::shared_ptr<const ui::Image> image_;
@@ -31,9 +33,9 @@ private:
     double pointsPerMapUnit_;
 };
 
-/// Draws a region of the map into an image off the main thread. The map itself is plain: one
-/// land colour, no tiles. The region is shown whole and centred (Web-Mercator), so the side
-/// with room to spare shows a little more than asked.
+/// Draws a region of the map into an image off the main thread, with the streets and water of
+/// drawMap. The region is shown whole and centred (Web-Mercator), so the side with room to
+/// spare shows a little more than asked.
 class MapSnapshotter {
 public:
     struct Options {

@@ -1,0 +1,123 @@
+#include "maps/ClusterManager.hpp"
+
+#include "maps/MapView.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+namespace kartova::maps {
+
+ClusterAnnotation::ClusterAnnotation(std::vector<std::shared_ptr<Annotation>> members) : members_(std::move(members)) {
+    if (members_.size() == 1) {
+        coordinate_ = members_.front()->coordinate();
+        return;
+    }
+    MapPoint sum;
+    for (const auto& member : members_) {
+        const MapPoint p = mapPointForCoordinate(member->coordinate());
+        sum.x += p.x;
+        sum.y += p.y;
+    }
+    const double n = static_cast<double>(std::max<std::size_t>(1, members_.size()));
+    coordinate_ = coordinateForMapPoint({sum.x / n, sum.y / n});
+}
+
+std::vector<std::vector<std::size_t>> gridClusters(const std::vector<MapPoint>& points, const MapRect& visible,
+                                                   double zoomLevel, const ClusterOptions& options) {
+    std::vector<std::vector<std::size_t>> groups;
+    if (visible.isNull()) return groups;
+    const MapRect area = mapRectInset(visible, visible.size.width * options.marginFactor,
+                                      visible.size.height * options.marginFactor);
+    const bool grouping = zoomLevel < options.maxZoomLevel && options.cellSize > 0;
+    // The cell's side in map units at this zoom.
+    const double cell = options.cellSize * std::exp2(20 - zoomLevel);
+    std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> groupOfCell;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!mapRectContainsPoint(area, points[i])) continue;
+        if (!grouping) {
+            groups.push_back({i});
+            continue;
+        }
+        const std::pair<std::int64_t, std::int64_t> key{static_cast<std::int64_t>(std::floor(points[i].x / cell)),
+                                                        static_cast<std::int64_t>(std::floor(points[i].y / cell))};
+        const auto [it, fresh] = groupOfCell.try_emplace(key, groups.size());
+        if (fresh) groups.emplace_back();
+        groups[it->second].push_back(i);
+    }
+    return groups;
+}
+
+void ClusterManager::add(const std::vector<std::shared_ptr<Annotation>>& annotations) {
+    for (const auto& annotation : annotations) {
+        if (annotation && std::find(members_.begin(), members_.end(), annotation) == members_.end()) {
+            members_.push_back(annotation);
+        }
+    }
+    updateIfNeeded();
+}
+
+void ClusterManager::remove(const std::vector<std::shared_ptr<Annotation>>& given) {
+    const auto annotations = given;  // callers may hand in annotations() itself
+    for (const auto& annotation : annotations) {
+        std::erase(members_, annotation);
+        if (selected_ == annotation) selected_.reset();
+    }
+    updateIfNeeded();
+}
+
+void ClusterManager::removeAll() {
+    members_.clear();
+    selected_.reset();
+    updateIfNeeded();
+}
+
+std::shared_ptr<ClusterAnnotation> ClusterManager::clusterContaining(const Annotation& member) const {
+    for (const auto& cluster : clusters_) {
+        for (const auto& m : cluster->memberAnnotations()) {
+            if (m.get() == &member) return cluster;
+        }
+    }
+    return nullptr;
+}
+
+void ClusterManager::updateIfNeeded() {
+    std::vector<MapPoint> points;
+    points.reserve(members_.size());
+    for (const auto& member : members_) points.push_back(mapPointForCoordinate(member->coordinate()));
+    const auto groups = gridClusters(points, mapView_.visibleMapRect(), mapView_.zoomLevel(), options_);
+
+    std::vector<std::shared_ptr<ClusterAnnotation>> next;
+    std::vector<std::shared_ptr<Annotation>> added;
+    auto old = clusters_;
+    for (const auto& group : groups) {
+        std::vector<std::shared_ptr<Annotation>> members;
+        for (const auto i : group) members.push_back(members_[i]);
+        const auto same = std::find_if(old.begin(), old.end(),
+                                       [&](const auto& cluster) { return cluster->memberAnnotations() == members; });
+        if (same != old.end()) {
+            next.push_back(*same);
+            old.erase(same);
+        } else {
+            next.push_back(std::make_shared<ClusterAnnotation>(std::move(members)));
+            added.push_back(next.back());
+        }
+    }
+    clusters_ = std::move(next);
+    if (!old.empty()) mapView_.removeAnnotations(std::vector<std::shared_ptr<Annotation>>(old.begin(), old.end()));
+    if (!added.empty()) mapView_.addAnnotations(added);
+}
+
+void ClusterManager::selectAnnotation(std::shared_ptr<Annotation> member, bool animated) {
+    if (!member) return;
+    selected_ = std::move(member);
+    if (const auto cluster = clusterContaining(*selected_)) mapView_.selectAnnotation(cluster, animated);
+}
+
+void ClusterManager::deselectAnnotation(const std::shared_ptr<Annotation>& member, bool /*animated*/) {
+    if (member && member == selected_) selected_.reset();
+}
+
+}  // namespace kartova::maps

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "maps/Geometry.hpp"
+#include "ui/core/Geometry.hpp"
+
+namespace kartova::ui {
+class GraphicsContext;
+}
+
+namespace kartova::maps {
+
+/// Draws the map under `visible` into a `size`-point area at the context's origin: land, water,
+/// parks and streets. There are no real map tiles on this platform, so the streets and water
+/// come from one bundled neighbourhood that repeats across the world (about 3 km wide at
+/// mid latitudes); detail fades out as the map zooms out.
+void drawMap(ui::GraphicsContext& context, const MapRect& visible, ui::Size size);
+
+}  // namespace kartova::maps

@@ -1,0 +1,392 @@
+#include "maps/ClusterManager.hpp"
+#include "maps/MapSnapshotter.hpp"
+#include "maps/MapView.hpp"
+
+#include "render/ImageContext.hpp"
+#include "support/KartovaTest.hpp"
+#include "ui/images/Image.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <set>
+
+namespace kartova::maps {
+namespace {
+
+MapRect rect(double x, double y, double w, double h) { return {{x, y}, {w, h}}; }
+
+TEST(MapRects, NullUnionAndContainment) {
+    const MapRect null = MapRect::null();
+    EXPECT_TRUE(null.isNull());
+    EXPECT_FALSE(rect(0, 0, 0, 0).isNull());
+
+    struct UnionCase {
+        MapRect a, b, expected;
+    };
+    for (const auto& c : {UnionCase{null, rect(1, 2, 3, 4), rect(1, 2, 3, 4)},
+                          UnionCase{rect(1, 2, 3, 4), null, rect(1, 2, 3, 4)},
+                          UnionCase{rect(0, 0, 1, 1), rect(5, 5, 0.1, 0.1), rect(0, 0, 5.1, 5.1)},
+                          UnionCase{rect(10, 10, 2, 2), rect(-4, 11, 1, 8), rect(-4, 10, 16, 9)}}) {
+        const auto u = mapRectUnion(c.a, c.b);
+        EXPECT_DOUBLE_EQ(u.origin.x, c.expected.origin.x);
+        EXPECT_DOUBLE_EQ(u.origin.y, c.expected.origin.y);
+        EXPECT_DOUBLE_EQ(u.size.width, c.expected.size.width);
+        EXPECT_DOUBLE_EQ(u.size.height, c.expected.size.height);
+    }
+    EXPECT_TRUE(mapRectUnion(null, null).isNull());
+
+    struct ContainsCase {
+        MapRect outer, inner;
+        bool contains;
+    };
+    for (const auto& c : {ContainsCase{rect(0, 0, 10, 10), rect(2, 2, 3, 3), true},
+                          ContainsCase{rect(0, 0, 10, 10), rect(0, 0, 10, 10), true},     // edges count
+                          ContainsCase{rect(0, 0, 10, 10), rect(9, 9, 2, 0.5), false},    // pokes out
+                          ContainsCase{rect(0, 0, 10, 10), rect(10, 10, 0.1, 0.1), false},
+                          ContainsCase{null, rect(0, 0, 1, 1), false},
+                          ContainsCase{rect(0, 0, 10, 10), null, false}}) {
+        EXPECT_EQ(mapRectContainsRect(c.outer, c.inner), c.contains);
+    }
+    EXPECT_TRUE(mapRectContainsPoint(rect(0, 0, 10, 10), {10, 0}));
+    EXPECT_FALSE(mapRectContainsPoint(rect(0, 0, 10, 10), {10.01, 5}));
+    EXPECT_FALSE(mapRectContainsPoint(null, {0, 0}));
+}
+
+TEST(MapRects, RegionRoundTripsThroughItsRectangle) {
+    const CoordinateRegion region{{52.37, 4.89}, {0.05, 0.08}};
+    const auto back = coordinateRegionForMapRect(mapRectForCoordinateRegion(region));
+    EXPECT_NEAR(back.span.latitudeDelta, 0.05, 1e-9);
+    EXPECT_NEAR(back.span.longitudeDelta, 0.08, 1e-9);
+    EXPECT_NEAR(back.center.longitude, 4.89, 1e-9);
+    // Mercator: the rectangle's middle is a little north of the region's centre.
+    EXPECT_GT(back.center.latitude, 52.37);
+    EXPECT_NEAR(back.center.latitude, 52.37, 1e-3);
+}
+
+TEST(GridClusters, GroupsByFixedCellsAndStopsAtCloseZoom) {
+    // At zoom 16 a map unit is 16 points... the other way: a point is 2^(20-16) = 16 map units,
+    // so a 200-point cell is 3200 units wide. Cells are fixed to the world's origin.
+    const MapRect visible = rect(32000, 32000, 6400, 6400);  // cells 10 and 11 in each direction
+    const std::vector<MapPoint> points = {
+        {32100, 32100},  // 0: cell (10,10)
+        {35100, 35100},  // 1: cell (10,10), far corner of the same cell
+        {35300, 32100},  // 2: cell (11,10), just across the border from 0
+        {38000, 38000},  // 3: cell (11,11)
+        {30000, 32100},  // 4: left of the visible area but inside the 0.5 margin (from 28800): shown
+        {28000, 32100},  // 5: outside the margin: not shown
+        {32150, 32150},  // 6: cell (10,10) again, close to 0
+    };
+    struct Case {
+        double zoom;
+        std::vector<std::vector<std::size_t>> expected;
+    };
+    const Case cases[] = {
+        {16, {{0, 1, 6}, {2}, {3}, {4}}},
+        {15, {{0, 1, 2, 3, 6}, {4}}},  // cells twice as wide: 6400 units, all of 0-3 in cell (5,5)
+        {18.99, {{0, 6}, {1}, {2}, {3}, {4}}},
+        {19, {{0}, {1}, {2}, {3}, {4}, {6}}},  // closest zoom that groups nothing
+        {20, {{0}, {1}, {2}, {3}, {4}, {6}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gridClusters(points, visible, c.zoom), c.expected) << "zoom " << c.zoom;
+    }
+    ClusterOptions noMargin;
+    noMargin.marginFactor = 0;
+    EXPECT_EQ(gridClusters(points, visible, 16, noMargin), (std::vector<std::vector<std::size_t>>{{0, 1, 6}, {2}, {3}}));
+    EXPECT_TRUE(gridClusters(points, MapRect::null(), 16).empty());
+}
+
+// Records the delegate calls as lines, and makes views with a reuse identifier of its own.
+struct MapRecorder : MapViewDelegate {
+    std::vector<std::string> log;
+    int made = 0;
+    std::shared_ptr<AnnotationView> mapViewViewFor(MapView& map, const std::shared_ptr<Annotation>& annotation) override {
+        if (auto reused = map.dequeueReusableAnnotationView("Pin")) {
+            log.push_back("reuse");
+            return reused;
+        }
+        ++made;
+        auto view = std::make_shared<AnnotationView>(annotation, "Pin");
+        view->setFrame({0, 0, 20, 30});
+        view->setCenterOffset({0, -15});
+        return view;
+    }
+    void mapViewDidAdd(MapView&, const std::vector<std::shared_ptr<AnnotationView>>& views) override {
+        log.push_back("add " + std::to_string(views.size()));
+    }
+    void mapViewDidSelect(MapView&, AnnotationView& view) override {
+        log.push_back("select " + view.annotation()->title().value_or("?"));
+    }
+    void mapViewDidDeselect(MapView&, AnnotationView& view) override {
+        log.push_back("deselect " + view.annotation()->title().value_or("?"));
+    }
+    void mapViewRegionWillChangeAnimated(MapView&, bool animated) override {
+        log.push_back(animated ? "will animated" : "will");
+    }
+    void mapViewRegionDidChangeAnimated(MapView&, bool animated) override {
+        log.push_back(animated ? "did animated" : "did");
+    }
+};
+
+class MapViewTest : public test::KartovaTest {
+protected:
+    void SetUp() override {
+        KartovaTest::SetUp();
+        map = std::make_shared<MapView>(ui::Rect{0, 0, 400, 300});
+        recorder = std::make_shared<MapRecorder>();
+        map->setDelegate(recorder);
+    }
+    std::shared_ptr<MapView> map;
+    std::shared_ptr<MapRecorder> recorder;
+    using Log = std::vector<std::string>;
+};
+
+TEST_F(MapViewTest, CameraAltitudeDecidesTheVisibleHeight) {
+    const LocationCoordinate2D here{32.08, 34.78};
+    map->setCamera(MapCamera::lookingAt(here, here, 2000), true);
+    EXPECT_EQ(recorder->log, (Log{"will animated", "did animated"}));
+    const auto camera = map->camera();
+    EXPECT_NEAR(camera.altitude, 2000, 1e-6);
+    EXPECT_NEAR(camera.centerCoordinate.latitude, 32.08, 1e-9);
+    EXPECT_NEAR(camera.centerCoordinate.longitude, 34.78, 1e-9);
+    // 30° field of view: the map's height shows 2 · 2000 · tan 15° metres.
+    const auto region = map->region();
+    const double shownMeters = distance({here.latitude - region.span.latitudeDelta / 2, here.longitude},
+                                        {here.latitude + region.span.latitudeDelta / 2, here.longitude});
+    EXPECT_NEAR(shownMeters, 2 * 2000 * std::tan(std::numbers::pi / 12), 1.0);
+
+    recorder->log.clear();
+    map->setCamera(map->camera(), false);  // no move, no report
+    EXPECT_TRUE(recorder->log.empty());
+
+    const auto pitched = MapCamera::lookingAt(here, {here.latitude - 0.01, here.longitude}, 1000);
+    EXPECT_NEAR(pitched.heading, 0, 1e-6);  // looking north
+    EXPECT_GT(pitched.pitch, 45);
+}
+
+TEST_F(MapViewTest, RegionIsShownWholeAndFittedToOneSide) {
+    const CoordinateRegion wanted = regionMakeWithDistance({48.85, 2.35}, 5000, 5000);
+    map->setRegion(wanted, false);
+    const auto shown = map->region();
+    EXPECT_NEAR(shown.center.latitude, 48.85, 1e-9);
+    EXPECT_NEAR(shown.center.longitude, 2.35, 1e-9);
+    // The map is wider than tall: the north-south extent fills it, east-west shows more.
+    EXPECT_GE(shown.span.latitudeDelta, wanted.span.latitudeDelta - 1e-9);
+    EXPECT_NEAR(shown.span.latitudeDelta, wanted.span.latitudeDelta, wanted.span.latitudeDelta * 0.01);
+    EXPECT_GT(shown.span.longitudeDelta, wanted.span.longitudeDelta * 1.2);
+    const auto north = map->convertCoordinate({48.85 + wanted.span.latitudeDelta / 2, 2.35});
+    EXPECT_NEAR(north.y, 0, 1.5);
+    const auto back = map->convertPoint(map->convertCoordinate({48.86, 2.36}));
+    EXPECT_NEAR(back.latitude, 48.86, 1e-9);
+    EXPECT_NEAR(back.longitude, 2.36, 1e-9);
+}
+
+TEST_F(MapViewTest, VisibleRectWithPaddingPutsTheRectInsideThePaddedArea) {
+    const auto a = mapPointForCoordinate({52.10, 4.30});
+    const auto b = mapPointForCoordinate({52.05, 4.40});
+    const MapRect wanted = mapRectUnion({a, {0.1, 0.1}}, {b, {0.1, 0.1}});
+    const ui::EdgeInsets padding{40, 20, 100, 20};
+    map->setVisibleMapRect(wanted, padding, true);
+
+    const auto topLeft = map->convertCoordinate(coordinateForMapPoint(wanted.origin));
+    const auto bottomRight = map->convertCoordinate(coordinateForMapPoint({wanted.maxX(), wanted.maxY()}));
+    EXPECT_GE(topLeft.x, 20 - 1e-6);
+    EXPECT_GE(topLeft.y, 40 - 1e-6);
+    EXPECT_LE(bottomRight.x, 400 - 20 + 1e-6);
+    EXPECT_LE(bottomRight.y, 300 - 100 + 1e-6);
+    // Tight on one side, centred in the padded area on both.
+    const bool fillsWidth = std::abs(topLeft.x - 20) < 1e-3 && std::abs(bottomRight.x - 380) < 1e-3;
+    const bool fillsHeight = std::abs(topLeft.y - 40) < 1e-3 && std::abs(bottomRight.y - 200) < 1e-3;
+    EXPECT_TRUE(fillsWidth || fillsHeight);
+    EXPECT_NEAR((topLeft.x + bottomRight.x) / 2, 200, 1e-3);
+    EXPECT_NEAR((topLeft.y + bottomRight.y) / 2, 120, 1e-3);
+    EXPECT_TRUE(mapRectContainsRect(map->visibleMapRect(), wanted));
+
+    const auto before = map->visibleMapRect();
+    recorder->log.clear();
+    map->setVisibleMapRect(MapRect::null(), padding, true);
+    EXPECT_EQ(map->visibleMapRect(), before) << "the null rectangle moves nothing";
+    EXPECT_TRUE(recorder->log.empty());
+}
+
+TEST_F(MapViewTest, ViewsAreMadePlacedSelectedAndReused) {
+    map->setRegion(regionMakeWithDistance({32.08, 34.78}, 2000, 2000), false);
+    auto near = std::make_shared<PointAnnotation>(LocationCoordinate2D{32.08, 34.78}, "near");
+    auto far = std::make_shared<PointAnnotation>(LocationCoordinate2D{40.0, 10.0}, "far");
+    recorder->log.clear();
+    map->addAnnotations({near, far});
+    EXPECT_EQ(recorder->log, Log{"add 1"}) << "only annotations near the visible area get views";
+    const auto view = map->viewFor(*near);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->superview(), map.get());
+    EXPECT_EQ(view->annotation(), near);
+    EXPECT_NEAR(view->center().x, 200, 1e-6);
+    EXPECT_NEAR(view->center().y, 150 - 15, 1e-6) << "the centre offset moves the view";
+    EXPECT_FALSE(map->viewFor(*far));
+
+    map->selectAnnotation(near, true);
+    map->selectAnnotation(near, true);  // already selected: no second call
+    EXPECT_TRUE(view->isSelected());
+    map->selectAnnotation(far, false);  // selecting another deselects the first
+    EXPECT_EQ(recorder->log, (Log{"add 1", "select near", "deselect near", "add 1", "select far"}));
+    EXPECT_FALSE(view->isSelected());
+    ASSERT_EQ(map->selectedAnnotations().size(), 1u);
+    EXPECT_EQ(map->selectedAnnotations()[0], far);
+    map->deselectAnnotation(far, false);
+    EXPECT_TRUE(map->selectedAnnotations().empty());
+
+    // Moving away sends both views to the reuse queue; coming back reuses one.
+    map->setCenterCoordinate({0, 0}, false);
+    EXPECT_FALSE(map->viewFor(*near));
+    EXPECT_FALSE(view->superview());
+    recorder->log.clear();
+    map->setCenterCoordinate({32.08, 34.78}, false);
+    EXPECT_EQ(recorder->log, (Log{"will", "reuse", "add 1", "did"}));
+    EXPECT_EQ(recorder->made, 2);
+    EXPECT_EQ(map->viewFor(*near)->annotation(), near);
+
+    map->removeAnnotation(near);
+    EXPECT_FALSE(map->viewFor(*near));
+    EXPECT_EQ(map->annotations().size(), 1u);
+
+    // "Remove every annotation" hands the map its own list.
+    map->addAnnotation(near);
+    map->removeAnnotations(map->annotations());
+    EXPECT_TRUE(map->annotations().empty());
+    EXPECT_TRUE(map->subviews().empty());
+}
+
+TEST_F(MapViewTest, DefaultViewsAndTheUsersPosition) {
+    map->setDelegate(std::weak_ptr<MapViewDelegate>());
+    map->setRegion(regionMakeWithDistance({1, 1}, 3000, 3000), false);
+    map->setShowsUserLocation(true);
+    EXPECT_TRUE(map->annotations().empty()) << "no fix, no annotation";
+    map->setUserLocationCoordinate(LocationCoordinate2D{1, 1});
+    ASSERT_EQ(map->annotations().size(), 1u);
+    EXPECT_EQ(map->annotations()[0], map->userLocation());
+    ASSERT_TRUE(map->viewFor(*map->userLocation()));
+    EXPECT_STREQ(map->viewFor(*map->userLocation())->typeName(), "AnnotationView");
+    map->setUserLocationCoordinate(LocationCoordinate2D{1.001, 1});
+    EXPECT_LT(map->viewFor(*map->userLocation())->center().y, 150) << "the dot follows the device north";
+
+    auto pin = std::make_shared<PointAnnotation>(LocationCoordinate2D{1, 1});
+    map->addAnnotation(pin);
+    EXPECT_STREQ(map->viewFor(*pin)->typeName(), "PinAnnotationView");
+    map->setShowsUserLocation(false);
+    EXPECT_EQ(map->annotations(), (std::vector<std::shared_ptr<Annotation>>{pin}));
+}
+
+TEST_F(MapViewTest, ClusterManagerKeepsGroupsOnTheMapAndSelectsThroughThem) {
+    auto& clusters = map->clusterManager();
+    const LocationCoordinate2D center{48.85, 2.35};
+    map->setCamera({center, 20000, 0, 0}, false);
+    std::vector<std::shared_ptr<Annotation>> stores;
+    for (int i = 0; i < 3; ++i) {
+        stores.push_back(std::make_shared<PointAnnotation>(
+            LocationCoordinate2D{center.latitude + i * 0.0004, center.longitude}, "store " + std::to_string(i)));
+    }
+    // About 300 points east: off the map but within the clusterer's margin, and in a cell of its own.
+    auto lone = std::make_shared<PointAnnotation>(LocationCoordinate2D{center.latitude, center.longitude + 0.15}, "lone");
+    stores.push_back(lone);
+    clusters.add(stores);
+
+    ASSERT_EQ(clusters.clusters().size(), 2u);
+    EXPECT_EQ(clusters.clusters()[0]->count(), 3u);
+    EXPECT_EQ(clusters.clusters()[1]->count(), 1u);
+    EXPECT_EQ(clusters.clusters()[1]->coordinate(), lone->coordinate()) << "a lone member sits on its own spot";
+    EXPECT_EQ(map->annotations().size(), 2u) << "only the groups are on the map";
+    const auto groups = clusters.clusters();
+
+    // A small pan keeps every group as it is: same objects, nothing re-added to the map.
+    map->setCenterCoordinate(map->convertPoint({210, 150}), false);
+    recorder->log.clear();
+    clusters.updateIfNeeded();
+    EXPECT_EQ(clusters.clusters(), groups);
+    EXPECT_TRUE(recorder->log.empty());
+
+    // Close in past zoom 19: nothing is grouped; the stores 44 m apart stand alone, the ones
+    // beyond the margin leave the map.
+    map->setCamera({center, 100, 0, 0}, false);
+    ASSERT_GE(map->zoomLevel(), 19);
+    clusters.updateIfNeeded();
+    ASSERT_EQ(clusters.clusters().size(), 2u);
+    EXPECT_EQ(clusters.clusters()[0]->memberAnnotations(), std::vector{stores[0]});
+    EXPECT_EQ(clusters.clusters()[1]->memberAnnotations(), std::vector{stores[1]});
+    map->setCamera({center, 20000, 0, 0}, false);
+    clusters.updateIfNeeded();
+    ASSERT_EQ(clusters.clusters().size(), 2u);
+    EXPECT_EQ(clusters.clusters()[0]->count(), 3u);
+
+    recorder->log.clear();
+    clusters.selectAnnotation(stores[1], true);
+    EXPECT_EQ(clusters.selectedAnnotation(), stores[1]);
+    ASSERT_EQ(map->selectedAnnotations().size(), 1u);
+    EXPECT_EQ(map->selectedAnnotations()[0], clusters.clusterContaining(*stores[1]));
+    EXPECT_EQ(recorder->log, Log{"select ?"}) << "a group has no title";
+    clusters.deselectAnnotation(stores[1], false);
+    EXPECT_FALSE(clusters.selectedAnnotation());
+
+    clusters.removeAll();
+    EXPECT_TRUE(clusters.clusters().empty());
+    EXPECT_TRUE(map->annotations().empty());
+}
+
+// How many distinct colours an image has; a plain area has one.
+std::size_t colourCount(const ui::Image& image) {
+    std::set<std::uint32_t> colours;
+    const auto& px = image.pixels();
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+    return colours.size();
+}
+
+TEST_F(MapViewTest, MapViewDrawsTheMapUnderItsAnnotations) {
+    map->setCamera({{52.37, 4.89}, 3000, 0, 0}, false);
+    render::ImageContext canvas({400, 300}, true, 1);
+    canvas.drawHierarchy(*map, {0, 0, 400, 300});
+    const auto image = canvas.image();
+    ASSERT_TRUE(image);
+    EXPECT_GT(colourCount(*image), 20u);
+}
+
+class SnapshotPictureTest : public test::KartovaTest {};
+
+TEST_F(SnapshotPictureTest, SnapshotShowsStreetsAndWaterOnLand) {
+    std::shared_ptr<const MapSnapshot> snapshot;
+    MapSnapshotter snapshotter({regionMakeWithDistance({52.37, 4.89}, 5000, 5000), std::nullopt, 2});
+    snapshotter.start([&](auto result, auto) { snapshot = std::move(result); });
+    ASSERT_TRUE(runUntil([&] { return snapshot != nullptr; }));
+    const auto& image = *snapshot->image();
+    ASSERT_EQ(image.pixelWidth(), 512);
+
+    // Count pixels near each of the map's colours.
+    struct Kind {
+        const char* name;
+        int r, g, b;
+        int count = 0;
+    };
+    Kind kinds[] = {{"land", 245, 242, 235}, {"water", 168, 207, 242}, {"park", 204, 232, 194},
+                    {"major street", 255, 224, 140}, {"minor street", 255, 255, 255}};
+    const auto& px = image.pixels();
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        for (auto& k : kinds) {
+            if (std::abs(px[i] - k.r) <= 6 && std::abs(px[i + 1] - k.g) <= 6 && std::abs(px[i + 2] - k.b) <= 6) ++k.count;
+        }
+    }
+    const double total = 512.0 * 512.0;
+    for (const auto& k : kinds) EXPECT_GT(k.count / total, 0.005) << k.name;
+    EXPECT_LT(kinds[0].count / total, 0.9) << "more than an empty land area";
+}
+
+TEST_F(SnapshotPictureTest, FarOutTheMapIsPlainLand) {
+    std::shared_ptr<const MapSnapshot> snapshot;
+    MapSnapshotter snapshotter({regionMakeWithDistance({52.37, 4.89}, 2000000, 2000000), ui::Size{64, 64}, 1});
+    snapshotter.start([&](auto result, auto) { snapshot = std::move(result); });
+    ASSERT_TRUE(runUntil([&] { return snapshot != nullptr; }));
+    EXPECT_EQ(colourCount(*snapshot->image()), 1u);
+}
+
+}  // namespace
+}  // namespace kartova::maps

@@ -1,0 +1,308 @@
+#include "web/PlayerEngine.hpp"
+#include "web/WebView.hpp"
+
+#include "support/KartovaTest.hpp"
+#include "ui/views/ScrollView.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kartova::web {
+namespace {
+
+// Logs every callback of both delegate kinds as one line each, in order.
+struct Recorder : WebNavigationDelegate, WebViewDelegate {
+    std::vector<std::string> log;
+    NavigationActionPolicy policy = NavigationActionPolicy::allow;
+    bool holdDecisions = false;
+    std::vector<std::function<void(NavigationActionPolicy)>> held;
+    bool shouldStart = true;
+
+    static std::string id(const Navigation& n) { return std::to_string(n.id); }
+
+    void webViewDecidePolicyFor(WebView&, const NavigationAction& action,
+                                std::function<void(NavigationActionPolicy)> handler) override {
+        log.push_back("decide " + action.request.url.value_or("-"));
+        if (holdDecisions) {
+            held.push_back(std::move(handler));
+        } else {
+            handler(policy);
+        }
+    }
+    void webViewDidStartProvisionalNavigation(WebView&, const Navigation& n) override { log.push_back("start " + id(n)); }
+    void webViewDidReceiveServerRedirectForProvisionalNavigation(WebView&, const Navigation& n) override {
+        log.push_back("redirect " + id(n));
+    }
+    void webViewDidFailProvisionalNavigation(WebView&, const Navigation& n, const WebError& e) override {
+        log.push_back("failProvisional " + id(n) + " " + std::to_string(e.code));
+    }
+    void webViewDidCommit(WebView&, const Navigation& n) override { log.push_back("commit " + id(n)); }
+    void webViewDidFinish(WebView&, const Navigation& n) override { log.push_back("finish " + id(n)); }
+    void webViewDidFail(WebView&, const Navigation& n, const WebError& e) override {
+        log.push_back("fail " + id(n) + " " + std::to_string(e.code));
+    }
+    void webViewWebContentProcessDidTerminate(WebView&) override { log.push_back("terminated"); }
+
+    bool webViewShouldStartLoadWith(WebView&, const URLRequest& request, NavigationType) override {
+        log.push_back("shouldStart " + request.url.value_or("-"));
+        return shouldStart;
+    }
+    void webViewDidStartLoad(WebView&) override { log.push_back("didStartLoad"); }
+    void webViewDidFinishLoad(WebView&) override { log.push_back("didFinishLoad"); }
+    void webViewDidFailLoadWithError(WebView&, const WebError& e) override {
+        log.push_back("didFailLoad " + std::to_string(e.code));
+    }
+};
+
+class WebViewTest : public test::KartovaTest {
+protected:
+    void SetUp() override {
+        KartovaTest::SetUp();
+        view = std::make_shared<WebView>(ui::Rect{0, 0, 320, 480});
+        recorder = std::make_shared<Recorder>();
+        view->setNavigationDelegate(recorder);
+        view->setDelegate(recorder);
+    }
+    std::shared_ptr<WebView> view;
+    std::shared_ptr<Recorder> recorder;
+    using Log = std::vector<std::string>;
+};
+
+TEST_F(WebViewTest, NavigationRunsPolicyStartRedirectCommitFinishInOrder) {
+    WebViewConfiguration configuration;
+    configuration.userContentController.addUserScript({"viewport()", UserScriptInjectionTime::atDocumentEnd, true});
+    view = std::make_shared<WebView>(ui::Rect{0, 0, 320, 480}, configuration);
+    view->setNavigationDelegate(recorder);
+    view->setDelegate(recorder);
+
+    URLRequest request;
+    request.url = "https://shop.example/cards";
+    request.cachePolicy = URLRequestCachePolicy::reloadIgnoringLocalAndRemoteCacheData;
+    request.timeoutInterval = 10;
+    const auto navigation = view->load(request);
+    ASSERT_TRUE(navigation);
+    EXPECT_TRUE(view->isLoading());
+    EXPECT_FALSE(view->url()) << "nothing is shown before the commit";
+    view->redirectNavigation("https://shop.example/cards/v2");
+    view->commitNavigation();
+    EXPECT_EQ(view->url(), "https://shop.example/cards/v2");
+    EXPECT_TRUE(view->evaluatedScripts().empty()) << "end-of-document scripts wait for the finish";
+    view->finishNavigation();
+    EXPECT_FALSE(view->isLoading());
+
+    const std::string n = std::to_string(navigation->id);
+    EXPECT_EQ(recorder->log, (Log{"shouldStart https://shop.example/cards", "decide https://shop.example/cards",
+                                  "start " + n, "didStartLoad", "redirect " + n, "commit " + n, "finish " + n,
+                                  "didFinishLoad"}));
+    EXPECT_EQ(view->evaluatedScripts(), Log{"viewport()"});
+    ASSERT_EQ(view->loads().size(), 1u);
+    EXPECT_EQ(view->loads()[0].request.timeoutInterval, 10);
+    EXPECT_EQ(view->loads()[0].request.cachePolicy, URLRequestCachePolicy::reloadIgnoringLocalAndRemoteCacheData);
+    EXPECT_FALSE(view->loads()[0].html);
+}
+
+TEST_F(WebViewTest, FinishCommitsFirstAndFailureKindFollowsTheCommit) {
+    auto first = view->navigate("https://a.example/");
+    view->finishNavigation();
+    auto second = view->navigate("https://b.example/");
+    view->failNavigation({WebError::kTimedOut, "timed out"});
+    auto third = view->navigate("https://c.example/");
+    view->commitNavigation();
+    view->failNavigation({WebError::kCannotFindHost, "no host"});
+    ASSERT_TRUE(first && second && third);
+    const auto id = [](const std::optional<Navigation>& n) { return std::to_string(n->id); };
+    EXPECT_EQ(recorder->log,
+              (Log{"shouldStart https://a.example/", "decide https://a.example/", "start " + id(first), "didStartLoad",
+                   "commit " + id(first), "finish " + id(first), "didFinishLoad",
+                   "shouldStart https://b.example/", "decide https://b.example/", "start " + id(second), "didStartLoad",
+                   "failProvisional " + id(second) + " -1001", "didFailLoad -1001",
+                   "shouldStart https://c.example/", "decide https://c.example/", "start " + id(third), "didStartLoad",
+                   "commit " + id(third), "fail " + id(third) + " -1003", "didFailLoad -1003"}));
+    EXPECT_EQ(view->url(), "https://c.example/") << "a committed page stays after its failure";
+}
+
+TEST_F(WebViewTest, RefusedNavigationsNeverStart) {
+    struct Case {
+        const char* name;
+        bool shouldStart;
+        NavigationActionPolicy policy;
+        Log log;
+    };
+    const Case cases[] = {
+        {"should-start hook refuses", false, NavigationActionPolicy::allow, {"shouldStart https://x.example/"}},
+        {"policy cancels", true, NavigationActionPolicy::cancel,
+         {"shouldStart https://x.example/", "decide https://x.example/"}},
+    };
+    for (const auto& c : cases) {
+        recorder->log.clear();
+        recorder->shouldStart = c.shouldStart;
+        recorder->policy = c.policy;
+        EXPECT_FALSE(view->navigate("https://x.example/")) << c.name;
+        EXPECT_FALSE(view->isLoading()) << c.name;
+        EXPECT_EQ(recorder->log, c.log) << c.name;
+    }
+}
+
+TEST_F(WebViewTest, LateDecisionStartsOnceAndANewNavigationCancelsTheRunningOne) {
+    recorder->holdDecisions = true;
+    EXPECT_FALSE(view->navigate("https://slow.example/")) << "waits for the decision";
+    ASSERT_EQ(recorder->held.size(), 1u);
+    recorder->held[0](NavigationActionPolicy::allow);
+    recorder->held[0](NavigationActionPolicy::allow);  // a second answer is ignored
+    ASSERT_TRUE(view->runningNavigation());
+    const auto slow = std::to_string(view->runningNavigation()->id);
+
+    recorder->holdDecisions = false;
+    const auto next = view->navigate("https://next.example/");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(recorder->log,
+              (Log{"shouldStart https://slow.example/", "decide https://slow.example/", "start " + slow, "didStartLoad",
+                   "shouldStart https://next.example/", "decide https://next.example/",
+                   "failProvisional " + slow + " -999", "didFailLoad -999", "start " + std::to_string(next->id),
+                   "didStartLoad"}));
+
+    // A handler kept past the view's life does nothing.
+    recorder->holdDecisions = true;
+    view->navigate("https://late.example/");
+    auto handler = recorder->held.back();
+    view.reset();
+    handler(NavigationActionPolicy::allow);
+}
+
+TEST_F(WebViewTest, OwnSchemeLinksAreAskedAboutThenFailWithoutTouchingThePage) {
+    view->loadHTMLString("<p>hi</p>", "https://base.example/");
+    view->finishNavigation();
+    recorder->log.clear();
+    EXPECT_FALSE(view->navigate("myapp://open?x=1", NavigationType::other));
+    EXPECT_EQ(recorder->log, (Log{"shouldStart myapp://open?x=1", "decide myapp://open?x=1",
+                                  "failProvisional " + std::to_string(2) + " -1002", "didFailLoad -1002"}));
+    EXPECT_EQ(view->url(), "https://base.example/");
+    EXPECT_EQ(view->html(), "<p>hi</p>");
+}
+
+TEST_F(WebViewTest, HtmlLoadsDefaultToBlankBaseAndStopCancels) {
+    view->loadHTMLString("<html/>", std::nullopt);
+    ASSERT_EQ(view->loads().size(), 1u);
+    EXPECT_EQ(view->loads()[0].request.url, "about:blank");
+    EXPECT_EQ(view->loads()[0].html, "<html/>");
+    view->stopLoading();
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(recorder->log.back(), "didFailLoad -999");
+    EXPECT_FALSE(view->url());
+
+    URLRequest none;
+    EXPECT_FALSE(view->load(none)) << "a request without an address starts nothing";
+    EXPECT_EQ(view->loads().size(), 2u);
+}
+
+TEST_F(WebViewTest, ScriptsAreAnsweredFromTheTableAndRecorded) {
+    view->setScriptResult("document.body.offsetHeight;", "812");
+    view->setScriptResult("navigator.userAgent", std::nullopt);  // the table wins over the engine
+    std::optional<std::string> height;
+    view->evaluateJavaScript("document.body.offsetHeight;", [&](auto r) { height = r; });
+    EXPECT_EQ(height, "812");
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("unknown();"), "");
+    bool called = false;
+    view->evaluateJavaScript("navigator.userAgent", [&](auto r) {
+        called = true;
+        EXPECT_FALSE(r);
+    });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(view->evaluatedScripts(), (Log{"document.body.offsetHeight;", "unknown();", "navigator.userAgent"}));
+
+    WebView fresh;
+    fresh.setCustomUserAgent("Custom/1");
+    EXPECT_EQ(fresh.stringByEvaluatingJavaScript("navigator.userAgent"), "Custom/1");
+    fresh.setCustomUserAgent(std::nullopt);
+    WebView::setEngineUserAgent("Engine/2");
+    EXPECT_EQ(fresh.stringByEvaluatingJavaScript("navigator.userAgent"), "Engine/2");
+}
+
+TEST_F(WebViewTest, IsAViewWithItsOwnScrollView) {
+    const auto scroll = view->scrollView();
+    EXPECT_EQ(scroll->superview(), view.get());
+    view->setFrame({0, 0, 200, 300});
+    view->layoutIfNeeded();
+    EXPECT_EQ(scroll->frame().size.height, 300);
+    scroll->setScrollEnabled(false);
+    EXPECT_FALSE(view->scrollView()->isScrollEnabled());
+}
+
+class PlayerEngineTest : public WebViewTest {
+protected:
+    // Only the page's event links, as the player view sees them.
+    Log events() const {
+        Log out;
+        for (const auto& line : recorder->log) {
+            if (line.rfind("shouldStart ytplayer://", 0) == 0) out.push_back(line.substr(12));
+        }
+        return out;
+    }
+    void showPlayer() {
+        view->loadHTMLString("<div id=player></div>", "about:blank");
+        view->finishNavigation();
+        recorder->log.clear();
+    }
+};
+
+TEST_F(PlayerEngineTest, ReadyAndQualityEventsReachTheShouldStartHook) {
+    showPlayer();
+    auto& engine = view->playerEngine();
+    engine.pageReady();
+    engine.changeQuality("hd720");
+    engine.sendEvent("onPlayerError", "150");
+    EXPECT_EQ(events(), (Log{"ytplayer://onYouTubeIframeAPIReady", "ytplayer://onReady",
+                             "ytplayer://onPlaybackQualityChange?data=hd720", "ytplayer://onPlayerError?data=150"}));
+    EXPECT_EQ(view->url(), "about:blank") << "events do not replace the page";
+    EXPECT_FALSE(view->isLoading());
+}
+
+TEST_F(PlayerEngineTest, CommandsChangeThePlayerAndReportStatesAfterTheTurn) {
+    showPlayer();
+    auto& engine = view->playerEngine();
+    engine.setDuration(30);
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("player.playVideo();"), "");
+    EXPECT_TRUE(events().empty()) << "the page reports after the current turn";
+    drain();
+    EXPECT_EQ(events(), Log{"ytplayer://onStateChange?data=1"});
+
+    engine.advance(12.5);
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("player.getCurrentTime();"), "12.5");
+    view->stringByEvaluatingJavaScript("player.seekTo(20, true);");
+    EXPECT_EQ(engine.currentTime(), 20);
+    view->stringByEvaluatingJavaScript("player.mute();");
+    EXPECT_TRUE(engine.isMuted());
+    view->stringByEvaluatingJavaScript("player.unMute();");
+    EXPECT_FALSE(engine.isMuted());
+    view->stringByEvaluatingJavaScript("player.pauseVideo();");
+    engine.advance(5);  // paused: time stands
+    EXPECT_EQ(engine.currentTime(), 20);
+    view->stringByEvaluatingJavaScript("player.playVideo();");
+    drain();
+    engine.advance(60);  // runs to the end
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("player.getCurrentTime();"), "30");
+    drain();
+    EXPECT_EQ(events(), (Log{"ytplayer://onStateChange?data=1", "ytplayer://onStateChange?data=2",
+                             "ytplayer://onStateChange?data=1", "ytplayer://onStateChange?data=0"}));
+    EXPECT_EQ(engine.commands(), (Log{"playVideo", "getCurrentTime", "seekTo(20, true)", "mute", "unMute",
+                                      "pauseVideo", "playVideo", "getCurrentTime"}));
+}
+
+TEST_F(PlayerEngineTest, NoPlayerOnAnAddressPageAndNoReportAfterTheViewIsGone) {
+    view->navigate("https://shop.example/");
+    view->finishNavigation();
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("player.getCurrentTime();"), "");
+    EXPECT_TRUE(view->playerEngine().commands().empty());
+
+    showPlayer();
+    view->stringByEvaluatingJavaScript("player.playVideo();");
+    view.reset();
+    drain();  // the pending state report finds the view gone
+    EXPECT_TRUE(events().empty());
+}
+
+}  // namespace
+}  // namespace kartova::web
