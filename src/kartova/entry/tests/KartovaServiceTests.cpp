@@ -1,4 +1,4 @@
-#include "kartova/entry/KartovaService.hpp"
+#include "kartova/customization/KartovaService.hpp"
 #include "kartova/entry/tests/EntryTestSupport.hpp"
 #include "kartova/entry/tests/NavigationTestSupport.hpp"
 

@@ -1,4 +1,4 @@
-#include "kartova/entry/ManagerCore.hpp"
+#include "kartova/config/ManagerCore.hpp"
 #include "kartova/entry/tests/EntryTestSupport.hpp"
 
 #include "kartova/config/Platform.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/entry/KartovaService.hpp"
+#include "kartova/customization/KartovaService.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ViewController.hpp"

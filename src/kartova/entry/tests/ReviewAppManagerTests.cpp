@@ -1,5 +1,5 @@
 #include "kartova/entry/ReviewAppManager.hpp"
-#include "kartova/entry/ManagerCore.hpp"
+#include "kartova/config/ManagerCore.hpp"
 #include "kartova/entry/tests/EntryTestSupport.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 

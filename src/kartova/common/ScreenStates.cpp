@@ -1,4 +1,4 @@
-#include "kartova/entry/ScreenStates.hpp"
+#include "kartova/common/ScreenStates.hpp"
 
 #include "foundation/SharedInstances.hpp"
 

@@ -1,4 +1,4 @@
-#include "kartova/entry/DefaultDataCustomizationLayer.hpp"
+#include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 
 #include "kartova/analytics/AnalyticsPersistency.hpp"
 #include "kartova/basket/Contact.hpp"

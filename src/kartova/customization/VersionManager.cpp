@@ -1,4 +1,4 @@
-#include "kartova/entry/VersionManager.hpp"
+#include "kartova/customization/VersionManager.hpp"
 
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kartova/config/LoginCustomization.hpp"
-#include "kartova/config/PopupCustomization.hpp"
-#include "kartova/entry/EnvironmentConfig.hpp"
-#include "kartova/entry/PlatformId.hpp"
+#include "kartova/common/EnvironmentConfig.hpp"
+#include "kartova/common/LoginCustomization.hpp"
+#include "kartova/common/PlatformId.hpp"
+#include "kartova/common/PopupCustomization.hpp"
 
 #include <functional>
 #include <memory>
@@ -39,7 +39,8 @@ std::shared_ptr<KartovaDelegate> appDelegate();
 void setAppDelegate(std::shared_ptr<KartovaDelegate> delegate);
 
 /// The build-wide start-up values read across the system, and the window shell. Start-up writes
-/// the values once before the first request; everyone else only reads them.
+/// the values once before the first request; everyone else only reads them. The shell's root
+/// swap works on the window and the screens, so it is defined at the top (entry/).
 class ExtractedLogic : public KartovaDelegate {
 public:
     /// Sets the build-wide values and the REST base address. `windowProvider` must outlive the

@@ -1,7 +1,7 @@
-#include "kartova/entry/Environments.hpp"
+#include "kartova/common/Environments.hpp"
 
-#include "kartova/analytics/EventsAccessToken.hpp"
-#include "kartova/entry/BuildSettings.hpp"
+#include "kartova/common/BuildSettings.hpp"
+#include "kartova/common/EventsAccessToken.hpp"
 
 #include <cstdlib>
 #include <string>

@@ -1,7 +1,7 @@
 #include "kartova/resources/tests/ResourceTestSupport.hpp"
 
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/entry/DefaultDataCustomizationLayer.hpp"
+#include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"

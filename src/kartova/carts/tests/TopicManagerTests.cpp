@@ -1,4 +1,4 @@
-#include "kartova/entry/TopicManager.hpp"
+#include "kartova/carts/TopicManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

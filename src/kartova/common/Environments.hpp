@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/entry/EnvironmentConfig.hpp"
+#include "kartova/common/EnvironmentConfig.hpp"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "kartova/entry/ManagerCore.hpp"
+#include "kartova/config/ManagerCore.hpp"
 
 #include "foundation/SharedInstances.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/entry/KartovaService.hpp"
+#include "kartova/customization/KartovaService.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/entry/TopicManager.hpp"
+#include "kartova/carts/TopicManager.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
@@ -162,6 +162,13 @@ rx::SignalProducer<rx::Unit, PlatformError> TopicManager::unsubscribeFromTopic(s
                 out.sendCompleted();
             });
         });
+}
+
+void TopicManager::subscribeToUserTokenTopic() {
+    const auto token = Manager::getKeychain().get("userToken");
+    if (!token || token->find_first_not_of(" \t\r\n") == std::string::npos) return;
+    // The topic name holds the session token: its record lives in the keychain, not the settings.
+    main().subscribeToTopic("token_" + *token, Record::keychain).start();
 }
 
 }  // namespace kartova

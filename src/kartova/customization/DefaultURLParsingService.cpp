@@ -1,7 +1,7 @@
-#include "kartova/entry/DefaultURLParsingService.hpp"
+#include "kartova/customization/DefaultURLParsingService.hpp"
 
+#include "kartova/customization/KartovaService.hpp"
 #include "kartova/elements/extensions/URLExtensions.hpp"
-#include "kartova/entry/KartovaService.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 

@@ -1,4 +1,4 @@
-#include "kartova/entry/ApplicationObservers.hpp"
+#include "kartova/util/ApplicationObservers.hpp"
 
 #include "foundation/Bundle.hpp"
 #include "foundation/SharedInstances.hpp"

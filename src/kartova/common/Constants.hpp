@@ -9,7 +9,8 @@ class DispatchQueue;
 
 namespace kartova {
 
-/// The system's build-wide constants.
+/// The system's build-wide constants. The few members that read the configuration or the
+/// language files are defined beside those (config/, resources/), so this folder stays below them.
 class Constants {
 public:
     Constants() = delete;

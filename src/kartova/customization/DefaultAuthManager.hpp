@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/entry/AuthManagerProtocol.hpp"
+#include "kartova/api/AuthManagerProtocol.hpp"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // Basket push topics follow which baskets are shared.
 #include "kartova/carts/tests/CartsManagerTest.hpp"
 
-#include "kartova/entry/TopicManager.hpp"
+#include "kartova/carts/TopicManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "services/PushMessagingClient.hpp"

@@ -1,4 +1,4 @@
-#include "kartova/entry/AuthManagerProtocol.hpp"
+#include "kartova/api/AuthManagerProtocol.hpp"
 
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

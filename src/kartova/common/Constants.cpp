@@ -1,11 +1,7 @@
-#include "kartova/entry/Constants.hpp"
+#include "kartova/common/Constants.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "foundation/SharedInstances.hpp"
-#include "kartova/config/PlatformGetters.hpp"
-#include "kartova/keys/TextKeysShelf.hpp"
-#include "kartova/resources/ResourceManager.hpp"
-#include "kartova/storage/catalog/ImagesQueue.hpp"
 
 #include <sys/utsname.h>
 
@@ -100,39 +96,15 @@ std::string Constants::URL_TO_LOG_OUT() {
 
 }  // namespace kartova
 
-// --- Cell keys, catalogue version keys, queues and device ---------------------------------------
+// --- Queues and device -----------------------------------------------------------------------
 
 namespace kartova {
 
-std::string Constants::AddressPlaceHolder() {
-    struct Kept {
-        std::mutex mutex;
-        std::optional<std::string> text;
-    };
-    static Kept* kept = [] {
-        auto* made = new Kept;
-        foundation::registerSharedInstanceReset("kartova.Constants.AddressPlaceHolder", [made] {
-            std::lock_guard lock(made->mutex);
-            made->text.reset();
-        });
-        return made;
-    }();
-    std::lock_guard lock(kept->mutex);
-    if (!kept->text) {
-        kept->text = ResourceManager::shared().LocalizedStringBy(keys::text::NavigationBar::addAddressText);
-    }
-    return *kept->text;
+dispatch::DispatchQueue& Constants::imagesQueue() {
+    static const auto queue = dispatch::DispatchQueue::create("imagesQueue", dispatch::DispatchQueue::Kind::concurrent,
+                                                              dispatch::QoS::userInitiated);
+    return *queue;
 }
-
-std::string Constants::K_DataBaseBasedVersion() { return std::to_string(PlatformApplicationId()) + "dbBasedVersion"; }
-
-std::string Constants::K_DataBaseLastVersion() { return std::to_string(PlatformApplicationId()) + "_dbLastVersion"; }
-
-std::string Constants::K_InventoryLastVersion() {
-    return std::to_string(PlatformApplicationId()) + "inventoryLastVersion";
-}
-
-dispatch::DispatchQueue& Constants::imagesQueue() { return kartova::imagesQueue(); }
 
 dispatch::DispatchQueue& Constants::eventsQueue() { return dispatch::DispatchQueue::global(dispatch::QoS::utility); }
 

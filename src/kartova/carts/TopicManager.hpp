@@ -42,6 +42,9 @@ public:
 
     static bool isSubscribed(const std::string& name, Record record = Record::settings);
 
+    /// Subscribes "token_" + the stored session token, recorded without revealing the token.
+    static void subscribeToUserTokenTopic();
+
 private:
     static void setSubscribed(const std::string& name, Record record, bool subscribed);
     void stopFollowing();

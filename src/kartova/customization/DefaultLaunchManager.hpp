@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
-#include "kartova/entry/AuthManagerProtocol.hpp"
 
 #include <atomic>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "kartova/entry/DefaultAuthManager.hpp"
+#include "kartova/customization/DefaultAuthManager.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
@@ -14,13 +14,14 @@
 #include "kartova/carts/AvatarImageService.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/carts/ReportingUtility.hpp"
+#include "kartova/carts/TopicManager.hpp"
 #include "kartova/catalog/UpdateManager.hpp"
+#include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/entry/Kartova.hpp"
-#include "kartova/entry/KartovaSDK.hpp"
-#include "kartova/entry/ManagerCore.hpp"
+#include "kartova/customization/SDKConsumerSession.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerInitialSettings.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -194,7 +195,7 @@ void DefaultAuthManager::loadRegisteredUserData(Handler completion) {
         loadUserOrders();
         ReportingUtility::configure();
         // Recorded in the keychain, since the topic's name holds the token.
-        Kartova::subscribeToUserTokenTopic();
+        TopicManager::subscribeToUserTokenTopic();
         foundation::NotificationCenter::defaultCenter().post(kUserDataLoaded);
         if (completion) completion(true, std::nullopt);
     });
@@ -227,7 +228,7 @@ void DefaultAuthManager::loginAsAnonymous() {
     AvatarImageService().clearAvatarImageCache();
     Manager::clearLocalRealm();
     ReportingUtility::clear();
-    Kartova::saveInitialSettingsToUserDefaults();
+    Manager::saveInitialSettingsToUserDefaults();
     if (const auto events = KovaEventManager::current()) events->resetAnalyticsData();
     updateCatalogueStore(
         Manager::defaultsGetString(Platform::Realm::K_default_store_id, DataStorageIdentificators::platform, false));
