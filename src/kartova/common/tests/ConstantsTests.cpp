@@ -3,6 +3,7 @@
 #include "kartova/common/ScreenStates.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/catalog/ImagesQueue.hpp"
 #include "kartova/storage/tests/EmptySettingsBundle.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
@@ -77,6 +78,8 @@ TEST_F(ConstantsTest, CatalogueVersionKeysFollowTheApplicationIdOfEachRead) {
 TEST_F(ConstantsTest, SharedQueuesAreMadeOnceWithTheirLabels) {
     EXPECT_EQ(Constants::imagesQueue().label(), "imagesQueue");
     EXPECT_EQ(&Constants::imagesQueue(), &Constants::imagesQueue());
+    // The catalogue's image look-ups run on this same queue, not on one of their own.
+    EXPECT_EQ(&imagesQueue(), &Constants::imagesQueue());
     EXPECT_EQ(&Constants::eventsQueue(), &dispatch::DispatchQueue::global(dispatch::QoS::utility));
     EXPECT_EQ(&Constants::userInitiatedQueue(), &dispatch::DispatchQueue::global(dispatch::QoS::userInitiated));
     EXPECT_NE(&Constants::imagesQueue(), &Constants::calculateQueue());

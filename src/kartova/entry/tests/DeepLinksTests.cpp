@@ -1,7 +1,7 @@
 #include "kartova/entry/DeepLinksManager.hpp"
 #include "kartova/customization/DefaultURLParsingService.hpp"
 #include "kartova/entry/ShareLinks.hpp"
-#include "kartova/entry/tests/NavigationTestSupport.hpp"
+#include "kartova/customization/tests/NavigationTestSupport.hpp"
 
 #include "../../storage/tests/CatalogTest.hpp"
 #include "kartova/common/Constants.hpp"

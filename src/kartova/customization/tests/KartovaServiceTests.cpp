@@ -1,6 +1,6 @@
 #include "kartova/customization/KartovaService.hpp"
-#include "kartova/entry/tests/EntryTestSupport.hpp"
-#include "kartova/entry/tests/NavigationTestSupport.hpp"
+#include "kartova/customization/tests/RecordingEventsTest.hpp"
+#include "kartova/customization/tests/NavigationTestSupport.hpp"
 
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/config/Platform.hpp"
@@ -14,10 +14,10 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class KartovaServiceTest : public test::EntryTest {
+class KartovaServiceTest : public test::RecordingEventsTest {
 protected:
     void SetUp() override {
-        EntryTest::SetUp();
+        RecordingEventsTest::SetUp();
         window = std::make_shared<ui::Window>();
         window->makeKeyAndVisible();
         shelf = ui::ViewController::make<test::RecordingShelf>();

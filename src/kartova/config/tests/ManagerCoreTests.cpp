@@ -1,5 +1,5 @@
 #include "kartova/config/ManagerCore.hpp"
-#include "kartova/entry/tests/EntryTestSupport.hpp"
+#include "kartova/customization/tests/RecordingEventsTest.hpp"
 
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/ContentManager.hpp"
@@ -20,7 +20,7 @@ namespace {
 
 constexpr auto kStatic = DataStorageIdentificators::staticData;
 
-class ManagerCoreTest : public test::EntryTest {
+class ManagerCoreTest : public test::RecordingEventsTest {
 protected:
     static std::size_t userRecords() {
         const auto database = Manager::getLocalDB();

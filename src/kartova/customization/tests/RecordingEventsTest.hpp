@@ -11,7 +11,7 @@
 
 namespace kartova::test {
 
-/// Keeps what the entry code reports to analytics.
+/// Keeps what start-up, sign-in and the clearing operations report to analytics.
 class RecordingEventManager : public KovaEventManager {
 public:
     void paymentSuccess() override { ++paymentSuccesses; }
@@ -45,7 +45,7 @@ private:
 };
 
 /// Fresh settings stores and the recording layer as the active customization layer.
-class EntryTest : public ResourceTest {
+class RecordingEventsTest : public ResourceTest {
 protected:
     void SetUp() override {
         ResourceTest::SetUp();
