@@ -28,8 +28,8 @@ target_link_libraries(kartova PUBLIC ZLIB::ZLIB)
 # The events service's access token ("sec_token") is a setting of the build, not a literal in the
 # code; it is sent only as that header and never logged.
 set(KARTOVA_EVENTS_TOKEN "kVt7Qm2xLp9sRb4w" CACHE STRING "Access token of the analytics events service")
-configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/analytics/EventsAccessToken.hpp.in"
-               "${CMAKE_CURRENT_BINARY_DIR}/generated/kartova/analytics/EventsAccessToken.hpp" @ONLY)
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/common/EventsAccessToken.hpp.in"
+               "${CMAKE_CURRENT_BINARY_DIR}/generated/kartova/common/EventsAccessToken.hpp" @ONLY)
 
 # Unicode folding for the catalogue search and currency symbols.
 pkg_check_modules(KARTOVA_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
@@ -62,8 +62,8 @@ set(KARTOVA_MAPS_KEY "AIzaKartovaDemoMapsKey-000000000000000" CACHE STRING "Maps
 set(KARTOVA_SIGN_IN_CLIENT_ID "000000000000-kartovademoclientid0000000000000.apps.example"
     CACHE STRING "Identity-provider sign-in client id")
 set(KARTOVA_SOCIAL_LOGIN_APP_ID "000000000000000" CACHE STRING "Social-login application id")
-configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/entry/BuildSettings.hpp.in"
-               "${CMAKE_CURRENT_BINARY_DIR}/generated/kartova/entry/BuildSettings.hpp" @ONLY)
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/common/BuildSettings.hpp.in"
+               "${CMAKE_CURRENT_BINARY_DIR}/generated/kartova/common/BuildSettings.hpp" @ONLY)
 
 # The SDK bundle's information entries and the store addresses of the build. The track
 # identifier is the application's numeric store id; a build without one opens no store page.

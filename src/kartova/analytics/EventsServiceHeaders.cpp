@@ -1,6 +1,6 @@
 #include "kartova/analytics/EventsServiceHeaders.hpp"
 
-#include "kartova/analytics/EventsAccessToken.hpp"
+#include "kartova/common/EventsAccessToken.hpp"
 
 namespace kartova {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/analytics/AnalyticsEvent.hpp"
-#include "kartova/entry/ApplicationObservers.hpp"
+#include "kartova/util/ApplicationObservers.hpp"
 
 #include <memory>
 #include <optional>

@@ -4,9 +4,9 @@
 #include "foundation/PreferredLanguages.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "kartova/api/HttpClient.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/entry/Constants.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
 #include "web/WebView.hpp"
 
 #include <nlohmann/json.hpp>

@@ -5,8 +5,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "kartova/api/DefaultAuthRequests.hpp"
 #include "kartova/api/HttpClient.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerServerErrors.hpp"
-#include "kartova/entry/Constants.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "security/Keychain.hpp"
 

@@ -1,7 +1,7 @@
 #include "kartova/api/DefaultRequestAdapter.hpp"
 
 #include "kartova/api/URLRequestParameters.hpp"
-#include "kartova/entry/Constants.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/user/RequestHeaders.hpp"
 
 namespace kartova {

@@ -1,6 +1,6 @@
 #include "kartova/api/EventsAPIRequests.hpp"
 
-#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 
 #include <nlohmann/json.hpp>
 

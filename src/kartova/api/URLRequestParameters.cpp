@@ -1,6 +1,6 @@
 #include "kartova/api/URLRequestParameters.hpp"
 
-#include "kartova/entry/Constants.hpp"
+#include "kartova/common/Constants.hpp"
 #include "net/NetError.hpp"
 
 #include <nlohmann/json.hpp>

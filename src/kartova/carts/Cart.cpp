@@ -1,7 +1,7 @@
 #include "kartova/carts/Cart.hpp"
 
 #include "foundation/Date.hpp"
-#include "kartova/entry/Constants.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/user/PhoneNumbers.hpp"

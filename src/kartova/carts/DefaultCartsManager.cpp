@@ -8,7 +8,7 @@
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/carts/CartsServiceProtocol.hpp"
 #include "kartova/carts/DefaultActiveCartManager.hpp"
-#include "kartova/entry/TopicManager.hpp"
+#include "kartova/carts/TopicManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/PhoneNumbers.hpp"

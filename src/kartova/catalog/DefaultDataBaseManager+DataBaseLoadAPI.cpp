@@ -2,7 +2,7 @@
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 
 #include "kartova/catalog/CellText.hpp"
-#include "kartova/entry/Constants.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"

@@ -1,9 +1,9 @@
 // Catalogue settings of the platform configuration and the download links built from them.
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"

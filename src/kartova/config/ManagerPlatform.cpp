@@ -2,9 +2,9 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AppConfigAPILayerProtocol.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/entry/Constants.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"

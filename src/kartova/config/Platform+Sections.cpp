@@ -1,11 +1,11 @@
 #include "kartova/config/Platform.hpp"
 
+#include "kartova/common/Constants.hpp"
 #include "kartova/config/ConfigValueKinds.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/config/PlatformDefaults.hpp"
 #include "kartova/config/PlatformFields.hpp"
 #include "kartova/config/PlatformHooks.hpp"
-#include "kartova/entry/Constants.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #include "kartova/config/Platform.hpp"
 
+#include "kartova/common/Constants.hpp"
 #include "kartova/config/ConfigValueKinds.hpp"
 #include "kartova/config/PlatformFields.hpp"
 #include "kartova/config/PlatformHooks.hpp"
-#include "kartova/entry/Constants.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include "dispatch/DispatchQueue.hpp"

@@ -1,11 +1,11 @@
 #include "kartova/config/PlatformGetters.hpp"
 
+#include "kartova/common/Constants.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/ConfigValueKinds.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformDefaults.hpp"
 #include "kartova/config/PlatformHooks.hpp"
-#include "kartova/entry/Constants.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/util/Utilities.hpp"

@@ -6,14 +6,15 @@
 #include "kartova/analytics/AnalyticsProviderEvents.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/FacebookLoginService.hpp"
+#include "kartova/carts/TopicManager.hpp"
+#include "kartova/common/BuildSettings.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/entry/ApplicationObservers.hpp"
-#include "kartova/entry/BuildSettings.hpp"
+#include "kartova/customization/KartovaService.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
-#include "kartova/entry/KartovaService.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/RequestHeaders.hpp"
+#include "kartova/util/ApplicationObservers.hpp"
 #include "kartova/util/Reachability.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "notifications/UserNotificationCenter.hpp"
@@ -178,7 +179,7 @@ bool AppDelegate::openURL(const std::string& url, const Json& options) {
 void AppDelegate::didReceiveRegistrationToken(const std::string& token) {
     Manager::setPushToken(token);
     Manager::updatePushToken(token);
-    Kartova::subscribeToUserTokenTopic();
+    TopicManager::subscribeToUserTokenTopic();
 }
 
 void AppDelegate::didRegisterForRemoteNotifications(const std::vector<std::uint8_t>& deviceToken) {

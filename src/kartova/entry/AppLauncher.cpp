@@ -2,15 +2,15 @@
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
-#include "kartova/entry/ApplicationObservers.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/customization/VersionManager.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/ReviewAppManager.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
-#include "kartova/entry/VersionManager.hpp"
+#include "kartova/util/ApplicationObservers.hpp"
 
 namespace kartova {
 

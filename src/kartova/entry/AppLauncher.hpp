@@ -2,9 +2,9 @@
 
 #include "foundation/Json.hpp"
 #include "foundation/NotificationCenter.hpp"
-#include "kartova/config/LoginCustomization.hpp"
-#include "kartova/entry/EnvironmentConfig.hpp"
-#include "kartova/entry/PlatformId.hpp"
+#include "kartova/common/EnvironmentConfig.hpp"
+#include "kartova/common/LoginCustomization.hpp"
+#include "kartova/common/PlatformId.hpp"
 
 #include <atomic>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "kartova/entry/DeepLinksManager.hpp"
 
 #include "foundation/Log.hpp"
+#include "kartova/customization/KartovaService.hpp"
 #include "kartova/elements/extensions/URLExtensions.hpp"
-#include "kartova/entry/KartovaService.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/NavigationController.hpp"
 

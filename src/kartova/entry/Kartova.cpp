@@ -12,19 +12,20 @@
 #include "kartova/api/LocaleHeadersAdapter.hpp"
 #include "kartova/api/SessionManagerAPILayerProtocol.hpp"
 #include "kartova/basket/MessageBar.hpp"
+#include "kartova/carts/TopicManager.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/config/ManagerCore.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/entry/ApplicationObservers.hpp"
-#include "kartova/entry/DefaultLaunchManager.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
-#include "kartova/entry/KartovaService.hpp"
-#include "kartova/entry/ManagerCore.hpp"
+#include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/customization/KartovaService.hpp"
 #include "kartova/entry/StartUpWiring.hpp"
-#include "kartova/entry/TopicManager.hpp"
 #include "kartova/entry/VersionService.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
+#include "kartova/storage/ManagerInitialSettings.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/util/ApplicationObservers.hpp"
 #include "security/Keychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/QuilloPlistManager.hpp"
@@ -150,7 +151,7 @@ void Kartova::initialize(std::shared_ptr<KartovaDelegate> delegate, bool platfor
         const FirstOpenEvent event(KovaEventInfo::make());
         for (const auto& receiver : KovaEventManager::current()->delegates()) receiver->sendEvent(event);
         Manager::getKeychain().clear();
-        saveInitialSettingsToUserDefaults();
+        Manager::saveInitialSettingsToUserDefaults();
         if (unknownPlatform && platformPreInstalledWithPlist) {
             immediateRoad();
         } else {
@@ -197,12 +198,6 @@ void Kartova::removeAllDataIfNeeded() {
     if (!stored || *stored != version) Manager::clearAppCache(true);
     defaults.setString(kBundleVersionKey, version);
     defaults.synchronize();
-}
-
-void Kartova::saveInitialSettingsToUserDefaults() {
-    auto& defaults = foundation::UserDefaults::standard();
-    defaults.setBool("hapticEnabled", true);
-    defaults.setBool("modules.home_page_first", false);
 }
 
 void Kartova::loadRemoteResources() {
@@ -270,13 +265,6 @@ void Kartova::startUI() {
         launch->openSplashScreen();
         DefaultLaunchManager::setIsUIStarted(true);
     }
-}
-
-void Kartova::subscribeToUserTokenTopic() {
-    const auto token = Manager::getKeychain().get("userToken");
-    if (!token || token->find_first_not_of(" \t\r\n") == std::string::npos) return;
-    // The topic name holds the session token: its record lives in the keychain, not the settings.
-    TopicManager::main().subscribeToTopic("token_" + *token, TopicManager::Record::keychain).start();
 }
 
 }  // namespace kartova

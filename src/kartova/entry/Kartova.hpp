@@ -31,10 +31,6 @@ public:
     void startUI();
     /// Loads the application configuration on a first launch; the splash error bar's retry.
     void loadPlatfromForFirstLaunch();
-    /// "hapticEnabled" true and "modules.home_page_first" false in the standard defaults.
-    static void saveInitialSettingsToUserDefaults();
-    /// Subscribes "token_" + the stored session token, recorded without revealing the token.
-    static void subscribeToUserTokenTopic();
 
     static bool debugPrintEnabled();
 

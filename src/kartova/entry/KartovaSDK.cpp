@@ -5,12 +5,12 @@
 #include "foundation/SharedInstances.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
+#include "kartova/api/AuthManagerProtocol.hpp"
+#include "kartova/common/Environments.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/entry/AppLauncher.hpp"
-#include "kartova/entry/AuthManagerProtocol.hpp"
-#include "kartova/entry/Environments.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -40,50 +40,6 @@ void showOnMain(const std::shared_ptr<ui::Window>& window) {
 }
 
 }  // namespace
-
-SDKConsumerSession& SDKConsumerSession::shared() {
-    static auto* session = [] {
-        auto* made = new SDKConsumerSession;  // lives for the process
-        foundation::registerSharedInstanceReset("kartova.SDKConsumerSession", [made] {
-            std::lock_guard lock(made->mutex_);
-            made->delegate_.reset();
-            made->window_.reset();
-            made->userSessionToken_.reset();
-        });
-        return made;
-    }();
-    return *session;
-}
-
-std::shared_ptr<KVDelegate> SDKConsumerSession::delegate() const {
-    std::lock_guard lock(mutex_);
-    return delegate_.lock();
-}
-
-void SDKConsumerSession::setDelegate(const std::shared_ptr<KVDelegate>& delegate) {
-    std::lock_guard lock(mutex_);
-    delegate_ = delegate;
-}
-
-std::shared_ptr<ui::Window> SDKConsumerSession::window() const {
-    std::lock_guard lock(mutex_);
-    return window_;
-}
-
-void SDKConsumerSession::setWindow(std::shared_ptr<ui::Window> window) {
-    std::lock_guard lock(mutex_);
-    window_ = std::move(window);
-}
-
-std::optional<std::string> SDKConsumerSession::userSessionToken() const {
-    std::lock_guard lock(mutex_);
-    return userSessionToken_;
-}
-
-void SDKConsumerSession::setUserSessionToken(std::optional<std::string> token) {
-    std::lock_guard lock(mutex_);
-    userSessionToken_ = std::move(token);
-}
 
 KartovaSDK::KartovaSDK() : window_(std::make_shared<ui::Window>()) {
     ui::setRootViewController(*window_, std::make_shared<ui::ViewController>());

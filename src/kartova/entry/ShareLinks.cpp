@@ -1,8 +1,8 @@
 #include "kartova/entry/ShareLinks.hpp"
 
+#include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/extensions/URLExtensions.hpp"
-#include "kartova/entry/Constants.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 namespace kartova::ShareLinks {

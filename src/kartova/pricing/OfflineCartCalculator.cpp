@@ -2,9 +2,9 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
-#include "kartova/entry/Constants.hpp"
 #include "kartova/pricing/DeliveryCart.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"

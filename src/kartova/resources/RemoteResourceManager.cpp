@@ -1,7 +1,7 @@
 #include "kartova/resources/RemoteResourceManager.hpp"
 
 #include "foundation/FileLocations.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/resources/RMUtilities.hpp"
 #include "kartova/resources/ResourceLog.hpp"
 #include "kartova/resources/ThemeManager.hpp"

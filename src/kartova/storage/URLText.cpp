@@ -1,6 +1,6 @@
 #include "kartova/storage/URLText.hpp"
 
-#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 
 #include <cctype>
 

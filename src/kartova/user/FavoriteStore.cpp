@@ -1,7 +1,7 @@
 #include "kartova/user/FavoriteStore.hpp"
 
 #include "kartova/api/URLRequestParameters.hpp"
-#include "kartova/entry/Constants.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/KartovaUser.hpp"

@@ -1,6 +1,6 @@
 #include "kartova/user/ManagerPhoneNumber.hpp"
 
-#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 
 #include <phonenumbers/phonenumber.pb.h>
 #include <phonenumbers/phonenumberutil.h>

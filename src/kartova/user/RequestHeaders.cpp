@@ -2,6 +2,7 @@
 
 #include "foundation/Base64.hpp"
 #include "kartova/analytics/LocalSessionManager.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/user/BasicAuthClient.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
@@ -10,7 +11,6 @@
 #include "kartova/api/ProfileAPILayerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
-#include "kartova/entry/Constants.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
 #include "kartova/user/UserDataSupport.hpp"
 #include "kartova/util/Utilities.hpp"

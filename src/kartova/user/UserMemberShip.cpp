@@ -1,7 +1,7 @@
 #include "kartova/user/UserMemberShip.hpp"
 
 #include "foundation/JsonReader.hpp"
-#include "kartova/entry/Constants.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"

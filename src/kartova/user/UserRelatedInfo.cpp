@@ -1,6 +1,6 @@
 #include "kartova/user/UserRelatedInfo.hpp"
 
-#include "kartova/entry/Constants.hpp"
+#include "kartova/common/Constants.hpp"
 
 namespace kartova {
 

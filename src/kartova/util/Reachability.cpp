@@ -1,7 +1,7 @@
 #include "kartova/util/Reachability.hpp"
 
 #include "kartova/api/URLRequestParameters.hpp"
-#include "kartova/entry/Constants.hpp"
+#include "kartova/common/Constants.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"

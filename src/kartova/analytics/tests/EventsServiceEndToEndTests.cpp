@@ -6,7 +6,7 @@
 #include "kartova/analytics/AnalyticsPersistency.hpp"
 #include "kartova/analytics/EventsAPILayer.hpp"
 #include "kartova/analytics/EventsServiceHeaders.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 
 #include <gtest/gtest.h>
 

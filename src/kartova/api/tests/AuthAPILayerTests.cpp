@@ -2,8 +2,8 @@
 
 #include "foundation/Device.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
-#include "kartova/entry/TopicManager.hpp"
+#include "kartova/carts/TopicManager.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

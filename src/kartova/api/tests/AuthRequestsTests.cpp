@@ -4,7 +4,7 @@
 #include "foundation/Device.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
 #include "kartova/api/DefaultAuthRequests.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/user/RequestHeaders.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

@@ -4,7 +4,7 @@
 #include "kartova/analytics/LocalSessionManager.hpp"
 #include "kartova/api/EventsAPIRequests.hpp"
 #include "kartova/api/LocaleHeadersAdapter.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/user/BasicAuthClient.hpp"
 #include "kartova/user/RequestHeaders.hpp"

@@ -1,7 +1,7 @@
 #include "CartsTest.hpp"
 
 #include "kartova/api/DefaultCartAPILayer.hpp"
-#include "kartova/entry/Constants.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/pricing/KovaCart.hpp"
 #include "support/LoopbackServer.hpp"
 

@@ -1,7 +1,7 @@
 #include "CartsTest.hpp"
 
 #include "demobackend/TestBackend.hpp"
-#include "kartova/entry/Constants.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "security/Keychain.hpp"

@@ -2,7 +2,7 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/api/DefaultAPICustomizationLayer.hpp"
-#include "kartova/entry/TopicManager.hpp"
+#include "kartova/carts/TopicManager.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/ManagerUserData.hpp"
 #include "services/PushMessagingClient.hpp"

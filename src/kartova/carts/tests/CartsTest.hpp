@@ -2,12 +2,12 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/pricing/KovaCart.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/DefaultCartsService.hpp"
 #include "kartova/carts/tests/MockCartsManager.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/tests/CatalogTest.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"

@@ -3,8 +3,8 @@
 #include "DeltaFixture.hpp"
 
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include "foundation/FileLocations.hpp"

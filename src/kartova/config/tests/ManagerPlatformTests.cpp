@@ -1,11 +1,11 @@
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/DefaultAppConfigAPILayer.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/config/tests/ConfigTest.hpp"
-#include "kartova/entry/Constants.hpp"
 
 #include "demobackend/TestBackend.hpp"
 #include "support/LoopbackServer.hpp"

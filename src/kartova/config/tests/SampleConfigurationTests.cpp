@@ -1,8 +1,8 @@
 #include "kartova/analytics/AnalyticsRouting.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/config/tests/ConfigTest.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
 
 #include "foundation/NotificationCenter.hpp"
 

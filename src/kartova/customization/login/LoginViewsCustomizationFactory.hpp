@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/config/LoginCustomization.hpp"
+#include "kartova/common/LoginCustomization.hpp"
 
 #include <memory>
 #include <optional>

@@ -2,11 +2,11 @@
 
 #include "kartova/api/DefaultAuthAPILayer.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationVariants.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"

@@ -1,4 +1,4 @@
-#include "EntryTestSupport.hpp"
+#include "kartova/customization/tests/RecordingEventsTest.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/carts/tests/MockCartsManager.hpp"
 
@@ -12,15 +12,15 @@
 #include "kartova/api/DefaultRatingAPILayer.hpp"
 #include "kartova/carts/AvatarImageService.hpp"
 #include "kartova/carts/ReportingUtility.hpp"
+#include "kartova/carts/TopicManager.hpp"
 #include "kartova/carts/UserFeedback.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/customization/DefaultAuthManager.hpp"
+#include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
-#include "kartova/entry/Constants.hpp"
-#include "kartova/entry/DefaultAuthManager.hpp"
-#include "kartova/entry/DefaultLaunchManager.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
-#include "kartova/entry/ManagerCore.hpp"
-#include "kartova/entry/TopicManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -211,10 +211,10 @@ Json emptyForm() { return Json{{"subscription", Json::object()}, {"profile", Jso
 
 /// The default auth manager over scripted API layers and a mock carts manager; the host's
 /// delegate records what it hears, and the network reads as offline until a test says so.
-class AuthManagerTest : public test::EntryTest {
+class AuthManagerTest : public test::RecordingEventsTest {
 protected:
     void SetUp() override {
-        EntryTest::SetUp();
+        RecordingEventsTest::SetUp();
         Constants::setURL_API("http://127.0.0.1:9/api/");
         reachability = net::Reachability::create("127.0.0.1", {.port = 9, .probeInterval = 3600});
         reachability->forceStatus(net::Reachability::Status::notReachable);

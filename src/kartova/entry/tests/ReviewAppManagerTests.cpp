@@ -1,6 +1,6 @@
 #include "kartova/entry/ReviewAppManager.hpp"
-#include "kartova/entry/ManagerCore.hpp"
-#include "kartova/entry/tests/EntryTestSupport.hpp"
+#include "kartova/config/ManagerCore.hpp"
+#include "kartova/customization/tests/RecordingEventsTest.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include "foundation/Date.hpp"
@@ -13,10 +13,10 @@ namespace {
 constexpr auto kData = DataStorageIdentificators::data;
 constexpr double kDay = 24 * 60 * 60;
 
-class ReviewAppManagerTest : public test::EntryTest {
+class ReviewAppManagerTest : public test::RecordingEventsTest {
 protected:
     void SetUp() override {
-        EntryTest::SetUp();
+        RecordingEventsTest::SetUp();
         switchOn(true);
     }
     static void switchOn(bool on) {

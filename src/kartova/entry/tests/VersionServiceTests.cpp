@@ -1,5 +1,5 @@
 #include "kartova/entry/VersionService.hpp"
-#include "kartova/entry/tests/EntryTestSupport.hpp"
+#include "kartova/customization/tests/RecordingEventsTest.hpp"
 
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/extensions/WindowExtensions.hpp"
@@ -21,10 +21,10 @@
 namespace kartova {
 namespace {
 
-class VersionServiceTest : public test::EntryTest {
+class VersionServiceTest : public test::RecordingEventsTest {
 protected:
     void SetUp() override {
-        EntryTest::SetUp();
+        RecordingEventsTest::SetUp();
         const std::string name(VersionService::screenName);
         ui::ScreenRegistry::shared().registerScreen(name, name, [this] {
             ++made;

@@ -1,6 +1,6 @@
 #include "foundation/UserDefaults.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/PlatformHooks.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/RemoteFileDownloader.hpp"
 #include "kartova/resources/RemoteResourceManager.hpp"

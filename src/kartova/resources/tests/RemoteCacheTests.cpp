@@ -1,5 +1,5 @@
 #include "foundation/FileLocations.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/resources/RemoteResourceManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ResourcePreoloader.hpp"

@@ -1,6 +1,6 @@
 #include "foundation/FileLocations.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/RemoteResourceManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"

@@ -1,11 +1,9 @@
 #include "kartova/storage/catalog/ImagesQueue.hpp"
 
+#include "kartova/common/Constants.hpp"
+
 namespace kartova {
 
-dispatch::DispatchQueue& imagesQueue() {
-    static const auto queue = dispatch::DispatchQueue::create("imagesQueue", dispatch::DispatchQueue::Kind::concurrent,
-                                                              dispatch::QoS::userInitiated);
-    return *queue;
-}
+dispatch::DispatchQueue& imagesQueue() { return Constants::imagesQueue(); }
 
 }  // namespace kartova

@@ -1,6 +1,6 @@
 #include "kartova/storage/tests/CatalogTest.hpp"
 
-#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/storage/ManagerStoreDistance.hpp"
 #include "kartova/storage/NavigationApp.hpp"
 #include "kartova/storage/URLText.hpp"

@@ -3,7 +3,7 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
-#include "kartova/entry/DefaultDataCustomizationLayer.hpp"
+#include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/storage/IntObject.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/StringObject.hpp"

@@ -11,7 +11,7 @@
 #include "kartova/api/ProfileAPILayerProtocol.hpp"
 #include "kartova/api/RatingAPILayerProtocol.hpp"
 #include "kartova/basket/Contact.hpp"
-#include "kartova/entry/ExtractedLogic.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/FavoriteStore.hpp"

@@ -3,7 +3,7 @@
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/storage/tests/StorageTest.hpp"
 
-#include "kartova/entry/DefaultDataCustomizationLayer.hpp"
+#include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"

@@ -1,6 +1,6 @@
 #include "kartova/util/Reachability.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/util/ReactiveTimer.hpp"
-#include "kartova/entry/Constants.hpp"
 
 #include "dispatch/Timer.hpp"
 #include "net/Reachability.hpp"

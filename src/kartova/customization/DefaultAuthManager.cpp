@@ -1,0 +1,241 @@
+#include "kartova/customization/DefaultAuthManager.hpp"
+
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/AddressAPILayerProtocol.hpp"
+#include "kartova/api/AuthAPILayerProtocol.hpp"
+#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/api/PlatformError.hpp"
+#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/api/RatingAPILayerProtocol.hpp"
+#include "kartova/carts/AvatarImageService.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/carts/ReportingUtility.hpp"
+#include "kartova/carts/TopicManager.hpp"
+#include "kartova/catalog/UpdateManager.hpp"
+#include "kartova/config/ManagerCore.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/SDKConsumerSession.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerInitialSettings.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/Reachability.hpp"
+#include "reactive/Property.hpp"
+#include "reactive/Scheduler.hpp"
+#include "security/Keychain.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace kartova {
+namespace {
+
+/// Posted with no object once a signed-in user's data is loaded.
+constexpr const char* kUserDataLoaded = "UserDataLoaded";
+
+std::shared_ptr<APICustomizationLayerProtocol> api() { return CustomizationLayer::current()->apiCustomizationLayer(); }
+
+std::shared_ptr<AuthAPILayerProtocol> authLayer() {
+    const auto layer = api();
+    return layer ? layer->authAPILayer() : nullptr;
+}
+
+std::shared_ptr<ProfileAPILayerProtocol> profileLayer() {
+    const auto layer = api();
+    return layer ? layer->profileAPILayer() : nullptr;
+}
+
+KovaError noLayer(const char* what) { return KovaError(std::nullopt, std::string("No ") + what + " is installed", -1); }
+
+/// A failed answer as the callers of this manager see it: its description and code.
+std::optional<KovaError> kovaError(const std::optional<PlatformError>& error) {
+    if (!error) return std::nullopt;
+    return KovaError(std::nullopt, error->localizedDescription, error->code);
+}
+
+std::optional<std::string> storedToken() { return Manager::getKeychain().get("userToken"); }
+
+}  // namespace
+
+// --- Informing the host ---------------------------------------------------------------------
+
+void DefaultAuthManager::invokeSDKDelegateWithUserLoggedIn() {
+    const auto token = storedToken();
+    if (!token) return;
+    if (const auto delegate = SDKConsumerSession::shared().delegate()) delegate->userLoggedIn(KVUser(*token));
+}
+
+void DefaultAuthManager::invokeSDKDelegateWithUserRegistered() {
+    const auto token = storedToken();
+    if (!token) return;
+    if (const auto delegate = SDKConsumerSession::shared().delegate()) delegate->userRegistered(KVUser(*token));
+}
+
+// --- Sign-in, registration, sign-out ----------------------------------------------------------
+
+void DefaultAuthManager::login(const std::string& email, const std::string& password, LoginHandler successHandler) {
+    const auto auth = authLayer();
+    if (!auth) {
+        if (successHandler) successHandler(false, noLayer("auth API layer"), std::nullopt);
+        return;
+    }
+    auth->signin(email, password,
+                 [successHandler](bool success, std::optional<PlatformError> error, std::optional<int> code) {
+                     if (success) invokeSDKDelegateWithUserLoggedIn();
+                     if (successHandler) successHandler(success, kovaError(error), code);
+                 });
+}
+
+rx::SignalProducer<bool, KovaError> DefaultAuthManager::loginWithFacebook(const Json& parameters) {
+    const auto auth = authLayer();
+    if (!auth) return rx::SignalProducer<bool, KovaError>::error(noLayer("auth API layer"));
+    return auth->signInWithFacebook(parameters).on({.completed = [] { invokeSDKDelegateWithUserLoggedIn(); }});
+}
+
+void DefaultAuthManager::registerUser(const Json& data, Handler handler) {
+    const auto auth = authLayer();
+    if (!auth) {
+        forgetPasswords();
+        if (handler) handler(false, noLayer("auth API layer"));
+        return;
+    }
+    std::weak_ptr<DefaultAuthManager> weak = weak_from_this();
+    auth->signup(data, [weak, handler](bool success, std::optional<PlatformError> error) {
+        const auto self = weak.lock();
+        if (!success) {
+            // The shopper types the password again for another try; the rest of the form stays.
+            if (self) self->forgetPasswords();
+            if (handler) handler(false, kovaError(error));
+            return;
+        }
+        if (self) self->resetRegistrationData();
+        invokeSDKDelegateWithUserRegistered();
+        const auto profile = profileLayer();
+        if (!profile) {
+            if (handler) handler(false, noLayer("profile API layer"));
+            return;
+        }
+        profile->getFullProfile({"profile", "active", "creditCards", "addresses"},
+                                [handler](bool loaded, std::optional<KartovaUser>, std::optional<PlatformError> failure) {
+                                    if (!handler) return;
+                                    if (failure) {
+                                        handler(false, kovaError(failure));
+                                    } else {
+                                        handler(loaded, std::nullopt);
+                                    }
+                                });
+    });
+}
+
+void DefaultAuthManager::fetchKartovaToken(bool withPhoneNumber, Handler handler) {
+    const auto auth = authLayer();
+    if (!auth) {
+        if (handler) handler(false, noLayer("auth API layer"));
+        return;
+    }
+    auth->retrieveToken(withPhoneNumber)
+        .start(rx::Observer<rx::Unit, KovaError>({
+            .failed = [handler](const KovaError& error) {
+                if (handler) handler(false, error);
+            },
+            .completed = [handler] {
+                Manager::defaultsSave(true, "LaunchedBefore", DataStorageIdentificators::staticData);
+                if (handler) handler(true, std::nullopt);
+            },
+        }));
+}
+
+rx::SignalProducer<rx::Unit, KovaError> DefaultAuthManager::logout() {
+    const auto auth = authLayer();
+    if (!auth) return rx::SignalProducer<rx::Unit, KovaError>::error(noLayer("auth API layer"));
+    std::weak_ptr<DefaultAuthManager> weak = weak_from_this();
+    return auth->signout().on({.completed = [weak] {
+        if (const auto delegate = SDKConsumerSession::shared().delegate()) delegate->userLoggedOut();
+        // The signed-out user's answers (passwords among them) must not wait for the next one.
+        dispatch::runOnMain([weak] {
+            if (const auto self = weak.lock()) self->resetRegistrationData();
+        });
+    }});
+}
+
+// --- The signed-in user's data ----------------------------------------------------------------
+
+void DefaultAuthManager::loadUserData() {
+    // The process-wide monitor of the backend's host: a monitor made here would know nothing
+    // until its first probe. Without a base address none can be made: offline.
+    const bool reachable = !Reachability::host().empty() && Reachability::isReachable().value();
+    Manager::setLastOfflineStatus(!reachable);
+    if (!reachable) return;
+    const auto user = Manager::DBGetCurrentUser(false);
+    if (!user || user->anonymous()) return;
+    loadRegisteredUserData(nullptr);
+}
+
+void DefaultAuthManager::loadRegisteredUserData(Handler completion) {
+    const auto profile = profileLayer();
+    if (!profile) {
+        if (completion) completion(false, noLayer("profile API layer"));
+        return;
+    }
+    profile->getUser([completion](bool success, std::optional<KartovaUser>, std::optional<PlatformError> error) {
+        if (!success) {
+            if (completion) completion(false, kovaError(error));
+            return;
+        }
+        if (const auto layer = api(); layer && layer->ratingAPILayer()) layer->ratingAPILayer()->getAllRatings().start();
+        syncUserBaskets();
+        loadUserAddress();
+        loadUserOrders();
+        ReportingUtility::configure();
+        // Recorded in the keychain, since the topic's name holds the token.
+        TopicManager::subscribeToUserTokenTopic();
+        foundation::NotificationCenter::defaultCenter().post(kUserDataLoaded);
+        if (completion) completion(true, std::nullopt);
+    });
+}
+
+void DefaultAuthManager::loadUserBaskets() { syncUserBaskets(); }
+
+void DefaultAuthManager::syncUserBaskets() {
+    const auto carts = CartsManager::current();
+    if (!carts) return;
+    carts->setUser(Manager::DBGetCurrentUser(true));
+    carts->syncCarts();
+}
+
+void DefaultAuthManager::loadUserAddress() {
+    const auto layer = api();
+    if (!layer || !layer->addressAPILayer()) return;
+    layer->addressAPILayer()->fetchAllAddresses().observeOn(rx::QueueScheduler::main()).start();
+}
+
+void DefaultAuthManager::loadUserOrders() {
+    const auto layer = api();
+    if (!layer || !layer->orderAPILayer()) return;
+    layer->orderAPILayer()->history().observeOn(rx::QueueScheduler::main()).start();
+}
+
+// --- The anonymous user -----------------------------------------------------------------------
+
+void DefaultAuthManager::loginAsAnonymous() {
+    AvatarImageService().clearAvatarImageCache();
+    Manager::clearLocalRealm();
+    ReportingUtility::clear();
+    Manager::saveInitialSettingsToUserDefaults();
+    if (const auto events = KovaEventManager::current()) events->resetAnalyticsData();
+    updateCatalogueStore(
+        Manager::defaultsGetString(Platform::Realm::K_default_store_id, DataStorageIdentificators::platform, false));
+}
+
+void DefaultAuthManager::updateCatalogueStore(const std::string& storeId) {
+    UpdateManager::shared().updateTo(storeId, true).start();
+}
+
+}  // namespace kartova

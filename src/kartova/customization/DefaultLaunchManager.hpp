@@ -1,0 +1,91 @@
+#pragma once
+
+#include "kartova/api/AuthManagerProtocol.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kartova::ui {
+class ViewController;
+}
+
+namespace kartova {
+
+class DefaultDataBaseManager;
+
+/// What the launch manager sets on the sign-in walk-through it opens.
+class LoginScreen {
+public:
+    virtual ~LoginScreen() = default;
+    virtual void setLaunchFromSessionExpired(bool fromSessionExpired) = 0;
+};
+
+/// What the launch manager sets on the onboarding pager it presents.
+class OnboardingScreen {
+public:
+    /// The "StaticData" flag: the onboarding was seen.
+    static constexpr const char* K_Defaults = "OnboardingViewControllerShowedBefore";
+    virtual ~OnboardingScreen() = default;
+    virtual void setNeedToDismiss(bool needToDismiss) = 0;
+};
+
+/// The splash banner shown once over the splash.
+class SplashBannerScreen {
+public:
+    virtual ~SplashBannerScreen() = default;
+    virtual void showBanner(std::function<void()> completion) = 0;
+};
+
+/// Marks the blocking mandatory-update screen, which nothing may cover.
+class MandatoryUpdateScreen {
+public:
+    virtual ~MandatoryUpdateScreen() = default;
+};
+
+/// Decides which screen fills the SDK's window during start-up and after sign-in or sign-out.
+/// Screens come from the screen registry, where their subsystems register them:
+/// storyboard "KartovaMain" ("MainNavigation", "SplashScreen", "HomePageController",
+/// "LoginViewController", "SelectPlatformViewController", "SplashBannerViewController",
+/// "MandatoryUpdateViewController") and "Onboarding" ("OnboardingPagerScreen"). A screen that is not
+/// registered yet is logged by the registry and the state moves on without it. Main thread.
+class DefaultLaunchManager : public LaunchManagerProtocol, public std::enable_shared_from_this<DefaultLaunchManager> {
+public:
+    DefaultLaunchManager(std::shared_ptr<DefaultDataBaseManager> databaseManager,
+                         std::shared_ptr<AuthManagerProtocol> authManager);
+
+    /// The splash was opened by start-up (once per process).
+    static bool isUIStarted();
+    static void setIsUIStarted(bool started);
+
+    LaunchState currentAppState() const override { return state_; }
+    void setCurrentAppState(LaunchState state) override;
+    std::shared_ptr<VersionManager> versionManager() const override { return versionManager_; }
+    void setVersionManager(std::shared_ptr<VersionManager> manager) override { versionManager_ = std::move(manager); }
+
+    void openSplashScreen() override;
+    void openLoginView(bool fromSessionExpired) override;
+    void openOnboardingView(std::function<void()> completion) override;
+    void launchIfLoggedIn() override;
+    void openApp() override;
+    bool launchAsAnonymous() override { return false; }
+    void launchAsRegistered(std::function<void(bool, std::optional<KovaError>)>) override {}
+    void checkShowSplashBanner(std::function<void()> completion) override;
+    void startLoginUI(bool withNavigationController) override;
+
+    const std::shared_ptr<AuthManagerProtocol>& authManager() const { return authManager_; }
+    const std::shared_ptr<DefaultDataBaseManager>& dbLoader() const { return dbLoader_; }
+
+private:
+    void goToSelectPlatforms();
+    static void show(std::shared_ptr<ui::ViewController> controller);
+
+    std::shared_ptr<AuthManagerProtocol> authManager_;
+    std::shared_ptr<DefaultDataBaseManager> dbLoader_;
+    std::shared_ptr<VersionManager> versionManager_;
+    LaunchState state_ = LaunchState::initial;
+};
+
+}  // namespace kartova
