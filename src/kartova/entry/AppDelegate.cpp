@@ -34,15 +34,6 @@
 namespace kartova {
 namespace {
 
-std::atomic<bool>& inCall() {
-    static auto* value = [] {
-        auto* made = new std::atomic<bool>(false);
-        foundation::registerSharedInstanceReset("kartova.isStatusBarInCall", [made] { made->store(false); });
-        return made;
-    }();
-    return *value;
-}
-
 std::string schemeOf(const std::string& url) {
     const auto colon = url.find(':');
     if (colon == std::string::npos || colon == 0) return {};
@@ -100,10 +91,6 @@ void AppDelegate::setForegroundScreenRestorer(ForegroundScreenRestorer restorer)
     auto& hooks = foregroundHooks();
     std::lock_guard lock(hooks.mutex);
     hooks.restorer = std::move(restorer);
-}
-
-bool isStatusBarInCall() {
-    return inCall().load();
 }
 
 AppDelegate::AppDelegate() = default;
@@ -229,7 +216,7 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::willChangeStatusBarFrame(double height) {
-    inCall().store(height == 40.0);
+    setStatusBarInCall(height == 40.0);
 }
 
 }  // namespace kartova

@@ -16,9 +16,6 @@ class Window;
 
 namespace kartova {
 
-/// The taller in-call status bar is showing.
-bool isStatusBarInCall();
-
 /// The SDK build's application delegate: starts the SDK for the build's retailer, registers the
 /// outside services, forwards URLs, pushes and the application's state changes. Main thread.
 class AppDelegate : public std::enable_shared_from_this<AppDelegate> {

@@ -6,8 +6,29 @@
 #include "ui/app/Application.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kartova {
+namespace {
+
+std::atomic<bool>& inCall() {
+    static auto* value = [] {
+        auto* made = new std::atomic<bool>(false);
+        foundation::registerSharedInstanceReset("kartova.isStatusBarInCall", [made] { made->store(false); });
+        return made;
+    }();
+    return *value;
+}
+
+}  // namespace
+
+bool isStatusBarInCall() {
+    return inCall().load();
+}
+
+void setStatusBarInCall(bool value) {
+    inCall().store(value);
+}
 
 std::string AppInfo::shortVersionNumber() {
     const auto version = foundation::Bundle::shortVersion();

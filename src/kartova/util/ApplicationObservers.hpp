@@ -9,6 +9,10 @@
 
 namespace kartova {
 
+/// The taller in-call status bar is showing (the application delegate records it).
+bool isStatusBarInCall();
+void setStatusBarInCall(bool inCall);
+
 /// The host application's version texts.
 struct AppInfo {
     /// The marketing version; "0.0.0" when the bundle gives none.

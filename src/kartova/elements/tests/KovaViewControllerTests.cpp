@@ -1,14 +1,14 @@
 #include "kartova/elements/base/KovaViewController.hpp"
 
 #include "kartova/elements/tests/BaseScreenTestSupport.hpp"
-#include "kartova/entry/tests/EntryTestSupport.hpp"
+#include "kartova/customization/tests/RecordingEventsTest.hpp"
 
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/basket/MaintenanceMessageView.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorCode.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/entry/AppDelegate.hpp"
+#include "kartova/util/ApplicationObservers.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Reachability.hpp"
 #include "ui/app/Application.hpp"
@@ -122,7 +122,7 @@ TEST_F(KovaViewControllerTest, BarIsThemedAndNavigationItemHoldsTheTapWindows) {
 }
 
 TEST_F(KovaViewControllerTest, InCallStatusBarCountsAsTwentyPoints) {
-    AppDelegate().willChangeStatusBarFrame(40);
+    setStatusBarInCall(true);
     ui::Application::shared().setStatusBarHeight(40);
     ASSERT_TRUE(isStatusBarInCall());
     auto screen = show(std::make_shared<BarScreen>());
