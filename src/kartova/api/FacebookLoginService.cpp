@@ -1,4 +1,5 @@
 #include "kartova/api/FacebookLoginService.hpp"
+#include "kartova/elements/extensions/StringExtensions.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
@@ -82,15 +83,7 @@ std::shared_ptr<net::Session> providerSession() {
 
 }  // namespace
 
-std::string randomString(std::size_t length) {
-    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device source;  // the system's random source, not a seeded sequence
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof(alphabet) - 2);
-    std::string text;
-    text.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) text += alphabet[pick(source)];
-    return text;
-}
+std::string randomString(std::size_t length) { return StringExtensions::randomString(length); }
 
 FacebookLoginService::FacebookLoginService() = default;
 FacebookLoginService::~FacebookLoginService() = default;

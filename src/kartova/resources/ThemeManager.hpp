@@ -150,8 +150,7 @@ public:
 
 /// "#" followed by 3, 4, 6 or 8 hexadecimal digits (alpha last); `defaultColor` otherwise.
 ui::Color colorFromThemeText(std::string_view text, ui::Color defaultColor);
-/// Lenient: blanks trimmed, one "#" skipped; 3, 4, 6 or 8 hex digits as the strict forms, other
-/// leading hex digits as 0xRRGGBB; black when none.
+/// Lenient: blanks trimmed, one "#" skipped, the leading hex digits as 0xRRGGBB; black when none.
 ui::Color colorFromHexString(std::string_view text);
 
 }  // namespace kartova

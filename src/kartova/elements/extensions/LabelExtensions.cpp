@@ -169,7 +169,7 @@ void set(ui::Button& button, std::shared_ptr<const ui::Image> image, const ui::A
 
 void updateFillAndBorderColorForDots(ui::PageControl& pageControl, const ui::Color& fill, const ui::Color& border,
                                      double borderWidth) {
-    const auto& dots = pageControl.subviews();
+    const auto& dots = pageControl.dots();
     for (std::size_t index = 0; index < dots.size(); ++index) {
         auto& dot = *dots[index];
         dot.setBackgroundColor(static_cast<long>(index) == pageControl.currentPage() ? fill : ui::Color::clear());

@@ -65,7 +65,8 @@ void set(ui::Button& button, std::shared_ptr<const ui::Image> image, const ui::A
 std::pair<ui::EdgeInsets, ui::EdgeInsets> arrange(ui::Size titleSize, const ui::Rect& imageRect,
                                                   TitlePosition position, double spacing);
 
-/// Dots as outlined circles: the current page's filled with `fill`, the others clear.
+/// Dots (the page control's dot views, in page order) as outlined circles: the current page's
+/// filled with `fill`, the others clear.
 void updateFillAndBorderColorForDots(ui::PageControl& pageControl, const ui::Color& fill, const ui::Color& border,
                                      double borderWidth);
 

@@ -2,6 +2,7 @@
 #include "kartova/resources/ThemeManager.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 
@@ -84,6 +85,12 @@ TEST(ColorExtensions, LenientParserReadsTheShortAndAlphaFormsAsTheStrictOneDoes)
     // The theme's colour readers are the same parsers.
     EXPECT_EQ(colorFromHexString("#FFF"), Color::rgba(1, 1, 1));
     EXPECT_EQ(colorFromThemeText("#FFFFFF80", Color::clear()), Color::rgba(1, 1, 1, 128.0 / 255));
+}
+
+TEST(ColorExtensions, ThemeColourLookUpGivesNoneOnAMiss) {
+    const Json theme = Json::parse(R"({"ColorTests": {"Tint": "#FFF"}})");
+    EXPECT_EQ(ThemeManager::UIColorBy("ColorTests.Tint", &theme), Color::rgba(1, 1, 1));
+    EXPECT_EQ(ThemeManager::UIColorBy("ColorTests.Missing", &theme), std::nullopt);  // callers pick their own fallback
 }
 
 TEST(ColorExtensions, PrintingTruncatesEachComponent) {

@@ -5,6 +5,7 @@
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
+#include "kartova/resources/tests/ResourceTestSupport.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controls/Button.hpp"
@@ -124,7 +125,7 @@ TEST_F(DeviceExtensionsTest, AccessibilityIdentifiersOutsideStoreBuildsOnly) {
 
 // --- Language picker managers ----------------------------------------------------------------
 
-class LocalizationManagerTest : public test::KartovaTest {};
+class LocalizationManagerTest : public test::ResourceTest {};
 
 TEST_F(LocalizationManagerTest, BasicManagerSwitchesToTheChosenLanguageAndSlidesThePopupAway) {
     RegisteredLanguage hebrew;
