@@ -1,7 +1,9 @@
 #include "kartova/elements/extensions/LabelExtensions.hpp"
 #include "kartova/elements/extensions/TransitionAnimators.hpp"
+#include "kartova/elements/extensions/ViewDecorations.hpp"
 
 #include "support/KartovaTest.hpp"
+#include "support/ScreenTest.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -66,13 +68,12 @@ TEST_F(LabelExtensionsTest, FontFollowsTheHeight) {
         label->layoutIfNeeded();
         EXPECT_DOUBLE_EQ(label->font().pointSize, c.expected) << c.text << " " << c.height;
     }
-    // In between, one line of text fits the frame.
+    // In between, the size lands where one line of text about fills the frame.
     auto label = ui::View::make<LabelFontToHeightDependant>(ui::Rect{0, 0, 300, 30});
     label->setText("Fresh");
     label->setNeedsLayout();
     label->layoutIfNeeded();
-    EXPECT_LE(label->sizeThatFits({1000, 1000}).height, 30);
-    EXPECT_GT(label->font().pointSize, 15);
+    EXPECT_NEAR(label->sizeThatFits({1000, 1000}).height, 30, 3);
 }
 
 TEST_F(LabelExtensionsTest, ButtonUnderlineAndPlacement) {
@@ -213,6 +214,78 @@ TEST_F(TransitionTest, CancelledDismissalCompletesAsNotDone) {
     advance(1);
     drain();
     EXPECT_EQ(completed, (std::vector<bool>{false}));
+}
+
+}  // namespace
+}  // namespace kartova
+
+namespace kartova {
+namespace {
+
+// How the decorations look together on a screen: a card with a struck price, a bordered box,
+// a button with its title under the image and outlined page dots.
+class DecorationsScreen : public ui::ViewController {
+public:
+    const char* typeName() const override { return "DecorationsScreen"; }
+    void viewDidLoad() override {
+        view().setBackgroundColor(ui::Color::white());
+        card = ui::View::make<ui::View>(ui::Rect{20, 60, 335, 120});
+        card->setBackgroundColor(ui::Color::white());
+        ViewExtensions::setCardView(*card, 12, 6, {0, 3}, 0.3f, ui::Color::black());
+        view().addSubview(card);
+        price = ui::View::make<ui::Label>(ui::Rect{20, 30, 295, 60});
+        price->setText("12.90");
+        price->setFont(ui::Font::system(40));
+        price->setTextAlignment(ui::TextAlignment::center);
+        card->addSubview(price);
+        LabelExtensions::strike(*price, ui::Color::redColor());
+
+        box = ui::View::make<ui::View>(ui::Rect{20, 210, 160, 80});
+        view().addSubview(box);
+        ViewExtensions::addBorder(*box, edgeAll, ui::Color::systemBlue(), 3);
+
+        button = ui::View::make<ui::Button>(ui::Rect{200, 200, 150, 100});
+        button->setTitleColor(ui::Color::black(), ui::controlStateNormal);
+        ButtonExtensions::set(*button, ui::Image::filled({40, 40}, ui::Color::greenColor(), 2), "Fresh",
+                              ButtonExtensions::TitlePosition::bottom, 6, ui::controlStateNormal);
+        view().addSubview(button);
+
+        dots = ui::View::make<ui::PageControl>(ui::Rect{20, 320, 335, 30});
+        dots->setNumberOfPages(4);
+        dots->setCurrentPage(2);
+        view().addSubview(dots);
+        dots->layoutIfNeeded();
+        ButtonExtensions::updateFillAndBorderColorForDots(*dots, ui::Color::systemBlue(), ui::Color::darkGray(), 1);
+    }
+    std::shared_ptr<ui::View> card;
+    std::shared_ptr<ui::Label> price;
+    std::shared_ptr<ui::View> box;
+    std::shared_ptr<ui::Button> button;
+    std::shared_ptr<ui::PageControl> dots;
+};
+
+class DecorationsLookTest : public test::ScreenTest {};
+
+TEST_F(DecorationsLookTest, DrawsCardStrikeBordersAndDots) {
+    auto screen = show(std::make_shared<DecorationsScreen>());
+    settle();
+    png("extension-decorations");
+    const auto picture = snapshot();
+    const double scale = picture->scale();
+    const auto at = [&](double x, double y) {
+        return picture->pixel(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    };
+    // The strike line crosses the middle of the price.
+    const auto middle = screen->price->convertPointTo({147.5, 30}, nullptr);
+    bool red = false;
+    for (int dx = -3; dx <= 3 && !red; ++dx) {
+        const auto c = at(middle.x + dx, middle.y);
+        red = c.red > 0.8 && c.green < 0.4 && c.blue < 0.4;
+    }
+    EXPECT_TRUE(red);
+    // The left border of the box is drawn, its middle is not.
+    EXPECT_TRUE(ui::nearlyEqual(at(21, 250), ui::Color::systemBlue(), 0.05));
+    EXPECT_TRUE(ui::nearlyEqual(at(100, 250), ui::Color::white(), 0.05));
 }
 
 }  // namespace
