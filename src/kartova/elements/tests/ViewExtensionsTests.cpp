@@ -57,7 +57,7 @@ TEST_F(ViewLooksTest, PlatformCardShadowFallsBackPerValue) {
     EXPECT_EQ(view->layer().shadowOffset(), (ui::Size{0, 0}));
     EXPECT_EQ(view->layer().shadowRadius(), 8);
 
-    writeDocument(ResourceDirectories::themes, "Cards", R"({"Cards": {"Shadow": {
+    test::writeDocument(ResourceDirectories::themes, "Cards", R"({"Cards": {"Shadow": {
         "Radius": "abc", "Color": "#FF0000", "OffsetX": "2", "OffsetY": "-3.5", "Opacity": "much"}}})");
     ResourceManager::shared().registerAndAddTheme("Cards", 0, true);
     ViewExtensions::addPlatformCardShadow(*view);
