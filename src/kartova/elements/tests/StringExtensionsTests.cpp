@@ -134,7 +134,7 @@ TEST_F(StringDatesTest, ProfileDatesReformat) {
     EXPECT_EQ(S::formateDate("17/05/1990", "yyyy-MM-dd", "dd.MM.yyyy"), "");
     const auto date = S::toDate("1990-05-17 00:00", "yyyy-MM-dd HH:mm", foundation::TimeZone::utc());
     ASSERT_TRUE(date);
-    EXPECT_EQ(date->secondsSince1970, 643161600);
+    EXPECT_EQ(date->secondsSince1970, 642902400);
     EXPECT_FALSE(S::toDate("nope", "yyyy-MM-dd"));
 }
 
