@@ -1,5 +1,4 @@
 #include "kartova/api/FacebookLoginService.hpp"
-#include "kartova/elements/extensions/StringExtensions.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
@@ -83,7 +82,15 @@ std::shared_ptr<net::Session> providerSession() {
 
 }  // namespace
 
-std::string randomString(std::size_t length) { return StringExtensions::randomString(length); }
+std::string randomString(std::size_t length) {
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device source;  // the system's random source, not a seeded sequence
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof(alphabet) - 2);
+    std::string text;
+    text.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) text += alphabet[pick(source)];
+    return text;
+}
 
 FacebookLoginService::FacebookLoginService() = default;
 FacebookLoginService::~FacebookLoginService() = default;

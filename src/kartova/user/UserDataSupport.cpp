@@ -1,8 +1,5 @@
 #include "kartova/user/UserDataSupport.hpp"
 
-#include "kartova/elements/extensions/DateExtensions.hpp"
-#include "kartova/elements/extensions/StringExtensions.hpp"
-
 #include "foundation/Date.hpp"
 #include "foundation/SharedInstances.hpp"
 
@@ -32,12 +29,22 @@ Counts& counts() {
 
 }  // namespace
 
-// The shared text and date operations own these forms.
-std::string formattedTimeStamp() { return StringExtensions::getFormatedTimeStamp(); }
+std::string formattedTimeStamp() {
+    // Whole milliseconds, as the stamp has always been taken.
+    const auto now = foundation::Date::now();
+    const foundation::Date stamp{std::floor(now.secondsSince1970 * 1000) / 1000};
+    const foundation::DateFormatter formatter("M/d/yy, h:mm a", foundation::TimeZone::current());
+    return formatter.format(stamp);
+}
 
-std::string iso8601TimeStamp() { return DateExtensions::iso8601().format(foundation::Date::now()); }
+std::string iso8601TimeStamp() {
+    const foundation::DateFormatter formatter("yyyy-MM-dd HH:mm:ss.SSSSSS", foundation::TimeZone::current());
+    return formatter.format(foundation::Date::now());
+}
 
-bool hasText(std::string_view text) { return StringExtensions::hasText(text); }
+bool hasText(std::string_view text) {
+    return text.find_first_not_of(" \t\n\r\v\f") != std::string_view::npos;
+}
 
 namespace LocalChanges {
 

@@ -7,11 +7,11 @@
 // Small helpers shared by the user-data records.
 namespace kartova {
 
-/// The current time as ISO 8601 in UTC with milliseconds ("2026-12-17T11:05:00.123Z"): the
-/// stamp of `createdAt` and `updatedAt` of local changes, comparable whatever the device's locale.
+/// The current time as the short date and short time of the device ("12/17/26, 11:05 AM"):
+/// the stamp of `createdAt` and `updatedAt` of local changes.
 std::string formattedTimeStamp();
 
-/// The current time as "yyyy-MM-dd HH:mm:ss.SSSSSS" in UTC.
+/// The current time as "yyyy-MM-dd HH:mm:ss.SSSSSS" in the device's time zone.
 std::string iso8601TimeStamp();
 
 /// True when the text holds more than white space and line breaks.
