@@ -1,5 +1,7 @@
 #include "kartova/resources/ThemeManager.hpp"
 
+#include "kartova/elements/extensions/ColorExtensions.hpp"
+
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
@@ -49,53 +51,14 @@ void addLocked(ThemeState& s, RegisteredTheme theme) {
     resourceLog(name + " theme updated");
 }
 
-std::optional<std::uint64_t> leadingHex(std::string_view text) {
-    std::uint64_t value = 0;
-    std::size_t digits = 0;
-    for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else break;
-        if (digits < 16) value = (value << 4) | static_cast<std::uint64_t>(digit);
-        ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
+// One hex parser for the whole system: the colour extensions own it.
 ui::Color colorFromThemeText(std::string_view text, ui::Color defaultColor) {
-    if (text.empty() || text.front() != '#') return defaultColor;
-    const auto digits = text.substr(1);
-    const auto value = leadingHex(digits);
-    if (!value) return defaultColor;
-    const auto v = *value;
-    const auto nibble = [&](int shift) { return static_cast<double>((v >> shift) & 0xF) / 15.0; };
-    const auto byte = [&](int shift) { return static_cast<double>((v >> shift) & 0xFF) / 255.0; };
-    switch (digits.size()) {
-        case 3:
-            return {nibble(8), nibble(4), nibble(0), 1};
-        case 4:
-            return {nibble(12), nibble(8), nibble(4), nibble(0)};
-        case 6:
-            return {byte(16), byte(8), byte(0), 1};
-        case 8:
-            return {byte(24), byte(16), byte(8), byte(0)};
-        default:
-            return defaultColor;
-    }
+    return ColorExtensions::fromText(text, defaultColor);
 }
 
-ui::Color colorFromHexString(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    const auto v = static_cast<std::uint32_t>(leadingHex(text.substr(0, std::min<std::size_t>(text.size(), 8))).value_or(0));
-    return ui::Color::rgb255((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-}
+ui::Color colorFromHexString(std::string_view text) { return ColorExtensions::fromHexString(text); }
 
 std::vector<RegisteredTheme> RegisteredThemes::themes() {
     auto& s = state();

@@ -1,6 +1,13 @@
 #include "kartova/elements/extensions/DeviceExtensions.hpp"
 
 #include "foundation/Device.hpp"
+#include "kartova/util/StoreLinks.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/views/Outlets.hpp"
+#include "ui/views/View.hpp"
+
+#include <algorithm>
 
 namespace kartova {
 
@@ -8,5 +15,35 @@ bool isIphone6Stype() {
     const auto model = foundation::Device::profile().modelIdentifier;
     return model == "iPhone8,1" || model == "iPhone8,2";
 }
+
+namespace DeviceExtensions {
+
+std::string modelIdentifier() { return foundation::Device::profile().modelIdentifier; }
+
+DeviceTypes sizeClass(const ui::DeviceProfile& device) {
+    const double width = std::min(device.screenSize.width, device.screenSize.height);
+    if (device.safeAreaInsets.bottom > 0) return width >= 414 ? DeviceTypes::iphoneXSMAX : DeviceTypes::iphoneX;
+    if (width < 375) return DeviceTypes::iphone5;
+    if (width < 414) return DeviceTypes::iphone6;
+    return DeviceTypes::iphonePlus;
+}
+
+std::string modelName() { return std::string(toString(sizeClass(ui::Screen::main().profile()))); }
+
+void setAccessibilityIdentifiers(ui::View& owner, bool fromAppStore) {
+    if (!fromAppStore) ui::setAccessibilityIdentifiers(owner);
+}
+
+void setAccessibilityIdentifiers(ui::ViewController& owner, bool fromAppStore) {
+    if (!fromAppStore) ui::setAccessibilityIdentifiers(owner);
+}
+
+void setAccessibilityIdentifiers(ui::View& owner) { setAccessibilityIdentifiers(owner, StoreLinks::isFromAppStore()); }
+
+void setAccessibilityIdentifiers(ui::ViewController& owner) {
+    setAccessibilityIdentifiers(owner, StoreLinks::isFromAppStore());
+}
+
+}  // namespace DeviceExtensions
 
 }  // namespace kartova

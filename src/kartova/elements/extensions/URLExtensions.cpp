@@ -42,6 +42,9 @@ std::optional<std::map<std::string, std::string>> urlParams(std::string_view url
         const auto item = query.substr(0, end);
         if (const auto equals = item.find('='); equals != std::string_view::npos) {
             params[percentDecoded(item.substr(0, equals))] = percentDecoded(item.substr(equals + 1));
+        } else if (!item.empty()) {
+            // A bare name takes back what an earlier item of that name set.
+            params.erase(percentDecoded(item));
         }
         if (end == std::string_view::npos) break;
         query.remove_prefix(end + 1);

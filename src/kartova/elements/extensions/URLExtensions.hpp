@@ -9,7 +9,7 @@
 namespace kartova {
 
 /// The query of a URL as item name to item value: names and values percent-decoded, the last of
-/// repeated names wins, an item without "=" counts as absent. None when the text does not read
+/// repeated names wins, an item without "=" removes what earlier items of its name set. None when the text does not read
 /// as a URL.
 std::optional<std::map<std::string, std::string>> urlParams(std::string_view url);
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "foundation/Json.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/Date.hpp"
+
+namespace kartova {
+
+/// Stateless text operations shared by search, forms, cards and records. Texts are UTF-8;
+/// "characters" are user-perceived characters (grapheme clusters), equal when canonically
+/// equivalent.
+namespace StringExtensions {
+
+/// The text without its backslashes (the search predicate's escape character); nothing else changes.
+std::string formattedForSearch(std::string_view text);
+/// Something other than white space and line breaks.
+bool hasText(std::string_view text);
+/// Every scalar other than the plain space is a letter or mark (or the Hebrew geresh U+05F3).
+/// True for the empty text.
+bool isOnlyLetters(std::string_view text);
+/// The characters made only of letters and marks (or the geresh), and plain spaces, in order.
+std::string onlyLetters(std::string_view text);
+/// The text without every scalar listed in `scalars` (a UTF-8 list of code points).
+std::string removeCharacters(std::string_view text, std::string_view scalars);
+/// The text without `separator`, cut into chunks of the given sizes (see chunk()) and joined with
+/// it. Sizes 4, 4, 4, 4 and a space turn a card number into four blocks.
+std::string chunkFormatted(std::string_view text, const std::vector<int>& sizes, char32_t separator);
+/// first_name -> firstName: the first part as it is, later parts capitalised, empty parts dropped.
+/// Unchanged when the separator does not occur; empty for a text of separators only.
+std::string camelCased(std::string_view text, char separator);
+/// The first link found in the text spans all of it.
+bool isValidURL(std::string_view text);
+/// The text as a JSON object; none for invalid JSON (the reason is printed) or another value.
+std::optional<Json> convertToDictionary(std::string_view text);
+/// The text read with a date pattern in `zone` (the device's when none) and the device's locale.
+std::optional<foundation::Date> toDate(std::string_view text, std::string_view format,
+                                       std::optional<foundation::TimeZone> zone = std::nullopt);
+/// The text read with one pattern and written with another (device locale and zone); "" when it
+/// does not read.
+std::string formateDate(std::string_view text, std::string_view fromFormat, std::string_view withFormat);
+/// The moment of a local change, kept with local records until they sync: ISO 8601 in UTC with
+/// milliseconds ("2026-12-18T02:03:04.567Z"), so stamps sort and compare whatever the device's
+/// locale or zone.
+std::string getFormatedTimeStamp();
+/// `length` characters drawn uniformly from a-z, A-Z and 0-9 with the system's random source.
+std::string randomString(std::size_t length);
+/// Characters from the start to the first occurrence of `target`; -1 when none (or `target` is empty).
+long indexOf(std::string_view text, std::string_view target);
+/// How many characters both texts share at their start.
+long countSimilarPrefixChars(std::string_view text, std::string_view other);
+/// The check digit of the national identity number: 5 to 9 digits (other characters ignored,
+/// blanks trimmed), padded to 9, alternate digits doubled (minus 9 above 9), sum divisible by 10.
+bool isIsraelIDValid(std::string_view text);
+
+/// The user-perceived characters of a text, in order.
+std::vector<std::string> characters(std::string_view text);
+
+}  // namespace StringExtensions
+
+}  // namespace kartova
