@@ -87,6 +87,14 @@ struct MapCamera {
 };
 
 inline constexpr double kMapWorldSize = 268435456.0;  // 2^28
+
+/// Horizontal map distance from `from` to `to`, the short way round the antimeridian.
+inline constexpr double wrappedDeltaX(double from, double to) {
+    double dx = to - from;
+    if (dx > kMapWorldSize / 2) dx -= kMapWorldSize;
+    if (dx < -kMapWorldSize / 2) dx += kMapWorldSize;
+    return dx;
+}
 /// The mean earth radius every distance here is measured on.
 inline constexpr double kEarthRadiusMeters = 6371008.8;
 /// Web Mercator cannot show the poles; latitudes are clamped to this.

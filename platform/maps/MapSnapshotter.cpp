@@ -15,14 +15,6 @@ namespace kartova::maps {
 
 namespace {
 
-// Horizontal map distance from `from` to `to`, the short way round the antimeridian.
-double wrappedDeltaX(double from, double to) {
-    double dx = to - from;
-    if (dx > kMapWorldSize / 2) dx -= kMapWorldSize;
-    if (dx < -kMapWorldSize / 2) dx += kMapWorldSize;
-    return dx;
-}
-
 std::optional<std::string> problemWith(const MapSnapshotter::Options& options, ui::Size size, double scale) {
     const auto& region = options.region;
     if (!isValid(region.center)) return "The region's centre is not a coordinate";

@@ -21,13 +21,6 @@ constexpr double kViewMargin = 0.25;
 
 double tanHalfFieldOfView() { return std::tan(MapView::kCameraFieldOfViewDegrees / 2 * std::numbers::pi / 180); }
 
-double wrappedDeltaX(double from, double to) {
-    double dx = to - from;
-    if (dx > kMapWorldSize / 2) dx -= kMapWorldSize;
-    if (dx < -kMapWorldSize / 2) dx += kMapWorldSize;
-    return dx;
-}
-
 }  // namespace
 
 MapView::MapView() : MapView(ui::Rect{}) {}

@@ -6,7 +6,7 @@
 namespace kartova {
 namespace {
 
-constexpr std::array<std::pair<ProgressOrderStatus, std::string_view>, 12> kTexts{{
+constexpr std::array<std::pair<ProgressOrderStatus, std::string_view>, 12> kProgressTexts{{
     {ProgressOrderStatus::undefined, "UNDEFINED"},
     {ProgressOrderStatus::newOrder, "NEW"},
     {ProgressOrderStatus::waitingForProcessing, "WAITING_FOR_PROCESSING"},
@@ -24,14 +24,14 @@ constexpr std::array<std::pair<ProgressOrderStatus, std::string_view>, 12> kText
 }  // namespace
 
 std::string_view toString(ProgressOrderStatus status) {
-    for (const auto& [value, text] : kTexts) {
+    for (const auto& [value, text] : kProgressTexts) {
         if (value == status) return text;
     }
     return {};
 }
 
 std::optional<ProgressOrderStatus> progressOrderStatusFromString(std::string_view text) {
-    for (const auto& [value, name] : kTexts) {
+    for (const auto& [value, name] : kProgressTexts) {
         if (name == text) return value;
     }
     return std::nullopt;

@@ -45,7 +45,7 @@ bool hasStoredToken() {
 }
 
 // The controller on top of the window: presented screens first, then a navigation stack's top.
-ui::ViewController* topViewController(const ui::Window& window) {
+ui::ViewController* topScreenOf(const ui::Window& window) {
     auto* top = ui::rootViewController(window);
     while (top) {
         if (auto* presented = top->presentedViewController()) {
@@ -187,7 +187,7 @@ void DefaultLaunchManager::checkShowSplashBanner(std::function<void()> completio
     auto* window = ui::Application::shared().keyWindow();
     if (!window) return done();
     // The banner never covers the mandatory-update screen.
-    if (dynamic_cast<MandatoryUpdateScreen*>(topViewController(*window))) return done();
+    if (dynamic_cast<MandatoryUpdateScreen*>(topScreenOf(*window))) return done();
     auto* showing = dynamic_cast<SplashBannerScreen*>(banner.get());
     if (!showing) return done();
     window->addSubview(banner->viewPtr());

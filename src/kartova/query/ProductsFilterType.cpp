@@ -14,7 +14,7 @@ namespace kartova {
 
 namespace {
 
-using Kind = ProductsFilterType::Kind;
+using FilterKind = ProductsFilterType::Kind;
 
 // The productId of each of the user's products marked favourite, in stored order.
 std::vector<std::string> favoriteProductsIds() {
@@ -51,13 +51,13 @@ std::optional<std::int64_t> integerValue(const std::string& text) {
 bool ProductsFilterType::operator==(const ProductsFilterType& other) const {
     if (kind != other.kind) return false;
     switch (kind) {
-        case Kind::productAttribute: return text == other.text && text2 == other.text2;
-        case Kind::attribute:
-        case Kind::promotion:
-        case Kind::promotionName:
-        case Kind::brand:
-        case Kind::inRange: return text == other.text;
-        case Kind::barcode: return false;
+        case FilterKind::productAttribute: return text == other.text && text2 == other.text2;
+        case FilterKind::attribute:
+        case FilterKind::promotion:
+        case FilterKind::promotionName:
+        case FilterKind::brand:
+        case FilterKind::inRange: return text == other.text;
+        case FilterKind::barcode: return false;
         default: return true;
     }
 }
@@ -68,16 +68,16 @@ std::map<std::string, std::vector<std::string>> ProductsFilterType::getGroupedVa
     const auto entry = queries;
     for (const auto& filter : entry) {
         switch (filter.kind) {
-            case Kind::productAttribute: groups["attributes_" + filter.text2].push_back(filter.text); break;
-            case Kind::attribute: groups["attributes_group"].push_back(filter.text); break;
-            case Kind::promotion: groups["promotion"].push_back(filter.text); break;
-            case Kind::promotionName: groups["namePromotion"].push_back(filter.text); break;
-            case Kind::brand: groups["brand"].push_back(filter.text); break;
+            case FilterKind::productAttribute: groups["attributes_" + filter.text2].push_back(filter.text); break;
+            case FilterKind::attribute: groups["attributes_group"].push_back(filter.text); break;
+            case FilterKind::promotion: groups["promotion"].push_back(filter.text); break;
+            case FilterKind::promotionName: groups["namePromotion"].push_back(filter.text); break;
+            case FilterKind::brand: groups["brand"].push_back(filter.text); break;
             default: continue;
         }
-        if (filter.kind == Kind::promotion || filter.kind == Kind::promotionName) {
+        if (filter.kind == FilterKind::promotion || filter.kind == FilterKind::promotionName) {
             const auto general = std::find_if(queries.begin(), queries.end(),
-                                              [](const ProductsFilterType& f) { return f.kind == Kind::promotions; });
+                                              [](const ProductsFilterType& f) { return f.kind == FilterKind::promotions; });
             if (general != queries.end()) queries.erase(general);
         }
     }
@@ -110,21 +110,21 @@ db::Predicate ProductsFilterType::buildProductPredicate(std::vector<ProductsFilt
 
     for (const auto& filter : queries) {
         switch (filter.kind) {
-            case Kind::rating:
+            case FilterKind::rating:
                 if (filter.low == filter.high) {
                     conditions.push_back(db::Predicate::format("productRate >= %f", filter.low));
                 } else {
                     conditions.push_back(db::Predicate::format("productRate BETWEEN {%f, %f} ", filter.low, filter.high));
                 }
                 break;
-            case Kind::price:
+            case FilterKind::price:
                 conditions.push_back(db::Predicate::format("productSortPrice BETWEEN {%f, %f}", filter.low,
                                                            filter.low == filter.high ? filter.low + 0.99 : filter.high));
                 break;
-            case Kind::age:
+            case FilterKind::age:
                 conditions.push_back(db::Predicate::format("productAgeRestriction <= %ld", filter.age));
                 break;
-            case Kind::search: {
+            case FilterKind::search: {
                 std::string text = filter.text;
                 std::erase(text, '\\');
                 if (auto predicate = buildPredicateForSearch(text, filter.ignoreDiacritics)) {
@@ -132,20 +132,20 @@ db::Predicate ProductsFilterType::buildProductPredicate(std::vector<ProductsFilt
                 }
                 break;
             }
-            case Kind::promotions:
+            case FilterKind::promotions:
                 conditions.push_back(db::Predicate::format("ANY productVariants.productVariantInventoryPromotions.@count > 0"));
                 break;
-            case Kind::specialPromotion: {
+            case FilterKind::specialPromotion: {
                 const auto types = PlatformSpecialPromoTypes();
                 alternatives["specialPromotion"].push_back(db::Predicate::format(
                     "ANY productPromotions.promotionType IN %@ OR ANY productVariants.productVariantInventoryPromotions.promotionType IN %@",
                     types, types));
                 break;
             }
-            case Kind::favorite:
+            case FilterKind::favorite:
                 conditions.push_back(db::Predicate::format("productId IN %@", favoriteProductsIds()));
                 break;
-            case Kind::available: conditions.push_back(db::Predicate::format(kAvailableProductPredicate)); break;
+            case FilterKind::available: conditions.push_back(db::Predicate::format(kAvailableProductPredicate)); break;
             default: break;
         }
     }

@@ -49,7 +49,7 @@ std::optional<ui::Font> installedFont(std::string_view name, double size) {
     return ui::Font::named(std::string(name), size);
 }
 
-std::span<const std::uint8_t> bytesOf(std::string_view data) {
+std::span<const std::uint8_t> themeFileBytes(std::string_view data) {
     return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
 }
 
@@ -87,7 +87,7 @@ std::shared_ptr<const ui::Image> getRemoteImage(std::string_view imageName, std:
         return nullptr;
     }
     if (const auto data = RemoteResourceManager::getCachedData(*address)) {
-        if (auto image = ui::Image::decode(bytesOf(*data))) {
+        if (auto image = ui::Image::decode(themeFileBytes(*data))) {
             if (completion) completion(true, image);
             return image;
         }
@@ -170,7 +170,7 @@ std::optional<ui::Font> ThemeManager::UIFontBy(std::string_view keyPath, const J
         return std::nullopt;
     }
     if (const auto data = RemoteResourceManager::getCachedData(*address)) {
-        if (const auto postScriptName = registerFont(bytesOf(*data))) {
+        if (const auto postScriptName = registerFont(themeFileBytes(*data))) {
             if (auto font = installedFont(*postScriptName, size)) {
                 cache.set(std::string(keyPath), *font);
                 if (completion) completion(true, font);

@@ -7,7 +7,7 @@ namespace kartova {
 
 namespace {
 
-constexpr std::array kNames{
+constexpr std::array kStorageNames{
     std::pair{DataStorageIdentificators::data, std::string_view("Data")},
     std::pair{DataStorageIdentificators::staticData, std::string_view("StaticData")},
     std::pair{DataStorageIdentificators::downloaded, std::string_view("Downloaded")},
@@ -17,14 +17,14 @@ constexpr std::array kNames{
 }  // namespace
 
 std::string_view toString(DataStorageIdentificators identificator) {
-    for (const auto& [value, name] : kNames) {
+    for (const auto& [value, name] : kStorageNames) {
         if (value == identificator) return name;
     }
     return {};
 }
 
 std::optional<DataStorageIdentificators> dataStorageIdentificatorsFromString(std::string_view text) {
-    for (const auto& [value, name] : kNames) {
+    for (const auto& [value, name] : kStorageNames) {
         if (name == text) return value;
     }
     return std::nullopt;
