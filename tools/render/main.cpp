@@ -1,8 +1,11 @@
 // Draws a named scene, or a registered screen with its fixture data, to a PNG.
 #include "ScreenCatalogue.hpp"
 
+#include "demobackend/BrenmoorResources.hpp"
+
 #include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "foundation/FileLocations.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/Renderer.hpp"
 #include "render/Scenes.hpp"
@@ -13,6 +16,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,10 +42,11 @@ void listNames(std::FILE* out) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: render <scene | screen> <out.png> [--device <name>] [--navigation]\n"
+                 "usage: render <scene | screen> <out.png> [--device <name>] [--navigation] [--language en|he]\n"
                  "       render --list\n"
                  "A screen is named Storyboard/Identifier, or by its identifier alone when that is unique;\n"
-                 "it is drawn with its fixture data once its appearance has settled.\n");
+                 "it is drawn with its fixture data, in the demo's Brenmoor theme and texts, once its\n"
+                 "appearance has settled.\n");
     listNames(stderr);
     return 2;
 }
@@ -50,6 +56,40 @@ std::optional<DeviceProfile> deviceNamed(const std::string& name) {
         if (device.name == name) return device;
     }
     return std::nullopt;
+}
+
+// The SDK's folders for one run: screens read the theme and texts from them, and nothing the
+// tool draws is left behind.
+class ScratchFolders {
+public:
+    ScratchFolders() {
+        char pattern[] = "/tmp/kartova-render-XXXXXX";
+        if (const char* made = ::mkdtemp(pattern)) root_ = made;
+    }
+    ~ScratchFolders() {
+        std::error_code ignored;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    }
+    ScratchFolders(const ScratchFolders&) = delete;
+    ScratchFolders& operator=(const ScratchFolders&) = delete;
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+// Without the fixtures (a tool copied away from its checkout) screens are drawn unthemed.
+bool installTheme(const ScratchFolders& folders, const std::string& language) {
+    const std::filesystem::path fixtures = KARTOVA_DEMO_FIXTURES;
+    if (folders.root().empty() || !std::filesystem::is_directory(fixtures)) return false;
+    kartova::foundation::FileLocations::setRoot(folders.root() / "home");
+    auto& queue = kartova::dispatch::MainQueue::shared();
+    kartova::demo::installBrenmoorFiles(fixtures, folders.root() / "bundle");
+    kartova::demo::speakBrenmoor(language);
+    queue.drain();
+    kartova::demo::activateBrenmoorTheme();
+    queue.drain();
+    return true;
 }
 
 }  // namespace
@@ -70,9 +110,13 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     const std::string out = argv[2];
     kartova::render::ScreenShotOptions options;
+    std::string language = "en";
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--navigation") {
+        if (arg == "--language" && i + 1 < argc) {
+            language = argv[++i];
+            if (language != "en" && language != "he") return usage();
+        } else if (arg == "--navigation") {
             options.inNavigation = true;
         } else if (arg == "--device" && i + 1 < argc) {
             const auto device = deviceNamed(argv[++i]);
@@ -81,6 +125,11 @@ int main(int argc, char** argv) {
         } else {
             return usage();
         }
+    }
+
+    const ScratchFolders folders;
+    if (!installTheme(folders, language)) {
+        std::fprintf(stderr, "render: no demo fixtures at %s; drawing without a theme\n", KARTOVA_DEMO_FIXTURES);
     }
 
     std::shared_ptr<kartova::ui::Image> image;

@@ -1,5 +1,6 @@
 #include "kartova/elements/base/ElementScreens.hpp"
 
+#include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/elements/base/ReportFeedbackView.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
@@ -15,7 +16,15 @@ void registerElementScreens(ui::ScreenRegistry& registry) {
                           form->setBackgroundColor(ui::Color::white());
                           owner.outlets().add("ReportFeedbackView", "reportView", form);
                           return form;
-                      }}});
+                      }},
+                     {"KovaViewController", ui::ScreenRegistry::factoryOf<KovaViewController>()}});
+    // The base screen as a shelf builds it: the themed bar over the screen.
+    registry.registerFixture("Elements", "KovaViewController", [](ui::ViewController& screen) {
+        auto* base = dynamic_cast<KovaViewController*>(&screen);
+        if (!base) return;
+        base->loadViewIfNeeded();
+        base->initFakeNavigationBar(44, std::nullopt, true);
+    });
 }
 
 }  // namespace kartova

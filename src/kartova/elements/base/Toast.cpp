@@ -113,9 +113,18 @@ void present(ui::View& host, const std::shared_ptr<ui::View>& toast, double dura
         ToastManager::shared().style.fadeDuration, 0, ui::animationCurveEaseOut | ui::animationAllowUserInteraction,
         [toast] { toast->setAlpha(1); },
         [hostRef, toast, duration](bool) {
-            // The display time counts from the end of the fade-in.
-            auto timer = dispatch::Timer::scheduled(duration, false, [hostRef, toast](dispatch::Timer&) {
-                if (contains(listOf(*hostRef, &ToastKeys::activeToasts), toast.get())) hide(*hostRef, toast, false);
+            // Hidden while fading in: no display time to count.
+            if (!contains(listOf(*hostRef, &ToastKeys::activeToasts), toast.get())) return;
+            // The display time counts from the end of the fade-in. The toast keeps its timer, so
+            // the timer holds the toast and its host weakly.
+            const std::weak_ptr<ui::View> weakHost = hostRef;
+            const std::weak_ptr<ui::View> weakToast = toast;
+            auto timer = dispatch::Timer::scheduled(duration, false, [weakHost, weakToast](dispatch::Timer&) {
+                const auto host = weakHost.lock();
+                const auto shown = weakToast.lock();
+                if (host && shown && contains(listOf(*host, &ToastKeys::activeToasts), shown.get())) {
+                    hide(*host, shown, false);
+                }
             });
             toast->attach(&ToastKeys::timer, timer);
         });

@@ -1,0 +1,59 @@
+#include "demobackend/BrenmoorResources.hpp"
+
+#include "foundation/FileLocations.hpp"
+#include "kartova/resources/LocalizeManager.hpp"
+#include "kartova/resources/RMUtilities.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeManager.hpp"
+
+#include <fstream>
+
+namespace kartova::demo {
+namespace {
+
+void copyInto(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::create_directories(to.parent_path());
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+void installBrenmoorFiles(const std::filesystem::path& fixtures, const std::filesystem::path& bundle) {
+    foundation::FileLocations::setBundleResources(bundle);
+    std::filesystem::create_directories(bundle);
+    for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
+        std::ofstream(bundle / (std::string(name) + ".plist"))
+            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict/></plist>)";
+    }
+    const auto files = fixtures / "files";
+    for (const char* theme : {"Brenmoor", "Kartova"}) {
+        copyInto(files / "Themes" / (std::string(theme) + ".json"),
+                 RMUtilities::getResourcesFolder(ResourceDirectories::themes) / (std::string(theme) + ".json"));
+    }
+    for (const char* file : {"Brenmoor-en", "Standard-en", "Brenmoor-he", "Standard-he"}) {
+        copyInto(files / "Languages" / (std::string(file) + ".json"),
+                 RMUtilities::getResourcesFolder(ResourceDirectories::languages) / (std::string(file) + ".json"));
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(files / "Images")) {
+        copyInto(entry.path(), bundle / entry.path().filename());
+    }
+
+    auto& resources = ResourceManager::shared();
+    resources.registerAndAddTheme("Brenmoor", 0, true);
+    resources.registerAndAddTheme("Kartova", 1, false);
+}
+
+void activateBrenmoorTheme() {
+    ResourceManager::shared().remplaceAllVariablesInLists(true, {});
+    ThemeManager::switchTheme(*RegisteredThemes::theme("Brenmoor"), true);
+}
+
+void speakBrenmoor(const std::string& language) {
+    auto& resources = ResourceManager::shared();
+    resources.registerAndAddLanguage("Brenmoor-" + language, 0);
+    resources.registerAndAddLanguage("Standard-" + language, 1);
+    resources.remplaceAllVariablesInLists(false, {});
+    LocalizeManager::switchLanguage(*RegisteredLanguages::getLanguage("Brenmoor-" + language), true);
+}
+
+}  // namespace kartova::demo

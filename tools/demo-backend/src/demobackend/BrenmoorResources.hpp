@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace kartova::demo {
+
+/// Sets the SDK up with the demo's Brenmoor look, as a first launch against the demo backend
+/// would leave it, without a network. `installBrenmoorFiles` makes `bundle` the application bundle
+/// (the four empty settings lists and the theme's images), puts the Brenmoor and Kartova themes
+/// and both variants' language files into the SDK's resource folders and registers the themes;
+/// then `speakBrenmoor` chooses the texts and `activateBrenmoorTheme` the look. `fixtures` is the
+/// backend's fixture folder. Main thread; drain the main queue after each step.
+void installBrenmoorFiles(const std::filesystem::path& fixtures, const std::filesystem::path& bundle);
+void activateBrenmoorTheme();
+
+/// Makes the variant's files of `language` ("en" or "he") the languages, the first one active.
+void speakBrenmoor(const std::string& language);
+
+}  // namespace kartova::demo
