@@ -14,14 +14,4 @@ void KovaNavigationController::pushWithDirection(ui::ViewController& source,
     navigation->pushViewController(std::move(destination), true);
 }
 
-const char* toString(KovaNavigationController::AnimationDirection direction) {
-    switch (direction) {
-        case KovaNavigationController::AnimationDirection::fromRight: return "fromRight";
-        case KovaNavigationController::AnimationDirection::fromLeft: return "fromLeft";
-        case KovaNavigationController::AnimationDirection::fromBottom: return "fromBottom";
-        case KovaNavigationController::AnimationDirection::fromTop: return "fromTop";
-    }
-    return "fromLeft";
-}
-
 }  // namespace kartova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/elements/extensions/TransitionAnimators.hpp"
 #include "ui/controllers/NavigationController.hpp"
 
 #include <memory>
@@ -10,7 +11,8 @@ namespace kartova {
 /// push, which the directional segues set before they push.
 class KovaNavigationController : public ui::NavigationController {
 public:
-    enum class AnimationDirection { fromRight, fromLeft, fromBottom, fromTop };
+    /// The transition animator reads the same directions.
+    using AnimationDirection = TransitionAnimator::AnimationDirection;
 
     explicit KovaNavigationController(std::shared_ptr<ui::ViewController> root = nullptr);
     const char* typeName() const override { return "KovaNavigationController"; }
@@ -26,7 +28,5 @@ public:
 private:
     AnimationDirection animate_ = AnimationDirection::fromLeft;
 };
-
-const char* toString(KovaNavigationController::AnimationDirection direction);
 
 }  // namespace kartova
