@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
 
     const ScratchFolders folders;
     if (!installTheme(folders, language)) {
-        std::fprintf(stderr, "render: no demo fixtures at %s; drawing without a theme\n", KARTOVA_DEMO_FIXTURES);
+        std::fprintf(stderr, "render: cannot set up the demo theme from %s; drawing without it\n", KARTOVA_DEMO_FIXTURES);
     }
 
     std::shared_ptr<kartova::ui::Image> image;

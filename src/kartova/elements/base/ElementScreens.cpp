@@ -2,11 +2,45 @@
 
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/elements/base/ReportFeedbackView.hpp"
+#include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/views/Outlets.hpp"
 
 namespace kartova {
+namespace {
+
+// The base screen as a shelf builds it, to be drawn on its own: the themed bar with its title and
+// the retailer's logo.
+class BaseScreenPreview : public KovaViewController, public ShelfViewControllerProtocol {
+public:
+    const char* typeName() const override { return "KovaViewController"; }
+    std::shared_ptr<ui::ImageView> logoPlatformButton() const override { return logo_; }
+    void setLogoPlatformButton(std::shared_ptr<ui::ImageView> logo) override { logo_ = std::move(logo); }
+
+    void viewDidLoad() override {
+        KovaViewController::viewDidLoad();
+        initFakeNavigationBar(44, std::nullopt, true);
+        auto title = ui::View::make<ui::Label>(ui::Rect{0, 0, 145, 44});
+        title->setTextAlignment(ui::TextAlignment::center);
+        ThemeBindings::set_text(*title, std::string(keys::text::NavigationBar::titleLabel));
+        ThemeBindings::set_textColor(*title, std::string(keys::theme::NavigationBar::centerTitleLabelTextColor));
+        ThemeBindings::set_font(*title, std::string(keys::theme::NavigationBar::centerTitleLabelTextFont));
+        initTitleContainer(nullptr, false, title, false);
+        initRightViewForNavigationBar();
+        initRightContainer(nullptr, false, {logo_}, 8);
+    }
+
+private:
+    std::shared_ptr<ui::ImageView> logo_;
+};
+
+}  // namespace
 
 void registerElementScreens(ui::ScreenRegistry& registry) {
     registry.registerStoryboard(
@@ -17,14 +51,7 @@ void registerElementScreens(ui::ScreenRegistry& registry) {
                           owner.outlets().add("ReportFeedbackView", "reportView", form);
                           return form;
                       }},
-                     {"KovaViewController", ui::ScreenRegistry::factoryOf<KovaViewController>()}});
-    // The base screen as a shelf builds it: the themed bar over the screen.
-    registry.registerFixture("Elements", "KovaViewController", [](ui::ViewController& screen) {
-        auto* base = dynamic_cast<KovaViewController*>(&screen);
-        if (!base) return;
-        base->loadViewIfNeeded();
-        base->initFakeNavigationBar(44, std::nullopt, true);
-    });
+                     {"KovaViewController", ui::ScreenRegistry::factoryOf<BaseScreenPreview>()}});
 }
 
 }  // namespace kartova
