@@ -40,22 +40,35 @@ endfunction()
 
 # kartova_test(<executable> SOURCES <files...> [DEPENDS <targets...>])
 # A GoogleTest executable linked with the shared test main (which gives the process an isolated
-# process); each test case runs in its own process so shared instances never leak between cases.
+# application root). Every case runs in a process of its own so shared instances never leak between
+# cases, but the program is loaded once per share: CTest runs it as <executable>[K/N] shares, each
+# forking one child per case (tests/support/TestMain.cpp). A case alone:
+# <executable> --gtest_filter=Suite.Case.
 function(kartova_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kartova_options ${ARG_DEPENDS} kartova::test_main GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM kartova_pch_test)
-  # Each case starts its program anew; a position-independent program of this size spends
+  # Each share starts its program anew; a position-independent program of this size spends
   # seconds applying millions of relocations at every start, a fixed-address one none.
   target_link_options(${name} PRIVATE -no-pie)
   # Fixtures are found from the checkout, not from __FILE__ (which a compiler cache may shorten).
   target_compile_definitions(${name} PRIVATE KARTOVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120)
+  # One share per two test files (at most 12), so a parallel run stays balanced.
+  list(LENGTH ARG_SOURCES files)
+  math(EXPR shares "(${files} + 1) / 2")
+  if(shares GREATER 12)
+    set(shares 12)
+  endif()
+  math(EXPR last "${shares} - 1")
+  foreach(share RANGE 0 ${last})
+    add_test(NAME "${name}[${share}/${shares}]"
+             COMMAND ${name} --kartova_fork_each=${share}/${shares})
+    # Each case has its own limit (TestMain.cpp); this only catches a share that hangs outright.
+    set_tests_properties("${name}[${share}/${shares}]" PROPERTIES TIMEOUT 3600)
+  endforeach()
 endfunction()
 
-include(GoogleTest)
 
 # One precompiled header for all libraries and one for all test programs, instead of one per
 # target: each is about 150 MB and a compile of its own. Every target compiles with the same

@@ -1,13 +1,32 @@
 // Every test process gets its own application root under the system's temporary folder, so
 // test cases run in parallel without sharing documents, settings or keychain files.
+//
+// With --kartova_fork_each=K/N the program runs its share K of N of the cases (the cases are dealt
+// out in turn), each in a child forked from this process: a case still starts with a fresh
+// process (no shared instance, file or leak report carries over), but the program is loaded,
+// relocated and initialised once per share instead of once per case. With a sanitized SDK library
+// of several hundred megabytes, loading is most of what a short case costs.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fnmatch.h>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
+#include <sys/wait.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -34,10 +53,157 @@ private:
     std::filesystem::path root_;
 };
 
+// A case that runs longer than this is stopped and counted as failed, as ctest's own time-out
+// does for a case run on its own.
+constexpr unsigned kCaseTimeoutSeconds = 120;
+
+struct Share {
+    int index = 0;
+    int count = 1;
+};
+
+std::optional<Share> parseShare(std::string_view text) {
+    const auto slash = text.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const std::string first(text.substr(0, slash));
+        const std::string second(text.substr(slash + 1));
+        Share share{std::stoi(first, &used), 0};
+        if (used != first.size()) return std::nullopt;
+        share.count = std::stoi(second, &used);
+        if (used != second.size() || share.count < 1 || share.index < 0 || share.index >= share.count) {
+            return std::nullopt;
+        }
+        return share;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// gtest's filter syntax: positive patterns, then optionally '-' and negative ones, ':'-separated.
+bool matchesAny(const std::string& name, std::string_view patterns) {
+    while (true) {
+        const auto end = patterns.find(':');
+        const std::string pattern(patterns.substr(0, end));
+        if (!pattern.empty() && ::fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
+        if (end == std::string_view::npos) return false;
+        patterns.remove_prefix(end + 1);
+    }
+}
+
+bool matchesFilter(const std::string& name, std::string_view filter) {
+    const auto dash = filter.find('-');
+    const auto positive = filter.substr(0, dash);
+    if (!matchesAny(name, positive.empty() ? std::string_view("*") : positive)) return false;
+    return dash == std::string_view::npos || !matchesAny(name, filter.substr(dash + 1));
+}
+
+std::vector<std::string> casesOfShare(Share share) {
+    const std::string filter = ::testing::GTEST_FLAG(filter);
+    const bool alsoDisabled = ::testing::GTEST_FLAG(also_run_disabled_tests);
+    std::vector<std::string> cases;
+    int position = 0;
+    const auto& unit = *::testing::UnitTest::GetInstance();
+    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+        const auto& suite = *unit.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const auto& info = *suite.GetTestInfo(t);
+            std::string name = std::string(suite.name()) + "." + info.name();
+            const bool disabled = std::string_view(suite.name()).starts_with("DISABLED_") ||
+                                  std::string_view(info.name()).starts_with("DISABLED_");
+            if ((disabled && !alsoDisabled) || !matchesFilter(name, filter)) continue;
+            if (position++ % share.count == share.index) cases.push_back(std::move(name));
+        }
+    }
+    return cases;
+}
+
+int runAll() {
+    ::testing::AddGlobalTestEnvironment(new IsolatedRoot);
+    return RUN_ALL_TESTS();
+}
+
+// Ends a case's child without the process's exit work: unloading a sanitized library of this size
+// (unregistering its globals, running its destructors) costs more than most cases. The leak check
+// that exit would run comes first, with everything the statics still hold counted as reachable.
+[[noreturn]] void endCase(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+#if defined(__SANITIZE_ADDRESS__)
+    if (__lsan_do_recoverable_leak_check() != 0 && status == 0) status = 1;
+#endif
+    ::_exit(status);
+}
+
+// Runs each case in a child of its own, one after another; answers 0 when every case passed.
+int runEachInChild(Share share) {
+    const auto cases = casesOfShare(share);
+    std::vector<std::string> failed;
+    for (const auto& name : cases) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const auto started = std::chrono::steady_clock::now();
+        const pid_t child = ::fork();
+        if (child < 0) {
+            std::perror("fork");
+            return 1;
+        }
+        if (child == 0) {
+            ::testing::GTEST_FLAG(filter) = name;
+            ::alarm(kCaseTimeoutSeconds);
+            endCase(runAll());
+        }
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0) {
+            if (errno != EINTR) {
+                std::perror("waitpid");
+                return 1;
+            }
+        }
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - started).count();
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            std::printf("[ CASE OK ] %s (%lld ms)\n", name.c_str(), static_cast<long long>(ms));
+            continue;
+        }
+        failed.push_back(name);
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+            std::printf("[ CASE FAILED ] %s: still running after %u s, stopped\n", name.c_str(), kCaseTimeoutSeconds);
+        } else if (WIFSIGNALED(status)) {
+            std::printf("[ CASE FAILED ] %s: ended by signal %d (%s)\n", name.c_str(), WTERMSIG(status),
+                        ::strsignal(WTERMSIG(status)));
+        } else {
+            std::printf("[ CASE FAILED ] %s: exit status %d\n", name.c_str(), WEXITSTATUS(status));
+        }
+    }
+    std::printf("%zu cases of share %d/%d, %zu failed\n", cases.size(), share.index, share.count, failed.size());
+    for (const auto& name : failed) std::printf("  FAILED %s\n", name.c_str());
+    std::fflush(stdout);
+    return failed.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr std::string_view forkFlag = "--kartova_fork_each=";
+    std::optional<Share> share;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with(forkFlag)) {
+            share = parseShare(argument.substr(forkFlag.size()));
+            if (!share) {
+                std::fprintf(stderr, "%s wants K/N with 0 <= K < N\n", forkFlag.data());
+                return 2;
+            }
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+
     ::testing::InitGoogleMock(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new IsolatedRoot);
-    return RUN_ALL_TESTS();
+    return share ? runEachInChild(*share) : runAll();
 }
