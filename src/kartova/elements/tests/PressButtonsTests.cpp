@@ -94,7 +94,7 @@ TEST_F(VerticallyButtonTest, TheImageSitsAboveTheTitleWithTheGapBetween) {
 
 TEST_F(VerticallyButtonTest, ASecondaryImageLendsItsSizeOnlyInItsOwnState) {
     const ui::EdgeInsets titleBefore = button->titleEdgeInsets();
-    button->setSecondaryImage(ui::Image::filled({50, 40}, ui::Color::red()));
+    button->setSecondaryImage(ui::Image::filled({50, 40}, ui::Color::redColor()));
     button->layoutIfNeeded();
     EXPECT_EQ(button->imageEdgeInsets(), (ui::EdgeInsets{-(40 + 4), 0, 4, 0}));
     EXPECT_EQ(button->titleEdgeInsets(), titleBefore) << "the title keeps its insets";
@@ -105,7 +105,7 @@ TEST_F(VerticallyButtonTest, ASecondaryImageLendsItsSizeOnlyInItsOwnState) {
     const ui::Size title = button->titleLabel().frame().size;
     EXPECT_EQ(button->imageEdgeInsets(), (ui::EdgeInsets{-(title.height + 4), 0, 4, -title.width}));
 
-    button->setSecondaryHighlightedImage(ui::Image::filled({10, 12}, ui::Color::red()));
+    button->setSecondaryHighlightedImage(ui::Image::filled({10, 12}, ui::Color::redColor()));
     button->layoutIfNeeded();
     EXPECT_EQ(button->imageEdgeInsets(), (ui::EdgeInsets{-(12 + 4), 0, 4, 0}));
 }
