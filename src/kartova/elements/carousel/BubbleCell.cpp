@@ -14,7 +14,7 @@ void BubbleCell::applyAttribute(const ReusebleCellAttribute& attribute) {
     if (s >= 1) {
         // Laid out at the displayed size: never scaled up.
         containerView->setTransform(ui::AffineTransform::identity());
-        containerView->setFrame({containerView->frame().origin, attribute.frame.size});
+        containerView->setBounds({{0, 0}, attribute.frame.size});
         containerView->setCenter(middle);
         return;
     }
@@ -23,8 +23,8 @@ void BubbleCell::applyAttribute(const ReusebleCellAttribute& attribute) {
         containerView->setCenter(middle);
         return;
     }
-    containerView->setTransform(ui::AffineTransform::identity());
-    containerView->setFrame({containerView->frame().origin, unscaled});
+    // Each property once: one animation per property inside an animation block.
+    containerView->setBounds({{0, 0}, unscaled});
     containerView->setTransform(ui::AffineTransform::scale(s, s));
     containerView->setCenter(middle);
     containerViewFrame.size = unscaled;

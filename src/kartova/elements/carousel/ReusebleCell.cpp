@@ -42,9 +42,9 @@ void ReusebleCell::scaleContainer(ui::Float s, const ui::Size& unscaled, bool re
         cornerRadius = containerViewFrame.size.height / 15;
         return;
     }
-    // Bounds are set in unscaled units: the transform goes back to identity first.
-    containerView->setTransform(ui::AffineTransform::identity());
-    containerView->setBounds({containerView->bounds().origin, unscaled});
+    // Bounds are the container's own, unscaled units; each property is set once, so an
+    // animation block that applies an attribute runs one animation per property.
+    if (containerView->bounds().size != unscaled) containerView->setBounds({containerView->bounds().origin, unscaled});
     containerView->setTransform(ui::AffineTransform::scale(s, s));
     containerView->setCenter(middle);
     containerViewFrame.size = unscaled;

@@ -120,15 +120,17 @@ void ReusebleScrollView::removeCell(int atIndex, bool /*animated*/, RemoveComple
                     if (scrollDelegate) scrollDelegate->scrollViewDidScroll(*this);
                     configureViews(true);
                 },
-                [this, alive, r, completion](bool laidOut) {
+                [this, alive, r, completion](bool /*finished*/) {
                     if (!*alive) return;
-                    // The item is gone whether or not the slide ran to its end.
+                    // The item is gone whether or not the slide ran to its end (the slide's
+                    // own layout pass re-animates the cells it moved, which cuts it short).
                     layout->removeIndex = -1;
                     attributesForBounds(false);
                     configureViews(true);
+                    itemsCount = layout->itemsCount;
                     recomputeContentSize();
                     if (dataSource) dataSource->didRemoveView(r);
-                    if (completion) completion(laidOut);
+                    if (completion) completion(true);
                 });
         });
 }
@@ -167,6 +169,7 @@ void ReusebleScrollView::finishPendingRemoval() {
     layout->prepare();
     attributesForBounds(false);
     configureViews(true);
+    itemsCount = layout->itemsCount;
     recomputeContentSize();
     if (dataSource) dataSource->didRemoveView(r);
 }

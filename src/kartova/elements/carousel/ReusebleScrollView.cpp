@@ -166,10 +166,11 @@ bool ReusebleScrollView::isDisplayingView(int forIndex) const { return cell(forI
 
 void ReusebleScrollView::applyMirror(ReusebleCell& target) const {
     // Cells read left to right in a right-to-left interface whether or not the view mirrors.
-    target.setTransform(Utilities::isRTL() ? ui::AffineTransform::scale(-1, 1) : ui::AffineTransform::scale(1, 1));
+    target.setTransform(passIsRTL_ ? ui::AffineTransform::scale(-1, 1) : ui::AffineTransform::scale(1, 1));
 }
 
 void ReusebleScrollView::configureViews(bool notify) {
+    passIsRTL_ = Utilities::isRTL();
     const auto window = layout->getVisibleIndexes(std::nullopt);
     const int first = window.firstNeededImageIndex;
     const int last = std::min(itemsCount, window.lastNeededImageIndex);

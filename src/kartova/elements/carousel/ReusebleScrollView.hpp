@@ -188,6 +188,8 @@ private:
     std::map<int, std::string> cellIdentForIndex_;
     /// The configurator's mega scale before a press shrank the card; put back on release.
     std::optional<ui::Float> megaScaleBeforePress_;
+    /// The interface direction, read once per layout pass (it is a settings look-up).
+    bool passIsRTL_ = false;
     /// Survives the view for delayed steps.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
