@@ -52,7 +52,9 @@ void ScalledView::fadeTopLabelOut() {
     auto label = topLabel_;
     ui::View::animate(kScalledViewCaptionFade, 0, ui::animationBeginFromCurrentState,
                       [label] { label->setAlpha(0.01); },
-                      [label](bool) {
+                      [label](bool /*finished*/) {
+                          // A caption shown since the fade began stays.
+                          if (label->alpha() > 0.01) return;
                           label->setText("");
                           label->setAlpha(0);
                       });
