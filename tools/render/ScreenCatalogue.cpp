@@ -2,6 +2,7 @@
 
 #include "kartova/elements/base/ElementScreens.hpp"
 #include "kartova/elements/carousel/CarouselScreens.hpp"
+#include "kartova/elements/widgets/FieldGallery.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova::tools {
@@ -9,6 +10,7 @@ namespace kartova::tools {
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerElementScreens(registry);
     registerCarouselScreens(registry);
+    registerFieldGallery(registry);
 }
 
 }  // namespace kartova::tools

@@ -41,8 +41,17 @@ void TextField::setup() {
 
 void TextField::setText(std::string text) {
     text_ = std::move(text);
+    attributedText_.reset();
     const std::size_t end = utf16Length(text_);
     selection_ = {end, 0};
+    refreshDisplay();
+}
+
+void TextField::setAttributedText(std::optional<AttributedString> text) {
+    std::string plain = text ? text->string() : std::string();
+    attributedText_ = std::move(text);
+    text_ = std::move(plain);
+    selection_ = {utf16Length(text_), 0};
     refreshDisplay();
 }
 
@@ -123,13 +132,18 @@ bool TextField::shows(TextFieldViewMode mode) const {
 
 void TextField::refreshDisplay() {
     if (!textLabel_) return;
-    if (text_.empty() && placeholder_) {
+    if (text_.empty() && placeholder_ && !drawsPlaceholder()) {
+        textLabel_->setText("");
+    } else if (text_.empty() && placeholder_) {
         if (attributedPlaceholder_) {
             textLabel_->setAttributedText(*attributedPlaceholder_);
         } else {
             textLabel_->setText(*placeholder_);
         }
         textLabel_->setTextColor(Color::white(0.7));
+    } else if (attributedText_ && attributedText_->string() == text_ && !isSecureTextEntry()) {
+        textLabel_->setAttributedText(*attributedText_);
+        textLabel_->setTextColor(textColor_);
     } else {
         textLabel_->setText(visibleText());
         textLabel_->setTextColor(textColor_);

@@ -56,13 +56,17 @@ public:
     const char* typeName() const override { return "TextField"; }
 
     const std::string& text() const { return text_; }
-    void setText(std::string text);
+    virtual void setText(std::string text);
+    /// Styled text: its string becomes the text. Shown while the text is still that string
+    /// (an edit or a new plain text shows the plain text again).
+    const std::optional<AttributedString>& attributedText() const { return attributedText_; }
+    void setAttributedText(std::optional<AttributedString> text);
     const std::optional<std::string>& placeholder() const { return placeholder_; }
-    void setPlaceholder(std::optional<std::string> placeholder);
+    virtual void setPlaceholder(std::optional<std::string> placeholder);
     const std::optional<AttributedString>& attributedPlaceholder() const { return attributedPlaceholder_; }
     void setAttributedPlaceholder(std::optional<AttributedString> placeholder);
     const Font& font() const { return textLabel_->font(); }
-    void setFont(Font font);
+    virtual void setFont(Font font);
     const Color& textColor() const { return textColor_; }
     void setTextColor(Color color);
     TextAlignment textAlignment() const { return textLabel_->textAlignment(); }
@@ -122,6 +126,11 @@ public:
     /// A tap starts editing.
     void endTracking(const Touch* touch, const Event* event) override;
 
+protected:
+    /// False for subclasses that show the placeholder themselves: the text label then stays
+    /// empty while there is no text.
+    virtual bool drawsPlaceholder() const { return true; }
+
 private:
     void setup();
     void replace(TextRange range, std::string_view replacement);
@@ -129,6 +138,7 @@ private:
     bool shows(TextFieldViewMode mode) const;
 
     std::string text_;
+    std::optional<AttributedString> attributedText_;
     TextRange selection_;
     std::optional<std::string> placeholder_;
     std::optional<AttributedString> attributedPlaceholder_;

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace kartova::ui {
+class ScreenRegistry;
+}
+
+namespace kartova {
+
+/// Registers "Elements/WidgetGallery.Fields": the material-like field (one showing an error),
+/// a half-filled pin code, a staged progress button between stages, the rounded and shelf
+/// search fields, the long-press and vertically aligned buttons and a fading table, in the
+/// active theme and language.
+void registerFieldGallery(ui::ScreenRegistry& registry);
+
+}  // namespace kartova
