@@ -118,20 +118,25 @@ void ScalledView::initRightButton() {
                                      ? ui::Rect{w - buttonsPaddingWidth - buttonsSize, buttonsYposition_, buttonsSize, buttonsSize}
                                      : ui::Rect{w / 2 - buttonsSize / 2, h / 2 - buttonsSize / 2, buttonsSize, buttonsSize};
     if (!rightButton) {
-        rightButton = std::make_shared<ui::Button>(buttonFrame);
+        rightButton = std::make_shared<LPButton>(buttonFrame);
+        rightButton->setCenter({bounds().size.width / 2, bounds().size.height / 2});
         rightButton->layer().setCornerRadius(buttonsSize / 2);
         rightButton->setClipsToBounds(true);
         rightButton->setImageEdgeInsets({});
         addSubview(rightButton);
         ElementCustomization::setCustomization(*rightButton, ScalledViewTheme::BasketView::CartPickerView::plusButton);
         auto alive = alive_;
-        rightButton->addTarget(this, [this, alive](ui::Control&) {
-            if (*alive) addBtnPress(*rightButton);
-        }, ui::touchUpInside);
-        rightButton->addGestureRecognizer(std::make_shared<ui::LongPressGestureRecognizer>(
+        rightButton->addTarget(
+            [this, alive](ui::GestureRecognizer&) {
+                if (*alive) addBtnPress(*rightButton);
+            },
+            LPButton::GestureType::tap);
+        rightButton->addTarget(
             [this, alive](ui::GestureRecognizer& recognizer) {
                 if (*alive && recognizer.state() == ui::GestureRecognizer::State::began) addBtnLongPress(*rightButton);
-            }));
+            },
+            LPButton::GestureType::longPress);
+        mirrorBack(*rightButton);
     } else {
         rightButton->setTransform(ui::AffineTransform::identity());
         rightButton->setFrame(buttonFrame);

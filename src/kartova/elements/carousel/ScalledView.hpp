@@ -4,6 +4,7 @@
 #include "kartova/analytics/LifecycleEvents.hpp"
 #include "kartova/elements/carousel/ReusebleScrollView.hpp"
 #include "kartova/elements/carousel/ScaledScrollLayout.hpp"
+#include "kartova/elements/widgets/LPButton.hpp"
 #include "kartova/profile/DoubleVerificationButton.hpp"
 
 #include <memory>
@@ -67,7 +68,7 @@ public:
 
     std::shared_ptr<ReusebleScrollView> collectionView;
     /// The add button.
-    std::shared_ptr<ui::Button> rightButton;
+    std::shared_ptr<LPButton> rightButton;
     /// The delete button.
     std::shared_ptr<DoubleVerificationButton> leftButton;
     std::shared_ptr<ui::View> loadingView;

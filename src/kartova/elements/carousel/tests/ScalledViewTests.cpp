@@ -16,6 +16,7 @@ public:
     void scaledScrollDidSelectViewAtIndex(int index) override { log.push_back("select " + std::to_string(index)); }
     void didPressDeleteBtn(ui::View&) override { log.push_back("delete"); }
     void didPressAddBtn(ui::Button&) override { log.push_back("add"); }
+    void didLongPressAddBtn(ui::Button&) override { log.push_back("long press add"); }
     std::optional<std::string> scaledScrollTopLabelText(int index) override { return "card " + std::to_string(index); }
     bool shouldDisableAddButton() override { return disableAdd; }
     bool shouldDisableDeleteButton() override { return disableDelete; }
@@ -146,6 +147,18 @@ TEST_F(ScalledViewTest, ADeleteIsConfirmedWithASecondTapAndReportedHalfASecondLa
     settle(0.3);
     EXPECT_EQ(owner.log, std::vector<std::string>{"delete"});
     EXPECT_EQ(scalled->topLabel()->text(), "card 0");
+}
+
+TEST_F(ScalledViewTest, TheAddButtonReportsTapsAndLongPressesApart) {
+    makeScalled(true, true);
+    scalled->reloadData(false, false, true);
+    scalled->showButtons(false);
+    settle(1);
+    const auto centre = ui::TouchDriver::centerOf(*scalled->rightButton);
+    touch().tap(centre);
+    touch().longPress(centre);
+    settle(1);
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"add", "long press add"}));
 }
 
 TEST_F(ScalledViewTest, LoadingShowsOneOverlayUntilStopped) {
