@@ -83,6 +83,11 @@ public:
         carousel->collectionView->registerCell<CarouselPreviewCard>("product");
         carousel->delegate = this;
         view().addSubview(carousel);
+    }
+    void viewDidAppear(bool animated) override {
+        ui::ViewController::viewDidAppear(animated);
+        if (loaded_) return;
+        loaded_ = true;
         carousel->reloadData(false, false, true);
         carousel->collectionView->scrollToIndex(1, false, false, false);
         carousel->showButtons(false);
@@ -108,6 +113,9 @@ public:
     bool shouldDisableAddButton() override { return true; }
 
     std::shared_ptr<ScalledView> carousel;
+
+private:
+    bool loaded_ = false;
 };
 
 }  // namespace
