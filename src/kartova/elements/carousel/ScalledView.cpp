@@ -154,9 +154,11 @@ void ScalledView::initBottomLabel() {
         bottomLabel_->setText(labelText_);
         ElementCustomization::setCustomization(*bottomLabel_, ProfileControllerTheme::plusButtonBottomLabel);
         addSubview(bottomLabel_);
-        mirrorBack(*bottomLabel_);
     }
+    // A frame is set on an untransformed view; the mirror comes after.
+    bottomLabel_->setTransform(ui::AffineTransform::identity());
     bottomLabel_->setFrame(labelFrame);
+    mirrorBack(*bottomLabel_);
 }
 
 void ScalledView::initAboveLabel() {
@@ -170,9 +172,11 @@ void ScalledView::initAboveLabel() {
         ThemeBindings::set_font(*topLabel_, ThemeManagerKeys::BottomCardViews::AddressCard::topLabelTextFont);
         ThemeBindings::set_textColor(*topLabel_, ThemeManagerKeys::BottomCardViews::AddressCard::topLabelTextColor);
         addSubview(topLabel_);
-        mirrorBack(*topLabel_);
     }
+    // A frame is set on an untransformed view; the mirror comes after.
+    topLabel_->setTransform(ui::AffineTransform::identity());
     topLabel_->setFrame(labelFrame);
+    mirrorBack(*topLabel_);
 }
 
 void ScalledView::initBottomSubLabel() {
@@ -185,9 +189,11 @@ void ScalledView::initBottomSubLabel() {
         ThemeBindings::set_textColor(*bottomSubLabel_,
                                      ProfileControllerTheme::plusButtonBottomSubLabelTextColor);
         addSubview(bottomSubLabel_);
-        mirrorBack(*bottomSubLabel_);
     }
+    // A frame is set on an untransformed view; the mirror comes after.
+    bottomSubLabel_->setTransform(ui::AffineTransform::identity());
     bottomSubLabel_->setFrame(labelFrame);
+    mirrorBack(*bottomSubLabel_);
 }
 
 // --- Data source ----------------------------------------------------------------------------
