@@ -118,17 +118,20 @@ TEST_F(MaterialLikeTextFieldTest, ThePlaceholderFloatsWhileEditingOrFilled) {
     EXPECT_EQ(placeholder.frame().origin, floated);
     EXPECT_EQ(activeLineWidth(), 280);
 
+    ASSERT_FALSE(animations.empty());
+    EXPECT_EQ(animations.front(), AnimationType::textEntry);
     keyboard().type("dana");
+    animations.clear();
     keyboard().dismiss();
     settle();
     EXPECT_EQ(placeholder.frame().origin, floated) << "a filled field keeps it floated";
     EXPECT_EQ(activeLineWidth(), 0);
+    EXPECT_TRUE(animations.empty()) << "no animation for the filled end of editing";
 
     field->setText(" \n ");
     settle();
     EXPECT_EQ(placeholder.frame(), resting) << "blank text counts as empty";
-    EXPECT_EQ(animations, (std::vector<AnimationType>{AnimationType::textEntry, AnimationType::textDisplay}))
-        << "no animation for the filled end of editing";
+    EXPECT_EQ(animations, std::vector<AnimationType>{AnimationType::textDisplay});
 
     field->setText("dana");
     settle();

@@ -144,8 +144,18 @@ public:
         shelfSearch->setLeftView(scan);
         shelfSearch->setLeftViewMode(ui::TextFieldViewMode::always);
         searchField(shelfSearch);
+        shelfSearch->setTextAlignment(ui::TextAlignment::center);
         roundedSearch = std::static_pointer_cast<RoundedTextField>(
             searchField(std::make_shared<RoundedTextField>(ui::Rect{margin, y, inner, 34})));
+        // The pill's ends are round: the text starts past the curve.
+        auto inset = ui::View::make<ui::View>(ui::Rect{0, 0, 17, 34});
+        if (rtl) {
+            roundedSearch->setRightView(inset);
+            roundedSearch->setRightViewMode(ui::TextFieldViewMode::always);
+        } else {
+            roundedSearch->setLeftView(inset);
+            roundedSearch->setLeftViewMode(ui::TextFieldViewMode::always);
+        }
         roundedSearch->setText(resources.LocalizedStringBy(HomeText::loadingTitle));
 
         // The carousel's long-press button and an image-over-title button.
