@@ -1,6 +1,7 @@
 #include "ScreenCatalogue.hpp"
 
 #include "kartova/elements/base/ElementScreens.hpp"
+#include "kartova/elements/carousel/CarouselScreens.hpp"
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
@@ -8,6 +9,7 @@ namespace kartova::tools {
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerElementScreens(registry);
+    registerCarouselScreens(registry);
     registerFieldGallery(registry);
 }
 

@@ -62,6 +62,10 @@ public:
     static constexpr std::string_view K_BASIC = "basic";
     static constexpr std::string_view K_NUMBER_OF_ITEMS = "numberOfItems";
 
+    /// The reuse identifier every carousel cell starts with; a carousel whose owner registers a
+    /// cell under it shows an empty card as its last item.
+    static constexpr std::string_view kEmptyCell = "emptyCell";
+
     // --- Catalogue version keys of the "Downloaded" store, built on every read --------------------
     // The order of the two parts is documented both ways ("dbBasedVersion10042" and
     // "10042dbBasedVersion"). The catalogue manager stores and reads them with the application id

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/keys/ThemeKeysBasket.hpp"
 #include "kartova/keys/ThemeKeysShared.hpp"
 #include "kartova/keys/ThemeKeysSignIn.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
@@ -30,6 +31,7 @@ struct ThemeManagerKeys {
     using ProductInfoViewContainer = keys::theme::ProductInfoViewContainer;
     using ProductInfoView = keys::theme::ProductInfoView;
     using ShelfView = keys::theme::ShelfView;
+    using BasketView = keys::theme::BasketView;
     using BottomBar = keys::theme::BottomBar;
     using Categories = keys::theme::Categories;
     using BarCode = keys::theme::BarCode;
