@@ -29,18 +29,30 @@ public:
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
         view().setBackgroundColor(ui::Color::white());
-        const auto bounds = view().bounds();
-        bubbleView = std::make_shared<BubbleView>(ui::Rect{0, bounds.size.height / 2 - 40, bounds.size.width, 80});
+        bubbleView = std::make_shared<BubbleView>(stripFrame());
         view().addSubview(bubbleView);
         outlets().add("BubbleViewPreview", "bubbleView", bubbleView);
     }
 
-    void viewWillAppear(bool animated) override {
-        ui::ViewController::viewWillAppear(animated);
+    void viewDidLayoutSubviews() override {
+        ui::ViewController::viewDidLayoutSubviews();
+        bubbleView->setFrame(stripFrame());
+    }
+
+    // Shown once the strip has its size, as the shelf does when a product comes to the middle.
+    void viewDidAppear(bool animated) override {
+        ui::ViewController::viewDidAppear(animated);
         bubbleView->showBubbles(sampleProductBubbles());
     }
 
     std::shared_ptr<BubbleView> bubbleView;
+
+private:
+    // A strip 80 points high across the middle of the screen.
+    ui::Rect stripFrame() {
+        const auto bounds = view().bounds();
+        return {0, bounds.size.height / 2 - 40, bounds.size.width, 80};
+    }
 };
 
 }  // namespace

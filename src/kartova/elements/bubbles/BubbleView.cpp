@@ -78,7 +78,8 @@ void BubbleView::initBubbleEngineView() {
         bubbleEngine->updateAttributesInVisibleCells(false);
         return;
     }
-    const double size = w / 5 - bubbleLayout->configurator.cellHorizontalSpace;
+    // A view made before it has a size gets no negative bubbles; its first layout pass sizes them.
+    const double size = std::max(0.0, w / 5 - bubbleLayout->configurator.cellHorizontalSpace);
     bubbleLayout->configurator.itemSize = {size, size};
     bubbleEngine = std::make_shared<ReusebleScrollView>(ui::Rect{0, 0, w, h}, bubbleLayout, true);
     bubbleEngine->registerCell<BrenmoorRatingBubbleFrameCell>(ratingBubbleCellName);
