@@ -138,11 +138,13 @@ TEST_F(BubbleCellTest, PictureBubbleChoosesItsPictureByPreference) {
     cell->setBubble(pictureBubble(std::nullopt, "not an address"));
     EXPECT_TRUE(samePicture(cell->image()->image(), logo));
     // ...a promotion bubble shows the placeholder.
-    cell->setBubble(pictureBubble("other", std::nullopt));
+    cell->setBubble(pictureBubble("blank", std::nullopt));
     cell->setBubble(pictureBubble(std::nullopt, "not an address", true));
     EXPECT_EQ(cell->image()->image(), Utilities::getPlacegolderPromoImage());
 
-    // A theme key: the theme picture inside an 8-point margin, drawn in the tint of its key.
+    // A theme key: the theme picture inside an 8-point margin, drawn in the tint of its key. (Two
+    // bubbles without names are equal, so a named one comes between.)
+    cell->setBubble(pictureBubble("blank", std::nullopt));
     const auto themed = ResourceManager::shared().UIImageBy(themeKeys::BubblesView::commentImage, true);
     ASSERT_TRUE(themed);
     cell->setBubble(std::make_shared<PanoramicBubble>(std::nullopt, std::nullopt, false, nullptr,
