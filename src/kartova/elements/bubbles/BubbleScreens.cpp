@@ -29,29 +29,41 @@ public:
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
         view().setBackgroundColor(ui::Color::white());
-        bubbleView = std::make_shared<BubbleView>(stripFrame());
+        bubbleView = std::make_shared<BubbleView>(stripFrame(0));
+        shopperBubbleView = std::make_shared<BubbleView>(stripFrame(1));
         view().addSubview(bubbleView);
+        view().addSubview(shopperBubbleView);
         outlets().add("BubbleViewPreview", "bubbleView", bubbleView);
+        outlets().add("BubbleViewPreview", "shopperBubbleView", shopperBubbleView);
     }
 
     void viewDidLayoutSubviews() override {
         ui::ViewController::viewDidLayoutSubviews();
-        bubbleView->setFrame(stripFrame());
+        bubbleView->setFrame(stripFrame(0));
+        shopperBubbleView->setFrame(stripFrame(1));
     }
 
-    // Shown once the strip has its size, as the shelf does when a product comes to the middle.
+    // Shown once the strips have their size, as the shelf does when a product comes to the
+    // middle. Five bubbles fill a strip, so the sample's sixth (the shopper's reaction) leads a
+    // second strip with one- and two-line text bubbles.
     void viewDidAppear(bool animated) override {
         ui::ViewController::viewDidAppear(animated);
-        bubbleView->showBubbles(sampleProductBubbles());
+        auto sample = sampleProductBubbles();
+        std::vector<KovaBubblePtr> shopper = {sample.back(), std::make_shared<TextBubble>("12", "pcs", std::nullopt),
+                                              std::make_shared<TextBubble>("", "2 L", std::nullopt)};
+        sample.pop_back();
+        bubbleView->showBubbles(sample);
+        shopperBubbleView->showBubbles(shopper);
     }
 
     std::shared_ptr<BubbleView> bubbleView;
+    std::shared_ptr<BubbleView> shopperBubbleView;
 
 private:
-    // A strip 80 points high across the middle of the screen.
-    ui::Rect stripFrame() {
+    // Strips 80 points high around the middle of the screen, 40 points apart.
+    ui::Rect stripFrame(int row) {
         const auto bounds = view().bounds();
-        return {0, bounds.size.height / 2 - 40, bounds.size.width, 80};
+        return {0, bounds.size.height / 2 - 100 + row * 120, bounds.size.width, 80};
     }
 };
 
