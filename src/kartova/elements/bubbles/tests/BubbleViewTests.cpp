@@ -8,7 +8,9 @@
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/views/Outlets.hpp"
 
 #include <algorithm>
 #include <string>
@@ -295,6 +297,20 @@ TEST_F(BubbleViewTest, InHebrewTheFirstBubbleStandsAtTheRight) {
     const auto last = cells[4]->convertRectTo(cells[4]->bounds(), nullptr);
     EXPECT_GT(first.midX(), last.midX());
     EXPECT_NEAR(first.midX(), 375 - 37.5, 0.5);
+}
+
+TEST_F(BubbleViewTest, TheSampleStripsAreRegisteredToBeShownOnTheirOwn) {
+    registerBubbleScreens(ui::ScreenRegistry::shared());
+    auto preview = showRegistered("Elements/BubbleView");
+    ASSERT_TRUE(preview);
+    settle();
+    const auto product = preview->outlets().get<BubbleView>("bubbleView");
+    const auto shopper = preview->outlets().get<BubbleView>("shopperBubbleView");
+    ASSERT_TRUE(product && shopper);
+    EXPECT_EQ(product->state(), BubblesViewState::shown);
+    EXPECT_EQ(product->bubbleEngine->visibleCells.size(), 5u);
+    EXPECT_EQ(shopper->bubbleEngine->visibleCells.size(), 3u);
+    png("bubble-strips");
 }
 
 }  // namespace
