@@ -3,6 +3,7 @@
 #include "kartova/elements/base/ElementScreens.hpp"
 #include "kartova/elements/carousel/CarouselScreens.hpp"
 #include "kartova/elements/widgets/FieldGallery.hpp"
+#include "kartova/elements/bubbles/BubbleScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova::tools {
@@ -11,6 +12,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerElementScreens(registry);
     registerCarouselScreens(registry);
     registerFieldGallery(registry);
+    registerBubbleScreens(registry);
 }
 
 }  // namespace kartova::tools

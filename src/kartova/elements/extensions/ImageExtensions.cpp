@@ -124,6 +124,12 @@ std::optional<std::string> currentImageURL(ui::ImageView& view) {
     return std::nullopt;
 }
 
+void cancelImageLoad(ui::ImageView& view) {
+    if (auto* tag = currentLoad(view); tag && tag->download) tag->download->dispose();
+    view.detach(&kLoadKey);
+    hidePreloaderView(view);
+}
+
 void loadImage(const std::shared_ptr<ui::ImageView>& view, const std::string& url, const LoadOptions& options,
                std::function<void()> completion) {
     if (!view) return;

@@ -61,6 +61,9 @@ void loadImage(const std::shared_ptr<ui::ImageView>& view, const std::string& ur
                std::function<void()> completion = nullptr);
 /// The address of the load the view is waiting for or showing; none when it had none.
 std::optional<std::string> currentImageURL(ui::ImageView& view);
+/// Forgets the view's load (cancelling its download and hiding its preloader), so a late result
+/// never replaces a picture the view is given from elsewhere.
+void cancelImageLoad(ui::ImageView& view);
 
 /// Adds the customization layer's loading view over the view's bounds; nothing when one is shown.
 void showPreloaderView(ui::ImageView& view);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string_view>
+
+namespace kartova::ui {
+class View;
+}
+
+namespace kartova {
+
+class KovaBubble;
+
+/// The look every bubble cell shares.
+namespace BubbleCellStyle {
+
+/// width × roundness (limited to 0...1) ÷ 2; a cleared roundness counts as the default 1.
+double cornerRadius(const KovaBubble& bubble, double width);
+/// The roundness rule on the view's layer for a container `width` wide.
+void applyRoundness(ui::View& view, const KovaBubble& bubble, double width);
+/// The bubble's border colour and width on the view's layer (black and 0 when cleared).
+void applyBorder(ui::View& view, const KovaBubble& bubble);
+/// Rasterised at the main screen's scale: bubbles redraw on every pass while the strip moves.
+void rasterize(ui::View& view);
+/// Whether the text can stand as an address: not empty and no blank, control or other character
+/// that an address never holds unescaped.
+bool formsURL(std::string_view text);
+
+}  // namespace BubbleCellStyle
+
+}  // namespace kartova
