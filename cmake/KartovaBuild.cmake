@@ -22,8 +22,12 @@ target_compile_options(kartova_warnings INTERFACE
 
 add_library(kartova_sanitizers INTERFACE)
 if(KARTOVA_SANITIZE)
+  # Undefined behaviour traps where it happens (the address sanitizer prints the trace with
+  # handle_sigill=1) instead of calling the diagnostics runtime: every checked site of the runtime's
+  # kind keeps a writable record of its source position, about 120 MB in the SDK library, which
+  # each process start relocates and each leak check scans.
   target_compile_options(kartova_sanitizers INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fsanitize-undefined-trap-on-error -fno-omit-frame-pointer)
   target_link_options(kartova_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -185,6 +185,11 @@ int runEachInChild(Share share) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Undefined behaviour is built to trap (cmake/KartovaBuild.cmake); the trace says where.
+extern "C" const char* __asan_default_options() { return "handle_sigill=1"; }
+#endif
+
 int main(int argc, char** argv) {
     constexpr std::string_view forkFlag = "--kartova_fork_each=";
     std::optional<Share> share;
