@@ -9,6 +9,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
