@@ -7,6 +7,7 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/ProgressBarView.hpp"
 #include "kartova/keys/ThemeKeysSplash.hpp"
+#include "ui/app/Window.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
 
@@ -46,14 +47,25 @@ protected:
         return show(splash);
     }
     static double presentedAlpha(const ui::View& view) {
-        return std::get<double>(view.layer().presentationValue("opacity"));
+        const auto value = view.layer().presentationValue("opacity");
+        const auto* opacity = std::get_if<double>(&value);
+        return opacity ? *opacity : -1;
     }
 
     std::shared_ptr<CountingLayer> layer;
 };
 
 TEST_F(BrenmoorSplashTest, TheLogoMovesDownTheRestFadesInAndTheLaunchManagerTakesOverOnce) {
-    const auto splash = showSplash();
+    // Driven step by step on the clock: loaded and laid out, then started as its appearance does.
+    const auto splash = std::dynamic_pointer_cast<BrenmoorSplashViewController>(layer->splashScreen());
+    ASSERT_TRUE(splash);
+    splash->loadViewIfNeeded();
+    splash->view().setFrame(window().bounds());
+    splash->view().layoutIfNeeded();
+    EXPECT_EQ(splash->currentState(), BrenmoorSplashViewControllerState::initial);
+    EXPECT_TRUE(splash->retailerLogoImage->isHidden());
+    const auto logoBefore = splash->kartovaLogoImage->frame();
+    splash->startAnimation();
     EXPECT_EQ(splash->currentState(), BrenmoorSplashViewControllerState::animation);
     // Shown but still invisible until the animations bring them in.
     for (const ui::View* view : {static_cast<ui::View*>(splash->retailerLogoImage.get()),
@@ -62,7 +74,6 @@ TEST_F(BrenmoorSplashTest, TheLogoMovesDownTheRestFadesInAndTheLaunchManagerTake
         EXPECT_FALSE(view->isHidden());
         EXPECT_DOUBLE_EQ(presentedAlpha(*view), 0);
     }
-    const auto logoBefore = splash->kartovaLogoImage->frame();
 
     advance(1.4);  // animation 1 is over: the logo sits above the bar, the line moves
     EXPECT_DOUBLE_EQ(presentedAlpha(*splash->retailerLogoImage), 1);
