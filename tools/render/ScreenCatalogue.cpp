@@ -1,7 +1,7 @@
 #include "ScreenCatalogue.hpp"
 
 #include "kartova/elements/base/ElementScreens.hpp"
-#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+#include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova::tools {

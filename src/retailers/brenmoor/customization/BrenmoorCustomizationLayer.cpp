@@ -1,5 +1,7 @@
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 
+#include "retailers/brenmoor/BrenmoorScreens.hpp"
+
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/DefaultAuthManager.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"

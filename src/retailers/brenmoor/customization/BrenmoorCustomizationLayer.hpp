@@ -4,10 +4,6 @@
 
 namespace kartova {
 
-namespace ui {
-class ScreenRegistry;
-}
-
 /// The root of the Brenmoor variant: the one customization layer its start-up hands to the SDK.
 /// It fills its slots once, in its constructor, with the variant's objects (the generic ones
 /// where the variant has none of its own) and replaces two hooks: the screen offered to an
@@ -22,8 +18,5 @@ public:
     /// A new Brenmoor splash screen.
     std::shared_ptr<ui::ViewController> splashScreen() override;
 };
-
-/// Registers the variant's screens: its splash, as its layer loads it and as "Brenmoor/Splash".
-void registerBrenmoorScreens(ui::ScreenRegistry& registry);
 
 }  // namespace kartova

@@ -96,6 +96,8 @@ void BrenmoorSplashViewController::moveKartovaViewToBottom() { kartovaLogoAtBott
 void BrenmoorSplashViewController::startAnimation() {
     if (currentState_ != BrenmoorSplashViewControllerState::initial) return;
     currentState_ = BrenmoorSplashViewControllerState::animation;
+    // Everything at its starting place first, so that only the Kartova logo moves.
+    view().layoutIfNeeded();
     retailerLogoImage->setHidden(false);
     poweredByLabel->setHidden(false);
     progressBar->setHidden(false);
