@@ -16,6 +16,7 @@
 #include "foundation/SharedInstances.hpp"
 #include "kartova/entry/AppDelegate.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "ui/app/Window.hpp"
 
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
     queue.bindToCurrentThread();
     kartova::render::PangoTextMeasurer::install();
 
+    // The build's retailer: the SDK starts with the Brenmoor customization layer.
+    kartova::KartovaSDK::shared().setCustomizationLayerFactory(
+        [] { return std::make_shared<kartova::BrenmoorCustomizationLayer>(); });
     auto delegate = std::make_shared<kartova::AppDelegate>();
     delegate->window = std::make_shared<kartova::ui::Window>();
     StartUpWatcher watcher([] { return kartova::KartovaSDK::shared().window(); }, report, screens);

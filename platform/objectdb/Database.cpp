@@ -626,7 +626,8 @@ void DatabaseImpl::rollback() {
 // --- Migrations --------------------------------------------------------------------------------
 
 bool Migration::deleteData(std::string_view className) {
-    if (database_.schemaFor(className)) {
+    // A base class name resolves to its stored subclass; only the type's own table counts.
+    if (const auto* schema = database_.schemaFor(className); schema && schema->className() == className) {
         database_.deleteAll(className);
         return true;
     }

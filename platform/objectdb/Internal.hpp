@@ -52,6 +52,8 @@ public:
     std::string text(int column) const;
     /// The column read as a value of the given property type.
     Value column(int column, PropertyType type) const;
+    /// The column as SQLite stores it (integer, real, text, blob or null), whatever its property.
+    Value stored(int column) const;
     sqlite3_stmt* handle() const { return statement_; }
 
 private:

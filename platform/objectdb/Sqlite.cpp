@@ -97,6 +97,16 @@ Value Stmt::column(int column, PropertyType type) const {
     }
 }
 
+Value Stmt::stored(int index) const {
+    switch (sqlite3_column_type(statement_, index)) {
+        case SQLITE_INTEGER: return Value(int64(index));
+        case SQLITE_FLOAT: return Value(real(index));
+        case SQLITE_TEXT: return Value(text(index));
+        case SQLITE_BLOB: return column(index, PropertyType::data);
+        default: return Value();
+    }
+}
+
 // --- Connection ------------------------------------------------------------------------------
 
 Connection::~Connection() { close(); }

@@ -53,7 +53,7 @@ PALETTE = {
 }
 FONTS = {"Title": "BrenmoorSans|20", "Heading": "BrenmoorSans|17", "Body": "DejaVu Sans|15",
          "Small": "DejaVu Sans|12", "Price": "BrenmoorSans|22"}
-IMAGES = ["logo", "placeholder", "location", "cart", "star", "heart", "search", "close", "card"]
+IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card"]
 
 
 def colour_for(name):
@@ -92,7 +92,7 @@ def font_for(name):
 
 def image_for(name):
     lower = name.lower()
-    for word, image in (("logo", "logo"), ("placeholder", "placeholder"), ("location", "location"),
+    for word, image in (("kartova", "kartova"), ("logo", "logo"), ("placeholder", "placeholder"), ("location", "location"),
                         ("store", "location"), ("cart", "cart"), ("basket", "cart"), ("rating", "star"),
                         ("reaction", "star"), ("favorite", "heart"), ("search", "search"),
                         ("close", "close"), ("card", "card")):
@@ -211,7 +211,7 @@ PHRASES = {
     "out of stock": "אזל מהמלאי", "home delivery only": "משלוח עד הבית בלבד", "search place": "מה מחפשים היום?",
     "search place holder for voice": "מה תרצו לחפש? דברו עכשיו", "done": "סיום", "or": "או", "ok": "אישור",
     "cancel": "ביטול", "go shopping": "לקניות", "welcome": "ברוכים הבאים", "price expiration": "המחיר בתוקף עד",
-    "max available": "כמות מקסימלית זמינה", "checkout": "לתשלום", "total price": "סה\"כ לתשלום",
+    "max available": "כמות מקסימלית זמינה", "powered by": "מופעל על ידי", "checkout": "לתשלום", "total price": "סה\"כ לתשלום",
 }
 
 
@@ -255,7 +255,7 @@ def icon(size, colour, shape):
     return png(size, size, pixel)
 
 
-ICONS = {"logo": ((11, 110, 79), "circle"), "placeholder": ((221, 227, 224), "square"),
+ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), "placeholder": ((221, 227, 224), "square"),
          "location": ((200, 16, 46), "diamond"), "cart": ((11, 110, 79), "square"),
          "star": ((244, 163, 0), "diamond"), "heart": ((200, 16, 46), "circle"),
          "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square")}

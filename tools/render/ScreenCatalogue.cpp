@@ -4,6 +4,7 @@
 #include "kartova/elements/carousel/CarouselScreens.hpp"
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/bubbles/BubbleScreens.hpp"
+#include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova::tools {
@@ -13,6 +14,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerCarouselScreens(registry);
     registerFieldGallery(registry);
     registerBubbleScreens(registry);
+    registerBrenmoorScreens(registry);
 }
 
 }  // namespace kartova::tools

@@ -15,6 +15,7 @@
 #include "ui/views/View.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 #include <filesystem>
@@ -43,10 +44,11 @@ void listNames(std::FILE* out) {
 int usage() {
     std::fprintf(stderr,
                  "usage: render <scene | screen> <out.png> [--device <name>] [--navigation] [--language en|he]\n"
+                 "              [--settle <seconds>]\n"
                  "       render --list\n"
                  "A screen is named Storyboard/Identifier, or by its identifier alone when that is unique;\n"
                  "it is drawn with its fixture data, in the demo's Brenmoor theme and texts, once its\n"
-                 "appearance has settled.\n");
+                 "appearance has settled (after 1 s of its clock, or the seconds given).\n");
     listNames(stderr);
     return 2;
 }
@@ -116,6 +118,10 @@ int main(int argc, char** argv) {
         if (arg == "--language" && i + 1 < argc) {
             language = argv[++i];
             if (language != "en" && language != "he") return usage();
+        } else if (arg == "--settle" && i + 1 < argc) {
+            // Screens that animate for longer (a splash) are drawn once they are done.
+            options.settleSeconds = std::strtod(argv[++i], nullptr);
+            if (!(options.settleSeconds >= 0)) return usage();
         } else if (arg == "--navigation") {
             options.inNavigation = true;
         } else if (arg == "--device" && i + 1 < argc) {

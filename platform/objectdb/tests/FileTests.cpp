@@ -1,5 +1,7 @@
 #include "TestRecords.hpp"
 
+#include "objectdb/MigrationObjects.hpp"
+
 #include <sqlite3.h>
 
 #include <atomic>
@@ -158,6 +160,53 @@ TEST_F(FileTest, AMigrationDeletesTheDataOfATypeTheNewSchemaDropped) {
     auto again = Database::open(configurationAt("stores.kdb", {&Store::schema(), &shelf}, 3), &error);
     ASSERT_NE(again, nullptr) << error;
     EXPECT_EQ(again->objects<Store>().count(), 0u);
+}
+
+TEST_F(FileTest, AMigrationReadsTheOldValuesOfEveryRecordAndWritesTheNewOnes) {
+    addStores(config, 2);
+    // The next version renames "storeName" to "storeCity": the old column is read, the new written.
+    static const ObjectSchema renamed = ObjectSchema::Builder("Store")
+                                            .integer("storeId").primaryKey()
+                                            .string("storeCity")
+                                            .build();
+    static const ObjectSchema shelf = ObjectSchema::Builder("Shelf").integer("shelfId").primaryKey().build();
+    Configuration next = configurationAt("stores.kdb", {&renamed, &shelf}, 2);
+    std::vector<std::string> seen;
+    next.migrationBlock = [&](Migration& migration, std::uint64_t) {
+        enumerateObjects(migration, "Store", [&](MigrationObject& store) {
+            const auto name = store.oldValue("storeName");
+            ASSERT_TRUE(name && name->is<std::string>());
+            EXPECT_EQ(store.oldValue("storeId"), Value(std::int64_t(seen.size() + 1)));
+            EXPECT_FALSE(store.oldValue("noSuchProperty"));
+            ASSERT_FALSE(store.newObject.isNull());
+            store.newObject.setValue("storeCity", Value(name->asString().substr(0, 7)));
+            seen.push_back(name->asString().substr(0, 7));
+        });
+        // A type the file never held, and one it holds without records, visit nothing.
+        enumerateObjects(migration, "Missing", [&](MigrationObject&) { ADD_FAILURE(); });
+        enumerateObjects(migration, "Shelf", [&](MigrationObject&) { ADD_FAILURE(); });
+    };
+    std::string error;
+    auto db = Database::open(next, &error);
+    ASSERT_NE(db, nullptr) << error;
+    EXPECT_EQ(seen, (std::vector<std::string>{"store 1", "store 2"}));
+    auto stores = db->objects("Store");
+    ASSERT_EQ(stores.count(), 2u);
+    EXPECT_EQ(stores.at(1).value("storeCity"), Value("store 2"));
+    db.reset();
+
+    // A type the new schema dropped still shows its old values, with no new record.
+    Configuration dropped = configurationAt("stores.kdb", {&shelf}, 3);
+    int visits = 0;
+    dropped.migrationBlock = [&](Migration& migration, std::uint64_t) {
+        enumerateObjects(migration, "Store", [&](MigrationObject& store) {
+            ++visits;
+            EXPECT_TRUE(store.newObject.isNull());
+            EXPECT_TRUE(store.oldValue("storeCity"));
+        });
+    };
+    ASSERT_NE(Database::open(dropped, &error), nullptr) << error;
+    EXPECT_EQ(visits, 2);
 }
 
 TEST_F(FileTest, AMigrationBlockThatFailsLeavesTheFileAsItWas) {

@@ -92,7 +92,7 @@ void MessageBar::configure() {
     const auto splash = splashLayer();
     // The image is fitted to the line's height, so its own scale does not change its size.
     image_->setImage(splash->imageForErrorMessage());
-    label_->setText(splash->textForErrorMessage());
+    label_->setAttributedText(splash->textForErrorMessage());
     if (const auto font = splash->fontForErrorMessage()) label_->setFont(*font);
     if (const auto color = splash->backgroundColorForErrorMessage()) {
         label_->setBackgroundColor(*color);
@@ -115,7 +115,7 @@ void MessageBar::showSplashScreenErrorMessage(std::function<void()> tapHandler,
     self.clickable_->setUserInteractionEnabled(true);
 
     KovaEventManager::current()->reportEvent(
-        SplashErrorEvent(KovaEventInfo::make(self.analyticsContext_), splashLayer()->textForErrorMessage()));
+        SplashErrorEvent(KovaEventInfo::make(self.analyticsContext_), splashLayer()->textForErrorMessage().string()));
 
     auto* window = ui::Application::shared().keyWindow();
     auto* root = window ? ui::rootViewController(*window) : nullptr;

@@ -21,6 +21,9 @@ class LoginScreen {
 public:
     virtual ~LoginScreen() = default;
     virtual void setLaunchFromSessionExpired(bool fromSessionExpired) = 0;
+    /// Opened because an anonymous shopper asked to register (the walk-through then ends in the
+    /// application, not at its first screen). Screens that make no difference ignore it.
+    virtual void setLaunchFromRegistration(bool /*fromRegistration*/) {}
 };
 
 /// What the launch manager sets on the onboarding pager it presents.

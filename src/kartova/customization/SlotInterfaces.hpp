@@ -7,6 +7,7 @@
 #include "foundation/Json.hpp"
 #include "kartova/api/KovaError.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
+#include "ui/core/AttributedString.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
 
@@ -93,7 +94,8 @@ public:
 class SplashCustomizationLayer {
 public:
     virtual ~SplashCustomizationLayer() = default;
-    virtual std::string textForErrorMessage() const;
+    /// The bar's text; its runs' attributes (an underline, say) go over the bar's font and colour.
+    virtual ui::AttributedString textForErrorMessage() const;
     virtual std::shared_ptr<const ui::Image> imageForErrorMessage() const;
     /// Pixels per point of that image.
     virtual double imageScalingForErrorMessage() const;

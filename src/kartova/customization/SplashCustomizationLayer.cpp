@@ -2,8 +2,8 @@
 
 namespace kartova {
 
-std::string SplashCustomizationLayer::textForErrorMessage() const {
-    return "Occurred an error";
+ui::AttributedString SplashCustomizationLayer::textForErrorMessage() const {
+    return ui::AttributedString("Occurred an error");
 }
 
 std::shared_ptr<const ui::Image> SplashCustomizationLayer::imageForErrorMessage() const {

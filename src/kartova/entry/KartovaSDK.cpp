@@ -75,6 +75,7 @@ bool KartovaSDK::initialize(const std::string& platformID) {
     }
     launcher_.reset();
     launcher_ = std::make_unique<AppLauncher>(launchOptions_, platform, this, preProductionEnvironment(), login);
+    if (layerFactory_) launcher_->setLayerFactory(layerFactory_);
     launcher_->launch();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "foundation/Json.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/SDKConsumerSession.hpp"
+#include "kartova/entry/AppLauncher.hpp"
 
 #include <memory>
 #include <mutex>
@@ -15,7 +16,6 @@ class Window;
 
 namespace kartova {
 
-class AppLauncher;
 
 /// The SDK's surface towards the host application.
 class KartovaSDK : public WindowProvider {
@@ -29,6 +29,9 @@ public:
     void startKartovaFlow(std::shared_ptr<ui::Window> window, const std::shared_ptr<KVDelegate>& delegate,
                           std::optional<KVUser> user, std::optional<KVRedirectAction> redirect);
     void launch(Json launchOptions);
+    /// The retailer's customization layer that initialize() starts the SDK with (the generic
+    /// one when none is set). The host sets it before launching.
+    void setCustomizationLayerFactory(AppLauncher::LayerFactory factory) { layerFactory_ = std::move(factory); }
 
     std::shared_ptr<ui::Window> window() const override { return window_; }
     const Json& launchOptions() const { return launchOptions_; }
@@ -41,6 +44,7 @@ private:
     std::shared_ptr<ui::Window> window_;
     Json launchOptions_;
     std::unique_ptr<AppLauncher> launcher_;
+    AppLauncher::LayerFactory layerFactory_;
 };
 
 /// Hands the screen back to the host.

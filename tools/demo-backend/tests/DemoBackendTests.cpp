@@ -154,7 +154,11 @@ TEST_F(DemoBackendTest, PasswordSignInAndTokenForTheSameClient) {
     EXPECT_EQ(get("platforms", token)->status, 401);
 
     EXPECT_EQ(post("auth/signin", {{"username", "ann@example.com"}, {"password", "wrong"}})->status, 404);
-    EXPECT_EQ(post("auth/token", {{"applicationId", 10042}}, "never-signed-in")->status, 400);
+    // A client that never signed in is given a guest's session.
+    auto fresh = post("auth/token", {{"applicationId", 10042}}, "never-signed-in");
+    ASSERT_EQ(fresh->status, 200);
+    EXPECT_NE(data(fresh).at("userId"), userId);
+    EXPECT_TRUE(backend->state().user(data(fresh).at("userId").get<std::int64_t>())->guest);
 }
 
 TEST_F(DemoBackendTest, RegistrationAndAccountCheck) {
@@ -231,6 +235,13 @@ TEST_F(DemoBackendTest, GuestAndSocialSignIn) {
     auto guest = post("auth/token", {{"applicationId", 10042}}, "g-1");
     ASSERT_EQ(guest->status, 200);
     EXPECT_TRUE(backend->state().user(data(guest).at("userId").get<std::int64_t>())->guest);
+
+    // The silent guest start: the token first, then the guest sign-in, which keeps that guest.
+    auto early = post("auth/token", {{"applicationId", 10042}}, "g-2");
+    ASSERT_EQ(early->status, 200);
+    const auto earlyToken = data(early).at("token").get<std::string>();
+    ASSERT_EQ(post("auth/signin/guest", nullptr, "g-2")->status, 200);
+    EXPECT_EQ(get("platforms", earlyToken)->status, 200);
 
     const Json profile{{"facebookId", "42"}, {"email", "fay@example.com"}, {"firstName", "Fay"},
                        {"lastName", "B"},    {"avatar", ""},                {"facebookToken", "tok"}};

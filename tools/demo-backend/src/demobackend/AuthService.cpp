@@ -1,7 +1,8 @@
 // The "auth/" routes: sign-in by password, by SMS code, socially and as a guest, registration,
 // the user token, sign-out and the password calls. A sign-in answers a secret code and remembers
 // the client (its "Session-Id" header and its device id); the token request then gives that
-// client's account a user token, which later requests present as Basic credentials.
+// client's account a user token, which later requests present as Basic credentials. A client
+// that asks for a token before any sign-in is given a guest account.
 #include "demobackend/DemoBackend.hpp"
 
 namespace kartova::demo {
@@ -66,7 +67,10 @@ public:
         });
 
         router.api("POST", "auth/signin/guest", Access::open, [&state](const DemoRequest& request) {
-            bindClient(state, request, state.createGuest());
+            // A client whose token already names a guest stays that guest: the token stays valid.
+            const auto bound = boundUser(state, request);
+            const auto account = bound ? state.user(*bound) : std::nullopt;
+            bindClient(state, request, account && account->guest ? *bound : state.createGuest());
             return DemoResponse::data(Json::object());
         });
 
@@ -118,8 +122,13 @@ public:
             if (!request.json.is_object() || !request.json.contains("applicationId")) {
                 return DemoResponse::error(400, "Application id missing");
             }
-            const auto user = boundUser(state, request);
-            if (!user) return DemoResponse::error(400, "No sign-in for this client");
+            auto user = boundUser(state, request);
+            // A client that never signed in gets a guest's session (a silent guest start asks for
+            // its token first).
+            if (!user) {
+                user = state.createGuest();
+                bindClient(state, request, *user);
+            }
             return DemoResponse::data({{"token", state.issueToken(*user)}, {"userId", *user}});
         });
 

@@ -1,0 +1,60 @@
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+
+#include "retailers/brenmoor/BrenmoorScreens.hpp"
+
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/customization/DefaultAuthManager.hpp"
+#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
+#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
+#include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "retailers/brenmoor/customization/BrenmoorAPICustomizationLayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorDataBaseManager.hpp"
+#include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorLaunchManager.hpp"
+#include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
+#include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+
+namespace kartova {
+
+// The slots of the variant's other layers (orders, shelf, profile, store picker, home page,
+// events, onboarding, rich content, product info, purchase) keep the generic objects until
+// those layers are built.
+BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
+    dataBaseManager_ = std::make_shared<BrenmoorDataBaseManager>();
+    authManager_ = std::make_shared<DefaultAuthManager>();
+    resourceManager_ = std::make_shared<DefaultResourceManagerCustomizationLayer>();
+    // The generic launch manager was bound to the replaced database and auth managers.
+    launchManager_ = std::make_shared<BrenmoorLaunchManager>(dataBaseManager_, authManager_);
+    loginViewsCustomizationLayer_ =
+        LoginViewsCustomizationFactory::main().makeCustomization(ExtractedLogic::loginCustomization());
+    apiCustomizationLayer_ = std::make_shared<BrenmoorAPICustomizationLayer>();
+    popupCustomizationLayer_ =
+        PopupCustomizationFactory::makeCustomization(ExtractedLogic::popupCustomization().popupType);
+    dataCustomizationLayer_ = std::make_shared<BrenmoorDataCustomizationLayer>();
+    splashCustomizationLayer_ = std::make_shared<BrenmoorSplashCustomizationLayer>();
+    registerBrenmoorScreens(ui::ScreenRegistry::shared());
+}
+
+std::shared_ptr<ui::ViewController> BrenmoorCustomizationLayer::customViewControllerForAnonymousToRegister() {
+    auto login = ui::ScreenRegistry::shared().instantiateViewController("KartovaMain", "LoginViewController");
+    if (launchManager_) launchManager_->setCurrentAppState(LaunchManagerProtocol::LaunchState::inapp);
+    if (auto* screen = dynamic_cast<LoginScreen*>(login.get())) screen->setLaunchFromRegistration(true);
+    return login;
+}
+
+std::shared_ptr<ui::ViewController> BrenmoorCustomizationLayer::splashScreen() {
+    return ui::ScreenRegistry::shared().instantiateViewController(BrenmoorSplashViewController::kStoryboardName,
+                                                                  BrenmoorSplashViewController::kStoryboardName);
+}
+
+void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
+    const auto splash = ui::ScreenRegistry::factoryOf<BrenmoorSplashViewController>();
+    registry.registerStoryboard(BrenmoorSplashViewController::kStoryboardName,
+                                {{BrenmoorSplashViewController::kStoryboardName, splash, nullptr, true}});
+    registry.registerStoryboard("Brenmoor", {{"Splash", splash}});
+}
+
+}  // namespace kartova

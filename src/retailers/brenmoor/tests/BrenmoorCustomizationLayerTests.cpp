@@ -1,0 +1,152 @@
+#include "retailers/brenmoor/customization/BrenmoorAPICustomizationLayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorDataBaseManager.hpp"
+#include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorLaunchManager.hpp"
+#include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
+#include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
+
+#include "kartova/analytics/EventCustomizationLayer.hpp"
+#include "kartova/api/AddressAPILayerProtocol.hpp"
+#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/api/DefaultAddressAPILayer.hpp"
+#include "kartova/api/DefaultAuthAPILayer.hpp"
+#include "kartova/api/PlatformAPILayerProtocol.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/customization/DefaultAuthManager.hpp"
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/customization/login/LoginViewsCustomizationVariants.hpp"
+#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
+#include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
+#include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
+#include "support/KartovaTest.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
+
+#include <gtest/gtest.h>
+
+#include <typeindex>
+
+namespace kartova {
+namespace {
+
+template <class T>
+std::type_index typeOf(const std::shared_ptr<T>& object) {
+    return object ? std::type_index(typeid(*object)) : std::type_index(typeid(void));
+}
+
+/// The sign-in walk-through as the launch manager sees it.
+class RegistrationLoginScreen : public ui::ViewController, public LoginScreen {
+public:
+    void setLaunchFromSessionExpired(bool) override {}
+    void setLaunchFromRegistration(bool fromRegistration) override { launchFromRegistration = fromRegistration; }
+    bool launchFromRegistration = false;
+};
+
+class BrenmoorLayerTest : public test::KartovaTest {};
+
+TEST_F(BrenmoorLayerTest, EachSlotHoldsTheVariantsObject) {
+    const DefaultCustomizationLayer generic;
+    BrenmoorCustomizationLayer layer;
+    // Slot, what the variant holds there (the generic object where the variant has none yet).
+    const std::vector<std::pair<const char*, std::pair<std::type_index, std::type_index>>> slots = {
+        {"0 dataBaseManager", {typeOf(layer.dataBaseManager()), typeid(BrenmoorDataBaseManager)}},
+        {"1 authManager", {typeOf(layer.authManager()), typeid(DefaultAuthManager)}},
+        {"2 cartsManager", {typeOf(layer.cartsManager()), typeOf(generic.cartsManager())}},
+        {"3 popupCustomizationLayer",
+         {typeOf(layer.popupCustomizationLayer()), typeid(WhiteBlurredBackgroundPopupCustomization)}},
+        {"6 profileCustomizationLayer",
+         {typeOf(layer.profileCustomizationLayer()), typeOf(generic.profileCustomizationLayer())}},
+        {"8 dataCustomizationLayer",
+         {typeOf(layer.dataCustomizationLayer()), typeid(BrenmoorDataCustomizationLayer)}},
+        {"10 eventMangerCustomizationLayer",
+         {typeOf(layer.eventMangerCustomizationLayer()), typeid(DefaultEventCustomizationLayer)}},
+        {"12 resourceManagerCustomizationLayer",
+         {typeOf(layer.resourceManagerCustomizationLayer()), typeid(DefaultResourceManagerCustomizationLayer)}},
+        {"15 apiCustomizationLayer",
+         {typeOf(layer.apiCustomizationLayer()), typeid(BrenmoorAPICustomizationLayer)}},
+        {"18 launchManager", {typeOf(layer.launchManager()), typeid(BrenmoorLaunchManager)}},
+        {"20 splashCustomizationLayer",
+         {typeOf(layer.splashCustomizationLayer()), typeid(BrenmoorSplashCustomizationLayer)}},
+        {"21 pushNotificationsCustomizationLayer",
+         {typeOf(layer.pushNotificationsCustomizationLayer()), typeid(DefaultPushNotificationCustomizationLayer)}},
+        {"22 loginViewsCustomizationLayer",
+         {typeOf(layer.loginViewsCustomizationLayer()), typeid(LoginViewsCustomizationVariant2)}},
+    };
+    for (const auto& [slot, types] : slots) EXPECT_EQ(types.first, types.second) << "slot " << slot;
+
+    // The replaced objects are new ones, and the launch manager is bound to slots 0 and 1.
+    EXPECT_NE(typeOf(generic.popupCustomizationLayer()), typeOf(layer.popupCustomizationLayer()));
+    const auto launch = std::dynamic_pointer_cast<BrenmoorLaunchManager>(layer.launchManager());
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->dbLoader(), layer.dataBaseManager());
+    EXPECT_EQ(launch->authManager(), layer.authManager());
+    EXPECT_EQ(launch->currentAppState(), LaunchManagerProtocol::LaunchState::initial);
+    EXPECT_TRUE(launch->versionManager());
+    const auto database = layer.dataBaseManager();
+    EXPECT_FALSE(database->needPreinstallDataBase);
+    EXPECT_FALSE(database->needUseOnlyPreinstallDataBase);
+
+    // Only the platform layer of the API layers is the variant's own.
+    const auto api = layer.apiCustomizationLayer();
+    EXPECT_EQ(typeOf(api->platformAPILayer()), std::type_index(typeid(BrenmoorPlatformAPILayer)));
+    EXPECT_EQ(typeOf(api->authAPILayer()), std::type_index(typeid(DefaultAuthAPILayer)));
+    EXPECT_EQ(typeOf(api->addressAPILayer()), std::type_index(typeid(DefaultAddressAPILayer)));
+    EXPECT_EQ(typeOf(api->cartAPILayer()), typeOf(generic.apiCustomizationLayer()->cartAPILayer()));
+    EXPECT_FALSE(layer.checkReversedNavigationBarItems());
+}
+
+TEST_F(BrenmoorLayerTest, TheLoginVariantIsChosenByItsExactName) {
+    const std::vector<std::pair<std::string, std::type_index>> table = {
+        {"variant1", typeid(LoginViewsCustomizationVariant1)},
+        {"variant2", typeid(LoginViewsCustomizationVariant2)},
+        {"variant3", typeid(LoginViewsCustomizationVariant3)},
+        {"Variant2", typeid(DefaultLoginViewsCustomizationVariant)},
+        {"", typeid(DefaultLoginViewsCustomizationVariant)},
+    };
+    for (const auto& [name, type] : table) {
+        LoginCustomization settings;
+        settings.loginVariant = name;
+        ExtractedLogic::setLoginCustomization(settings);
+        const BrenmoorCustomizationLayer layer;
+        const auto login = layer.loginViewsCustomizationLayer();
+        EXPECT_EQ(typeOf(login), type) << "'" << name << "'";
+        if (type == std::type_index(typeid(DefaultLoginViewsCustomizationVariant))) {
+            EXPECT_EQ(login->countryCode(), "");
+            EXPECT_EQ(login->countryISO3(), "");
+            EXPECT_TRUE(login->shouldShowCountryCode());
+            EXPECT_EQ(login->navigationTitleType(), NavigationTitleType::image);
+        }
+    }
+}
+
+TEST_F(BrenmoorLayerTest, AnAnonymousShopperWhoRegistersGetsANewWalkThroughAndTheAppState) {
+    BrenmoorCustomizationLayer layer;
+    ui::ScreenRegistry::shared().registerScreen("KartovaMain", "LoginViewController",
+                                                ui::ScreenRegistry::factoryOf<RegistrationLoginScreen>());
+    const auto first = layer.customViewControllerForAnonymousToRegister();
+    EXPECT_EQ(layer.launchManager()->currentAppState(), LaunchManagerProtocol::LaunchState::inapp);
+    layer.launchManager()->setCurrentAppState(LaunchManagerProtocol::LaunchState::loginView);
+    const auto second = layer.customViewControllerForAnonymousToRegister();
+    EXPECT_EQ(layer.launchManager()->currentAppState(), LaunchManagerProtocol::LaunchState::inapp);
+    for (const auto& screen : {first, second}) {
+        const auto login = std::dynamic_pointer_cast<RegistrationLoginScreen>(screen);
+        ASSERT_TRUE(login);
+        EXPECT_TRUE(login->launchFromRegistration);
+    }
+    EXPECT_NE(first, second);
+}
+
+TEST_F(BrenmoorLayerTest, EachSplashIsANewBrenmoorSplash) {
+    BrenmoorCustomizationLayer layer;
+    const auto first = std::dynamic_pointer_cast<BrenmoorSplashViewController>(layer.splashScreen());
+    const auto second = std::dynamic_pointer_cast<BrenmoorSplashViewController>(layer.splashScreen());
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(ui::ScreenRegistry::shared().hasScreen("Brenmoor", "Splash"));
+}
+
+}  // namespace
+}  // namespace kartova
