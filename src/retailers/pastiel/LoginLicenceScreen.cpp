@@ -59,6 +59,8 @@ void LoginLicenceScreen::viewDidLoad() {
     welcomeImageHeight_ = welcomeImage->heightAnchor().constraintEqualToConstant(kLoginLicenceImageSide);
     topLabelHeight_ = topLabel->heightAnchor().constraintEqualToConstant(0);
     labelHeight_ = label->heightAnchor().constraintEqualToConstant(0);
+    // Just below required: before the first layout gives the column its frame they yield quietly.
+    for (const auto& height : {welcomeImageHeight_, topLabelHeight_, labelHeight_}) height->setPriority(999);
     ui::LayoutConstraint::activate({welcomeImageHeight_, topLabelHeight_, labelHeight_});
     view().addSubview(stackView);
     view().addSubview(continueView().shared_from_this());
