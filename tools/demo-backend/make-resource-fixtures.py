@@ -140,10 +140,18 @@ def theme_value(path):
     return element_for(name)
 
 
+# Looks a name-derived value gets wrong: the walk-through's continue bar is a filled brand bar.
+THEME_WRITTEN = {
+    "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
+    "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
+    "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
+}
+
+
 def brenmoor_theme():
     theme = {"Root": {"Colors": PALETTE, "Fonts": FONTS}}
     for path in key_paths("Theme"):
-        put(theme, path, theme_value(path))
+        put(theme, path, THEME_WRITTEN.get(path, theme_value(path)))
     theme["Remote"] = {
         "ImageRemoteURL": "/Images/", "FontRemoteURL": "/Fonts/", "DrawableRemoteURL": "/Drawables/",
         "Images": {name: name + ".png" for name in IMAGES},
@@ -224,12 +232,28 @@ def hebrew(path):
     return " ".join(translated) if translated else english(path)
 
 
+# Texts a shopper reads as sentences, where a name-derived text would not look real.
+WRITTEN = {
+    "Login.WalkThroughScreen.FourthPage.TopLabel": ("Welcome! Before we start", "ברוכים הבאים! לפני שמתחילים"),
+    "Login.WalkThroughScreen.FourthPage.UpdatedTopLabel": ("Our terms have changed", "התנאים שלנו עודכנו"),
+    "Login.WalkThroughScreen.FourthPage.LabelText": (
+        "<html>By continuing you agree to our <u>terms of use</u> and <u>privacy policy</u>.</html>",
+        "<html>בהמשך השימוש באפליקציה את/ה מסכים/ה ל<u>תנאי השימוש</u> ול<u>מדיניות הפרטיות</u>.</html>"),
+    "Login.WalkThroughScreen.FourthPage.UpdatedLabelText": (
+        "<html>We have updated our <u>terms of use</u> and <u>privacy policy</u>. "
+        "Please read them and tap the button below to accept.</html>",
+        "<html>עדכנו את <u>תנאי השימוש</u> ואת <u>מדיניות הפרטיות</u>. נא לקרוא אותם וללחוץ על הכפתור כדי לאשר.</html>"),
+    "Login.WalkThroughScreen.FourthPage.ContinueButtonText": ("I agree", "אישור והמשך"),
+}
+
+
 def languages():
     files = {"Brenmoor-en": {}, "Brenmoor-he": {}, "Standard-en": {}, "Standard-he": {}}
     for path in key_paths("Text"):
         first = "Standard" if path.startswith("General.") else "Brenmoor"
-        put(files[first + "-en"], path, english(path))
-        put(files[first + "-he"], path, hebrew(path))
+        en, he = WRITTEN.get(path, (english(path), hebrew(path)))
+        put(files[first + "-en"], path, en)
+        put(files[first + "-he"], path, he)
     files["Brenmoor-en"].setdefault("Root", {})["Retailer"] = "Brenmoor"
     files["Brenmoor-he"].setdefault("Root", {})["Retailer"] = "ברנמור"
     return files

@@ -5,6 +5,7 @@
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/bubbles/BubbleScreens.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
+#include "retailers/pastiel/PastielScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova::tools {
@@ -15,6 +16,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerFieldGallery(registry);
     registerBubbleScreens(registry);
     registerBrenmoorScreens(registry);
+    registerPastielScreens(registry);
 }
 
 }  // namespace kartova::tools

@@ -2,6 +2,8 @@
 
 #include "kartova/keys/TextKeysShared.hpp"
 #include "kartova/keys/TextKeysSignIn.hpp"
+#include "kartova/keys/TextKeysRegistration.hpp"
+#include "kartova/keys/TextKeysWalkThrough.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/keys/TextKeysCreditCardPopup.hpp"
@@ -28,6 +30,10 @@ struct LocalizeManagerKeys {
     using LoginOptions = keys::text::LoginOptions;
     using ForgotPassword = keys::text::ForgotPassword;
     using RegistationCombined = keys::text::RegistationCombined;
+    using BrenmoorLoginPhone = keys::text::BrenmoorLoginPhone;
+    using RegistrationAccount = keys::text::RegistrationAccount;
+    using RegistrationAddress = keys::text::RegistrationAddress;
+    using RegistrationPersonalData = keys::text::RegistrationPersonalData;
     using RegistrationFinalScreen = keys::text::RegistrationFinalScreen;
     using MessageForAnonymousUser = keys::text::MessageForAnonymousUser;
     using CountriesPopUp = keys::text::CountriesPopUp;

@@ -5,6 +5,21 @@
 namespace kartova {
 
 struct WalkThroughScreenThemes {
+    /// Title colour of the continue bar's button.
+    static constexpr const char* continueButtonColor = "Login.WalkThroughScreen.ContinueButtonColor";
+
+    /// The continue bar at the bottom of the walk-through and registration pages.
+    struct ContinueView {
+        static constexpr const char* enabledBackgroundColor =
+            "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor";
+        static constexpr const char* disabledBackgroundColor =
+            "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor";
+        static constexpr const char* textFont = "Login.WalkThroughScreen.ContinueView.TextFont";
+
+    private:
+        static constexpr const char* path = "Login.WalkThroughScreen.ContinueView.";
+    };
+
     struct LoginAccount {
         static constexpr const char* registerButtonColor =
             "Login.WalkThroughScreen.LoginAccount.RegisterButtonColor";

@@ -3,6 +3,7 @@
 #include "kartova/keys/ThemeKeysBasket.hpp"
 #include "kartova/keys/ThemeKeysShared.hpp"
 #include "kartova/keys/ThemeKeysSignIn.hpp"
+#include "kartova/keys/ThemeKeysRegistration.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/keys/ThemeKeysMultiShelf.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
@@ -26,6 +27,10 @@ struct ThemeManagerKeys {
     using CheckMarkView = keys::theme::CheckMarkView;
     using PreloaderView = keys::theme::PreloaderView;
     using LoginPhone = keys::theme::LoginPhone;
+    using MessageForAnonymousUser = keys::theme::MessageForAnonymousUser;
+    using RegistrationAccount = keys::theme::RegistrationAccount;
+    using RegistrationAddress = keys::theme::RegistrationAddress;
+    using RegistrationPersonalData = keys::theme::RegistrationPersonalData;
     using NavigationBar = keys::theme::NavigationBar;
     using BubblesView = keys::theme::BubblesView;
     using ProductInfoViewContainer = keys::theme::ProductInfoViewContainer;

@@ -77,6 +77,20 @@ void serverRemoveFavoriteStoreBy(const std::string& storeId, FavoriteStoreComple
                         });
 }
 
+void serverMakeActiveStore(const std::string& storeId, FavoriteStoreCompletion completion) {
+    sendUserDataRequest(net::HttpMethod::put, Constants::URL_API() + "profile/appdata", FavoriteStore::storeIdToDictionary(storeId),
+                        [completion](std::optional<Json> answer, std::optional<PlatformError> error) {
+                            if (answer) {
+                                if (completion) completion(true, std::nullopt);
+                                return;
+                            }
+                            if (error) {
+                                Utilities::printError(error->localizedDescription, error->userInfo, "Make favorite store");
+                            }
+                            if (completion) completion(false, error);
+                        });
+}
+
 void retryPendingFavoriteStoreRemovals() {
     const auto user = DBGetCurrentUser(false);
     if (!user) return;

@@ -46,6 +46,8 @@ std::string URL_TO_USER_FAVORITE_STORES();
 void serverAddUserFavoriteStore(const std::string& storeId, FavoriteStoreCompletion completion);
 /// DELETE with the id percent-encoded as one path segment.
 void serverRemoveFavoriteStoreBy(const std::string& storeId, FavoriteStoreCompletion completion);
+/// PUT "profile/appdata" {"store_id": id}: tells the server which favourite is the active store.
+void serverMakeActiveStore(const std::string& storeId, FavoriteStoreCompletion completion);
 /// Sends the removal of every favourite of the current user still flagged removed.
 void retryPendingFavoriteStoreRemovals();
 

@@ -59,7 +59,8 @@ TEST_F(UserDataServicesTest, EveryUserDataRouteWantsASignedInUser) {
              {"POST", "profile/full"},      {"PATCH", "profile"},          {"POST", "profile/store"},
              {"DELETE", "profile/store/4"}, {"GET", "profile/membership"}, {"GET", "addresses"},
              {"POST", "addresses"},         {"GET", "products/rate"},      {"PUT", "products/multi/rate"},
-             {"GET", "products/7/favorite"}, {"GET", "creditCards/validate"}, {"POST", "contact/checkUsers"}}) {
+             {"GET", "products/7/favorite"}, {"GET", "creditCards/validate"}, {"POST", "contact/checkUsers"},
+             {"PUT", "profile/appdata"}}) {
         const auto result = call(nobody, method, path, Json::object());
         ASSERT_TRUE(result) << path;
         EXPECT_EQ(result->status, 401) << method << " " << path;

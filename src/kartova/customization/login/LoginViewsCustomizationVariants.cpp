@@ -10,6 +10,7 @@
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/keys/TextKeysWalkThrough.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
@@ -178,16 +179,16 @@ std::optional<std::string> LoginViewsCustomizationVariant1::title(const KovaLogi
     const auto slot = CustomizationLayer::current()->loginViewsCustomizationLayer();
     if (slot && slot->navigationTitleType() == NavigationTitleType::title && !forNavigationBar) return std::nullopt;
     switch (screen.screen()) {
-        case S::LoginPhoneScreen: return "Login.WalkThroughScreen.SecondPage.LabelText";
-        case S::LoginSMSScreen: return "Login.WalkThroughScreen.ThirdPage.TopLabel";
+        case S::LoginPhoneScreen: return WalkThroughScreenLocalization::SecondPage::labelText;
+        case S::LoginSMSScreen: return WalkThroughScreenLocalization::ThirdPage::topLabel;
         case S::LoginEmailScreen: return "Login.WalkThroughScreen.LoginEmail.TitleText";
         case S::LoginAccountPlainScreen: return "Login.WalkThroughScreen.LoginAccountPlain.TitleText";
         case S::LoginNewPasswordScreen: return "Login.WalkThroughScreen.LoginNewPassword.TitleText";
         case S::LoginLicenceScreen:
             return Manager::defaultsGetBool("licenceUpdated", DataStorageIdentificators::data, false)
-                       ? "Login.WalkThroughScreen.FourthPage.UpdatedTopLabel"
-                       : "Login.WalkThroughScreen.FourthPage.TopLabel";
-        case S::LoginAccountScreen: return "Login.WalkThroughScreen.EmailAddress.TopLabelText";
+                       ? WalkThroughScreenLocalization::FourthPage::updatedTopLabel
+                       : WalkThroughScreenLocalization::FourthPage::topLabel;
+        case S::LoginAccountScreen: return WalkThroughScreenLocalization::EmailAddress::topLabelText;
         case S::LoginForgotPasswordScreen: return "Login.WalkThroughScreen.ForgotPassword.ForgotPasswordTitle";
         case S::RegistrationCombinedScreen: return "Login.WalkThroughScreen.RegistrationCombined.TitleText";
         default: return std::nullopt;

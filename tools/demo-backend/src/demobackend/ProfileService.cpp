@@ -1,7 +1,7 @@
 // The signed-in user's own record: POST "profile/full" (the named sections of the user record),
 // PATCH "profile" ({"profile", "active"}, {"active"} alone or {"pushToken"}; answers the profile
 // and the active selections) and the favourite stores, POST "profile/store" {"store_id"} and DELETE
-// "profile/store/<id>".
+// "profile/store/<id>"; PUT "profile/appdata" {"store_id"} makes a store the active one.
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/UserData.hpp"
 
@@ -167,6 +167,15 @@ public:
             return withUser(state, request, [&](DemoUser& user) {
                 auto& stores = favoriteStores(user);
                 if (std::find(stores.begin(), stores.end(), Json(storeId)) == stores.end()) stores.push_back(storeId);
+                return DemoResponse::data(Json{{"store_id", storeId}});
+            });
+        });
+
+        router.api("PUT", "profile/appdata", Access::user, [&state](const DemoRequest& request) {
+            const auto storeId = request.text("store_id");
+            if (storeId.empty()) return DemoResponse::error(400, "\"store_id\" must be a store id");
+            return withUser(state, request, [&](DemoUser& user) {
+                activeOf(user)["store"] = storeId;
                 return DemoResponse::data(Json{{"store_id", storeId}});
             });
         });

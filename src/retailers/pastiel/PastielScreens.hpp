@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kartova::ui {
+class ScreenRegistry;
+}
+
+namespace kartova {
+
+/// Registers the Pastiel screens: the terms step of the sign-in walk-through under the name the
+/// login variants build it by ("LoginLicenceScreen"), and as "Pastiel/TermsAcceptance" set up as
+/// the walk-through sets it up, to be drawn on its own.
+void registerPastielScreens(ui::ScreenRegistry& registry);
+
+}  // namespace kartova
