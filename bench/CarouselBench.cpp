@@ -3,8 +3,8 @@
 // it. The carousel is 375 points wide with the card carousels' default sizes; each frame moves
 // 9 points, so the centre card changes every 31 frames and cards are recycled as they would be
 // in a fling across the whole list.
-#include "kartova/elements/carousel/ReusebleScrollView.hpp"
-#include "kartova/elements/carousel/ScaledScrollLayout.hpp"
+#include "kartova/elements/reusable/ReusebleScrollView.hpp"
+#include "kartova/elements/reusable/ScaledScrollLayout.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"

@@ -1,9 +1,9 @@
 #include "ScreenCatalogue.hpp"
 
 #include "kartova/elements/base/ElementScreens.hpp"
-#include "kartova/elements/carousel/CarouselScreens.hpp"
+#include "kartova/elements/reusable/CarouselScreens.hpp"
 #include "kartova/elements/widgets/FieldGallery.hpp"
-#include "kartova/elements/bubbles/BubbleScreens.hpp"
+#include "kartova/elements/reusable/bubbles/BubbleScreens.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"

@@ -9,6 +9,7 @@
 #include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "retailers/brenmoor/analytics/BrenmoorEventCustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorAPICustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorDataBaseManager.hpp"
 #include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
@@ -20,7 +21,7 @@
 namespace kartova {
 
 // The slots of the variant's other layers (orders, shelf, profile, store picker, home page,
-// events, onboarding, rich content, product info, purchase) keep the generic objects until
+// onboarding, rich content, product info, purchase) keep the generic objects until
 // those layers are built.
 BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     dataBaseManager_ = std::make_shared<BrenmoorDataBaseManager>();
@@ -35,6 +36,7 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
         PopupCustomizationFactory::makeCustomization(ExtractedLogic::popupCustomization().popupType);
     dataCustomizationLayer_ = std::make_shared<BrenmoorDataCustomizationLayer>();
     splashCustomizationLayer_ = std::make_shared<BrenmoorSplashCustomizationLayer>();
+    eventMangerCustomizationLayer_ = std::make_shared<BrenmoorEventCustomizationLayer>();
     registerBrenmoorScreens(ui::ScreenRegistry::shared());
 }
 

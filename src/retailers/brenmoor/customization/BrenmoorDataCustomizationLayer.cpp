@@ -1,5 +1,7 @@
 #include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
 
+#include "retailers/brenmoor/user/BrenmoorUser.hpp"
+
 #include "foundation/FileLocations.hpp"
 #include "kartova/carts/ProgressOrderStatus.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
@@ -88,6 +90,12 @@ std::string BrenmoorDataCustomizationLayer::statusNameForOldCode(std::int64_t co
         default: break;
     }
     return std::string(toString(status));
+}
+
+const db::ObjectSchema& BrenmoorDataCustomizationLayer::getUserType() const { return BrenmoorUser::schema(); }
+
+std::optional<KartovaUser> BrenmoorDataCustomizationLayer::parseUser(const Json& json) const {
+    return BrenmoorUser::parse(json);
 }
 
 }  // namespace kartova

@@ -27,6 +27,9 @@ public:
     void refreshAditionalToken(std::function<void(bool, std::optional<KovaError>)> success) override;
     /// "userToken": the server-error handling reads the session token under this key.
     std::string additionalTokenKey() const override { return "userToken"; }
+    /// The stored user is a BrenmoorUser (its consents, cards, memberships and favourite stores).
+    const db::ObjectSchema& getUserType() const override;
+    std::optional<KartovaUser> parseUser(const Json& json) const override;
 
     /// The migration of an older user database file to kSchemaVersion.
     static void migrate(db::Migration& migration, std::uint64_t oldSchemaVersion);

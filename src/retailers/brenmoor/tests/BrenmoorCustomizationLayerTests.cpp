@@ -7,6 +7,7 @@
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
 
 #include "kartova/analytics/EventCustomizationLayer.hpp"
+#include "retailers/brenmoor/analytics/BrenmoorEventCustomizationLayer.hpp"
 #include "kartova/api/AddressAPILayerProtocol.hpp"
 #include "kartova/api/CartAPILayerProtocol.hpp"
 #include "kartova/api/DefaultAddressAPILayer.hpp"
@@ -61,7 +62,7 @@ TEST_F(BrenmoorLayerTest, EachSlotHoldsTheVariantsObject) {
         {"8 dataCustomizationLayer",
          {typeOf(layer.dataCustomizationLayer()), typeid(BrenmoorDataCustomizationLayer)}},
         {"10 eventMangerCustomizationLayer",
-         {typeOf(layer.eventMangerCustomizationLayer()), typeid(DefaultEventCustomizationLayer)}},
+         {typeOf(layer.eventMangerCustomizationLayer()), typeid(BrenmoorEventCustomizationLayer)}},
         {"12 resourceManagerCustomizationLayer",
          {typeOf(layer.resourceManagerCustomizationLayer()), typeid(DefaultResourceManagerCustomizationLayer)}},
         {"15 apiCustomizationLayer",
