@@ -129,6 +129,9 @@ void SteppedProgressBar::draw(const ui::Rect& rect) {
         const ui::Float spacing = (size.width - 2 * n * r) / (n - 1);
         for (int k = 0; k < n; ++k) centerPoints_.push_back({r + k * (2 * r + spacing), size.height / 2});
     }
+    // Nothing to draw without a size yet (the shapes' angles would divide by a zero radius);
+    // the pass that gives the bar its size renders it.
+    if (size.width <= 0 || size.height <= 0) return;
 
     // Render once per change (and per new size), not on every display cycle.
     if (size != renderedSize_) needsRedraw_ = true;

@@ -213,7 +213,10 @@ TEST_F(EmojiRatingViewTest, RangeModeSelectsFromTheFirstButtonAndWithdrawsBefore
     EXPECT_EQ(selection(*row), (std::vector<bool>{true, true, false, false, false}));
     EXPECT_EQ(recorder->saves(), (std::vector<std::string>{"save 4", "save 0", "save 2"}));
 
-    // A finger before the first button clears at once, and again when it lifts there.
+    // A finger before the first button reports a cleared rating at once, and again when it
+    // lifts there (with no button grown over the margin).
+    row->setRating(-1);
+    drain();
     recorder->log.clear();
     auto finger = touch().down({2, 150});
     EXPECT_EQ(recorder->saves(), (std::vector<std::string>{"save 0"}));
@@ -231,8 +234,8 @@ TEST_F(EmojiRatingViewTest, MirroredRangeModeTreatsTheRightEdgeAsTheStart) {
     touch().tap({2, 150});  // beyond the last button, on its far side
     EXPECT_TRUE(recorder->saves().empty());
     EXPECT_EQ(row->rating(), -1);
-    touch().tap({298, 150});  // before the first button
-    EXPECT_EQ(recorder->saves(), (std::vector<std::string>{"save 0"}));
+    touch().tap({298, 150});  // before the first button: cleared on touch-down and on lift
+    EXPECT_EQ(recorder->saves(), (std::vector<std::string>{"save 0", "save 0"}));
     touch().tap(centerOf(*row, 2));
     EXPECT_EQ(selection(*row), (std::vector<bool>{true, true, true, false, false}));
 }

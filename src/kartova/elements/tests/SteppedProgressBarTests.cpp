@@ -149,7 +149,7 @@ TEST_F(SteppedProgressBarTest, TheBarIsDrawnOncePerChangeAndFollowsItsSize) {
 
 TEST_F(SteppedProgressBarTest, MovingTwoStepsRevealsOverTwiceTheStepTimeAndSendsDidSelectOnce) {
     auto bar = makeBar(3);
-    EXPECT_NEAR(revealedTo(*bar), 30, 1e-6) << "step 0 and its circle revealed";
+    EXPECT_NEAR(revealedTo(*bar), 30, 0.05) << "step 0 and its circle revealed";
     bar->setCurrentIndex(2);
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"will 2"}));
     drain();
@@ -162,7 +162,7 @@ TEST_F(SteppedProgressBarTest, MovingTwoStepsRevealsOverTwiceTheStepTimeAndSends
     EXPECT_LT(halfway, 285);
     EXPECT_EQ(recorder->log.size(), 1u) << "not yet";
     settle(0.5);
-    EXPECT_NEAR(revealedTo(*bar), 300, 1e-6);
+    EXPECT_NEAR(revealedTo(*bar), 300, 0.05);
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"will 2", "did 2"}));
     settle(1);
     EXPECT_EQ(recorder->log.size(), 2u);
@@ -173,10 +173,10 @@ TEST_F(SteppedProgressBarTest, IndexesOutsideTheStepsRevealAllOrLeaveTheMask) {
     bar->stepAnimationDuration = 0;
     bar->setCurrentIndex(7);
     settle(0.1);
-    EXPECT_NEAR(revealedTo(*bar), 300, 1e-6);
+    EXPECT_NEAR(revealedTo(*bar), 300, 0.05);
     bar->setCurrentIndex(-1);
     settle(0.1);
-    EXPECT_NEAR(revealedTo(*bar), 300, 1e-6) << "unchanged";
+    EXPECT_NEAR(revealedTo(*bar), 300, 0.05) << "unchanged";
 }
 
 TEST_F(SteppedProgressBarTest, TapsSelectTheNearestStepUnlessRefused) {

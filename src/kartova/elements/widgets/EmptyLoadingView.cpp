@@ -12,10 +12,13 @@ EmptyLoadingView::EmptyLoadingView(const ui::Rect& frame)
 
 void EmptyLoadingView::layoutSubviews() {
     ui::View::layoutSubviews();
-    indicator_->startAnimating();
+    // Only what changed is set again: each setting asks this view for another layout pass.
+    if (!indicator_->isAnimating()) indicator_->startAnimating();
     // The middle of this view in its own coordinates, wherever its owner placed it.
-    indicator_->setCenter(bounds().center());
-    indicator_->setStyle(ui::ActivityIndicatorView::Style::whiteLarge);
+    if (indicator_->center() != bounds().center()) indicator_->setCenter(bounds().center());
+    if (indicator_->style() != ui::ActivityIndicatorView::Style::whiteLarge) {
+        indicator_->setStyle(ui::ActivityIndicatorView::Style::whiteLarge);
+    }
     indicator_->setColor(ui::Color::black());
 }
 
