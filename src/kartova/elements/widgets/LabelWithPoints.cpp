@@ -4,14 +4,14 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
-#include "ui/layout/LayoutAnchor.hpp"
-#include "ui/layout/LayoutConstraint.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextMeasurer.hpp"
 #include "ui/views/Outlets.hpp"
 
+#include <algorithm>
 #include <any>
+#include <cmath>
 
 namespace kartova {
 namespace {
@@ -36,21 +36,12 @@ std::shared_ptr<ui::View> buildLabelWithPoints(std::any& /*owner*/) {
     view->mainLabel->setContentHuggingPriority(750, ui::LayoutConstraintAxis::horizontal);
     view->mainLabel->setContentCompressionResistancePriority(1000, ui::LayoutConstraintAxis::horizontal);
 
+    // The stack holds the three labels; the view places them by their text (see layoutSubviews).
     view->mainStackView = ui::View::make<ui::StackView>();
-    view->mainStackView->setAxis(ui::LayoutConstraintAxis::horizontal);
-    view->mainStackView->setAlignment(ui::StackViewAlignment::center);
-    view->mainStackView->setDistribution(ui::StackViewDistribution::fill);
-    view->mainStackView->addArrangedSubview(view->leftLabel);
-    view->mainStackView->addArrangedSubview(view->mainLabel);
-    view->mainStackView->addArrangedSubview(view->rightLabel);
+    view->mainStackView->addSubview(view->leftLabel);
+    view->mainStackView->addSubview(view->mainLabel);
+    view->mainStackView->addSubview(view->rightLabel);
     view->addSubview(view->mainStackView);
-    ui::LayoutConstraint::activate({
-        view->mainStackView->leadingAnchor().constraintEqualTo(view->leadingAnchor()),
-        view->mainStackView->trailingAnchor().constraintEqualTo(view->trailingAnchor()),
-        view->mainStackView->topAnchor().constraintEqualTo(view->topAnchor()),
-        view->mainStackView->bottomAnchor().constraintEqualTo(view->bottomAnchor()),
-        view->leftLabel->widthAnchor().constraintEqualTo(view->rightLabel->widthAnchor()),
-    });
 
     auto& outlets = ui::outletsOf(*view);
     outlets.add(LabelWithPoints::kNibName, "mainLabel", view->mainLabel);
@@ -81,6 +72,20 @@ std::shared_ptr<LabelWithPoints> LabelWithPoints::initView() {
     return initView(registry);
 }
 
+void LabelWithPoints::layoutSubviews() {
+    ui::View::layoutSubviews();
+    if (!mainStackView || !mainLabel || !leftLabel || !rightLabel) return;
+    const auto b = bounds();
+    mainStackView->setFrame(b);
+    // The title as wide as its text, centred; the points fill the room on either side.
+    const ui::Float text =
+        std::min<ui::Float>(b.size.width, std::ceil(ui::currentTextMeasurer()->width(mainLabel->text(), mainLabel->font())));
+    const ui::Float side = (b.size.width - text) / 2;
+    leftLabel->setFrame({0, 0, side, b.size.height});
+    mainLabel->setFrame({side, 0, text, b.size.height});
+    rightLabel->setFrame({side + text, 0, side, b.size.height});
+}
+
 void LabelWithPoints::awakeFromNib() {
     ui::View::awakeFromNib();
     setupLabels();
@@ -95,6 +100,7 @@ void LabelWithPoints::setupLabels() {
 void LabelWithPoints::setText(const std::string& text) {
     if (!mainLabel) return;
     mainLabel->setText(text);
+    setNeedsLayout();
     textWidth = ui::currentTextMeasurer()->width(text, mainLabel->font());
 }
 

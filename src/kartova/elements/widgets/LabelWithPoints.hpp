@@ -40,6 +40,7 @@ public:
     std::optional<ui::Float> textWidth;
 
     void awakeFromNib() override;
+    void layoutSubviews() override;
     /// Themes the main label's colour (followed) and font (once).
     void setupLabels();
     /// Shows the title and measures it; the points follow with addPoints().

@@ -21,6 +21,11 @@ public:
     SimpleRoundImageView();
     explicit SimpleRoundImageView(const ui::Rect& frame);
     const char* typeName() const override { return "SimpleRoundImageView"; }
+    /// Rounded at its first pass on screen.
+    void didMoveToWindow() override {
+        ui::ImageView::didMoveToWindow();
+        setNeedsLayout();
+    }
 
     void setImage(std::shared_ptr<const ui::Image> image);
     void setBounds(const ui::Rect& bounds);
@@ -33,6 +38,11 @@ public:
     RoundImageView();
     explicit RoundImageView(const ui::Rect& frame);
     const char* typeName() const override { return "RoundImageView"; }
+    /// Rounded at its first pass on screen.
+    void didMoveToWindow() override {
+        ui::ImageView::didMoveToWindow();
+        setNeedsLayout();
+    }
 
     void setImage(std::shared_ptr<const ui::Image> image);
     void setBounds(const ui::Rect& bounds);
@@ -45,6 +55,11 @@ public:
     RoundView();
     explicit RoundView(const ui::Rect& frame);
     const char* typeName() const override { return "RoundView"; }
+    /// Rounded at its first pass on screen.
+    void didMoveToWindow() override {
+        ui::View::didMoveToWindow();
+        setNeedsLayout();
+    }
 
     void addSubview(const std::shared_ptr<ui::View>& view);
     void setBounds(const ui::Rect& bounds);
@@ -57,6 +72,11 @@ public:
     RoundButton();
     explicit RoundButton(const ui::Rect& frame);
     const char* typeName() const override { return "RoundButton"; }
+    /// Rounded at its first pass on screen.
+    void didMoveToWindow() override {
+        ui::Button::didMoveToWindow();
+        setNeedsLayout();
+    }
 
     void layoutSubviews() override;
 };
