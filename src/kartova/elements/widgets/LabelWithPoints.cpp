@@ -16,8 +16,8 @@
 namespace kartova {
 namespace {
 
-// The nib: a row of the left points, the title and the right points, the points clipped where
-// they run out of room.
+// The nib: the left points, the title and the right points, the points clipped where they run
+// out of room.
 std::shared_ptr<ui::View> buildLabelWithPoints(std::any& /*owner*/) {
     auto view = ui::View::make<LabelWithPoints>(ui::Rect{0, 0, 320, 30});
     auto side = [](ui::TextAlignment alignment) {
@@ -26,15 +26,12 @@ std::shared_ptr<ui::View> buildLabelWithPoints(std::any& /*owner*/) {
         label->setTextColor(ui::Color::lightGray());
         label->setTextAlignment(alignment);
         label->setClipsToBounds(true);
-        label->setContentCompressionResistancePriority(250, ui::LayoutConstraintAxis::horizontal);
         return label;
     };
     view->leftLabel = side(ui::TextAlignment::right);
     view->rightLabel = side(ui::TextAlignment::left);
     view->mainLabel = ui::View::make<ui::Label>();
     view->mainLabel->setTextAlignment(ui::TextAlignment::center);
-    view->mainLabel->setContentHuggingPriority(750, ui::LayoutConstraintAxis::horizontal);
-    view->mainLabel->setContentCompressionResistancePriority(1000, ui::LayoutConstraintAxis::horizontal);
 
     // The stack holds the three labels; the view places them by their text (see layoutSubviews).
     view->mainStackView = ui::View::make<ui::StackView>();
