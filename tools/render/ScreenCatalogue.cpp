@@ -6,6 +6,7 @@
 #include "kartova/elements/reusable/bubbles/BubbleScreens.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
+#include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova::tools {
@@ -17,6 +18,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerBubbleScreens(registry);
     registerBrenmoorScreens(registry);
     registerPastielScreens(registry);
+    registerIndicatorGallery(registry);
 }
 
 }  // namespace kartova::tools

@@ -4,49 +4,53 @@
 
 namespace kartova {
 
+ProgressBarView::ProgressBarView() = default;
+
+ProgressBarView::ProgressBarView(const ui::Rect& frame) : ui::View(frame) {}
+
 ProgressBarView::~ProgressBarView() { stopAnimation(); }
 
-ui::View& ProgressBarView::lineView() {
+const std::shared_ptr<ui::View>& ProgressBarView::lineView() {
     if (!lineView_) {
-        const auto& b = bounds();
+        const auto b = bounds();
         lineView_ = ui::View::make<ui::View>(ui::Rect{0, 0, b.size.width / 2, b.size.height});
-        lineView_->setBackgroundColor(lineColor_.value_or(ui::Color::rgb255(0, 0, 255)));
+        lineView_->setBackgroundColor(lineColor_.value_or(ui::Color::blueColor()));
         addSubview(lineView_);
     }
-    return *lineView_;
+    return lineView_;
 }
 
 void ProgressBarView::setLineColor(std::optional<ui::Color> color) {
-    lineColor_ = std::move(color);
-    lineView().setBackgroundColor(lineColor_);
+    lineColor_ = color;
+    lineView()->setBackgroundColor(color);
 }
 
-void ProgressBarView::moveLineView() {
-    auto& line = lineView();
-    auto frame = line.frame();
-    frame.origin.x += 2;
-    if (frame.origin.x > bounds().size.width) frame.origin.x = 1 - frame.size.width;
-    line.setFrame(frame);
-}
+bool ProgressBarView::isAnimating() const { return animationTimer_ && animationTimer_->isValid(); }
 
 void ProgressBarView::startAnimation() {
     stopAnimation();
-    // The timer holds the bar weakly: a bar that goes away stops its own timer.
-    const std::weak_ptr<ui::View> weak = weak_from_this();
+    // Held weakly: a bar its owner dropped stops moving rather than living on in its timer.
+    std::weak_ptr<ui::View> weak = weak_from_this();
     animationTimer_ = dispatch::Timer::scheduled(speed, true, [weak](dispatch::Timer& timer) {
-        if (const auto self = std::static_pointer_cast<ProgressBarView>(weak.lock())) {
-            self->moveLineView();
-        } else {
+        auto view = weak.lock();
+        if (!view) {
             timer.invalidate();
+            return;
         }
+        static_cast<ProgressBarView&>(*view).moveLineView();
     });
 }
 
 void ProgressBarView::stopAnimation() {
     if (animationTimer_) animationTimer_->invalidate();
-    animationTimer_.reset();
 }
 
-bool ProgressBarView::isAnimating() const { return animationTimer_ && animationTimer_->isValid(); }
+void ProgressBarView::moveLineView() {
+    auto& line = *lineView();
+    auto frame = line.frame();
+    frame.origin.x += 2;
+    if (frame.origin.x > bounds().size.width) frame.origin.x = 1 - frame.size.width;
+    line.setFrame(frame);
+}
 
 }  // namespace kartova

@@ -11,29 +11,31 @@ class Timer;
 
 namespace kartova {
 
-/// An indeterminate progress line: a line half as wide as the bar slides to the right, 2 points
-/// per tick of a repeating timer, and re-enters from the left once past the right edge. The line
-/// keeps the size it got when first used. Main thread.
+/// An indeterminate progress indicator: a line half as wide as the bar slides across it step by
+/// step on a repeating timer and re-enters from the leading edge once it has left the bar.
+/// Main thread only.
 class ProgressBarView : public ui::View {
 public:
-    using ui::View::View;
+    ProgressBarView();
+    explicit ProgressBarView(const ui::Rect& frame);
     ~ProgressBarView() override;
+
+    const char* typeName() const override { return "ProgressBarView"; }
 
     /// Seconds between two moves of the line.
     double speed = 0.005;
 
-    /// The moving line, made on first use from the bar's bounds (blue until a colour is set).
-    ui::View& lineView();
-    const std::optional<ui::Color>& lineColor() const { return lineColor_; }
+    std::optional<ui::Color> lineColor() const { return lineColor_; }
     void setLineColor(std::optional<ui::Color> color);
-
-    /// Moves the line one step.
-    void moveLineView();
-    /// (Re)starts the timer with interval `speed`; one timer at most.
-    void startAnimation();
-    /// Stops the timer, if any.
-    void stopAnimation();
+    /// The moving line, made on first use from the bar's bounds at that moment.
+    const std::shared_ptr<ui::View>& lineView();
     bool isAnimating() const;
+
+    /// (Re)starts the timer; one timer runs at most.
+    void startAnimation();
+    void stopAnimation();
+    /// One step: 2 points on; past the end, back in from the leading edge.
+    void moveLineView();
 
 private:
     std::shared_ptr<dispatch::Timer> animationTimer_;

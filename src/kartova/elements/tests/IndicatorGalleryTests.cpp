@@ -1,0 +1,62 @@
+#include "BrenmoorScreenTest.hpp"
+
+#include "kartova/elements/base/SteppedProgressBar.hpp"
+#include "kartova/elements/widgets/EmojiRatingView.hpp"
+#include "kartova/elements/widgets/IndicatorGallery.hpp"
+#include "kartova/elements/widgets/LabelWithPoints.hpp"
+#include "kartova/elements/widgets/ProgressBarView.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/views/Outlets.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kartova {
+namespace {
+
+class IndicatorGalleryTest : public test::BrenmoorScreenTest {
+protected:
+    std::shared_ptr<ui::ViewController> showGallery() {
+        registerIndicatorGallery(ui::ScreenRegistry::shared());
+        auto screen = showRegistered("Elements/WidgetGallery.Indicators");
+        settle(1);
+        return screen;
+    }
+};
+
+TEST_F(IndicatorGalleryTest, TheGalleryShowsTheIndicatorsInTheThemeAndLanguage) {
+    auto screen = showGallery();
+    auto& outlets = screen->outlets();
+    const auto header = outlets.get<LabelWithPoints>("header");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->mainLabel->text(), "Alternative products");
+    EXPECT_FALSE(header->leftLabel->text().empty()) << "the points fill the sides";
+    const auto rating = outlets.get<EmojiRatingView>("rangeRating");
+    ASSERT_EQ(rating->ratingButtons().size(), 5u);
+    EXPECT_TRUE(rating->ratingButtons()[3]->isSelected());
+    EXPECT_FALSE(rating->ratingButtons()[4]->isSelected());
+    const auto stepped = outlets.get<SteppedProgressBar>("steppedFour");
+    ASSERT_TRUE(stepped->textLayer(0));
+    EXPECT_TRUE(stepped->textLayer(0)->contents()) << "the first step shows its image";
+    EXPECT_TRUE(outlets.get<ProgressBarView>("progress")->isAnimating());
+    png("widget-gallery-indicators");
+}
+
+TEST_F(IndicatorGalleryTest, InHebrewTheRowsRunFromTheRight) {
+    speak("he");
+    auto screen = showGallery();
+    auto& outlets = screen->outlets();
+    const auto header = outlets.get<LabelWithPoints>("header");
+    EXPECT_NE(header->mainLabel->text(), "Alternative products");
+    const auto rating = outlets.get<EmojiRatingView>("rangeRating");
+    EXPECT_GT(rating->ratingButtons()[0]->center().x, rating->ratingButtons()[4]->center().x);
+    const auto stepped = outlets.get<SteppedProgressBar>("steppedFour");
+    EXPECT_EQ(stepped->transform(), ui::AffineTransform::scale(-1, 1));
+    png("widget-gallery-indicators-he");
+}
+
+}  // namespace
+}  // namespace kartova

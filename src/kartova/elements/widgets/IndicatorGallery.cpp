@@ -1,0 +1,206 @@
+#include "kartova/elements/widgets/IndicatorGallery.hpp"
+
+#include "kartova/elements/base/SteppedProgressBar.hpp"
+#include "kartova/elements/widgets/CheckBox.hpp"
+#include "kartova/elements/widgets/EmojiRatingView.hpp"
+#include "kartova/elements/widgets/EmptyLoadingView.hpp"
+#include "kartova/elements/widgets/FadeScrollView.hpp"
+#include "kartova/elements/widgets/LabelWithPoints.hpp"
+#include "kartova/elements/widgets/MJMaterialSwitch.hpp"
+#include "kartova/elements/widgets/ProgressBarView.hpp"
+#include "kartova/elements/widgets/RoundImageView.hpp"
+#include "kartova/keys/TextKeysCheckout.hpp"
+#include "kartova/keys/ThemeKeysHome.hpp"
+#include "kartova/keys/ThemeKeysProfile.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/resources/ThemeManager.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/Outlets.hpp"
+
+#include <string>
+
+namespace kartova {
+namespace {
+
+// The first step of an order shows the theme's star.
+class IndicatorGalleryStepImages : public SteppedProgressBarDelegate {
+public:
+    std::shared_ptr<const ui::Image> progressBarImageAtIndex(SteppedProgressBar& /*bar*/, int index) override {
+        return index == 0 ? ResourceManager::shared().UIImageBy(keys::theme::BubblesView::ratingBubbleImage, true) : nullptr;
+    }
+};
+
+// The gallery's widgets, each in a state a shopper meets it in.
+class IndicatorGalleryController : public ui::ViewController {
+public:
+    const char* typeName() const override { return "IndicatorGalleryController"; }
+
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        auto& root = view();
+        root.setBackgroundColor(ui::Color::white());
+        const bool rtl = Utilities::isRTL();
+        const double width = root.bounds().size.width;
+        const double margin = 20;
+        const double inner = width - 2 * margin;
+        // Leading edge of a block of `w` points: mirrored in a right-to-left language.
+        auto leading = [&](double x, double w) { return rtl ? width - x - w : x; };
+        double y = 40;
+
+        header = LabelWithPoints::initView();
+        header->setFrame({margin, y, inner, 30});
+        root.addSubview(header);
+        header->layoutIfNeeded();
+        header->setText(ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::alternativeProducts));
+        header->addPoints();
+        y += 50;
+
+        const auto star = ResourceManager::shared().UIImageBy(keys::theme::BubblesView::ratingBubbleImage, true);
+        auto makeRating = [&](bool range, int rating) {
+            auto row = std::make_shared<EmojiRatingView>(ui::Rect{margin, y, inner, 56});
+            row->rangeFromFirstSelection = range;
+            row->isRTL = rtl;
+            row->setImage1(star);
+            row->setImage2(star);
+            row->setImage3(star);
+            row->setImage4(star);
+            row->setImage5(star);
+            row->setRating(rating);
+            root.addSubview(row);
+            y += 66;
+            return row;
+        };
+        rangeRating = makeRating(true, 3);
+        singleRating = makeRating(false, 1);
+
+        auto makeSwitch = [&](double x, bool on, bool enabled, MJMaterialSwitchStyle style) {
+            auto control = std::make_shared<MJMaterialSwitch>(ui::Rect{leading(x, 56), y, 56, 28});
+            control->isOn = on;
+            control->setBounceEnabled(true);
+            control->setUp(style);
+            control->setEnabled(enabled);
+            root.addSubview(control);
+            return control;
+        };
+        switchOn = makeSwitch(margin, true, true, MJMaterialSwitchStyle::light);
+        switchOff = makeSwitch(margin + 80, false, true, MJMaterialSwitchStyle::light);
+        switchDark = makeSwitch(margin + 160, true, true, MJMaterialSwitchStyle::dark);
+        switchDisabled = makeSwitch(margin + 240, false, false, MJMaterialSwitchStyle::medium);
+        y += 50;
+
+        auto makeStepped = [&](int points, int index) {
+            auto bar = std::make_shared<SteppedProgressBar>(ui::Rect{margin, y, inner, 24});
+            bar->setNumberOfPoints(points);
+            bar->isRTL = rtl;
+            if (rtl) bar->setTransform(ui::AffineTransform::scale(-1, 1));
+            ThemeBindings::set_selectedBackgoundColor(
+                *bar, std::string(ProfileControllerTheme::BottomCardViews::Order::progressBarFilledColor));
+            bar->stepAnimationDuration = 0;
+            bar->setCurrentIndex(index);
+            root.addSubview(bar);
+            y += 40;
+            return bar;
+        };
+        steppedFour = makeStepped(4, 1);
+        steppedFour->delegate = stepImages;
+        steppedThree = makeStepped(3, 2);
+
+        progress = std::make_shared<ProgressBarView>(ui::Rect{margin, y, inner, 4});
+        progress->setClipsToBounds(true);
+        progress->setLineColor(ResourceManager::shared().UIColorBy(keys::theme::HomePage::progressBarColor));
+        progress->layer().setCornerRadius(2);
+        progress->setBackgroundColor(ui::Color::rgb255(221, 227, 224));
+        root.addSubview(progress);
+        y += 24;
+
+        const auto logo = ResourceManager::shared().UIImageBy(ThemeManager::retailerLogoImage, true);
+        round = std::make_shared<RoundImageView>(ui::Rect{leading(margin, 96), y, 96, 64});
+        round->setBackgroundColor(ui::Color::rgb255(245, 247, 246));
+        round->setContentMode(ui::ContentMode::scaleAspectFit);
+        round->setImage(logo);
+        root.addSubview(round);
+        simpleRound = std::make_shared<SimpleRoundImageView>(ui::Rect{leading(margin + 116, 64), y, 64, 64});
+        simpleRound->setBackgroundColor(ui::Color::rgb255(245, 247, 246));
+        simpleRound->setContentMode(ui::ContentMode::scaleAspectFit);
+        simpleRound->setImage(star);
+        root.addSubview(simpleRound);
+        roundButton = std::make_shared<RoundButton>(ui::Rect{leading(margin + 200, 64), y, 64, 64});
+        ThemeBindings::setS_backgroundColor(*roundButton, std::string(keys::theme::HomePage::progressBarColor));
+        roundButton->setImage(star);
+        root.addSubview(roundButton);
+        checked = std::make_shared<CheckBox>(ui::Rect{leading(margin + 284, 28), y + 4, 28, 28});
+        checked->awakeFromNib();
+        checked->setChecked(true);
+        root.addSubview(checked);
+        unchecked = std::make_shared<CheckBox>(ui::Rect{leading(margin + 284, 28), y + 36, 28, 28});
+        unchecked->awakeFromNib();
+        root.addSubview(unchecked);
+        y += 84;
+
+        fading = std::make_shared<FadeScrollView>(ui::Rect{margin, y, inner * 0.6, 120});
+        fading->setContentSize({inner * 0.6, 360});
+        for (int i = 0; i < 9; ++i) {
+            auto line = ui::View::make<ui::View>(ui::Rect{0, 8.0 + 40 * i, inner * 0.6, 28});
+            line->setBackgroundColor(ResourceManager::shared().UIColorBy(keys::theme::HomePage::progressBarColor));
+            line->layer().setCornerRadius(6);
+            fading->addSubview(line);
+        }
+        root.addSubview(fading);
+        if (rtl) fading->setFrame({width - margin - inner * 0.6, y, inner * 0.6, 120});
+
+        loading = std::make_shared<EmptyLoadingView>(ui::Rect{leading(margin + inner * 0.6 + 16, inner * 0.4 - 16), y,
+                                                              inner * 0.4 - 16, 120});
+        loading->layer().setBorderWidth(1);
+        loading->layer().setBorderColor(ui::Color::rgb255(221, 227, 224));
+        root.addSubview(loading);
+
+        auto& outlets = this->outlets();
+        const char* owner = "IndicatorGalleryController";
+        outlets.add(owner, "header", header);
+        outlets.add(owner, "rangeRating", rangeRating);
+        outlets.add(owner, "singleRating", singleRating);
+        outlets.add(owner, "steppedFour", steppedFour);
+        outlets.add(owner, "steppedThree", steppedThree);
+        outlets.add(owner, "progress", progress);
+        outlets.add(owner, "round", round);
+        outlets.add(owner, "fading", fading);
+    }
+
+    void viewDidAppear(bool animated) override {
+        ui::ViewController::viewDidAppear(animated);
+        progress->startAnimation();
+    }
+
+    void viewWillDisappear(bool animated) override {
+        ui::ViewController::viewWillDisappear(animated);
+        progress->stopAnimation();
+    }
+
+    std::shared_ptr<IndicatorGalleryStepImages> stepImages = std::make_shared<IndicatorGalleryStepImages>();
+    std::shared_ptr<LabelWithPoints> header;
+    std::shared_ptr<EmojiRatingView> rangeRating, singleRating;
+    std::shared_ptr<MJMaterialSwitch> switchOn, switchOff, switchDark, switchDisabled;
+    std::shared_ptr<SteppedProgressBar> steppedFour, steppedThree;
+    std::shared_ptr<ProgressBarView> progress;
+    std::shared_ptr<RoundImageView> round;
+    std::shared_ptr<SimpleRoundImageView> simpleRound;
+    std::shared_ptr<RoundButton> roundButton;
+    std::shared_ptr<CheckBox> checked, unchecked;
+    std::shared_ptr<FadeScrollView> fading;
+    std::shared_ptr<EmptyLoadingView> loading;
+};
+
+}  // namespace
+
+void registerIndicatorGallery(ui::ScreenRegistry& registry) {
+    registry.registerScreen("Elements", "WidgetGallery.Indicators",
+                            ui::ScreenRegistry::factoryOf<IndicatorGalleryController>());
+}
+
+}  // namespace kartova
