@@ -2,11 +2,11 @@
 
 #include "kartova/elements/base/ElementScreens.hpp"
 #include "kartova/elements/reusable/CarouselScreens.hpp"
-#include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleScreens.hpp"
+#include "kartova/elements/widgets/FieldGallery.hpp"
+#include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
-#include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova::tools {
