@@ -351,6 +351,10 @@ void MarqueeLabel::updateAndScroll(bool beginScroll) {
             sublabel_->setTextAlignment(ui::TextAlignment::right);
             break;
     }
+    // The moving text is as wide as it measures; it must never show an ellipsis.
+    if (sublabel_->lineBreakMode() != ui::LineBreakMode::byClipping) {
+        sublabel_->setLineBreakMode(ui::LineBreakMode::byClipping);
+    }
     sublabel_->setFrame(homeLabelFrame_);
     if (marqueeTypeIsEndless(type_)) {
         replicator().setInstanceCount(2);
