@@ -53,6 +53,9 @@ PALETTE = {
 }
 FONTS = {"Title": "BrenmoorSans|20", "Heading": "BrenmoorSans|17", "Body": "DejaVu Sans|15",
          "Small": "DejaVu Sans|12", "Price": "BrenmoorSans|22"}
+PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Brand", "4": "$Colors.BrandDark",
+                  "5": "$Colors.Accent", "6": "$Colors.TextMuted", "7": "$Colors.Brand", "8": "$Colors.Error",
+                  "9": "$Colors.Accent", "10": "$Colors.Error"}
 IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card"]
 
 
@@ -152,6 +155,9 @@ def brenmoor_theme():
     theme = {"Root": {"Colors": PALETTE, "Fonts": FONTS}}
     for path in key_paths("Theme"):
         put(theme, path, THEME_WRITTEN.get(path, theme_value(path)))
+    # A promotion's dot colour key is a prefix with the promotion kind appended, so the key
+    # catalogue cannot list the kinds: one colour per kind here.
+    put(theme, "Shelf.ProductInfoView.PromotionCell.DotColors", dict(PROMOTION_DOTS))
     theme["Remote"] = {
         "ImageRemoteURL": "/Images/", "FontRemoteURL": "/Fonts/", "DrawableRemoteURL": "/Drawables/",
         "Images": {name: name + ".png" for name in IMAGES},

@@ -5,6 +5,7 @@
 #include "kartova/elements/reusable/bubbles/BubbleScreens.hpp"
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
+#include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -19,6 +20,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorScreens(registry);
     registerPastielScreens(registry);
     registerIndicatorGallery(registry);
+    registerLabelGallery(registry);
 }
 
 }  // namespace kartova::tools

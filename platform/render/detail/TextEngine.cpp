@@ -4,10 +4,14 @@
 #include "render/detail/CairoSupport.hpp"
 #include "render/detail/FontAccess.hpp"
 
+#include "ui/images/Image.hpp"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace kartova::render::detail {
 
@@ -43,6 +47,43 @@ void insert(PangoAttrList* list, PangoAttribute* a, guint start, guint end) {
     pango_attr_list_insert(list, a);
 }
 
+/// Each replacement character under an attachment becomes a shape of the attachment's size; the
+/// shape's data is the image, which the text being drawn keeps alive.
+void addAttachmentShapes(PangoAttrList* list, const ui::TextAttachment& attachment, const std::string& s,
+                         guint start, guint end) {
+    const ui::Rect& b = attachment.bounds;
+    PangoRectangle logical{0, int(std::lround(-(b.origin.y + b.height()) * PANGO_SCALE)),
+                           int(std::lround(b.width() * PANGO_SCALE)), int(std::lround(b.height() * PANGO_SCALE))};
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBC";  // U+FFFC in UTF-8
+    for (std::size_t at = s.find(kReplacement, start); at != std::string::npos && at < end;
+         at = s.find(kReplacement, at + kReplacement.size())) {
+        PangoAttribute* shape = pango_attr_shape_new_with_data(
+            &logical, &logical, const_cast<ui::Image*>(attachment.image.get()), nullptr, nullptr);
+        insert(list, shape, guint(at), guint(at + kReplacement.size()));
+    }
+}
+
+/// Draws an attachment's image where Pango placed its shape (the current point is the shape's
+/// baseline origin).
+void renderAttachmentShape(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, gpointer /*data*/) {
+    if (doPath || !attr->data) return;
+    const auto& image = *static_cast<const ui::Image*>(attr->data);
+    if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0) return;
+    double x = 0, y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    const double left = x + double(attr->logical_rect.x) / PANGO_SCALE;
+    const double top = y + double(attr->logical_rect.y) / PANGO_SCALE;
+    const double width = double(attr->logical_rect.width) / PANGO_SCALE;
+    const double height = double(attr->logical_rect.height) / PANGO_SCALE;
+    SurfacePtr surface = surfaceFromImage(image);
+    cairo_save(cr);
+    cairo_translate(cr, left, top);
+    cairo_scale(cr, width / image.pixelWidth(), height / image.pixelHeight());
+    cairo_set_source_surface(cr, surface.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 PangoAttrList* attributesOf(const ui::AttributedString& text) {
     PangoAttrList* list = pango_attr_list_new();
     const std::string& s = text.string();
@@ -55,6 +96,7 @@ PangoAttrList* attributesOf(const ui::AttributedString& text) {
             insert(list, pango_attr_font_desc_new(desc), start, end);
             pango_font_description_free(desc);
         }
+        if (a.attachment && a.attachment->image) addAttachmentShapes(list, *a.attachment, s, start, end);
         if (a.foregroundColor) addColor(list, *a.foregroundColor, false, start, end);
         if (a.backgroundColor && !a.backgroundColor->isClear()) addColor(list, *a.backgroundColor, true, start, end);
         if (a.kern) insert(list, pango_attr_letter_spacing_new(int(*a.kern * PANGO_SCALE)), start, end);
@@ -219,6 +261,7 @@ void drawText(cairo_t* cr, const ui::AttributedString& text, const ui::Rect& rec
         }
     }
     if (shadow) cairo_push_group(cr);
+    pango_cairo_context_set_shape_renderer(fonts.context, renderAttachmentShape, nullptr, nullptr);
     setColor(cr, style.color);
     cairo_move_to(cr, r.origin.x + laid.xOffset, y - laid.topInset);
     pango_cairo_update_layout(cr, laid.layout.get());

@@ -53,6 +53,7 @@ void TextAttributes::merge(const TextAttributes& o) {
     take(strikethroughColor, o.strikethroughColor);
     take(shadow, o.shadow);
     take(link, o.link);
+    take(attachment, o.attachment);
 }
 
 bool TextAttributes::empty() const { return *this == TextAttributes{}; }

@@ -5,12 +5,15 @@
 #include "ui/core/Geometry.hpp"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kartova::ui {
+
+class Image;
 
 /// Text ranges count UTF-16 code units, as the toolkit's string ranges do.
 struct TextRange {
@@ -51,6 +54,15 @@ struct TextShadow {
     friend bool operator==(const TextShadow&, const TextShadow&) = default;
 };
 
+/// An inline image standing for an object-replacement character (U+FFFC) of the text. It
+/// advances the line by the bounds' width; the bounds' y is measured up from the baseline.
+struct TextAttachment {
+    static constexpr const char* kReplacementCharacter = "\uFFFC";
+    std::shared_ptr<const Image> image;
+    Rect bounds;
+    friend bool operator==(const TextAttachment&, const TextAttachment&) = default;
+};
+
 /// The attributes of a run. Unset fields fall back to the drawing view's own settings.
 struct TextAttributes {
     std::optional<Font> font;
@@ -65,6 +77,7 @@ struct TextAttributes {
     std::optional<Color> strikethroughColor;
     std::optional<TextShadow> shadow;
     std::optional<std::string> link;
+    std::optional<TextAttachment> attachment;
 
     /// Fields set in `other` win.
     void merge(const TextAttributes& other);

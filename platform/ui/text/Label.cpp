@@ -10,6 +10,10 @@ Label::Label(const Rect& frame) : View(frame) {
     setUserInteractionEnabled(false);
 }
 
+Label::Label(std::shared_ptr<Layer> layer, const Rect& frame) : View(std::move(layer), frame) {
+    setUserInteractionEnabled(false);
+}
+
 void Label::changed() {
     setNeedsDisplay();
     invalidateIntrinsicContentSize();

@@ -16,7 +16,8 @@ namespace kartova::ui {
 /// text keeps its own attributes, and the label's settings fill only what its runs leave unset.
 ///
 /// Subclasses adjust the text area by overriding textRectForBounds (sizing) and drawTextInRect
-/// (drawing), as on the phone. Sizes are rounded up to whole points.
+/// (drawing), as on the phone, and may take over the text setters (a label that hands its text to
+/// an inner label). Sizes are rounded up to whole points.
 class Label : public View {
 public:
     Label();
@@ -26,32 +27,32 @@ public:
 
     const std::string& text() const { return text_.string(); }
     /// Drops any attributes of earlier attributed text.
-    void setText(std::string text);
+    virtual void setText(std::string text);
     /// The text with its own attributes (plain text has none).
     const AttributedString& attributedText() const { return text_; }
-    void setAttributedText(AttributedString text);
+    virtual void setAttributedText(AttributedString text);
     /// The text as drawn: the label's font, colour and shadow under every run that lacks them.
     AttributedString effectiveAttributedText() const;
 
     const Font& font() const { return font_; }
-    void setFont(Font font);
+    virtual void setFont(Font font);
     const Color& textColor() const { return textColor_; }
-    void setTextColor(Color color);
+    virtual void setTextColor(Color color);
     TextAlignment textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlignment alignment);
     /// 0: as many as needed.
     int numberOfLines() const { return numberOfLines_; }
-    void setNumberOfLines(int lines);
+    virtual void setNumberOfLines(int lines);
     LineBreakMode lineBreakMode() const { return lineBreakMode_; }
     void setLineBreakMode(LineBreakMode mode);
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
-    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    virtual void setAdjustsFontSizeToFitWidth(bool adjusts);
     Float minimumScaleFactor() const { return minimumScaleFactor_; }
-    void setMinimumScaleFactor(Float factor);
+    virtual void setMinimumScaleFactor(Float factor);
     const std::optional<Color>& shadowColor() const { return shadowColor_; }
-    void setShadowColor(std::optional<Color> color);
+    virtual void setShadowColor(std::optional<Color> color);
     Size shadowOffset() const { return shadowOffset_; }
-    void setShadowOffset(Size offset);
+    virtual void setShadowOffset(Size offset);
     /// The width multi-line text wraps at for the intrinsic size (0: unlimited).
     Float preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
     void setPreferredMaxLayoutWidth(Float width);
@@ -74,6 +75,10 @@ public:
     /// How the label's own settings lay out text.
     TextLayoutStyle layoutStyle(int numberOfLines) const;
     TextDrawStyle drawStyle() const;
+
+protected:
+    /// Subclasses with another layer kind pass it here.
+    Label(std::shared_ptr<Layer> layer, const Rect& frame);
 
 private:
     void changed();

@@ -69,8 +69,14 @@ void TextLayout::build(const AttributedString& text) {
         const std::size_t to = utf8OffsetOfUtf16(utf8_, run.range.end());
         const auto adv = measurer_->advances(std::string_view(utf8_).substr(from, to - from), font,
                                              run.attributes.kern.value_or(0));
+        const auto& attachment = run.attributes.attachment;
         for (std::size_t i = 0; i < run.range.length && run.range.location + i < codes.size(); ++i) {
-            units_.push_back({i < adv.size() ? adv[i] : 0, runIndex, codes[run.range.location + i]});
+            const char16_t code = codes[run.range.location + i];
+            // An attachment's character is as wide as its image, whatever the font draws for it.
+            const Float advance = attachment && code == 0xFFFC ? attachment->bounds.width()
+                                  : i < adv.size()              ? adv[i]
+                                                                : 0;
+            units_.push_back({advance, runIndex, code});
         }
     }
 }

@@ -211,13 +211,9 @@ void applyFont(ui::Label& label, const std::string& keyPath) {
 
 void applyFont(AttributedLabel& label, const std::string& keyPath) {
     auto held = strong(label);
-    label.font = resources().UIFontBy(keyPath, [held](bool success, std::optional<ui::Font> font) {
-        if (success && font) {
-            held->font = *font;
-            held->setNeedsDisplay();
-        }
-    });
-    label.setNeedsDisplay();
+    label.setFont(resources().UIFontBy(keyPath, [held](bool success, std::optional<ui::Font> font) {
+        if (success && font) held->setFont(*font);
+    }));
 }
 
 std::string assemble(std::string text, std::vector<std::string> keyPaths) {
@@ -303,8 +299,7 @@ void reapplyLabel(ui::Label& label) {
 
 void reapplyAttributedLabel(AttributedLabel& label) {
     if (const auto keyPath = read(label, kAttributedLabelTextColorKey)) {
-        label.textColor = color(*keyPath);
-        label.setNeedsDisplay();
+        label.setTextColor(color(*keyPath));
     }
     if (const auto keyPath = read(label, kAttributedLabelTextFontKey)) applyFont(label, *keyPath);
 }
@@ -615,8 +610,7 @@ void _setText(ui::Label& label, const std::string& pattern, std::vector<std::str
 
 void set_textColor(AttributedLabel& label, std::optional<std::string> keyPath) {
     if (!bindSlot<ui::View>(label, kAttributedLabelTextColorKey, keyPath)) return;
-    label.textColor = color(*keyPath);
-    label.setNeedsDisplay();
+    label.setTextColor(color(*keyPath));
 }
 
 void set_font(AttributedLabel& label, std::optional<std::string> keyPath) {

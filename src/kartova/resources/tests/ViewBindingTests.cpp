@@ -180,8 +180,8 @@ TEST_F(ViewBindings, AttributedLabelAndSwitch) {
     auto control = std::make_shared<ui::Switch>();
     ThemeBindings::set_onTintColor(*control, "Card.Tint");
     switchTo("Dark");
-    EXPECT_EQ(label->textColor, kBlue) << "re-applied during the delivery";
-    EXPECT_EQ(label->font.family, "DejaVu Serif");
+    EXPECT_EQ(label->textColor(), kBlue) << "re-applied during the delivery";
+    EXPECT_EQ(label->font().family, "DejaVu Serif");
     EXPECT_GT(label->displayRequests(), draws);
     drain();
     EXPECT_EQ(control->onTintColor(), kBlue) << "the on-tint colour is not re-applied";
