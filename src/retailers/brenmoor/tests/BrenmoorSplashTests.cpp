@@ -83,18 +83,18 @@ TEST_F(BrenmoorSplashTest, TheLogoMovesDownTheRestFadesInAndTheLaunchManagerTake
     EXPECT_LT(logoAfter.maxY(), splash->progressBar->frame().origin.y);
     EXPECT_DOUBLE_EQ(splash->progressBar->frame().maxY(), splash->view().bounds().maxY());
     EXPECT_TRUE(splash->progressBar->isAnimating());
-    const auto lineX = splash->progressBar->lineView().frame().origin.x;
+    const auto lineX = splash->progressBar->lineView()->frame().origin.x;
     advance(0.05);
-    EXPECT_NE(splash->progressBar->lineView().frame().origin.x, lineX);
+    EXPECT_NE(splash->progressBar->lineView()->frame().origin.x, lineX);
     EXPECT_EQ(layer->launch->handOvers, 0);
 
     advance(0.3);  // animation 2 is over: the hand-over, once, and the line stops
     EXPECT_EQ(splash->currentState(), BrenmoorSplashViewControllerState::final);
     EXPECT_EQ(layer->launch->handOvers, 1);
     EXPECT_FALSE(splash->progressBar->isAnimating());
-    const auto stoppedX = splash->progressBar->lineView().frame().origin.x;
+    const auto stoppedX = splash->progressBar->lineView()->frame().origin.x;
     advance(1);
-    EXPECT_EQ(splash->progressBar->lineView().frame().origin.x, stoppedX);
+    EXPECT_EQ(splash->progressBar->lineView()->frame().origin.x, stoppedX);
 
     // Appearing again (a covering screen went away) starts nothing.
     splash->viewDidAppear(false);
