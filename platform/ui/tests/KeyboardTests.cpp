@@ -203,4 +203,18 @@ TEST_F(KeyboardTest, FocusMovingFromADockedBarToAFieldKeepsTheKeyboardUp) {
 }
 
 }  // namespace
+TEST_F(KeyboardTest, AFirstResponderThatGoesAwayLeavesNoFocusBehind) {
+    auto screen = View::make<StickyBarView>(bar);
+    window->addSubview(screen);
+    ASSERT_TRUE(screen->becomeFirstResponder());
+    screen->removeFromSuperview();
+    screen.reset();
+    EXPECT_EQ(Responder::currentFirstResponder(), nullptr);
+
+    auto next = View::make<StickyBarView>(nullptr);
+    window->addSubview(next);
+    EXPECT_TRUE(next->becomeFirstResponder());
+    EXPECT_TRUE(next->isFirstResponder());
+}
+
 }  // namespace kartova::ui

@@ -73,6 +73,10 @@ void Responder::touchesCancelled(const TouchSet& touches, const Event& event) {
     if (Responder* next = nextResponder()) next->touchesCancelled(touches, event);
 }
 
+Responder::~Responder() {
+    if (firstResponder() == this) firstResponder() = nullptr;
+}
+
 bool Responder::becomeFirstResponder() {
     if (firstResponder() == this) return true;
     if (!canBecomeFirstResponder()) return false;

@@ -69,7 +69,8 @@ struct Event {
 /// superview. Default touch handlers forward to the next responder.
 class Responder {
 public:
-    virtual ~Responder() = default;
+    /// A first responder that goes away leaves no focus behind it.
+    virtual ~Responder();
 
     virtual Responder* nextResponder() const { return nullptr; }
 

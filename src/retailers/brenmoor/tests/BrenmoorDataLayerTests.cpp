@@ -44,10 +44,13 @@ const db::ObjectSchema& oldProduct() {
         db::ObjectSchema::Builder("Product").string("productId").primaryKey().build();
     return s;
 }
-const db::ObjectSchema& oldUser() {
-    static const db::ObjectSchema s =
+// Files before version 3 kept the SDK's own user records; later ones keep the variant's.
+const db::ObjectSchema& oldUser(std::uint64_t version) {
+    static const db::ObjectSchema sdkUser =
         db::ObjectSchema::Builder("KartovaUser").integer("userID").primaryKey().boolean("anonymous").build();
-    return s;
+    static const db::ObjectSchema variantUser =
+        db::ObjectSchema::Builder("BrenmoorUser").integer("userID").primaryKey().boolean("anonymous").build();
+    return version < 3 ? sdkUser : variantUser;
 }
 
 struct OldOrder {
@@ -67,7 +70,7 @@ protected:
         db::Configuration old;
         old.file = userFile();
         old.schemaVersion = version;
-        old.objectTypes = {&oldOrder(), &oldProgressOrder(), &oldProduct(), &oldUser()};
+        old.objectTypes = {&oldOrder(), &oldProgressOrder(), &oldProduct(), &oldUser(version)};
         std::string error;
         auto database = db::Database::open(old, &error);
         ASSERT_NE(database, nullptr) << error;
@@ -91,7 +94,7 @@ protected:
                 database->add(record);
             }
             for (int i = 1; i <= users; ++i) {
-                db::Object record(oldUser());
+                db::Object record(oldUser(version));
                 record.setValue("userID", db::Value(i));
                 database->add(record);
             }
@@ -207,7 +210,7 @@ TEST_F(BrenmoorDataLayerTest, VersionThreeKeepsItsDataAndConvertsOnlyTheOrders) 
     ASSERT_NE(database, nullptr);
     EXPECT_EQ(orderStatus(*database, "o-1"), "NEW");
     EXPECT_EQ(database->objects("ProgressOrder").at(0).value("status").asString(), "COLLECTION_PROCESS");
-    EXPECT_EQ(database->objects("KartovaUser").count(), 1u);
+    EXPECT_EQ(database->objects("BrenmoorUser").count(), 1u);
     EXPECT_EQ(Manager::getKeychain().get("userToken"), "token-1");
 }
 
