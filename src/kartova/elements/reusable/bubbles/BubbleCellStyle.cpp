@@ -2,6 +2,7 @@
 
 #include "kartova/elements/reusable/bubbles/KovaBubble.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "ui/views/View.hpp"
 
 #include <algorithm>
@@ -36,4 +37,13 @@ bool formsURL(std::string_view text) {
     });
 }
 
-}  // namespace kartova::BubbleCellStyle
+}  // namespace kartova::BubbleCellStylevoid placeImageView(std::shared_ptr<ui::ImageView>& image, ui::View* container, const ui::Rect& frame) {
+    if (image) {
+        image->setFrame(frame);
+        return;
+    }
+    image = ui::View::make<ui::ImageView>(frame);
+    if (container) container->addSubview(image);
+}
+
+

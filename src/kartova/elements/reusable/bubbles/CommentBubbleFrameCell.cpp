@@ -30,13 +30,8 @@ void CommentBubbleFrameCell::setBubble(std::shared_ptr<CommentBubble> bubble) {
 }
 
 void CommentBubbleFrameCell::initimage() {
-    const ui::Rect rect{0, 0, containerViewFrame.size.width, containerViewFrame.size.height};
-    if (!image_) {
-        image_ = ui::View::make<ui::ImageView>(rect);
-        if (containerView) containerView->addSubview(image_);
-        return;
-    }
-    image_->setFrame(rect);
+    BubbleCellStyle::placeImageView(image_, containerView.get(),
+                                    {0, 0, containerViewFrame.size.width, containerViewFrame.size.height});
 }
 
 void CommentBubbleFrameCell::setupBubble() {
@@ -95,13 +90,8 @@ void FavoriteBubbleFrameCell::setBubble(std::shared_ptr<FavoriteBubble> bubble) 
 void FavoriteBubbleFrameCell::initimage() {
     const auto size = containerViewFrame.size;
     if (size.width == 0 && size.height == 0) return;
-    const ui::Rect rect{size.width * 0.25, size.height * 0.25, size.width * 0.5, size.height * 0.5};
-    if (!image_) {
-        image_ = ui::View::make<ui::ImageView>(rect);
-        if (containerView) containerView->addSubview(image_);
-        return;
-    }
-    image_->setFrame(rect);
+    BubbleCellStyle::placeImageView(image_, containerView.get(),
+                                    {size.width * 0.25, size.height * 0.25, size.width * 0.5, size.height * 0.5});
 }
 
 void FavoriteBubbleFrameCell::setupBubble() {

@@ -66,13 +66,8 @@ void ImageBubbleFrameCell::choosePicture(const ImageBubble& bubble) {
 }
 
 void ImageBubbleFrameCell::initimage() {
-    const ui::Rect rect{0, 0, containerViewFrame.size.width, containerViewFrame.size.height};
-    if (!image_) {
-        image_ = ui::View::make<ui::ImageView>(rect);
-        if (containerView) containerView->addSubview(image_);
-        return;
-    }
-    image_->setFrame(rect);
+    BubbleCellStyle::placeImageView(image_, containerView.get(),
+                                    {0, 0, containerViewFrame.size.width, containerViewFrame.size.height});
 }
 
 void ImageBubbleFrameCell::setupBubble() {
