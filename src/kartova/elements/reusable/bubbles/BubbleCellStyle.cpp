@@ -37,7 +37,7 @@ bool formsURL(std::string_view text) {
     });
 }
 
-}  // namespace kartova::BubbleCellStylevoid placeImageView(std::shared_ptr<ui::ImageView>& image, ui::View* container, const ui::Rect& frame) {
+void placeImageView(std::shared_ptr<ui::ImageView>& image, ui::View* container, const ui::Rect& frame) {
     if (image) {
         image->setFrame(frame);
         return;
@@ -46,4 +46,4 @@ bool formsURL(std::string_view text) {
     if (container) container->addSubview(image);
 }
 
-
+}  // namespace kartova::BubbleCellStyle
