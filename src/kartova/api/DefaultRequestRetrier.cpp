@@ -17,8 +17,13 @@ namespace {
 constexpr const char* kUserToken = "userToken";
 constexpr const char* kSecretCode = "secretCode";
 
+// Requests in flight when the session ends all meet the refusal; the shopper is signed out once.
+std::atomic<bool> logoutScheduled{false};
+
 void scheduleLogout() {
+    if (logoutScheduled.exchange(true)) return;
     dispatch::DispatchQueue::main().async([] {
+        logoutScheduled = false;
         if (const auto profile = CustomizationLayer::current()->profileCustomizationLayer()) profile->logout();
     });
 }

@@ -30,11 +30,12 @@ Counts& counts() {
 }  // namespace
 
 std::string formattedTimeStamp() {
-    // Whole milliseconds, as the stamp has always been taken.
+    // ISO 8601 in UTC with milliseconds: stamps of two edits a second apart still order, and the
+    // text reads the same whatever the device's language and zone. (Older files hold the short
+    // local form "12/17/26, 11:05 AM"; the readers still take it.)
     const auto now = foundation::Date::now();
     const foundation::Date stamp{std::floor(now.secondsSince1970 * 1000) / 1000};
-    const foundation::DateFormatter formatter("M/d/yy, h:mm a", foundation::TimeZone::current());
-    return formatter.format(stamp);
+    return foundation::formatISO8601(stamp, true);
 }
 
 std::string iso8601TimeStamp() {

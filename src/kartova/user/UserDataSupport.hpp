@@ -7,8 +7,8 @@
 // Small helpers shared by the user-data records.
 namespace kartova {
 
-/// The current time as the short date and short time of the device ("12/17/26, 11:05 AM"):
-/// the stamp of `createdAt` and `updatedAt` of local changes.
+/// The current time in ISO 8601, UTC, with milliseconds: the stamp of `createdAt` and
+/// `updatedAt` of local changes.
 std::string formattedTimeStamp();
 
 /// The current time as "yyyy-MM-dd HH:mm:ss.SSSSSS" in the device's time zone.

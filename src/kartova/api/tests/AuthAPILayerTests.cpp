@@ -162,12 +162,16 @@ TEST_F(AuthLayerTest, ExpiredSessionIsRenewedOnceForConcurrentRequests) {
 
 TEST_F(AuthLayerTest, RevokedTokenAndEndedSession) {
     const auto user = signedIn();
+    // The new session's basket may be created in the background at the same time; whichever
+    // requests meet the revoked token, the shopper is signed out once.
     backend->state().revokeToken(user);
     auto revoked = apitest::loadAndWait(TestRequest(net::HttpMethod::get, "platforms"));
     ASSERT_TRUE(revoked.error);
     EXPECT_EQ(revoked.error->code, 403);
     EXPECT_FALSE(keychain("secretCode"));
     EXPECT_TRUE(runUntil([&] { return layer->profile->logouts == 1; }));
+    drain();
+    EXPECT_EQ(layer->profile->logouts, 1);
 
     backend->state().endSession(user);
     auto ended = apitest::loadAndWait(TestRequest(net::HttpMethod::get, "platforms"));

@@ -1,5 +1,6 @@
 #include "UserTest.hpp"
 
+#include "foundation/Date.hpp"
 #include "kartova/user/FavoriteStore.hpp"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,12 @@ TEST_F(FavoriteStoreTest, ANewActiveStoreIsAddedOnTheServerAndConfirmed) {
     ASSERT_TRUE(user->getActiveFavoriteStore());
     EXPECT_EQ(user->getActiveFavoriteStore()->favoriteStoreID(), "s1");
     EXPECT_TRUE(store.isUpdated());
-    EXPECT_TRUE(store.updatedAt());
+    // The change's stamp is ISO 8601 with milliseconds, whatever the device's language and zone.
+    ASSERT_TRUE(store.updatedAt());
+    const auto stamp = foundation::parseISO8601(*store.updatedAt());
+    ASSERT_TRUE(stamp) << *store.updatedAt();
+    EXPECT_NEAR(stamp->secondsSince1970, foundation::Date::now().secondsSince1970, 60);
+    EXPECT_NE(store.updatedAt()->find('.'), std::string::npos) << *store.updatedAt();
 
     ASSERT_TRUE(runUntil([&] { return !store.isUpdated(); }));
     const auto posts = requestsTo("/api/profile/store");
