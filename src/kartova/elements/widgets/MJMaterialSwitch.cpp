@@ -33,6 +33,21 @@ MaterialSwitchPalette materialSwitchPalette(MJMaterialSwitchStyle style) {
             ui::Color::rgb255(193, 193, 193), ui::Color::rgb255(174, 188, 192), ui::Color::rgb255(203, 212, 215)};
 }
 
+// The ripple's scale and fade over 0.4 s, easing out.
+ui::AnimationGroup materialSwitchRipple(double fromScale, double toScale, double fromOpacity, double toOpacity) {
+    auto scale = ui::BasicAnimation::make("transform.scale");
+    scale->fromValue = fromScale;
+    scale->toValue = toScale;
+    auto opacity = ui::BasicAnimation::make("opacity");
+    opacity->fromValue = fromOpacity;
+    opacity->toValue = toOpacity;
+    ui::AnimationGroup group;
+    group.animations = {scale, opacity};
+    group.duration = 0.4;
+    group.timingFunction = ui::MediaTimingFunction::easeOut();
+    return group;
+}
+
 }  // namespace
 
 // === Thumb =====================================================================================
@@ -261,17 +276,7 @@ void MJMaterialSwitch::animateRippleEffect() {
         // A ripple of a newer touch stays.
         if (self.rippleLayer_ == ripple) self.rippleLayer_.reset();
     });
-    auto scale = ui::BasicAnimation::make("transform.scale");
-    scale->fromValue = 0.5;
-    scale->toValue = 1.25;
-    auto opacity = ui::BasicAnimation::make("opacity");
-    opacity->fromValue = 0.4;
-    opacity->toValue = 0.0;
-    ui::AnimationGroup group;
-    group.animations = {scale, opacity};
-    group.duration = 0.4;
-    group.timingFunction = ui::MediaTimingFunction::easeOut();
-    ripple->addAnimation(group);
+    ripple->addAnimation(materialSwitchRipple(0.5, 1.25, 0.4, 0.0));
     ui::Transaction::commit();
 }
 
@@ -280,17 +285,7 @@ void MJMaterialSwitch::onTouchDown(ui::Button& /*button*/, const MJMaterialSwitc
     initializeRipple();
     if (!rippleLayer_) return;
     ui::Transaction::begin();
-    auto scale = ui::BasicAnimation::make("transform.scale");
-    scale->fromValue = 0.0;
-    scale->toValue = 1.0;
-    auto opacity = ui::BasicAnimation::make("opacity");
-    opacity->fromValue = 0.0;
-    opacity->toValue = 0.2;
-    ui::AnimationGroup group;
-    group.animations = {scale, opacity};
-    group.duration = 0.4;
-    group.timingFunction = ui::MediaTimingFunction::easeOut();
-    rippleLayer_->addAnimation(group);
+    rippleLayer_->addAnimation(materialSwitchRipple(0.0, 1.0, 0.0, 0.2));
     ui::Transaction::commit();
 }
 
