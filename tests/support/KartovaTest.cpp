@@ -1,5 +1,7 @@
 #include "support/KartovaTest.hpp"
 
+#include "support/WallTime.hpp"
+
 #include "foundation/FileLocations.hpp"
 #include "foundation/SharedInstances.hpp"
 
@@ -57,7 +59,7 @@ void KartovaTest::advance(dispatch::TimeInterval seconds) { mainQueue().advance(
 std::size_t KartovaTest::drain() { return mainQueue().drain(); }
 
 bool KartovaTest::runUntil(const std::function<bool()>& predicate, dispatch::TimeInterval wallTimeout) {
-    return mainQueue().runUntil(predicate, wallTimeout);
+    return mainQueue().runUntil(predicate, wallTime(wallTimeout));
 }
 
 std::filesystem::path KartovaTest::makeTempDir(std::string_view name) {

@@ -31,7 +31,8 @@ protected:
     void advance(dispatch::TimeInterval seconds);
     /// Runs every ready main-queue task.
     std::size_t drain();
-    /// Pumps the main queue until the predicate holds or `wallTimeout` real seconds pass.
+    /// Pumps the main queue until the predicate holds or `wallTimeout` real seconds (stretched by
+    /// wallTime()) pass.
     bool runUntil(const std::function<bool()>& predicate, dispatch::TimeInterval wallTimeout = 5.0);
 
     /// The application root of this test.

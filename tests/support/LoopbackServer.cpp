@@ -1,5 +1,7 @@
 #include "support/LoopbackServer.hpp"
 
+#include "support/WallTime.hpp"
+
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -210,7 +212,7 @@ std::size_t LoopbackServer::count(std::string_view path) const {
 
 bool LoopbackServer::waitForCount(std::string_view path, std::size_t n, double timeoutSeconds) const {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] {
+    return changed_.wait_for(lock, std::chrono::duration<double>(wallTime(timeoutSeconds)), [&] {
         return static_cast<std::size_t>(std::count_if(log_.begin(), log_.end(),
                                                       [&](const RecordedRequest& r) { return r.path == path; })) >= n;
     });

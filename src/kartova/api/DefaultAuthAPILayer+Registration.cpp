@@ -8,37 +8,13 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerServerErrors.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/util/TextOperations.hpp"
 #include "security/Keychain.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 
 namespace kartova {
-
-std::string camelCased(const std::string& text, char separator) {
-    if (text.find(separator) == std::string::npos) return text;
-    std::string out;
-    bool first = true;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        auto end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        std::string piece = text.substr(start, end - start);
-        start = end + 1;
-        if (piece.empty()) continue;
-        if (first) {
-            out += piece;
-            first = false;
-            continue;
-        }
-        for (std::size_t i = 0; i < piece.size(); ++i) {
-            const auto c = static_cast<unsigned char>(piece[i]);
-            out += static_cast<char>(i == 0 ? std::toupper(c) : std::tolower(c));
-        }
-    }
-    return out;
-}
 
 void DefaultAuthAPILayer::signup(const Json& parameters, Handler handler) {
     Json body = Json::object();

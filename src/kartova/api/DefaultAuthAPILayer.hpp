@@ -69,9 +69,4 @@ private:
         std::function<rx::SignalProducer<V, KovaError>(const std::shared_ptr<DefaultAuthAPILayer>&)> work);
 };
 
-/// "first_name" -> "firstName", "ID_number" -> "IDNumber": pieces split at `separator` (empty
-/// ones dropped), the first kept, each later one with its first letter upper-cased and the rest
-/// lower-cased. A key without the separator stays as it is.
-std::string camelCased(const std::string& text, char separator = '_');
-
 }  // namespace kartova

@@ -7,6 +7,7 @@
 #include "kartova/api/AuthAPILayerProtocol.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/util/TextOperations.hpp"
 #include "net/ParameterEncoding.hpp"
 #include "net/Response.hpp"
 #include "net/Session.hpp"
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
-#include <random>
 #include <sstream>
 
 namespace kartova {
@@ -81,16 +81,6 @@ std::shared_ptr<net::Session> providerSession() {
 }
 
 }  // namespace
-
-std::string randomString(std::size_t length) {
-    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device source;  // the system's random source, not a seeded sequence
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof(alphabet) - 2);
-    std::string text;
-    text.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) text += alphabet[pick(source)];
-    return text;
-}
 
 FacebookLoginService::FacebookLoginService() = default;
 FacebookLoginService::~FacebookLoginService() = default;

@@ -71,7 +71,4 @@ private:
     std::optional<std::string> lastState_;
 };
 
-/// A random text of `length` characters from a-z, A-Z and 0-9, from the system's random source.
-std::string randomString(std::size_t length);
-
 }  // namespace kartova

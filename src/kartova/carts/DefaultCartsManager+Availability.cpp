@@ -3,6 +3,8 @@
 #include "kartova/carts/DefaultCartsManager.hpp"
 
 #include "kartova/carts/CartsServiceProtocol.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/query/ProductSortingTypes.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
@@ -27,7 +29,8 @@ std::optional<db::Results<Product>> availableProducts(const std::vector<std::str
 
 std::optional<db::Results<CartProduct>> DefaultCartsManager::fetchAvailabelProducts(const Cart& cart) {
     if (!user_) return std::nullopt;
-    const auto age = user_->userAge();
+    const auto layer = CustomizationLayer::current()->dataCustomizationLayer();
+    const auto age = layer ? layer->userAge(*user_) : user_->userAge();
     const auto lines = fetchCartProducts(cart);
     const auto products = availableProducts(productIdsOf(lines));
     if (!products) return std::nullopt;

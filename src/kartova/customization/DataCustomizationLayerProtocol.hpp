@@ -36,6 +36,11 @@ public:
     /// The record type of the user.
     virtual const db::ObjectSchema& getUserType() const = 0;
     virtual std::optional<KartovaUser> parseUser(const Json& json) const = 0;
+    /// The user's age in whole years as the user type computes it. Stored users are read as the
+    /// generic record, so the retailer's user rules are reached through this slot.
+    virtual std::int64_t userAge(const KartovaUser& user) const = 0;
+    /// True when a product with the given minimum age is closed to the user.
+    virtual bool ageLimitations(const KartovaUser& user, std::int64_t productAge) const = 0;
     /// The `anonymous` flag given to the locally created anonymous user.
     virtual bool defaultValueForAnonimus() const = 0;
     /// The one-line name of an address on cards and in the checkout.

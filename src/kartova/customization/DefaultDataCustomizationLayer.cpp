@@ -43,6 +43,12 @@ std::optional<db::Configuration> DefaultDataCustomizationLayer::getRealmConfig(b
 
 const db::ObjectSchema& DefaultDataCustomizationLayer::getUserType() const { return KartovaUser::schema(); }
 
+std::int64_t DefaultDataCustomizationLayer::userAge(const KartovaUser& user) const { return user.userAge(); }
+
+bool DefaultDataCustomizationLayer::ageLimitations(const KartovaUser& user, std::int64_t productAge) const {
+    return user.ageLimitations(productAge);
+}
+
 std::optional<KartovaUser> DefaultDataCustomizationLayer::parseUser(const Json& json) const {
     return KartovaUser::parse(json);
 }

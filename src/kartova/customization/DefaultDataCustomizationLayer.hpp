@@ -23,6 +23,8 @@ public:
     /// KartovaUser.
     const db::ObjectSchema& getUserType() const override;
     std::optional<KartovaUser> parseUser(const Json& json) const override;
+    std::int64_t userAge(const KartovaUser& user) const override;
+    bool ageLimitations(const KartovaUser& user, std::int64_t productAge) const override;
     bool defaultValueForAnonimus() const override { return false; }
     std::string getCustomNameFromAddress(const UserAddress& address) const override;
     void additionalLogout() override {}

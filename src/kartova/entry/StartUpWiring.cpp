@@ -11,14 +11,20 @@
 #include "kartova/config/ServerErrorHooks.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/BaseScreen.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
+#include "kartova/query/ProductManager.hpp"
+#include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/CatalogServices.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/RequestHeaders.hpp"
+#include "kartova/user/UserRelatedInfo.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/SignalProducer.hpp"
@@ -91,6 +97,29 @@ std::shared_ptr<const ui::Image> themeImage(std::string_view keyPath) {
     return ResourceManager::shared().UIImageBy(keyPath, true);
 }
 
+// What the catalogue model asks of the user data, texts, layout direction and the query engine.
+void installCatalogServices() {
+    auto& services = catalogServices();
+    services.localizedString = [](std::string_view keyPath) {
+        return LocalizeManager::LocalizedStringBy(keyPath, nullptr).value_or("");
+    };
+    services.userDatabase = [] { return Manager::getLocalDB(false); };
+    services.currentUserAge = [](db::Database* userDatabase) -> std::int64_t {
+        const auto layer = CustomizationLayer::current()->dataCustomizationLayer();
+        const auto user = Manager::DBGetCurrentUser(false, userDatabase);
+        return layer && user ? layer->userAge(*user) : 0;
+    };
+    services.favoriteProductIds = [] { return Manager::getFavoriteProductsIds(); };
+    services.wholeCatalogShelf = [](bool includeUnavailable) {
+        auto& engine = ProductManager::main();
+        std::vector<ProductsFilterType> filters;
+        if (!includeUnavailable) filters.push_back(ProductsFilterType::plain(ProductsFilterType::Kind::available));
+        engine.newQuery(std::nullopt, std::move(filters), {ProductSortingTypes::byRank}, nullptr);
+        return engine.applyProductsFilters(nullptr, std::nullopt);
+    };
+    services.isRTL = [] { return Utilities::isRTL(); };
+}
+
 }  // namespace
 
 void installStartUpHooks() {
@@ -110,6 +139,7 @@ void installStartUpHooks() {
     PlatformHooks::setCatalogFormatProvider(catalogueFormat);
     UserProperties::setCurrentUserProvider(analyticsUser);
     Utilities::setThemeImageLookup(themeImage);
+    installCatalogServices();
 }
 
 }  // namespace kartova

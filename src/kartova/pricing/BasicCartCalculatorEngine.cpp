@@ -9,6 +9,8 @@
 #include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 
@@ -116,10 +118,10 @@ void BasicCartCalculatorEngine::calculate(const std::shared_ptr<Calculation>& ca
     const bool everyLine =
         Manager::defaultsGetBool("modules.unavailable_products_in_purchase", DataStorageIdentificators::platform, false);
     std::shared_ptr<db::Database> catalogue;
-    bool hasUser = false;
+    std::optional<KartovaUser> user;
     if (!everyLine) {
         catalogue = db::Database::open();
-        hasUser = layer && !userDatabase->objects(layer->getUserType().className()).isEmpty();
+        if (layer) user = Manager::DBGetCurrentUser(false, userDatabase.get());
     }
 
     std::vector<BasicCartProduct> lines;
@@ -133,8 +135,8 @@ void BasicCartCalculatorEngine::calculate(const std::shared_ptr<Calculation>& ca
                 }
                 const auto product = catalogue->object<Product>(db::Value(productId));
                 if (!product || !product->productInventoryAvailable() || !product->productIsActive()) continue;
-                // The base user has no age limitation; a line is priced only for a known user.
-                if (!hasUser) continue;
+                // A line is priced only for a known user it is not closed to by age.
+                if (!user || layer->ageLimitations(*user, product->productAgeRestriction())) continue;
             }
             lines.emplace_back(productId, line.quantity());
         }

@@ -11,6 +11,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "support/WallTime.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationVariants.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/storage/tests/EmptySettingsBundle.hpp"
@@ -203,7 +204,7 @@ Run<V> runAndWait(const rx::SignalProducer<V, KovaError>& producer, double secon
         state->changed.notify_all();
     }));
     std::unique_lock lock(state->mutex);
-    state->changed.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return state->run.terminals() > 0; });
+    state->changed.wait_for(lock, std::chrono::duration<double>(test::wallTime(seconds)), [&] { return state->run.terminals() > 0; });
     return state->run;
 }
 

@@ -98,13 +98,5 @@ TEST_F(AuthRequestsTest, BodiesAreReadWhenSent) {
     EXPECT_EQ(request.parameters().at("mobilePhone"), "+222");
 }
 
-TEST(CamelCased, Keys) {
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"first_name", "firstName"}, {"ID_number", "IDNumber"}, {"email", "email"},
-        {"_a__bC_", "aBc"},          {"last_NAME", "lastName"}, {"", ""},
-    };
-    for (const auto& [in, out] : cases) EXPECT_EQ(camelCased(in, '_'), out) << in;
-}
-
 }  // namespace
 }  // namespace kartova

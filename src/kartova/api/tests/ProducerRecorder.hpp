@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reactive/SignalProducer.hpp"
+#include "support/WallTime.hpp"
 
 #include <chrono>
 #include <condition_variable>
@@ -39,7 +40,7 @@ public:
 
     Outcome wait(double seconds = 10) {
         std::unique_lock lock(state_->mutex);
-        state_->changed.wait_for(lock, std::chrono::duration<double>(seconds),
+        state_->changed.wait_for(lock, std::chrono::duration<double>(test::wallTime(seconds)),
                                  [this] { return state_->outcome.terminals() > 0; });
         return state_->outcome;
     }

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
-#include <random>
 #include <regex>
 
 namespace kartova::StringExtensions {
@@ -141,30 +140,6 @@ std::string chunkFormatted(std::string_view text, const std::vector<int>& sizes,
     return out;
 }
 
-std::string camelCased(std::string_view text, char separator) {
-    if (text.find(separator) == std::string_view::npos) return std::string(text);
-    std::string out;
-    bool first = true;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        auto end = text.find(separator, start);
-        if (end == std::string_view::npos) end = text.size();
-        const auto piece = text.substr(start, end - start);
-        start = end + 1;
-        if (piece.empty()) continue;
-        if (first) {
-            out += piece;
-            first = false;
-            continue;
-        }
-        // Word capitalisation: first letter of each word upper case, the rest lower case.
-        auto u = unicode(piece);
-        u.toTitle(nullptr, icu::Locale::getRoot());
-        out += utf8(u);
-    }
-    return out;
-}
-
 bool isValidURL(std::string_view text) {
     if (text.empty()) return false;
     // What a link detector finds: a scheme link, a www. address or a bare domain with a known
@@ -207,16 +182,6 @@ std::string getFormatedTimeStamp() {
     const auto now = foundation::Date::now();
     const foundation::Date stamp{std::floor(now.secondsSince1970 * 1000) / 1000};
     return foundation::formatISO8601(stamp, true);
-}
-
-std::string randomString(std::size_t length) {
-    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device source;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof(alphabet) - 2);
-    std::string text;
-    text.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) text += alphabet[pick(source)];
-    return text;
 }
 
 long indexOf(std::string_view text, std::string_view target) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/Date.hpp"
+#include "kartova/util/TextOperations.hpp"
 
 namespace kartova {
 
@@ -31,9 +32,7 @@ std::string removeCharacters(std::string_view text, std::string_view scalars);
 /// The text without `separator`, cut into chunks of the given sizes (see chunk()) and joined with
 /// it. Sizes 4, 4, 4, 4 and a space turn a card number into four blocks.
 std::string chunkFormatted(std::string_view text, const std::vector<int>& sizes, char32_t separator);
-/// first_name -> firstName: the first part as it is, later parts capitalised, empty parts dropped.
-/// Unchanged when the separator does not occur; empty for a text of separators only.
-std::string camelCased(std::string_view text, char separator);
+using kartova::camelCased;  // first_name -> firstName (util/TextOperations)
 /// The first link found in the text spans all of it.
 bool isValidURL(std::string_view text);
 /// The text as a JSON object; none for invalid JSON (the reason is printed) or another value.
@@ -48,8 +47,7 @@ std::string formateDate(std::string_view text, std::string_view fromFormat, std:
 /// milliseconds ("2026-12-18T02:03:04.567Z"), so stamps sort and compare whatever the device's
 /// locale or zone.
 std::string getFormatedTimeStamp();
-/// `length` characters drawn uniformly from a-z, A-Z and 0-9 with the system's random source.
-std::string randomString(std::size_t length);
+using kartova::randomString;  // a-z, A-Z, 0-9 from the system's random source (util/TextOperations)
 /// Characters from the start to the first occurrence of `target`; -1 when none (or `target` is empty).
 long indexOf(std::string_view text, std::string_view target);
 /// How many characters both texts share at their start.

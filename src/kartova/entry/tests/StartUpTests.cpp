@@ -5,7 +5,9 @@
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/Environments.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/analytics/AnalyticsEvent.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
@@ -136,6 +138,30 @@ TEST_F(StartUpTest, FirstLaunchLoadsTheConfigurationAndOpensTheSplashOnlyWhenThe
     CustomizationLayer::current()->launchManager()->openLoginView(false);
     foundation::NotificationCenter::defaultCenter().post(std::string(ResourceManager::RemoteResourcesLoaded));
     EXPECT_EQ(state(), LaunchState::loginView);
+}
+
+/// A retailer whose user rules make every shopper 17.
+class SeventeenDataLayer : public DefaultDataCustomizationLayer {
+public:
+    std::int64_t userAge(const KartovaUser&) const override { return 17; }
+};
+
+class SeventeenLayer : public apitest::TestCustomizationLayer {
+public:
+    SeventeenLayer() { dataCustomizationLayer_ = std::make_shared<SeventeenDataLayer>(); }
+};
+
+TEST_F(StartUpTest, TheCatalogueReachesTextsUserDataAndTheRetailersAgeRuleOnceStarted) {
+    layer = std::make_shared<SeventeenLayer>();
+    const auto launcher = launch(PlatformId::brenmoor);
+    const auto& services = catalogServices();
+    ASSERT_TRUE(services.localizedString && services.userDatabase && services.currentUserAge &&
+                services.favoriteProductIds && services.wholeCatalogShelf && services.isRTL);
+    EXPECT_NE(services.userDatabase(), nullptr);
+    EXPECT_EQ(services.currentUserAge(nullptr), 0);  // no user yet
+    ASSERT_TRUE(Manager::DBGetCurrentUser(true).has_value());
+    EXPECT_EQ(services.currentUserAge(nullptr), 17);
+    EXPECT_FALSE(services.isRTL());
 }
 
 TEST_F(StartUpTest, LaterLaunchWithoutAPlatformOpensTheSplashAtOnceWithoutAConfigurationRequest) {

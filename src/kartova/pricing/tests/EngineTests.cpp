@@ -1,4 +1,5 @@
 #include "kartova/pricing/BasicCartCalculatorEngine.hpp"
+#include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include "PricingTestSupport.hpp"
@@ -209,6 +210,40 @@ TEST_F(PricingEngineTest, UnavailableLinesLeftOutUnlessModuleSaysOtherwise) {
     const Json products = postedBodies().at(1)["products"];
     ASSERT_EQ(products.size(), 2u);
     EXPECT_EQ(products[1]["productId"], "C");
+}
+
+/// A retailer whose user rules make the shopper 17.
+class SeventeenDataLayer : public DefaultDataCustomizationLayer {
+public:
+    std::int64_t userAge(const KartovaUser&) const override { return 17; }
+    bool ageLimitations(const KartovaUser&, std::int64_t productAge) const override { return 17 < productAge; }
+};
+
+class SeventeenLayer : public apitest::TestCustomizationLayer {
+public:
+    SeventeenLayer() { dataCustomizationLayer_ = std::make_shared<SeventeenDataLayer>(); }
+};
+
+TEST_F(PricingEngineTest, LinesClosedToTheShopperByAgeAreLeftOut) {
+    standardCatalogue();
+    item("W", 30.0, {}, true, {{"productAgeRestriction", 18}});
+    item("J", 2.0, {}, true, {{"productAgeRestriction", 16}});
+    serveBackend();
+    const Cart basket = cart(7, {{"A", 1}, {"W", 1}, {"J", 1}});
+    // The generic user is closed to nothing.
+    auto engine = std::make_shared<BasicCartCalculatorEngine>(basket);
+    auto heard = compute(*engine);
+    ASSERT_TRUE(runUntil([&] { return !heard->results.empty(); }, 10));
+    EXPECT_EQ(postedBodies().at(0)["products"].size(), 3u);
+
+    layer = std::make_shared<SeventeenLayer>();
+    CustomizationLayer::set(layer);
+    auto again = compute(*engine);
+    ASSERT_TRUE(runUntil([&] { return !again->results.empty(); }, 10));
+    std::vector<std::string> sent;
+    const Json products = postedBodies().at(1)["products"];
+    for (const auto& line : products) sent.push_back(line["productId"]);
+    EXPECT_THAT(sent, ::testing::ElementsAre("A", "J"));
 }
 
 TEST_F(PricingEngineTest, WithoutUserNothingIsPricedButCalculationEnds) {

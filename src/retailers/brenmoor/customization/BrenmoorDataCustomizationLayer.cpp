@@ -94,6 +94,16 @@ std::string BrenmoorDataCustomizationLayer::statusNameForOldCode(std::int64_t co
 
 const db::ObjectSchema& BrenmoorDataCustomizationLayer::getUserType() const { return BrenmoorUser::schema(); }
 
+std::int64_t BrenmoorDataCustomizationLayer::userAge(const KartovaUser& user) const {
+    const auto brenmoor = BrenmoorUser::from(user);
+    return brenmoor ? brenmoor->userAge() : DefaultDataCustomizationLayer::userAge(user);
+}
+
+bool BrenmoorDataCustomizationLayer::ageLimitations(const KartovaUser& user, std::int64_t productAge) const {
+    const auto brenmoor = BrenmoorUser::from(user);
+    return brenmoor ? brenmoor->ageLimitations(productAge) : DefaultDataCustomizationLayer::ageLimitations(user, productAge);
+}
+
 std::optional<KartovaUser> BrenmoorDataCustomizationLayer::parseUser(const Json& json) const {
     return BrenmoorUser::parse(json);
 }

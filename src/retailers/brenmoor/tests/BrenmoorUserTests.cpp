@@ -7,7 +7,9 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserMemberShip.hpp"
+#include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,22 @@ TEST_F(BrenmoorUserRecordTest, AgeLimitClosesProductsAboveTheUsersAge) {
     EXPECT_EQ(stored.userAge(), 35);
     localRealmWriterWithRealm([&](db::Database& database) { database.remove(stored); });
     EXPECT_EQ(stored.userAge(), 0);
+}
+
+TEST_F(BrenmoorUserRecordTest, CodeHoldingTheGenericUserReachesTheAgeThroughTheDataLayer) {
+    ignoreAgeLimits(false);
+    storeUser(false);
+    const auto generic = Manager::DBGetCurrentUser(false);
+    ASSERT_TRUE(generic.has_value());
+    EXPECT_EQ(generic->userAge(), 0);  // the generic record knows no age
+    const BrenmoorDataCustomizationLayer layer;
+    EXPECT_EQ(layer.userAge(*generic), 35);
+    EXPECT_FALSE(layer.ageLimitations(*generic, 18));
+    EXPECT_TRUE(layer.ageLimitations(*generic, 36));
+    // A record of another type keeps the generic answers.
+    KartovaUser other;
+    EXPECT_EQ(layer.userAge(other), 0);
+    EXPECT_FALSE(layer.ageLimitations(other, 36));
 }
 
 TEST_F(BrenmoorUserRecordTest, PendingChangesAreSentOnceAndMarkedAgainWhenTheUploadFails) {
