@@ -56,7 +56,8 @@ FONTS = {"Title": "BrenmoorSans|20", "Heading": "BrenmoorSans|17", "Body": "Deja
 PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Brand", "4": "$Colors.BrandDark",
                   "5": "$Colors.Accent", "6": "$Colors.TextMuted", "7": "$Colors.Brand", "8": "$Colors.Error",
                   "9": "$Colors.Accent", "10": "$Colors.Error"}
-IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card"]
+IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "plus",
+          "minus", "trash"]
 
 
 def colour_for(name):
@@ -148,13 +149,25 @@ THEME_WRITTEN = {
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
+    # The basket carousel's round buttons: a light minus that opens into a bin, and a light plus.
+    "Shelf.BasketView.CartPickerView.MinusButtonImage": "minus",
+    "Shelf.BasketView.CartPickerView.DeleteImage": "trash",
+    "Shelf.BasketView.CartPickerView.MinusImageTintColor": "$Colors.OnBrand",
+}
+
+# Entries added to a name-derived element dictionary.
+ELEMENT_WRITTEN = {
+    "Shelf.BasketView.CartPickerView.PlusButton": {"imageName": "plus", "tintColor": "$Colors.OnBrand"},
 }
 
 
 def brenmoor_theme():
     theme = {"Root": {"Colors": PALETTE, "Fonts": FONTS}}
     for path in key_paths("Theme"):
-        put(theme, path, THEME_WRITTEN.get(path, theme_value(path)))
+        value = THEME_WRITTEN.get(path, theme_value(path))
+        if isinstance(value, dict):
+            value.update(ELEMENT_WRITTEN.get(path, {}))
+        put(theme, path, value)
     # A promotion's dot colour key is a prefix with the promotion kind appended, so the key
     # catalogue cannot list the kinds: one colour per kind here.
     put(theme, "Shelf.ProductInfoView.PromotionCell.DotColors", dict(PROMOTION_DOTS))
@@ -279,8 +292,13 @@ def icon(size, colour, shape):
     r, g, b = colour
     def pixel(x, y):
         u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+        bar = abs(u) <= 0.6 and abs(v) <= 0.12
         inside = {"circle": u * u + v * v <= 0.8, "square": abs(u) <= 0.8 and abs(v) <= 0.8,
-                  "diamond": abs(u) + abs(v) <= 0.9, "ring": 0.45 <= u * u + v * v <= 0.85}[shape]
+                  "diamond": abs(u) + abs(v) <= 0.9, "ring": 0.45 <= u * u + v * v <= 0.85,
+                  "plus": bar or (abs(u) <= 0.12 and abs(v) <= 0.6), "minus": bar,
+                  # A bin: lid and handle over a body with two slots.
+                  "trash": (abs(u) <= 0.62 and -0.62 <= v <= -0.48) or (abs(u) <= 0.2 and -0.78 <= v <= -0.62)
+                  or (abs(u) <= 0.48 and -0.4 <= v <= 0.72 and not (0.1 <= abs(u) <= 0.22 and -0.25 <= v <= 0.58))}[shape]
         return (r, g, b, 255) if inside else (0, 0, 0, 0)
     return png(size, size, pixel)
 
@@ -288,7 +306,8 @@ def icon(size, colour, shape):
 ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), "placeholder": ((221, 227, 224), "square"),
          "location": ((200, 16, 46), "diamond"), "cart": ((11, 110, 79), "square"),
          "star": ((244, 163, 0), "diamond"), "heart": ((200, 16, 46), "circle"),
-         "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square")}
+         "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square"),
+         "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"), "trash": ((255, 255, 255), "trash")}
 
 
 def store_map_pdf():

@@ -48,6 +48,14 @@ View* commonAncestor(View* a, View* b) {
     return nullptr;
 }
 
+// A constrained view is usually named by a handful of constraints: room for them at once
+// instead of growing one by one.
+void addReference(View& view, LayoutConstraint* c) {
+    auto& refs = view.ensureLayoutState().references;
+    if (refs.capacity() == 0) refs.reserve(8);
+    refs.push_back(c);
+}
+
 void eraseReference(View* view, LayoutConstraint* c) {
     if (!view) return;
     if (auto* state = view->layoutState()) {
@@ -78,7 +86,9 @@ std::shared_ptr<LayoutConstraint> LayoutConstraint::make(LayoutItem firstItem, L
                                                          LayoutRelation relation, LayoutItem secondItem,
                                                          LayoutAttribute secondAttribute, double multiplier,
                                                          double constant) {
-    std::shared_ptr<LayoutConstraint> c(new LayoutConstraint());
+    // One allocation for the constraint and its count: a screen makes hundreds of them.
+    struct Made : LayoutConstraint {};
+    std::shared_ptr<LayoutConstraint> c = std::make_shared<Made>();
     c->first_ = firstItem;
     c->firstAttribute_ = firstAttribute;
     c->relation_ = relation;
@@ -133,8 +143,8 @@ void LayoutConstraint::setActive(bool active) {
         broken_ = false;
         installedOn_ = ancestor;
         ancestor->ensureLayoutState().installed.push_back(shared_from_this());
-        a->ensureLayoutState().references.push_back(this);
-        if (b && b != a) b->ensureLayoutState().references.push_back(this);
+        addReference(*a, this);
+        if (b && b != a) addReference(*b, this);
         LayoutEngine::forTree(*ancestor, true)->constraintActivated(*this);
         return;
     }

@@ -116,15 +116,16 @@ void viewDestroyed(View& view) {
     auto* state = view.layoutState();
     if (!state) return;
     state->engine.reset();
-    // Emptied first: each deactivation would otherwise search the list for itself.
+    // Both lists emptied first: each deactivation would otherwise search them for itself. The
+    // constraints installed here stay alive in `installed` until the end, so every entry of
+    // `references` is still a constraint, active or already ended.
     const LayoutConstraints installed = std::move(state->installed);
     state->installed.clear();
+    const std::vector<LayoutConstraint*> references = std::move(state->references);
+    state->references.clear();
     for (const auto& c : installed) c->setActive(false);
-    auto& references = state->references;
-    while (!references.empty()) {
-        LayoutConstraint* c = references.back();
-        c->setActive(false);
-        if (!references.empty() && references.back() == c) references.pop_back();
+    for (LayoutConstraint* c : references) {
+        if (c->isActive()) c->setActive(false);
     }
     // Only now: deactivation finds the guides' constraints through their owning view.
     for (auto* guide : {state->safeArea.get(), state->topGuide.get()}) {

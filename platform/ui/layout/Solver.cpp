@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace kartova::ui::layout {
 
@@ -54,6 +56,9 @@ namespace {
 constexpr double kEpsilon = 1e-8;
 // Up to this many cells, adding a row to another inserts cell by cell instead of merging.
 constexpr std::size_t kShortRow = 8;
+// Room a new row gets beyond its cells, for the symbols later substitutions bring in without
+// moving it to a bigger buffer.
+constexpr std::size_t kRowSlack = 4;
 bool nearZero(double v) { return std::fabs(v) < kEpsilon; }
 
 // Symbols are numbered densely from 1, so per-symbol state lives in a vector indexed by id.
@@ -79,15 +84,129 @@ struct Cell {
     double second;
 };
 
+// The cell buffers of one solver's rows. A screen's solve makes and drops thousands of them, and
+// the general allocator's slow paths cost more than the cells' arithmetic: here they are cut from
+// large blocks, recycled by size class (4, 8, 16, ... cells) and all released with the solver.
+class CellArena {
+public:
+    CellArena() = default;
+    CellArena(const CellArena&) = delete;
+    CellArena& operator=(const CellArena&) = delete;
+    // The blocks wait for the thread's next solver: handing them back to the system and faulting
+    // fresh pages in for every solve costs more than the solve's own work.
+    ~CellArena() {
+        auto* spare = spareBlocks();
+        if (!spare) return;
+        for (auto& block : blocks_) {
+            if (spare->size() >= kSpareBlocks) break;
+            spare->push_back(std::move(block));
+        }
+    }
+
+    Cell* allocate(std::size_t n) {
+        const unsigned k = sizeClass(n);
+        if (k >= kClasses) return static_cast<Cell*>(::operator new(n * sizeof(Cell)));
+        if (FreeCell* head = free_[k]) {
+            free_[k] = head->next;
+            return reinterpret_cast<Cell*>(head);
+        }
+        const std::size_t bytes = (kSmallest << k) * sizeof(Cell);
+        if (blocks_.empty() || used_ + bytes > kBlockBytes) {
+            auto* spare = spareBlocks();
+            if (!spare || spare->empty()) {
+                blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes));
+            } else {
+                blocks_.push_back(std::move(spare->back()));
+                spare->pop_back();
+            }
+            used_ = 0;
+        }
+        auto* cells = reinterpret_cast<Cell*>(blocks_.back().get() + used_);
+        used_ += bytes;
+        return cells;
+    }
+
+    void deallocate(Cell* cells, std::size_t n) {
+        const unsigned k = sizeClass(n);
+        if (k >= kClasses) {
+            ::operator delete(cells);
+            return;
+        }
+        auto* node = reinterpret_cast<FreeCell*>(cells);
+        node->next = free_[k];
+        free_[k] = node;
+    }
+
+private:
+    struct FreeCell {
+        FreeCell* next;
+    };
+    static_assert(sizeof(FreeCell) <= sizeof(Cell));
+    static constexpr std::size_t kSmallest = 4;
+    static constexpr unsigned kClasses = 10;  // up to 2048 cells; longer rows go to the heap
+    static constexpr std::size_t kBlockBytes = std::size_t(64) << 10;
+    static_assert((kSmallest << (kClasses - 1)) * sizeof(Cell) <= kBlockBytes);
+    static constexpr std::size_t kSpareBlocks = 32;
+
+    using Block = std::unique_ptr<unsigned char[]>;
+    // The thread's spare blocks; none once the thread's objects are being destroyed (a solver
+    // that outlives them frees its blocks itself).
+    static std::vector<Block>* spareBlocks() {
+        thread_local bool gone = false;
+        struct Spare {
+            std::vector<Block> blocks;
+            ~Spare() { gone = true; }
+        };
+        thread_local Spare spare;
+        return gone ? nullptr : &spare.blocks;
+    }
+
+    static unsigned sizeClass(std::size_t n) {
+        return n <= kSmallest ? 0u : unsigned(std::bit_width((n - 1) / kSmallest));
+    }
+
+    std::vector<Block> blocks_;
+    std::size_t used_ = 0;
+    FreeCell* free_[kClasses] = {};
+};
+
+// Rows of a solver take their buffers from its arena; rows made without one (the objective at
+// first) use the heap. The arena goes with the buffer on moves, copies and swaps.
+struct CellAllocator {
+    using value_type = Cell;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    template <typename U>
+    struct rebind {
+        static_assert(std::is_same_v<U, Cell>);
+        using other = CellAllocator;
+    };
+
+    CellArena* arena = nullptr;
+
+    Cell* allocate(std::size_t n) { return arena ? arena->allocate(n) : std::allocator<Cell>().allocate(n); }
+    void deallocate(Cell* cells, std::size_t n) {
+        if (arena) {
+            arena->deallocate(cells, n);
+        } else {
+            std::allocator<Cell>().deallocate(cells, n);
+        }
+    }
+    friend bool operator==(const CellAllocator& a, const CellAllocator& b) { return a.arena == b.arena; }
+};
+
+using Cells = std::vector<Cell, CellAllocator>;
+
 class Row {
 public:
     using Cell = layout::Cell;
 
     Row() = default;
-    explicit Row(double constant) : constant_(constant) {}
+    Row(double constant, CellArena& arena) : constant_(constant), cells_(CellAllocator{&arena}) {}
 
     double constant() const { return constant_; }
-    const std::vector<Cell>& cells() const { return cells_; }
+    const Cells& cells() const { return cells_; }
     double add(double v) { return constant_ += v; }
     void reserve(std::size_t cells) { cells_.reserve(cells); }
 
@@ -106,7 +225,7 @@ public:
     // merged into `scratch`, whose buffer is then swapped in (the old one is kept for the next
     // merge, so rows rarely allocate). Both compute every cell the same way.
     template <typename Added = NoTracking>
-    void insert(const Row& other, double coefficient, std::vector<Cell>& scratch, const Added& added = {}) {
+    void insert(const Row& other, double coefficient, Cells& scratch, const Added& added = {}) {
         constant_ += other.constant_ * coefficient;
         if (other.cells_.size() <= kShortRow) {
             auto from = cells_.begin();
@@ -183,7 +302,7 @@ public:
 
     // Replaces s by its definition.
     template <typename Added = NoTracking>
-    bool substitute(const Symbol& s, const Row& definition, std::vector<Cell>& scratch, const Added& added = {}) {
+    bool substitute(const Symbol& s, const Row& definition, Cells& scratch, const Added& added = {}) {
         auto it = find(s);
         if (it == cells_.end() || !(it->first == s)) return false;
         const double coefficient = it->second;
@@ -193,13 +312,13 @@ public:
     }
 
 private:
-    std::vector<Cell>::iterator find(const Symbol& s) {
+    Cells::iterator find(const Symbol& s) {
         return std::lower_bound(cells_.begin(), cells_.end(), s,
                                 [](const Cell& c, const Symbol& k) { return c.first < k; });
     }
 
     double constant_ = 0;
-    std::vector<Cell> cells_;
+    Cells cells_;
 };
 
 // Ids of the rows that hold one symbol. Most symbols sit in a few rows, so short lists live
@@ -209,9 +328,8 @@ public:
     HolderList() = default;
     HolderList(const HolderList&) = delete;
     HolderList& operator=(const HolderList&) = delete;
-    ~HolderList() {
-        if (onHeap()) delete[] storage_.heap;
-    }
+    // A longer list's buffer belongs to the solver's arena and goes with it.
+    ~HolderList() = default;
 
     std::size_t size() const { return size_; }
     std::uint32_t* begin() { return data(); }
@@ -220,8 +338,8 @@ public:
     const std::uint32_t* end() const { return data() + size_; }
     std::uint32_t& operator[](std::size_t i) { return data()[i]; }
 
-    void push_back(std::uint32_t id) {
-        if (size_ == capacity_) grow();
+    void push_back(std::uint32_t id, CellArena& arena) {
+        if (size_ == capacity_) grow(arena);
         data()[size_++] = id;
     }
     // Only ever shrinks: drops the tail.
@@ -246,11 +364,15 @@ private:
     bool onHeap() const { return capacity_ > kInline; }
     std::uint32_t* data() { return onHeap() ? storage_.heap : storage_.inline_; }
     const std::uint32_t* data() const { return onHeap() ? storage_.heap : storage_.inline_; }
-    void grow() {
+    // Buffers are whole cells of the arena, four ids to a cell.
+    static constexpr std::uint32_t kIdsPerCell = sizeof(Cell) / sizeof(std::uint32_t);
+    static_assert(sizeof(Cell) % sizeof(std::uint32_t) == 0 && alignof(Cell) >= alignof(std::uint32_t));
+
+    void grow(CellArena& arena) {
         const std::uint32_t capacity = std::max(capacity_ * 2, 16u);
-        auto* heap = new std::uint32_t[capacity];
+        auto* heap = reinterpret_cast<std::uint32_t*>(arena.allocate(capacity / kIdsPerCell));
         std::copy_n(data(), size_, heap);
-        if (onHeap()) delete[] storage_.heap;
+        if (onHeap()) arena.deallocate(reinterpret_cast<Cell*>(storage_.heap), capacity_ / kIdsPerCell);
         storage_.heap = heap;
         capacity_ = capacity;
     }
@@ -270,6 +392,9 @@ struct Tag {
 }  // namespace
 
 struct Solver::Impl {
+    // First, so that it goes last: every row below holds cells from it.
+    CellArena arena;
+
     struct ConstraintEntry {
         Constraint constraint;
         Tag tag;
@@ -394,7 +519,7 @@ struct Solver::Impl {
     // on. Most additions only give it positive weights, so the scan for one is skipped then.
     bool objectiveOptimal = true;
     std::unique_ptr<Row> artificial;
-    std::vector<Row::Cell> scratch;
+    Cells scratch{CellAllocator{&arena}};
     std::vector<Symbol> termSymbols;
     bool journaling = false;
     std::uint32_t journalEpoch = 0;
@@ -451,7 +576,7 @@ struct Solver::Impl {
     }
 
     void addHolder(const Symbol& held, std::uint32_t holder) {
-        slots[held.id].holders.push_back(holder);
+        slots[held.id].holders.push_back(holder, arena);
     }
 
     void setBasic(const Symbol& s, Row row) {
@@ -541,9 +666,9 @@ struct Solver::Impl {
             }
         }
         const double sign = constant < 0.0 ? -1.0 : 1.0;
-        // One allocation: the row never needs more cells than its parts bring.
-        Row row(sign * expr.constant);
-        row.reserve(cells);
+        // One allocation, with some room for what later substitutions add.
+        Row row(sign * expr.constant, arena);
+        row.reserve(cells + kRowSlack);
         std::size_t next = 0;
         for (const auto& term : expr.terms) {
             if (nearZero(term.coefficient)) continue;

@@ -5,6 +5,7 @@
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -39,6 +40,9 @@ public:
         card = ui::View::make<ui::View>(ui::Rect{{0, 0}, size});
         ThemeBindings::setT_backgroundColor(*card, std::string(Card::addressCardBackgroundColor));
         card->layer().setCornerRadius(16);
+        // The texts read in the language's direction.
+        card->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                             : ui::SemanticContentAttribute::forceLeftToRight);
         ElementCustomization::setShadow(*card, keys::theme::BasketView::CartPickerView::minusButton);
         addSubview(card);
         picture = ui::View::make<ui::ImageView>(ui::Rect{20, 20, 200, 170});

@@ -1,5 +1,6 @@
 #include "kartova/elements/reusable/bubbles/BubbleScreens.hpp"
 
+#include "kartova/elements/reusable/bubbles/BubbleCollectionViewCell.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
 #include "kartova/elements/reusable/bubbles/CommentBubble.hpp"
 #include "kartova/elements/reusable/bubbles/ImageBubble.hpp"
@@ -98,6 +99,8 @@ std::vector<KovaBubblePtr> sampleProductBubbles() {
 
 void registerBubbleScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen("Elements", "BubbleView", ui::ScreenRegistry::factoryOf<BubbleViewPreview>());
+    ImageBubbleCollectionViewCell::registerNib(registry);
+    RatingBubbleCell::registerNib(registry);
 }
 
 }  // namespace kartova

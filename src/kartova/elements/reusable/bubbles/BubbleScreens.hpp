@@ -11,7 +11,7 @@ class ScreenRegistry;
 namespace kartova {
 
 /// Registers "Elements/BubbleView": a product's bubble strip with one bubble of each kind, so the
-/// host and the render tool can draw it by name.
+/// host and the render tool can draw it by name, and the nibs of the bubble collection-view cells.
 void registerBubbleScreens(ui::ScreenRegistry& registry);
 
 /// The sample strip of that screen: rating, comment, favourite, promotion, text and user
