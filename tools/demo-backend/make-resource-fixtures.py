@@ -148,6 +148,12 @@ THEME_WRITTEN = {
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
+    # The loyalty price view: the club's badge is an element with a picture, the club price in the
+    # brand's colour, the struck regular price muted and smaller.
+    "Shelf.PriceViews.Loyalty.ImageView": {"imageName": "star", "tintColor": "$Colors.Accent"},
+    "Shelf.PriceViews.Loyalty.LoyaltyPriceLabel.Price": {"font": "$Fonts.Price", "textColor": "$Colors.Brand"},
+    "Shelf.PriceViews.Loyalty.OldPriceLabel.Price": {"font": "$Fonts.Body", "textColor": "$Colors.TextMuted"},
+    "Shelf.PriceViews.Loyalty.DetailsLabel": {"font": "$Fonts.Small", "textColor": "$Colors.TextMuted"},
 }
 
 
