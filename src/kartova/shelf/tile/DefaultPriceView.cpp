@@ -82,7 +82,7 @@ void DefaultPriceView::configureWithPromoPrice(const std::string& priceValue) {
     const ui::Font font = newPriceLabel_->font();
     const auto generation = ++strikeGeneration_;
     std::weak_ptr<ui::Label> weakLabel = newPriceLabel_;
-    std::weak_ptr<ui::View> weakSelf = shared_from_this();
+    std::weak_ptr<ui::View> weakSelf = weak_from_this();
     dispatch::DispatchQueue::global(dispatch::QoS::background).async([=] {
         auto struck = generateStrokeString(regular, font);
         dispatch::DispatchQueue::main().async([=, struck = std::move(struck)] {

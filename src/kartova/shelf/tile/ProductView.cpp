@@ -350,9 +350,11 @@ void ProductView::setImageAsync(const Product& product) {
         setImage(std::nullopt);
         return;
     }
-    std::weak_ptr<ui::View> weakSelf = shared_from_this();
-    product.getAsyncImageURL("", false, 1, [weakSelf](std::optional<ProductImageURLs> urls) {
-        if (auto self = std::static_pointer_cast<ProductView>(weakSelf.lock())) self->setImage(urls);
+    std::weak_ptr<ui::View> weakSelf = weak_from_this();
+    product.getAsyncImageURL("", false, 1, [weakSelf, id = product.productId()](std::optional<ProductImageURLs> urls) {
+        auto self = std::static_pointer_cast<ProductView>(weakSelf.lock());
+        // The addresses of a product the tile no longer shows must not start its loads.
+        if (self && self->prdID == id) self->setImage(urls);
     });
 }
 
@@ -381,7 +383,7 @@ void ProductView::loadImage(const std::string& url, const std::string& productId
         return;
     }
     const auto before = imageView->image();
-    std::weak_ptr<ui::View> weakSelf = shared_from_this();
+    std::weak_ptr<ui::View> weakSelf = weak_from_this();
     const std::string chainID = prdID;
     imageDownloaderDisposable =
         KVImageDownloader::downloadImage(*shadowURL, std::nullopt, true)
@@ -405,7 +407,7 @@ void ProductView::loadImage(const std::string& url, const std::string& productId
 }
 
 void ProductView::loadFinalImage(const std::string& url, const std::string& /*productId*/, bool failureShowsUnavailable) {
-    std::weak_ptr<ui::View> weakSelf = shared_from_this();
+    std::weak_ptr<ui::View> weakSelf = weak_from_this();
     const std::string chainID = prdID;
     imageDownloaderDisposable =
         KVImageDownloader::downloadImage(url, std::nullopt, true)

@@ -4,6 +4,7 @@
 #include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "ShelfTileTest.hpp"
+#include "dispatch/DispatchQueue.hpp"
 #include "ui/controls/AnimatedImageView.hpp"
 #include "ui/images/Image.hpp"
 
@@ -81,6 +82,19 @@ TEST_F(ProductViewImagesTest, ALoadForAProductNoLongerShownIsDropped) {
     EXPECT_EQ(tile->originalImage(), nullptr);
     EXPECT_EQ(tile->imageView->image(), Manager::getUnavailableProductImage(false));
     EXPECT_EQ(tile->prdID, "nopicture");
+}
+
+TEST_F(ProductViewImagesTest, PictureAddressesOfAProductNoLongerShownStartNoLoad) {
+    auto milk = pictured("milk");
+    auto bare = product("bare", Json::object(), {{"productVariantInventoryPrice", 1.0}});
+    auto tile = std::make_shared<ProductView>(ui::Rect{0, 0, 120, 120});
+    tile->setProduct(milk, false, std::nullopt, false, false);  // its addresses come later
+    tile->setProduct(bare, false, std::nullopt, false, false);
+    ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(10));
+    drain();
+    EXPECT_EQ(picturesServed(), 0u);
+    EXPECT_EQ(tile->downloadImageID, std::string(emptyStringID));
+    EXPECT_EQ(tile->imageView->image(), Manager::getUnavailableProductImage(false));
 }
 
 TEST_F(ProductViewImagesTest, AProductWithoutPictureShowsTheUnavailableImageAtOnce) {
