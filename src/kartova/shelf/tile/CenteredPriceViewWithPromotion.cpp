@@ -12,8 +12,6 @@
 #include "ui/text/TextMeasurer.hpp"
 #include "ui/views/Outlets.hpp"
 
-#include <fmt/format.h>
-
 #include <charconv>
 
 namespace kartova {

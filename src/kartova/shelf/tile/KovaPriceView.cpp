@@ -5,8 +5,6 @@
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 
-#include <fmt/format.h>
-
 #include <charconv>
 #include <string_view>
 
@@ -92,7 +90,11 @@ std::string KovaPriceView::priceWithCurrencySymbol(const std::string& price, Cur
     return price;
 }
 
-std::string KovaPriceView::twoDecimals(double amount) { return fmt::format("{:.2f}", amount); }
+std::string KovaPriceView::twoDecimals(double amount) {
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, amount, std::chars_format::fixed, 2);
+    return error == std::errc() ? std::string(buffer, end) : std::string();
+}
 
 bool KovaPriceView::checkForPromoPrice(const Product& product, CurrencySymbolType currencySymbol) {
     setPromoPrice(std::nullopt);

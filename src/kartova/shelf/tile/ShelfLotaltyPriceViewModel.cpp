@@ -1,11 +1,11 @@
 #include "kartova/shelf/tile/ShelfLotaltyPriceViewModel.hpp"
 
+#include "kartova/shelf/tile/KovaPriceView.hpp"
+
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
-
-#include <fmt/format.h>
 
 
 namespace kartova {
@@ -66,7 +66,7 @@ std::string ShelfLotaltyPriceViewModel::elementKey(PriceLabelKey key, std::strin
 }
 
 std::string ShelfLotaltyPriceViewModel::formattedPrice(double amount) {
-    return fmt::format("{} {:.2f}", PlatformCurrencySymbol(), amount);
+    return PlatformCurrencySymbol() + " " + KovaPriceView::twoDecimals(amount);
 }
 
 ui::AttributedString ShelfLotaltyPriceViewModel::attributedPrice(const std::string& price, PriceLabelKey key) {

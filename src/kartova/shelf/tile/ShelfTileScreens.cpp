@@ -76,6 +76,8 @@ public:
         for (std::size_t i = 0; i < tiles.size(); ++i) {
             const double width = i == 2 ? magnified : side;
             const ui::Rect frame{x, bounds.size.height / 2 - width / 2, width, width};
+            // As the carousel does: the unmagnified square first, then the tile's own size.
+            tiles[i]->setFrame(ui::Rect{frame.origin, {side, side}}, ui::Rect{0, 0, side, side});
             tiles[i]->setFrame(frame, ui::Rect{0, 0, side, side});
             x += width;
         }

@@ -216,7 +216,7 @@ TEST_F(PriceViewsTest, CentredDetailsInHebrewUseTheHebrewTexts) {
     view->showProductPriceLabel(item, CurrencySymbolType::before, true);
     drain();
     EXPECT_EQ(view->priceLabel->text(), symbol() + "3.00");
-    EXPECT_EQ(view->bottomDetailsLabel->text(), "\u05d0\u05dc" + text("General.Measurements.Unit"));
+    EXPECT_EQ(view->bottomDetailsLabel->text(), text("General.Prepositions.To") + text("General.Measurements.Unit"));
 }
 
 // ---- Loyalty model and view --------------------------------------------------------------------------

@@ -29,6 +29,12 @@ protected:
         return n;
     }
 
+    // The unavailable-product image is made afresh while the theme has no picture for it.
+    static bool isUnavailableImage(const std::shared_ptr<const ui::Image>& image) {
+        const auto expected = Manager::getUnavailableProductImage(false);
+        return image && image->pixelWidth() == expected->pixelWidth() && image->pixels() == expected->pixels();
+    }
+
     static bool isGrey(const ui::Image& image) {
         const auto& pixels = image.pixels();
         for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
@@ -77,10 +83,10 @@ TEST_F(ProductViewImagesTest, ALoadForAProductNoLongerShownIsDropped) {
     auto tile = std::make_shared<ProductView>(ui::Rect{0, 0, 120, 120});
     tile->setProduct(milk, false, std::nullopt, false, false);
     tile->setProduct(gone, false, std::nullopt, false, false);
-    ASSERT_TRUE(runUntil([&] { return tile->imageView->image() == Manager::getUnavailableProductImage(false); }));
+    ASSERT_TRUE(runUntil([&] { return isUnavailableImage(tile->imageView->image()); }));
     drain();
     EXPECT_EQ(tile->originalImage(), nullptr);
-    EXPECT_EQ(tile->imageView->image(), Manager::getUnavailableProductImage(false));
+    EXPECT_TRUE(isUnavailableImage(tile->imageView->image()));
     EXPECT_EQ(tile->prdID, "nopicture");
 }
 
@@ -94,14 +100,14 @@ TEST_F(ProductViewImagesTest, PictureAddressesOfAProductNoLongerShownStartNoLoad
     drain();
     EXPECT_EQ(picturesServed(), 0u);
     EXPECT_EQ(tile->downloadImageID, std::string(emptyStringID));
-    EXPECT_EQ(tile->imageView->image(), Manager::getUnavailableProductImage(false));
+    EXPECT_TRUE(isUnavailableImage(tile->imageView->image()));
 }
 
 TEST_F(ProductViewImagesTest, AProductWithoutPictureShowsTheUnavailableImageAtOnce) {
     auto bare = product("bare", Json::object(), {{"productVariantInventoryPrice", 1.0}});
     auto tile = std::make_shared<ProductView>(ui::Rect{0, 0, 120, 120});
     tile->setProduct(bare, false, std::nullopt, false, false);
-    EXPECT_EQ(tile->imageView->image(), Manager::getUnavailableProductImage(false));
+    EXPECT_TRUE(isUnavailableImage(tile->imageView->image()));
     EXPECT_EQ(tile->originalImage(), nullptr);
     EXPECT_EQ(picturesServed(), 0u);
 }

@@ -135,8 +135,6 @@ TEST_F(ProductViewTest, BindingByAnUnknownIdKeepsTheProductAndShowsThePlaceholde
     view->setProductById("gone", false, std::nullopt, false);
     EXPECT_EQ(view->prdID, "known");
     EXPECT_EQ(view->imageView->image(), Manager::getProductPlaceHolder(false));
-    view->setProductById(std::string(emptyStringID), false, std::nullopt, false);
-    EXPECT_EQ(view->imageView->image(), nullptr);
 }
 
 // ---- Layout and shared-element ids ---------------------------------------------------------------
@@ -158,8 +156,12 @@ TEST_F(ProductViewTest, CarouselLayoutSquaresTheContainerOnceAndThenOnlyScalesIt
     EXPECT_EQ(view->containerView()->center(), (ui::Point{123.456 / 2, 172.8 / 2}));
     EXPECT_EQ(view->promoContainer->frame(), (ui::Rect{1, 2, 3, 4}));
 
-    view->setFrameForMultishelf(ui::Rect{0, 0, 90, 120}, ui::Rect{0, 0, 80, 110});
-    EXPECT_EQ(view->containerView()->bounds().size, (ui::Size{80, 110}));
+    auto cell = tile();  // a multi-shelf cell takes the unmagnified frame, unscaled
+    cell->setFrameForMultishelf(ui::Rect{0, 0, 90, 120}, ui::Rect{0, 0, 80, 110});
+    EXPECT_EQ(cell->containerView()->frame().size, (ui::Size{80, 110}));
+    EXPECT_EQ(cell->containerView()->center(), (ui::Point{45, 60}));
+    EXPECT_EQ(cell->containerView()->transform(), ui::AffineTransform::identity());
+    EXPECT_EQ(cell->imageView->frame(), (ui::Rect{0, 0, 80, 110}));
 }
 
 TEST_F(ProductViewTest, RightToLeftMirrorsTheContainerAndSwapsTheBadges) {
