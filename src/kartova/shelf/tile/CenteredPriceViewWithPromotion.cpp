@@ -163,6 +163,9 @@ void CenteredPriceViewWithPromotion::layoutSubviews() {
     double x = std::max(0.0, (size.width - total) / 2);
     if (showsOld) {
         oldPriceLabel->setFrame(ui::Rect{x, 0, oldWidth, rowHeight});
+        // The line follows the text in its new frame now, not at the next pass.
+        oldPriceLabel->setNeedsLayout();
+        oldPriceLabel->layoutIfNeeded();
         x += oldWidth + kCenteredPriceGap;
     }
     if (priceLabel) priceLabel->setFrame(ui::Rect{showsOld ? x : 0, 0, showsOld ? priceWidth : size.width, rowHeight});
