@@ -3,6 +3,7 @@
 #include "CatalogGenerator.hpp"
 #include "demobackend/Packshots.hpp"
 #include "foundation/FileLocations.hpp"
+#include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
@@ -36,6 +37,13 @@ void installShelfTileSamples(ui::ViewController&) {
     Manager::defaultsSave(Json("http://packshots.invalid/img"), Platform::Images::K_Base_Url,
                           DataStorageIdentificators::platform);
     Manager::defaultsSave(Json(true), Platform::Modules::K_Images_Support, DataStorageIdentificators::platform);
+    // The two stand-in pictures a platform's configuration would bring: a soft grey square while
+    // a picture loads, a grey package for products without one.
+    Manager::saveProductPlaceHolder(ui::Image::filled(ui::Size(240, 240), ui::Color::white(0.94)));
+    const auto silhouette = demo::packshotPng("", "", 0, 240, true);
+    if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(silhouette.data()), silhouette.size()))) {
+        Manager::saveUnavailableProductImage(std::move(image));
+    }
     for (const auto& sample : catalog.products) {
         const auto product = Manager::DBGetProductByID(sample.id);
         const auto urls = product ? product->imageURL(1) : std::nullopt;

@@ -6,6 +6,7 @@
 #include "kartova/shelf/tile/ProductView.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/text/Label.hpp"
@@ -47,6 +48,10 @@ public:
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
         view().setBackgroundColor(ui::Color::white());
+        // The strip the tiles sit on; right to left it is mirrored as the carousel's strip is,
+        // which the tiles' own mirrored containers turn back.
+        strip = ui::View::make<ui::View>();
+        view().addSubview(strip);
         std::vector<std::string> taken;
         const std::function<bool(const Product&)> kinds[] = {
             shelfTileScreensPromoted,                                        // promotion badge
@@ -58,7 +63,7 @@ public:
         for (const auto& kind : kinds) {
             auto tile = std::make_shared<ProductView>(ui::Rect{0, 0, 100, 100});
             if (auto product = shelfTileScreensFind(kind, taken)) tile->setProduct(*product, true, std::nullopt, false, false);
-            view().addSubview(tile);
+            strip->addSubview(tile);
             tiles.push_back(tile);
             ui::outletsOf(view()).add("ProductViewPreview", "tile" + std::to_string(tiles.size()), tile);
         }
@@ -70,6 +75,9 @@ public:
     void viewDidLayoutSubviews() override {
         ui::ViewController::viewDidLayoutSubviews();
         const auto bounds = view().bounds();
+        strip->setTransform(ui::AffineTransform::identity());
+        strip->setFrame(bounds);
+        if (Utilities::isRTL()) strip->setTransform(ui::AffineTransform::scale(-1, 1));
         const double side = bounds.size.width / 5.6;
         const double magnified = side * 1.6;
         double x = (bounds.size.width - 4 * side - magnified) / 2;
@@ -83,6 +91,7 @@ public:
         }
     }
 
+    std::shared_ptr<ui::View> strip;
     std::vector<std::shared_ptr<ProductView>> tiles;
 };
 

@@ -38,7 +38,9 @@ protected:
     std::vector<std::shared_ptr<ProductView>> tiles(ui::ViewController& screen) {
         std::vector<std::shared_ptr<ProductView>> found;
         for (const auto& subview : screen.view().subviews()) {
-            if (auto tile = std::dynamic_pointer_cast<ProductView>(subview)) found.push_back(tile);
+            for (const auto& inner : subview->subviews()) {
+                if (auto tile = std::dynamic_pointer_cast<ProductView>(inner)) found.push_back(tile);
+            }
         }
         return found;
     }
