@@ -192,7 +192,13 @@ bool ProductView::productIsAvailable() const {
 
 bool ProductView::showsPlaceholder() const {
     const auto& shown = imageView->image();
-    return shown && shown == Manager::getProductPlaceHolder(false);
+    if (!shown) return false;
+    const auto placeholder = Manager::getProductPlaceHolder(false);
+    if (shown == placeholder) return true;
+    // Without a stored or bundled placeholder each call makes a new stand-in picture; the same
+    // pixels still mean the tile is waiting for its product's picture.
+    return shown->pixelWidth() == placeholder->pixelWidth() && shown->pixelHeight() == placeholder->pixelHeight() &&
+           shown->scale() == placeholder->scale() && shown->pixels() == placeholder->pixels();
 }
 
 void ProductView::showPlaceholder() { imageView->setImage(Manager::getProductPlaceHolder(false)); }
