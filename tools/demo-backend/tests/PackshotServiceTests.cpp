@@ -46,7 +46,10 @@ TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHer
 
     const auto config = http.Get("/api/app-config/10042?applicationId=10042");
     ASSERT_TRUE(config);
-    EXPECT_EQ(Json::parse(config->body).at("data").at("images").at("base_image_url"), backend.baseURL() + "/img");
+    const auto images = Json::parse(config->body).at("data").at("images");
+    EXPECT_EQ(images.at("base_image_url"), backend.baseURL() + "/img");
+    EXPECT_EQ(images.at("product_placeholder_url"), backend.baseURL() + "/img/placeholder.png");
+    EXPECT_EQ(images.at("product_placeholder_no_picture_url"), backend.baseURL() + "/img/no-picture.png");
 
     struct Case {
         std::string path;
@@ -58,6 +61,8 @@ TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHer
         {"/img/products/100001/medium/1?9", 200, 240, false},
         {"/img//products/100001/small/1?9", 200, 160, false},  // a base address ending in "/"
         {"/img/products/100001/large/shadow/1", 200, 360, true},
+        {"/img/placeholder.png", 200, 240, true},
+        {"/img/no-picture.png", 200, 240, true},
         {"/img/products/100002/medium/1", 404, 0, false},      // not in the catalogue
         {"/img/products/100001/huge/1", 404, 0, false},
         {"/img/products/..%2Fcatalogue.json/medium/1", 404, 0, false},

@@ -22,7 +22,10 @@ void pointImagesHere(Json& configuration, const BackendState& state, const DemoR
     if (!state.catalogue() || !configuration.is_object()) return;
     Json& images = configuration["images"];
     if (!images.is_object()) images = Json::object();
-    images["base_image_url"] = "http://" + request.header("Host") + "/img";
+    const std::string base = "http://" + request.header("Host") + "/img";
+    images["base_image_url"] = base;
+    images["product_placeholder_url"] = base + "/placeholder.png";
+    images["product_placeholder_no_picture_url"] = base + "/no-picture.png";
 }
 
 namespace {
@@ -127,6 +130,30 @@ public:
     std::string name() const override { return "packshots"; }
 
     void registerRoutes(Router& router, BackendState& state) override {
+        // The stand-ins of the configuration: a soft grey square while a picture loads, a grey
+        // package for a product without one.
+        router.raw("GET", R"(/img/(placeholder|no-picture)\.png)", [this, &state](const DemoRequest& request) {
+            if (!state.catalogue()) return DemoResponse::error(404, "Not found");
+            const bool placeholder = request.captures.at(0) == "placeholder";
+            std::string png;
+            {
+                std::lock_guard lock(mutex_);
+                auto& cached = drawn_[request.captures.at(0)];
+                if (cached.empty()) {
+                    if (placeholder) {
+                        const auto bytes = ui::Image::filled(ui::Size(240, 240), ui::Color::white(0.94))->pngData();
+                        cached.assign(bytes.begin(), bytes.end());
+                    } else {
+                        cached = packshotPng("", "", 0, 240, true);
+                    }
+                }
+                png = cached;
+            }
+            DemoResponse response;
+            response.body = std::move(png);
+            response.contentType = "image/png";
+            return response;
+        });
         router.raw("GET", R"(/img/+products/([0-9A-Za-z_-]{1,40})/(extra_small|small|medium|large|extra_large|orig)(/shadow)?/(\d{1,3}))",
                    [this, &state](const DemoRequest& request) {
                        const auto product = find(state, request.captures.at(0));
