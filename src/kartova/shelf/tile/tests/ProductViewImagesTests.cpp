@@ -1,6 +1,7 @@
 #include "kartova/shelf/tile/ProductView.hpp"
 
 #include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "ShelfTileTest.hpp"
@@ -76,6 +77,25 @@ TEST_F(ProductViewImagesTest, WithoutAStoredPlaceholderTheTileStillLoadsThePictu
     tile->setProduct(milk, false, std::nullopt, false, false);
     ASSERT_TRUE(runUntil([&] { return tile->originalImage() != nullptr; }));
     EXPECT_EQ(tile->imageView->image(), tile->originalImage());
+}
+
+TEST_F(ProductViewImagesTest, RebindingTheSameProductKeepsThePictureUntilItsAvailabilityChanges) {
+    auto milk = pictured("milk");
+    auto tile = std::make_shared<ProductView>(ui::Rect{0, 0, 120, 120});
+    tile->setProduct(milk, false, std::nullopt, false, false);
+    ASSERT_TRUE(runUntil([&] { return tile->originalImage() != nullptr; }));
+    const auto sentinel = ui::Image::filled(ui::Size(2, 2), ui::Color::redColor());
+    tile->imageView->setImage(sentinel);
+    tile->setProduct(milk, false, std::nullopt, false, false);
+    drain();
+    EXPECT_EQ(tile->imageView->image(), sentinel);
+
+    const auto chain = tile->imageDownloaderDisposable;
+    create("Product", {{"productId", "milk"}, {"productIsActive", false}});
+    tile->setProduct(*Manager::DBGetProductByID("milk"), false, std::nullopt, false, false);
+    EXPECT_EQ(tile->imageView->image(), sentinel);  // its picture was loaded: no placeholder again
+    EXPECT_FALSE(tile->prdIsAvailable);
+    ASSERT_TRUE(runUntil([&] { return tile->imageDownloaderDisposable != chain; }));  // loaded anew
 }
 
 TEST_F(ProductViewImagesTest, AProductThatCannotBeBoughtShowsItsPictureInGrey) {
