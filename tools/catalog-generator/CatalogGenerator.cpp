@@ -116,6 +116,8 @@ Product makeProduct(const CatalogSpec& spec, std::uint64_t index, const std::vec
         variant.barcode = std::to_string(7290000000000ULL + index * 10 + static_cast<std::uint64_t>(v));
         variant.price = cents(base * (1 + 1.8 * v));
         variant.available = pick(spec.seed, 11, index * 16 + static_cast<std::uint64_t>(v), 10) != 0;
+        // Distinct per variant, so the picture addresses never collide in a cache.
+        variant.imageStamp = std::to_string(1765000000ULL + index * 16 + static_cast<std::uint64_t>(v));
         product.variants.push_back(std::move(variant));
     }
     if (!promotions.empty() && pick(spec.seed, 12, index, 4) == 0) {
@@ -467,6 +469,9 @@ void writeDatabase(const Catalog& catalog, const std::filesystem::path& file) {
                 variant.setValue("productVariantName", db::Value(v.name));
                 variant.setValue("productVariantBarcode", db::Value(v.barcode));
                 variant.setValue("productVariantIsUpdated", db::Value(true));
+                variant.setValue("productVariantHasImage", db::Value(!v.imageStamp.empty()));
+                variant.setValue("productVariantImages",
+                                 db::Value(v.imageStamp.empty() ? std::string() : "[\"" + v.imageStamp + "\"]"));
                 variant.setValue("productVariantInventoryPrice", db::Value(stock->price));
                 variant.setValue("productVariantInventoryAvailable", db::Value(stock->available));
                 variant.setValue("productVariantInventoryPromotionCount",
@@ -585,6 +590,17 @@ std::string snapshotZip(const Catalog& catalog, const std::filesystem::path& scr
     return zip(files);
 }
 
+std::string packshotsJson(const Catalog& catalog) {
+    nlohmann::json packshots = nlohmann::json::object();
+    for (const auto& p : catalog.products) {
+        for (const auto& v : p.variants) {
+            if (v.imageStamp.empty()) continue;
+            packshots[v.id] = {{"name", p.name}, {"brand", p.brand}, {"measure", p.measure}, {"stamp", v.imageStamp}};
+        }
+    }
+    return packshots.dump() + "\n";
+}
+
 std::vector<std::pair<std::string, std::size_t>> writeCatalogueFolder(const std::filesystem::path& out,
                                                                       const CatalogSpec& spec,
                                                                       std::int64_t version) {
@@ -605,6 +621,7 @@ std::vector<std::pair<std::string, std::size_t>> writeCatalogueFolder(const std:
         write("store-" + store.id + ".zip", zip({{"inventory.csv", inventoryCsv(delta.to, store.id)}}));
     }
     write("catalogue.json", nlohmann::json{{"version", version}, {"defaultStoreId", spec.defaultStoreId}}.dump() + "\n");
+    write("packshots.json", packshotsJson(catalog));
     return written;
 }
 

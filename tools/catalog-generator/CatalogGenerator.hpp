@@ -31,6 +31,8 @@ struct Variant {
     std::string barcode;
     double price = 0;
     bool available = true;
+    /// The time stamp of the variant's one picture (its "productVariantImages" list).
+    std::string imageStamp;
 };
 
 struct Product {
@@ -156,9 +158,14 @@ std::string zip(const Files& files);
 /// The snapshot archive of `catalog`: one "catalog.realm" database file.
 std::string snapshotZip(const Catalog& catalog, const std::filesystem::path& scratchFolder);
 
+/// What the demo backend needs to draw each variant's packshot: variant id -> {"name", "brand",
+/// "measure", "stamp"}.
+std::string packshotsJson(const Catalog& catalog);
+
 /// What a download server serves: writes into `out` (created when missing) the snapshot archive
 /// "<version>.zip", the delta archive "<version>_<version+1>.zip", each store's full inventory
-/// "store-<id>.zip" and "catalogue.json" naming the version and the default store. Returns the
+/// "store-<id>.zip", "catalogue.json" naming the version and the default store, and
+/// "packshots.json" (packshotsJson) for the product pictures. Returns the
 /// names and sizes written; throws on failure.
 std::vector<std::pair<std::string, std::size_t>> writeCatalogueFolder(const std::filesystem::path& out,
                                                                       const CatalogSpec& spec,

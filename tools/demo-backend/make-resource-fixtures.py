@@ -153,6 +153,12 @@ THEME_WRITTEN = {
     "Shelf.BasketView.CartPickerView.MinusButtonImage": "minus",
     "Shelf.BasketView.CartPickerView.DeleteImage": "trash",
     "Shelf.BasketView.CartPickerView.MinusImageTintColor": "$Colors.OnBrand",
+    # The loyalty price view: the club's badge is an element with a picture, the club price in the
+    # brand's colour, the struck regular price muted and smaller.
+    "Shelf.PriceViews.Loyalty.ImageView": {"imageName": "star", "tintColor": "$Colors.Accent"},
+    "Shelf.PriceViews.Loyalty.LoyaltyPriceLabel.Price": {"font": "$Fonts.Price", "textColor": "$Colors.Brand"},
+    "Shelf.PriceViews.Loyalty.OldPriceLabel.Price": {"font": "$Fonts.Body", "textColor": "$Colors.TextMuted"},
+    "Shelf.PriceViews.Loyalty.DetailsLabel": {"font": "$Fonts.Small", "textColor": "$Colors.TextMuted"},
 }
 
 # Entries added to a name-derived element dictionary.

@@ -1,11 +1,14 @@
 #include "ScreenCatalogue.hpp"
 
+#include "ShelfTileSamples.hpp"
+
 #include "kartova/elements/base/ElementScreens.hpp"
 #include "kartova/elements/reusable/CarouselScreens.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleScreens.hpp"
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/shelf/tile/ShelfTileScreens.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -21,6 +24,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerPastielScreens(registry);
     registerIndicatorGallery(registry);
     registerLabelGallery(registry);
+    registerShelfTileScreens(registry);
+    registerShelfTileSamples(registry);
 }
 
 }  // namespace kartova::tools

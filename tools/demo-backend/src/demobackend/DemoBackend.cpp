@@ -184,6 +184,7 @@ DemoBackend::DemoBackend(BackendOptions options)
         addService(makeCreditCardService());
         addService(makeContactsService());
         addService(makeCatalogueFilesService());
+        addService(makePackshotService());
         addService(makeFileService());  // last: its pattern takes every other path
     }
     server_->set_keep_alive_timeout(1);

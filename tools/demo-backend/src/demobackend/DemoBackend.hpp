@@ -106,6 +106,8 @@ std::unique_ptr<Service> makeCreditCardService();
 std::unique_ptr<Service> makeContactsService();
 /// The generated catalogue's archives under "/catalog/" (nothing without a catalogue folder).
 std::unique_ptr<Service> makeCatalogueFilesService();
+/// The generated catalogue's product pictures under "/img/" (its "packshots.json").
+std::unique_ptr<Service> makePackshotService();
 
 /// A file's bytes with its content type and "Last-Modified"; 404 when it cannot be read.
 DemoResponse fileResponse(const std::filesystem::path& file);
@@ -113,6 +115,8 @@ DemoResponse fileResponse(const std::filesystem::path& file);
 /// With a catalogue folder: the configuration's catalogue section names this backend (as the
 /// request reached it) and the generated catalogue's version and default store.
 void pointCatalogueLinksHere(Json& configuration, const BackendState& state, const DemoRequest& request);
+/// With a catalogue: the configuration's product image base points at this backend's packshots.
+void pointImagesHere(Json& configuration, const BackendState& state, const DemoRequest& request);
 
 /// The file a request path ("/Themes/Brenmoor.json") names inside `root`; none unless it is a
 /// regular file inside the folder reached without "." or ".." segments.

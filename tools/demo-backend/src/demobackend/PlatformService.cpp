@@ -67,6 +67,7 @@ public:
             auto document = configuration(state, *appId);
             if (document.is_null()) return DemoResponse::error(404, "No configuration for this application");
             pointCatalogueLinksHere(document, state, request);
+            pointImagesHere(document, state, request);
             return DemoResponse::data(std::move(document));
         });
 
@@ -80,6 +81,7 @@ public:
             auto document = configuration(state, *appId);
             if (document.is_null()) return DemoResponse::error(404, "No configuration for this application");
             pointCatalogueLinksHere(document, state, request);
+            pointImagesHere(document, state, request);
             Json sections = Json::object();
             for (const auto& name : body["sections"]) {
                 if (!name.is_string()) continue;

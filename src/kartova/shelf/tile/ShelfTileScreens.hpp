@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kartova::ui {
+class ScreenRegistry;
+}
+
+namespace kartova {
+
+/// "Shelf/ProductView": a row of tiles in their states (promotion, basket quantity, the
+/// magnified centre, a product that cannot be bought). "Shelf/PriceViews": each price view kind
+/// showing a product. Both take their products from the catalogue database.
+void registerShelfTileScreens(ui::ScreenRegistry& registry);
+
+}  // namespace kartova

@@ -1,0 +1,92 @@
+#include "kartova/shelf/tile/CenteredPriceViewWithPromotion.hpp"
+#include "kartova/shelf/tile/DefaultPriceView.hpp"
+#include "kartova/shelf/tile/LoyaltyPriceView.hpp"
+#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelf/tile/ShelfTileScreens.hpp"
+#include "ShelfTileTest.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/AnimatedImageView.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/Outlets.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+// The registered previews, drawn from a small catalogue with packshots, in English and Hebrew.
+class ShelfTileScreensTest : public test::ShelfTileTest {
+protected:
+    void SetUp() override {
+        ShelfTileTest::SetUp();
+        registerShelfTileScreens(ui::ScreenRegistry::shared());
+        servePackshots(Json::parse(R"({
+            "p1": {"name": "Greek yoghurt", "brand": "Hollow Farm", "measure": 0},
+            "p2": {"name": "Sourdough loaf", "brand": "Kestrel", "measure": 0},
+            "p3": {"name": "Sparkling water", "brand": "Marrowby", "measure": 2},
+            "p4": {"name": "Red apples", "brand": "Northfield", "measure": 1},
+            "p5": {"name": "Dark chocolate", "brand": "Alder & Finch", "measure": 0}})"));
+        pictured("p1", Json::object(), {{"productVariantInventoryPrice", 6.9},
+                                        {"productVariantInventoryPromotions", Json::array({promotion("n1", "4.9")})}});
+        pictured("p2", Json::object(), {{"productVariantInventoryPrice", 12.5}});
+        pictured("p3", Json::object(), {{"productVariantInventoryPrice", 3.2},
+                                        {"productVariantInventoryPromotions", Json::array({promotion("l1", "2.9", true)})}});
+        pictured("p4", Json{{"productMeasure", 1}, {"productSaleStep", 0.5}}, {{"productVariantInventoryPrice", 9.9}});
+        pictured("p5", Json{{"productIsActive", false}}, {{"productVariantInventoryPrice", 8.0}});
+    }
+
+    std::vector<std::shared_ptr<ProductView>> tiles(ui::ViewController& screen) {
+        std::vector<std::shared_ptr<ProductView>> found;
+        for (const auto& subview : screen.view().subviews()) {
+            for (const auto& inner : subview->subviews()) {
+                if (auto tile = std::dynamic_pointer_cast<ProductView>(inner)) found.push_back(tile);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(ShelfTileScreensTest, ProductViewRowShowsEachTileState) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto screen = showRegistered("Shelf/ProductView");
+        auto row = tiles(*screen);
+        ASSERT_EQ(row.size(), 5u);
+        ASSERT_TRUE(runUntil([&] {
+            for (const auto& tile : row) {
+                if (tile->prdID != "p5" && !tile->originalImage()) return false;
+            }
+            return true;
+        }));
+        settle();
+        EXPECT_FALSE(row[0]->promoContainer->isHidden());
+        EXPECT_EQ(row[1]->countLabel->text(), "3");
+        EXPECT_EQ(row[3]->countLabel->text(), "1");  // 2 steps of half a kilogram
+        EXPECT_GT(row[2]->frame().size.width, row[1]->frame().size.width);
+        const double mirror = std::string(language) == "he" ? -1 : 1;
+        EXPECT_DOUBLE_EQ(row[2]->containerView()->transform().a, mirror * 1.6);
+        png(std::string("shelf-product-view-") + language);
+    }
+}
+
+TEST_F(ShelfTileScreensTest, PriceViewsShowEveryKind) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto screen = showRegistered("Shelf/PriceViews");
+        settle();
+        auto& outlets = ui::outletsOf(screen->view());
+        auto promoted = outlets.get<DefaultPriceView>("defaultPromotionPriceView");
+        ASSERT_TRUE(promoted);
+        ASSERT_TRUE(runUntil([&] { return !promoted->newPriceLabel()->text().empty(); }));
+        EXPECT_EQ(promoted->priceLabel()->text(), "4.90" + PlatformCurrencySymbol());
+        auto loyalty = outlets.get<LoyaltyPriceView>("loyaltyPriceView");
+        ASSERT_TRUE(loyalty);
+        EXPECT_FALSE(loyalty->loyaltyPriceLabel.lock()->isHidden());
+        png(std::string("shelf-price-views-") + language);
+    }
+}
+
+}  // namespace
+}  // namespace kartova

@@ -1,0 +1,97 @@
+// Product pictures drawn for the generated catalogue's variants.
+#include "demobackend/TestBackend.hpp"
+#include "ui/images/Image.hpp"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <span>
+#include <unistd.h>
+
+namespace kartova::demo {
+namespace {
+
+class PackshotServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kartova-packshots-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        std::ofstream(folder / "catalogue.json") << R"({"version": 3, "defaultStoreId": "1"})";
+        std::ofstream(folder / "packshots.json")
+            << R"({"100001": {"name": "Oat milk", "brand": "Hollow Farm", "measure": 2, "stamp": "9"}})";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    static std::shared_ptr<ui::Image> decode(const std::string& body) {
+        return ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+    }
+    static bool grey(const ui::Image& image) {
+        const auto& p = image.pixels();
+        for (std::size_t i = 0; i + 3 < p.size(); i += 4) {
+            if (p[i + 3] != 0 && (p[i] != p[i + 1] || p[i + 1] != p[i + 2])) return false;
+        }
+        return true;
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHere) {
+    DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder(), .catalogueFolder = folder});
+    ASSERT_TRUE(backend.start());
+    httplib::Client http(backend.baseURL());
+
+    const auto config = http.Get("/api/app-config/10042?applicationId=10042");
+    ASSERT_TRUE(config);
+    const auto images = Json::parse(config->body).at("data").at("images");
+    EXPECT_EQ(images.at("base_image_url"), backend.baseURL() + "/img");
+    EXPECT_EQ(images.at("product_placeholder_url"), backend.baseURL() + "/img/placeholder.png");
+    EXPECT_EQ(images.at("product_placeholder_no_picture_url"), backend.baseURL() + "/img/no-picture.png");
+
+    struct Case {
+        std::string path;
+        int status;
+        int pixels;
+        bool shadow;
+    };
+    const Case cases[] = {
+        {"/img/products/100001/medium/1?9", 200, 240, false},
+        {"/img//products/100001/small/1?9", 200, 160, false},  // a base address ending in "/"
+        {"/img/products/100001/large/shadow/1", 200, 360, true},
+        {"/img/placeholder.png", 200, 240, true},
+        {"/img/no-picture.png", 200, 240, true},
+        {"/img/products/100002/medium/1", 404, 0, false},      // not in the catalogue
+        {"/img/products/100001/huge/1", 404, 0, false},
+        {"/img/products/..%2Fcatalogue.json/medium/1", 404, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto result = http.Get(c.path.c_str());
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, c.status);
+        if (c.status != 200) continue;
+        EXPECT_EQ(result->get_header_value("Content-Type"), "image/png");
+        const auto image = decode(result->body);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), c.pixels);
+        EXPECT_EQ(grey(*image), c.shadow);
+    }
+}
+
+TEST_F(PackshotServiceTest, WithoutACatalogueThereAreNoPictures) {
+    DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder()});
+    ASSERT_TRUE(backend.start());
+    httplib::Client http(backend.baseURL());
+    const auto result = http.Get("/img/products/100001/medium/1");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 404);
+    const auto config = http.Get("/api/app-config/10042?applicationId=10042");
+    ASSERT_TRUE(config);
+    EXPECT_NE(Json::parse(config->body).at("data").at("images").at("base_image_url"), backend.baseURL() + "/img");
+}
+
+}  // namespace
+}  // namespace kartova::demo

@@ -1,0 +1,67 @@
+#include "ShelfTileSamples.hpp"
+
+#include "CatalogGenerator.hpp"
+#include "demobackend/Packshots.hpp"
+#include "foundation/FileLocations.hpp"
+#include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/util/ImageMemoryCache.hpp"
+#include "kartova/util/KVImageDownloader.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/images/Image.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace kartova::tools {
+namespace {
+
+// A small generated catalogue in the run's documents folder, with every product's packshot in
+// the picture cache under the address its tile asks for, so the tiles show products offline.
+void installShelfTileSamples(ui::ViewController&) {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    catalog_generator::CatalogSpec spec;
+    spec.products = 60;
+    spec.variantsPerProduct = 1;
+    const auto catalog = catalog_generator::generate(spec);
+    const auto folder = foundation::FileLocations::documents() / "shelf-samples";
+    std::filesystem::create_directories(folder);
+    catalog_generator::writeDatabase(catalog, folder / "catalog.kdb");
+    Manager::platformRealmConfigurator(folder / "catalog.kdb");
+    Manager::defaultsSave(Json("http://packshots.invalid/img"), Platform::Images::K_Base_Url,
+                          DataStorageIdentificators::platform);
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Images_Support, DataStorageIdentificators::platform);
+    // The two stand-in pictures a platform's configuration would bring: a soft grey square while
+    // a picture loads, a grey package for products without one.
+    Manager::saveProductPlaceHolder(ui::Image::filled(ui::Size(240, 240), ui::Color::white(0.94)));
+    const auto silhouette = demo::packshotPng("", "", 0, 240, true);
+    if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(silhouette.data()), silhouette.size()))) {
+        Manager::saveUnavailableProductImage(std::move(image));
+    }
+    for (const auto& sample : catalog.products) {
+        const auto product = Manager::DBGetProductByID(sample.id);
+        const auto urls = product ? product->imageURL(1) : std::nullopt;
+        if (!urls) continue;
+        for (const auto& [url, shadow] : {std::pair{urls->imageURL, false}, std::pair{urls->shadowURL, true}}) {
+            if (!url) continue;
+            const auto png = demo::packshotPng(sample.name, sample.brand, sample.measure, 240, shadow);
+            const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+            if (auto image = ui::Image::decode(bytes)) KVImageDownloader::cache().setObject(*url, std::move(image));
+        }
+    }
+}
+
+}  // namespace
+
+void registerShelfTileSamples(ui::ScreenRegistry& registry) {
+    registry.registerFixture("Shelf", "ProductView", installShelfTileSamples);
+    registry.registerFixture("Shelf", "PriceViews", installShelfTileSamples);
+}
+
+}  // namespace kartova::tools
