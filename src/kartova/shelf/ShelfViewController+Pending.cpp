@@ -99,20 +99,8 @@ void ShelfViewController::reportStayOnProductEvent(const std::string&, const std
 void ShelfViewController::reportPromoMessagesEvent(PromoMessageEvent::EventAction) {}
 
 // ---- 19.206 basket (adding to and removing from the basket on the shelf) ----
-// least: lands with the basket Part.
-void ShelfViewController::canEditProduct(const std::optional<Product>&) {}
-// least: lands with the basket Part.
-bool ShelfViewController::shelfCanDragItem(std::int64_t) { return false; }
-// least: lands with the basket Part.
-void ShelfViewController::didTapToRemoveButton() {}
-// least: lands with the basket Part.
-void ShelfViewController::didBeginMoveItemWithIndex(std::int64_t, const std::shared_ptr<ui::View>&) {}
-// least: lands with the basket Part.
-void ShelfViewController::didMoveItemWithIndex(std::int64_t, const std::shared_ptr<ui::View>&, double) {}
-// least: lands with the basket Part.
-void ShelfViewController::didEndMoveItemWithIndex(std::int64_t, const std::shared_ptr<ui::View>&, bool) {}
-// least: lands with the basket Part.
-void ShelfViewController::didCancellMoveItemIndex(std::int64_t, const std::shared_ptr<ui::View>&) {}
+// least: the basket preview row lands with the basket panel.
+void ShelfViewController::showCartPreview() {}
 
 // ---- Parts outside this issue ----
 // Closing a panel returns the screen to its plain state; the panels themselves come later.

@@ -349,6 +349,10 @@ public:
     void didMoveItemWithIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView, double withProgress);
     void didEndMoveItemWithIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView, bool fromButton);
     void didCancellMoveItemIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView);
+    /// Pending end of the last add's hold; other Parts may cancel it (the count then stays up).
+    Utilities::CancelCallback dragAndDropHandlerDelay;
+    /// Opens the basket row above the bottom bar.
+    void showCartPreview();
 
     // ---- Parts outside this issue (bottom bar, basket gestures, product info, rich content,
     //      multi-shelf, hero transitions): least bodies in ShelfViewController+Pending.cpp ----
