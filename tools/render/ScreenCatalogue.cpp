@@ -6,6 +6,8 @@
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/shelf/ShelfScreens.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
@@ -41,6 +43,12 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerLabelGallery(registry);
     registerShelfStripScreens(registry);
     registry.registerFixture("Shelf", "ShelfScrollView", screenCatalogueInstallGeneratedCatalogue);
+    registerShelfScreens(registry);
+    // The shelf shows the first leaf category of the generated catalogue.
+    registry.registerFixture("Shelf", "ShelfViewController", [](ui::ViewController& screen) {
+        screenCatalogueInstallGeneratedCatalogue(screen);
+        if (auto* shelf = dynamic_cast<ShelfViewController*>(&screen)) showCategoryOnShelf(*shelf, "c1-1");
+    });
 }
 
 }  // namespace kartova::tools

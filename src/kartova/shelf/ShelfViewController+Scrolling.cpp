@@ -165,7 +165,7 @@ void ShelfViewController::shelfDidBeginScroll(ShelfScrollView& /*shelf*/) {
     hideBannerAndPromotion();
 }
 
-void ShelfViewController::shelfWillBeginScroll(ShelfScrollView& /*shelf*/, std::int64_t /*atIndex*/, bool /*tapped*/) {
+void ShelfViewController::shelfWillBeginScroll(ShelfScrollView& /*shelf*/, int /*atIndex*/, bool /*tapped*/) {
     hideProductInfoSections();
     shelfScrollingCancel(promoDelay_);
     shelfScrollingCancel(gifDelay_);

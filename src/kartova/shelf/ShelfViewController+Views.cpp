@@ -4,6 +4,7 @@
 #include "kartova/elements/extensions/LabelExtensions.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
 
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -54,6 +55,20 @@ void ShelfViewController::buildViews() {
     shelfViewsPinSides(*gestures, root, 0);
     shelfHeightConstants = shelfViewsActive(gestures->heightAnchor().constraintEqualToConstant(240));
     shelfCenterPosition = shelfViewsActive(gestures->centerYAnchor().constraintEqualTo(root.centerYAnchor(), 0));
+    auto strip = ui::View::make<ShelfScrollView>();
+    strip->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root.insertSubviewBelow(strip, gestures.get());
+    ui::outletsOf(*this).add("ShelfViewController", "shelfView", strip);
+    shelfView = strip;
+    ui::LayoutConstraint::activate({strip->topAnchor().constraintEqualTo(gestures->topAnchor()),
+                                    strip->bottomAnchor().constraintEqualTo(gestures->bottomAnchor()),
+                                    strip->leadingAnchor().constraintEqualTo(gestures->leadingAnchor()),
+                                    strip->trailingAnchor().constraintEqualTo(gestures->trailingAnchor())});
+    // Drag copies of tiles go right above this view.
+    auto dragAnchor = ui::View::make<ui::View>();
+    dragAnchor->setTag(ShelfScrollView::kDragCopyAnchorTag);
+    dragAnchor->setUserInteractionEnabled(false);
+    root.insertSubviewAbove(dragAnchor, strip.get());
 
     auto name = shelfViewsAdd<TopAlignedLabel>(root, "productNameLabel", *this);
     name->setNumberOfLines(2);

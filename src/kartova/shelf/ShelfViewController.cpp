@@ -89,11 +89,7 @@ void ShelfViewController::viewDidLoad() {
         searchField->setAccessibilityElement(true);
         searchField->setAccessibilityIdentifier("searchField");
     }
-    auto& center = foundation::NotificationCenter::defaultCenter();
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    lastingObservers_.push_back(center.addObserver("DataBaseDownloadFinished", [weakSelf](const foundation::Notification&) {
-        if (auto self = std::static_pointer_cast<ShelfViewController>(weakSelf.lock())) self->didReciveDeltaUpdate();
-    }));
+    observeNotification(lastingObservers_, "DataBaseDownloadFinished", [this] { didReciveDeltaUpdate(); });
 }
 
 void ShelfViewController::configureViewController() {
@@ -116,7 +112,7 @@ void ShelfViewController::initUI() {
     initNavigationBar();
     configureMultishelfButton();
     // Lasts only until the first initNotifications(), which starts from a clean slate.
-    observeNotification(ThemeManager::themesUpdateNotification, [this] { checkMinusButtonState(true); });
+    observeNotification(observers_, ThemeManager::themesUpdateNotification, [this] { checkMinusButtonState(true); });
     setPlusMinusButtons();
     initCategoryView();
     setLabels();
@@ -272,25 +268,30 @@ void ShelfViewController::deinitDelegates() {
     if (searchField) searchField->resignFirstResponder();
 }
 
-void ShelfViewController::observeNotification(std::string_view name, std::function<void()> handler) {
+void ShelfViewController::observeNotification(std::vector<foundation::NotificationObserver>& into,
+                                              std::string_view name, std::function<void()> handler) {
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    observers_.push_back(foundation::NotificationCenter::defaultCenter().addObserver(
+    into.push_back(foundation::NotificationCenter::defaultCenter().addObserver(
         std::string(name), [weakSelf, handler = std::move(handler)](const foundation::Notification&) {
             if (weakSelf.lock()) handler();
         }));
 }
 
+// The basket and catalogue observations outlive the screen's disappearance; the others are
+// renewed on every appearance.
 void ShelfViewController::initNotifications() {
     observers_.clear();
-    observeNotification(ThemeManager::themesUpdateNotification, [this] { updateStatusBar(); });
-    observeNotification(maintenanceModeChanged, [this] { checkMaintenanceMode(); });
+    lastingObservers_.clear();
+    observeNotification(observers_, ThemeManager::themesUpdateNotification, [this] { updateStatusBar(); });
+    observeNotification(observers_, maintenanceModeChanged, [this] { checkMaintenanceMode(); });
     setShouldRecieveMaintenanceModeNotifications(true);
-    observeNotification("RatingBubbleNotification", [this] { updateBubbleViewWithRating(); });
-    observeNotification("UserDataLoaded", [this] { initNavigationBar(); });
-    observeNotification(maintenanceModeChanged, [this] { updateUserDataViewMaintenanceState(); });
-    observeNotification("CartsWereLoaded", [this] {
+    observeNotification(observers_, "RatingBubbleNotification", [this] { updateBubbleViewWithRating(); });
+    observeNotification(observers_, "UserDataLoaded", [this] { initNavigationBar(); });
+    observeNotification(observers_, maintenanceModeChanged, [this] { updateUserDataViewMaintenanceState(); });
+    observeNotification(lastingObservers_, "CartsWereLoaded", [this] {
         if (auto basket = cartView.lock()) basket->reloadData(false, true);
     });
+    observeNotification(lastingObservers_, "DataBaseDownloadFinished", [this] { didReciveDeltaUpdate(); });
 }
 
 void ShelfViewController::deinitNotifications() { observers_.clear(); }

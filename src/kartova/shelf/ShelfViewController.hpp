@@ -9,6 +9,7 @@
 #include "kartova/shelf/BottomBarState.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/query/ProductsFilterType.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -52,7 +53,6 @@ class ProductView;
 class RichContentViewController;
 class ShelfCustomizationLayerProtocol;
 class ShelfIndicatorView;
-class ShelfScrollView;
 class ShelfViewControllerSearchTextField;
 class TopAlignedLabel;
 
@@ -60,7 +60,11 @@ class TopAlignedLabel;
 /// product's name, brand, price and bubbles, the basket panel, the bottom bar with its searches,
 /// the category browser and the panels over the strip. The class is split over files by
 /// concern (`ShelfViewController+<Concern>.cpp`). Main thread only.
-class ShelfViewController : public KovaViewController, public ShelfViewControllerProtocol, public BubbleViewDelegate {
+class ShelfViewController : public KovaViewController,
+                            public ShelfViewControllerProtocol,
+                            public BubbleViewDelegate,
+                            public ShelfScrollDelegate,
+                            public ShelfScrollViewDragAndDropDelegate {
 public:
     using Outlet = std::shared_ptr<ui::LayoutConstraint>;
 
@@ -277,14 +281,20 @@ public:
     void subscribeToNotifications();
     void stopTrackingProduct();
     // Strip delegate.
-    void shelfWillBeginScroll(ShelfScrollView& shelf, std::int64_t atIndex, bool tapped);
-    void shelfDidBeginScroll(ShelfScrollView& shelf);
-    void shelfDidScroll(ShelfScrollView& shelf);
-    void shelfWillEndScroll(ShelfScrollView& shelf);
-    void shelfDidEndScroll(ShelfScrollView& shelf);
-    void shelfWillChangeProductByTap(ShelfScrollView& shelf);
-    void shelfDidChangeProductByTap(const Product& product, ShelfScrollView& shelf, bool scrolledToRight);
-    void shelfDidSelectProduct(const Product& product, ShelfScrollView& shelf);
+    void shelfWillBeginScroll(ShelfScrollView& shelf, int atIndex, bool tapped) override;
+    void shelfDidBeginScroll(ShelfScrollView& shelf) override;
+    void shelfDidScroll(ShelfScrollView& shelf) override;
+    void shelfWillEndScroll(ShelfScrollView& shelf) override;
+    void shelfDidEndScroll(ShelfScrollView& shelf) override;
+    void shelfWillChangeProductByTap(ShelfScrollView& shelf) override;
+    void shelfDidChangeProductByTap(const Product& product, ShelfScrollView& shelf, bool scrolledToRight) override;
+    void shelfDidSelectProduct(const Product& product, ShelfScrollView& shelf) override;
+    // The strip's drag-and-drop reports and questions, handed to the basket operations.
+    bool shelfCanDragItem(const Product& product) override;
+    void didBeginMoveItemWithIndex(int index, const DragCopy& draggetView) override;
+    void didMoveItemWithIndex(int index, const DragCopy& draggetView, double withProgress) override;
+    void didEndMoveItemWithIndex(int index, const DragCopy& draggetView, bool fromButton) override;
+    void didCancellMoveItemIndex(int index, const DragCopy& draggetView) override;
     /// The id last treated as centred while scrolling (kept for the process).
     static std::string& previousCenterPrdID();
 
@@ -293,7 +303,7 @@ public:
                     const std::vector<ProductsFilterType>& filteredBy, bool animated, bool addToBackStack,
                     bool fromSearch, std::function<void(bool)> completion);
     bool addProduct(const std::optional<CartEvent::Gesture>& gesture);
-    void didTapToAddButton();
+    void didTapToAddButton() override;
     void checkMinusButtonState(bool fromNotification);
     void setPlusMinusButtons();
     void updateAddButtonState();
@@ -425,7 +435,8 @@ private:
     void showPersonalShelf();
     std::shared_ptr<ShelfProvider> personalShelfProvider(const std::string& rootCategoryId);
     void applyLabelStyles();
-    void observeNotification(std::string_view name, std::function<void()> handler);
+    void observeNotification(std::vector<foundation::NotificationObserver>& into, std::string_view name,
+                             std::function<void()> handler);
     double nowMilliseconds() const;
     void scheduleBubbles(std::optional<Product> product);
 

@@ -31,7 +31,8 @@ ShelfViewControllerDataManager& ShelfViewControllerDataManager::shared() {
     return *instance;
 }
 
-void ShelfViewControllerDataManager::resetShared() { shelfDataManagerInstance() = std::make_unique<ShelfViewControllerDataManager>(); }
+// Emptied in place: screens hold the shared manager by reference.
+void ShelfViewControllerDataManager::resetShared() { shared() = ShelfViewControllerDataManager(); }
 
 std::int64_t ShelfViewControllerDataManager::itemsCount() const {
     return products ? static_cast<std::int64_t>(products->size()) : 0;
