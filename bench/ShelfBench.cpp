@@ -1,6 +1,8 @@
 // Opening a shelf: a 5,000-product category of the generated 50,000-product catalogue put on a
 // new shelf screen and brought to its first laid-out frame (view built, data set, strip loaded
 // and laid out), beside the raw query of the same category's available products.
+#include <nlohmann/json.hpp>
+
 #include "CatalogGenerator.hpp"
 
 #include "kartova/shelf/ShelfScreens.hpp"

@@ -7,7 +7,6 @@
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
-#include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
@@ -47,7 +46,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The shelf shows the first leaf category of the generated catalogue.
     registry.registerFixture("Shelf", "ShelfViewController", [](ui::ViewController& screen) {
         screenCatalogueInstallGeneratedCatalogue(screen);
-        if (auto* shelf = dynamic_cast<ShelfViewController*>(&screen)) showCategoryOnShelf(*shelf, "c1-1");
+        showCategoryOnShelf(screen, "c1-1");
     });
 }
 

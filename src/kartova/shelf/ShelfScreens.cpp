@@ -11,7 +11,10 @@ void registerShelfScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen("Shelf", "ShelfViewController", ui::ScreenRegistry::factoryOf<ShelfViewController>());
 }
 
-bool showCategoryOnShelf(ShelfViewController& shelf, const std::string& categoryId) {
+bool showCategoryOnShelf(ui::ViewController& screen, const std::string& categoryId) {
+    auto* found = dynamic_cast<ShelfViewController*>(&screen);
+    if (!found) return false;
+    auto& shelf = *found;
     auto category = Manager::DBGetCategoryByPrimaryKey(db::Value(categoryId));
     if (!category) return false;
     shelf.currentCategoryID = categoryId;
