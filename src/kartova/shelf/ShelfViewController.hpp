@@ -53,6 +53,7 @@ class ProductView;
 class RichContentViewController;
 class ShelfCustomizationLayerProtocol;
 class ShelfIndicatorView;
+class ShelfScrollView;
 class ShelfViewControllerSearchTextField;
 class TopAlignedLabel;
 
@@ -303,7 +304,7 @@ public:
                     const std::vector<ProductsFilterType>& filteredBy, bool animated, bool addToBackStack,
                     bool fromSearch, std::function<void(bool)> completion);
     bool addProduct(const std::optional<CartEvent::Gesture>& gesture);
-    void didTapToAddButton() override;
+    void didTapToAddButton();
     void checkMinusButtonState(bool fromNotification);
     void setPlusMinusButtons();
     void updateAddButtonState();
