@@ -8,12 +8,31 @@
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/shelf/ShelfScreens.hpp"
+#include "kartova/shelf/strip/ShelfStripScreens.hpp"
 #include "kartova/shelf/tile/ShelfTileScreens.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
+#include "CatalogGenerator.hpp"
+#include "foundation/FileLocations.hpp"
+
 namespace kartova::tools {
+
+namespace {
+
+// A small generated catalogue in the scratch folder, for screens that show real products.
+void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) {
+    catalog_generator::CatalogSpec spec;
+    spec.products = 60;
+    const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
+    catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+    Manager::platformRealmConfigurator(file);
+}
+
+}  // namespace
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerElementScreens(registry);
@@ -26,6 +45,14 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerLabelGallery(registry);
     registerShelfTileScreens(registry);
     registerShelfTileSamples(registry);
+    registerShelfStripScreens(registry);
+    registry.registerFixture("Shelf", "ShelfScrollView", screenCatalogueInstallGeneratedCatalogue);
+    registerShelfScreens(registry);
+    // The shelf shows the first leaf category of the generated catalogue.
+    registry.registerFixture("Shelf", "ShelfViewController", [](ui::ViewController& screen) {
+        screenCatalogueInstallGeneratedCatalogue(screen);
+        showCategoryOnShelf(screen, "c1-1");
+    });
 }
 
 }  // namespace kartova::tools

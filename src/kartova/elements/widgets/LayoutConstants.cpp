@@ -72,9 +72,17 @@ double LayoutConstants::bottomBarHeightForTopState() {
     return once("bottomBarHeightForTopState", [] { return screenSize().height * 0.08; });
 }
 
-double LayoutConstants::bottomBarToCategories() { return 0; }
+double LayoutConstants::bottomBarToCategories() {
+    return once("bottomBarToCategories", [] { return 0.0; });
+}
 
-double LayoutConstants::bottomBarToBarCode() { return 0; }
+double LayoutConstants::bottomBarToBarCode() {
+    return once("bottomBarToBarCode", [] { return 0.0; });
+}
+
+void LayoutConstants::setBottomBarToCategories(double value) { cache()["bottomBarToCategories"] = value; }
+
+void LayoutConstants::setBottomBarToBarCode(double value) { cache()["bottomBarToBarCode"] = value; }
 
 double LayoutConstants::productInfoViewHeight() {
     return once("productInfoViewHeight", [] { return (screenSize().height - navigationBarHeight()) * 0.6; });

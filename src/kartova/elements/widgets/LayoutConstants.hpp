@@ -18,8 +18,12 @@ public:
     /// 20 on notched phones, else 0.
     static double bottomBarBottomViewHeight();
     static double bottomBarHeightForTopState();
+    /// Distances of the category and barcode panels from the bottom bar that the shelf records
+    /// from its layout (0 until then), for the panels to restore.
     static double bottomBarToCategories();
     static double bottomBarToBarCode();
+    static void setBottomBarToCategories(double value);
+    static void setBottomBarToBarCode(double value);
     static double productInfoViewHeight();
     static double productInfoViewMinimumHeight();
     static double categoriesViewPartiallyOpenedHeight();

@@ -51,3 +51,82 @@ TEST_F(TapticEngineTest, GeneratorsArePreparedFromMajorVersionTenOnAndAbsentBefo
 
 }  // namespace
 }  // namespace kartova
+
+namespace kartova {
+namespace {
+
+using PlayedLines = std::vector<std::string>;
+
+class TapticEngineFeedbackTest : public test::KartovaTest {
+protected:
+    void useSystem(const char* version) {
+        auto profile = foundation::Device::profile();
+        profile.systemVersion = version;
+        foundation::Device::setProfile(profile);
+    }
+    // What was played since the last call.
+    PlayedLines played() {
+        const PlayedLines all = haptics::playedFeedback();
+        PlayedLines fresh(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
+        seen_ = all.size();
+        return fresh;
+    }
+
+private:
+    std::size_t seen_ = 0;
+};
+
+TEST_F(TapticEngineFeedbackTest, ImpactKeepsItsGeneratorUntilAnotherStyleIsAsked) {
+    useSystem("12.0");
+    played();
+    auto& impact = TapticEngine::impact();
+    EXPECT_EQ(played(), (PlayedLines{"impact light prepare"}));
+    const auto* first = std::any_cast<std::shared_ptr<haptics::ImpactFeedbackGenerator>>(&impact.generator);
+    ASSERT_NE(first, nullptr);
+    const auto lightGenerator = *first;
+
+    impact.feedback(TapticEngine::Impact::ImpactStyle::light);
+    EXPECT_EQ(played(), (PlayedLines{"impact light", "impact light prepare"}));
+    EXPECT_EQ(std::any_cast<std::shared_ptr<haptics::ImpactFeedbackGenerator>>(impact.generator), lightGenerator);
+
+    impact.feedback(TapticEngine::Impact::ImpactStyle::medium);
+    EXPECT_EQ(played(), (PlayedLines{"impact medium prepare", "impact medium", "impact medium prepare"}));
+    EXPECT_EQ(impact.style, TapticEngine::Impact::ImpactStyle::medium);
+    const auto mediumGenerator = std::any_cast<std::shared_ptr<haptics::ImpactFeedbackGenerator>>(impact.generator);
+    EXPECT_NE(mediumGenerator, lightGenerator);
+
+    impact.feedback(TapticEngine::Impact::ImpactStyle::medium);
+    EXPECT_EQ(played(), (PlayedLines{"impact medium", "impact medium prepare"}));
+    EXPECT_EQ(std::any_cast<std::shared_ptr<haptics::ImpactFeedbackGenerator>>(impact.generator), mediumGenerator);
+
+    impact.prepare(TapticEngine::Impact::ImpactStyle::heavy);
+    EXPECT_EQ(played(), (PlayedLines{"impact heavy prepare", "impact heavy prepare"}));
+    EXPECT_EQ(&TapticEngine::impact(), &impact);
+}
+
+TEST_F(TapticEngineFeedbackTest, SelectionAndNotificationPlayThenPrepareAgain) {
+    useSystem("10.0");
+    TapticEngine::selection();
+    TapticEngine::notification();
+    played();
+    TapticEngine::selection().feedback();
+    TapticEngine::notification().feedback(TapticEngine::Notification::NotificationType::warning);
+    TapticEngine::notification().prepare();
+    EXPECT_EQ(played(), (PlayedLines{"selection", "selection prepare", "notification warning", "notification prepare",
+                                     "notification prepare"}));
+}
+
+TEST_F(TapticEngineFeedbackTest, NothingPlaysBeforeVersionTen) {
+    useSystem("9.3");
+    played();
+    TapticEngine::impact().feedback(TapticEngine::Impact::ImpactStyle::heavy);
+    TapticEngine::impact().prepare(TapticEngine::Impact::ImpactStyle::medium);
+    TapticEngine::selection().feedback();
+    TapticEngine::notification().feedback(TapticEngine::Notification::NotificationType::error);
+    EXPECT_EQ(played(), PlayedLines{});
+    EXPECT_EQ(TapticEngine::impact().style, TapticEngine::Impact::ImpactStyle::light);
+    EXPECT_FALSE(TapticEngine::impact().generator.has_value());
+}
+
+}  // namespace
+}  // namespace kartova

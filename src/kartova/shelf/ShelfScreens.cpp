@@ -1,0 +1,28 @@
+#include "kartova/shelf/ShelfScreens.hpp"
+
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
+
+#include "ui/controllers/ScreenRegistry.hpp"
+
+namespace kartova {
+
+void registerShelfScreens(ui::ScreenRegistry& registry) {
+    registry.registerScreen("Shelf", "ShelfViewController", ui::ScreenRegistry::factoryOf<ShelfViewController>());
+}
+
+bool showCategoryOnShelf(ui::ViewController& screen, const std::string& categoryId) {
+    auto* found = dynamic_cast<ShelfViewController*>(&screen);
+    if (!found) return false;
+    auto& shelf = *found;
+    auto category = Manager::DBGetCategoryByPrimaryKey(db::Value(categoryId));
+    if (!category) return false;
+    shelf.currentCategoryID = categoryId;
+    shelf.alreadySet = true;
+    shelf.dataManager.setProducts(shelf.createShelfProvider(ShelfProviderType::Category,
+                                                            category->getAvailableProducts(false), categoryId),
+                                  false);
+    return true;
+}
+
+}  // namespace kartova

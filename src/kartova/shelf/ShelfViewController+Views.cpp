@@ -1,0 +1,220 @@
+#include "kartova/shelf/ShelfViewController.hpp"
+
+#include "kartova/basket/BasketView.hpp"
+#include "kartova/elements/extensions/LabelExtensions.hpp"
+#include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/elements/widgets/LinkedLabel.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+
+#include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/Outlets.hpp"
+
+// The screen's view tree and its named constraints. Heights of the name (48), the brand (20)
+// and their spacing (4) add up to the 72 points the name gap leaves for them above the price.
+
+namespace kartova {
+
+namespace {
+
+constexpr double kShelfViewsNameHeight = 48;
+constexpr double kShelfViewsBrandHeight = 20;
+constexpr double kShelfViewsPriceHeight = 60;
+constexpr double kShelfViewsSideInset = 16;
+
+template <typename T>
+std::shared_ptr<T> shelfViewsAdd(ui::View& parent, const char* name, ShelfViewController& owner) {
+    auto view = ui::View::make<T>();
+    view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    parent.addSubview(view);
+    ui::outletsOf(owner).add("ShelfViewController", name, view);
+    return view;
+}
+
+ShelfViewController::Outlet shelfViewsActive(ShelfViewController::Outlet constraint, float priority = ui::LayoutPriority::required) {
+    constraint->setPriority(priority);
+    constraint->setActive(true);
+    return constraint;
+}
+
+void shelfViewsPinSides(ui::View& view, ui::View& root, double inset) {
+    shelfViewsActive(view.leadingAnchor().constraintEqualTo(root.leadingAnchor(), inset));
+    shelfViewsActive(root.trailingAnchor().constraintEqualTo(view.trailingAnchor(), inset));
+}
+
+}  // namespace
+
+void ShelfViewController::buildViews() {
+    auto& root = view();
+
+    // The strip's area: the strip lies under the view that catches its touches.
+    auto gestures = shelfViewsAdd<ui::View>(root, "shelfFakeGesturesView", *this);
+    shelfFakeGesturesView = gestures;
+    shelfViewsPinSides(*gestures, root, 0);
+    shelfHeightConstants = shelfViewsActive(gestures->heightAnchor().constraintEqualToConstant(240));
+    shelfCenterPosition = shelfViewsActive(gestures->centerYAnchor().constraintEqualTo(root.centerYAnchor(), 0));
+    auto strip = ui::View::make<ShelfScrollView>();
+    strip->setTranslatesAutoresizingMaskIntoConstraints(false);
+    root.insertSubviewBelow(strip, gestures.get());
+    ui::outletsOf(*this).add("ShelfViewController", "shelfView", strip);
+    shelfView = strip;
+    ui::LayoutConstraint::activate({strip->topAnchor().constraintEqualTo(gestures->topAnchor()),
+                                    strip->bottomAnchor().constraintEqualTo(gestures->bottomAnchor()),
+                                    strip->leadingAnchor().constraintEqualTo(gestures->leadingAnchor()),
+                                    strip->trailingAnchor().constraintEqualTo(gestures->trailingAnchor())});
+    // Drag copies of tiles go right above this view.
+    auto dragAnchor = ui::View::make<ui::View>();
+    dragAnchor->setTag(ShelfScrollView::kDragCopyAnchorTag);
+    dragAnchor->setUserInteractionEnabled(false);
+    root.insertSubviewAbove(dragAnchor, strip.get());
+
+    auto name = shelfViewsAdd<TopAlignedLabel>(root, "productNameLabel", *this);
+    name->setNumberOfLines(2);
+    name->setTextAlignment(ui::TextAlignment::center);
+    productNameLabel = name;
+    shelfViewsPinSides(*name, root, kShelfViewsSideInset);
+    // The name hangs below the navigation bar's area.
+    auto navigationArea = ui::View::make<ui::View>();
+    navigationArea->setTranslatesAutoresizingMaskIntoConstraints(false);
+    navigationArea->setUserInteractionEnabled(false);
+    root.addSubview(navigationArea);
+    shelfViewsActive(navigationArea->topAnchor().constraintEqualTo(root.topAnchor()));
+    shelfViewsActive(navigationArea->leadingAnchor().constraintEqualTo(root.leadingAnchor()));
+    shelfViewsActive(navigationArea->widthAnchor().constraintEqualToConstant(0));
+    shelfViewsActive(navigationArea->heightAnchor().constraintEqualToConstant(LayoutConstants::navigationBarHeight()));
+    productNameToTop = shelfViewsActive(name->topAnchor().constraintEqualTo(navigationArea->bottomAnchor(), 0));
+    productNameToTopMin = name->topAnchor().constraintGreaterThanOrEqualTo(navigationArea->bottomAnchor(), 0);
+    shelfViewsActive(name->heightAnchor().constraintEqualToConstant(kShelfViewsNameHeight));
+
+    auto brand = shelfViewsAdd<ui::Label>(root, "productBrandLabel", *this);
+    brand->setTextAlignment(ui::TextAlignment::center);
+    productBrandLabel = brand;
+    shelfViewsPinSides(*brand, root, kShelfViewsSideInset);
+    shelfViewsActive(brand->topAnchor().constraintEqualTo(name->bottomAnchor(), 0));
+    shelfViewsActive(brand->heightAnchor().constraintEqualToConstant(kShelfViewsBrandHeight));
+
+    auto price = shelfViewsAdd<ui::View>(root, "productPriceContainerView", *this);
+    productPriceContainerView = price;
+    shelfViewsPinSides(*price, root, kShelfViewsSideInset);
+    productBrandToPriceConstraint = shelfViewsActive(price->topAnchor().constraintEqualTo(brand->bottomAnchor(), 4));
+    priceViewHeightLayout = shelfViewsActive(price->heightAnchor().constraintEqualToConstant(kShelfViewsPriceHeight));
+    // The name gap keeps these consistent with the name's place; they only yield if not.
+    priceToShelfConstraint =
+        shelfViewsActive(gestures->topAnchor().constraintEqualTo(price->bottomAnchor(), 0), ui::LayoutPriority::defaultLow);
+    shelfToPriceLayout = gestures->topAnchor().constraintGreaterThanOrEqualTo(price->bottomAnchor(), 0);
+
+    auto availability = shelfViewsAdd<LabelFontToHeightDependant>(root, "productAvailabilityLabel", *this);
+    availability->setTextAlignment(ui::TextAlignment::center);
+    availability->setAlpha(0);
+    productAvailabilityLabel = availability;
+    shelfViewsPinSides(*availability, root, kShelfViewsSideInset);
+    shelfViewsActive(availability->topAnchor().constraintEqualTo(price->bottomAnchor(), 2));
+    shelfViewsActive(availability->heightAnchor().constraintEqualToConstant(18));
+
+    maximumQuantityLabel = shelfViewsAdd<ui::Label>(root, "maximumQuantityLabel", *this);
+    maximumQuantityLabel->setTextAlignment(ui::TextAlignment::center);
+    maximumQuantityLabel->setAlpha(0);
+    shelfViewsPinSides(*maximumQuantityLabel, root, kShelfViewsSideInset);
+    shelfViewsActive(maximumQuantityLabel->topAnchor().constraintEqualTo(price->bottomAnchor(), 2));
+    shelfViewsActive(maximumQuantityLabel->heightAnchor().constraintEqualToConstant(18));
+
+    auto minus = shelfViewsAdd<ui::ImageView>(root, "minusImageView", *this);
+    auto plus = shelfViewsAdd<ui::ImageView>(root, "plusImageView", *this);
+    minusImageView = minus;
+    plusImageView = plus;
+    minusButtonPositionFromCenter = shelfViewsActive(minus->centerXAnchor().constraintEqualTo(gestures->centerXAnchor(), 0));
+    plusButtonPositionFromCenter = shelfViewsActive(plus->centerXAnchor().constraintEqualTo(gestures->centerXAnchor(), 0));
+    minusPlusWidth = shelfViewsActive(plus->widthAnchor().constraintEqualToConstant(44));
+    for (const auto& button : {minus, plus}) {
+        shelfViewsActive(button->centerYAnchor().constraintEqualTo(gestures->bottomAnchor(), 0));
+        shelfViewsActive(button->heightAnchor().constraintEqualTo(plus->widthAnchor()));
+    }
+    shelfViewsActive(minus->widthAnchor().constraintEqualTo(plus->widthAnchor()));
+
+    auto bottom = shelfViewsAdd<ui::View>(root, "bottomBarContainer", *this);
+    bottomBarContainer = bottom;
+    shelfViewsPinSides(*bottom, root, 0);
+    // The bar's visible height: its full height shows it, 0 puts it just below the screen.
+    bottomBarPosition = shelfViewsActive(root.bottomAnchor().constraintEqualTo(bottom->topAnchor(), 60));
+    bottomBarHeight = shelfViewsActive(bottom->heightAnchor().constraintEqualToConstant(60));
+
+    auto basket = shelfViewsAdd<BasketView>(root, "cartView", *this);
+    cartView = basket;
+    shelfViewsActive(basket->centerXAnchor().constraintEqualTo(root.centerXAnchor()));
+    cartViewToBottom = shelfViewsActive(root.bottomAnchor().constraintEqualTo(basket->bottomAnchor(), 60));
+    cartHeight = shelfViewsActive(basket->heightAnchor().constraintEqualToConstant(44));
+    cartWidth = shelfViewsActive(basket->widthAnchor().constraintEqualToConstant(220));
+    cartToShelfLayout =
+        shelfViewsActive(basket->topAnchor().constraintEqualTo(gestures->bottomAnchor(), 0), ui::LayoutPriority::fittingSizeLevel);
+    cartToShelfMin = basket->topAnchor().constraintGreaterThanOrEqualTo(gestures->bottomAnchor(), 0);
+
+    auto bubbles = shelfViewsAdd<ui::View>(root, "bubblesViewContainer", *this);
+    bubblesViewContainer = bubbles;
+    shelfViewsPinSides(*bubbles, root, 0);
+    bubblesToBottomDistance = shelfViewsActive(root.bottomAnchor().constraintEqualTo(bubbles->bottomAnchor(), 104),
+                                               ui::LayoutPriority::defaultHigh);
+    bubblesHeightConstraint = shelfViewsActive(bubbles->heightAnchor().constraintEqualToConstant(80));
+    cartToBubblesConnection = basket->topAnchor().constraintEqualTo(bubbles->bottomAnchor(), 0);
+    cartToBubblesConnection->setPriority(ui::LayoutPriority::defaultLow);
+    cartToBubblesConnectionMinLimit = basket->topAnchor().constraintGreaterThanOrEqualTo(bubbles->bottomAnchor(), -8);
+    cartToBubblesConnectionMinLimit->setPriority(ui::LayoutPriority::defaultLow);
+    cartToBubblesConnectionMaxLimit = basket->topAnchor().constraintLessThanOrEqualTo(bubbles->bottomAnchor(), 8);
+    cartToBubblesConnectionMaxLimit->setPriority(ui::LayoutPriority::defaultLow);
+    bubblesToShelfConnection = bubbles->topAnchor().constraintGreaterThanOrEqualTo(gestures->bottomAnchor(), 0);
+    bubblesToShelfConnection->setPriority(ui::LayoutPriority::defaultLow);
+
+    multiShelfButton = shelfViewsAdd<ui::Button>(root, "multiShelfButton", *this);
+    voiceButton = shelfViewsAdd<ui::Button>(root, "voiceButton", *this);
+    multiShelfLeading = shelfViewsActive(multiShelfButton->leadingAnchor().constraintEqualTo(root.leadingAnchor(), 12));
+    microphoneButtonTralling = shelfViewsActive(root.trailingAnchor().constraintEqualTo(voiceButton->trailingAnchor(), 12));
+    multiShelfButtonsHeight = shelfViewsActive(multiShelfButton->heightAnchor().constraintEqualToConstant(60));
+    multiShelfButtonConnectionToBottomBar =
+        shelfViewsActive(bottom->topAnchor().constraintEqualTo(multiShelfButton->bottomAnchor(), 8));
+    microphoneToMultishelf = shelfViewsActive(voiceButton->centerYAnchor().constraintEqualTo(multiShelfButton->centerYAnchor()));
+    for (const auto& button : {multiShelfButton, voiceButton}) {
+        shelfViewsActive(button->widthAnchor().constraintEqualTo(multiShelfButton->heightAnchor()));
+    }
+    shelfViewsActive(voiceButton->heightAnchor().constraintEqualTo(multiShelfButton->heightAnchor()));
+    auto nameView = shelfViewsAdd<ui::View>(root, "multiShlefCategoryNameView", *this);
+    nameView->setHidden(true);
+    multiShlefCategoryNameView = nameView;
+    auto nameLabel = shelfViewsAdd<ui::Label>(*nameView, "multiShlefCategoryNameLabel", *this);
+    multiShlefCategoryNameLabel = nameLabel;
+
+    // Panels over the strip; each opens with its own Part.
+    auto categories = shelfViewsAdd<ui::View>(root, "categoriesView", *this);
+    categories->setHidden(true);
+    categoriesView = categories;
+    shelfViewsPinSides(*categories, root, 0);
+    categoriesToBottomPanel = shelfViewsActive(bottom->topAnchor().constraintEqualTo(categories->bottomAnchor(), 0));
+    categoriesHeight = shelfViewsActive(categories->heightAnchor().constraintEqualToConstant(300));
+
+    auto barcode = shelfViewsAdd<ui::View>(root, "barCodeViewContainer", *this);
+    barcode->setHidden(true);
+    barCodeViewContainer = barcode;
+    shelfViewsPinSides(*barcode, root, 0);
+    barcodeToBottomBar = shelfViewsActive(bottom->topAnchor().constraintEqualTo(barcode->bottomAnchor(), 0));
+    barCodeHeight = shelfViewsActive(barcode->heightAnchor().constraintEqualToConstant(200));
+
+    auto info = shelfViewsAdd<ui::View>(root, "productInfoViewContainer", *this);
+    info->setHidden(true);
+    productInfoViewContainer = info;
+    shelfViewsPinSides(*info, root, 0);
+    productInfoViewPosition = shelfViewsActive(info->topAnchor().constraintEqualTo(root.bottomAnchor(), 0));
+    productInfoViewHeight = shelfViewsActive(info->heightAnchor().constraintEqualToConstant(400));
+
+    auto rich = shelfViewsAdd<ui::View>(root, "richContentView", *this);
+    rich->setHidden(true);
+    richContentView = rich;
+    shelfViewsPinSides(*rich, root, 0);
+    richContentPosition = shelfViewsActive(rich->topAnchor().constraintEqualTo(bottom->topAnchor(), 0));
+    shelfViewsActive(rich->heightAnchor().constraintEqualToConstant(200));
+    richContentToShelfConnection = rich->topAnchor().constraintEqualTo(gestures->bottomAnchor(), 12);
+    shelfToBottom = root.bottomAnchor().constraintEqualTo(gestures->bottomAnchor(), 0);
+
+    root.bringSubviewToFront(bottom.get());
+}
+
+}  // namespace kartova

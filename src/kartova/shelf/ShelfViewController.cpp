@@ -1,0 +1,327 @@
+#include "kartova/shelf/ShelfViewController.hpp"
+
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/basket/BasketView.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/config/ServerErrorCode.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/common/PlatformId.hpp"
+#include "kartova/elements/extensions/LabelExtensions.hpp"
+#include "kartova/elements/extensions/TransitionAnimators.hpp"
+#include "kartova/elements/widgets/LinkedLabel.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/keys/ThemeManagerKeys.hpp"
+#include "kartova/resources/ThemeManager.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/util/ManagerFeedback.hpp"
+#include "kartova/util/StoreLinks.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
+#include "foundation/Date.hpp"
+
+#include "dispatch/MainQueue.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "ui/components/BannerPresenter.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/Outlets.hpp"
+
+#include <chrono>
+
+namespace kartova {
+
+namespace {
+
+constexpr const char* kShelfViewControllerMissingColour = "#00ff00";
+
+ui::Color shelfViewControllerThemeColour(const char* key) {
+    return ThemeManager::UIColorBy(key, nullptr).value_or(ui::Color::fromHex(kShelfViewControllerMissingColour).value_or(ui::Color{}));
+}
+
+ui::Font shelfViewControllerThemeFont(const char* key) {
+    return ThemeManager::UIFontBy(key, nullptr).value_or(ui::Font::system(17));
+}
+
+}  // namespace
+
+ShelfViewController::ShelfViewController()
+    : dataManager(ShelfViewControllerDataManager::shared()),
+      multiShelfFocusedProduct(emptyStringID),
+      interactor(std::make_shared<Interactor>()) {
+    applyLabelStyles();
+}
+
+ShelfViewController::~ShelfViewController() = default;
+
+bool ShelfViewController::isHalvessaRetailer() {
+    return PlatformApplicationId() == rawValue(PlatformId::halvessa);
+}
+
+void ShelfViewController::applyLabelStyles() {
+    nameTextColor = shelfViewControllerThemeColour(keys::theme::ShelfView::productNameLabelTextColor);
+    nameFont = shelfViewControllerThemeFont(keys::theme::ShelfView::productNameLabelTextFont);
+    brandTextColor = shelfViewControllerThemeColour(keys::theme::ShelfView::brandNameTextColor);
+    brandFont = shelfViewControllerThemeFont(keys::theme::ShelfView::brandTextFont);
+}
+
+double ShelfViewController::nowMilliseconds() const {
+    return foundation::Date::now().secondsSince1970 * 1000.0;
+}
+
+// --- Loading ----------------------------------------------------------------------------------
+
+void ShelfViewController::viewDidLoad() {
+    buildViews();
+    KovaViewController::viewDidLoad();
+    configureViewController();
+    if (auto manager = KovaEventManager::current()) {
+        for (const auto& delegate : manager->delegates()) delegate->sendScreenName(Json{{"screenName", "Smart shelf screen"}});
+    }
+    setupBackButtonManager();
+    subscribeToNotifications();
+    if (!StoreLinks::isFromAppStore() && searchField) {
+        searchField->setAccessibilityElement(true);
+        searchField->setAccessibilityIdentifier("searchField");
+    }
+    observeNotification(lastingObservers_, "DataBaseDownloadFinished", [this] { didReciveDeltaUpdate(); });
+}
+
+void ShelfViewController::configureViewController() {
+    if (auto layer = CustomizationLayer::current()) customizationLayer = layer->shelfCustomizationLayer();
+    isIphoneX = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX;
+    if (isFirstLaunch) {
+        startTimeStamp = nowMilliseconds();
+        reportShelfChangeEvent(Manager::DBGetRootCategory().categoryId(), ShelfChangeEvent::Context::category,
+                               ShelfChangeEvent::Action::launch);
+    }
+    initUI();
+    configureShelf();
+    setExclusiveTouch();
+    if (currentTransitionState_ != ShelfViewControllerTransitionState::multiShelfTransition) hideButtonsLabelsAndBubbles();
+    configureConstraints();
+}
+
+void ShelfViewController::initUI() {
+    initBubblesView();
+    initNavigationBar();
+    configureMultishelfButton();
+    // Lasts only until the first initNotifications(), which starts from a clean slate.
+    observeNotification(observers_, ThemeManager::themesUpdateNotification, [this] { checkMinusButtonState(true); });
+    setPlusMinusButtons();
+    initCategoryView();
+    setLabels();
+    initMultiShelfButtonGesture();
+    initOutOfStockLabel();
+    setupMaximumQuantityLabel();
+}
+
+void ShelfViewController::initMultiShelfButtonGesture() {
+    auto label = multiShlefCategoryNameLabel.lock();
+    if (label) {
+        ThemeBindings::set_textColor(*label, std::string(keys::theme::MultiShelf::slidedCatNameLabelTextColor));
+        ThemeBindings::set_font(*label, std::string(keys::theme::MultiShelf::slidedCatNameLabelTextFont));
+    }
+    if (auto nameView = multiShlefCategoryNameView.lock()) {
+        ThemeBindings::setT_backgroundColor(*nameView,
+                                           std::string(keys::theme::MultiShelf::slidedCatNameLabelBackgroundColor));
+    }
+}
+
+// --- Appearing --------------------------------------------------------------------------------
+
+void ShelfViewController::viewWillAppear(bool animated) {
+    KovaViewController::viewWillAppear(animated);
+    view().setUserInteractionEnabled(false);
+    setInitialShelfData();
+    isTransitioning = false;
+    applyLabelStyles();
+    if (!isFirstLaunch) {
+        if (auto basket = cartView.lock()) basket->reloadData(false, false);
+    } else {
+        setCurrentTransitionState(ShelfViewControllerTransitionState::initialTransition);
+        updateConstraints();
+    }
+    switch (currentTransitionState_) {
+        case ShelfViewControllerTransitionState::profileTransition:
+        case ShelfViewControllerTransitionState::purchaseTransition: {
+            auto layer = CustomizationLayer::current();
+            auto data = layer ? layer->data() : nullptr;
+            if (data && data->didChangeStore()) {
+                data->setDidChangeStore(false);
+                resetShelfController();
+            }
+            break;
+        }
+        case ShelfViewControllerTransitionState::multiShelfTransition:
+            updateCityNameAtTitle();
+            if (!isFromProfile) updateUserAvatarAtNavBar(nullptr, false);
+            break;
+        default: updateData(); break;
+    }
+    prepareForTransition(currentTransitionState_);
+    if (auto label = productAvailabilityLabel.lock()) label->setAlpha(0);
+    showMessageForMaintenanceMode(false);
+    if (auto label = productNameLabel.lock()) label->setAlpha(0);
+    if (startTimeStamp == 0) startTimeStamp = nowMilliseconds();
+}
+
+void ShelfViewController::viewDidAppear(bool animated) {
+    KovaViewController::viewDidAppear(animated);
+    apperanceLogic();
+}
+
+void ShelfViewController::apperanceLogic() {
+    startWalkThroughTimer();
+    isTransitioning = false;
+    if (finishSegueingForRegisteredUser()) return;
+    if (isFirstLaunch) {
+        isFirstLaunch = false;
+        layoutStripAfterFirstShowing();
+    }
+    if (currentTransitionState_ != ShelfViewControllerTransitionState::productPanoramaTransition) {
+        if (currentTransitionState_ == ShelfViewControllerTransitionState::multiShelfTransition) {
+            view().setUserInteractionEnabled(true);
+            if (auto basket = cartView.lock()) basket->setAlpha(1);
+            showPlusMinusButtons(true, false);
+            checkMinusButtonState(false);
+            showProductTitleLabel(getCentralProduct());
+            auto self = std::static_pointer_cast<ShelfViewController>(shared_from_this());
+            Utilities::delay(0.5, [self] {
+                self->hideStripPromoContainer();
+                self->showBubbles(std::nullopt, false);
+                self->checkShowPromoSignView(false, std::nullopt);
+            });
+        } else {
+            showAllWithAnimation();
+        }
+    }
+    dontShowPromo = false;
+    setCurrentTransitionState(ShelfViewControllerTransitionState::initialTransition);
+}
+
+void ShelfViewController::setInitialShelfData() {
+    if (alreadySet) return;
+    showPersonalShelf();
+    alreadySet = true;
+}
+
+void ShelfViewController::showPersonalShelf() {
+    auto shelf = Manager::DBGetPersonalShelf(false, smartShelfProductIds);
+    ShelfProducts products;
+    if (shelf) products = *shelf;
+    auto provider = createShelfProvider(ShelfProviderType::SmartShelf, std::move(products));
+    dataManager.setProducts(provider, true);
+    reloadStripAndScroll(1, true);
+}
+
+void ShelfViewController::resetShelfController() {
+    if (auto basket = cartView.lock()) basket->reloadData(false, true);
+    resetBackButtonManager();
+    showPersonalShelf();
+}
+
+// --- Disappearing -----------------------------------------------------------------------------
+
+void ShelfViewController::viewWillDisappear(bool animated) {
+    KovaViewController::viewWillDisappear(animated);
+    using T = ShelfViewControllerTransitionState;
+    if (currentTransitionState_ == T::productPanoramaTransition) {
+        hideButtonsLabelsAndBubbles();
+        return;
+    }
+    if (currentTransitionState_ != T::profileTransition && currentTransitionState_ != T::multiShelfTransition &&
+        currentTransitionState_ != T::homePageTransition) {
+        hideButtonsLabelsAndBubbles();
+    }
+    isFromProfile = false;
+    returnToNormalState();
+    prepareForTransition(currentTransitionState_);
+    startTimeStamp = 0;
+}
+
+void ShelfViewController::viewDidDisappear(bool animated) {
+    KovaViewController::viewDidDisappear(animated);
+    stopWalkThroughTimer();
+    ui::BannerPresenter::shared().hide(true);
+    if (promoIsShowing) {
+        reportPromoMessagesEvent(PromoMessageEvent::EventAction::hide);
+        promoIsShowing = false;
+    }
+    resetBackButtonManager();
+}
+
+ui::StatusBarStyle ShelfViewController::preferredStatusBarStyle() const {
+    return ThemeManager::getStatusBarStyle(keys::theme::NavigationBar::statusBarColorPath);
+}
+
+// --- Delegates and notifications ----------------------------------------------------------
+
+void ShelfViewController::initDelegates() {}
+
+void ShelfViewController::deinitDelegates() {
+    if (searchField) searchField->resignFirstResponder();
+}
+
+void ShelfViewController::observeNotification(std::vector<foundation::NotificationObserver>& into,
+                                              std::string_view name, std::function<void()> handler) {
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    into.push_back(foundation::NotificationCenter::defaultCenter().addObserver(
+        std::string(name), [weakSelf, handler = std::move(handler)](const foundation::Notification&) {
+            if (weakSelf.lock()) handler();
+        }));
+}
+
+// The basket and catalogue observations outlive the screen's disappearance; the others are
+// renewed on every appearance.
+void ShelfViewController::initNotifications() {
+    observers_.clear();
+    lastingObservers_.clear();
+    observeNotification(observers_, ThemeManager::themesUpdateNotification, [this] { updateStatusBar(); });
+    observeNotification(observers_, maintenanceModeChanged, [this] { checkMaintenanceMode(); });
+    setShouldRecieveMaintenanceModeNotifications(true);
+    observeNotification(observers_, "RatingBubbleNotification", [this] { updateBubbleViewWithRating(); });
+    observeNotification(observers_, "UserDataLoaded", [this] { initNavigationBar(); });
+    observeNotification(observers_, maintenanceModeChanged, [this] { updateUserDataViewMaintenanceState(); });
+    observeNotification(lastingObservers_, "CartsWereLoaded", [this] {
+        if (auto basket = cartView.lock()) basket->reloadData(false, true);
+    });
+    observeNotification(lastingObservers_, "DataBaseDownloadFinished", [this] { didReciveDeltaUpdate(); });
+}
+
+void ShelfViewController::deinitNotifications() { observers_.clear(); }
+
+void ShelfViewController::appWillResignActive() {
+    if (currentState_ == ShelfViewControllerState::renameBasketState ||
+        currentState_ == ShelfViewControllerState::keyboardState) {
+        returnToNormalState();
+    }
+}
+
+// --- Touches and the multi-shelf button ---------------------------------------------------
+
+void ShelfViewController::showHideMultiShelf() {
+    if (isHalvessaRetailer()) return;
+    Manager::generateFeedback(FeedbackType::medium);
+    showMultiShelf();
+}
+
+void ShelfViewController::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+    KovaViewController::touchesBegan(touches, event);
+    if (promoIsShowing) {
+        reportPromoMessagesEvent(PromoMessageEvent::EventAction::hide);
+        promoIsShowing = false;
+    }
+    if (!touches.empty() && touches.front()) {
+        const auto location = touches.front()->locationIn(&view());
+        if (location.y < stripFrame().minY()) returnToNormalState();
+    }
+    ui::BannerPresenter::shared().hide(true);
+}
+
+}  // namespace kartova

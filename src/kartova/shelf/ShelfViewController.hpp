@@ -1,0 +1,462 @@
+#pragma once
+
+#include "kartova/analytics/BrowsingEvents.hpp"
+#include "kartova/analytics/CartEvent.hpp"
+#include "kartova/common/ScreenStates.hpp"
+#include "kartova/elements/base/KovaViewController.hpp"
+#include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
+#include "kartova/elements/reusable/bubbles/BubbleView.hpp"
+#include "kartova/shelf/BottomBarState.hpp"
+#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/query/ProductsFilterType.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include "foundation/NotificationCenter.hpp"
+#include "ui/core/Color.hpp"
+#include "ui/core/Font.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kartova::ui {
+class Button;
+class Image;
+class ImageView;
+class Label;
+class LayoutConstraint;
+class TapGestureRecognizer;
+}  // namespace kartova::ui
+
+namespace kartova::dispatch {
+class Timer;
+}
+
+namespace kartova {
+
+class BasketView;
+class CartProduct;
+class CategoryController;
+class CategoryViewProtocol;
+class Interactor;
+class KovaPriceView;
+class LabelFontToHeightDependant;
+class MarqueeLabel;
+class ProductView;
+class RichContentViewController;
+class ShelfCustomizationLayerProtocol;
+class ShelfIndicatorView;
+class ShelfScrollView;
+class ShelfViewControllerSearchTextField;
+class TopAlignedLabel;
+
+/// The shelf: the main catalogue screen. It hosts the magnifying product strip, the centred
+/// product's name, brand, price and bubbles, the basket panel, the bottom bar with its searches,
+/// the category browser and the panels over the strip. The class is split over files by
+/// concern (`ShelfViewController+<Concern>.cpp`). Main thread only.
+class ShelfViewController : public KovaViewController,
+                            public ShelfViewControllerProtocol,
+                            public BubbleViewDelegate,
+                            public ShelfScrollDelegate,
+                            public ShelfScrollViewDragAndDropDelegate {
+public:
+    using Outlet = std::shared_ptr<ui::LayoutConstraint>;
+
+    ShelfViewController();
+    ~ShelfViewController() override;
+    const char* typeName() const override { return "ShelfViewController"; }
+
+    // ---- 19.201 the controller (life cycle, notifications, set-up) ----------------------------
+    // Outlets: product labels.
+    std::weak_ptr<TopAlignedLabel> productNameLabel;
+    std::weak_ptr<ui::Label> productBrandLabel;
+    std::weak_ptr<ui::View> productPriceContainerView;
+    std::weak_ptr<LabelFontToHeightDependant> productAvailabilityLabel;
+    std::shared_ptr<ui::Label> maximumQuantityLabel;
+    Outlet productNameToTop, productNameToTopMin, priceViewHeightLayout, productBrandToPriceConstraint,
+        priceToShelfConstraint, shelfToPriceLayout;
+    // Strip.
+    std::weak_ptr<ShelfScrollView> shelfView;
+    std::weak_ptr<ui::View> shelfFakeGesturesView;
+    Outlet shelfHeightConstants, shelfCenterPosition, shelfToBottom;
+    // Plus and minus.
+    std::weak_ptr<ui::ImageView> plusImageView;
+    std::weak_ptr<ui::ImageView> minusImageView;
+    Outlet plusButtonPositionFromCenter, minusButtonPositionFromCenter, minusPlusWidth;
+    // Bubbles.
+    std::weak_ptr<ui::View> bubblesViewContainer;
+    Outlet bubblesHeightConstraint, bubblesToBottomDistance, bubblesToShelfConnection;
+    // Basket panel.
+    std::weak_ptr<BasketView> cartView;
+    Outlet cartViewToBottom, cartWidth, cartHeight, cartViewHeight, cartToShelfMin, cartToShelfLayout,
+        cartToBubblesConnection, cartToBubblesConnectionMinLimit, cartToBubblesConnectionMaxLimit;
+    // Bottom bar.
+    std::shared_ptr<ui::View> bottomBarContainer;
+    Outlet bottomBarPosition, bottomBarHeight;
+    // Category browser.
+    std::weak_ptr<ui::View> categoriesView;
+    Outlet categoriesHeight, categoriesToBottomPanel;
+    // Barcode panel.
+    std::weak_ptr<ui::View> barCodeViewContainer;
+    Outlet barCodeHeight, barcodeToBottomBar;
+    // Multi-shelf and voice.
+    std::shared_ptr<ui::Button> multiShelfButton;
+    std::shared_ptr<ui::Button> voiceButton;
+    std::weak_ptr<ui::View> multiShlefCategoryNameView;
+    std::weak_ptr<ui::Label> multiShlefCategoryNameLabel;
+    Outlet multiShelfLeading, microphoneButtonTralling, multiShelfButtonsHeight, multiShelfButtonConnectionToBottomBar,
+        microphoneToMultishelf;
+    // Product info drawer.
+    std::weak_ptr<ui::View> productInfoViewContainer;
+    Outlet productInfoViewHeight, productInfoViewPosition;
+    // Rich content panel.
+    std::weak_ptr<ui::View> richContentView;
+    Outlet richContentPosition, richContentToShelfConnection;
+
+    // First showing.
+    bool isFirstLaunch = true;
+    bool alreadySet = false;
+    bool isTransitioning = false;
+    // Content.
+    ShelfViewControllerDataManager& dataManager;
+    std::optional<std::vector<std::string>> smartShelfProductIds;
+    std::string currentCategoryID;
+    bool shelfSearchResults = false;
+    std::string multishelfCategory;
+    std::string multiShelfFocusedProduct;
+    bool isProductNotFound = false;
+    // Basket and drag.
+    bool isItemMove = false;
+    std::shared_ptr<ui::TapGestureRecognizer> cartViewTapGesture;
+    bool isAddToCartFromBarCode = false;
+    // Customization.
+    std::shared_ptr<ShelfCustomizationLayerProtocol> customizationLayer;
+    // Child controllers and views made in code.
+    std::shared_ptr<CategoryController> categoriesVC;
+    std::shared_ptr<KovaPriceView> productPriceView;
+    std::shared_ptr<ui::Button> promotionSignView;
+    std::weak_ptr<BubbleView> bubblesView;
+    std::shared_ptr<ShelfIndicatorView> shelfIndicatorView;
+    std::shared_ptr<ui::View> bottomBar;
+    std::shared_ptr<ShelfViewControllerSearchTextField> searchField;
+    std::shared_ptr<RichContentViewController> richContentVC;
+    std::shared_ptr<MarqueeLabel> titleLabel;
+    std::shared_ptr<ui::ImageView> userProfileImageView;
+    std::shared_ptr<ui::Label> userCityLabel;
+    std::shared_ptr<ui::View> userDataView;
+    std::shared_ptr<ui::View> userStatusCircle;
+    // Label styles, read from the theme at construction and on every appearance.
+    ui::Color nameTextColor;
+    ui::Font nameFont;
+    ui::Color brandTextColor;
+    ui::Font brandFont;
+    // Search.
+    std::optional<std::string> previousSearchText;
+    bool firstSearchTyping = true;
+    // Product info drawer.
+    double productInfoLastPositionOffset = 0;
+    double productInfoLastPositionCapture = 0;
+    std::optional<double> initialAverageRating;
+    // Promotions and analytics.
+    bool dontShowPromo = false;
+    bool promoIsShowing = false;
+    bool promoTriggered = false;
+    /// Start of the current stay on a product, milliseconds since 1970; 0 while not measuring.
+    double startTimeStamp = 0;
+    // Navigation bar.
+    std::optional<std::string> segueTargetDefinition;
+    bool transitionFromLoginToPurchase = false;
+    bool isFromProfile = false;
+    // Transitions.
+    std::shared_ptr<Interactor> interactor;
+    // Device.
+    bool isIphoneX = false;
+    // Plus and minus.
+    bool plusImageViewIsAnimated = false;
+    bool minusImageViewIsAnimated = false;
+    /// Pending bubbles display (set by the shelf, cancelled by the panels).
+    std::function<void()> bubblesAction;
+
+    // Platform callbacks.
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    ui::StatusBarStyle preferredStatusBarStyle() const override;
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+
+    // Overridable operations.
+    virtual void apperanceLogic();
+    virtual void setInitialShelfData();
+    virtual void resetShelfController();
+    virtual void didReciveDeltaUpdate();
+    virtual void configureViewController();
+    virtual void showHideMultiShelf();
+    virtual void initUI();
+    virtual void initMultiShelfButtonGesture();
+    virtual bool returnToNormalState();
+    virtual void hideButtonsLabelsAndBubbles();
+    virtual bool shouldReloadShelfData() const { return shouldReloadShelfData_; }
+    virtual void setShouldReloadShelfData(bool value) { shouldReloadShelfData_ = value; }
+    virtual void updateData();
+    virtual void showAllWithAnimation();
+    virtual void updateConstraints();
+    virtual void configureConstraints();
+    virtual void setExclusiveTouch();
+    void initDelegates() override;
+    void initNotifications() override;
+    void deinitNotifications() override;
+    void deinitDelegates() override;
+    void appWillResignActive() override;
+    void showMessageForMaintenanceMode(bool animated) override;
+    void hideMessageForMaintenanceMode(bool animated) override;
+
+    // ---- 19.221 layout tables (by the layout class of the screen) ----
+    /// Offset of the name, the price and the basket from the strip's top, in points.
+    static double topOffset(DeviceTypes type);
+    static double carouselHeightFactor(DeviceTypes type);
+    static double barcodeHeightFactor(DeviceTypes type);
+    static double bubblesHeightFactor(DeviceTypes type);
+
+    // ShelfViewControllerProtocol.
+    std::shared_ptr<ui::ImageView> logoPlatformButton() const override { return logoPlatformButton_; }
+    void setLogoPlatformButton(std::shared_ptr<ui::ImageView> logo) override { logoPlatformButton_ = std::move(logo); }
+
+    /// Whether the retailer is Halvessa (its build's platform, or an unknown build whose stored
+    /// platform id is Halvessa's).
+    static bool isHalvessaRetailer();
+
+    // ---- 19.202 states ---------------------------------------------------------------------
+    ShelfViewControllerState currentState() const { return currentState_; }
+    void setCurrentState(ShelfViewControllerState state);
+    ShelfViewControllerState previousState() const { return previousState_; }
+    void setPreviousState(ShelfViewControllerState state);
+    BottomBarState currentBottomBarState() const { return currentBottomBarState_; }
+    void setCurrentBottomBarState(BottomBarState state);
+    ShelfViewControllerTransitionState currentTransitionState() const { return currentTransitionState_; }
+    void setCurrentTransitionState(ShelfViewControllerTransitionState state);
+    ShelfBasketPreviewState currentPreviewState = ShelfBasketPreviewState::previewClosed;
+    bool stateChangeInProgress = false;
+    /// Running add and remove animations; the last one to end sends the basket changes once.
+    std::int64_t countOfAnimatedProducts() const { return countOfAnimatedProducts_; }
+    void setCountOfAnimatedProducts(std::int64_t count);
+    /// The gap above the product name, between the price and the magnified tile, and between
+    /// the strip and the basket: half the free height above the magnified tile after the bar,
+    /// the price and the name (72, or 50 on narrow phones), rounded half away from zero.
+    static double productNameGap(double screenHeight, double tileHeight, double magnification, double priceHeight,
+                                 double navigationBottom, DeviceTypes layoutClass);
+    /// Runs the preparation of a transition state for the shelf's views.
+    void prepareForTransition(ShelfViewControllerTransitionState state);
+
+    // ---- 19.101 providers, bubbles gate, availability labels --------------------------------
+    std::shared_ptr<ShelfProvider> createShelfProvider(ShelfProviderType type, ShelfProducts products,
+                                                       std::optional<std::string> categoryId = std::nullopt,
+                                                       std::shared_ptr<CategoryViewProtocol> categoryViewProtocol = nullptr,
+                                                       std::optional<std::int64_t> richContentId = std::nullopt,
+                                                       std::optional<std::string> title = std::nullopt);
+    void showBubbles(const std::optional<Product>& product, bool ratingUpdate);
+    void checkForOutOfStock(const std::optional<CartProduct>& line, bool animated);
+    void showOutOfStockLabel(bool animated);
+    void hideOutOfStockLabel(bool animated);
+    void refreshMaxQuantityLabelVisibility();
+    void refreshMaximumQuantityLabelText();
+    void hideMaximumQuantityLabel();
+
+    // ---- 19.204 applying data (above) and 19.205 scrolling, the centred product ----------------
+    std::string getCentralProductID() const;
+    std::optional<Product> getCentralProduct() const;
+    std::shared_ptr<ProductView> getCenterShelfView() const;
+    std::string getLeftProductID() const;
+    std::string getRightProductID() const;
+    void configureShelf();
+    void setupIndicatorView();
+    void subscribeToNotifications();
+    void stopTrackingProduct();
+    // Strip delegate.
+    void shelfWillBeginScroll(ShelfScrollView& shelf, int atIndex, bool tapped) override;
+    void shelfDidBeginScroll(ShelfScrollView& shelf) override;
+    void shelfDidScroll(ShelfScrollView& shelf) override;
+    void shelfWillEndScroll(ShelfScrollView& shelf) override;
+    void shelfDidEndScroll(ShelfScrollView& shelf) override;
+    void shelfWillChangeProductByTap(ShelfScrollView& shelf) override;
+    void shelfDidChangeProductByTap(const Product& product, ShelfScrollView& shelf, bool scrolledToRight) override;
+    void shelfDidSelectProduct(const Product& product, ShelfScrollView& shelf) override;
+    // The strip's drag-and-drop reports and questions, handed to the basket operations.
+    bool shelfCanDragItem(const Product& product) override;
+    void didBeginMoveItemWithIndex(int index, const DragCopy& draggetView) override;
+    void didMoveItemWithIndex(int index, const DragCopy& draggetView, double withProgress) override;
+    void didEndMoveItemWithIndex(int index, const DragCopy& draggetView, bool fromButton) override;
+    void didCancellMoveItemIndex(int index, const DragCopy& draggetView) override;
+    /// The id last treated as centred while scrolling (kept for the process).
+    static std::string& previousCenterPrdID();
+
+    // ---- 19.102-19.108 (search, deep links, plus/minus, customization) ----
+    void detectWord(const std::string& word, bool ifFromVoice, bool ignoreDiacritics,
+                    const std::vector<ProductsFilterType>& filteredBy, bool animated, bool addToBackStack,
+                    bool fromSearch, std::function<void(bool)> completion);
+    bool addProduct(const std::optional<CartEvent::Gesture>& gesture);
+    void didTapToAddButton();
+    void checkMinusButtonState(bool fromNotification);
+    void setPlusMinusButtons();
+    void updateAddButtonState();
+    void showPlusMinusButtons(bool animated, bool withAlpha);
+    void hidePlusMinusButtons(bool animated, bool withAlpha);
+    /// The strip's tile count in the normal state, from the customization layer.
+    double shelfVisibleItemsForNormalState() const;
+    bool isBubblesMagnitedToCart() const;
+    /// The customization layer's bubbles of a product (the centred one when none is given).
+    void showLayerBubbles(const std::optional<Product>& product, bool ratingUpdate);
+    void configureMultishelfButton();
+    void setRichContentData();
+
+    // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
+    void initBubblesView();
+    void bubbleViewDidSelectBubble(int atIndex) override;
+    void setLabels();
+    void initOutOfStockLabel();
+    void setupMaximumQuantityLabel();
+    void showProductTitleLabel(const std::optional<Product>& product);
+    void showProductPriceLabelBy(const std::string& productId, const std::optional<Product>& product);
+    void showNavigationTitleLabel();
+    void checkShowPromoSignView(bool fromProductInfo, const std::optional<Product>& product);
+    void hidePromotionSignView(bool toProductInfo);
+    void updateBubbleViewWithRating();
+    /// Attaches the shelf to the back stack (viewDidLoad) and empties the back stack.
+    void setupBackButtonManager();
+    /// The category browser checks its open pages after a catalogue update.
+    void refreshCategoryBrowser();
+    void resetBackButtonManager();
+    void initCategoryView();
+    void showHideCategories(bool hide, double withDelayTime);
+    void showRootShelf();
+    void shelfNotFoundProducts(bool isForce);
+    void initNavigationBar();
+    void updateCityNameAtTitle();
+    void updateUserAvatarAtNavBar(std::shared_ptr<const ui::Image> withImage, bool flag);
+    void updateUserDataViewMaintenanceState();
+    void setTitleText(const std::string& text);
+    bool finishSegueingForRegisteredUser();
+    void reportShelfChangeEvent(const std::string& contextID, ShelfChangeEvent::Context context,
+                                ShelfChangeEvent::Action action);
+    void reportStayOnProductEvent(const std::string& centerProductID, const std::string& leftProductID,
+                                  const std::string& rightProductID, double duration);
+    void reportPromoMessagesEvent(PromoMessageEvent::EventAction action);
+
+    // ---- 19.206 basket (adding to and removing from the basket on the shelf) ----
+    /// Whether the centred product may be added; sets the strip's permission and the labels.
+    void canEditProduct(const std::optional<Product>& product);
+    bool shelfCanDragItem(std::int64_t index);
+    void didTapToRemoveButton();
+    void didBeginMoveItemWithIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView);
+    void didMoveItemWithIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView, double withProgress);
+    void didEndMoveItemWithIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView, bool fromButton);
+    void didCancellMoveItemIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView);
+    /// Pending end of the last add's hold; other Parts may cancel it (the count then stays up).
+    Utilities::CancelCallback dragAndDropHandlerDelay;
+    /// Opens the basket row above the bottom bar.
+    void showCartPreview();
+
+    // ---- Parts outside this issue (bottom bar, basket gestures, product info, rich content,
+    //      multi-shelf, hero transitions): least bodies in ShelfViewController+Pending.cpp ----
+    void showFakeView(bool isHide);
+    void changeBottomBarState();
+    void showHideBarCode(bool hide, double delay);
+    void showHideProductInfoView(bool hide, double delay);
+    void automaticMoveCart(bool toOpenState);
+    void enableCartToShelfConstraints();
+    void openCloseSearch(bool hide, double delay, bool eraseText, std::function<void()> completion);
+    void showHideRichContent(bool hide, double delay, bool fromFolder, bool cancelAnimation, bool cancelShowCurrent);
+    void willEndChangeCartName();
+    void hideProductInfoWithRichContent();
+    void hideCartPreview();
+    void setupUIForHeroTransitions();
+    void prepareBottomElementsForHeroTransitions();
+    void removeShelfViewForHeroTransitions();
+    void prepareShelfViewForHeroTransitions();
+    void prepareForMultishelfTransition();
+    void prepareForPurchaseTransition();
+    void showMultiShelf();
+    void openProductInfo(const Product& product);
+    void startWalkThroughTimer();
+    void stopWalkThroughTimer();
+    void filterButtonStates();
+    void stopBlinkingStar();
+    bool hasRichContents(const Product& product) const;
+    /// The product info drawer shows another product (after its short delay).
+    void showProductInProductInfo(const Product& product);
+    /// The product info drawer hides its section list while the strip starts moving.
+    void hideProductInfoSections();
+    /// The messages manager's promotion pop-ups of the centred product, at the end of a scroll.
+    void showPromotionPopUps(const Product& product);
+    /// The product info drawer follows a catalogue update.
+    void checkRefreshProductInfo();
+
+    /// Called when the basket changes must reach the server (the offline send and the price),
+    /// once per burst of basket animations. Tests count them.
+    std::function<void()> onBasketChangesSettled;
+
+protected:
+    /// Builds the view tree and its named constraints (the storyboard's share).
+    virtual void buildViews();
+
+private:
+    // The strip's share of the screen's operations, in one file (ShelfViewController+Strip.cpp).
+    void layoutStripAfterFirstShowing();
+    void hideStripPromoContainer();
+    /// Reloads the strip around the current content and centres it on `index` (then once more
+    /// on the strip's own centre, which its bounds may have moved).
+    void reloadStripAndScroll(std::int64_t index, bool twice);
+    void refreshStrip();
+    ui::Rect stripFrame() const;
+    std::int64_t stripCenterIndex() const;
+    void setStripCanEditItem(bool canEdit);
+    /// The strip's tile height and its centre tile's magnification.
+    std::pair<double, double> stripTileSize() const;
+
+    void clearStripDraggedViews();
+    std::optional<Product> stripShowPromoContainer();
+    std::string stripFutureProductId() const;
+    bool stripIsDraggingHorisontally() const;
+    void stripMakeCenterViewBigger();
+    void hideBannerAndPromotion();
+    void setStarBlinking(bool blinking);
+    /// Binds the centred tile to its product again (count and look follow the basket).
+    void rebindCenterTile();
+    void reportRichContentFullSizeChange(ShelfViewControllerState from, ShelfViewControllerState to);
+    void layoutCategoryBrowser();
+    void showPersonalShelf();
+    std::shared_ptr<ShelfProvider> personalShelfProvider(const std::string& rootCategoryId);
+    void applyLabelStyles();
+    void observeNotification(std::vector<foundation::NotificationObserver>& into, std::string_view name,
+                             std::function<void()> handler);
+    double nowMilliseconds() const;
+    void scheduleBubbles(std::optional<Product> product);
+
+    ShelfViewControllerState currentState_ = ShelfViewControllerState::normalState;
+    ShelfViewControllerState previousState_ = ShelfViewControllerState::normalState;
+    BottomBarState currentBottomBarState_ = BottomBarState::normalState;
+    ShelfViewControllerTransitionState currentTransitionState_ = ShelfViewControllerTransitionState::initialTransition;
+    std::int64_t countOfAnimatedProducts_ = 0;
+    bool shouldReloadShelfData_ = false;
+    std::shared_ptr<ui::ImageView> logoPlatformButton_;
+    std::vector<foundation::NotificationObserver> observers_;
+    std::vector<foundation::NotificationObserver> lastingObservers_;
+    foundation::NotificationObserver activeObserver_;
+    Utilities::CancelCallback bubblesDelay_;
+    Utilities::CancelCallback promoDelay_;
+    Utilities::CancelCallback gifDelay_;
+    bool starBlinking_ = false;
+    double maintenanceNameShift_ = 0;
+    std::shared_ptr<ui::View> ownedViews_;
+};
+
+}  // namespace kartova

@@ -1,0 +1,154 @@
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+
+#include "kartova/common/Constants.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/storage/catalog/Store.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include <chrono>
+
+namespace kartova {
+
+namespace {
+
+std::unique_ptr<ShelfViewControllerDataManager>& shelfDataManagerInstance() {
+    static std::unique_ptr<ShelfViewControllerDataManager> instance;
+    return instance;
+}
+
+std::int64_t shelfDataManagerIndexById(const std::vector<Product>& products, std::string_view prdID) {
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        if (products[i].productId() == prdID) return static_cast<std::int64_t>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+ShelfViewControllerDataManager& ShelfViewControllerDataManager::shared() {
+    auto& instance = shelfDataManagerInstance();
+    if (!instance) instance = std::make_unique<ShelfViewControllerDataManager>();
+    return *instance;
+}
+
+// Emptied in place: screens hold the shared manager by reference.
+void ShelfViewControllerDataManager::resetShared() { shared() = ShelfViewControllerDataManager(); }
+
+std::int64_t ShelfViewControllerDataManager::itemsCount() const {
+    return products ? static_cast<std::int64_t>(products->size()) : 0;
+}
+
+bool ShelfViewControllerDataManager::setProducts(const std::shared_ptr<ShelfProvider>& shelfProvider,
+                                                 bool addToBackStack) {
+    const auto start = std::chrono::steady_clock::now();
+    // The back stack sees the outgoing content as current, so it can keep its centre index.
+    if (addToBackStack) addProviderToShelfBackStack(shelfProvider);
+    auto type = ShelfDataType::detectType(shelfProvider ? shelfProvider->products : ShelfProducts{});
+    products = type.productsArray();
+    if (type.kind() == ShelfDataType::Kind::stringArray && products) {
+        // Ids in carousel order, so an index means the same product in both lists.
+        cachedSortedProductsIds_.clear();
+        for (const auto& product : *products) {
+            cachedSortedProductsIds_.push_back(product.isManaged() ? product.productId() : std::string(emptyStringID));
+        }
+    } else {
+        cachedSortedProductsIds_ = type.productIds();
+    }
+    const bool same = type == currentDataType_;
+    currentDataType_ = std::move(type);
+    shelfProvider_ = shelfProvider;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    Utilities::print("Time to set products: " + std::to_string(elapsed.count()));
+    if (!same) previousItemsCount_ = 0;
+    return !same;
+}
+
+Product ShelfViewControllerDataManager::getProduct(std::int64_t atIndex) const {
+    if (!products || atIndex < 0 || atIndex >= static_cast<std::int64_t>(products->size())) return Product();
+    return (*products)[static_cast<std::size_t>(atIndex)];
+}
+
+std::string ShelfViewControllerDataManager::getProductID(std::int64_t atIndex) const {
+    if (!products || atIndex < 0 || atIndex >= static_cast<std::int64_t>(products->size())) {
+        return std::string(emptyStringID);
+    }
+    return (*products)[static_cast<std::size_t>(atIndex)].productId();
+}
+
+std::int64_t ShelfViewControllerDataManager::indexOfProductWithPrdID(std::string_view prdID) const {
+    if (!products) return -1;
+    return shelfDataManagerIndexById(*products, prdID);
+}
+
+bool ShelfViewControllerDataManager::productsContaince(std::string_view prdID) const {
+    return indexOfProductWithPrdID(prdID) >= 0;
+}
+
+std::vector<std::string> ShelfViewControllerDataManager::getProductsAsIds(const ShelfProducts& products) {
+    return ShelfDataType::detectType(products).productIds();
+}
+
+std::int64_t ShelfViewControllerDataManager::checkItemsCount(const ShelfProducts& products) {
+    switch (products.index()) {
+        case 1: return static_cast<std::int64_t>(std::get<db::Results<Product>>(products).count());
+        case 2: return static_cast<std::int64_t>(std::get<std::vector<Product>>(products).size());
+        case 3: return static_cast<std::int64_t>(std::get<std::vector<std::string>>(products).size());
+        default: return 0;
+    }
+}
+
+std::int64_t ShelfViewControllerDataManager::indexOfProduct(const Product& product, const ShelfProducts& inData) {
+    switch (inData.index()) {
+        case 1: {
+            auto index = std::get<db::Results<Product>>(inData).indexOf(product);
+            return index ? static_cast<std::int64_t>(*index) : -1;
+        }
+        case 2: {
+            const auto& array = std::get<std::vector<Product>>(inData);
+            for (std::size_t i = 0; i < array.size(); ++i) {
+                if (array[i].isSameObject(product)) return static_cast<std::int64_t>(i);
+            }
+            return -1;
+        }
+        default: return indexOfProductWithPrdID(product.productId(), inData);
+    }
+}
+
+std::int64_t ShelfViewControllerDataManager::indexOfProductWithPrdID(std::string_view prdID, const ShelfProducts& inData) {
+    switch (inData.index()) {
+        case 1: {
+            std::int64_t index = 0;
+            for (const auto& product : std::get<db::Results<Product>>(inData)) {
+                if (product.productId() == prdID) return index;
+                ++index;
+            }
+            return -1;
+        }
+        case 2: return shelfDataManagerIndexById(std::get<std::vector<Product>>(inData), prdID);
+        case 3: {
+            // The index on the products the shelf will show, not on the raw list.
+            auto resolved = ShelfDataType::detectType(inData).productsArray();
+            return resolved ? shelfDataManagerIndexById(*resolved, prdID) : -1;
+        }
+        case 4: {
+            std::int64_t index = 0;
+            for (const auto& row : std::get<db::Results<Inventory>>(inData)) {
+                auto variant = row.inventoryProductVariant();
+                auto owner = variant ? variant->product().first() : std::nullopt;
+                if (owner && owner->productId() == prdID) return index;
+                ++index;
+            }
+            return -1;
+        }
+        default: return -1;
+    }
+}
+
+std::int64_t ShelfViewControllerDataManager::getProductIndex(const ShelfProducts& in, const std::optional<std::string>& forId) {
+    if (!forId) return 1;
+    if (in.index() == 0 || in.index() == 4) return 1;
+    auto index = indexOfProductWithPrdID(*forId, in);
+    return index < 0 ? 1 : index;
+}
+
+}  // namespace kartova

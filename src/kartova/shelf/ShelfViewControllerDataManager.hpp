@@ -1,0 +1,66 @@
+#pragma once
+
+#include "kartova/shelf/ShelfProvider.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kartova {
+
+/// Pushes a content on the shelf's back stack (defined with the back stack).
+void addProviderToShelfBackStack(const std::shared_ptr<ShelfProvider>& provider);
+
+/// The content now on the shelf: its provider, the form of its collection and its products in
+/// carousel order; it answers the index and id questions of the carousel, the basket gestures
+/// and the panels. `shared()` is the shelf screen's; other owners may make their own. Main
+/// thread.
+class ShelfViewControllerDataManager {
+public:
+    ShelfViewControllerDataManager() = default;
+    static ShelfViewControllerDataManager& shared();
+    /// A fresh shared instance (tests).
+    static void resetShared();
+
+    /// The products of the content in carousel order; none for an empty content.
+    std::optional<std::vector<Product>> products;
+    const ShelfDataType& currentDataType() const { return currentDataType_; }
+    const std::shared_ptr<ShelfProvider>& shelfProvider() const { return shelfProvider_; }
+    /// The ids of the content, in carousel order.
+    const std::vector<std::string>& cachedSortedProductsIds() const { return cachedSortedProductsIds_; }
+    std::int64_t itemsCount() const;
+
+    /// Makes the provider the content (pushing it on the back stack first when asked, while the
+    /// outgoing content is still current). True when the data changed: another form, or
+    /// other contents.
+    bool setProducts(const std::shared_ptr<ShelfProvider>& shelfProvider, bool addToBackStack);
+
+    /// The product at a carousel index; an empty, unstored product outside the list.
+    Product getProduct(std::int64_t atIndex) const;
+    /// "-999" outside the list.
+    std::string getProductID(std::int64_t atIndex) const;
+    /// -1 when absent.
+    std::int64_t indexOfProductWithPrdID(std::string_view prdID) const;
+    bool productsContaince(std::string_view prdID) const;
+
+    // --- Any collection --------------------------------------------------------------------
+    static std::vector<std::string> getProductsAsIds(const ShelfProducts& products);
+    /// Result sets of products, arrays of products or ids; 0 for anything else.
+    static std::int64_t checkItemsCount(const ShelfProducts& products);
+    /// Indexes on the collection as the shelf shows it; -1 when absent.
+    static std::int64_t indexOfProduct(const Product& product, const ShelfProducts& inData);
+    static std::int64_t indexOfProductWithPrdID(std::string_view prdID, const ShelfProducts& inData);
+    /// Where to centre the collection on the id: 1 when there is no id or it is not found.
+    static std::int64_t getProductIndex(const ShelfProducts& in, const std::optional<std::string>& forId);
+
+private:
+    std::vector<std::string> cachedSortedProductsIds_;
+    ShelfDataType currentDataType_;
+    std::int64_t previousItemsCount_ = 0;
+    std::shared_ptr<ShelfProvider> shelfProvider_;
+};
+
+}  // namespace kartova

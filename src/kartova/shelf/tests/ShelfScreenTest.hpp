@@ -1,0 +1,43 @@
+#pragma once
+
+#include "CatalogGenerator.hpp"
+
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/catalog/CatalogRecords.hpp"
+
+#include "objectdb/Database.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kartova::test {
+
+/// The shelf screen in the Brenmoor theme over a small generated catalogue (200 products, ids
+/// "100000" up, leaf categories "c1-1" ...).
+class ShelfScreenTest : public BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        catalog_generator::CatalogSpec spec;
+        spec.products = 200;
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
+        Manager::platformRealmConfigurator(root() / "catalogue.kdb");
+        ShelfViewControllerDataManager::resetShared();
+    }
+
+    /// A shelf screen showing the ids, as the first shelf.
+    std::shared_ptr<ShelfViewController> showShelf(const std::vector<std::string>& ids) {
+        auto shelf = std::make_shared<ShelfViewController>();
+        shelf->alreadySet = true;
+        shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, ids), false);
+        show(shelf);
+        settle();
+        return shelf;
+    }
+};
+
+}  // namespace kartova::test

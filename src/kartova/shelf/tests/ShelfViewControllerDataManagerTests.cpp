@@ -1,0 +1,216 @@
+#include "ShelfCatalogueTest.hpp"
+
+#include "kartova/categories/CategoryViewProtocol.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova::test {
+namespace {
+
+using Kind = ShelfDataType::Kind;
+
+class ShelfDataManager : public ShelfCatalogueTest {
+protected:
+    ShelfViewControllerDataManager& manager() { return ShelfViewControllerDataManager::shared(); }
+};
+
+// The three forms the screens hand over, each as the carousel will show it.
+TEST_F(ShelfDataManager, EachFormBecomesTheCarouselsProducts) {
+    struct Case {
+        const char* name;
+        std::function<ShelfProducts()> products;
+        Kind kind;
+        std::vector<std::string> shown;
+        std::vector<std::string> ids;
+    };
+    const std::vector<std::string> catalogueOrder{"100003", "100007", "100011"};
+    const std::vector<Case> cases{
+        {"result set, in its order", [&] { return ShelfProducts(resultOf({"100011", "100003", "100007"})); },
+         Kind::realmResults, catalogueOrder, catalogueOrder},
+        {"array, as given", [&] { return ShelfProducts(arrayOf({"100011", "100003"})); }, Kind::array,
+         {"100011", "100003"}, {"100011", "100003"}},
+        {"ids, in the list's order", [] { return ShelfProducts(std::vector<std::string>{"100011", "100003", "100007"}); },
+         Kind::stringArray, {"100011", "100003", "100007"}, {"100011", "100003", "100007"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShelfViewControllerDataManager::resetShared();
+        EXPECT_TRUE(manager().setProducts(provider(c.products()), false));
+        EXPECT_EQ(manager().currentDataType().kind(), c.kind);
+        EXPECT_EQ(idsOf(manager().products), c.shown);
+        EXPECT_EQ(manager().cachedSortedProductsIds(), c.ids);
+        EXPECT_EQ(manager().itemsCount(), static_cast<std::int64_t>(c.shown.size()));
+        EXPECT_EQ(manager().getProductID(1), c.shown[1]);
+        EXPECT_EQ(manager().indexOfProductWithPrdID(c.shown[1]), 1);
+    }
+}
+
+// A focus computed on a padded id list (blank tiles at both ends) must centre that product.
+TEST_F(ShelfDataManager, IdListsKeepTheirOrderAndTheirBlankTiles) {
+    const std::vector<std::string> padded{std::string(emptyStringID), "100050", "100004", "no-such-product", "100020",
+                                          std::string(emptyStringID)};
+    const std::int64_t focus = 2;  // "100004" in the list as the caller built it
+    ASSERT_TRUE(manager().setProducts(provider(padded), false));
+
+    ASSERT_TRUE(manager().products);
+    ASSERT_EQ(manager().itemsCount(), 5);  // the unknown id goes, the pads stay
+    EXPECT_FALSE((*manager().products)[0].isManaged());
+    EXPECT_FALSE((*manager().products)[4].isManaged());
+    EXPECT_EQ(manager().getProductID(focus), "100004");
+    EXPECT_EQ(manager().cachedSortedProductsIds(),
+              (std::vector<std::string>{"-999", "100050", "100004", "100020", "-999"}));
+    // Indexes of the list are those of the resolved products.
+    EXPECT_EQ(ShelfViewControllerDataManager::indexOfProductWithPrdID("100020", padded), 3);
+    EXPECT_EQ(ShelfViewControllerDataManager::getProductIndex(padded, std::string("100020")), 3);
+}
+
+TEST_F(ShelfDataManager, ChangeIsReportedOnlyForOtherData) {
+    auto set = resultOf({"100001", "100002"});
+    EXPECT_TRUE(manager().setProducts(provider(set), false));
+    EXPECT_FALSE(manager().setProducts(provider(set), false)) << "the same result set";
+    EXPECT_TRUE(manager().setProducts(provider(resultOf({"100001", "100002"})), false)) << "a fresh query";
+    const std::vector<std::string> ids{"100001"};
+    EXPECT_TRUE(manager().setProducts(provider(ids), false));
+    EXPECT_FALSE(manager().setProducts(provider(ids), false));
+    EXPECT_TRUE(manager().setProducts(provider(ShelfProducts{}), false));
+    EXPECT_TRUE(manager().setProducts(provider(ShelfProducts{}), false)) << "empty never equals empty";
+}
+
+TEST_F(ShelfDataManager, EmptyContents) {
+    manager().setProducts(provider(std::vector<Product>{}), false);
+    EXPECT_FALSE(manager().products) << "an empty array gives no products";
+    manager().setProducts(provider(resultOf({"nothing"})), false);
+    ASSERT_TRUE(manager().products) << "an empty result set gives an empty list";
+    EXPECT_TRUE(manager().products->empty());
+    EXPECT_EQ(manager().getProductID(-1), "-999");
+    EXPECT_EQ(manager().getProductID(0), "-999");
+    EXPECT_FALSE(manager().getProduct(0).isManaged());
+    EXPECT_EQ(manager().indexOfProductWithPrdID("100001"), -1);
+    EXPECT_FALSE(manager().productsContaince("100001"));
+}
+
+TEST_F(ShelfDataManager, CentreIndexOfACollection) {
+    const std::vector<std::string> ids{"100009", "100001", "100005"};
+    struct Case {
+        const char* name;
+        ShelfProducts products;
+        std::optional<std::string> id;
+        std::int64_t expected;
+    };
+    const std::vector<Case> cases{
+        {"no id", ids, std::nullopt, 1},
+        {"id of a list", ids, std::string("100005"), 2},
+        {"absent id", ids, std::string("100002"), 1},
+        {"result set", resultOf(ids), std::string("100009"), 2},
+        {"array", arrayOf(ids), std::string("100009"), 0},
+        {"inventory rows", db().objects<Inventory>(), std::string("100001"), 1},
+        {"nothing", ShelfProducts{}, std::string("100001"), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShelfViewControllerDataManager::getProductIndex(c.products, c.id), c.expected);
+    }
+    EXPECT_EQ(ShelfViewControllerDataManager::checkItemsCount(ids), 3);
+    EXPECT_EQ(ShelfViewControllerDataManager::checkItemsCount(db().objects<Inventory>()), 0);
+}
+
+TEST_F(ShelfDataManager, InventoryRowsShowTheirProducts) {
+    auto rows = db().objects<Inventory>().filter("inventoryProductVariant.productVariantId BEGINSWITH %@", "100002");
+    ASSERT_GT(rows.count(), 0u);
+    manager().setProducts(provider(rows), false);
+    EXPECT_EQ(manager().currentDataType().kind(), Kind::inventoryResults);
+    EXPECT_EQ(idsOf(manager().products), (std::vector<std::string>{"100002"}));
+    EXPECT_EQ(ShelfViewControllerDataManager::indexOfProductWithPrdID("100002", rows), 0);
+}
+
+// --- Providers -------------------------------------------------------------------------------
+
+class FixedNode : public CategoryViewProtocol {
+public:
+    explicit FixedNode(std::string id, bool root = false) : id_(std::move(id)), root_(root) {}
+    std::string categoryId() const override { return id_; }
+    bool isRoot() const override { return root_; }
+    std::int64_t categoryOrder() const override { return 0; }
+    std::string categoryName() const override { return id_; }
+    Node parent() const override { return nullptr; }
+    std::vector<Node> subCategories() const override { return {}; }
+    bool isSubCategoriesExist() const override { return false; }
+    bool isAvalible() const override { return true; }
+    bool isSelected() const override { return false; }
+    void imagesShelf(ImagesCallback) const override {}
+    std::string categoryViewData() const override { return {}; }
+    std::optional<Categories> model() const override { return std::nullopt; }
+    bool isFilter() const override { return false; }
+    void select() override {}
+    void deselect() override {}
+    std::vector<Node> selectedFilters() const override { return {}; }
+    ui::Color titleColor() const override { return {}; }
+    ui::Color subtitleColor() const override { return {}; }
+    ui::Color selectedTitleColor() const override { return {}; }
+    ui::Color disabledTitleColor() const override { return {}; }
+    ui::Color backgroundColor() const override { return {}; }
+    ui::Color disableBackgroundColor() const override { return {}; }
+    ui::Color selectedBackgroundColor() const override { return {}; }
+    ui::Color borderColor() const override { return {}; }
+    ui::Color selectedBorderColor() const override { return {}; }
+    ui::Color disabledBorderColor() const override { return {}; }
+    void setCompletionBlock(std::function<void()>) override {}
+    void callCompletionBlock() override {}
+    bool shouldScrollBack() const override { return false; }
+    bool needsRecalculation() const override { return false; }
+
+private:
+    std::string id_;
+    bool root_;
+};
+
+TEST_F(ShelfDataManager, ProviderEquality) {
+    auto searchFor = [](const std::string& text) {
+        return provider(ShelfProducts{}, ShelfProviderType::Search, std::nullopt, text);
+    };
+    const std::vector<std::string> ids{"100001", "100002"};
+    auto withNode = [&](ShelfProducts products, const std::string& node) {
+        auto made = provider(std::move(products), ShelfProviderType::Category, std::string("c1"));
+        made->categoryViewProtocol = std::make_shared<FixedNode>(node);
+        return made;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<ShelfProvider> lhs, rhs;
+        bool equal;
+    };
+    const std::vector<Case> cases{
+        {"search text extended by 2", searchFor("milk"), searchFor("milk 1"), true},
+        {"the same two swapped", searchFor("milk 1"), searchFor("milk"), false},
+        {"search text extended by 5", searchFor("milk"), searchFor("milk whole"), false},
+        {"equal search texts", searchFor("tea"), searchFor("tea"), true},
+        {"same node, other products", withNode(ids, "c1"), withNode(std::vector<std::string>{"100003"}, "c1"), true},
+        {"other nodes", withNode(ids, "c1"), withNode(ids, "c2"), false},
+        {"no nodes, same ids", provider(ids), provider(ids), true},
+        {"no nodes, other ids", provider(ids), provider(std::vector<std::string>{"100002", "100001"}), false},
+        {"other types", provider(ids), provider(ids, ShelfProviderType::Basket), false},
+        {"other category ids", provider(ids, ShelfProviderType::Category, std::string("a")),
+         provider(ids, ShelfProviderType::Category, std::string("b")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(*c.lhs == *c.rhs, c.equal);
+    }
+}
+
+TEST_F(ShelfDataManager, RootShelf) {
+    const auto rootId = Manager::DBGetRootCategory().categoryId();
+    EXPECT_TRUE(provider(ShelfProducts{}, ShelfProviderType::SmartShelf)->isRootShelf());
+    EXPECT_TRUE(provider(ShelfProducts{}, ShelfProviderType::Category, rootId)->isRootShelf());
+    EXPECT_FALSE(provider(ShelfProducts{}, ShelfProviderType::Category, std::string("c1-1"))->isRootShelf());
+    EXPECT_FALSE(provider(ShelfProducts{}, ShelfProviderType::Category)->isRootShelf());
+    auto rootNode = provider(ShelfProducts{}, ShelfProviderType::Category, std::string("c1-1"));
+    rootNode->categoryViewProtocol = std::make_shared<FixedNode>("c1-1", true);
+    EXPECT_TRUE(rootNode->isRootShelf()) << "on the main thread the node answers";
+}
+
+}  // namespace
+}  // namespace kartova::test

@@ -1,0 +1,124 @@
+#include "ShelfScreenTest.hpp"
+
+#include "kartova/config/Platform.hpp"
+#include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/shelf/ShelfConstants.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova::test {
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    ui::DeviceProfile device;
+    double carousel;
+    double barcode;  // factor of the height
+    double barcodeExtra;
+    double bubbles;
+    double topOffset;
+};
+
+ui::DeviceProfile notchedPhone(double width, double height) {
+    auto profile = ui::DeviceProfile::tall();
+    profile.name = "notched";
+    profile.screenSize = {width, height};
+    return profile;
+}
+
+// Sizes follow the screen's shape (size and safe-area insets), also on phones that no table of
+// model names knows.
+class ShelfLayout : public ShelfScreenTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(ShelfLayout, ConstraintsFollowTheScreenShape) {
+    const auto& c = GetParam();
+    useDevice(c.device);
+    auto shelf = showShelf({"100001", "100002", "100003"});
+    const double height = c.device.screenSize.height;
+    EXPECT_NEAR(shelf->shelfHeightConstants->constant(), c.carousel * height, 1e-6);
+    EXPECT_NEAR(shelf->barCodeHeight->constant(), c.barcode * height + c.barcodeExtra, 1e-6);
+    EXPECT_NEAR(shelf->bubblesHeightConstraint->constant(), c.bubbles * height, 1e-6);
+    EXPECT_EQ(shelf->cartToShelfMin->constant(), c.topOffset);
+    EXPECT_EQ(shelf->shelfToPriceLayout->constant(), c.topOffset);
+    EXPECT_NEAR(shelf->bubblesToBottomDistance->constant(),
+                c.topOffset + LayoutConstants::bottomBarHeight() + ShelfConstants::basketViewHeight, 1e-6);
+    EXPECT_NEAR(shelf->plusButtonPositionFromCenter->constant(), 0.2 * c.device.screenSize.width, 1e-6);
+    EXPECT_NEAR(shelf->minusButtonPositionFromCenter->constant(), -0.2 * c.device.screenSize.width, 1e-6);
+    EXPECT_NEAR(shelf->bottomBarPosition->constant(), LayoutConstants::bottomBarHeight(), 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ShelfLayout,
+    ::testing::Values(LayoutCase{"compact", ui::DeviceProfile::compact(), 0.324, 0.33, 0, 0.125, 4},
+                      LayoutCase{"standard", ui::DeviceProfile::standard(), 0.324, 0.33, 0, 0.125, 8},
+                      LayoutCase{"tall", ui::DeviceProfile::tall(), 0.317, 0.24, 20, 0.13, 16},
+                      LayoutCase{"large", ui::DeviceProfile::large(), 0.317, 0.24, 20, 0.135, 24},
+                      LayoutCase{"notched390", notchedPhone(390, 844), 0.317, 0.24, 20, 0.13, 16},
+                      LayoutCase{"notched430", notchedPhone(430, 932), 0.317, 0.24, 20, 0.135, 24}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShelfLayoutGap, NameGapTable) {
+    struct Case {
+        double priceHeight;
+        DeviceTypes type;
+        double gap;
+    };
+    // H 800, tile 200 magnified 1.2, bar bottom 64.
+    for (const auto& c : {Case{60, DeviceTypes::iphone6, 42}, Case{60, DeviceTypes::iphone5, 53},
+                          Case{61, DeviceTypes::iphoneX, 42}, Case{62, DeviceTypes::iphonePlus, 41}}) {
+        EXPECT_EQ(ShelfViewController::productNameGap(800, 200, 1.2, c.priceHeight, 64, c.type), c.gap)
+            << c.priceHeight;
+    }
+}
+
+class ShelfMaintenance : public ShelfScreenTest {
+protected:
+    static void setFlag(std::string_view key, bool on) {
+        Manager::defaultsSave(Json(on), key, DataStorageIdentificators::platform);
+    }
+};
+
+// The banner pushes the product name down by its height once, and takes it back once.
+TEST_F(ShelfMaintenance, BannerMovesTheProductNameDownAndBack) {
+    for (auto flag : {Platform::Data::Maintenance::enabled, Platform::Data::Overload::enabled}) {
+        SCOPED_TRACE(std::string(flag));
+        auto shelf = showShelf({"100001", "100002", "100003"});
+        const double resting = shelf->productNameToTop->constant();
+
+        shelf->hideMessageForMaintenanceMode(true);
+        settle();
+        EXPECT_EQ(shelf->productNameToTop->constant(), resting) << "no banner: nothing to hide";
+
+        setFlag(flag, true);
+        shelf->showMessageForMaintenanceMode(false);
+        settle();
+        ASSERT_TRUE(shelf->maintenanceModeView);
+        const double banner = shelf->maintenanceModeView->bounds().size.height;
+        EXPECT_EQ(shelf->productNameToTop->constant(), resting + banner);
+        shelf->showMessageForMaintenanceMode(false);
+        settle();
+        EXPECT_EQ(shelf->productNameToTop->constant(), resting + banner) << "shown twice, moved once";
+
+        setFlag(flag, false);
+        shelf->hideMessageForMaintenanceMode(true);
+        settle();
+        EXPECT_EQ(shelf->productNameToTop->constant(), resting);
+    }
+}
+
+TEST_F(ShelfMaintenance, NoFlagNoBanner) {
+    auto shelf = showShelf({"100001", "100002"});
+    const double resting = shelf->productNameToTop->constant();
+    shelf->showMessageForMaintenanceMode(false);
+    settle();
+    EXPECT_FALSE(shelf->maintenanceModeView);
+    EXPECT_EQ(shelf->productNameToTop->constant(), resting);
+}
+
+}  // namespace
+}  // namespace kartova::test

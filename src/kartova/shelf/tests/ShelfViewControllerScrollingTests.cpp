@@ -1,0 +1,87 @@
+#include "ShelfCatalogueTest.hpp"
+#include "ShelfScreenTest.hpp"
+
+#include "kartova/shelf/tile/ProductView.hpp"
+
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova::test {
+namespace {
+
+// Before the screen is first shown the strip has not laid out: the centred product is the
+// second one (left to right) or the one before last (right to left).
+TEST_F(ShelfCatalogueTest, CentredProductBeforeTheFirstShowing) {
+    struct Case {
+        const char* name;
+        bool rtl;
+        std::vector<std::string> ids;
+        std::string centredId;
+        std::optional<std::string> centred;
+    };
+    const std::vector<Case> cases{
+        {"five, left to right", false, {"100001", "100002", "100003", "100004", "100005"}, "100002", "100002"},
+        {"five, right to left", true, {"100001", "100002", "100003", "100004", "100005"}, "100004", "100004"},
+        {"one, left to right", false, {"100001"}, "100001", "100001"},
+        {"two, right to left", true, {"100001", "100002"}, "100001", std::nullopt},
+        {"one, right to left", true, {"100001"}, "", std::nullopt},
+        {"none", false, {}, "-999", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Manager::defaultsSave(Json(true), "kartovaSimulateRTL", DataStorageIdentificators::data);
+        Manager::defaultsSave(Json(c.rtl), "kartovaRTLNB", DataStorageIdentificators::data);
+        auto shelf = std::make_shared<ShelfViewController>();
+        shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, c.ids), false);
+        EXPECT_EQ(shelf->getCentralProductID(), c.centredId);
+        const auto product = shelf->getCentralProduct();
+        EXPECT_EQ(product ? std::optional<std::string>(product->productId()) : std::nullopt, c.centred);
+    }
+}
+
+}  // namespace
+}  // namespace kartova::test
+
+namespace kartova::test {
+namespace {
+
+class ShelfScrolling : public ShelfScreenTest {};
+
+// A scroll that comes to rest makes the product in the middle the centred one: the screen's
+// answers follow the strip, a new stay starts, and the tile is enlarged half a second later.
+TEST_F(ShelfScrolling, CentredProductFollowsAScroll) {
+    const std::vector<std::string> ids{"100010", "100011", "100012", "100013", "100014", "100015", "100016"};
+    auto shelf = showShelf(ids);
+    auto strip = shelf->shelfView.lock();
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(shelf->getCentralProductID(), "100011");
+
+    shelf->startTimeStamp = 0;
+    strip->scrollToIndex(4, true, false, 0.3);
+    settle(2);
+    EXPECT_EQ(strip->centerProductIndex, 4);
+    EXPECT_EQ(shelf->getCentralProductID(), "100014");
+    ASSERT_TRUE(shelf->getCentralProduct());
+    EXPECT_EQ(shelf->getCentralProduct()->productId(), "100014");
+    EXPECT_EQ(shelf->getLeftProductID(), "100013");
+    EXPECT_EQ(shelf->getRightProductID(), "100015");
+    EXPECT_EQ(ShelfViewController::previousCenterPrdID(), "100014");
+    EXPECT_GT(shelf->startTimeStamp, 0) << "a new stay began when the strip came to rest";
+    ASSERT_TRUE(shelf->getCenterShelfView());
+    EXPECT_EQ(shelf->getCenterShelfView()->prdID, "100014");
+}
+
+TEST_F(ShelfScrolling, EndsOfTheShelfHaveNoNeighbour) {
+    auto shelf = showShelf({"100010", "100011"});
+    auto strip = shelf->shelfView.lock();
+    strip->scrollToIndex(0, false, false, 0.3);
+    settle();
+    EXPECT_EQ(shelf->getCentralProductID(), "100010");
+    EXPECT_EQ(shelf->getLeftProductID(), "-999");
+    EXPECT_EQ(shelf->getRightProductID(), "100011");
+}
+
+}  // namespace
+}  // namespace kartova::test
