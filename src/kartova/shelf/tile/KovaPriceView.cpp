@@ -1,0 +1,113 @@
+#include "kartova/shelf/tile/KovaPriceView.hpp"
+
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/shelf/tile/ShelfLotaltyPriceViewModel.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <string_view>
+
+namespace kartova {
+namespace {
+
+// The whole text must be a finite number; blanks around it are allowed.
+std::optional<double> kovaPriceViewNumber(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+KovaPriceView::KovaPriceView(const ui::Rect& frame) : ui::View(frame) {}
+
+void KovaPriceView::setPromoPrice(std::optional<std::string> price) {
+    if (price) oldPrice = *price;
+    promoPrice_ = std::move(price);
+    if (!promoPrice_) updatePromoPrice();
+}
+
+void KovaPriceView::showProductPriceLabel(const Product& product, CurrencySymbolType currencySymbol, bool fromShelf) {
+    ui::View::animate(0.3, [this] { setAlpha(0); });
+    updatePrice(product, currencySymbol, fromShelf);
+    ui::View::animate(0.3, [this] {
+        setAlpha(1);
+        setHidden(false);
+    });
+}
+
+void KovaPriceView::updatePrice(const Product& product, CurrencySymbolType currencySymbol, bool fromShelf) {
+    this->fromShelf = fromShelf;
+    priceDetails.reset();
+    const auto price = product.currentPrice();
+    if (!price || *price <= 0) {
+        // Nothing of the previous product may stay: no struck price, no loyalty price.
+        currentPrice.clear();
+        setPromoPrice(std::nullopt);
+        setPriceViewModel(nullptr);
+    } else {
+        priceDetails = product.parsePriceDetails();
+        const bool promotion = checkForPromoPrice(product, currencySymbol);
+        currentPrice = priceWithCurrencySymbol(twoDecimals(*price), currencySymbol);
+        if (promotion) {
+            auto regular = product.nonPromotionPrice();
+            if (!regular || *regular <= 0) regular = price;
+            currentPrice = priceWithCurrencySymbol(twoDecimals(*regular), currencySymbol);
+        }
+        auto model = ShelfLotaltyPriceViewModel::make(product);
+        setPriceViewModel(model ? std::make_shared<const ShelfLotaltyPriceViewModel>(std::move(*model)) : nullptr);
+    }
+    priceDidSet();
+}
+
+void KovaPriceView::configure() {
+    setFrame(ui::Rect{{0, 0}, frame().size});
+    setAutoresizingMask(ui::AutoresizingMask::flexibleLeftMargin | ui::AutoresizingMask::flexibleWidth |
+                        ui::AutoresizingMask::flexibleRightMargin | ui::AutoresizingMask::flexibleTopMargin |
+                        ui::AutoresizingMask::flexibleHeight | ui::AutoresizingMask::flexibleBottomMargin);
+}
+
+void KovaPriceView::hideProductPriceLabel(double time) {
+    if (time == 0) {
+        setAlpha(0);
+        return;
+    }
+    ui::View::animate(time, [this] { setAlpha(0); });
+}
+
+std::string KovaPriceView::priceWithCurrencySymbol(const std::string& price, CurrencySymbolType currencySymbol) {
+    if (price.empty()) return {};
+    switch (currencySymbol) {
+        case CurrencySymbolType::before: return PlatformCurrencySymbol() + price;
+        case CurrencySymbolType::after: return price + PlatformCurrencySymbol();
+        case CurrencySymbolType::hidden: return price;
+    }
+    return price;
+}
+
+std::string KovaPriceView::twoDecimals(double amount) { return fmt::format("{:.2f}", amount); }
+
+bool KovaPriceView::checkForPromoPrice(const Product& product, CurrencySymbolType currencySymbol) {
+    setPromoPrice(std::nullopt);
+    const auto variant = product.activeVariant();
+    if (!variant || variant->productVariantInventoryPromotions().size() == 0) return false;
+    const auto promotions = product.getProductPromotions();
+    if (!promotions) return false;
+    auto promotion =
+        promotions->filter("promotionType == %ld", static_cast<std::int64_t>(PromotionCatalogType::newPrice)).first();
+    if (!promotion) return false;
+    promotion->parseAttributes();
+    const auto value = kovaPriceViewNumber(promotion->newPrice());
+    if (!value) return false;
+    setPromoPrice(priceWithCurrencySymbol(twoDecimals(*value), currencySymbol));
+    return true;
+}
+
+}  // namespace kartova

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "kartova/storage/catalog/Product.hpp"
+#include "ui/views/View.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kartova {
+
+class PriceViewModel;
+
+/// Where a price text carries the currency symbol (no space either way).
+enum class CurrencySymbolType { before = 0, after = 1, hidden = 2 };
+
+/// Base of the price views: computes a product's price texts and hands them to the subclass
+/// through its hooks. Main thread.
+class KovaPriceView : public ui::View {
+public:
+    explicit KovaPriceView(const ui::Rect& frame = {});
+    const char* typeName() const override { return "KovaPriceView"; }
+
+    std::int64_t currentProductID = -1;
+    /// The product's price to show ("" without a positive price); the regular price while a
+    /// new-price promotion runs.
+    std::string currentPrice;
+    /// The last promotion price set.
+    std::string oldPrice;
+    double priceMax = 0;
+    double priceAvg = 0;
+    std::optional<PriceDetails> priceDetails;
+    bool fromShelf = false;
+
+    /// The running new-price promotion's price text; clearing it runs updatePromoPrice().
+    const std::optional<std::string>& promoPrice() const { return promoPrice_; }
+    void setPromoPrice(std::optional<std::string> price);
+
+    virtual std::shared_ptr<const PriceViewModel> priceViewModel() const { return priceViewModel_; }
+    virtual void setPriceViewModel(std::shared_ptr<const PriceViewModel> model) { priceViewModel_ = std::move(model); }
+
+    /// Fades out, updates, fades in (0.3 s each, started one after the other).
+    virtual void showProductPriceLabel(const Product& product, CurrencySymbolType currencySymbol, bool fromShelf);
+    /// Recomputes the fields for `product`, then priceDidSet().
+    virtual void updatePrice(const Product& product, CurrencySymbolType currencySymbol, bool fromShelf);
+    /// Origin to (0, 0), resizing with the container in every direction.
+    virtual void configure();
+    virtual void priceDidSet() {}
+    virtual void updatePromoPrice() {}
+
+    /// Alpha to 0, animated over `time` seconds (at once for 0).
+    void hideProductPriceLabel(double time);
+
+    /// `price` (two decimals) with the platform currency symbol placed as asked; "" stays "".
+    static std::string priceWithCurrencySymbol(const std::string& price, CurrencySymbolType currencySymbol);
+    /// `amount` with two decimals and a point, whatever the locale.
+    static std::string twoDecimals(double amount);
+
+private:
+    bool checkForPromoPrice(const Product& product, CurrencySymbolType currencySymbol);
+
+    std::optional<std::string> promoPrice_;
+    std::shared_ptr<const PriceViewModel> priceViewModel_;
+};
+
+}  // namespace kartova
