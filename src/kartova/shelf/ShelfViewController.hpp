@@ -3,6 +3,7 @@
 #include "kartova/analytics/BrowsingEvents.hpp"
 #include "kartova/analytics/CartEvent.hpp"
 #include "kartova/common/ScreenStates.hpp"
+#include "kartova/productinfo/ProductInfoSections.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
@@ -14,6 +15,7 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "foundation/NotificationCenter.hpp"
+#include "reactive/Disposable.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
 
@@ -52,7 +54,11 @@ class ProductView;
 class RichContentViewController;
 class ShelfCustomizationLayerProtocol;
 class ShelfIndicatorView;
+class ShelfBubbleList;
 class ShelfScrollView;
+enum class CategoriesMode;
+enum class CurrencySymbolType;
+enum class ShelfScrollVector : int;
 class ShelfViewControllerSearchTextField;
 class TopAlignedLabel;
 
@@ -339,6 +345,102 @@ public:
     void reportStayOnProductEvent(const std::string& centerProductID, const std::string& leftProductID,
                                   const std::string& rightProductID, double duration);
     void reportPromoMessagesEvent(PromoMessageEvent::EventAction action);
+    // Bubbles: the bubble rules of the layer applied to a product, and the tap on one.
+    void updateBubbleView();
+    /// The bubbles of a product (the centred one when none) by the given rules; shown only
+    /// while the bubble view is still prepared for that product.
+    void showBubblesOfProduct(const std::optional<Product>& product, ShelfBubbleList& rules);
+    /// Opens the drawer section (or the 360-degree view) of the tapped bubble.
+    void selectBubble(int atIndex);
+    /// Opens the product information drawer at a section or, without one, at an attribute.
+    void openProductInfo(const Product& product, std::optional<ProductInfoSections> section,
+                         const std::optional<std::string>& attributeAliasName, bool medical, bool isCartViewOpen);
+    std::optional<ProductInfoSections> productInfoOpenSection;
+    std::optional<std::string> productInfoOpenAttributeAlias;
+    void presentProductPanoramic(const std::string& productId);
+    std::optional<std::string> panoramicProductId;
+    // Product labels and the promotion sign.
+    void initPromotionSignView();
+    void showPromotionSignView();
+    void tapPromoSignView();
+    void updateFontSizeAccordingToDevice();
+    /// Fades the product's name (the name is historical: callers rely on it).
+    void hideNavigationTitleLabel(double time);
+    /// Fades the screen's title (the name is historical: callers rely on it).
+    void hideProductTitleLabel(double time);
+    // The category panel and the category browser's questions and commands.
+    void openCategoriesInFullMode();
+    bool isOnFilters() const;
+    bool isFiltersCleanedFromCategories() const;
+    void categoryGoToPrevius(bool needsTransition);
+    void resetCategoriesTool();
+    void shouldResetFilters();
+    void shouldResetFilters(const std::optional<std::string>& andShowProduct, bool andChangeShelf);
+    void setCategoriesVCFrame(CategoriesMode mode);
+    /// The basket preview's share of the bottom bar's rise (0 with the preview closed).
+    double basketPreviewOffset() const;
+    /// The panel's delayed open or close step; only the newest request runs.
+    void runCategoriesPanelStep(bool closing);
+    Utilities::CancelCallback categoriesAnimationDelay_;
+    // Category change and the no-products shelf.
+    void didChange(const std::shared_ptr<CategoryViewProtocol>& category, ShelfScrollVector vector,
+                   const std::optional<std::string>& andShowProduct, bool addToBackStack, bool needTransition);
+    void applyCategoryResult(const std::shared_ptr<CategoryViewProtocol>& category, ShelfScrollVector vector,
+                             const std::optional<std::string>& andShowProduct, bool addToBackStack, bool needTransition,
+                             ShelfProducts products);
+    void transitionShelf(const std::shared_ptr<ShelfProvider>& provider, ShelfScrollVector vector);
+    // The navigation bar.
+    void initTitleView();
+    void initLeftViewForNavigationBar();
+    void initUserProfileImageView();
+    void initUserStatusCircle();
+    void initUserCityLabel();
+    rx::DisposablePtr avatarDownload_;
+    // Segues to sign-in, profile, home page and checkout.
+    /// The tap on the user data view; a retailer's shelf may replace it.
+    virtual void leftButtonSegue();
+    void rightButtonSegue();
+    void prepareForRightNavBarSegueAnimation(double duration);
+    void hideElementsBeforeTransition(double duration, bool includeButtons);
+    void goToLogin();
+    void goToMultiPurchase();
+    void segueToLoginView();
+    void segueToMultiPurchase();
+    /// Leaves the shelf's mode before a screen change: panels closed, keyboard down.
+    void leaveShelfMode();
+    /// Pushes `screen` after `delay` seconds (nothing without a navigation controller).
+    void pushAfter(double delay, std::shared_ptr<ui::ViewController> screen, std::function<void()> afterPush = nullptr);
+    void reportCheckoutShareStatus(std::int64_t cartId);
+    std::shared_ptr<ShelfViewController> sharedSelf();
+    Utilities::CancelCallback segueDelay_;
+    Utilities::CancelCallback prepareDelay_;
+    rx::DisposablePtr shareStatusRequest_;
+    // Analytics.
+    void reportAddToCartAnalyticsEvent(const std::string& productID);
+    void reportRemoveFromCartEvent(const std::string& productID, CartEvent::Location location, CartEvent::Gesture gesture);
+    void reportContentActionEvent(const ContentActionEvent::Action& action);
+    // Neighbours' operations these Parts call (least bodies in ShelfViewController+Pending.cpp).
+    void scrollToRootShelf();
+    void showCatName();
+    void stopRecognizing();
+    void resetSearchBar();
+    void finishVoiceSearchMode();
+    void closeFullSize();
+    void showLastMessage();
+    void hidePromotionMessage();
+    void changeAlphaOfButtonsAndCartView(double alpha, bool animated);
+    void buyProducts();
+    /// Opens the basket panel as a tap on it does.
+    void openBasketPanel();
+    /// After sign-in on the way to checkout: the basket the shopper filled as a guest becomes
+    /// the active one.
+    void adoptAnonymousBasket();
+    // The shelf customization layer's share of these Parts.
+    void initLayerPriceLabel();
+    CurrencySymbolType layerCurrencySymbolType() const;
+    void setLayerShelfVisibleItems(double progress);
+    void cancelLayerBasketCalculation();
+    void layerDidSelectBubble(int atIndex);
 
     // ---- 19.206 basket (adding to and removing from the basket on the shelf) ----
     /// Whether the centred product may be added; sets the strip's permission and the labels.
