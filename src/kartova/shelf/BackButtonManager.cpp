@@ -63,8 +63,10 @@ void BackButtonManager::addToBackStack(const std::shared_ptr<ShelfProvider>& she
     if (!shelfProvider) return;
     cancelPendingRestore();
     checkCenterIndex();
-    if (!backStack_.empty() && *shelfProvider == *backStack_.back()) {
-        // The same content again (a search refined by a letter or two): one entry, new products.
+    // The top on the left: a search that grows by a letter or two (the new text extends the
+    // text on top) is the same content.
+    if (!backStack_.empty() && *backStack_.back() == *shelfProvider) {
+        // The same content again: one entry, new products.
         backStack_.back()->products = shelfProvider->products;
         backStack_.back()->productHash = shelfProvider->productHash;
         return;
