@@ -37,6 +37,11 @@ bool shelfNavigationLooksLikeURL(const std::string& text) {
 
 }  // namespace
 
+bool ShelfViewController::userAreaOnTheRight() const {
+    // The layer may swap the two sides; a right-to-left layout mirrors the bar as well.
+    return ShelfConstants::checkReversedNavigationBarItems() != Utilities::isRTL();
+}
+
 void ShelfViewController::initNavigationBar() {
     initFakeNavigationBar(44, std::nullopt, true);
     initTitleView();
@@ -48,6 +53,10 @@ void ShelfViewController::initNavigationBar() {
         },
         true, titleLabel, false);
     initRightViewForNavigationBar();
+    if (const auto logo = logoPlatformButton()) {
+        // The logo keeps to the bar's outer edge on whichever side it sits.
+        logo->setContentMode(userAreaOnTheRight() ? ui::ContentMode::left : ui::ContentMode::right);
+    }
     initLeftViewForNavigationBar();
     const auto logoTap = [self] {
         if (const auto shelf = self()) shelf->rightButtonSegue();
@@ -59,7 +68,7 @@ void ShelfViewController::initNavigationBar() {
     std::vector<std::shared_ptr<ui::View>> logo;
     if (logoPlatformButton()) logo.push_back(logoPlatformButton());
     std::vector<std::shared_ptr<ui::View>> user{userDataView};
-    if (ShelfConstants::checkReversedNavigationBarItems()) {
+    if (userAreaOnTheRight()) {
         if (!logo.empty()) initLeftContainer(logoTap, true, logo, 10);
         initRightContainer(userTap, false, user, 10);
     } else {
@@ -89,9 +98,10 @@ void ShelfViewController::initTitleView() {
 }
 
 void ShelfViewController::initLeftViewForNavigationBar() {
-    const bool reversed = ShelfConstants::checkReversedNavigationBarItems();
+    const bool reversed = userAreaOnTheRight();
     if (!userDataView) {
-        userDataView = ui::View::make<ui::View>(reversed ? ShelfConstants::rightSideFrame() : ShelfConstants::leftSideFrame());
+        userDataView = ui::View::make<ui::View>(reversed ? ShelfViewControllerProtocol::rightSideFrame(true)
+                                                         : ShelfViewControllerProtocol::leftSideFrame(false));
     }
     initUserProfileImageView();
     initUserStatusCircle();
@@ -103,7 +113,7 @@ void ShelfViewController::initUserProfileImageView() {
         updateUserAvatarAtNavBar(nullptr, false);
         return;
     }
-    const bool reversed = ShelfConstants::checkReversedNavigationBarItems();
+    const bool reversed = userAreaOnTheRight();
     auto avatar = ui::View::make<ui::ImageView>(ui::Rect{reversed ? 65.0 : 0.0, 2, 38, 38});
     avatar->layer().setCornerRadius(19);
     avatar->setClipsToBounds(true);
@@ -129,7 +139,7 @@ void ShelfViewController::initUserCityLabel() {
         updateCityNameAtTitle();
         return;
     }
-    const bool reversed = ShelfConstants::checkReversedNavigationBarItems();
+    const bool reversed = userAreaOnTheRight();
     auto label = ui::View::make<ui::Label>(ui::Rect{reversed ? 6.0 : 46.0, 0, 55, 44});
     ThemeBindings::set_textColor(*label, std::string(ThemeManager::NavigationBar::addAddressTextColor));
     ThemeBindings::set_font(*label, std::string(ThemeManager::NavigationBar::addAddressTextFont));

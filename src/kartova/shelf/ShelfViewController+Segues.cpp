@@ -97,7 +97,7 @@ void ShelfViewController::leftButtonSegue() {
                     false);
         return;
     }
-    const bool reversed = ShelfConstants::checkReversedNavigationBarItems();
+    const bool reversed = userAreaOnTheRight();
     const auto point = reversed ? rightViewTapPoint() : leftViewTapPoint();
     if (!point) {
         Utilities::print("Did not recieve any tap point");

@@ -390,6 +390,8 @@ public:
                              ShelfProducts products);
     void transitionShelf(const std::shared_ptr<ShelfProvider>& provider, ShelfScrollVector vector);
     // The navigation bar.
+    /// Whether the user data view sits on the right and the logo on the left.
+    bool userAreaOnTheRight() const;
     void initTitleView();
     void initLeftViewForNavigationBar();
     void initUserProfileImageView();
