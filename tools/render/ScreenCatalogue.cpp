@@ -6,6 +6,7 @@
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
@@ -41,6 +42,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerLabelGallery(registry);
     registerShelfStripScreens(registry);
     registry.registerFixture("Shelf", "ShelfScrollView", screenCatalogueInstallGeneratedCatalogue);
+    registerBottomBarStatesScreen(registry);
 }
 
 }  // namespace kartova::tools

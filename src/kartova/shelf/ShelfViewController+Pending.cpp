@@ -6,35 +6,8 @@
 namespace kartova {
 
 // ---- 19.102-19.108 (search, deep links, plus/minus, customization) ----
-// least: the word search lands with the search Part.
-void ShelfViewController::detectWord(const std::string&, bool, bool, const std::vector<ProductsFilterType>&, bool,
-                                     bool, bool, std::function<void(bool)> completion) {
-    if (completion) completion(false);
-}
-// least: the add gesture lands with the plus/minus Part.
-bool ShelfViewController::addProduct(const std::optional<CartEvent::Gesture>&) { return false; }
-// least: lands with the plus/minus Part.
-void ShelfViewController::didTapToAddButton() {}
-// least: lands with the plus/minus Part.
-void ShelfViewController::checkMinusButtonState(bool) {}
-// least: lands with the plus/minus Part.
-void ShelfViewController::setPlusMinusButtons() {}
-// least: lands with the plus/minus Part.
+// least: the product info drawer's add button is not built yet.
 void ShelfViewController::updateAddButtonState() {}
-// least: lands with the customization layer.
-void ShelfViewController::showPlusMinusButtons(bool, bool) {}
-// least: lands with the customization layer.
-void ShelfViewController::hidePlusMinusButtons(bool, bool) {}
-// least: lands with the customization layer (5 tiles, the default layer's count).
-double ShelfViewController::shelfVisibleItemsForNormalState() const { return 5; }
-// least: lands with the customization layer.
-bool ShelfViewController::isBubblesMagnitedToCart() const { return false; }
-// least: lands with the customization layer.
-void ShelfViewController::showLayerBubbles(const std::optional<Product>&, bool) {}
-// least: lands with the customization layer.
-void ShelfViewController::configureMultishelfButton() {}
-// least: lands with the rich content refresh Part.
-void ShelfViewController::setRichContentData() {}
 
 // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
 // least: lands with the bubbles Part.
