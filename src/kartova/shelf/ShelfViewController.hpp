@@ -293,7 +293,8 @@ public:
     void detectWord(const std::string& word, bool ifFromVoice, bool ignoreDiacritics,
                     const std::vector<ProductsFilterType>& filteredBy, bool animated, bool addToBackStack,
                     bool fromSearch, std::function<void(bool)> completion);
-    bool addProduct(const std::optional<CartEvent::Gesture>& gesture);
+    /// Plays the drag of the centred tile into the basket; false when it may not be added.
+    virtual bool addProduct(const std::optional<CartEvent::Gesture>& gesture);
     void didTapToAddButton();
     void checkMinusButtonState(bool fromNotification);
     void setPlusMinusButtons();

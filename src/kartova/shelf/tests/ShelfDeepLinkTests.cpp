@@ -8,13 +8,26 @@
 namespace kartova {
 namespace {
 
+// Records the played adds and the product centred at each.
+class AddRecordingShelf : public ShelfViewController {
+public:
+    using ShelfViewController::addProduct;
+    bool addProduct(const std::optional<CartEvent::Gesture>& gesture) override {
+        added.push_back(getCentralProductID());
+        gestures.push_back(gesture);
+        return true;
+    }
+    std::vector<std::string> added;
+    std::vector<std::optional<CartEvent::Gesture>> gestures;
+};
+
 class ShelfDeepLinkTest : public test::CatalogTest {
 protected:
     void SetUp() override {
         CatalogTest::SetUp();
         product("X", {{"productName", "Oats"}});
         product("P", {{"productName", "Milk"}});
-        shelf = std::make_shared<ShelfViewController>();
+        shelf = std::make_shared<AddRecordingShelf>();
         strip = std::make_shared<ShelfScrollView>(ui::Rect{0, 0, 375, 200});
         shelf->shelfView = strip;
         showOnShelf({"X", "P"});
@@ -29,43 +42,37 @@ protected:
     void showOnShelf(std::vector<std::string> ids) {
         shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, std::move(ids)), false);
     }
-    // A played add starts by marking the centred tile as the dragged one.
-    bool added() const { return strip->draggedIndex == strip->centerProductIndex; }
 
-    std::shared_ptr<ShelfViewController> shelf;
+    std::shared_ptr<AddRecordingShelf> shelf;
     std::shared_ptr<ShelfScrollView> strip;
 };
 
 TEST_F(ShelfDeepLinkTest, ALinkedAddWaitsWithTouchesOffAndAddsTheCentredProductAskedFor) {
-    strip->centerProductIndex = 1;
-    strip->draggedIndex = ShelfScrollView::kNoIndex;
     shelf->addProduct(std::string("P"));
     advance(0.5);
-    EXPECT_FALSE(added());
+    EXPECT_TRUE(shelf->added.empty());
     EXPECT_FALSE(strip->isUserInteractionEnabled());
     advance(0.2);
-    EXPECT_TRUE(added());
+    EXPECT_EQ(shelf->added, std::vector<std::string>{"P"});
+    EXPECT_EQ(shelf->gestures.front(), std::nullopt);
     EXPECT_TRUE(strip->isUserInteractionEnabled());
 }
 
 TEST_F(ShelfDeepLinkTest, AScrollDuringTheWaitAddsNothing) {
-    strip->centerProductIndex = 1;
-    strip->draggedIndex = ShelfScrollView::kNoIndex;
     shelf->addProduct(std::string("P"));
     advance(0.3);
     showOnShelf({"P", "X"});  // another product came to the middle
     ASSERT_EQ(shelf->getCentralProductID(), "X");
     advance(1.0);
-    EXPECT_FALSE(added());
+    EXPECT_TRUE(shelf->added.empty());
     EXPECT_TRUE(strip->isUserInteractionEnabled());
 }
 
 TEST_F(ShelfDeepLinkTest, ALinkedAddOutsideTheFullSizeRichContentDoesNothing) {
     ShelfViewControllerStates::current() = ShelfViewControllerState::normalState;
-    strip->draggedIndex = ShelfScrollView::kNoIndex;
     shelf->addProduct(std::string("P"));
     advance(1.0);
-    EXPECT_EQ(strip->draggedIndex, ShelfScrollView::kNoIndex);
+    EXPECT_TRUE(shelf->added.empty());
     EXPECT_TRUE(strip->isUserInteractionEnabled());
 }
 

@@ -6,6 +6,7 @@
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/layers/Layer.hpp"
+#include "ui/views/PropertyAnimator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ protected:
         fixed = std::make_shared<FixedActivationService>();
         ActivationService::set(fixed);
         product("X", {{"productName", "Oats"}});
-        product("P", {{"productName", "Milk"}});
+        product("P", {{"productName", "Milk"}, {"productIsActive", true}, {"productInventoryAvailable", true}});
         shelf = std::make_shared<ShelfViewController>();
         layer = std::make_shared<DefaultShelfCustomizationLayer>();
         shelf->customizationLayer = layer;
@@ -71,7 +72,7 @@ TEST_F(ShelfPlusMinusTest, ButtonStatesFollowTheLiveBasketLinesAndWhetherTheProd
     struct Case {
         const char* name;
         std::vector<PlusMinusLine> lines;
-        bool canEdit;
+        bool canEdit;    // in stock
         bool inBasket;   // minus enabled, a unit may be removed
         double plusAlpha;
     };
@@ -89,7 +90,9 @@ TEST_F(ShelfPlusMinusTest, ButtonStatesFollowTheLiveBasketLinesAndWhetherTheProd
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         basketWith(c.lines);
-        strip->canEditItem = c.canEdit;
+        // Whether the product may be added comes from the catalogue: out of stock or not.
+        create("Product", {{"productId", "P"}, {"productInventoryAvailable", c.canEdit}});
+        strip->canEditItem = !c.canEdit;
         strip->canDragItem = false;
         plus->setAlpha(0.3);
         shelf->checkMinusButtonState(false);
@@ -141,7 +144,7 @@ TEST_F(ShelfPlusMinusTest, ButtonsShownWithoutAnimationTakeTapsAgain) {
     layer->showPlusMinusButtons(false, true);
     EXPECT_FALSE(strip->ignorePlusMinus);
     EXPECT_DOUBLE_EQ(plus->alpha(), 1);
-    EXPECT_DOUBLE_EQ(plus->transform().scaleX(), 1);
+    EXPECT_DOUBLE_EQ(plus->transform().a, 1);
 }
 
 TEST_F(ShelfPlusMinusTest, AHideHalfwayThroughAShowGoesOnFromThereAndASecondHideChangesNothing) {

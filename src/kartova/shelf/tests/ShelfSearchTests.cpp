@@ -6,8 +6,11 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "objectdb/Database.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kartova {
 namespace {
@@ -27,6 +30,7 @@ protected:
         Manager::platformRealmConfigurator(file);
         shelf = std::make_shared<ShelfViewController>();
         strip = std::make_shared<ShelfScrollView>(ui::Rect{0, 0, 375, 200});
+        strip->setup(shelf->dataManager);
         shelf->shelfView = strip;
         shelf->searchField = ui::View::make<ShelfViewControllerSearchTextField>(ui::Rect{0, 0, 200, 36});
     }
@@ -57,7 +61,23 @@ protected:
     std::shared_ptr<ShelfScrollView> strip;
 };
 
+TEST_F(ShelfSearchTest, WithoutARootCategoryAnEmptyQueryChangesNothing) {
+    const auto outcome = search("\n", true);
+    EXPECT_EQ(outcome.completions, 0);
+    EXPECT_EQ(shelf->dataManager.shelfProvider(), nullptr);
+}
+
 TEST_F(ShelfSearchTest, AnEmptyOrNewLineOnlyQueryBringsBackTheRootCategoryAsASearchShelf) {
+    // The generated tree has no root: a stocked category plays it.
+    const auto stocked = std::find_if(catalog.categories.begin(), catalog.categories.end(),
+                                      [](const gen::Category& c) { return c.productIds.size() > 2; });
+    ASSERT_NE(stocked, catalog.categories.end());
+    const auto database = db::Database::open();
+    ASSERT_NE(database, nullptr);
+    database->write([&] {
+        database->create("Categories", Json{{"categoryId", stocked->id}, {"categoryViewType", -1}},
+                         db::UpdatePolicy::modified);
+    });
     for (const std::string text : {"", "\n\n", "\r\n"}) {
         SCOPED_TRACE(testing::PrintToString(text));
         shelf->shelfSearchResults = true;
@@ -68,6 +88,11 @@ TEST_F(ShelfSearchTest, AnEmptyOrNewLineOnlyQueryBringsBackTheRootCategoryAsASea
         EXPECT_FALSE(shelf->shelfSearchResults);
         EXPECT_FALSE(shelf->firstSearchTyping);
         EXPECT_EQ(shelf->searchField->textColor(), themedFieldColor());
+        const auto provider = shelf->dataManager.shelfProvider();
+        ASSERT_NE(provider, nullptr);
+        EXPECT_EQ(provider->type, ShelfProviderType::Search);
+        EXPECT_EQ(provider->categoryId, std::nullopt);
+        EXPECT_GT(ShelfViewControllerDataManager::checkItemsCount(provider->products), 0);
     }
 }
 
@@ -88,17 +113,28 @@ TEST_F(ShelfSearchTest, ANoResultQueryFromTheFieldTurnsItRedAndKeepsTheShelf) {
     EXPECT_EQ(shelf->searchField->textColor(), ui::Color::black());
 }
 
-TEST_F(ShelfSearchTest, AFoundWordMakesASearchShelfAndThemesTheFieldAgain) {
+TEST_F(ShelfSearchTest, AFoundWordMakesASearchShelfOfTheFoundProducts) {
     const auto& first = catalog.products.front();
     const auto word = first.name.substr(0, first.name.find(' '));
     ASSERT_FALSE(word.empty());
-    search("zzqxv", true);  // red first
-    shelf->searchField->setText("");
-    shelf->detectWord(word, false, false, {}, false, false, true, nullptr);
-    runUntil([&] { return shelf->shelfSearchResults; }, 3);
+    shelf->searchField->setTextColor(ui::Color::redColor());
+    shelf->firstSearchTyping = true;
+    const auto outcome = search("\n" + word, true);
+    EXPECT_EQ(outcome.completions, 1);
+    EXPECT_TRUE(outcome.completedWith);
     EXPECT_TRUE(shelf->shelfSearchResults);
+    EXPECT_FALSE(shelf->firstSearchTyping);
     EXPECT_EQ(shelf->searchField->text(), word);
     EXPECT_EQ(shelf->searchField->textColor(), themedFieldColor());
+    const auto provider = shelf->dataManager.shelfProvider();
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(provider->type, ShelfProviderType::Search);
+    const auto ids = ShelfViewControllerDataManager::getProductsAsIds(provider->products);
+    EXPECT_NE(std::find(ids.begin(), ids.end(), first.id), ids.end());
+    const auto central = shelf->getCentralProduct();
+    ASSERT_TRUE(central);
+    const auto categories = central->getCategoriesIDs();
+    EXPECT_EQ(shelf->currentCategoryID, categories.empty() ? std::string("-999") : categories.front());
 }
 
 }  // namespace
