@@ -6,12 +6,31 @@
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
+#include "kartova/shelf/strip/ShelfStripScreens.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
+#include "CatalogGenerator.hpp"
+#include "foundation/FileLocations.hpp"
+
 namespace kartova::tools {
+
+namespace {
+
+// A small generated catalogue in the scratch folder, for screens that show real products.
+void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) {
+    catalog_generator::CatalogSpec spec;
+    spec.products = 60;
+    const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
+    catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+    Manager::platformRealmConfigurator(file);
+}
+
+}  // namespace
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerElementScreens(registry);
@@ -22,6 +41,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerPastielScreens(registry);
     registerIndicatorGallery(registry);
     registerLabelGallery(registry);
+    registerShelfStripScreens(registry);
+    registry.registerFixture("Shelf", "ShelfScrollView", screenCatalogueInstallGeneratedCatalogue);
+    registerBottomBarStatesScreen(registry);
     registerShelfNavigationBarScreens(registry);
 }
 

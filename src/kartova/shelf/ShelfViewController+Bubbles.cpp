@@ -2,6 +2,8 @@
 
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
 #include "kartova/shelf/ShelfBubbleList.hpp"
+#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 
 #include "ui/core/Color.hpp"
 
@@ -83,6 +85,36 @@ void ShelfViewController::openProductInfo(const Product& product, std::optional<
 void ShelfViewController::presentProductPanoramic(const std::string& productId) {
     // least: the 360-degree screen is not built yet; the request is kept for it.
     panoramicProductId = productId;
+}
+
+// ---- The shelf customization layer's share ---------------------------------------------------
+
+namespace {
+std::shared_ptr<ShelfCustomizationLayer> shelfBubblesLayerOf(const std::shared_ptr<ShelfCustomizationLayerProtocol>& layer) {
+    return std::dynamic_pointer_cast<ShelfCustomizationLayer>(layer);
+}
+}  // namespace
+
+void ShelfViewController::initLayerPriceLabel() {
+    if (const auto layer = shelfBubblesLayerOf(customizationLayer)) layer->initPriceLabel();
+}
+
+CurrencySymbolType ShelfViewController::layerCurrencySymbolType() const {
+    // The process's shelf layer decides, so a retailer's override applies everywhere.
+    const auto layer = ShelfCustomizationLayer::current();
+    return layer ? layer->priceCurrencySymbolType() : CurrencySymbolType::before;
+}
+
+void ShelfViewController::setLayerShelfVisibleItems(double progress) {
+    if (const auto layer = shelfBubblesLayerOf(customizationLayer)) layer->setShelfVisibleItems(progress);
+}
+
+void ShelfViewController::cancelLayerBasketCalculation() {
+    if (const auto layer = shelfBubblesLayerOf(customizationLayer)) layer->cancelBasketCalculation();
+}
+
+void ShelfViewController::layerDidSelectBubble(int atIndex) {
+    if (const auto layer = shelfBubblesLayerOf(customizationLayer)) layer->didSelectBubble(atIndex);
 }
 
 }  // namespace kartova

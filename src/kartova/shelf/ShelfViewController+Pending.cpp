@@ -8,47 +8,16 @@
 namespace kartova {
 
 // ---- 19.102-19.108 (search, deep links, plus/minus, customization) ----
-// least: the word search lands with the search Part.
-void ShelfViewController::detectWord(const std::string&, bool, bool, const std::vector<ProductsFilterType>&, bool,
-                                     bool, bool, std::function<void(bool)> completion) {
-    if (completion) completion(false);
-}
-// least: the add gesture lands with the plus/minus Part.
-bool ShelfViewController::addProduct(const std::optional<CartEvent::Gesture>&) { return false; }
-// least: lands with the plus/minus Part.
-void ShelfViewController::didTapToAddButton() {}
-// least: lands with the plus/minus Part.
-void ShelfViewController::checkMinusButtonState(bool) {}
-// least: lands with the plus/minus Part.
-void ShelfViewController::setPlusMinusButtons() {}
-// least: lands with the plus/minus Part.
+// least: the product info drawer's add button is not built yet.
 void ShelfViewController::updateAddButtonState() {}
-// least: lands with the customization layer.
-void ShelfViewController::showPlusMinusButtons(bool, bool) {}
-// least: lands with the customization layer.
-void ShelfViewController::hidePlusMinusButtons(bool, bool) {}
-// least: lands with the customization layer (5 tiles, the default layer's count).
-double ShelfViewController::shelfVisibleItemsForNormalState() const { return 5; }
-// least: lands with the customization layer.
-bool ShelfViewController::isBubblesMagnitedToCart() const { return false; }
-// least: lands with the customization layer.
-void ShelfViewController::showLayerBubbles(const std::optional<Product>&, bool) {}
-// least: lands with the customization layer.
-void ShelfViewController::configureMultishelfButton() {}
-// least: lands with the rich content refresh Part.
-void ShelfViewController::setRichContentData() {}
 
 // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
-// least: the bottom bar's category name lands with the bottom bar Part.
-void ShelfViewController::showCatName() {}
 // least: the root shelf scroll lands with the shelf's scrolling Part.
 void ShelfViewController::scrollToRootShelf() {}
 // least: voice search lands with the search input Part.
 void ShelfViewController::stopRecognizing() {}
 // least: the search bar lands with the search input Part.
 void ShelfViewController::resetSearchBar() {}
-// least: voice search lands with the search input Part.
-void ShelfViewController::finishVoiceSearchMode() {}
 // least: rich content full size lands with the rich content Part.
 void ShelfViewController::closeFullSize() {}
 // least: promotion messages land with the messages Part.
@@ -61,32 +30,10 @@ void ShelfViewController::changeAlphaOfButtonsAndCartView(double, bool) {}
 void ShelfViewController::buyProducts() {}
 // least: the basket panel's tap lands with the basket panel's Part.
 void ShelfViewController::openBasketPanel() {}
-// least: the shelf customization layer is not on this branch yet.
-void ShelfViewController::initLayerPriceLabel() {}
-// least: the shelf customization layer is not on this branch yet.
-CurrencySymbolType ShelfViewController::layerCurrencySymbolType() const { return CurrencySymbolType::before; }
-// least: the shelf customization layer is not on this branch yet.
-void ShelfViewController::setLayerShelfVisibleItems(double) {}
-// least: the shelf customization layer is not on this branch yet.
-void ShelfViewController::cancelLayerBasketCalculation() {}
-// least: the shelf customization layer is not on this branch yet; its default tap.
-void ShelfViewController::layerDidSelectBubble(int atIndex) { selectBubble(atIndex); }
 
 // ---- 19.206 basket (adding to and removing from the basket on the shelf) ----
-// least: lands with the basket Part.
-void ShelfViewController::canEditProduct(const std::optional<Product>&) {}
-// least: lands with the basket Part.
-bool ShelfViewController::shelfCanDragItem(std::int64_t) { return false; }
-// least: lands with the basket Part.
-void ShelfViewController::didTapToRemoveButton() {}
-// least: lands with the basket Part.
-void ShelfViewController::didBeginMoveItemWithIndex(std::int64_t, const std::shared_ptr<ui::View>&) {}
-// least: lands with the basket Part.
-void ShelfViewController::didMoveItemWithIndex(std::int64_t, const std::shared_ptr<ui::View>&, double) {}
-// least: lands with the basket Part.
-void ShelfViewController::didEndMoveItemWithIndex(std::int64_t, const std::shared_ptr<ui::View>&, bool) {}
-// least: lands with the basket Part.
-void ShelfViewController::didCancellMoveItemIndex(std::int64_t, const std::shared_ptr<ui::View>&) {}
+// least: the basket preview row lands with the basket panel.
+void ShelfViewController::showCartPreview() {}
 
 // ---- Parts outside this issue ----
 // Closing a panel returns the screen to its plain state; the panels themselves come later.

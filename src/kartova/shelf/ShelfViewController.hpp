@@ -7,6 +7,7 @@
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
+#include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 #include "kartova/shelf/BottomBarState.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
@@ -298,7 +299,8 @@ public:
     void detectWord(const std::string& word, bool ifFromVoice, bool ignoreDiacritics,
                     const std::vector<ProductsFilterType>& filteredBy, bool animated, bool addToBackStack,
                     bool fromSearch, std::function<void(bool)> completion);
-    bool addProduct(const std::optional<CartEvent::Gesture>& gesture);
+    /// Plays the drag of the centred tile into the basket; false when it may not be added.
+    virtual bool addProduct(const std::optional<CartEvent::Gesture>& gesture);
     void didTapToAddButton();
     void checkMinusButtonState(bool fromNotification);
     void setPlusMinusButtons();
@@ -312,6 +314,53 @@ public:
     void showLayerBubbles(const std::optional<Product>& product, bool ratingUpdate);
     void configureMultishelfButton();
     void setRichContentData();
+    /// The layer in the shelf's slot as the shelf's own interface (none for another kind).
+    std::shared_ptr<class ShelfCustomizationLayer> shelfLayer() const;
+    /// The basket panel's cart picker is open.
+    bool isCartPickerOpen() const;
+    // Word search.
+    /// Cancels the pending last step of the latest search result.
+    Utilities::CancelCallback searchUpdateDelay;
+    // Deep links (the shelf is the SDK's deep-linking delegate).
+    /// Plays the add of a product from a full-size rich content page.
+    void addProduct(const std::string& prdID);
+    void showProduct(const std::string& prdID, bool animated, bool needBuy);
+    void showProducts(const std::vector<std::string>& products, bool animated);
+    void showPromotion(const std::string& link, const std::vector<ProductsFilterType>& filteredBy, bool animated);
+    void showCategory(const std::string& categoryId, const std::optional<std::string>& productId,
+                      const std::vector<ProductsFilterType>& filteredBy, bool animated);
+    void showSearchResults(const std::string& text, const std::vector<ProductsFilterType>& filteredBy, bool animated);
+    /// Cancels the pending retry of a promotion link that came before the strip.
+    Utilities::CancelCallback showDelay;
+    // Rich content sharing.
+    void share(const class Content& richContent);
+    // Bottom bar (the search pieces' share the bar states use).
+    SearchFieldRightViewType bottomBarSearchFieldState = SearchFieldRightViewType::barcodeButton;
+    /// The bottom bar as the bar type (none before the shelf built it).
+    std::shared_ptr<class BottomBar> shelfBottomBar() const;
+    void setButtonsTintColor();
+    void switchRightButtonToCurrentState();
+    void rotateToNormalPos();
+    void flashSwitchOff(bool first);
+    void addToBasketNormalMode();
+    void searchFieldUIsetup(bool searchState);
+    void showCatName();
+    virtual void finishSearchMode();
+    virtual void finishVoiceSearchMode();
+
+private:
+    void applySearchResult(const std::string& word, const std::string& text,
+                           std::optional<std::vector<std::string>> ids, bool ifFromVoice, bool animated,
+                           bool fromSearch, const std::function<void(bool)>& completion);
+    void applyPlusMinusState();
+    void clearQueryAndResetFilters();
+    void resetCategoriesDataSource();
+    void addDeepLinkedProductWhenCentred(const std::string& prdID, double delay,
+                                         std::optional<CartEvent::Location> location);
+    void showPromotionRetrying(const std::string& link, const std::vector<ProductsFilterType>& filteredBy,
+                               bool animated, int retriesLeft);
+
+public:
 
     // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
     void initBubblesView();
@@ -423,10 +472,8 @@ public:
     void reportContentActionEvent(const ContentActionEvent::Action& action);
     // Neighbours' operations these Parts call (least bodies in ShelfViewController+Pending.cpp).
     void scrollToRootShelf();
-    void showCatName();
     void stopRecognizing();
     void resetSearchBar();
-    void finishVoiceSearchMode();
     void closeFullSize();
     void showLastMessage();
     void hidePromotionMessage();
@@ -453,6 +500,10 @@ public:
     void didMoveItemWithIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView, double withProgress);
     void didEndMoveItemWithIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView, bool fromButton);
     void didCancellMoveItemIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView);
+    /// Pending end of the last add's hold; other Parts may cancel it (the count then stays up).
+    Utilities::CancelCallback dragAndDropHandlerDelay;
+    /// Opens the basket row above the bottom bar.
+    void showCartPreview();
 
     // ---- Parts outside this issue (bottom bar, basket gestures, product info, rich content,
     //      multi-shelf, hero transitions): least bodies in ShelfViewController+Pending.cpp ----

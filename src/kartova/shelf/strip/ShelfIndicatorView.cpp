@@ -1,17 +1,92 @@
 #include "kartova/shelf/strip/ShelfIndicatorView.hpp"
 
-// least: bodies below wait for the indicator customization layer to land on this branch.
+#include "kartova/elements/extensions/ViewDecorations.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/shelf/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
+#include "kartova/shelf/tile/ShelfIndicatorViewCustomizationLayerProtocol.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kartova {
 
-ShelfIndicatorView::ShelfIndicatorView(const ui::Rect& frame) : ui::View(frame) {}
+namespace {
+
+// least: the active shelf layer's indicator layer lands with the shelf customization layer; until
+// then the default indicator layer stands in for it.
+std::shared_ptr<ShelfIndicatorViewCustomizationLayerProtocol> shelfIndicatorViewActiveLayer() {
+    return std::make_shared<DefaultShelfIndicatorViewCustomizationLayer>();
+}
+
+}  // namespace
+
+ShelfIndicatorView::ShelfIndicatorView(const ui::Rect& frame) : ui::View(frame) { build(shelfIndicatorViewActiveLayer()); }
+
 ShelfIndicatorView::ShelfIndicatorView(const ui::Rect& frame,
                                        std::shared_ptr<ShelfIndicatorViewCustomizationLayerProtocol> layer)
-    : ui::View(frame), layer_(std::move(layer)) {}
-ShelfIndicatorView::~ShelfIndicatorView() = default;
-void ShelfIndicatorView::setupIndicatorView() {}                 // least: header slice
-void ShelfIndicatorView::animateVisibility() {}                  // least: header slice
-void ShelfIndicatorView::update(ui::Float, ui::Float, bool) {}   // least: header slice
-void ShelfIndicatorView::build(const std::shared_ptr<ShelfIndicatorViewCustomizationLayerProtocol>&) {}  // least: header slice
+    : ui::View(frame) {
+    build(layer);
+}
+
+ShelfIndicatorView::~ShelfIndicatorView() {
+    if (hideDelay_) hideDelay_(true);
+}
+
+void ShelfIndicatorView::build(const std::shared_ptr<ShelfIndicatorViewCustomizationLayerProtocol>& layer) {
+    layer_ = layer;
+    if (layer_) {
+        visibleTime_ = layer_->visibleDuration();
+        appearanceAnimationTime_ = layer_->appearanceAnimationDuration();
+        disappearanceAnimationTime_ = layer_->disappearanceAnimationDuration();
+    }
+    setupIndicatorView();
+    setTransform(Utilities::isRTL() ? ui::AffineTransform::scale(-1, 1) : ui::AffineTransform{});
+}
+
+void ShelfIndicatorView::setupIndicatorView() {
+    ThemeBindings::setT_backgroundColor(*this, std::string(keys::theme::ShelfView::shelfIndicatorBackgroundColor));
+    indicatorView = layer_ ? layer_->createIndicatorView() : ui::View::make<ui::View>();
+    if (!indicatorView) indicatorView = ui::View::make<ui::View>();
+    ThemeBindings::setT_backgroundColor(*indicatorView, std::string(keys::theme::ShelfView::shelfIndicatorColor));
+    ViewExtensions::addAsSubviewAndAlignByConstrains(indicatorView, *this, edgeTop | edgeBottom, ui::EdgeInsets{});
+    leadingConstraint = indicatorView->leadingAnchor().constraintEqualTo(leadingAnchor(), 0);
+    leadingConstraint->setActive(true);
+    widthConstraint = indicatorView->widthAnchor().constraintEqualToConstant(minIndicatorWidth);
+    widthConstraint->setActive(true);
+}
+
+void ShelfIndicatorView::update(ui::Float progress, ui::Float contentSizeRatio, bool /*isDragging*/) {
+    if (!std::isfinite(contentSizeRatio)) return;
+    if (contentSizeRatio == 1) {
+        setAlpha(0);
+        return;
+    }
+    animateVisibility();
+    const ui::Float width = frame().size.width;
+    const bool small = minIndicatorWidth > width * contentSizeRatio;
+    const ui::Float barWidth = small ? std::min(minIndicatorWidth, width) : width * contentSizeRatio;
+    widthConstraint->setConstant(barWidth);
+    indicatorView->setTransform(ui::AffineTransform{});
+    leadingConstraint->setConstant(small ? (width - barWidth) * progress / (1 - contentSizeRatio) : width * progress);
+    layoutIfNeeded();
+}
+
+void ShelfIndicatorView::animateVisibility() {
+    if (hideDelay_) hideDelay_(true);
+    std::weak_ptr<ui::View> weak = weak_from_this();
+    const double fadeOut = disappearanceAnimationTime_;
+    hideDelay_ = Utilities::delay(visibleTime_, [weak, fadeOut] {
+        ui::View::animate(fadeOut, 0, ui::animationBeginFromCurrentState, [weak] {
+            if (auto view = weak.lock()) view->setAlpha(0);
+        });
+    });
+    if (alpha() != 1) {
+        ui::View::animate(appearanceAnimationTime_, 0, ui::animationBeginFromCurrentState, [weak] {
+            if (auto view = weak.lock()) view->setAlpha(1);
+        });
+    }
+}
 
 }  // namespace kartova

@@ -1,0 +1,83 @@
+// One scroll frame of the shelf's magnifying strip over a 5,000-product shelf of the generated
+// catalogue: the offset moves, the strip lays out its window of tiles (magnified frames, and for
+// the tiles that enter the window a recycled tile bound to its catalogue product). The strip is
+// 375 x 216 points on a 375 x 667 screen; each frame moves 9 points, so the centre changes every
+// 17 frames and tiles are recycled and rebound as in a long fling.
+#include "CatalogGenerator.hpp"
+
+#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+
+#include "dispatch/MainQueue.hpp"
+#include "foundation/FileLocations.hpp"
+#include "objectdb/Database.hpp"
+
+#include "BenchSupport.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kartova;
+
+constexpr int kShelfProducts = 5000;
+
+void installShelfBenchSettings() {
+    const auto root = bench::scratchFolder();
+    foundation::FileLocations::setRoot(root / "home");
+    const auto bundle = root / "bundle";
+    std::filesystem::create_directories(bundle);
+    foundation::FileLocations::setBundleResources(bundle);
+    for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
+        std::ofstream(bundle / (std::string(name) + ".plist"))
+            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict></dict></plist>)";
+    }
+}
+
+// The first 5,000 products of a generated catalogue, by rank.
+std::vector<Product> shelfBenchProducts() {
+    catalog_generator::CatalogSpec spec;
+    spec.products = kShelfProducts;
+    spec.variantsPerProduct = 2;
+    spec.stores = 10;
+    const auto file = bench::scratchFolder() / "catalogue.kdb";
+    catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+    Manager::platformRealmConfigurator(file);
+    static std::shared_ptr<db::Database> database = db::Database::open();
+    std::vector<Product> products;
+    for (const auto& product : database->objects<Product>()) products.push_back(product);
+    return products;
+}
+
+void BM_ShelfStripScrollFrame(benchmark::State& state) {
+    dispatch::MainQueue::shared().bindToCurrentThread();
+    installShelfBenchSettings();
+    ShelfViewControllerDataManager data;
+    data.setProducts(std::make_shared<ShelfProvider>(ShelfProviderType::Category, shelfBenchProducts(),
+                                                     std::string("bench"), nullptr, std::nullopt, "Bench", ""),
+                     false);
+    auto strip = std::make_shared<ShelfScrollView>(ui::Rect{0, 0, 375, 216});
+    strip->setup(data);
+    const double end = strip->kObjectXDistance() * (kShelfProducts - 1);
+    double x = 0;
+    for (auto _ : state) {
+        x += 9;
+        if (x > end) x = 0;
+        strip->setContentOffset({x, 0});
+        benchmark::DoNotOptimize(strip->centerProductIndex);
+    }
+    state.counters["tiles"] = static_cast<double>(strip->visibleProductViews().size());
+}
+BENCHMARK(BM_ShelfStripScrollFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) { return kartova::bench::runBenchmarks(argc, argv); }
