@@ -8,6 +8,8 @@
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/shelf/BottomBarStatesScreen.hpp"
+#include "kartova/shelf/ShelfNavigationBarScreens.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
 #include "kartova/shelf/tile/ShelfTileScreens.hpp"
@@ -53,6 +55,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallGeneratedCatalogue(screen);
         showCategoryOnShelf(screen, "c1-1");
     });
+    registerBottomBarStatesScreen(registry);
+    registerShelfNavigationBarScreens(registry);
 }
 
 }  // namespace kartova::tools

@@ -16,6 +16,7 @@
 #include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
+#include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 
 namespace kartova {
 
@@ -24,6 +25,7 @@ namespace kartova {
 // managers, and the login variant the build's sign-in settings, set before any layer is built.
 DefaultCustomizationLayer::DefaultCustomizationLayer() {
     dataBaseManager_ = std::make_shared<DefaultDataBaseManager>();
+    shelfCustomizationLayer_ = std::make_shared<DefaultShelfCustomizationLayer>();
     profileCustomizationLayer_ = std::make_shared<DefaultProfileCustomizationLayer>();
     dataCustomizationLayer_ = std::make_shared<DefaultDataCustomizationLayer>();
     eventMangerCustomizationLayer_ = std::make_shared<DefaultEventCustomizationLayer>();

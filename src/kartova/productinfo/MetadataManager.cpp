@@ -32,4 +32,10 @@ bool MetadataManager::isDigitalTicket(const Product& product) {
                        [](const auto& entry) { return entry->headTitle == "DIGITAL_TICKET"; });
 }
 
+bool MetadataManager::isMedical(const Product& product) {
+    const auto matched = matchedEntries(product, Manager::metaData());
+    return std::any_of(matched.begin(), matched.end(),
+                       [](const auto& entry) { return entry->headTitle == "MEDICAL_PRODUCT"; });
+}
+
 }  // namespace kartova

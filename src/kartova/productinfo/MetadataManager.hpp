@@ -21,6 +21,8 @@ public:
         const Product& product, const std::vector<std::shared_ptr<ProductMetaData>>& metaData);
     /// Whether one of the product's matched entries has the head title "DIGITAL_TICKET".
     static bool isDigitalTicket(const Product& product);
+    /// Whether one of the product's matched entries has the head title "MEDICAL_PRODUCT".
+    static bool isMedical(const Product& product);
 };
 
 }  // namespace kartova

@@ -1,102 +1,35 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
+#include "kartova/shelf/tile/KovaPriceView.hpp"
+
 // Least bodies of operations whose Parts are built elsewhere, so that the screen links before
 // they land. Each block goes away in the commit that brings the real body.
 
 namespace kartova {
 
 // ---- 19.102-19.108 (search, deep links, plus/minus, customization) ----
-// least: the word search lands with the search Part.
-void ShelfViewController::detectWord(const std::string&, bool, bool, const std::vector<ProductsFilterType>&, bool,
-                                     bool, bool, std::function<void(bool)> completion) {
-    if (completion) completion(false);
-}
-// least: the add gesture lands with the plus/minus Part.
-bool ShelfViewController::addProduct(const std::optional<CartEvent::Gesture>&) { return false; }
-// least: lands with the plus/minus Part.
-void ShelfViewController::didTapToAddButton() {}
-// least: lands with the plus/minus Part.
-void ShelfViewController::checkMinusButtonState(bool) {}
-// least: lands with the plus/minus Part.
-void ShelfViewController::setPlusMinusButtons() {}
-// least: lands with the plus/minus Part.
+// least: the product info drawer's add button is not built yet.
 void ShelfViewController::updateAddButtonState() {}
-// least: lands with the customization layer.
-void ShelfViewController::showPlusMinusButtons(bool, bool) {}
-// least: lands with the customization layer.
-void ShelfViewController::hidePlusMinusButtons(bool, bool) {}
-// least: lands with the customization layer (5 tiles, the default layer's count).
-double ShelfViewController::shelfVisibleItemsForNormalState() const { return 5; }
-// least: lands with the customization layer.
-bool ShelfViewController::isBubblesMagnitedToCart() const { return false; }
-// least: lands with the customization layer.
-void ShelfViewController::showLayerBubbles(const std::optional<Product>&, bool) {}
-// least: lands with the customization layer.
-void ShelfViewController::configureMultishelfButton() {}
-// least: lands with the rich content refresh Part.
-void ShelfViewController::setRichContentData() {}
 
 // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
-// least: lands with the bubbles Part.
-void ShelfViewController::initBubblesView() {}
-// least: lands with the bubbles Part.
-void ShelfViewController::bubbleViewDidSelectBubble(int) {}
-// least: lands with the labels Part.
-void ShelfViewController::setLabels() {}
-// least: lands with the labels Part.
-void ShelfViewController::initOutOfStockLabel() {}
-// least: lands with the labels Part.
-void ShelfViewController::setupMaximumQuantityLabel() {}
-// least: lands with the labels Part.
-void ShelfViewController::showProductTitleLabel(const std::optional<Product>&) {}
-// least: lands with the labels Part.
-void ShelfViewController::showProductPriceLabelBy(const std::string&, const std::optional<Product>&) {}
-// least: lands with the labels Part.
-void ShelfViewController::showNavigationTitleLabel() {}
-// least: lands with the labels Part.
-void ShelfViewController::checkShowPromoSignView(bool, const std::optional<Product>&) {}
-// least: lands with the labels Part.
-void ShelfViewController::hidePromotionSignView(bool) {}
-// least: lands with the bubbles Part.
-void ShelfViewController::updateBubbleViewWithRating() {}
-// least: lands with the back stack Part.
-void ShelfViewController::setupBackButtonManager() {}
-// least: lands with the back stack Part.
-void ShelfViewController::resetBackButtonManager() {}
-// least: lands with the back stack Part.
-void addProviderToShelfBackStack(const std::shared_ptr<ShelfProvider>&) {}
-// least: lands with the category panel Part.
-void ShelfViewController::refreshCategoryBrowser() {}
-// least: lands with the category panel Part.
-void ShelfViewController::layoutCategoryBrowser() {}
-// least: lands with the category panel Part.
-void ShelfViewController::initCategoryView() {}
-// least: lands with the category panel Part.
-void ShelfViewController::showHideCategories(bool hide, double) {
-    if (hide) setCurrentState(ShelfViewControllerState::normalState);
-}
-// least: lands with the category change Part.
-void ShelfViewController::showRootShelf() {}
-// least: lands with the category change Part.
-void ShelfViewController::shelfNotFoundProducts(bool) {}
-// least: lands with the navigation bar Part.
-void ShelfViewController::initNavigationBar() {}
-// least: lands with the navigation bar Part.
-void ShelfViewController::updateCityNameAtTitle() {}
-// least: lands with the navigation bar Part.
-void ShelfViewController::updateUserAvatarAtNavBar(std::shared_ptr<const ui::Image>, bool) {}
-// least: lands with the navigation bar Part.
-void ShelfViewController::updateUserDataViewMaintenanceState() {}
-// least: lands with the navigation bar Part.
-void ShelfViewController::setTitleText(const std::string&) {}
-// least: lands with the segues Part.
-bool ShelfViewController::finishSegueingForRegisteredUser() { return false; }
-// least: lands with the analytics Part.
-void ShelfViewController::reportShelfChangeEvent(const std::string&, ShelfChangeEvent::Context, ShelfChangeEvent::Action) {}
-// least: lands with the analytics Part.
-void ShelfViewController::reportStayOnProductEvent(const std::string&, const std::string&, const std::string&, double) {}
-// least: lands with the analytics Part.
-void ShelfViewController::reportPromoMessagesEvent(PromoMessageEvent::EventAction) {}
+// least: the root shelf scroll lands with the shelf's scrolling Part.
+void ShelfViewController::scrollToRootShelf() {}
+// least: voice search lands with the search input Part.
+void ShelfViewController::stopRecognizing() {}
+// least: the search bar lands with the search input Part.
+void ShelfViewController::resetSearchBar() {}
+// least: rich content full size lands with the rich content Part.
+void ShelfViewController::closeFullSize() {}
+// least: promotion messages land with the messages Part.
+void ShelfViewController::showLastMessage() {}
+// least: promotion messages land with the messages Part.
+void ShelfViewController::hidePromotionMessage() {}
+// least: the buttons' fade lands with the shelf's buttons Part.
+void ShelfViewController::changeAlphaOfButtonsAndCartView(double, bool) {}
+// least: the buy action lands with the basket panel's Part.
+void ShelfViewController::buyProducts() {}
+// least: the basket panel's tap lands with the basket panel's Part.
+void ShelfViewController::openBasketPanel() {}
 
 // ---- 19.206 basket (adding to and removing from the basket on the shelf) ----
 // least: the basket preview row lands with the basket panel.

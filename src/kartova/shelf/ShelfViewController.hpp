@@ -3,9 +3,11 @@
 #include "kartova/analytics/BrowsingEvents.hpp"
 #include "kartova/analytics/CartEvent.hpp"
 #include "kartova/common/ScreenStates.hpp"
+#include "kartova/productinfo/ProductInfoSections.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
+#include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 #include "kartova/shelf/BottomBarState.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
@@ -15,6 +17,7 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "foundation/NotificationCenter.hpp"
+#include "reactive/Disposable.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
 
@@ -53,7 +56,11 @@ class ProductView;
 class RichContentViewController;
 class ShelfCustomizationLayerProtocol;
 class ShelfIndicatorView;
+class ShelfBubbleList;
 class ShelfScrollView;
+enum class CategoriesMode;
+enum class CurrencySymbolType;
+enum class ShelfScrollVector : int;
 class ShelfViewControllerSearchTextField;
 class TopAlignedLabel;
 
@@ -303,7 +310,8 @@ public:
     void detectWord(const std::string& word, bool ifFromVoice, bool ignoreDiacritics,
                     const std::vector<ProductsFilterType>& filteredBy, bool animated, bool addToBackStack,
                     bool fromSearch, std::function<void(bool)> completion);
-    bool addProduct(const std::optional<CartEvent::Gesture>& gesture);
+    /// Plays the drag of the centred tile into the basket; false when it may not be added.
+    virtual bool addProduct(const std::optional<CartEvent::Gesture>& gesture);
     void didTapToAddButton();
     void checkMinusButtonState(bool fromNotification);
     void setPlusMinusButtons();
@@ -317,6 +325,53 @@ public:
     void showLayerBubbles(const std::optional<Product>& product, bool ratingUpdate);
     void configureMultishelfButton();
     void setRichContentData();
+    /// The layer in the shelf's slot as the shelf's own interface (none for another kind).
+    std::shared_ptr<class ShelfCustomizationLayer> shelfLayer() const;
+    /// The basket panel's cart picker is open.
+    bool isCartPickerOpen() const;
+    // Word search.
+    /// Cancels the pending last step of the latest search result.
+    Utilities::CancelCallback searchUpdateDelay;
+    // Deep links (the shelf is the SDK's deep-linking delegate).
+    /// Plays the add of a product from a full-size rich content page.
+    void addProduct(const std::string& prdID);
+    void showProduct(const std::string& prdID, bool animated, bool needBuy);
+    void showProducts(const std::vector<std::string>& products, bool animated);
+    void showPromotion(const std::string& link, const std::vector<ProductsFilterType>& filteredBy, bool animated);
+    void showCategory(const std::string& categoryId, const std::optional<std::string>& productId,
+                      const std::vector<ProductsFilterType>& filteredBy, bool animated);
+    void showSearchResults(const std::string& text, const std::vector<ProductsFilterType>& filteredBy, bool animated);
+    /// Cancels the pending retry of a promotion link that came before the strip.
+    Utilities::CancelCallback showDelay;
+    // Rich content sharing.
+    void share(const class Content& richContent);
+    // Bottom bar (the search pieces' share the bar states use).
+    SearchFieldRightViewType bottomBarSearchFieldState = SearchFieldRightViewType::barcodeButton;
+    /// The bottom bar as the bar type (none before the shelf built it).
+    std::shared_ptr<class BottomBar> shelfBottomBar() const;
+    void setButtonsTintColor();
+    void switchRightButtonToCurrentState();
+    void rotateToNormalPos();
+    void flashSwitchOff(bool first);
+    void addToBasketNormalMode();
+    void searchFieldUIsetup(bool searchState);
+    void showCatName();
+    virtual void finishSearchMode();
+    virtual void finishVoiceSearchMode();
+
+private:
+    void applySearchResult(const std::string& word, const std::string& text,
+                           std::optional<std::vector<std::string>> ids, bool ifFromVoice, bool animated,
+                           bool fromSearch, const std::function<void(bool)>& completion);
+    void applyPlusMinusState();
+    void clearQueryAndResetFilters();
+    void resetCategoriesDataSource();
+    void addDeepLinkedProductWhenCentred(const std::string& prdID, double delay,
+                                         std::optional<CartEvent::Location> location);
+    void showPromotionRetrying(const std::string& link, const std::vector<ProductsFilterType>& filteredBy,
+                               bool animated, int retriesLeft);
+
+public:
 
     // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
     void initBubblesView();
@@ -350,6 +405,102 @@ public:
     void reportStayOnProductEvent(const std::string& centerProductID, const std::string& leftProductID,
                                   const std::string& rightProductID, double duration);
     void reportPromoMessagesEvent(PromoMessageEvent::EventAction action);
+    // Bubbles: the bubble rules of the layer applied to a product, and the tap on one.
+    void updateBubbleView();
+    /// The bubbles of a product (the centred one when none) by the given rules; shown only
+    /// while the bubble view is still prepared for that product.
+    void showBubblesOfProduct(const std::optional<Product>& product, ShelfBubbleList& rules);
+    /// Opens the drawer section (or the 360-degree view) of the tapped bubble.
+    void selectBubble(int atIndex);
+    /// Opens the product information drawer at a section or, without one, at an attribute.
+    void openProductInfo(const Product& product, std::optional<ProductInfoSections> section,
+                         const std::optional<std::string>& attributeAliasName, bool medical, bool isCartViewOpen);
+    std::optional<ProductInfoSections> productInfoOpenSection;
+    std::optional<std::string> productInfoOpenAttributeAlias;
+    void presentProductPanoramic(const std::string& productId);
+    std::optional<std::string> panoramicProductId;
+    // Product labels and the promotion sign.
+    void initPromotionSignView();
+    void showPromotionSignView();
+    void tapPromoSignView();
+    void updateFontSizeAccordingToDevice();
+    /// Fades the product's name (the name is historical: callers rely on it).
+    void hideNavigationTitleLabel(double time);
+    /// Fades the screen's title (the name is historical: callers rely on it).
+    void hideProductTitleLabel(double time);
+    // The category panel and the category browser's questions and commands.
+    void openCategoriesInFullMode();
+    bool isOnFilters() const;
+    bool isFiltersCleanedFromCategories() const;
+    void categoryGoToPrevius(bool needsTransition);
+    void resetCategoriesTool();
+    void shouldResetFilters();
+    void shouldResetFilters(const std::optional<std::string>& andShowProduct, bool andChangeShelf);
+    void setCategoriesVCFrame(CategoriesMode mode);
+    /// The basket preview's share of the bottom bar's rise (0 with the preview closed).
+    double basketPreviewOffset() const;
+    /// The panel's delayed open or close step; only the newest request runs.
+    void runCategoriesPanelStep(bool closing);
+    Utilities::CancelCallback categoriesAnimationDelay_;
+    // Category change and the no-products shelf.
+    void didChange(const std::shared_ptr<CategoryViewProtocol>& category, ShelfScrollVector vector,
+                   const std::optional<std::string>& andShowProduct, bool addToBackStack, bool needTransition);
+    void applyCategoryResult(const std::shared_ptr<CategoryViewProtocol>& category, ShelfScrollVector vector,
+                             const std::optional<std::string>& andShowProduct, bool addToBackStack, bool needTransition,
+                             ShelfProducts products);
+    void transitionShelf(const std::shared_ptr<ShelfProvider>& provider, ShelfScrollVector vector);
+    // The navigation bar.
+    /// Whether the user data view sits on the right and the logo on the left.
+    bool userAreaOnTheRight() const;
+    void initTitleView();
+    void initLeftViewForNavigationBar();
+    void initUserProfileImageView();
+    void initUserStatusCircle();
+    void initUserCityLabel();
+    rx::DisposablePtr avatarDownload_;
+    // Segues to sign-in, profile, home page and checkout.
+    /// The tap on the user data view; a retailer's shelf may replace it.
+    virtual void leftButtonSegue();
+    void rightButtonSegue();
+    void prepareForRightNavBarSegueAnimation(double duration);
+    void hideElementsBeforeTransition(double duration, bool includeButtons);
+    void goToLogin();
+    void goToMultiPurchase();
+    void segueToLoginView();
+    void segueToMultiPurchase();
+    /// Leaves the shelf's mode before a screen change: panels closed, keyboard down.
+    void leaveShelfMode();
+    /// Pushes `screen` after `delay` seconds (nothing without a navigation controller).
+    void pushAfter(double delay, std::shared_ptr<ui::ViewController> screen, std::function<void()> afterPush = nullptr);
+    void reportCheckoutShareStatus(std::int64_t cartId);
+    std::shared_ptr<ShelfViewController> sharedSelf();
+    Utilities::CancelCallback segueDelay_;
+    Utilities::CancelCallback prepareDelay_;
+    rx::DisposablePtr shareStatusRequest_;
+    // Analytics.
+    void reportAddToCartAnalyticsEvent(const std::string& productID);
+    void reportRemoveFromCartEvent(const std::string& productID, CartEvent::Location location, CartEvent::Gesture gesture);
+    void reportContentActionEvent(const ContentActionEvent::Action& action);
+    // Neighbours' operations these Parts call (least bodies in ShelfViewController+Pending.cpp).
+    void scrollToRootShelf();
+    void stopRecognizing();
+    void resetSearchBar();
+    void closeFullSize();
+    void showLastMessage();
+    void hidePromotionMessage();
+    void changeAlphaOfButtonsAndCartView(double alpha, bool animated);
+    void buyProducts();
+    /// Opens the basket panel as a tap on it does.
+    void openBasketPanel();
+    /// After sign-in on the way to checkout: the basket the shopper filled as a guest becomes
+    /// the active one.
+    void adoptAnonymousBasket();
+    // The shelf customization layer's share of these Parts.
+    void initLayerPriceLabel();
+    CurrencySymbolType layerCurrencySymbolType() const;
+    void setLayerShelfVisibleItems(double progress);
+    void cancelLayerBasketCalculation();
+    void layerDidSelectBubble(int atIndex);
 
     // ---- 19.206 basket (adding to and removing from the basket on the shelf) ----
     /// Whether the centred product may be added; sets the strip's permission and the labels.

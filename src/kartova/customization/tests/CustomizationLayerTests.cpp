@@ -24,6 +24,7 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,8 @@ TEST_F(CustomizationTest, SlotsHoldTheirDefaultsOnceAndTheGlobalCartsManagerIsTa
     EXPECT_NE(layer->apiCustomizationLayer(), nullptr);
     EXPECT_NE(layer->eventMangerCustomizationLayer(), nullptr);
     EXPECT_EQ(layer->resourceManager(), layer->resourceManagerCustomizationLayer());
-    // Subsystems not built yet leave their slots empty rather than pretend.
-    EXPECT_EQ(layer->shelfCustomizationLayer(), nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultShelfCustomizationLayer>(layer->shelfCustomizationLayer()));
+    EXPECT_EQ(layer->shelfCustomizationLayer(), layer->shelfCustomizationLayer());
     EXPECT_TRUE(std::dynamic_pointer_cast<DefaultLaunchManager>(layer->launchManager()));
 
     const auto first = std::make_shared<CountingCarts>();

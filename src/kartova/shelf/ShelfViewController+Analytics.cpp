@@ -1,0 +1,70 @@
+#include "kartova/shelf/ShelfViewController.hpp"
+
+#include "kartova/analytics/AddToCartEventSubject.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/shelf/ShelfAnalytics.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
+
+namespace kartova {
+namespace {
+
+void shelfAnalyticsReport(const AnalyticsEventProtocol& event) {
+    if (const auto events = KovaEventManager::current()) events->reportEvent(event);
+}
+
+}  // namespace
+
+void ShelfViewController::reportPromoMessagesEvent(PromoMessageEvent::EventAction /*action*/) {
+    // least: promotion messages over the shelf are not built yet, so there is no last message.
+}
+
+void ShelfViewController::reportAddToCartAnalyticsEvent(const std::string& productID) {
+    const auto product = Manager::DBGetProductByID(productID);
+    if (!product) return;
+    const auto events = KovaEventManager::current();
+    if (!events) return;
+    std::optional<Promotion> promotion;
+    const auto variants = product->productVariants();
+    if (!variants.isEmpty()) {
+        const auto promotions = variants[0].productVariantInventoryPromotions();
+        if (!promotions.isEmpty()) promotion = promotions[0];
+    }
+    const auto origin = ShelfAnalytics::shelfOrigin(dataManager.shelfProvider().get());
+    auto& subject = events->addToCartSubject();
+    subject.sendEventInfo(ShelfAnalytics::eventInfo());
+    subject.sendProductID(product->productId());
+    subject.sendDuration(ShelfAnalytics::durationSince(startTimeStamp));
+    subject.sendOpenedTool(ShelfAnalytics::openedTool(currentState()));
+    subject.sendPromoType(promotion ? promotion->getPromotionType() : std::nullopt);
+    subject.sendInternalPromoID(promotion ? std::optional(promotion->promotionId()) : std::nullopt);
+    subject.sendCategotyID(origin.categoryId);
+    subject.sendSearchTermShelf(origin.searchTerm);
+    subject.sendAmountOfUnits(ShelfAnalytics::amountInActiveCart(product->productId()));
+    subject.build();
+}
+
+void ShelfViewController::reportRemoveFromCartEvent(const std::string& productID, CartEvent::Location location,
+                                                    CartEvent::Gesture gesture) {
+    const auto event = ShelfAnalytics::removeFromCartEvent(productID, location, gesture,
+                                                           ShelfAnalytics::durationSince(startTimeStamp),
+                                                           ShelfAnalytics::amountInActiveCart(productID));
+    if (event) shelfAnalyticsReport(*event);
+}
+
+void ShelfViewController::reportShelfChangeEvent(const std::string& contextID, ShelfChangeEvent::Context context,
+                                                 ShelfChangeEvent::Action action) {
+    shelfAnalyticsReport(ShelfAnalytics::shelfChangeEvent(contextID, context, action));
+}
+
+void ShelfViewController::reportContentActionEvent(const ContentActionEvent::Action& action) {
+    shelfAnalyticsReport(ShelfAnalytics::contentActionEvent(action));
+}
+
+void ShelfViewController::reportStayOnProductEvent(const std::string& centerProductID, const std::string& leftProductID,
+                                                   const std::string& rightProductID, double duration) {
+    shelfAnalyticsReport(ShelfAnalytics::stayOnProductsEvent(centerProductID, leftProductID, rightProductID, duration));
+}
+
+}  // namespace kartova

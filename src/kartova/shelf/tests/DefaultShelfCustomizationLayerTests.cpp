@@ -1,0 +1,74 @@
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+class DefaultShelfCustomizationLayerTest : public test::BrenmoorScreenTest {};
+
+// A retailer layer that only moves the currency symbol.
+class SymbolPlacingShelfLayer : public DefaultShelfCustomizationLayer {
+public:
+    explicit SymbolPlacingShelfLayer(CurrencySymbolType type) : type_(type) {}
+    CurrencySymbolType priceCurrencySymbolType() const override { return type_; }
+
+private:
+    CurrencySymbolType type_;
+};
+
+TEST_F(DefaultShelfCustomizationLayerTest, TheDefaultLayerFillsTheGlobalShelfSlot) {
+    CustomizationLayer::set(std::make_shared<DefaultCustomizationLayer>());
+    const auto shelfLayer = ShelfCustomizationLayer::current();
+    ASSERT_NE(shelfLayer, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<DefaultShelfCustomizationLayer>(shelfLayer), nullptr);
+    // The text bubble cell reaches the same object through its narrower view: texts untouched.
+    EXPECT_EQ(shelfLayer->parseTextForBubble("4.5", "rating"), std::make_pair(std::string("4.5"), std::string("rating")));
+}
+
+TEST_F(DefaultShelfCustomizationLayerTest, CurrencySymbolIsJoinedWithoutSpaceOnTheSideTheLayerChooses) {
+    const auto symbol = PlatformCurrencySymbol();
+    ASSERT_FALSE(symbol.empty());
+    struct Case {
+        std::shared_ptr<DefaultShelfCustomizationLayer> layer;
+        std::string price;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {std::make_shared<DefaultShelfCustomizationLayer>(), "12.90", "12.90" + symbol},
+        {std::make_shared<DefaultShelfCustomizationLayer>(), "", symbol},
+        {std::make_shared<SymbolPlacingShelfLayer>(CurrencySymbolType::before), "12.90", symbol + "12.90"},
+        {std::make_shared<SymbolPlacingShelfLayer>(CurrencySymbolType::hidden), "12.90", "12.90"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.layer->priceWithCurrencySymbol(c.price), c.expected) << c.price;
+    }
+}
+
+TEST_F(DefaultShelfCustomizationLayerTest, UserPicturePlaceholderFollowsTheExactGenderText) {
+    DefaultShelfCustomizationLayer layer;
+    const auto generic = Utilities::getImage("UserPicturePlaceholderImage");
+    ASSERT_NE(generic, nullptr);
+    const auto isGeneric = [&](const std::shared_ptr<const ui::Image>& image) {
+        return image && image->pixels() == generic->pixels();
+    };
+    EXPECT_EQ(layer.placeholderForUserPic(std::nullopt), nullptr);
+    EXPECT_TRUE(isGeneric(layer.placeholderForUserPic("Male")));
+    EXPECT_TRUE(isGeneric(layer.placeholderForUserPic("other")));
+    // The theme has no gendered pictures: its error picture stands in, not the generic one.
+    for (const char* gender : {"male", "female"}) {
+        const auto image = layer.placeholderForUserPic(std::string(gender));
+        ASSERT_NE(image, nullptr) << gender;
+        EXPECT_FALSE(isGeneric(image)) << gender;
+        EXPECT_EQ(image->pixels(), ResourceManager::shared().errorImage()->pixels()) << gender;
+    }
+}
+
+}  // namespace
+}  // namespace kartova

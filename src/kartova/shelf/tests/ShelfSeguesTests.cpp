@@ -1,0 +1,160 @@
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/elements/widgets/LinkedLabel.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/shelf/ShelfConstants.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/util/Reachability.hpp"
+#include "kartova/util/tests/LogCapture.hpp"
+
+#include "net/Reachability.hpp"
+#include "reactive/Property.hpp"
+#include "objectdb/Database.hpp"
+#include "ui/components/BannerPresenter.hpp"
+#include "ui/components/MessageView.hpp"
+#include "support/LoopbackServer.hpp"
+#include "ui/controllers/NavigationController.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace kartova {
+namespace {
+
+// A retailer layer with a sign-in screen for anonymous shoppers (the default layer has none).
+class SignInLayer : public DefaultCustomizationLayer {
+public:
+    std::shared_ptr<ui::ViewController> customViewControllerForAnonymousToRegister() override {
+        auto screen = std::make_shared<ui::ViewController>();
+        lastSignIn = screen;
+        return screen;
+    }
+    std::weak_ptr<ui::ViewController> lastSignIn;
+};
+
+class ShelfSeguesTest : public test::BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        reachability = net::Reachability::create("127.0.0.1", {.port = server.port(), .probeInterval = 3600});
+        Reachability::useManager(reachability);
+        online(true);
+    }
+
+    void online(bool on) {
+        (void)Reachability::isReachable();  // starts listening, so the forced status reaches it
+        reachability->forceStatus(on ? net::Reachability::Status::reachable : net::Reachability::Status::notReachable);
+        drain();
+    }
+
+    static void storeShopper(bool signedIn) {
+        Json user{{"userID", 7}, {"anonymous", !signedIn}, {"active", Json::object()}};
+        if (signedIn) user["profile"] = {{"externalId", "e-7"}, {"firstName", "Dana"}};
+        localRealmWriterWithRealm(
+            [&](db::Database& database) { database.create("KartovaUser", user, db::UpdatePolicy::all); });
+    }
+
+    std::shared_ptr<ShelfViewController> showShelf() {
+        shelf_ = show(std::make_shared<ShelfViewController>(), Container::navigation);
+        settle();
+        return shelf_;
+    }
+
+    // The user data view's tap area in the navigation bar.
+    void tapUserArea() {
+        ASSERT_TRUE(shelf_ && shelf_->leftButtonWindow);
+        touch().tap(*shelf_->leftButtonWindow);
+    }
+
+    static bool logged(const test::LogCapture& log, const std::string& text) {
+        for (const auto& line : log.lines()) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::size_t screens() const { return navigation() ? navigation()->viewControllers().size() : 0; }
+
+    test::LoopbackServer server;
+    std::shared_ptr<net::Reachability> reachability;
+    std::shared_ptr<ShelfViewController> shelf_;
+};
+
+TEST_F(ShelfSeguesTest, AGuestWithoutASignInScreenStaysOnAUsableShelf) {
+    storeShopper(false);
+    auto shelf = showShelf();
+    test::LogCapture log;
+    tapUserArea();
+    settle();
+    EXPECT_TRUE(logged(log, "Returned nil in custom login screen request"));
+    EXPECT_FALSE(shelf->isTransitioning);
+    EXPECT_NE(shelf->currentTransitionState(), ShelfViewControllerTransitionState::authentificationTransition);
+    EXPECT_EQ(screens(), 1u);
+
+    // The logo still works: nothing was left locked.
+    shelf->goToLogin();
+    EXPECT_FALSE(shelf->isTransitioning);
+}
+
+TEST_F(ShelfSeguesTest, AGuestTappingTheUserAreaIsSentToSignInOnce) {
+    auto layer = std::make_shared<SignInLayer>();
+    CustomizationLayer::set(layer);
+    storeShopper(false);
+    auto shelf = showShelf();
+    tapUserArea();
+    EXPECT_TRUE(shelf->isTransitioning);
+    EXPECT_EQ(shelf->currentTransitionState(), ShelfViewControllerTransitionState::authentificationTransition);
+    // A second tap during the transition does nothing.
+    tapUserArea();
+    advance(0.3);
+    settle();
+    EXPECT_EQ(screens(), 2u);
+    EXPECT_EQ(navigation()->topViewController(), layer->lastSignIn.lock().get());
+}
+
+TEST_F(ShelfSeguesTest, OfflineTapsAndBuysTellTheShopper) {
+    storeShopper(true);
+    auto shelf = showShelf();
+    online(false);
+    shelf->goToMultiPurchase();
+    advance(0.5);
+    auto* message = dynamic_cast<ui::MessageView*>(ui::BannerPresenter::shared().current());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->bodyLabel().text(), "Offline mode");
+    EXPECT_FALSE(shelf->isTransitioning);
+    EXPECT_EQ(screens(), 1u);
+}
+
+TEST_F(ShelfSeguesTest, CheckoutAfterSignInIsResumedOnlyOnce) {
+    storeShopper(true);
+    auto shelf = showShelf();
+    shelf->segueTargetDefinition = std::string(ShelfConstants::segueToPurchasesAfterwards);
+    EXPECT_TRUE(shelf->finishSegueingForRegisteredUser());
+    EXPECT_FALSE(shelf->segueTargetDefinition);
+    // Later returns to the shelf no longer reopen the road to checkout.
+    EXPECT_FALSE(shelf->finishSegueingForRegisteredUser());
+}
+
+TEST_F(ShelfSeguesTest, AGuestComingBackWithoutSigningInDropsTheRoad) {
+    storeShopper(false);
+    auto shelf = showShelf();
+    shelf->segueTargetDefinition = std::string(ShelfConstants::segueToPurchasesAfterwards);
+    EXPECT_FALSE(shelf->finishSegueingForRegisteredUser());
+    EXPECT_FALSE(shelf->segueTargetDefinition);
+}
+
+TEST_F(ShelfSeguesTest, HidingBeforeATransitionWithoutDurationIsImmediate) {
+    storeShopper(true);
+    auto shelf = showShelf();
+    shelf->hideElementsBeforeTransition(0, false);
+    ASSERT_TRUE(shelf->titleLabel);
+    EXPECT_EQ(shelf->titleLabel->alpha(), 0);
+    EXPECT_EQ(shelf->productNameLabel.lock()->alpha(), 0);
+    EXPECT_TRUE(shelf->dontShowPromo);
+}
+
+}  // namespace
+}  // namespace kartova
