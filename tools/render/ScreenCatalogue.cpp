@@ -13,6 +13,7 @@
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
 #include "kartova/shelf/tile/ShelfTileScreens.hpp"
+#include "kartova/signin/SignInScreens.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
@@ -57,6 +58,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     });
     registerBottomBarStatesScreen(registry);
     registerShelfNavigationBarScreens(registry);
+    registerSignInScreens(registry);
 }
 
 }  // namespace kartova::tools

@@ -14,6 +14,7 @@
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/BaseScreen.hpp"
+#include "kartova/signin/SignInScreens.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
 #include "kartova/query/ProductManager.hpp"
@@ -28,6 +29,7 @@
 #include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 
 #include <utility>
@@ -140,6 +142,8 @@ void installStartUpHooks() {
     UserProperties::setCurrentUserProvider(analyticsUser);
     Utilities::setThemeImageLookup(themeImage);
     installCatalogServices();
+    // The launch manager and the login variants find the walk-through's screens by name.
+    registerSignInScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

@@ -27,6 +27,8 @@ public:
         return AnalyticsContext{AnalyticsEvent::Screen::privacyPolicy};
     }
 
+    /// A plain root view: the page places its continue bar itself.
+    void loadView() override { ui::ViewController::loadView(); }
     /// Reports the screen to analytics once.
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
