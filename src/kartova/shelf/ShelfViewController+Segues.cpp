@@ -16,7 +16,6 @@
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
-#include "kartova/entry/KartovaSDK.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
 #include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
