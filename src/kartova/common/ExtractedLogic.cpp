@@ -9,14 +9,14 @@
 namespace kartova {
 namespace {
 
-struct State {
+struct ExtractedLogicState {
     std::mutex mutex;
     EnvironmentConfig environment;
 };
 
-State& state() {
-    static State* instance = [] {
-        auto* made = new State;  // lives for the process: read from any thread at any time
+ExtractedLogicState& extractedLogicState() {
+    static ExtractedLogicState* instance = [] {
+        auto* made = new ExtractedLogicState;  // lives for the process: read from any thread at any time
         foundation::registerSharedInstanceReset("kartova.ExtractedLogic", [made] {
             std::lock_guard lock(made->mutex);
             made->environment = {};
@@ -29,13 +29,13 @@ State& state() {
 }  // namespace
 
 EnvironmentConfig ExtractedLogic::currentEnvironment() {
-    auto& s = state();
+    auto& s = extractedLogicState();
     std::lock_guard lock(s.mutex);
     return s.environment;
 }
 
 void ExtractedLogic::setCurrentEnvironment(EnvironmentConfig environment) {
-    auto& s = state();
+    auto& s = extractedLogicState();
     std::lock_guard lock(s.mutex);
     s.environment = std::move(environment);
 }

@@ -118,11 +118,4 @@ void KartovaSDK::loadKartovaUser(const KVUser& user) {
     });
 }
 
-void SDKManager::finishKVFlow() {
-    auto& session = SDKConsumerSession::shared();
-    if (const auto delegate = session.delegate()) delegate->flowFinished();
-    if (const auto window = session.window()) window->makeKeyAndVisible();
-    session.setWindow(nullptr);
-}
-
 }  // namespace kartova

@@ -3,6 +3,7 @@
 #include "foundation/Json.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/SDKConsumerSession.hpp"
+#include "kartova/customization/SDKManager.hpp"
 #include "kartova/entry/AppLauncher.hpp"
 
 #include <memory>
@@ -45,12 +46,6 @@ private:
     Json launchOptions_;
     std::unique_ptr<AppLauncher> launcher_;
     AppLauncher::LayerFactory layerFactory_;
-};
-
-/// Hands the screen back to the host.
-class SDKManager {
-public:
-    static void finishKVFlow();
 };
 
 }  // namespace kartova

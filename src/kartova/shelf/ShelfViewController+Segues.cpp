@@ -10,6 +10,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/customization/SDKManager.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
