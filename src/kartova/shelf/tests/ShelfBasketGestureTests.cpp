@@ -97,7 +97,7 @@ TEST_F(ShelfBasketGestureTest, ABurstOfMinusTapsSendsOnceAfterTheLastHold) {
     }
     EXPECT_TRUE(basket_->buyButtonInProgress());
     EXPECT_EQ(sends_, 0);
-    advance(0.2);  // the last tap's 0.6 s hold has passed
+    advance(0.4);  // the last tap (at 0.5 s) has held for its 0.6 s
     drain();
     EXPECT_EQ(shelf_->countOfAnimatedProducts(), 0);
     EXPECT_EQ(sends_, 1);
@@ -133,10 +133,11 @@ TEST_F(ShelfBasketGestureTest, DropsEndTheDragAndABurstSendsOnce) {
         shelf_->didEndMoveItemWithIndex(1, copy, drop == 1);
         EXPECT_FALSE(shelf_->isItemMove);
         EXPECT_EQ(copy->superview(), nullptr);
+        EXPECT_EQ(shelf_->countOfAnimatedProducts(), drop + 1);
         advance(0.5);
     }
-    EXPECT_EQ(shelf_->countOfAnimatedProducts(), 2);
     advance(0.3);
+    EXPECT_EQ(shelf_->countOfAnimatedProducts(), 1);
     EXPECT_EQ(sends_, 0);
     advance(0.15);  // 0.9 s after the second drop
     drain();

@@ -63,7 +63,7 @@ TEST_F(ShelfGestureTest, TapsHitTheButtonZonesTheCentreOrANeighbour) {
         {"minus while nothing to remove", -95, 0, false, false, {}, 3},
         {"minus", -95, 0, true, false, {"minus"}, 3},
         {"centre", 12, 0, false, false, {"select p3"}, 3},
-        {"plus hidden: the neighbour comes in", 100, 0, false, true, {"willChange", "willBegin 4 tap", "change p4 right"}, 4},
+        {"plus hidden: the neighbour comes in", 110, 0, false, true, {"willChange", "willBegin 4 tap", "change p4 right"}, 4},
         {"left neighbour", -150, 0, false, false, {"willChange", "willBegin 2 tap", "change p2 left"}, 2},
         {"above the tiles on the right", 110, -90, false, false, {"change p4 right", "willBegin 4 tap"}, 4},
     };

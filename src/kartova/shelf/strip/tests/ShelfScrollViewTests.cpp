@@ -51,7 +51,9 @@ TEST_F(ShelfScrollViewTest, AtMostSevenTilesLiveAroundTheCentreAndTheCentreIsInF
         shelf.setContentOffset({step * d / 8, 0});
         const int c = shelf.centerProductIndex;
         // Half-way offsets may round either way in single precision.
-        if (step % 8 != 4) ASSERT_EQ(c, std::clamp(static_cast<int>(std::lround(step / 8.0)), 0, 39)) << step;
+        if (step % 8 != 4) {
+            ASSERT_EQ(c, std::clamp(static_cast<int>(std::lround(step / 8.0)), 0, 39)) << step;
+        }
         const auto live = liveIndexes();
         ASSERT_LE(live.size(), 7u);
         for (int i = std::max(0, c - 2); i <= std::min(39, c + 2); ++i) ASSERT_TRUE(live.count(i)) << step;
