@@ -1,5 +1,8 @@
 #include "ShelfStripTest.hpp"
 
+#include "kartova/shelf/strip/ShelfStripScreens.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -271,6 +274,31 @@ TEST_F(ShelfScrollViewTest, RightToLeftMirrorsTheStripWithTheSameIndexes) {
     EXPECT_NEAR(tileCentre(2).x, 187.5, 1e-9);
     EXPECT_DOUBLE_EQ(shelf.contentOffset().x, 2 * shelf.kObjectXDistance());
     png("shelf-strip-he");
+}
+
+}  // namespace
+}  // namespace kartova
+
+namespace kartova {
+namespace {
+
+class ShelfStripScreenTest : public test::ShelfStripTest {};
+
+TEST_F(ShelfStripScreenTest, TheRegisteredStripShowsTheFirstProductsByRankInBothDirections) {
+    registerShelfStripScreens(ui::ScreenRegistry::shared());
+    makeProducts(20);
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto screen = showRegistered("Shelf/ShelfScrollView");
+        auto* preview = dynamic_cast<ShelfScrollView*>(
+            screen->view().subviews().size() > 1 ? screen->view().subviews()[1].get() : nullptr);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->productCount(), 12);
+        EXPECT_EQ(preview->centerProductIndex, 2);
+        EXPECT_EQ(preview->viewFor(2)->prdID, "p2");
+        png("shelf-scroll-view-" + language);
+    }
 }
 
 }  // namespace
