@@ -46,8 +46,6 @@ void installShelfBenchSettings() {
 std::vector<Product> shelfBenchProducts() {
     catalog_generator::CatalogSpec spec;
     spec.products = kShelfProducts;
-    spec.variantsPerProduct = 2;
-    spec.stores = 10;
     const auto file = bench::scratchFolder() / "catalogue.kdb";
     catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
     Manager::platformRealmConfigurator(file);
