@@ -3,6 +3,7 @@
 #include "kartova/carts/tests/MockCartsManager.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/tests/CatalogTest.hpp"
 #include "kartova/user/KartovaUser.hpp"
@@ -62,14 +63,17 @@ protected:
     }
 
     /// A focused basket (with a line of `quantity` units of p1 when above 0).
-    void focusBasket(const std::string& permission, std::int64_t quantity) {
+    void focusBasket(const std::string& permission, std::int64_t quantity, bool inStock = true) {
         localRealmWriterWithRealm([&](db::Database& database) {
             cart_ = Cart(database.create("Cart", {{"uniqLocalId", 1}, {"permissionId", permission}},
                                          db::UpdatePolicy::all));
             if (quantity > 0) {
-                line_ = CartProduct(database.create(
-                    "CartProduct", {{"uniqLocalID", 1}, {"productId", "p1"}, {"quantity", quantity}, {"productInStock", true}},
-                    db::UpdatePolicy::all));
+                line_ = CartProduct(database.create("CartProduct",
+                                                    {{"uniqLocalID", 1},
+                                                     {"productId", "p1"},
+                                                     {"quantity", quantity},
+                                                     {"productInStock", inStock}},
+                                                    db::UpdatePolicy::all));
             }
         });
         basket_->setFocusedBasket(cart_);
@@ -171,6 +175,41 @@ TEST_F(ShelfBasketGestureTest, AnInvitedBasketTakesNoRemoval) {
     advance(1);
     EXPECT_EQ(shelf_->countOfAnimatedProducts(), 0);
     EXPECT_EQ(sends_, 0);
+}
+
+TEST_F(ShelfBasketGestureTest, TheBasketLinesStockCountsWithOrWithoutAMaximum) {
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> maximum;
+        std::int64_t quantity;
+        bool inStock;
+        bool available;
+        bool canEdit;
+    };
+    const std::vector<Case> cases = {
+        {"no maximum, in stock", std::nullopt, 2, true, true, true},
+        {"no maximum, line out of stock", std::nullopt, 2, false, true, false},
+        {"at the maximum", 3, 3, true, true, false},
+        {"below the maximum", 3, 2, true, true, true},
+        {"not in the basket", 3, 0, true, true, true},
+        {"unavailable", std::nullopt, 0, true, false, false},
+    };
+    localRealmWriterWithRealm([](db::Database& database) {
+        database.create("KartovaUser", {{"userID", 7}}, db::UpdatePolicy::all);
+    });
+    auto strip = ui::View::make<ShelfScrollView>(ui::Rect{0, 0, 375, 216});
+    shelf_->shelfView = strip;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        line_.reset();
+        Json fields = {{"productInventoryAvailable", c.available}, {"productIsActive", true}};
+        fields["productMaxQuantity"] = c.maximum ? Json(*c.maximum) : Json(nullptr);
+        const Product p1 = product("p1", fields);
+        focusBasket("owner", c.quantity, c.inStock);
+        strip->canEditItem = !c.canEdit;
+        EXPECT_EQ(shelf_->shelfCanDragItem(1), c.canEdit);
+        EXPECT_EQ(strip->canEditItem, c.canEdit);
+    }
 }
 
 }  // namespace
