@@ -5,6 +5,9 @@
 // 17 frames and tiles are recycled and rebound as in a long fling.
 #include "CatalogGenerator.hpp"
 
+// The analytics event headers the strip's header reaches need the whole JSON type.
+#include <nlohmann/json.hpp>
+
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
@@ -42,24 +45,26 @@ void installShelfBenchSettings() {
     }
 }
 
-// The first 5,000 products of a generated catalogue, by rank.
-std::vector<Product> shelfBenchProducts() {
-    catalog_generator::CatalogSpec spec;
-    spec.products = kShelfProducts;
-    spec.variantsPerProduct = 2;
-    spec.stores = 10;
-    const auto file = bench::scratchFolder() / "catalogue.kdb";
-    catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
-    Manager::platformRealmConfigurator(file);
-    static std::shared_ptr<db::Database> database = db::Database::open();
-    std::vector<Product> products;
-    for (const auto& product : database->objects<Product>()) products.push_back(product);
+// The 5,000 products of a generated catalogue, made once per process (the benchmark function
+// runs once per repetition).
+const std::vector<Product>& shelfBenchProducts() {
+    static const std::vector<Product> products = [] {
+        installShelfBenchSettings();
+        catalog_generator::CatalogSpec spec;
+        spec.products = kShelfProducts;
+        const auto file = bench::scratchFolder() / "catalogue.kdb";
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+        Manager::platformRealmConfigurator(file);
+        static std::shared_ptr<db::Database> database = db::Database::open();
+        std::vector<Product> all;
+        for (const auto& product : database->objects<Product>()) all.push_back(product);
+        return all;
+    }();
     return products;
 }
 
 void BM_ShelfStripScrollFrame(benchmark::State& state) {
     dispatch::MainQueue::shared().bindToCurrentThread();
-    installShelfBenchSettings();
     ShelfViewControllerDataManager data;
     data.setProducts(std::make_shared<ShelfProvider>(ShelfProviderType::Category, shelfBenchProducts(),
                                                      std::string("bench"), nullptr, std::nullopt, "Bench", ""),

@@ -198,6 +198,7 @@ void ShelfScrollView::reloadData(bool changeCenter) {
         scrollingEnabled_ = true;
     } else {
         scrollingEnabled_ = false;
+        setContentSize(contentSizeForStripScrollView());
         setContentOffset(initialContentOffset_);
         layOutNow(changeCenter);
     }
@@ -286,6 +287,8 @@ void ShelfScrollView::configureViews(bool changeCenter) {
         configureView(*tile);
         tile->clearHeroIds();
     }
+    // Tiles added after the centre must not cover it.
+    if (auto centre = visibleView(centerProductIndex)) bringSubviewToFront(centre.get());
 }
 
 std::shared_ptr<ProductView> ShelfScrollView::dequeueRecycledView(int forIndex) {

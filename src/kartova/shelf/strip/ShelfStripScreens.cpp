@@ -29,7 +29,8 @@ public:
         const ui::Float height = view().bounds().size.height;
         indicator = ui::View::make<ShelfIndicatorView>(ui::Rect{0.278 * width, 0.2 * height, 0.444 * width, 1});
         view().addSubview(indicator);
-        strip = ui::View::make<ShelfScrollView>(ui::Rect{0, 0.25 * height, width, 0.45 * height});
+        // The shelf screen gives the strip about a third of the screen: its centre tile at full size.
+        strip = ui::View::make<ShelfScrollView>(ui::Rect{0, 0.25 * height, width, 0.324 * height});
         view().addSubview(strip);
         strip->shelfIndicatorDelegate = indicator.get();
         data_.setProducts(std::make_shared<ShelfProvider>(ShelfProviderType::Category, firstProducts(), std::nullopt,

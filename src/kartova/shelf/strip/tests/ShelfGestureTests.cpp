@@ -63,9 +63,9 @@ TEST_F(ShelfGestureTest, TapsHitTheButtonZonesTheCentreOrANeighbour) {
         {"minus while nothing to remove", -95, 0, false, false, {}, 3},
         {"minus", -95, 0, true, false, {"minus"}, 3},
         {"centre", 12, 0, false, false, {"select p3"}, 3},
-        {"plus hidden: the neighbour comes in", 100, 0, false, true, {"willChange", "willBegin 4 tap", "change p4 right"}, 4},
+        {"plus hidden: the neighbour comes in", 110, 0, false, true, {"willChange", "willBegin 4 tap", "change p4 right"}, 4},
         {"left neighbour", -150, 0, false, false, {"willChange", "willBegin 2 tap", "change p2 left"}, 2},
-        {"above the tiles on the right", 100, -90, false, false, {"change p4 right", "willBegin 4 tap"}, 4},
+        {"above the tiles on the right", 110, -90, false, false, {"change p4 right", "willBegin 4 tap"}, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,13 +162,13 @@ TEST_F(ShelfGestureTest, ReleasedOverTheBasketAddsAndElsewhereFliesBack) {
         bool drops;
     };
     std::vector<ui::Point> far, near, drift, throwDown;
-    for (int i = 1; i <= 20; ++i) far.push_back({0, 12.0 * i});      // 240 points down, slowly
-    for (int i = 1; i <= 20; ++i) near.push_back({0, 3.0 * i});      // 60 points down
-    near.insert(near.end(), 8, near.back());                          // held still
-    // Down past the start, then a quick drift sideways with a little more down.
-    drift = {{0, 8}, {0, 16}, {0, 24}, {30, 30}, {60, 36}, {90, 42}, {120, 48}, {150, 54}};
-    // Down past the start, then thrown down fast (about 1,000 points per second).
-    throwDown = {{0, 8}, {0, 16}, {0, 24}, {0, 40}, {0, 56}, {0, 72}};
+    for (int i = 1; i <= 20; ++i) far.push_back({0, 12.0 * i});  // 240 points down
+    for (int i = 1; i <= 20; ++i) near.push_back({0, 1.5 * i});  // 30 points down
+    near.insert(near.end(), 8, near.back());                      // held still
+    // Down past the start, then a quick drift sideways (about 1,800 pt/s) with little more down.
+    drift = {{0, 6}, {0, 12}, {0, 18}, {30, 20}, {60, 22}, {90, 24}, {120, 26}, {150, 28}};
+    // Thrown down (about 600 pt/s) but released short of the drop distance.
+    throwDown = {{0, 6}, {0, 12}, {0, 26}, {0, 40}};
     const std::vector<Case> cases = {
         {"far down", far, true},
         {"short of the basket", near, false},
@@ -252,7 +252,8 @@ TEST_F(ShelfGestureTest, ACopyLiesDirectlyAboveTheAnchorAndTheCentreTileHalves) 
     ASSERT_NE(anchorAt, siblings.end());
     EXPECT_EQ(*(anchorAt + 1), shelf.movedView());
     EXPECT_EQ(shelf.viewFor(2)->transform(), ui::AffineTransform::scale(0.5, 0.5));
-    EXPECT_EQ(shelf.movedView()->center(), tileCentre(2));
+    EXPECT_NEAR(shelf.movedView()->center().x, tileCentre(2).x, 1e-9);
+    EXPECT_NEAR(shelf.movedView()->center().y, tileCentre(2).y, 1e-9);
     shelf.cancelDrag();
     settle();
 }
