@@ -6,6 +6,7 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Label.hpp"
 
 namespace kartova {
@@ -20,7 +21,8 @@ public:
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
         view().setBackgroundColor(ui::Color::white());
-        const auto width = view().bounds().size.width;
+        // The view has no size yet while it loads: rows take the screen's width.
+        const auto width = ui::Screen::main().bounds().size.width;
         const std::vector<std::pair<const char*, void (DefaultShelfCustomizationLayer::*)()>> states = {
             {"normal", &DefaultShelfCustomizationLayer::normalState},
             {"search", &DefaultShelfCustomizationLayer::searchState},
@@ -46,7 +48,9 @@ public:
             frame.size.width = width;
             bar->setFrame(frame);
             view().addSubview(bar);
-            auto field = ui::View::make<ShelfViewControllerSearchTextField>(bar->searchBarView->bounds());
+            // The search container is not laid out yet: the field starts at the bar's size.
+            auto field = ui::View::make<ShelfViewControllerSearchTextField>(
+                ui::Rect{0, 0, width, BottomBar::kButtonsHeight});
             field->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
             bar->searchBarView->addSubview(field);
             shelf->bottomBar = bar;

@@ -63,6 +63,9 @@ std::shared_ptr<ui::View> buildBottomBar(std::any& /*owner*/) {
     bar->stackView->addArrangedSubview(bar->bottomViewForIphoneX);
     bar->addSubview(bar->stackView);
     bar->addSubview(bar->searchBarView);
+    // Both are placed by the constraints below, not by their (empty) frames.
+    bar->stackView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    bar->searchBarView->setTranslatesAutoresizingMaskIntoConstraints(false);
     ui::LayoutConstraint::activate({
         bar->stackView->leadingAnchor().constraintEqualTo(bar->leadingAnchor()),
         bar->stackView->trailingAnchor().constraintEqualTo(bar->trailingAnchor()),

@@ -27,6 +27,8 @@ protected:
         CatalogTest::SetUp();
         product("X", {{"productName", "Oats"}});
         product("P", {{"productName", "Milk"}});
+        // A fresh shared shelf content for each test.
+        ShelfViewControllerDataManager::resetShared();
         shelf = std::make_shared<AddRecordingShelf>();
         strip = std::make_shared<ShelfScrollView>(ui::Rect{0, 0, 375, 200});
         shelf->shelfView = strip;

@@ -33,6 +33,8 @@ protected:
         ActivationService::set(fixed);
         product("X", {{"productName", "Oats"}});
         product("P", {{"productName", "Milk"}, {"productIsActive", true}, {"productInventoryAvailable", true}});
+        // A fresh shared shelf content for each test.
+        ShelfViewControllerDataManager::resetShared();
         shelf = std::make_shared<ShelfViewController>();
         layer = std::make_shared<DefaultShelfCustomizationLayer>();
         shelf->customizationLayer = layer;

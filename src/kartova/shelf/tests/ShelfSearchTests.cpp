@@ -28,6 +28,8 @@ protected:
         const auto file = root() / "catalog.kdb";
         gen::writeDatabase(catalog, file);
         Manager::platformRealmConfigurator(file);
+        // A fresh shared shelf content for each test.
+        ShelfViewControllerDataManager::resetShared();
         shelf = std::make_shared<ShelfViewController>();
         strip = std::make_shared<ShelfScrollView>(ui::Rect{0, 0, 375, 200});
         strip->setup(shelf->dataManager);
@@ -62,9 +64,10 @@ protected:
 };
 
 TEST_F(ShelfSearchTest, WithoutARootCategoryAnEmptyQueryChangesNothing) {
+    const auto before = shelf->dataManager.shelfProvider();
     const auto outcome = search("\n", true);
     EXPECT_EQ(outcome.completions, 0);
-    EXPECT_EQ(shelf->dataManager.shelfProvider(), nullptr);
+    EXPECT_EQ(shelf->dataManager.shelfProvider(), before);
 }
 
 TEST_F(ShelfSearchTest, AnEmptyOrNewLineOnlyQueryBringsBackTheRootCategoryAsASearchShelf) {

@@ -75,9 +75,10 @@ TEST_F(BundledImagesTest, UserPicturePlaceholderPrefersTheShelfLayersPicture) {
     const auto sameAsGeneric = [&](const Utilities::ImagePtr& image) {
         return image && image->pixels() == generic->pixels() && image->pixelWidth() == generic->pixelWidth();
     };
-    // No layer, and a layer without a shelf slot: the bundled picture.
+    // No layer (a default one is made, whose shelf layer gives the bundled picture for a gender
+    // it has no picture of), and no gender: the bundled picture.
     CustomizationLayer::set(nullptr);
-    EXPECT_TRUE(sameAsGeneric(Utilities::getPlaceholderForUserPic("male")));
+    EXPECT_TRUE(sameAsGeneric(Utilities::getPlaceholderForUserPic("other")));
     CustomizationLayer::set(std::make_shared<DefaultCustomizationLayer>());
     EXPECT_TRUE(sameAsGeneric(Utilities::getPlaceholderForUserPic(std::nullopt)));
 
