@@ -6,6 +6,7 @@
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/signin/SignInPageScreens.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -21,6 +22,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerPastielScreens(registry);
     registerIndicatorGallery(registry);
     registerLabelGallery(registry);
+    registerSignInPageScreens(registry);
 }
 
 }  // namespace kartova::tools

@@ -120,7 +120,8 @@ rx::SignalProducer<bool, KovaError> DefaultAuthAPILayer::isSMSCodeVerified(const
                         out.sendValue(true);
                         out.sendCompleted();
                     },
-                .interrupted = [out] { out.sendInterrupted(); },
+                // The HTTP client ends a load that got no answer interrupted.
+                .interrupted = [out] { out.sendFailed(noAnswerError()); },
             }));
     });
 }
