@@ -148,6 +148,11 @@ THEME_WRITTEN = {
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
+    # The walk-through's bar is a brand bar with the retailer's logo or a light title.
+    "Login.WalkThroughScreen.RetailerImage": "logo",
+    "Login.WalkThroughScreen.NavigationTitleLabel": {"font": "$Fonts.Title", "textColor": "$Colors.OnBrand"},
+    "SessionManager.Views.SessionExpired.Views.SessionExpired.ImageName": "logo",
+    "SessionManager.Views.SessionExpired.Views.SessionExpired.DescriptionColor": "$Colors.TextMuted",
 }
 
 
@@ -250,6 +255,25 @@ WRITTEN = {
         "Please read them and tap the button below to accept.</html>",
         "<html>עדכנו את <u>תנאי השימוש</u> ואת <u>מדיניות הפרטיות</u>. נא לקרוא אותם וללחוץ על הכפתור כדי לאשר.</html>"),
     "Login.WalkThroughScreen.FourthPage.ContinueButtonText": ("I agree", "אישור והמשך"),
+    "Login.WalkThroughScreen.SecondPage.ButtonText": ("Continue", "המשך"),
+    "Login.WalkThroughScreen.MessageForAnonymousUserScreen.TitleLabelText": ("Shopping as a guest", "קנייה כאורח"),
+    "Login.WalkThroughScreen.MessageForAnonymousUserScreen.MessageLabelText": (
+        "You can browse and fill your basket without an account. Sign in any time from your profile "
+        "to check out and follow your orders.",
+        "אפשר לעיין במוצרים ולמלא את הסל גם בלי חשבון. אפשר להתחבר בכל עת מהפרופיל כדי להשלים הזמנה ולעקוב אחריה."),
+    "Login.WalkThroughScreen.MessageForAnonymousUserScreen.ButtonText": ("Start shopping", "להתחיל לקנות"),
+    "CountriesPopUp.TitleText": ("Choose your country", "בחירת מדינה"),
+    "CountriesPopUp.TextFieldText": ("Search by name or code", "חיפוש לפי שם או קידומת"),
+    "SessionManager.Views.SessionExpired.Views.SessionExpired.TitleText": ("Your session has ended", "תוקף החיבור פג"),
+    "SessionManager.Views.SessionExpired.Views.SessionExpired.DescriptionText": (
+        "For your security you were signed out. Please sign in again to go on shopping.",
+        "לביטחונך נותקת מהחשבון. נא להתחבר שוב כדי להמשיך בקנייה."),
+    "SessionManager.Views.SessionExpired.Views.SessionExpired.KartovaDescriptionText": (
+        "Your account was signed in on another device, so we signed you out here. Please sign in again.",
+        "החשבון שלך חובר במכשיר אחר ולכן נותקת כאן. נא להתחבר שוב."),
+    "SessionManager.Views.SessionExpired.Views.SessionExpired.ButtonText": ("Sign in", "התחברות"),
+    "Login.Relogin.Tittle": ("Session ended", "החיבור הסתיים"),
+    "Login.Relogin.Message": ("Please sign in again.", "נא להתחבר שוב."),
     "Login.WalkThroughScreen.SecondPage.LabelText": ("What is your mobile number?", "מה מספר הנייד שלך?"),
     "Login.WalkThroughScreen.SecondPage.NumberFieldPlaceholderText": ("Mobile number", "מספר נייד"),
     "Login.WalkThroughScreen.SecondPage.NumberFieldInfoText": (

@@ -7,6 +7,7 @@
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
+#include "kartova/signin/SignInScreens.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -22,6 +23,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerPastielScreens(registry);
     registerIndicatorGallery(registry);
     registerLabelGallery(registry);
+    registerSignInScreens(registry);
     registerSignInPageScreens(registry);
 }
 

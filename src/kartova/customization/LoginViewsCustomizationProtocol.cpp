@@ -57,18 +57,12 @@ void LoginViewsCustomizationProtocol::showSessionsExpiredView(SessionType type) 
         return;
     }
     auto controller = std::make_shared<SessionExpiredViewController>(type);
-    auto button = std::make_shared<ui::Button>(ui::Button::ButtonType::custom);
-    ThemeBindings::setT_backgroundColor(*button, "Purchase.FinishView.ConfirmButtonBackgroundColor");
-    button->setTitle(
-        ResourceManager::shared().LocalizedStringBy("SessionManager.Views.SessionExpired.Views.SessionExpired.ButtonText"));
-    button->addTarget(controller.get(),
-                      [type](ui::Control&) {
-                          if (const auto views = CustomizationLayer::current()->loginViewsCustomizationLayer()) {
-                              views->confirmSessionExpiredAction(type);
-                          }
-                      },
-                      ui::touchUpInside);
-    controller->addContinueButton(button);
+    auto button = makeSessionExpiredConfirmButton([type] {
+        if (const auto views = CustomizationLayer::current()->loginViewsCustomizationLayer()) {
+            views->confirmSessionExpiredAction(type);
+        }
+    });
+    controller->setButton(button);
     controller->setModalPresentationStyle(ui::ModalPresentationStyle::overCurrentContext);
     top->present(controller, true);
 }

@@ -13,6 +13,8 @@
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/BaseScreen.hpp"
+#include "kartova/signin/SignInPageScreens.hpp"
+#include "kartova/signin/SignInScreens.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -22,6 +24,7 @@
 #include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 
 #include <utility>
@@ -110,6 +113,9 @@ void installStartUpHooks() {
     PlatformHooks::setCatalogFormatProvider(catalogueFormat);
     UserProperties::setCurrentUserProvider(analyticsUser);
     Utilities::setThemeImageLookup(themeImage);
+    // The launch manager and the login variants find the walk-through's screens by name.
+    registerSignInScreens(ui::ScreenRegistry::shared());
+    registerSignInPageScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

@@ -26,7 +26,7 @@ struct LoginEmailError {
     static constexpr const char* messageTextFont = "Login.WalkThroughScreen.LoginEmailError.MessageTextFont";
 };
 
-/// The session-expired screen; the repeated "Views.SessionExpired" is how the theme spells it.
+/// The session-expired screen; the repeated views-and-screen part is how the theme spells it.
 struct SessionExpired {
     static constexpr const char* imageName = "SessionManager.Views.SessionExpired.Views.SessionExpired.ImageName";
     static constexpr const char* titleColor = "SessionManager.Views.SessionExpired.Views.SessionExpired.TitleColor";

@@ -12,6 +12,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/AlertUtil.hpp"
 #include "reactive/Scheduler.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "reactive/SignalProducer.hpp"
 
 namespace kartova {
@@ -32,6 +33,10 @@ ContinueView& KovaLoginScreen::continueView() {
         // The bar refers back to its page without keeping it alive.
         if (const auto self = weak_from_this().lock()) bar->delegate = std::dynamic_pointer_cast<KovaLoginScreen>(self);
         bar->initView([this] { continueViewDidTouch(); });
+        // Docked at the bottom of the screen it reaches over the home indicator; the button
+        // inside stays clear of it.
+        const auto& device = ui::Screen::main().profile();
+        bar->setFrame({0, 0, device.screenSize.width, bar->someHeight() + device.safeAreaInsets.bottom});
         continueView_ = bar;
         configure(*bar);
     }

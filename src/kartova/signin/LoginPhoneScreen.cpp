@@ -19,12 +19,14 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/signin/ContinueView.hpp"
+#include "kartova/signin/ViewWithStickingBottomView.hpp"
 #include "kartova/user/ManagerPhoneNumber.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
 #include "kartova/util/AlertUtil.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/controllers/AlertController.hpp"
+#include "ui/app/Application.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/layout/StackView.hpp"
@@ -105,7 +107,7 @@ std::shared_ptr<AuthManagerProtocol> loginPhoneAuthManager() { return Customizat
 
 }  // namespace
 
-LoginPhoneScreen::LoginPhoneScreen() {
+LoginPhoneScreen::LoginPhoneScreen() : popupViewController(ui::ViewController::make<ui::ViewController>()) {
     if (const auto login = CustomizationLayer::current()->loginViewsCustomizationLayer()) {
         countryCode_ = login->countryCode();
         countryISO3_ = login->countryISO3();
@@ -225,6 +227,7 @@ void LoginPhoneScreen::setupUI() {
     ThemeBindings::set_textColor(*middleLabel, std::string(LoginPhoneThemes::middleLabelTextColor));
     ThemeBindings::set_font(*middleLabel, std::string(LoginPhoneThemes::middleLabelTextFont));
     configureNumberField();
+    configurePicker();
     ThemeBindings::set_text(*helperTextLabel, std::string(LoginPhoneTexts::numberFieldInfoText));
     ThemeBindings::set_textColor(*helperTextLabel, std::string(LoginPhoneThemes::helperLabelTextColor));
     ThemeBindings::set_font(*helperTextLabel, std::string(LoginPhoneThemes::helperLadelTextFont));
@@ -429,7 +432,78 @@ void LoginPhoneScreen::selectCountry(const std::string& formattedCountryCode,
     validateNumber(countryCode_ + loginPhoneDigits(numberField->text()));
 }
 
-void LoginPhoneScreen::showCountryPicker() {}
+void LoginPhoneScreen::configurePicker() {
+    const auto bounds = view().bounds();
+    countriesSelectionPopup =
+        std::make_shared<CountriesPopUp>(ui::Rect{0, bounds.height(), bounds.width(), bounds.height()}, true);
+    countriesSelectionPopup->delegate = std::dynamic_pointer_cast<LoginPhoneScreen>(shared_from_this());
+    popupViewController->view().addSubview(countriesSelectionPopup);
+}
+
+void LoginPhoneScreen::dockContinueView(bool docked) {
+    const auto root = viewWithContinueView();
+    if (!root) return;
+    root->bottomView = docked ? continueView().shared_from_this() : nullptr;
+    root->isShowingInputAccesoryView = docked;
+    if (docked) root->resignFirstResponder();
+    root->reloadInputViews();
+}
+
+void LoginPhoneScreen::showCountryPicker() {
+    if (!countriesSelectionPopup) return;
+    // Made before the page had its size: made again at the page's size, just below it.
+    if (countriesSelectionPopup->frame().size.width != view().bounds().width()) {
+        countriesSelectionPopup->removeFromSuperview();
+        configurePicker();
+    }
+    countriesSelectionPopup->isShow = true;
+    dockContinueView(false);
+    view().setUserInteractionEnabled(false);
+    numberField->resignFirstResponder();
+    popupViewController->view().bringSubviewToFront(countriesSelectionPopup.get());
+    popupViewController->setModalPresentationStyle(ui::ModalPresentationStyle::fullScreen);
+    present(popupViewController, true);
+    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    ui::View::animate(
+        0.25, 0.4, 0,
+        [weak] {
+            const auto page = std::dynamic_pointer_cast<LoginPhoneScreen>(weak.lock());
+            if (!page) return;
+            auto frame = page->countriesSelectionPopup->frame();
+            frame.origin.y = ui::Application::shared().statusBarFrame().origin.y;
+            page->countriesSelectionPopup->setFrame(frame);
+        },
+        [weak](bool) {
+            if (const auto page = weak.lock()) page->view().setUserInteractionEnabled(true);
+        });
+}
+
+void LoginPhoneScreen::select(const Country& country) {
+    selectCountry(country.formattedCountryCode, country.countryISO2);
+    closeCountryPicker();
+}
+
+void LoginPhoneScreen::closeCountryPicker() {
+    ui::endEditing(view(), true);
+    if (countriesSelectionPopup) countriesSelectionPopup->isShow = false;
+    dockContinueView(true);
+    // The picker closes twice on a choice (the choice, then its own dismissal): the second
+    // close finds nothing presented and leaves the page as it is.
+    if (!popupViewController->presentingViewController()) return;
+    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    popupViewController->dismiss(false, [weak] {
+        ui::View::animate(
+            0.25, 0.4, ui::animationCurveEaseIn,
+            [weak] {
+                const auto page = std::dynamic_pointer_cast<LoginPhoneScreen>(weak.lock());
+                if (page && page->numberField->isFirstResponder()) ui::endEditing(page->view(), true);
+            },
+            [weak](bool) {
+                const auto page = std::dynamic_pointer_cast<LoginPhoneScreen>(weak.lock());
+                if (page) page->numberField->becomeFirstResponder();
+            });
+    });
+}
 
 // --- Continue and back ---------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/api/KovaError.hpp"
+#include "kartova/signin/CountriesPopUp.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"
 #include "reactive/Disposable.hpp"
 #include "ui/text/TextField.hpp"
@@ -27,7 +28,7 @@ class MaterialDesignTextField;
 /// Continue saves the number and asks the backend to send the code; once it is sent the page
 /// moves on. A number saved in the registration form is shown again when the page is built anew.
 /// Main thread only.
-class LoginPhoneScreen : public KovaLoginScreen, public ui::TextFieldDelegate {
+class LoginPhoneScreen : public KovaLoginScreen, public ui::TextFieldDelegate, public CountriesPopUpDelegate {
 public:
     /// Typing at the end stops at this many characters.
     static constexpr std::size_t kMaxTypedLength = 13;
@@ -79,6 +80,10 @@ public:
     /// (an unknown country keeps the earlier one); then the number is checked again.
     void selectCountry(const std::string& formattedCountryCode, const std::optional<std::string>& countryISO2);
 
+    // The country picker.
+    void select(const Country& country) override;
+    void closeCountryPicker() override;
+
     /// The parser's reading of `text` with the default region; none when it is no valid number.
     static std::optional<ParsedNumber> parse(const std::string& text);
 
@@ -98,14 +103,19 @@ public:
     std::map<std::string, std::string> countriesISO3Dictionary;
     /// The number restored from the registration form.
     std::optional<std::string> phoneNumber;
+    /// The country picker, made by setupUI(); shown in `popupViewController`.
+    std::shared_ptr<CountriesPopUp> countriesSelectionPopup;
+    std::shared_ptr<ui::ViewController> popupViewController;
 
-protected:
-    /// Opens the country picker; the container's picker is wired in showCountryPicker().
-    virtual void showCountryPicker();
+    /// Slides the country picker in over the page (the continue bar leaves meanwhile).
+    void showCountryPicker();
 
 private:
     void configureNumberField();
     void configureAreaCode();
+    void configurePicker();
+    /// Docks the continue bar again, or takes it away while the picker shows.
+    void dockContinueView(bool docked);
     void sendPhoneNumber();
     void codeRequestFailed(const KovaError& error);
     void showAlert();

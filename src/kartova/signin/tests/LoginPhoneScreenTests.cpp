@@ -12,6 +12,7 @@
 #include "kartova/keys/TextKeysWalkThrough.hpp"
 #include "kartova/keys/TextKeysWalkThroughShared.hpp"
 #include "kartova/signin/ContinueView.hpp"
+#include "kartova/signin/CountriesPopUp.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
@@ -231,6 +232,27 @@ TEST_F(LoginPhoneScreenTest, TheCountryCodeIsStoredAsItIsAndAnUnknownCountryKeep
     ASSERT_TRUE(waitFor([&] { return walkThrough->count("next") == 1; }));
     EXPECT_EQ(staticSetting("PhoneCountryNameISO3"), "FRA");
     EXPECT_EQ(auth().registrationData()["phoneNumber"], "+33612345678");
+}
+
+TEST_F(LoginPhoneScreenTest, ACountryChosenInThePickerChangesTheCode) {
+    openPhone();
+    keyboard().type("0612345678");
+    touch().tap(*page->selectCountryButton);
+    settle();
+    const auto picker = page->countriesSelectionPopup;
+    ASSERT_TRUE(picker->isShow);
+    touch().tap(*picker->searchTextFiled());
+    keyboard().type("france");
+    settle();
+    touch().tap(find<ui::View>("Country_0"));
+    settle();
+    EXPECT_FALSE(picker->isShow);
+    EXPECT_EQ(page->areaCodeText->text(), "+33");
+    EXPECT_EQ(page->countryCode(), "+33");
+    EXPECT_EQ(page->countryISO3(), "FRA");
+    EXPECT_TRUE(continueEnabled());
+    EXPECT_TRUE(page->numberField->isFirstResponder());
+    EXPECT_TRUE(page->view().isUserInteractionEnabled());
 }
 
 TEST_F(LoginPhoneScreenTest, AFailedCodeRequestKeepsThePage) {

@@ -1,0 +1,163 @@
+#include "SignInScreenTest.hpp"
+
+#include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/signin/CountriesPopUp.hpp"
+#include "kartova/storage/SearchIndex.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kartova {
+namespace {
+
+class RecordingPickerDelegate : public CountriesPopUpDelegate {
+public:
+    void select(const Country& country) override { calls.push_back("select " + country.countryISO2.value_or("")); }
+    void closeCountryPicker() override { calls.push_back("close"); }
+    std::vector<std::string> calls;
+};
+
+class CountryPickerTest : public test::SignInScreenTest {
+protected:
+    std::shared_ptr<CountriesPopUp> showPicker() {
+        auto host = std::make_shared<ui::ViewController>();
+        show(host);
+        auto picker = std::make_shared<CountriesPopUp>(host->view().bounds(), true);
+        picker->delegate = listener;
+        host->view().addSubview(picker);
+        settle();
+        return picker;
+    }
+
+    static bool has(const std::vector<Country>& countries, const std::string& iso) {
+        return std::any_of(countries.begin(), countries.end(), [&](const Country& c) { return c.countryISO2 == iso; });
+    }
+
+    std::shared_ptr<RecordingPickerDelegate> listener = std::make_shared<RecordingPickerDelegate>();
+};
+
+TEST_F(CountryPickerTest, ListsTheRegionsWithACallingCodeNamedInTheShoppersLanguage) {
+    const auto countries = CountriesPopUp::countryNamesByCode();
+    ASSERT_GT(countries.size(), 200u);
+    for (const auto& country : countries) {
+        ASSERT_TRUE(country.name && country.countryISO2);
+        EXPECT_EQ(country.formattedCountryCode.rfind('+', 0), 0u) << *country.countryISO2;
+        EXPECT_GT(country.formattedCountryCode.size(), 1u);
+    }
+    const auto france = std::find_if(countries.begin(), countries.end(),
+                                     [](const Country& c) { return c.countryISO2 == "FR"; });
+    ASSERT_NE(france, countries.end());
+    EXPECT_EQ(france->name, "France");
+    EXPECT_EQ(france->formattedCountryCode, "+33");
+}
+
+// One filter, ignoring case, over the whole list on every change: capitals never empty the list
+// and a text that matches nothing recovers as soon as it is edited, not only when cleared.
+TEST_F(CountryPickerTest, TypingFiltersTheWholeListIgnoringCase) {
+    const auto picker = showPicker();
+    const auto everyone = picker->allCountries();
+    touch().tap(*picker->searchTextFiled());
+    ASSERT_TRUE(picker->searchTextFiled()->isEditing());
+
+    struct Case {
+        const char* typed;
+        const char* shows;  // a country that must be on show; none: the list is empty
+    };
+    const std::vector<Case> cases = {
+        {"FRA", "FR"}, {"fra", "FR"}, {"Fra", "FR"}, {"fRaNcE", "FR"}, {"+33", "FR"}, {"+972", "IL"}, {"zzq", nullptr},
+    };
+    std::optional<std::vector<Country>> lowerCaseResult;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        keyboard().type(c.typed);
+        settle();
+        const auto& shown = picker->allCountries();
+        if (!c.shows) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            EXPECT_TRUE(has(shown, c.shows));
+            const auto needle = SearchIndex::fold(c.typed, false);
+            for (const auto& country : shown) {
+                EXPECT_TRUE(SearchIndex::fold(*country.name, false).find(needle) != std::string::npos ||
+                            country.formattedCountryCode.find(needle) != std::string::npos)
+                    << *country.name;
+            }
+            if (std::string(c.typed) == "fra") lowerCaseResult = shown;
+            if (std::string(c.typed) == "FRA" || std::string(c.typed) == "Fra") {
+                if (lowerCaseResult) EXPECT_EQ(shown, *lowerCaseResult);
+            }
+        }
+        EXPECT_EQ(picker->tableView()->numberOfRows(0), static_cast<long>(shown.size()));
+        keyboard().deleteBackward(static_cast<int>(std::string(c.typed).size()));
+        settle();
+        EXPECT_EQ(picker->allCountries(), everyone);  // cleared: every country, in the built order
+    }
+    // From an empty list, one more letter removed brings countries back without clearing.
+    keyboard().type("Francz");
+    settle();
+    EXPECT_TRUE(picker->allCountries().empty());
+    keyboard().deleteBackward();
+    settle();
+    EXPECT_TRUE(has(picker->allCountries(), "FR"));
+}
+
+TEST_F(CountryPickerTest, ChoosingARowHandsItOverClosesAndStartsAfreshNextTime) {
+    const auto picker = showPicker();
+    picker->isShow = true;
+    touch().tap(*picker->searchTextFiled());
+    keyboard().type("france");
+    settle();
+    ASSERT_EQ(picker->allCountries().size(), 1u);
+    // The return key never chooses.
+    keyboard().pressReturn();
+    settle();
+    EXPECT_TRUE(listener->calls.empty());
+    EXPECT_FALSE(picker->searchTextFiled()->isEditing());
+
+    touch().tap(find<ui::View>("Country_0"));
+    settle();
+    EXPECT_EQ(listener->calls, (std::vector<std::string>{"select FR", "close"}));
+    EXPECT_FALSE(picker->isShow);
+    EXPECT_EQ(picker->searchTextFiled()->text(), "");
+    EXPECT_EQ(picker->allCountries(), picker->filteredCountries());
+    EXPECT_EQ(picker->tableView()->contentOffset().y, 0);
+}
+
+TEST_F(CountryPickerTest, CloseButtonClosesWithoutAChoice) {
+    const auto picker = showPicker();
+    picker->tableView()->setContentOffset({0, 600});
+    touch().tap(*picker->searchTextFiled());
+    keyboard().type("isr");
+    settle();
+    touch().tap(findText("X"));
+    settle();
+    EXPECT_EQ(listener->calls, std::vector<std::string>{"close"});
+    EXPECT_EQ(picker->allCountries(), picker->filteredCountries());
+    EXPECT_EQ(picker->tableView()->contentOffset().y, 0);
+}
+
+TEST_F(CountryPickerTest, RowsMirrorInARightToLeftLanguage) {
+    struct Case {
+        const char* language;
+        ui::TextAlignment name;
+        ui::TextAlignment code;
+    };
+    for (const auto& c : {Case{"en", ui::TextAlignment::left, ui::TextAlignment::right},
+                          Case{"he", ui::TextAlignment::right, ui::TextAlignment::left}}) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        const auto picker = showPicker();
+        auto& row = find<CountryViewCell>("Country_0");
+        EXPECT_EQ(row.countryNameLabel->textAlignment(), c.name);
+        EXPECT_EQ(row.countryCodeLabel->textAlignment(), c.code);
+        EXPECT_EQ(picker->searchTextFiled()->textAlignment(), c.name);
+        const bool flagAtRight = row.flagImageView->frame().origin.x > row.bounds().width() / 2;
+        EXPECT_EQ(flagAtRight, std::string(c.language) == "he");
+    }
+}
+
+}  // namespace
+}  // namespace kartova

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/DefaultAuthAPILayer.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/common/LoginCustomization.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
+#include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/signin/SignInScreens.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/WindowRoot.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kartova::test {
+
+/// A walk-through page without looks of its own, standing for the pages other parts build.
+class StubLoginPage : public KovaLoginScreen {
+public:
+    explicit StubLoginPage(LoginScreens screen) : screen_(screen) {}
+    const char* typeName() const override { return "StubLoginPage"; }
+    LoginScreens screen() const override { return screen_; }
+    void continueViewDidTouch() override { ++touches; }
+    void backButtonDidPressed() override {
+        if (const auto container = delegate.lock()) container->previousScreen(*this);
+    }
+    int touches = 0;
+
+private:
+    LoginScreens screen_;
+};
+
+/// The launch manager as start-up makes it, recording the two calls that end the walk-through.
+class RecordingLaunchManager : public DefaultLaunchManager {
+public:
+    RecordingLaunchManager() : DefaultLaunchManager(nullptr, nullptr) {}
+    bool launchAsAnonymous() override {
+        ++anonymousLaunches;
+        return inApplication;
+    }
+    void openApp() override { ++appOpenings; }
+    /// What launchAsAnonymous answers: the shopper is in the application already.
+    bool inApplication = false;
+    int anonymousLaunches = 0;
+    int appOpenings = 0;
+};
+
+/// The guest sign-in answers as the test says.
+class ScriptedGuestAuth : public DefaultAuthAPILayer {
+public:
+    rx::SignalProducer<rx::Unit, KovaError> signinAsGuest() override {
+        ++guestSignIns;
+        const bool succeed = succeeds;
+        return rx::SignalProducer<rx::Unit, KovaError>([succeed](const rx::Observer<rx::Unit, KovaError>& out,
+                                                                 const rx::Lifetime&) {
+            if (succeed) {
+                out.sendCompleted();
+            } else {
+                out.sendFailed(KovaError("Guest", "The guest session was refused", 500));
+            }
+        });
+    }
+    bool succeeds = true;
+    int guestSignIns = 0;
+};
+
+/// Analytics events by name and screen.
+class RecordingEvents : public EventManagerDelegate {
+public:
+    void sendEvent(const std::string& name, const Json&) override { events.push_back(name); }
+    void sendEvent(const AnalyticsEventProtocol& event) override {
+        const auto screen = event.info().screen();
+        events.push_back(event.name() + (screen ? "@" + std::string(toString(*screen)) : ""));
+    }
+    void sendUserIDToProvider(const std::string&) override {}
+    void sendUserProperties(const std::optional<std::string>&, const std::string&) override {}
+    void resetAnalyticsData() override {}
+    void sendScreenName(const Json& params) override { screens.push_back(params.value("screenName", "")); }
+    std::vector<std::string> events;
+    std::vector<std::string> screens;
+};
+
+/// Makes the window's root whatever the launch manager shows.
+class WindowShell : public KartovaDelegate {
+public:
+    explicit WindowShell(std::shared_ptr<ui::Window> window) : window_(std::move(window)) {}
+    void changeRootViewController(std::shared_ptr<ui::ViewController> controller, bool,
+                                  std::function<void(bool)> completion) override {
+        ui::setRootViewController(*window_, std::move(controller));
+        if (completion) completion(true);
+    }
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+
+private:
+    std::shared_ptr<ui::Window> window_;
+};
+
+/// The walk-through's world: the Brenmoor looks and texts, a customization layer with the chosen
+/// login variant, the recording launch manager and guest sign-in, every page registered (stubs
+/// for the pages other parts build) and the SDK's log and analytics recorded.
+class SignInScreenTest : public BrenmoorScreenTest {
+protected:
+    class Layer : public DefaultCustomizationLayer {
+    public:
+        Layer(std::shared_ptr<LoginViewsCustomizationProtocol> views, std::shared_ptr<LaunchManagerProtocol> launch,
+              std::shared_ptr<AuthAPILayerProtocol> auth) {
+            loginViewsCustomizationLayer_ = std::move(views);
+            launchManager_ = std::move(launch);
+            apiCustomizationLayer_->setAuthAPILayer(std::move(auth));
+        }
+    };
+
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        for (int i = 0; i < static_cast<int>(LoginScreens::None); ++i) {
+            const auto screen = static_cast<LoginScreens>(i);
+            const std::string name(toString(screen));
+            ui::ScreenRegistry::shared().registerScreen(name, name,
+                                                        [screen] { return std::make_shared<StubLoginPage>(screen); });
+        }
+        registerSignInScreens(ui::ScreenRegistry::shared());
+        KovaEventManager::current()->setDelegate(events);
+        previousSink_ = Utilities::setPrintSink([this](std::string_view line) { log.emplace_back(line); });
+        useVariant("variant2");
+    }
+
+    void TearDown() override {
+        Utilities::setPrintSink(previousSink_);
+        setAppDelegate(nullptr);
+        BrenmoorScreenTest::TearDown();
+    }
+
+    /// Makes `name` ("variant1", "variant2", "variant3") the active login variant.
+    void useVariant(const std::string& name) {
+        LoginCustomization settings;
+        settings.loginVariant = name;
+        ExtractedLogic::setLoginCustomization(settings);
+        CustomizationLayer::set(std::make_shared<Layer>(LoginViewsCustomizationFactory::main().makeCustomization(settings),
+                                                        launch, auth));
+    }
+
+    /// Lets the launch manager replace the test window's root.
+    void installShell() { setAppDelegate(std::make_shared<WindowShell>(windowPtr())); }
+
+    bool logged(std::string_view text) const {
+        for (const auto& line : log) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::shared_ptr<RecordingLaunchManager> launch = std::make_shared<RecordingLaunchManager>();
+    std::shared_ptr<ScriptedGuestAuth> auth = std::make_shared<ScriptedGuestAuth>();
+    std::shared_ptr<RecordingEvents> events = std::make_shared<RecordingEvents>();
+    std::vector<std::string> log;
+
+private:
+    Utilities::PrintSink previousSink_;
+};
+
+}  // namespace kartova::test

@@ -1,0 +1,218 @@
+#include "SignInScreenTest.hpp"
+
+#include "kartova/config/Platform.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/signin/LoginScreenWithMessageForAnonymousUser.hpp"
+#include "kartova/signin/LoginViewController.hpp"
+#include "kartova/signin/TitleView.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/PageViewController.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+using S = LoginScreens;
+
+class WalkThroughContainerTest : public test::SignInScreenTest {
+protected:
+    /// The phone step is on, so variants 2 and 3 start with the phone page.
+    void withPhoneStep() {
+        Manager::defaultsSave(Json(1), Platform::Data::K_SKIP_BUTTON_STATE, DataStorageIdentificators::platform);
+    }
+
+    std::shared_ptr<LoginViewController> showContainer(Container container = Container::bare) {
+        auto login = std::make_shared<LoginViewController>();
+        show(login, container);
+        settle();
+        return login;
+    }
+
+    static std::optional<S> onShow(const LoginViewController& login) {
+        const auto page = login.currentPage();
+        return page ? std::optional(page->screen()) : std::nullopt;
+    }
+};
+
+// Each variant's road through the walk-through, driven the way the pages drive it: the page on
+// show says it is done (with its branch choice), the container shows what the variant names.
+TEST_F(WalkThroughContainerTest, PagesFollowEachVariantsOrderToTheEnd) {
+    struct Step {
+        std::optional<std::int64_t> segue;  // the branch the finishing page chose
+        S next;
+    };
+    struct Case {
+        const char* variant;
+        S first;
+        std::vector<Step> road;
+    };
+    const std::vector<Case> cases = {
+        {"variant1", S::LoginOptionsScreen,
+         {{1, S::LoginPhoneScreen}, {{}, S::LoginSMSScreen}, {{}, S::LoginEmailScreen}, {0, S::LoginAccountPlainScreen}}},
+        {"variant1", S::LoginOptionsScreen, {}},
+        {"variant2", S::LoginPhoneScreen,
+         {{{}, S::LoginSMSScreen}, {{}, S::LoginLicenceScreen}, {{}, S::LoginOptionsScreen},
+          {0, S::LoginScreenWithMessageForAnonymousUser}}},
+        {"variant2", S::LoginPhoneScreen,
+         {{{}, S::LoginSMSScreen},
+          {{}, S::LoginLicenceScreen},
+          {{}, S::LoginOptionsScreen},
+          {1, S::LoginAccountScreen},
+          {{}, S::RegistrationPersonalDataScreen},
+          {{}, S::RegistrationAccountScreen},
+          {{}, S::RegistrationAddressScreen},
+          {{}, S::RegistrationFinalScreen}}},
+        {"variant3", S::LoginPhoneScreen,
+         {{{}, S::LoginSMSScreen},
+          {{}, S::LoginLicenceScreen},
+          {{}, S::LoginAccountScreen},
+          {{}, S::RegistrationPersonalDataScreen},
+          {{}, S::RegistrationAccountScreen}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.variant) + " from " + std::string(toString(c.first)) + ", " +
+                     std::to_string(c.road.size()) + " steps");
+        withPhoneStep();
+        useVariant(c.variant);
+        launch->appOpenings = 0;
+        const auto login = showContainer();
+        ASSERT_EQ(onShow(*login), c.first);
+        for (const auto& step : c.road) {
+            LoginScreenData with;
+            if (step.segue) with[LoginScreenDataKeys::segueNumber] = *step.segue;
+            login->nextScreen(*login->currentPage(), with);
+            settle();
+            ASSERT_EQ(onShow(*login), step.next);
+            EXPECT_EQ(login->pages().size(), 1u);
+            EXPECT_TRUE(login->view().isUserInteractionEnabled());
+        }
+        // The last page names nothing after it: the launch manager opens the application.
+        LoginScreenData with;
+        if (c.road.empty()) with[LoginScreenDataKeys::segueNumber] = std::int64_t{0};
+        login->nextScreen(*login->currentPage(), with);
+        settle();
+        EXPECT_EQ(launch->appOpenings, 1);
+    }
+}
+
+TEST_F(WalkThroughContainerTest, BackButtonFadesInWhileThePageHasAPageBefore) {
+    withPhoneStep();
+    const auto login = showContainer(Container::navigation);
+    ASSERT_EQ(onShow(*login), S::LoginPhoneScreen);
+    EXPECT_EQ(login->backBtn()->alpha(), 0);
+    EXPECT_FALSE(login->buttonIsShown());
+
+    login->nextScreen(*login->currentPage(), {});
+    settle();
+    ASSERT_EQ(onShow(*login), S::LoginSMSScreen);
+    EXPECT_TRUE(login->buttonIsShown());
+    EXPECT_EQ(login->backBtn()->alpha(), 1);
+
+    // The shopper taps back: the SMS page goes back to the phone page, which has none before it.
+    touch().tap(*login->leftButtonWindow);
+    settle();
+    ASSERT_EQ(onShow(*login), S::LoginPhoneScreen);
+    EXPECT_FALSE(login->buttonIsShown());
+    EXPECT_EQ(login->backBtn()->alpha(), 0);
+}
+
+TEST_F(WalkThroughContainerTest, BackButtonSideFollowsTheReadingDirection) {
+    struct Case {
+        const char* language;
+        double x;
+        double scaleX;
+        bool inRightContainer;
+    };
+    for (const auto& c : {Case{"en", 12, -1, false}, Case{"he", 74, 1, true}}) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        const auto login = showContainer();
+        EXPECT_EQ(login->backBtn()->frame().origin.x, c.x);
+        EXPECT_EQ(login->backBtn()->transform().a, c.scaleX);
+        const auto& container = c.inRightContainer ? login->fakeRightContainer : login->fakeLeftContainer;
+        EXPECT_TRUE(login->backBtn()->isDescendantOf(container.get()));
+    }
+}
+
+TEST_F(WalkThroughContainerTest, NoPageAfterTheLastClosesTheWalkThroughWhenTheShopperIsInTheApplication) {
+    withPhoneStep();
+    launch->inApplication = true;
+    auto home = std::make_shared<ui::ViewController>();
+    show(home, Container::navigation);
+    auto login = std::make_shared<LoginViewController>();
+    navigation()->pushViewController(login, false);
+    settle();
+    // Variant 2's guest-message page is the last of its branch.
+    auto guest = ui::ScreenRegistry::shared().instantiate<KovaLoginScreen>(
+        std::string(toString(S::LoginScreenWithMessageForAnonymousUser)),
+        std::string(toString(S::LoginScreenWithMessageForAnonymousUser)));
+    ASSERT_NE(guest, nullptr);
+    guest->setupUI();
+    login->goForward(guest);
+    settle();
+    ASSERT_EQ(onShow(*login), S::LoginScreenWithMessageForAnonymousUser);
+
+    touch().tap(*guest->continueView().continueButton());
+    settle();
+    EXPECT_EQ(launch->anonymousLaunches, 1);
+    EXPECT_EQ(launch->appOpenings, 0);
+    EXPECT_EQ(navigation()->topViewController(), home.get());
+    EXPECT_TRUE(logged("Skipped registration"));
+}
+
+TEST_F(WalkThroughContainerTest, GuestMessageContinueOpensTheApplicationOnFirstLaunch) {
+    auto guest = std::dynamic_pointer_cast<KovaLoginScreen>(showRegistered("Login/GuestMessage"));
+    ASSERT_NE(guest, nullptr);
+    settle();
+    // Enabled from the start, so the first tap counts.
+    EXPECT_TRUE(guest->continueView().isEnabled());
+    touch().tap(*guest->continueView().continueButton());
+    settle();
+    EXPECT_EQ(launch->anonymousLaunches, 1);
+    EXPECT_EQ(launch->appOpenings, 1);
+    EXPECT_FALSE(logged("Skipped registration"));
+}
+
+TEST_F(WalkThroughContainerTest, TitleViewCrossFadesBetweenTheRetailerImageAndABoundTitle) {
+    auto title = std::make_shared<TitleView>(ui::Rect{0, 0, 285, 40});
+    window().addSubview(title);
+    // Right after creation the image lies above the label and shows.
+    EXPECT_EQ(title->retailerImage()->alpha(), 1);
+    EXPECT_NE(title->retailerImage()->image(), nullptr);
+    EXPECT_EQ(title->retailerImage()->frame(), (ui::Rect{0.14 * 285, 0, 285 * 0.72, 40}));
+
+    const std::string key = "Login.WalkThroughScreen.MessageForAnonymousUserScreen.TitleLabelText";
+    title->updateTitleView(key);
+    settle();
+    EXPECT_EQ(title->retailerImage()->alpha(), 0);
+    EXPECT_EQ(title->titleLabel()->alpha(), 1);
+    const auto english = title->titleLabel()->text();
+    EXPECT_FALSE(english.empty());
+    speak("he");
+    EXPECT_NE(title->titleLabel()->text(), english);  // bound to the key: it follows the language
+
+    title->updateTitleView(std::nullopt);
+    settle();
+    EXPECT_EQ(title->retailerImage()->alpha(), 1);
+    EXPECT_NEAR(title->titleLabel()->alpha(), 0.001, 1e-9);
+    EXPECT_EQ(title->titleLabel()->text(), "");
+    speak("en");
+    EXPECT_EQ(title->titleLabel()->text(), "");
+}
+
+TEST_F(WalkThroughContainerTest, ContainerReportsItsScreenNameEvenWithoutAFirstPage) {
+    useVariant("unknown");  // the default variant names no page at all
+    const auto login = showContainer();
+    EXPECT_EQ(login->currentPage(), nullptr);
+    EXPECT_EQ(events->screens, std::vector<std::string>{"Login screen"});
+    EXPECT_TRUE(login->fakeNavigationBar->isHidden());
+}
+
+}  // namespace
+}  // namespace kartova
