@@ -33,7 +33,7 @@ std::shared_ptr<ui::Image> renderRegisteredScreen(ui::ScreenRegistry& registry, 
     auto& queue = dispatch::MainQueue::shared();
     queue.drain();
     if (options.settleSeconds > 0) queue.advance(options.settleSeconds);
-    auto image = renderView(*window, {.scale = options.device.scale, .presentation = true});
+    auto image = renderScreen({.scale = options.device.scale, .presentation = true});
     window->setHidden(true);
     if (!image) return fail("the screen '" + std::string(name) + "' drew nothing");
     return image;

@@ -29,7 +29,8 @@ std::shared_ptr<ui::Window> showOnNewWindow(const std::shared_ptr<ui::ViewContro
 
 /// Draws a registered screen with its fixture: the name as ScreenRegistry::resolveScreenName
 /// takes it, the screen shown on a new window, the main queue run for the settle time on its
-/// clock (which must be a ManualClock), then what the window shows drawn at the device's scale.
+/// clock (which must be a ManualClock), then the whole screen drawn at the device's scale (the
+/// window with the keyboard window's docked bars and any banner above it).
 /// nullptr, with the reason in `error`, for an unknown or ambiguous name.
 std::shared_ptr<ui::Image> renderRegisteredScreen(ui::ScreenRegistry& registry, std::string_view name,
                                                   const ScreenShotOptions& options = {}, std::string* error = nullptr);

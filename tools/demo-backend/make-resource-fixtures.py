@@ -149,7 +149,7 @@ THEME_WRITTEN = {
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
     # The walk-through's bar is a brand bar with the retailer's logo or a light title.
-    "Login.WalkThroughScreen.RetailerImage": "logo",
+    "Login.WalkThroughScreen.RetailerImage": "kartova",
     "Login.WalkThroughScreen.NavigationTitleLabel": {"font": "$Fonts.Title", "textColor": "$Colors.OnBrand"},
     "SessionManager.Views.SessionExpired.Views.SessionExpired.ImageName": "logo",
     "SessionManager.Views.SessionExpired.Views.SessionExpired.DescriptionColor": "$Colors.TextMuted",

@@ -37,4 +37,11 @@ struct SessionExpired {
         "SessionManager.Views.SessionExpired.Views.SessionExpired.DescriptionFont";
 };
 
+/// The session-expired screen's confirm button, dressed like the checkout's finish button.
+struct SessionExpiredButton {
+    static constexpr const char* backgroundColor = "Purchase.FinishView.ConfirmButtonBackgroundColor";
+    static constexpr const char* textColor = "Purchase.FinishView.ConfirmButtonTextColor";
+    static constexpr const char* textFont = "Purchase.FinishView.ConfirmButtonTextFont";
+};
+
 }  // namespace kartova::keys::theme

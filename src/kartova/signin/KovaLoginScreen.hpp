@@ -23,11 +23,12 @@ public:
     /// The page is done; `with` carries choices for the variant ("K_SEGUE_NUMBER"), not
     /// hand-over data. No next page ends the walk-through.
     virtual void nextScreen(KovaLoginScreen& from, const LoginScreenData& with) = 0;
+    // The container answers all of these; a stand-in that only follows pages forward need not.
     /// Back to the page before; none ends the walk-through.
-    virtual void previousScreen(KovaLoginScreen& from) = 0;
-    virtual void moveToForgotPasswordScreen(KovaLoginScreen& from) = 0;
+    virtual void previousScreen(KovaLoginScreen& /*from*/) {}
+    virtual void moveToForgotPasswordScreen(KovaLoginScreen& /*from*/) {}
     /// Pages forward to a page the caller already has; nothing without one.
-    virtual void goForward(std::shared_ptr<KovaLoginScreen> to) = 0;
+    virtual void goForward(std::shared_ptr<KovaLoginScreen> /*to*/) {}
 };
 
 /// Base of the sign-in walk-through pages and of the registration pages. A page never builds

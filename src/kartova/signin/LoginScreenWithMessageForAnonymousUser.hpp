@@ -41,6 +41,8 @@ public:
     LoginScreens screen() const override { return LoginScreens::None; }
     bool prefersStatusBarHidden() const override { return true; }
 
+    /// A plain root view: the page moves on by itself and shows no continue bar.
+    void loadView() override { ui::ViewController::loadView(); }
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
