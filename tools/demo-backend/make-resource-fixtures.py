@@ -293,6 +293,29 @@ WRITTEN = {
     "SessionManager.Views.SessionExpired.Views.SessionExpired.ButtonText": ("Sign in", "התחברות"),
     "Login.Relogin.Tittle": ("Session ended", "החיבור הסתיים"),
     "Login.Relogin.Message": ("Please sign in again.", "נא להתחבר שוב."),
+    "Login.WalkThroughScreen.SecondPage.LabelText": ("What is your mobile number?", "מה מספר הנייד שלך?"),
+    "Login.WalkThroughScreen.SecondPage.NumberFieldPlaceholderText": ("Mobile number", "מספר נייד"),
+    "Login.WalkThroughScreen.SecondPage.NumberFieldInfoText": (
+        "We will send you a 4-digit code by SMS to sign you in", "נשלח אליך קוד בן 4 ספרות ב-SMS לכניסה"),
+    "Login.WalkThroughScreen.ThirdPage.TopLabel": ("Enter the code we sent you", "הזינו את הקוד ששלחנו אליכם"),
+    "Login.WalkThroughScreen.ThirdPage.PinCodeViewMessageText": ("Wrong code, please try again", "קוד שגוי, נסו שוב"),
+    "Login.WalkThroughScreen.ThirdPage.SendNewCodeTitleText": ("Did not get the code?", "לא קיבלתם את הקוד?"),
+    "Login.WalkThroughScreen.ThirdPage.SendNewCodeText": ("Send me a new code", "שלחו לי קוד חדש"),
+    "Login.WalkThroughScreen.ThirdPage.NetworkErrorTitle": ("No connection", "אין חיבור"),
+    "Login.WalkThroughScreen.ThirdPage.NetworkErrorMessage": (
+        "The code could not be checked. Check your connection and try again.",
+        "לא הצלחנו לבדוק את הקוד. בדקו את החיבור ונסו שוב."),
+    "Login.WalkThroughScreen.LoginOptions.FacebookButtonText": ("Continue with Facebook", "המשך עם פייסבוק"),
+    "Login.WalkThroughScreen.LoginOptions.GoogleButtonText": ("Continue with Google", "המשך עם גוגל"),
+    "Login.WalkThroughScreen.LoginOptions.EmailButtonText": ("Continue with e-mail", "המשך עם דוא\"ל"),
+    "Login.WalkThroughScreen.LoginOptions.SeparatorText": ("or", "או"),
+    "Login.WalkThroughScreen.LoginOptions.PrivacyText": (
+        "By signing in you agree to our terms of use and privacy policy.",
+        "בכניסה את/ה מסכים/ה לתנאי השימוש ולמדיניות הפרטיות שלנו."),
+    "Login.WalkThroughScreen.LoginOptions.InfoText": (
+        "Sign in to see your orders and favourites on every device.",
+        "היכנסו כדי לראות את ההזמנות והמועדפים שלכם בכל מכשיר."),
+    "Login.WalkThroughScreen.EmailAddress.SkipButtonText": ("Complete later", "אשלים מאוחר יותר"),
 }
 
 

@@ -13,6 +13,7 @@
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
 #include "kartova/shelf/tile/ShelfTileScreens.hpp"
+#include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
@@ -68,6 +69,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerBottomBarStatesScreen(registry);
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
+    registerSignInPageScreens(registry);
 }
 
 }  // namespace kartova::tools

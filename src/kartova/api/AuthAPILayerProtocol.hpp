@@ -25,7 +25,8 @@ public:
 
     /// Sends the SMS code to the stored phone number ("auth/sendcode").
     virtual rx::SignalProducer<rx::Unit, KovaError> sendSMSCode() = 0;
-    /// Never fails: true when the backend accepted the code, false for any failure.
+    /// True when the backend accepted the code, false for any other answer; fails (with the
+    /// request's error) only when no answer came at all (isTransportFailure).
     virtual rx::SignalProducer<bool, KovaError> isSMSCodeVerified(const std::string& code) = 0;
     /// Completes without a value once the user token is stored.
     virtual rx::SignalProducer<rx::Unit, KovaError> retrieveToken(bool withPhoneNumber) = 0;

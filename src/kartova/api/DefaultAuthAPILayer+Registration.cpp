@@ -5,6 +5,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "kartova/api/DefaultAuthRequests.hpp"
 #include "kartova/api/HttpClient.hpp"
+#include "kartova/api/TransportFailure.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerServerErrors.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
@@ -75,11 +76,18 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultAuthAPILayer::sendSMSCode() {
 rx::SignalProducer<bool, KovaError> DefaultAuthAPILayer::isSMSCodeVerified(const std::string& code) {
     return rx::SignalProducer<bool, KovaError>([code](const rx::Observer<bool, KovaError>& out,
                                                       const rx::Lifetime& lifetime) {
-        // A refused code and a server error alike reach the caller as false.
+        // Every answer of the backend that is not a success refuses the code (false); a request
+        // that never got an answer (the connection failed) says nothing of the code and fails
+        // with its error, so that the shopper is told to try again rather than that the code is
+        // wrong.
         lifetime += HttpClient::shared().load(DefaultAuthRequests::verifySMSCode(code)).start(
             rx::Observer<Json, KovaError>({
                 .failed =
-                    [out](const KovaError&) {
+                    [out](const KovaError& error) {
+                        if (isTransportFailure(error)) {
+                            out.sendFailed(error);
+                            return;
+                        }
                         out.sendValue(false);
                         out.sendCompleted();
                     },
@@ -88,7 +96,8 @@ rx::SignalProducer<bool, KovaError> DefaultAuthAPILayer::isSMSCodeVerified(const
                         out.sendValue(true);
                         out.sendCompleted();
                     },
-                .interrupted = [out] { out.sendInterrupted(); },
+                // The HTTP client ends a load that got no answer interrupted.
+                .interrupted = [out] { out.sendFailed(noAnswerError()); },
             }));
     });
 }

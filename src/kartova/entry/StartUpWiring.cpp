@@ -14,6 +14,7 @@
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/BaseScreen.hpp"
+#include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
@@ -144,6 +145,7 @@ void installStartUpHooks() {
     installCatalogServices();
     // The launch manager and the login variants find the walk-through's screens by name.
     registerSignInScreens(ui::ScreenRegistry::shared());
+    registerSignInPageScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

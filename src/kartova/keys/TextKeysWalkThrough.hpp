@@ -22,6 +22,9 @@ struct WalkThroughScreenLocalization {
         static constexpr const char* pinCodeViewMessageText =
             "Login.WalkThroughScreen.ThirdPage.PinCodeViewMessageText";
         static constexpr const char* topLabel = "Login.WalkThroughScreen.ThirdPage.TopLabel";
+        /// The alert of a code check that could not reach the backend.
+        static constexpr const char* networkErrorTitle = "Login.WalkThroughScreen.ThirdPage.NetworkErrorTitle";
+        static constexpr const char* networkErrorMessage = "Login.WalkThroughScreen.ThirdPage.NetworkErrorMessage";
 
     private:
         static constexpr const char* path = "Login.WalkThroughScreen.ThirdPage.";

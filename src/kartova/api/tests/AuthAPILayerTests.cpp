@@ -2,6 +2,7 @@
 
 #include "foundation/Device.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
+#include "kartova/api/TransportFailure.hpp"
 #include "kartova/carts/TopicManager.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -366,6 +367,14 @@ TEST_F(AuthLayerAnswerTest, SmsCheckAnsweredWithAServerError) {
     const auto run = runAndWait(auth->isSMSCodeVerified("1"));
     EXPECT_EQ(run.values, std::vector<bool>{false});
     EXPECT_EQ(run.completed, 1);
+}
+
+TEST_F(AuthLayerAnswerTest, SmsCheckThatGetsNoAnswerFailsInsteadOfRefusingTheCode) {
+    server.stop();
+    const auto run = runAndWait(auth->isSMSCodeVerified("1234"));
+    EXPECT_TRUE(run.values.empty());
+    ASSERT_TRUE(run.error);
+    EXPECT_TRUE(isTransportFailure(*run.error)) << run.error->code;
 }
 
 TEST_F(AuthLayerAnswerTest, ProducersOfAGoneLayerEndInterrupted) {

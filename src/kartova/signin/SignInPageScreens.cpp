@@ -1,0 +1,36 @@
+#include "kartova/signin/SignInPageScreens.hpp"
+
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/signin/LoginOptionsScreen.hpp"
+#include "kartova/signin/LoginPhoneScreen.hpp"
+#include "kartova/signin/LoginSMSScreen.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+
+namespace kartova {
+namespace {
+
+template <class Page>
+void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, const std::string& preview) {
+    const auto factory = ui::ScreenRegistry::factoryOf<Page>();
+    registry.registerStoryboard(name, {{name, factory}});
+    registry.registerScreen("Login", preview, factory);
+    // On its own the page is set up as the login variant sets it up when it makes it, with the
+    // active variant's options and no container.
+    registry.registerFixture("Login", preview, [](ui::ViewController& screen) {
+        auto* page = dynamic_cast<KovaLoginScreen*>(&screen);
+        if (!page) return;
+        page->setupUI();
+        page->setDelegate({}, CustomizationLayer::current()->loginViewsCustomizationLayer());
+    });
+}
+
+}  // namespace
+
+void registerSignInPageScreens(ui::ScreenRegistry& registry) {
+    signInPageRegister<LoginPhoneScreen>(registry, "LoginPhoneScreen", "PhoneNumber");
+    signInPageRegister<LoginSMSScreen>(registry, "LoginSMSScreen", "SmsCode");
+    signInPageRegister<LoginOptionsScreen>(registry, "LoginOptionsScreen", "Options");
+}
+
+}  // namespace kartova

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kartova::ui {
+class ScreenRegistry;
+}
+
+namespace kartova {
+
+/// The phone number, SMS code and sign-in options pages: each under its own storyboard with
+/// its class name as identifier (as the login variants make them), and under "Login"
+/// ("PhoneNumber", "SmsCode", "Options") set up to be shown and drawn on their own.
+void registerSignInPageScreens(ui::ScreenRegistry& registry);
+
+}  // namespace kartova
