@@ -36,8 +36,11 @@ public:
 }  // namespace
 
 void registerSignInScreens(ui::ScreenRegistry& registry) {
-    registry.registerScreen(LoginViewController::kStoryboard, LoginViewController::kIdentifier,
-                            ui::ScreenRegistry::factoryOf<LoginViewController>());
+    // A sign-in container the host registered itself stays in place.
+    if (!registry.hasScreen(LoginViewController::kStoryboard, LoginViewController::kIdentifier)) {
+        registry.registerScreen(LoginViewController::kStoryboard, LoginViewController::kIdentifier,
+                                ui::ScreenRegistry::factoryOf<LoginViewController>());
+    }
     const std::string guest(toString(LoginScreens::LoginScreenWithMessageForAnonymousUser));
     registry.registerStoryboard(guest, {{guest, ui::ScreenRegistry::factoryOf<LoginScreenWithMessageForAnonymousUser>()}});
     registry.registerStoryboard("LoginWelcomeScreen",

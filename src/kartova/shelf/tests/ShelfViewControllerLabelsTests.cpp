@@ -109,8 +109,9 @@ TEST_F(ShelfLabels, ShowingAvailabilityHidesTheMaximum) {
 
 TEST_F(ShelfLabels, ProvidersTakeTheScreensTitleAndSearchText) {
     auto shelf = showShelf({"100001", "100002"});
+    shelf->setTitleText("Milk");
     auto provider = shelf->createShelfProvider(ShelfProviderType::Search, std::vector<std::string>{"100001"});
-    EXPECT_EQ(provider->title, "");
+    EXPECT_EQ(provider->title, "Milk");
     EXPECT_EQ(provider->searchText, "");
     EXPECT_EQ(provider->centerIndex, 1);
     EXPECT_EQ(shelf->createShelfProvider(ShelfProviderType::Search, ShelfProducts{}, std::nullopt, nullptr,

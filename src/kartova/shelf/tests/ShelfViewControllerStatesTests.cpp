@@ -54,6 +54,7 @@ TEST_F(ShelfStates, ReturnToNormalStateClosesTheOpenMode) {
         shelf = std::make_shared<ShelfViewController>();
         shelf->setCurrentState(c.from);
         EXPECT_EQ(shelf->returnToNormalState(), c.answer);
+        drain();  // closing the category panel runs on the next turn of the main queue
         EXPECT_EQ(shelf->previousState(), c.previous);
         EXPECT_EQ(ShelfViewControllerStates::previous(), c.previous);
         EXPECT_EQ(shelf->currentState(), c.after);
@@ -64,6 +65,7 @@ TEST_F(ShelfStates, ReturnToNormalStateClosesTheOpenMode) {
 TEST_F(ShelfStates, PlainShelfLeavesOnlyVoiceSearch) {
     shelf->setCurrentState(S::categoryViewState);
     shelf->returnToNormalState();
+    drain();
     shelf->setCurrentBottomBarState(BottomBarState::voiceSearchState);
     EXPECT_FALSE(shelf->returnToNormalState());
     EXPECT_EQ(shelf->currentBottomBarState(), BottomBarState::normalState);
