@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/categories/AbstractFilterCategory.hpp"
+#include "kartova/query/ShelfProviderType.hpp"
 
 #include <functional>
 #include <optional>
@@ -8,20 +9,6 @@
 #include <vector>
 
 namespace kartova {
-
-/// The kinds of shelf content on the shelf's back stack.
-enum class ShelfProviderType {
-    Category,
-    MultiShelf,
-    Search,
-    RichContent,
-    DeepLink,
-    Promotion,
-    Basket,
-    BarCode,
-    AlternativeProducts,
-    SmartShelf,
-};
 
 /// What the query engine asks of the shelf and the category browser, which install these when
 /// they start; until then each answers the neutral value written beside it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/query/ShelfProviderType.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 
 #include "objectdb/Results.hpp"
@@ -17,19 +18,6 @@ namespace kartova {
 class CategoryViewProtocol;
 class Inventory;
 
-/// The kinds of content a shelf shows.
-enum class ShelfProviderType {
-    Category,
-    MultiShelf,
-    Search,
-    RichContent,
-    DeepLink,
-    Promotion,
-    Basket,
-    BarCode,
-    AlternativeProducts,
-    SmartShelf,
-};
 std::string_view toString(ShelfProviderType type);
 
 /// The collection behind a shelf content, in one of the forms the screens hand over; the

@@ -8,6 +8,8 @@
 #include "foundation/NotificationCenter.hpp"
 #include "support/KartovaTest.hpp"
 
+#include "ShelfTestCategory.hpp"
+
 #include <gmock/gmock.h>
 
 #include <any>
@@ -18,46 +20,6 @@ namespace kartova {
 namespace {
 
 using ::testing::ElementsAre;
-
-// A category node of the browser: only its id, name and root flag matter to the back stack.
-class BackStackTestCategory : public CategoryViewProtocol {
-public:
-    BackStackTestCategory(std::string id, bool root = false) : id_(std::move(id)), root_(root) {}
-    std::string categoryId() const override { return id_; }
-    std::int64_t categoryOrder() const override { return 0; }
-    std::string categoryName() const override { return "Category " + id_; }
-    Node parent() const override { return nullptr; }
-    std::vector<Node> subCategories() const override { return {}; }
-    bool isSubCategoriesExist() const override { return false; }
-    bool isAvalible() const override { return true; }
-    bool isSelected() const override { return false; }
-    void imagesShelf(ImagesCallback) const override {}
-    std::string categoryViewData() const override { return ""; }
-    std::optional<Categories> model() const override { return std::nullopt; }
-    bool isRoot() const override { return root_; }
-    bool isFilter() const override { return false; }
-    void select() override {}
-    void deselect() override {}
-    std::vector<Node> selectedFilters() const override { return {}; }
-    ui::Color titleColor() const override { return {}; }
-    ui::Color subtitleColor() const override { return {}; }
-    ui::Color selectedTitleColor() const override { return {}; }
-    ui::Color disabledTitleColor() const override { return {}; }
-    ui::Color backgroundColor() const override { return {}; }
-    ui::Color disableBackgroundColor() const override { return {}; }
-    ui::Color selectedBackgroundColor() const override { return {}; }
-    ui::Color borderColor() const override { return {}; }
-    ui::Color selectedBorderColor() const override { return {}; }
-    ui::Color disabledBorderColor() const override { return {}; }
-    void setCompletionBlock(std::function<void()>) override {}
-    void callCompletionBlock() override {}
-    bool shouldScrollBack() const override { return false; }
-    bool needsRecalculation() const override { return false; }
-
-private:
-    std::string id_;
-    bool root_;
-};
 
 // The shelf as the back stack sees it: its states, and a log of what the stack asked of it.
 class RecordingShelf : public BackStackShelf {
@@ -143,7 +105,7 @@ TEST_F(BackButtonManagerTest, TheButtonIsUsableFromTheSecondDifferentEntryOn) {
 
     show(provider(ShelfProviderType::SmartShelf, "smart"));
     EXPECT_EQ(manager().backButtonState(), BackButtonState::disabled);
-    const auto dairy = std::make_shared<BackStackTestCategory>("c1");
+    const auto dairy = std::make_shared<ShelfTestCategory>("c1");
     show(provider(ShelfProviderType::Category, "dairy", "c1", {"4", "5"}, dairy));
     EXPECT_EQ(manager().backButtonState(), BackButtonState::enabled);
     EXPECT_THAT(posted, ElementsAre(BackButtonState::disabled, BackButtonState::enabled));
@@ -186,27 +148,27 @@ TEST_F(BackButtonManagerTest, TheOnlyEntryOnScreenIsNeverPopped) {
 }
 
 TEST_F(BackButtonManagerTest, GoingBackToACategoryDropsWhatLiesAbove) {
-    EXPECT_FALSE(manager().goBack(std::make_shared<BackStackTestCategory>("c1")));
+    EXPECT_FALSE(manager().goBack(std::make_shared<ShelfTestCategory>("c1")));
 
     show(provider(ShelfProviderType::SmartShelf, "smart"));
     show(provider(ShelfProviderType::Category, "dairy", "c1"));
     show(provider(ShelfProviderType::Search, "milk", std::nullopt, {"9"}, nullptr, "milk"));
     show(provider(ShelfProviderType::Category, "bakery", "c2"));
 
-    EXPECT_FALSE(manager().goBack(std::make_shared<BackStackTestCategory>("c9")));
+    EXPECT_FALSE(manager().goBack(std::make_shared<ShelfTestCategory>("c9")));
     EXPECT_EQ(titles().size(), 4u);
 
-    EXPECT_TRUE(manager().goBack(std::make_shared<BackStackTestCategory>("c1")));
+    EXPECT_TRUE(manager().goBack(std::make_shared<ShelfTestCategory>("c1")));
     EXPECT_THAT(titles(), ElementsAre("smart", "dairy"));
 
-    EXPECT_TRUE(manager().goBack(std::make_shared<BackStackTestCategory>("root", true)));
+    EXPECT_TRUE(manager().goBack(std::make_shared<ShelfTestCategory>("root", true)));
     EXPECT_THAT(titles(), ElementsAre("smart"));
     EXPECT_EQ(shelf->calls.back(), "root");
 }
 
 TEST_F(BackButtonManagerTest, ResetKeepsTheRootEntriesAndFiltersGoTogether) {
     auto filter = std::make_shared<SimpleFilterCategory>("Brand", std::nullopt, "f1", nullptr, 0);
-    show(provider(ShelfProviderType::Category, "dairy", std::nullopt, {"1"}, std::make_shared<BackStackTestCategory>("c1")));
+    show(provider(ShelfProviderType::Category, "dairy", std::nullopt, {"1"}, std::make_shared<ShelfTestCategory>("c1")));
     show(provider(ShelfProviderType::Category, "brand a", std::nullopt, {"2"}, filter));
     show(provider(ShelfProviderType::Category, "brand b", std::nullopt, {"3"},
                   std::make_shared<SimpleFilterCategory>("Brand", std::nullopt, "f2", nullptr, 0)));

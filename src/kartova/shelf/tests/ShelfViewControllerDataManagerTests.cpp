@@ -1,4 +1,5 @@
 #include "ShelfCatalogueTest.hpp"
+#include "ShelfTestCategory.hpp"
 
 #include "kartova/categories/CategoryViewProtocol.hpp"
 #include "kartova/common/Constants.hpp"
@@ -128,45 +129,6 @@ TEST_F(ShelfDataManager, InventoryRowsShowTheirProducts) {
 
 // --- Providers -------------------------------------------------------------------------------
 
-class FixedNode : public CategoryViewProtocol {
-public:
-    explicit FixedNode(std::string id, bool root = false) : id_(std::move(id)), root_(root) {}
-    std::string categoryId() const override { return id_; }
-    bool isRoot() const override { return root_; }
-    std::int64_t categoryOrder() const override { return 0; }
-    std::string categoryName() const override { return id_; }
-    Node parent() const override { return nullptr; }
-    std::vector<Node> subCategories() const override { return {}; }
-    bool isSubCategoriesExist() const override { return false; }
-    bool isAvalible() const override { return true; }
-    bool isSelected() const override { return false; }
-    void imagesShelf(ImagesCallback) const override {}
-    std::string categoryViewData() const override { return {}; }
-    std::optional<Categories> model() const override { return std::nullopt; }
-    bool isFilter() const override { return false; }
-    void select() override {}
-    void deselect() override {}
-    std::vector<Node> selectedFilters() const override { return {}; }
-    ui::Color titleColor() const override { return {}; }
-    ui::Color subtitleColor() const override { return {}; }
-    ui::Color selectedTitleColor() const override { return {}; }
-    ui::Color disabledTitleColor() const override { return {}; }
-    ui::Color backgroundColor() const override { return {}; }
-    ui::Color disableBackgroundColor() const override { return {}; }
-    ui::Color selectedBackgroundColor() const override { return {}; }
-    ui::Color borderColor() const override { return {}; }
-    ui::Color selectedBorderColor() const override { return {}; }
-    ui::Color disabledBorderColor() const override { return {}; }
-    void setCompletionBlock(std::function<void()>) override {}
-    void callCompletionBlock() override {}
-    bool shouldScrollBack() const override { return false; }
-    bool needsRecalculation() const override { return false; }
-
-private:
-    std::string id_;
-    bool root_;
-};
-
 TEST_F(ShelfDataManager, ProviderEquality) {
     auto searchFor = [](const std::string& text) {
         return provider(ShelfProducts{}, ShelfProviderType::Search, std::nullopt, text);
@@ -174,7 +136,7 @@ TEST_F(ShelfDataManager, ProviderEquality) {
     const std::vector<std::string> ids{"100001", "100002"};
     auto withNode = [&](ShelfProducts products, const std::string& node) {
         auto made = provider(std::move(products), ShelfProviderType::Category, std::string("c1"));
-        made->categoryViewProtocol = std::make_shared<FixedNode>(node);
+        made->categoryViewProtocol = std::make_shared<ShelfTestCategory>(node);
         return made;
     };
     struct Case {
@@ -208,7 +170,7 @@ TEST_F(ShelfDataManager, RootShelf) {
     EXPECT_FALSE(provider(ShelfProducts{}, ShelfProviderType::Category, std::string("c1-1"))->isRootShelf());
     EXPECT_FALSE(provider(ShelfProducts{}, ShelfProviderType::Category)->isRootShelf());
     auto rootNode = provider(ShelfProducts{}, ShelfProviderType::Category, std::string("c1-1"));
-    rootNode->categoryViewProtocol = std::make_shared<FixedNode>("c1-1", true);
+    rootNode->categoryViewProtocol = std::make_shared<ShelfTestCategory>("c1-1", true);
     EXPECT_TRUE(rootNode->isRootShelf()) << "on the main thread the node answers";
 }
 
