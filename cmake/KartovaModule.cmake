@@ -52,8 +52,6 @@ function(kartova_test name)
   # Each share starts its program anew; a position-independent program of this size spends
   # seconds applying millions of relocations at every start, a fixed-address one none.
   target_link_options(${name} PRIVATE -no-pie)
-  # Fixtures are found from the checkout, not from __FILE__ (which a compiler cache may shorten).
-  target_compile_definitions(${name} PRIVATE KARTOVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # One share per two test files (at most 12), so a parallel run stays balanced.
   list(LENGTH ARG_SOURCES files)
   math(EXPR shares "(${files} + 1) / 2")

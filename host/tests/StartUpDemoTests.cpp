@@ -1,5 +1,6 @@
 // The demo's start-up, headless: the SDK launched through its application delegate against the
 // loopback demo backend serving a generated catalogue.
+#include "support/SourceDir.hpp"
 #include "StartUpWatcher.hpp"
 
 #include <nlohmann/json.hpp>  // before the headers that hold JSON values
@@ -44,14 +45,14 @@ protected:
         KartovaTest::SetUp();
         render::PangoTextMeasurer::install();
         // The settings lists the host program ships next to itself.
-        foundation::FileLocations::setBundleResources(std::filesystem::path(KARTOVA_SOURCE_DIR) / "host" / "Resources");
+        foundation::FileLocations::setBundleResources(kartova::test::sourceDir() / "host" / "Resources");
         catalogueFolder = makeTempDir("catalogue");
         screensFolder = root() / "screens";
         gen::CatalogSpec spec;
         spec.products = 120;
         gen::writeCatalogueFolder(catalogueFolder, spec, 3);
         backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{
-            .dataFolder = std::filesystem::path(KARTOVA_SOURCE_DIR) / "tools" / "demo-backend" / "fixtures",
+            .dataFolder = kartova::test::sourceDir() / "tools" / "demo-backend" / "fixtures",
             .catalogueFolder = catalogueFolder});
         ASSERT_TRUE(backend->start());
         ::setenv("KARTOVA_BACKEND_HOST", backend->baseURL().c_str(), 1);
@@ -113,7 +114,7 @@ TEST_F(StartUpDemoTest, FirstLaunchDownloadsTheCatalogueAndWaitsAtTheSplashWitho
 TEST_F(StartUpDemoTest, AFirstLaunchThatCannotDownloadTheCatalogueOpensTheShippedOne) {
     // The resources as the host build ships them: the settings lists and a small catalogue.
     const auto bundle = makeTempDir("bundle");
-    std::filesystem::copy(std::filesystem::path(KARTOVA_SOURCE_DIR) / "host" / "Resources", bundle,
+    std::filesystem::copy(kartova::test::sourceDir() / "host" / "Resources", bundle,
                           std::filesystem::copy_options::recursive);
     gen::CatalogSpec small;
     small.products = 40;

@@ -2,6 +2,7 @@
 // the push token, the analytics routing and provider, and the placeholder download must work
 // from start-up alone. The backend is the loopback demo backend; a small service in front of it
 // serves the configuration this test needs and scripts the answers of one user-data call.
+#include "support/SourceDir.hpp"
 #include "StartUpWatcher.hpp"
 
 #include <nlohmann/json.hpp>  // before the headers that hold JSON values
@@ -110,13 +111,13 @@ protected:
     void SetUp() override {
         KartovaTest::SetUp();
         render::PangoTextMeasurer::install();
-        foundation::FileLocations::setBundleResources(std::filesystem::path(KARTOVA_SOURCE_DIR) / "host" / "Resources");
+        foundation::FileLocations::setBundleResources(kartova::test::sourceDir() / "host" / "Resources");
         const auto catalogueFolder = makeTempDir("catalogue");
         gen::CatalogSpec spec;
         spec.products = 60;
         gen::writeCatalogueFolder(catalogueFolder, spec, 3);
         backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{
-            .dataFolder = std::filesystem::path(KARTOVA_SOURCE_DIR) / "tools" / "demo-backend" / "fixtures",
+            .dataFolder = kartova::test::sourceDir() / "tools" / "demo-backend" / "fixtures",
             .standardServices = false,
             .catalogueFolder = catalogueFolder});
         // First, so that its routes answer before the standard ones of the same path.

@@ -1,3 +1,4 @@
+#include "support/SourceDir.hpp"
 #include "kartova/analytics/AnalyticsRouting.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/PlatformGetters.hpp"
@@ -21,7 +22,7 @@ using Store = DataStorageIdentificators;
 class SampleConfiguration : public ConfigTest {
 protected:
     static Json document() {
-        const auto path = std::filesystem::path(KARTOVA_SOURCE_DIR) /
+        const auto path = kartova::test::sourceDir() /
                           "tools/demo-backend/fixtures/brenmoor-platform-config.json";
         std::ifstream file(path);
         std::stringstream text;

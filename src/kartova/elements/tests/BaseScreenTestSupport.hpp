@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/SourceDir.hpp"
 #include "kartova/storage/tests/EmptySettingsBundle.hpp"
 
 #include "foundation/FileLocations.hpp"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         installEmptySettingsBundle(makeTempDir("bundle"));
-        const auto files = std::filesystem::path(KARTOVA_SOURCE_DIR) / "tools/demo-backend/fixtures/files";
+        const auto files = kartova::test::sourceDir() / "tools/demo-backend/fixtures/files";
         std::ifstream in(files / "Themes/Brenmoor.json");
         std::stringstream bytes;
         bytes << in.rdbuf();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/SourceDir.hpp"
 #include "demobackend/BrenmoorResources.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -17,7 +18,7 @@ class BrenmoorScreenTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        demo::installBrenmoorFiles(std::filesystem::path(KARTOVA_SOURCE_DIR) / "tools/demo-backend/fixtures",
+        demo::installBrenmoorFiles(kartova::test::sourceDir() / "tools/demo-backend/fixtures",
                                    makeTempDir("bundle"));
         speak("en");
         demo::activateBrenmoorTheme();

@@ -1,3 +1,4 @@
+#include "support/SourceDir.hpp"
 #include "foundation/UserDefaults.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/PlatformHooks.hpp"
@@ -315,7 +316,7 @@ protected:
         ExtractedLogic::setCurrentEnvironment(EnvironmentConfig{.resourcesBaseURL = server.url("/res")});
         Manager::defaultsSave(Json("Brenmoor"), "platformName", DataStorageIdentificators::platform);
         Manager::defaultsSave(Json("he,en"), "languages", DataStorageIdentificators::platform);
-        const std::filesystem::path root = std::filesystem::path(KARTOVA_SOURCE_DIR) / "tools/demo-backend/fixtures/files";
+        const std::filesystem::path root = kartova::test::sourceDir() / "tools/demo-backend/fixtures/files";
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
             if (entry.is_directory()) continue;
             std::string bytes;
@@ -353,7 +354,7 @@ TEST_F(BrenmoorFixtures, LoadResolvesEveryLinkAndPreloadsTheRemoteFiles) {
 
 // The key paths written in the key catalogues whose file names start with `prefix`.
 std::vector<std::string> catalogueKeyPaths(const std::string& prefix) {
-    const std::filesystem::path folder = std::filesystem::path(KARTOVA_SOURCE_DIR) / "src/kartova/keys";
+    const std::filesystem::path folder = kartova::test::sourceDir() / "src/kartova/keys";
     const std::regex keyPath(R"re("([A-Za-z0-9_]+(?:\.[A-Za-z0-9_]+)+)")re");
     std::set<std::string> paths;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -389,7 +390,7 @@ TEST_F(BrenmoorFixtures, EveryCatalogueKeyResolvesInTheThemeAndBothLanguages) {
     ASSERT_GT(textKeys.size(), 100u);
 
     // English is not the active language: its files are read as served.
-    const std::filesystem::path files = std::filesystem::path(KARTOVA_SOURCE_DIR) / "tools/demo-backend/fixtures/files";
+    const std::filesystem::path files = kartova::test::sourceDir() / "tools/demo-backend/fixtures/files";
     auto document = [&](const std::string& relative) {
         std::string bytes;
         EXPECT_FALSE(readFileContents(files / relative, bytes)) << relative;

@@ -1,8 +1,9 @@
 #pragma once
 
-// For test targets only (they define KARTOVA_SOURCE_DIR): the demo backend over the project's
+// For test targets only (they link the test main): the demo backend over the project's
 // fixtures, started on 127.0.0.1 at a port the system picks and stopped with the object.
 
+#include "support/SourceDir.hpp"
 #include "demobackend/DemoBackend.hpp"
 
 #include <stdexcept>
@@ -10,7 +11,7 @@
 namespace kartova::demo {
 
 inline std::filesystem::path projectFixturesFolder() {
-    return std::filesystem::path(KARTOVA_SOURCE_DIR) / "tools" / "demo-backend" / "fixtures";
+    return kartova::test::sourceDir() / "tools" / "demo-backend" / "fixtures";
 }
 
 class TestBackend {
