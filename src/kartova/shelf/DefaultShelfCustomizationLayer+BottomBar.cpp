@@ -20,7 +20,10 @@ namespace {
 using ShelfBarTheme = keys::theme::BottomBar;
 
 void shelfBarShow(const std::shared_ptr<ui::View>& view, bool shown) {
-    if (view) view->setHidden(!shown);
+    if (!view) return;
+    view->setHidden(!shown);
+    // A button an earlier state faded out comes back whole.
+    if (shown) view->setAlpha(1);
 }
 
 // The categories button's image and tint change as one view transition (no visual effect).
