@@ -20,10 +20,7 @@ namespace {
 using ShelfBarTheme = keys::theme::BottomBar;
 
 void shelfBarShow(const std::shared_ptr<ui::View>& view, bool shown) {
-    if (!view) return;
-    view->setHidden(!shown);
-    // A button an earlier state faded out comes back whole.
-    if (shown) view->setAlpha(1);
+    if (view) view->setHidden(!shown);
 }
 
 // The categories button's image and tint change as one view transition (no visual effect).

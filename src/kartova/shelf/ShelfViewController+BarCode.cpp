@@ -23,6 +23,7 @@
 
 #include "capture/CaptureDevice.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "ui/layout/LayoutAnchor.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 
 
@@ -55,8 +56,21 @@ void ShelfViewController::initBarCodeView() {
     const double height = LayoutConstants::mainScreenHeight() * barcodeHeightFactor(ShelfConstants::layoutClass());
     barCodeView = BarcodeReaderView::create(ui::Rect{0, 0, width, height});
     barCodeView->delegate = searchInputLinks_;
-    barCodeView->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
+    barCodeView->setTranslatesAutoresizingMaskIntoConstraints(false);
     container->addSubview(barCodeView);
+    ui::LayoutConstraint::activate({
+        barCodeView->leadingAnchor().constraintEqualTo(container->leadingAnchor()),
+        barCodeView->trailingAnchor().constraintEqualTo(container->trailingAnchor()),
+        barCodeView->topAnchor().constraintEqualTo(container->topAnchor()),
+        barCodeView->bottomAnchor().constraintEqualTo(container->bottomAnchor()),
+    });
+    // The panel hangs under the bar, which rises by the panel's height when it opens.
+    if (bottomBarContainer) {
+        if (barcodeToBottomBar) barcodeToBottomBar->setActive(false);
+        barcodeToBottomBar = container->topAnchor().constraintEqualTo(bottomBarContainer->bottomAnchor(),
+                                                                      LayoutConstants::bottomBarToBarCode());
+        barcodeToBottomBar->setActive(true);
+    }
     ThemeBindings::setT_backgroundColor(*container, std::string(keys::theme::BarCode::backgroundColor));
     hideCamera();
 }

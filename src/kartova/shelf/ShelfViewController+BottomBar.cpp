@@ -232,6 +232,15 @@ void ShelfViewController::setAccessibility() {
 void ShelfViewController::changeBottomBarState() {
     const auto layer = searchInputLayer();
     if (!layer) return;
+    // The open modes fade buttons out; the normal state shows and hides by the hidden flag, so
+    // it starts from buttons at full strength.
+    if (const auto bar = shelfBottomBar(); bar && currentBottomBarState() == BottomBarState::normalState) {
+        for (const auto& button : {bar->backButton, bar->catButton, bar->magnifierGlassButton, bar->microPhoneButton,
+                                   bar->basketButton, bar->flashButton, bar->filterButton, bar->sortButton,
+                                   bar->starButton, bar->homeButton, bar->arrowDown}) {
+            if (button) button->setAlpha(1);
+        }
+    }
     switch (currentBottomBarState()) {
         case BottomBarState::normalState: layer->normalState(); break;
         case BottomBarState::cameraOpenState: layer->cameraState(); break;
