@@ -64,6 +64,8 @@ void BarcodeReaderView::initPreviewLayer() {
     const auto width = ui::Screen::main().bounds().size.width;
     previewLayer = capture::CaptureVideoPreviewLayer::create(session);
     previewLayer->setVideoGravity(capture::VideoGravity::resizeAspectFill);
+    // A camera shows black until its first picture; the caption beneath stays covered.
+    previewLayer->setBackgroundColor(ui::Color::black());
     previewLayer->setBounds({0, 0, width, frame().size.height});
     previewLayer->setPosition({bounds().size.width / 2, bounds().size.height / 2});
     layer().addSublayer(previewLayer);

@@ -3,6 +3,7 @@
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/StoreLinks.hpp"
 
 #include "ui/gestures/GestureRecognizer.hpp"
@@ -26,9 +27,19 @@ ShelfVoiceButtonLayers::ShelfVoiceButtonLayers(const ui::Rect& frame) : ui::Butt
     initVibratingLayer(secondLayer, 0.35);
 }
 
+void ShelfVoiceButtonLayers::applyElement(const char* key) {
+    ElementCustomization::setCustomization(*this, key, ui::controlStateNormal);
+    // The button is a circle whatever corner the element gives.
+    ThemeBindings::set_cornerRadius(*this, std::nullopt);
+    layer().setCornerRadius(bounds().size.width / 2);
+    // Its size and corner change while it pulses: a bitmap kept from an earlier size would be
+    // stale.
+    layer().setShouldRasterize(false);
+}
+
 void ShelfVoiceButtonLayers::setupButtonUI() {
     setTranslatesAutoresizingMaskIntoConstraints(false);
-    ElementCustomization::setCustomization(*this, keys::theme::ShelfView::voiceButton, ui::controlStateNormal);
+    applyElement(keys::theme::ShelfView::voiceButton);
     imageView().setContentMode(ui::ContentMode::scaleAspectFit);
     setImageEdgeInsets({});
 }
@@ -55,6 +66,11 @@ void ShelfVoiceButtonLayers::reloadLayers(bool isFramesNeedToReload) {
     layer().setCornerRadius(bounds().size.width / 2);
 }
 
+void ShelfVoiceButtonLayers::layoutSubviews() {
+    ui::Button::layoutSubviews();
+    reloadLayers(false);
+}
+
 void ShelfVoiceButtonLayers::scaleVibratingLayers(double level) {
     const double target = level / 1.5 + maxScale;
     double first = maxScale;
@@ -68,7 +84,7 @@ void ShelfVoiceButtonLayers::scaleVibratingLayers(double level) {
 }
 
 void ShelfVoiceButtonLayers::activateAnimation() {
-    ElementCustomization::setCustomization(*this, keys::theme::ShelfView::voiceButtonFilled, ui::controlStateNormal);
+    applyElement(keys::theme::ShelfView::voiceButtonFilled);
     const auto scale = maxScale;
     ui::View::animate(scaleAnimSpeed, [this, scale] {
         setTransform(ui::AffineTransform::scale(scale, scale));
@@ -83,7 +99,7 @@ void ShelfVoiceButtonLayers::deactivateAnimation() {
         if (firstLayer) firstLayer->setTransform(shelfVoiceScale(scale));
         if (secondLayer) secondLayer->setTransform(shelfVoiceScale(scale));
         setTransform(ui::AffineTransform::scale(scale, scale));
-        ElementCustomization::setCustomization(*this, keys::theme::ShelfView::voiceButton, ui::controlStateNormal);
+        applyElement(keys::theme::ShelfView::voiceButton);
     });
 }
 
@@ -132,6 +148,17 @@ void ShelfVoiceButton::deactivate() { layers_->deactivateAnimation(); }
 void ShelfVoiceButton::layoutSubviews() {
     ui::View::layoutSubviews();
     layers_->reloadLayers(true);
+    // The inner button fills this view: its circle follows this view's size even before its
+    // own layout has run.
+    const auto radius = bounds().size.width / 2;
+    layers_->layer().setCornerRadius(radius);
+    layer().setCornerRadius(radius);
+    for (const auto& disc : {layers_->firstLayer, layers_->secondLayer}) {
+        if (!disc) continue;
+        disc->setBounds({0, 0, bounds().size.width, bounds().size.height});
+        disc->setPosition({bounds().size.width / 2, bounds().size.height / 2});
+        disc->setCornerRadius(radius);
+    }
 }
 
 }  // namespace kartova

@@ -31,7 +31,11 @@ public:
     void activateAnimation();
     void deactivateAnimation();
 
+    /// Keeps the button a circle whatever size layout gives it.
+    void layoutSubviews() override;
+
 private:
+    void applyElement(const char* key);
     void setupButtonUI();
     void initVibratingLayer(std::shared_ptr<ui::Layer>& layer, double alpha);
 };
