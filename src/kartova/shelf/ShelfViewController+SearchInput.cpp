@@ -96,7 +96,8 @@ void ShelfViewController::customizeSearchField() {
     field.setKeyboardAppearance(ThemeManager::ShelfView::getKeyboardColor());
     field.setReturnKeyType(ui::ReturnKeyType::done);
     std::weak_ptr<ShelfViewController> weakSelf = std::static_pointer_cast<ShelfViewController>(shared_from_this());
-    field.addTarget(this, [weakSelf](ui::Control&) {
+    // The field keeps its delegate alive: it may outlive the screen (the keyboard holds it).
+    field.addTarget(this, [weakSelf, links = searchInputLinks_](ui::Control&) {
         if (const auto self = weakSelf.lock()) self->searchFieldValueDidChanged();
     }, ui::editingChanged);
     field.setDelegate(searchInputLinks_.get());

@@ -1,6 +1,8 @@
 #include "kartova/shelf/search/tests/ShelfSearchInputTest.hpp"
 
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
 
@@ -103,6 +105,21 @@ TEST_F(ShelfBottomBarTest, TheBackButtonFollowsTheBackStackAndTheSortButtonCycle
     EXPECT_EQ(asked, (std::vector<std::vector<ProductSortingTypes>>{
                          {ProductSortingTypes::priceLow}, {ProductSortingTypes::priceBig}, {ProductSortingTypes::byRank}}));
     EXPECT_EQ(engine.currentSortState, SortButtonState::none);
+}
+
+TEST_F(ShelfBottomBarTest, TheFieldAndItsContainerFollowTheLanguageDirection) {
+    for (const auto& [language, direction] : {std::pair{"en", ui::SemanticContentAttribute::forceLeftToRight},
+                                              std::pair{"he", ui::SemanticContentAttribute::forceRightToLeft}}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const auto shelf = showFirstShelf();
+        EXPECT_EQ(shelf->searchField->semanticContentAttribute(), direction);
+        EXPECT_EQ(shelf->shelfBottomBar()->searchBarView->semanticContentAttribute(), direction);
+        // The placeholder is the language's own.
+        ASSERT_TRUE(shelf->searchField->attributedPlaceholder().has_value());
+        EXPECT_EQ(shelf->searchField->attributedPlaceholder()->string(),
+                  ResourceManager::shared().LocalizedStringBy(keys::text::Search::searchPlaceHolder));
+    }
 }
 
 }  // namespace
