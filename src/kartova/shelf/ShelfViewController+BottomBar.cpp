@@ -101,7 +101,8 @@ void ShelfViewController::initFromXib() {
     const auto direction = Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
                                               : ui::SemanticContentAttribute::forceLeftToRight;
     if (bar->searchBarView) {
-        bar->searchBarView->setSemanticContentAttribute(direction);
+        // The direction goes to the field alone: the container is an item of the bar's row,
+        // which lays its items out in the row's own direction.
         if (searchField) {
             searchField->setSemanticContentAttribute(direction);
             bar->searchBarView->addSubview(searchField);

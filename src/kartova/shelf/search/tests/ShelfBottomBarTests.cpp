@@ -114,7 +114,11 @@ TEST_F(ShelfBottomBarTest, TheFieldAndItsContainerFollowTheLanguageDirection) {
         speak(language);
         const auto shelf = showFirstShelf();
         EXPECT_EQ(shelf->searchField->semanticContentAttribute(), direction);
-        EXPECT_EQ(shelf->shelfBottomBar()->searchBarView->semanticContentAttribute(), direction);
+        // The row keeps its order: the field sits between the bar's buttons, not over them.
+        const auto bar = shelf->shelfBottomBar();
+        bar->layoutIfNeeded();
+        EXPECT_GT(bar->searchBarView->frame().origin.x, bar->catButton->frame().origin.x);
+        EXPECT_LT(bar->searchBarView->frame().maxX(), bar->starButton->frame().origin.x + 0.5);
         // The placeholder is the language's own.
         ASSERT_TRUE(shelf->searchField->attributedPlaceholder().has_value());
         EXPECT_EQ(shelf->searchField->attributedPlaceholder()->string(),
