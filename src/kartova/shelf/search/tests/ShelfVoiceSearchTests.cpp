@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace kartova {
 namespace {
 
@@ -97,6 +99,21 @@ TEST_F(ShelfVoiceSearchTest, RefusingTheMicrophoneInThePromptHidesItWithoutAskin
     EXPECT_EQ(speech::SpeechRecognizer::authorizationStatus(), speech::SpeechAuthorizationStatus::notDetermined);
     EXPECT_EQ(shelf->speechRecognitonManager->state(), VoiceManagerState::stopped);
     EXPECT_NE(ui::BannerPresenter::shared().current(), shelf->voicePermissionView.get());
+}
+
+TEST_F(ShelfVoiceSearchTest, WordsWaitForTheSearchFieldOnlyAWhile) {
+    for (const auto& [name, fieldAfter, lands] : {std::tuple{"field comes soon", 1.0, true},
+                                                  std::tuple{"field comes much later", 6.0, false}}) {
+        SCOPED_TRACE(name);
+        // A screen whose interface is not built yet has no field.
+        const auto shelf = std::make_shared<ShelfViewController>();
+        ASSERT_EQ(shelf->searchField, nullptr);
+        shelf->detectProduct("milk");
+        advance(fieldAfter);
+        shelf->searchField = ui::View::make<ShelfViewControllerSearchTextField>(ui::Rect{0, 0, 200, 36});
+        advance(1.0);
+        EXPECT_EQ(shelf->searchField->text(), lands ? "milk" : "");
+    }
 }
 
 }  // namespace
