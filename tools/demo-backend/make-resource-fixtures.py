@@ -164,6 +164,11 @@ THEME_WRITTEN = {
     "Login.WalkThroughScreen.NavigationTitleLabel": {"font": "$Fonts.Title", "textColor": "$Colors.OnBrand"},
     "SessionManager.Views.SessionExpired.Views.SessionExpired.ImageName": "logo",
     "SessionManager.Views.SessionExpired.Views.SessionExpired.DescriptionColor": "$Colors.TextMuted",
+    # The shelf's bottom bar: a light search field with dark text, and colours (not pictures)
+    # for the tints whose names mention an image.
+    "Shelf.BottomBar.SearchFieldTintColor": "$Colors.Surface",
+    "Shelf.BottomBar.ArrowDownImageTint": "$Colors.Brand",
+    "Shelf.BottomBar.ScanImageColor": "$Colors.Brand",
 }
 
 # Entries added to a name-derived element dictionary.

@@ -11,6 +11,7 @@
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
+#include "kartova/shelf/search/SearchScreens.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
 #include "kartova/shelf/tile/ShelfTileScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
@@ -67,6 +68,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         showCategoryOnShelf(screen, "c1-1");
     });
     registerBottomBarStatesScreen(registry);
+    registerShelfSearchScreens(registry);
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);

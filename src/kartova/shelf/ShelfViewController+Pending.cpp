@@ -14,10 +14,6 @@ void ShelfViewController::updateAddButtonState() {}
 // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
 // least: the root shelf scroll lands with the shelf's scrolling Part.
 void ShelfViewController::scrollToRootShelf() {}
-// least: voice search lands with the search input Part.
-void ShelfViewController::stopRecognizing() {}
-// least: the search bar lands with the search input Part.
-void ShelfViewController::resetSearchBar() {}
 // least: rich content full size lands with the rich content Part.
 void ShelfViewController::closeFullSize() {}
 // least: promotion messages land with the messages Part.
@@ -37,14 +33,6 @@ void ShelfViewController::showCartPreview() {}
 
 // ---- Parts outside this issue ----
 // Closing a panel returns the screen to its plain state; the panels themselves come later.
-// least: the search field's fake view comes with the bottom bar.
-void ShelfViewController::showFakeView(bool) {}
-// least: the bottom bar's looks come with the bottom bar.
-void ShelfViewController::changeBottomBarState() {}
-// least: the barcode panel comes with the bottom bar.
-void ShelfViewController::showHideBarCode(bool hide, double) {
-    if (hide) setCurrentState(ShelfViewControllerState::normalState);
-}
 // least: the product info drawer comes later.
 void ShelfViewController::showHideProductInfoView(bool hide, double) {
     if (hide) setCurrentState(ShelfViewControllerState::normalState);
@@ -55,11 +43,6 @@ void ShelfViewController::automaticMoveCart(bool toOpenState) {
 }
 // least: comes with the basket panel.
 void ShelfViewController::enableCartToShelfConstraints() {}
-// least: the keyboard search comes with the bottom bar.
-void ShelfViewController::openCloseSearch(bool hide, double, bool, std::function<void()> completion) {
-    if (hide) setCurrentState(ShelfViewControllerState::normalState);
-    if (completion) completion();
-}
 // least: the rich content panel comes later.
 void ShelfViewController::showHideRichContent(bool hide, double, bool, bool, bool) {
     if (hide) setCurrentState(ShelfViewControllerState::normalState);
@@ -90,10 +73,6 @@ void ShelfViewController::openProductInfo(const Product&) {}
 void ShelfViewController::startWalkThroughTimer() {}
 // least: the hand hint comes later.
 void ShelfViewController::stopWalkThroughTimer() {}
-// least: the filter button comes with the bottom bar.
-void ShelfViewController::filterButtonStates() {}
-// least: the star button comes with the bottom bar.
-void ShelfViewController::stopBlinkingStar() {}
 // least: the product info drawer comes later.
 void ShelfViewController::checkRefreshProductInfo() {}
 // least: the product info drawer comes later.

@@ -115,6 +115,7 @@ void ShelfViewController::initUI() {
     observeNotification(observers_, ThemeManager::themesUpdateNotification, [this] { checkMinusButtonState(true); });
     setPlusMinusButtons();
     initCategoryView();
+    initSearchInput();
     setLabels();
     initMultiShelfButtonGesture();
     initOutOfStockLabel();

@@ -20,12 +20,16 @@
 #include "reactive/Disposable.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/AttributedString.hpp"
+#include "ui/text/Keyboard.hpp"
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +48,7 @@ class Timer;
 
 namespace kartova {
 
+class BarcodeReaderView;
 class BasketView;
 class CartProduct;
 class CategoryController;
@@ -63,6 +68,9 @@ enum class CurrencySymbolType;
 enum class ShelfScrollVector : int;
 class ShelfViewControllerSearchTextField;
 class TopAlignedLabel;
+class ShelfVoiceButton;
+class VoiceManager;
+class VoicePermissionView;
 
 /// The shelf: the main catalogue screen. It hosts the magnifying product strip, the centred
 /// product's name, brand, price and bubbles, the basket panel, the bottom bar with its searches,
@@ -608,6 +616,95 @@ private:
     bool starBlinking_ = false;
     double maintenanceNameShift_ = 0;
     std::shared_ptr<ui::View> ownedViews_;
+
+public:
+    // ---- shelf search input: bottom bar, text, voice and barcode search (h/search) ----
+    /// Builds the bar, the search field, the barcode reader and the voice manager (initUI).
+    void initSearchInput();
+    /// The screen's layer as the shelf layer (bar states, right view of the field); none when
+    /// the installed layer is no shelf layer.
+    std::shared_ptr<class ShelfCustomizationLayer> searchInputLayer() const;
+    // The bar.
+    void initFromXib();
+    void addLayouts();
+    void setButtonsImages();
+    void addTargetsForButtons();
+    void setAccessibility();
+    std::shared_ptr<ui::Label> searchFieldLabel;
+    std::optional<ui::AttributedString> searchFieldPlaceholder;
+    // Sort and filter buttons, return to the shown shelf.
+    void sortButtonAction();
+    void updateSortButton();
+    void filterButtonAction();
+    void showFilters();
+    void setFilterButtonDisableState();
+    void setFilterButtonNormalState();
+    void setFilterButtonFilterState();
+    bool resetToCurrentShelfProvider();
+    // Button actions.
+    void backButtonAction();
+    void openCamera();
+    void openStandartBarcodeScanner();
+    void flash();
+    void flashSwitchOn();
+    void addToBasket();
+    void addToBasketSwitchOnMode();
+    void openCats();
+    void search();
+    void microPhoneAction();
+    void richContentMicActiveState();
+    void richContentMicSleepState();
+    void starButtonOneTap();
+    void starBlinkingAnimation();
+    void openHomePage();
+    void showHomeShelf();
+    void updateBackButton(const std::any& state);
+    std::shared_ptr<dispatch::Timer> starButtonTimer;
+    // Text search.
+    void customizeSearchField();
+    void setSearchFieldRegularPlaceholder();
+    void setSearchFieldVoicePlaceholder();
+    void initFakeViewUnderKeyboard();
+    void searchFieldValueDidChanged();
+    void clearSearchField();
+    bool searchFieldShouldBeginEditing();
+    bool searchFieldShouldReturn();
+    void searchFieldDidEndEditing();
+    void keyboardHandler(std::string_view name, const ui::KeyboardInfo& info);
+    void handlerWhenKeyboardWillShow(const ui::KeyboardInfo& info);
+    void updateFramesForSearch();
+    void cancelCartPreviewState();
+    std::shared_ptr<ui::View> fakeView;
+    Utilities::CancelCallback searchAnimationDelayClosure;
+    // Barcode mode.
+    void initBarCodeView();
+    void didDetectCode(const std::string& code);
+    void didDetectWeb(const std::string& web);
+    void showBarCodeErrorMessage();
+    std::shared_ptr<BarcodeReaderView> barCodeView;
+    Utilities::CancelCallback barcodeAnimationDelayClosure;
+    Utilities::CancelCallback scanDelayClosure;
+    // Voice search.
+    void setupShelfVoiceButton();
+    void didPressShelfVoiceButton();
+    void startRecognizing(bool fromLongPress, bool withImpactFeedback);
+    void detectProduct(const std::string& words);
+    void detectRichContent(const std::string& words);
+    void showVoicePermissionView();
+    std::shared_ptr<VoiceManager> speechRecognitonManager;
+    std::shared_ptr<ShelfVoiceButton> shelfVoiceButton;
+    std::shared_ptr<VoicePermissionView> voicePermissionView;
+
+private:
+    void showCamera();
+    void hideCamera();
+    void askCameraPermission();
+    void runBarCodeStep(bool hide);
+    void showBarcodeShelf(const Product& product, std::vector<Product> products, const std::string& code);
+    void detectProductAttempt(const std::string& words, int retriesLeft);
+    /// Ties the field, the reader, the voice manager and the prompt to this screen.
+    std::shared_ptr<class ShelfSearchInputLinks> searchInputLinks_;
+    std::vector<foundation::NotificationObserver> searchInputObservers_;
 };
 
 }  // namespace kartova
