@@ -153,6 +153,9 @@ THEME_WRITTEN = {
     "Shelf.BasketView.CartPickerView.MinusButtonImage": "minus",
     "Shelf.BasketView.CartPickerView.DeleteImage": "trash",
     "Shelf.BasketView.CartPickerView.MinusImageTintColor": "$Colors.OnBrand",
+    # The shelf's plus and minus beside the centred product, in the brand's colour.
+    "Shelf.ShelfView.PlusButtonImage": "plus",
+    "Shelf.ShelfView.MinusButtonImage": "minus",
     # The loyalty price view: the club's badge is an element with a picture, the club price in the
     # brand's colour, the struck regular price muted and smaller.
     "Shelf.PriceViews.Loyalty.ImageView": {"imageName": "star", "tintColor": "$Colors.Accent"},

@@ -18,7 +18,6 @@
 #include <nlohmann/json.hpp>
 
 namespace kartova::tools {
-namespace {
 
 // A small generated catalogue in the run's documents folder, with every product's packshot in
 // the picture cache under the address its tile asks for, so the tiles show products offline.
@@ -56,8 +55,6 @@ void installShelfTileSamples(ui::ViewController&) {
         }
     }
 }
-
-}  // namespace
 
 void registerShelfTileSamples(ui::ScreenRegistry& registry) {
     registry.registerFixture("Shelf", "ProductView", installShelfTileSamples);
