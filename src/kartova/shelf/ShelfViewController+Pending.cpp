@@ -12,8 +12,6 @@ namespace kartova {
 void ShelfViewController::updateAddButtonState() {}
 
 // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
-// least: the root shelf scroll lands with the shelf's scrolling Part.
-void ShelfViewController::scrollToRootShelf() {}
 // least: voice search lands with the search input Part.
 void ShelfViewController::stopRecognizing() {}
 // least: the search bar lands with the search input Part.
@@ -24,8 +22,6 @@ void ShelfViewController::closeFullSize() {}
 void ShelfViewController::showLastMessage() {}
 // least: promotion messages land with the messages Part.
 void ShelfViewController::hidePromotionMessage() {}
-// least: the buttons' fade lands with the shelf's buttons Part.
-void ShelfViewController::changeAlphaOfButtonsAndCartView(double, bool) {}
 // least: the buy action lands with the basket panel's Part.
 void ShelfViewController::buyProducts() {}
 // least: the basket panel's tap lands with the basket panel's Part.
