@@ -119,9 +119,8 @@ void ShelfViewController::hideBannerAndPromotion() {
 }
 
 void ShelfViewController::scrollToRootShelf() {
-    auto shelf = Manager::DBGetPersonalShelf(false, smartShelfProductIds && !smartShelfProductIds->empty()
-                                                        ? smartShelfProductIds
-                                                        : std::nullopt);
+    // An empty list of smart-shelf ids reads as none: the whole personal shelf.
+    auto shelf = Manager::DBGetPersonalShelf(false, smartShelfProductIds);
     ShelfProducts products;
     if (shelf) products = *shelf;
     auto provider = createShelfProvider(ShelfProviderType::SmartShelf, std::move(products));
