@@ -57,7 +57,7 @@ PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Bra
                   "5": "$Colors.Accent", "6": "$Colors.TextMuted", "7": "$Colors.Brand", "8": "$Colors.Error",
                   "9": "$Colors.Accent", "10": "$Colors.Error"}
 IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "plus",
-          "minus", "trash", "shelves"]
+          "minus", "trash"]
 
 
 def colour_for(name):
@@ -301,6 +301,13 @@ WRITTEN = {
     "SessionManager.Views.SessionExpired.Views.SessionExpired.ButtonText": ("Sign in", "התחברות"),
     "Login.Relogin.Tittle": ("Session ended", "החיבור הסתיים"),
     "Login.Relogin.Message": ("Please sign in again.", "נא להתחבר שוב."),
+    # Joined without a space: "per " + "litre", "ל" + "ליטר"; "approx.-500 g", "כ-500 גרם".
+    "General.Prepositions.To": ("per ", "ל"),
+    "General.Prepositions.As": ("approx.", "כ"),
+    "General.Measurements.KgShorty": ("kg", "ק\"ג"),
+    "General.Measurements.LbsShortly": ("lb", "ליברה"),
+    "General.Measurements.LiterShortly": ("litre", "ליטר"),
+    "General.Measurements.Unit": ("unit", "יחידה"),
     "Login.WalkThroughScreen.SecondPage.LabelText": ("What is your mobile number?", "מה מספר הנייד שלך?"),
     "Login.WalkThroughScreen.SecondPage.NumberFieldPlaceholderText": ("Mobile number", "מספר נייד"),
     "Login.WalkThroughScreen.SecondPage.NumberFieldInfoText": (
@@ -324,13 +331,6 @@ WRITTEN = {
         "Sign in to see your orders and favourites on every device.",
         "היכנסו כדי לראות את ההזמנות והמועדפים שלכם בכל מכשיר."),
     "Login.WalkThroughScreen.EmailAddress.SkipButtonText": ("Complete later", "אשלים מאוחר יותר"),
-    # Joined without a space: "per " + "litre", "ל" + "ליטר"; "approx.-500 g", "כ-500 גרם".
-    "General.Prepositions.To": ("per ", "ל"),
-    "General.Prepositions.As": ("approx.", "כ"),
-    "General.Measurements.KgShorty": ("kg", "ק\"ג"),
-    "General.Measurements.LbsShortly": ("lb", "ליברה"),
-    "General.Measurements.LiterShortly": ("litre", "ליטר"),
-    "General.Measurements.Unit": ("unit", "יחידה"),
 }
 
 
@@ -377,8 +377,12 @@ ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), 
          "location": ((200, 16, 46), "diamond"), "cart": ((11, 110, 79), "square"),
          "star": ((244, 163, 0), "diamond"), "heart": ((200, 16, 46), "circle"),
          "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square"),
-         "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"), "trash": ((255, 255, 255), "trash"),
-         "shelves": ((11, 110, 79), "grid")}
+         "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"), "trash": ((255, 255, 255), "trash")}
+
+
+# The shelf's multi-shelf button: four tiles of a shelf grid.
+ICONS["shelves"] = ((11, 110, 79), "grid")
+IMAGES.append("shelves")
 
 
 def store_map_pdf():
