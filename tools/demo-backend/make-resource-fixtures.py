@@ -153,6 +153,14 @@ THEME_WRITTEN = {
     "Shelf.BasketView.CartPickerView.MinusButtonImage": "minus",
     "Shelf.BasketView.CartPickerView.DeleteImage": "trash",
     "Shelf.BasketView.CartPickerView.MinusImageTintColor": "$Colors.OnBrand",
+    # The shelf's plus and minus beside the centred product, in the brand's colour; under the
+    # price, its unit line small and muted.
+    "Shelf.ShelfView.PlusButtonImage": "plus",
+    "Shelf.ShelfView.MinusButtonImage": "minus",
+    "Shelf.ShelfView.ProductAveragePriceLabelTextFont": "$Fonts.Small",
+    "Shelf.ShelfView.ProductAveragePriceLabelTextColor": "$Colors.TextMuted",
+    # The multi-shelf button is a picture of shelves, not a filled block.
+    "Shelf.ShelfView.MultiShelfButton": {"imageName": "shelves", "font": "$Fonts.Small"},
     # The loyalty price view: the club's badge is an element with a picture, the club price in the
     # brand's colour, the struck regular price muted and smaller.
     "Shelf.PriceViews.Loyalty.ImageView": {"imageName": "star", "tintColor": "$Colors.Accent"},
@@ -298,6 +306,13 @@ WRITTEN = {
     "SessionManager.Views.SessionExpired.Views.SessionExpired.ButtonText": ("Sign in", "התחברות"),
     "Login.Relogin.Tittle": ("Session ended", "החיבור הסתיים"),
     "Login.Relogin.Message": ("Please sign in again.", "נא להתחבר שוב."),
+    # Joined without a space: "per " + "litre", "ל" + "ליטר"; "approx.-500 g", "כ-500 גרם".
+    "General.Prepositions.To": ("per ", "ל"),
+    "General.Prepositions.As": ("approx.", "כ"),
+    "General.Measurements.KgShorty": ("kg", "ק\"ג"),
+    "General.Measurements.LbsShortly": ("lb", "ליברה"),
+    "General.Measurements.LiterShortly": ("litre", "ליטר"),
+    "General.Measurements.Unit": ("unit", "יחידה"),
     "Login.WalkThroughScreen.SecondPage.LabelText": ("What is your mobile number?", "מה מספר הנייד שלך?"),
     "Login.WalkThroughScreen.SecondPage.NumberFieldPlaceholderText": ("Mobile number", "מספר נייד"),
     "Login.WalkThroughScreen.SecondPage.NumberFieldInfoText": (
@@ -354,6 +369,8 @@ def icon(size, colour, shape):
         inside = {"circle": u * u + v * v <= 0.8, "square": abs(u) <= 0.8 and abs(v) <= 0.8,
                   "diamond": abs(u) + abs(v) <= 0.9, "ring": 0.45 <= u * u + v * v <= 0.85,
                   "plus": bar or (abs(u) <= 0.12 and abs(v) <= 0.6), "minus": bar,
+                  # Four tiles of a shelf grid.
+                  "grid": 0.12 <= abs(u) <= 0.72 and 0.12 <= abs(v) <= 0.72,
                   # A bin: lid and handle over a body with two slots.
                   "trash": (abs(u) <= 0.62 and -0.62 <= v <= -0.48) or (abs(u) <= 0.2 and -0.78 <= v <= -0.62)
                   or (abs(u) <= 0.48 and -0.4 <= v <= 0.72 and not (0.1 <= abs(u) <= 0.22 and -0.25 <= v <= 0.58))}[shape]
@@ -366,6 +383,11 @@ ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), 
          "star": ((244, 163, 0), "diamond"), "heart": ((200, 16, 46), "circle"),
          "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square"),
          "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"), "trash": ((255, 255, 255), "trash")}
+
+
+# The shelf's multi-shelf button: four tiles of a shelf grid.
+ICONS["shelves"] = ((11, 110, 79), "grid")
+IMAGES.append("shelves")
 
 
 def store_map_pdf():

@@ -60,11 +60,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerShelfTileScreens(registry);
     registerShelfTileSamples(registry);
     registerShelfStripScreens(registry);
-    registry.registerFixture("Shelf", "ShelfScrollView", screenCatalogueInstallGeneratedCatalogue);
+    registry.registerFixture("Shelf", "ShelfScrollView", installShelfTileSamples);
     registerShelfScreens(registry);
-    // The shelf shows the first leaf category of the generated catalogue.
+    // The shelf shows the first leaf category of the generated catalogue, with its pictures.
     registry.registerFixture("Shelf", "ShelfViewController", [](ui::ViewController& screen) {
-        screenCatalogueInstallGeneratedCatalogue(screen);
+        installShelfTileSamples(screen);
         showCategoryOnShelf(screen, "c1-1");
     });
     registerBottomBarStatesScreen(registry);

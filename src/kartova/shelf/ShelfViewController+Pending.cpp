@@ -12,16 +12,12 @@ namespace kartova {
 void ShelfViewController::updateAddButtonState() {}
 
 // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
-// least: the root shelf scroll lands with the shelf's scrolling Part.
-void ShelfViewController::scrollToRootShelf() {}
 // least: rich content full size lands with the rich content Part.
 void ShelfViewController::closeFullSize() {}
 // least: promotion messages land with the messages Part.
 void ShelfViewController::showLastMessage() {}
 // least: promotion messages land with the messages Part.
 void ShelfViewController::hidePromotionMessage() {}
-// least: the buttons' fade lands with the shelf's buttons Part.
-void ShelfViewController::changeAlphaOfButtonsAndCartView(double, bool) {}
 // least: the buy action lands with the basket panel's Part.
 void ShelfViewController::buyProducts() {}
 // least: the basket panel's tap lands with the basket panel's Part.
