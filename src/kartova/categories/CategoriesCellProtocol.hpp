@@ -13,21 +13,12 @@ public:
     /// Detaches the page from its parent when it is dropped.
     virtual void removeFromParent() = 0;
     virtual void reload() = 0;
-    virtual void setSubCategories(std::vector<CategoryViewProtocol::Node> subCategories) = 0;
+    virtual void set(const std::vector<CategoryViewProtocol::Node>& subCategories) = 0;
     /// The node whose children the page lists.
     virtual CategoryViewProtocol::Node getMainCategory() const = 0;
     /// The leaf last selected on the page.
     virtual CategoryViewProtocol::Node getSelectedCategory() const = 0;
     virtual void deselectAllCells(bool animated) = 0;
-};
-
-/// What a page reports to the browser. Every member is optional: the default does nothing.
-class CategoriesViewDelegate {
-public:
-    virtual ~CategoriesViewDelegate() = default;
-    virtual void didSelect(const CategoryViewProtocol::Node& /*category*/, bool /*addToBackStack*/) {}
-    virtual void didDeselect(const CategoryViewProtocol::Node& /*category*/) {}
-    virtual void categoriesViewWillBeginDragging() {}
 };
 
 }  // namespace kartova

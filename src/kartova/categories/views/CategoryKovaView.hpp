@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/categories/CategoriesCellProtocol.hpp"
+#include "kartova/categories/CategoriesViewDelegate.hpp"
 
 #include "ui/views/View.hpp"
 

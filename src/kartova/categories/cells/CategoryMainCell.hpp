@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/categories/CategoriesCellProtocol.hpp"
+#include "kartova/categories/CategoriesViewDelegate.hpp"
 #include "kartova/categories/CategoriesMode.hpp"
 
 #include "ui/views/CollectionView.hpp"

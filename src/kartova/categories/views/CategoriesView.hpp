@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/categories/CategoriesCellProtocol.hpp"
+#include "kartova/categories/CategoriesViewDelegate.hpp"
 #include "kartova/categories/CategoriesMode.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 
@@ -52,7 +53,7 @@ public:
     // --- CategoriesCellProtocol -----------------------------------------------------------
     void removeFromParent() override;
     void reload() override;
-    void setSubCategories(std::vector<CategoryViewProtocol::Node> subCategories) override;
+    void set(const std::vector<CategoryViewProtocol::Node>& subCategories) override;
     CategoryViewProtocol::Node getMainCategory() const override { return mainCategory; }
     CategoryViewProtocol::Node getSelectedCategory() const override { return selectedLeafCategory_; }
     void deselectAllCells(bool animated) override;

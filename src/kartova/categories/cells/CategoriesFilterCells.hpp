@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/categories/CategorySubMainCell.hpp"
+#include "kartova/categories/cells/CategorySubMainCell.hpp"
 
 #include "ui/controls/ImageView.hpp"
 #include "ui/layout/StackView.hpp"
