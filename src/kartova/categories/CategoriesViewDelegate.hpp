@@ -4,12 +4,12 @@
 
 namespace kartova {
 
-/// What a page of the category browser tells the browser: a node picked or cleared, a drag begun.
+/// What a page reports to the browser. Every member is optional: the default does nothing.
 class CategoriesViewDelegate {
 public:
     virtual ~CategoriesViewDelegate() = default;
-    virtual void didSelect(const CategoryViewProtocol::Node& category, bool addToBackStack) = 0;
-    virtual void didDeselect(const CategoryViewProtocol::Node& category) = 0;
+    virtual void didSelect(const CategoryViewProtocol::Node& /*category*/, bool /*addToBackStack*/) {}
+    virtual void didDeselect(const CategoryViewProtocol::Node& /*category*/) {}
     virtual void categoriesViewWillBeginDragging() {}
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/categories/CategoriesMode.hpp"
 #include "kartova/categories/CategoryViewProtocol.hpp"
 
 #include "ui/controllers/ViewController.hpp"
@@ -11,9 +12,6 @@
 #include <vector>
 
 namespace kartova {
-
-/// How far the category panel over the shelf is open.
-enum class CategoriesMode { partiallyOpened, fullyOpened };
 
 /// The category and filter browser the shelf embeds in its category panel: one page per level
 /// the shopper opened, first page first. This holds the pages and the commands the shelf and its

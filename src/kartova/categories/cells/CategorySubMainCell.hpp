@@ -14,19 +14,20 @@ namespace kartova {
 
 class MarqueeLabel;
 
-/// Base of the category tiles of the browser.
+/// The base of the cells that draw one node of a browser level.
 class CategorySubMainCell : public ui::CollectionViewCell {
 public:
+    using FilterGroup = std::pair<std::string, std::vector<std::string>>;
+
     CategorySubMainCell() = default;
     explicit CategorySubMainCell(const ui::Rect& frame) : ui::CollectionViewCell(frame) {}
     const char* typeName() const override { return "CategorySubMainCell"; }
 
     CategoryViewProtocol::Node category;
-    /// A filter group's key and values, for tiles that show one.
-    std::optional<std::pair<std::string, std::vector<std::string>>> filterGroup;
+    std::optional<FilterGroup> filterGroup;
+    /// The node's name; made by the subclasses.
     std::shared_ptr<MarqueeLabel> title;
-    ui::Size imageSize;
-    /// Pictures are drawn in grey while this is false.
+    ui::Size imageSize{};
     bool avalibleCategory = true;
 };
 

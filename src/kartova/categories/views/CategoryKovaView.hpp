@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/categories/CategoriesCellProtocol.hpp"
 #include "kartova/categories/CategoriesViewDelegate.hpp"
 
 #include "ui/views/View.hpp"
@@ -8,15 +9,15 @@
 
 namespace kartova {
 
-/// Base of the browser's page views: a view that reports picks to the browser.
+/// The base of page views of the browser that are plain views (the range filter page): they
+/// report to a delegate like a level does.
 class CategoryKovaView : public ui::View {
 public:
-    CategoryKovaView() = default;
-    explicit CategoryKovaView(const ui::Rect& frame) : ui::View(frame) {}
+    using ui::View::View;
     const char* typeName() const override { return "CategoryKovaView"; }
 
-    /// The browser; held strongly, as the browser outlives its pages only through this link.
-    std::shared_ptr<CategoriesViewDelegate> delegate;
+    /// Held weakly: the page cell that hosts the view sets itself.
+    std::weak_ptr<CategoriesViewDelegate> delegate;
 };
 
 }  // namespace kartova
