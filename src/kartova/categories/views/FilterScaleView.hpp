@@ -4,13 +4,11 @@
 #include "kartova/categories/views/CategoryKovaView.hpp"
 #include "kartova/elements/widgets/RangeSeekSlider.hpp"
 
+#include "foundation/NotificationCenter.hpp"
 #include "ui/core/Geometry.hpp"
 
 #include <memory>
 
-namespace kartova::foundation {
-class Notification;
-}
 namespace kartova::ui {
 class Button;
 class Label;
@@ -74,7 +72,7 @@ private:
     std::shared_ptr<RangeSeekSlider> slider_;
     std::shared_ptr<ui::Button> clearButton_;
     std::shared_ptr<ui::Label> topLabel_;
-    bool observing_ = false;
+    foundation::NotificationObserver resultObserver_;
 };
 
 }  // namespace kartova
