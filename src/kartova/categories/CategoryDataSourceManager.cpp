@@ -66,10 +66,20 @@ CategoryDataSourceManager& CategoryDataSourceManager::shared() {
                                                 [made] { *made = CategoryDataSourceManager(); });
         return made;
     }();
-    // The query engine asks for the last filter node after it cleared a group.
+    // The query engine asks for the last filter node from its query thread.
     auto& hook = queryServices().lastFilterNode;
-    if (!hook) hook = [] { return CategoryDataSourceManager::shared().filterCategory; };
+    if (!hook) {
+        hook = [manager = instance] {
+            auto lock = AbstractFilterCategory::treeLock();
+            return manager->filterCategory;
+        };
+    }
     return *instance;
+}
+
+void CategoryDataSourceManager::setFilterCategory(const FilterNode& filter) {
+    auto lock = AbstractFilterCategory::treeLock();
+    filterCategory = filter;
 }
 
 ProductManager& CategoryDataSourceManager::productQueries() const { return ProductManager::main(); }
@@ -87,7 +97,7 @@ void CategoryDataSourceManager::select(const Node& category) {
         currentState = CategoryControllerState::normal;
         productQueries().needFetchFilters = false;
     } else if (const auto filter = std::dynamic_pointer_cast<AbstractFilterCategory>(category)) {
-        filterCategory = filter;
+        setFilterCategory(filter);
         appendFilter(filter);
         filter->_IsSelected = true;
         filter->callCompletionBlock();
@@ -101,7 +111,7 @@ void CategoryDataSourceManager::select(const Node& category) {
 void CategoryDataSourceManager::deselect(const Node& category) {
     if (!category) return;
     if (const auto filter = std::dynamic_pointer_cast<AbstractFilterCategory>(category)) {
-        filterCategory = filter;
+        setFilterCategory(filter);
         removeFilter(filter);
         filter->_IsSelected = false;
         const auto clear = dataSourceClearAllOf(filter);

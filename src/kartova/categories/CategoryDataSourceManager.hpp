@@ -37,6 +37,8 @@ public:
     std::string getLocalizedTitle(const CategoryViewProtocol& category) const override;
 
 private:
+    /// Under the filter tree's lock: the query thread reads it.
+    void setFilterCategory(const FilterNode& filter);
     void createNewQuery(const AbstractCategory& category);
     void appendFilter(const FilterNode& filter);
     void removeFilter(const FilterNode& filter);
