@@ -179,6 +179,7 @@ THEME_WRITTEN = {
     "Shelf.Categories.Cells.Clear.TitleTextColor": "$Colors.Brand",
     "Shelf.Categories.Cells.Clear.DisabledTitleTextColor": "#a9b2ae",
     "Shelf.Categories.Views.Scale.ClearButtonDisabledColor": "#a9b2ae",
+    "Shelf.Categories.Cells.Category.SelectedCatNameTextColor": "$Colors.OnBrand",
 }
 
 # Entries added to a name-derived element dictionary.

@@ -1,0 +1,219 @@
+#include "kartova/categories/cells/LogoCategoryCell.hpp"
+#include "kartova/categories/cells/ShelfCategoryCell.hpp"
+#include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/tests/ShelfTestCategory.hpp"
+
+#include "support/LoopbackServer.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/layout/StackView.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kartova {
+namespace {
+
+// A category node whose pictures are a given list, handed over when asked.
+class PicturedCategory : public ShelfTestCategory {
+public:
+    PicturedCategory(std::string id, std::vector<ImagePair> pairs) : ShelfTestCategory(std::move(id)), pairs_(std::move(pairs)) {}
+    void imagesShelf(ImagesCallback success) const override {
+        ++asked;
+        if (holdAnswer) {
+            held = std::move(success);
+            return;
+        }
+        success(pairs_);
+    }
+    bool holdAnswer = false;
+    mutable int asked = 0;
+    mutable ImagesCallback held;
+    const std::vector<ImagePair>& pairs() const { return pairs_; }
+
+private:
+    std::vector<ImagePair> pairs_;
+};
+
+std::string tilePng(int side) {
+    const auto bytes = ui::Image::filled({static_cast<double>(side), static_cast<double>(side)}, {0, 0.5, 0, 1})->pngData();
+    return {bytes.begin(), bytes.end()};
+}
+
+class CategoryTiles : public test::BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        for (const int side : {2, 3, 4}) {
+            test::Reply reply;
+            reply.body = tilePng(side);
+            reply.contentType = "image/png";
+            server.on("GET", "/p" + std::to_string(side) + ".png", reply);
+        }
+    }
+
+    CategoryViewProtocol::ImagePair pair(int side) const {
+        return {server.url("/p" + std::to_string(side) + ".png"), server.url("/s.png")};
+    }
+
+    std::shared_ptr<ShelfCategoryCell> tile(const CategoryViewProtocol::Node& node) {
+        auto cell = ui::View::make<ShelfCategoryCell>(ui::Rect{20, 100, 120, 110});
+        window().addSubview(cell);
+        cell->clearCell();
+        cell->category = node;
+        cell->setCategoryName();
+        cell->setImagesForCategories();
+        return cell;
+    }
+
+    std::vector<std::shared_ptr<ui::ImageView>> pictures(const ShelfCategoryCell& cell) {
+        std::vector<std::shared_ptr<ui::ImageView>> views;
+        for (const auto& view : cell.viewWithImages->arrangedSubviews()) {
+            views.push_back(std::dynamic_pointer_cast<ui::ImageView>(view));
+        }
+        return views;
+    }
+    // The side of each picture once downloads end: 0 for an empty view, -1 for the placeholder.
+    std::vector<int> sides(const ShelfCategoryCell& cell, std::size_t downloads) {
+        const auto placeholder = pictures(cell)[0]->image();
+        runUntil([&] {
+            std::size_t loaded = 0;
+            for (const auto& view : pictures(cell)) loaded += view->image() && view->image()->size().width < 10;
+            return loaded >= downloads;
+        }, 10);
+        std::vector<int> result;
+        for (const auto& view : pictures(cell)) {
+            const auto& image = view->image();
+            result.push_back(!image ? 0 : image->size().width < 10 ? static_cast<int>(image->size().width) : -1);
+        }
+        return result;
+    }
+
+    test::LoopbackServer server;
+};
+
+TEST_F(CategoryTiles, TileGeometry) {
+    auto cell = ui::View::make<ShelfCategoryCell>(ui::Rect{0, 0, 120, 110});
+    EXPECT_EQ(cell->imageSize, (ui::Size{40, 40}));
+    ASSERT_NE(cell->title, nullptr);
+    EXPECT_EQ(cell->title->frame(), (ui::Rect{0, 0, 120, 25}));
+    EXPECT_EQ(cell->viewWithImages->frame(), (ui::Rect{0, 25, 120, 85}));
+    const auto views = pictures(*cell);
+    ASSERT_EQ(views.size(), 3u);
+    EXPECT_EQ(views[0]->transform().a, 0.65);
+    EXPECT_EQ(views[1]->transform().a, 0.95);
+    EXPECT_EQ(views[2]->transform().a, 0.65);
+    for (const auto& view : views) EXPECT_NE(view->image(), nullptr);  // the product placeholder
+}
+
+TEST_F(CategoryTiles, PicturesTakeTheirPlacesByCount) {
+    struct Case {
+        std::vector<int> given;
+        bool hebrew;
+        std::vector<int> shown;
+    };
+    const std::vector<Case> cases = {
+        {{2}, false, {0, 2, 0}},
+        {{2, 3}, false, {2, 3, 0}},
+        {{2, 3}, true, {2, 3, 0}},
+        {{2, 3, 4}, false, {2, 3, 4}},
+        {{2, 3, 4}, true, {4, 3, 2}},
+        {{}, false, {-1, -1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.given) + (c.hebrew ? " he" : ""));
+        speak(c.hebrew ? "he" : "en");
+        std::vector<CategoryViewProtocol::ImagePair> pairs;
+        for (const int side : c.given) pairs.push_back(pair(side));
+        auto cell = tile(std::make_shared<PicturedCategory>("7", pairs));
+        EXPECT_EQ(sides(*cell, c.given.size()), c.shown);
+    }
+}
+
+TEST_F(CategoryTiles, PairWithoutShadowLeavesItsViewEmpty) {
+    auto cell = tile(std::make_shared<PicturedCategory>(
+        "7", std::vector<CategoryViewProtocol::ImagePair>{pair(2), {server.url("/p3.png"), std::nullopt}, pair(4)}));
+    EXPECT_EQ(sides(*cell, 2), (std::vector<int>{2, 0, 4}));
+}
+
+TEST_F(CategoryTiles, LateAnswerForAnotherCategoryIsDropped) {
+    auto first = std::make_shared<PicturedCategory>("7", std::vector<CategoryViewProtocol::ImagePair>{pair(2)});
+    first->holdAnswer = true;
+    auto cell = tile(first);
+    // Reused for another category before the first one's pictures are known.
+    auto second = std::make_shared<PicturedCategory>("8", std::vector<CategoryViewProtocol::ImagePair>{});
+    cell->clearCell();
+    cell->category = second;
+    cell->setImagesForCategories();
+    ASSERT_TRUE(first->held);
+    first->held(first->pairs());
+    drain();
+    EXPECT_EQ(server.count("/p2.png"), 0u);
+    EXPECT_EQ(sides(*cell, 0), (std::vector<int>{-1, -1, -1}));
+}
+
+TEST_F(CategoryTiles, FailedDownloadShowsThePlaceholder) {
+    auto cell = tile(std::make_shared<PicturedCategory>(
+        "7", std::vector<CategoryViewProtocol::ImagePair>{{server.url("/missing.png"), server.url("/s.png")}}));
+    ASSERT_TRUE(runUntil([&] { return server.count("/missing.png") == 1; }, 10));
+    const auto placeholder = Manager::getProductPlaceHolder(false);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(runUntil([&] { return pictures(*cell)[1]->image() == placeholder; }, 10));
+    EXPECT_EQ(pictures(*cell)[0]->image(), nullptr);
+}
+
+TEST_F(CategoryTiles, AccessibilityIdentifiersAndSelection) {
+    auto cell = tile(std::make_shared<PicturedCategory>("7", std::vector<CategoryViewProtocol::ImagePair>{}));
+    cell->setAccessibilityIdentifier(4);
+    EXPECT_EQ(cell->title->accessibilityIdentifier(), "shelfCategory_4_title");
+    EXPECT_EQ(cell->viewWithImages->accessibilityIdentifier(), "shelfCategory_4_viewWithImages");
+    EXPECT_EQ(cell->title->text(), "Category 7");
+
+    auto& resources = ResourceManager::shared();
+    cell->setSelected(true);
+    EXPECT_EQ(cell->title->backgroundColor(),
+              resources.UIColorBy("Shelf.Categories.Cells.Category.SelectedCatLabelBackgroundColor"));
+    cell->setSelected(false);
+    EXPECT_EQ(cell->title->backgroundColor(), resources.UIColorBy("Shelf.Categories.Cells.Category.CatLabelBackgroundColor"));
+    EXPECT_EQ(cell->title->textColor(), resources.UIColorBy("Shelf.Categories.Cells.Category.CatNameTextColor"));
+}
+
+TEST_F(CategoryTiles, LogoTileGeometryAndClearing) {
+    auto cell = ui::View::make<LogoCategoryCell>(ui::Rect{0, 0, 108, 100});
+    EXPECT_EQ(cell->imageSize, (ui::Size{25, 25}));
+    const auto logo = cell->createImage({25, 50 - 12.5, 58, 25}, std::nullopt);
+    cell->viewWithImages->addSubview(logo);
+    EXPECT_EQ(logo->frame(), (ui::Rect{25, 37.5, 58, 25}));
+    EXPECT_NE(logo->image(), nullptr);  // the placeholder, nothing to load
+    // The tile reuses its image view.
+    EXPECT_EQ(cell->createImage({0, 0, 10, 10}, std::nullopt), logo);
+    cell->clearCell();
+    EXPECT_TRUE(cell->viewWithImages->subviews().empty());
+    EXPECT_EQ(cell->title->superview(), cell->contentView().get());
+    cell->clearCell();  // nothing left to clear
+    EXPECT_TRUE(cell->viewWithImages->subviews().empty());
+}
+
+TEST_F(CategoryTiles, ImageSeriesTitleFollowsSelection) {
+    auto cell = ui::View::make<ImageSeriesCategoryCell>(ui::Rect{0, 0, 120, 110});
+    auto& resources = ResourceManager::shared();
+    EXPECT_EQ(cell->viewWithImages->frame(), (ui::Rect{0, 25, 120, 85}));
+    cell->setSelected(true);
+    EXPECT_EQ(cell->title->backgroundColor(),
+              resources.UIColorBy("Shelf.Categories.Cells.Category.SelectedCatLabelBackgroundColor"));
+    EXPECT_EQ(cell->title->textColor(), resources.UIColorBy("Shelf.Categories.Cells.Category.SelectedCatNameTextColor"));
+    EXPECT_NE(resources.UIColorBy("Shelf.Categories.Cells.Category.SelectedCatNameTextColor"),
+              resources.UIColorBy("Shelf.Categories.Cells.Category.CatNameTextColor"));
+    cell->setSelected(false);
+    EXPECT_EQ(cell->title->backgroundColor(), resources.UIColorBy("Shelf.Categories.Cells.Category.CatLabelBackgroundColor"));
+    EXPECT_EQ(cell->title->textColor(), resources.UIColorBy("Shelf.Categories.Cells.Category.CatNameTextColor"));
+}
+
+}  // namespace
+}  // namespace kartova
