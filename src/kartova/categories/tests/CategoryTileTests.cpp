@@ -6,7 +6,11 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/tests/ShelfTestCategory.hpp"
 
+#include "kartova/common/Constants.hpp"
+
+#include "foundation/FileLocations.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/SourceDir.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,7 +55,13 @@ class CategoryTiles : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
-        for (const int side : {2, 3, 4}) {
+        // The product placeholder a real start-up installs, so every tile shares one picture.
+        std::filesystem::copy_file(test::sourceDir() / "tools/demo-backend/fixtures/files/Images/placeholder@2x.png",
+                                   foundation::FileLocations::bundleResources() /
+                                       (std::string(Constants::IMAGE_PLACEHOLDER_PRODUCT) + ".png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        placeholder = Manager::getProductPlaceHolder(false);
+        for (const int side : {20, 30, 40}) {
             test::Reply reply;
             reply.body = tilePng(side);
             reply.contentType = "image/png";
@@ -79,21 +90,26 @@ protected:
         }
         return views;
     }
-    // The side of each picture once downloads end: 0 for an empty view, -1 for the placeholder.
+    // The pixel width of each picture once `downloads` pictures arrived: 0 for an empty view,
+    // -1 for the placeholder.
     std::vector<int> sides(const ShelfCategoryCell& cell, std::size_t downloads) {
-        const auto placeholder = pictures(cell)[0]->image();
+        const auto sideOf = [this](const std::shared_ptr<const ui::Image>& image) {
+            if (!image) return 0;
+            if (image == placeholder) return -1;
+            return static_cast<int>(image->size().width * image->scale() + 0.5);
+        };
         runUntil([&] {
             std::size_t loaded = 0;
-            for (const auto& view : pictures(cell)) loaded += view->image() && view->image()->size().width < 10;
+            for (const auto& view : pictures(cell)) loaded += sideOf(view->image()) > 0;
             return loaded >= downloads;
         }, 10);
+        drain();
         std::vector<int> result;
-        for (const auto& view : pictures(cell)) {
-            const auto& image = view->image();
-            result.push_back(!image ? 0 : image->size().width < 10 ? static_cast<int>(image->size().width) : -1);
-        }
+        for (const auto& view : pictures(cell)) result.push_back(sideOf(view->image()));
         return result;
     }
+
+    std::shared_ptr<const ui::Image> placeholder;
 
     test::LoopbackServer server;
 };
@@ -119,11 +135,11 @@ TEST_F(CategoryTiles, PicturesTakeTheirPlacesByCount) {
         std::vector<int> shown;
     };
     const std::vector<Case> cases = {
-        {{2}, false, {0, 2, 0}},
-        {{2, 3}, false, {2, 3, 0}},
-        {{2, 3}, true, {2, 3, 0}},
-        {{2, 3, 4}, false, {2, 3, 4}},
-        {{2, 3, 4}, true, {4, 3, 2}},
+        {{20}, false, {0, 20, 0}},
+        {{20, 30}, false, {20, 30, 0}},
+        {{20, 30}, true, {20, 30, 0}},
+        {{20, 30, 40}, false, {20, 30, 40}},
+        {{20, 30, 40}, true, {40, 30, 20}},
         {{}, false, {-1, -1, -1}},
     };
     for (const auto& c : cases) {
@@ -138,12 +154,12 @@ TEST_F(CategoryTiles, PicturesTakeTheirPlacesByCount) {
 
 TEST_F(CategoryTiles, PairWithoutShadowLeavesItsViewEmpty) {
     auto cell = tile(std::make_shared<PicturedCategory>(
-        "7", std::vector<CategoryViewProtocol::ImagePair>{pair(2), {server.url("/p3.png"), std::nullopt}, pair(4)}));
-    EXPECT_EQ(sides(*cell, 2), (std::vector<int>{2, 0, 4}));
+        "7", std::vector<CategoryViewProtocol::ImagePair>{pair(20), {server.url("/p30.png"), std::nullopt}, pair(40)}));
+    EXPECT_EQ(sides(*cell, 2), (std::vector<int>{20, 0, 40}));
 }
 
 TEST_F(CategoryTiles, LateAnswerForAnotherCategoryIsDropped) {
-    auto first = std::make_shared<PicturedCategory>("7", std::vector<CategoryViewProtocol::ImagePair>{pair(2)});
+    auto first = std::make_shared<PicturedCategory>("7", std::vector<CategoryViewProtocol::ImagePair>{pair(20)});
     first->holdAnswer = true;
     auto cell = tile(first);
     // Reused for another category before the first one's pictures are known.
@@ -154,7 +170,7 @@ TEST_F(CategoryTiles, LateAnswerForAnotherCategoryIsDropped) {
     ASSERT_TRUE(first->held);
     first->held(first->pairs());
     drain();
-    EXPECT_EQ(server.count("/p2.png"), 0u);
+    EXPECT_EQ(server.count("/p20.png"), 0u);
     EXPECT_EQ(sides(*cell, 0), (std::vector<int>{-1, -1, -1}));
 }
 
@@ -162,8 +178,6 @@ TEST_F(CategoryTiles, FailedDownloadShowsThePlaceholder) {
     auto cell = tile(std::make_shared<PicturedCategory>(
         "7", std::vector<CategoryViewProtocol::ImagePair>{{server.url("/missing.png"), server.url("/s.png")}}));
     ASSERT_TRUE(runUntil([&] { return server.count("/missing.png") == 1; }, 10));
-    const auto placeholder = Manager::getProductPlaceHolder(false);
-    ASSERT_NE(placeholder, nullptr);
     EXPECT_TRUE(runUntil([&] { return pictures(*cell)[1]->image() == placeholder; }, 10));
     EXPECT_EQ(pictures(*cell)[0]->image(), nullptr);
 }
