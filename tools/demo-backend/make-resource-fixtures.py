@@ -280,6 +280,12 @@ def hebrew(path):
 
 # Texts a shopper reads as sentences, where a name-derived text would not look real.
 WRITTEN = {
+    # The category browser's virtual categories and its filter pages.
+    "Shelf.Categories.PromotionCatName": ("Promotions", "מבצעים"),
+    "Shelf.Categories.FavoriteCatName": ("Favourites", "מועדפים"),
+    "Shelf.Categories.FilterCell.ResetText": ("Clear all", "ניקוי הכול"),
+    "Shelf.Categories.Views.Scale.ClearText": ("Clear", "ניקוי"),
+    "Shelf.Categories.Views.Scale.NoRelevantProductText": ("No products in this range", "אין מוצרים בטווח הזה"),
     "Login.WalkThroughScreen.FourthPage.TopLabel": ("Welcome! Before we start", "ברוכים הבאים! לפני שמתחילים"),
     "Login.WalkThroughScreen.FourthPage.UpdatedTopLabel": ("Our terms have changed", "התנאים שלנו עודכנו"),
     "Login.WalkThroughScreen.FourthPage.LabelText": (
