@@ -155,6 +155,8 @@ TEST_F(FilterCells, HebrewMirrorsTheMainCell) {
     auto hebrew = cellFor<FilterGroupCell>(colour);
     EXPECT_GT(hebrew->title.lock()->frame().minX(), hebrew->arrowImage.lock()->frame().minX());
     EXPECT_EQ(hebrew->title.lock()->textAlignment(), ui::TextAlignment::right);
+    EXPECT_EQ(hebrew->arrowImage.lock()->transform().a, -1);  // pointing left
+    EXPECT_EQ(english->arrowImage.lock()->transform().a, 1);
     png("categories-filter-cells-he");
 }
 
