@@ -1,6 +1,8 @@
 #include "kartova/categories/cells/LogoCategoryCell.hpp"
 #include "kartova/categories/cells/ShelfCategoryCell.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/catalog/Store.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -9,6 +11,7 @@
 #include "kartova/common/Constants.hpp"
 
 #include "foundation/FileLocations.hpp"
+#include "objectdb/Database.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/SourceDir.hpp"
 #include "ui/app/Window.hpp"
@@ -227,6 +230,52 @@ TEST_F(CategoryTiles, ImageSeriesTitleFollowsSelection) {
     cell->setSelected(false);
     EXPECT_EQ(cell->title->backgroundColor(), resources.UIColorBy("Shelf.Categories.Cells.Category.CatLabelBackgroundColor"));
     EXPECT_EQ(cell->title->textColor(), resources.UIColorBy("Shelf.Categories.Cells.Category.CatNameTextColor"));
+}
+
+// A logo tile showing the club logo of a catalogue retailer.
+class LogoTiles : public CategoryTiles {
+protected:
+    void SetUp() override {
+        CategoryTiles::SetUp();
+        Manager::platformRealmConfigurator(root() / "catalog.kdb");
+        database = db::Database::open();
+        ASSERT_NE(database, nullptr);
+    }
+    void TearDown() override {
+        database.reset();
+        CategoryTiles::TearDown();
+    }
+    Retailer retailer(const std::string& logo) {
+        db::Object object;
+        database->write([&] {
+            object = database->create("Retailer", Json{{"retailerId", 3}, {"retailerName", "Brenmoor Fresh"},
+                                                       {"retailerClubLogo", logo}},
+                                      db::UpdatePolicy::modified);
+        });
+        return Retailer(object);
+    }
+    std::shared_ptr<db::Database> database;
+};
+
+TEST_F(LogoTiles, LogoCentredWithSideMargins) {
+    auto cell = ui::View::make<LogoCategoryCell>(ui::Rect{0, 0, 108, 100});
+    window().addSubview(cell);
+    cell->setImagesForMultiRetailer(retailer(server.url("/p40.png")));
+    ASSERT_EQ(cell->viewWithImages->subviews().size(), 1u);
+    const auto logo = std::dynamic_pointer_cast<ui::ImageView>(cell->viewWithImages->subviews()[0]);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->frame(), (ui::Rect{25, 37.5, 58, 25}));
+    EXPECT_TRUE(runUntil([&] { return logo->image() && logo->image() != placeholder; }, 10));
+    EXPECT_EQ(static_cast<int>(logo->image()->size().width * logo->image()->scale() + 0.5), 40);
+
+    // The next use clears the tile and shows the new logo in one view.
+    cell->clearCell();
+    cell->setImagesForMultiRetailer(retailer("not an address"));
+    ASSERT_EQ(cell->viewWithImages->subviews().size(), 1u);
+    const auto again = std::dynamic_pointer_cast<ui::ImageView>(cell->viewWithImages->subviews()[0]);
+    EXPECT_EQ(again->image(), placeholder);
+    drain();
+    EXPECT_EQ(server.count("/p40.png"), 1u);
 }
 
 }  // namespace
