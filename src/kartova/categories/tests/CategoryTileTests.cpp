@@ -1,7 +1,11 @@
+#include "kartova/categories/FavoritesCategory.hpp"
+#include "kartova/categories/ShelfCategory.hpp"
 #include "kartova/categories/cells/LogoCategoryCell.hpp"
 #include "kartova/categories/cells/ShelfCategoryCell.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/config/Platform.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
@@ -276,6 +280,47 @@ TEST_F(LogoTiles, LogoCentredWithSideMargins) {
     EXPECT_EQ(again->image(), placeholder);
     drain();
     EXPECT_EQ(server.count("/p40.png"), 1u);
+}
+
+TEST_F(LogoTiles, NameColourFollowsTheKindOfCategory) {
+    const auto category = [this](const std::string& id, std::int64_t viewType) {
+        db::Object object;
+        database->write([&] {
+            object = database->create("Categories", Json{{"categoryId", id}, {"categoryName", "Category " + id},
+                                                         {"categoryViewType", viewType}},
+                                      db::UpdatePolicy::modified);
+        });
+        return Categories(object);
+    };
+    Manager::defaultsSave(Json("#ff8800"), Platform::Data::SpecialPromoType::K_Color, DataStorageIdentificators::platform);
+    auto& resources = ResourceManager::shared();
+    const auto theme = [&](const char* key) { return resources.UIColorBy(std::string("Shelf.Categories.Cells.Category.") + key); };
+    struct Case {
+        const char* name;
+        CategoryViewProtocol::Node node;
+        bool selected;
+        ui::Color colour;
+    };
+    const std::vector<Case> cases = {
+        {"plain", std::make_shared<ShelfCategory>(category("5", 0)), false, theme("CatNameTextColor")},
+        {"plain, selected", std::make_shared<ShelfCategory>(category("5", 0)), true, theme("SelectedCatNameTextColor")},
+        {"promotion type, selected", std::make_shared<ShelfCategory>(category("6", -1000)), true,
+         theme("SelectedPromotionCatNameTextColor")},
+        {"special type", std::make_shared<ShelfCategory>(category("7", -3500)), false, ui::Color::rgb255(255, 136, 0)},
+        {"special type too", std::make_shared<ShelfCategory>(category("8", -4000)), true, ui::Color::rgb255(255, 136, 0)},
+        {"favourites", std::make_shared<FavoritesCategory>(category("9", 0)), false, theme("FavoriteNameTextColor")},
+    };
+    ASSERT_NE(theme("SelectedCatNameTextColor"), theme("SelectedPromotionCatNameTextColor"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cell = ui::View::make<ShelfCategoryCell>(ui::Rect{0, 0, 120, 110});
+        cell->clearCell();
+        cell->setSelected(c.selected);
+        cell->category = c.node;
+        cell->setCategoryName();
+        EXPECT_EQ(cell->title->text(), c.node->categoryName());
+        EXPECT_EQ(cell->title->textColor(), c.colour);
+    }
 }
 
 }  // namespace
