@@ -72,6 +72,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);
     registerCategoryFilterScreens(registry);
+    registry.registerFixture("Categories", "CategoryTiles", screenCatalogueInstallGeneratedCatalogue);
 }
 
 }  // namespace kartova::tools

@@ -1,10 +1,19 @@
 #include "kartova/categories/CategoryFilterScreens.hpp"
 
 #include "kartova/categories/CategoryDataSourceManager.hpp"
+#include "kartova/categories/FavoritesCategory.hpp"
 #include "kartova/categories/FilterNodes.hpp"
+#include "kartova/categories/LogoCategory.hpp"
+#include "kartova/categories/PromotionCategory.hpp"
+#include "kartova/categories/ShelfCategory.hpp"
 #include "kartova/categories/cells/FilterClearCell.hpp"
 #include "kartova/categories/cells/FilterLeafCell.hpp"
 #include "kartova/categories/cells/FilterMainCell.hpp"
+#include "kartova/categories/cells/LogoCategoryCell.hpp"
+#include "kartova/categories/cells/ShelfCategoryCell.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/ManagerStoreQueries.hpp"
+#include "kartova/storage/catalog/Store.hpp"
 #include "kartova/categories/views/FilterScaleView.hpp"
 
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -128,6 +137,61 @@ private:
     FilterScreensSample sample_;
 };
 
+// The first level of the catalogue as the browser's tiles: the virtual promotions and
+// favourites tiles, then the root's categories by order (a logo tile for a logo category).
+class CategoryTilesGallery : public ui::ViewController {
+public:
+    const char* typeName() const override { return "CategoryTilesGallery"; }
+
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::white());
+        const auto root = Manager::DBGetRootCategory();
+        std::vector<CategoryViewProtocol::Node> nodes = {std::make_shared<PromotionCategory>(root)};
+        auto favourites = std::make_shared<FavoritesCategory>(root);
+        favourites->virtualCategoryId = FavoritesCategory::kVirtualIdPrefix + root.categoryId();
+        nodes.push_back(favourites);
+        for (const auto& row : root.sortedChildren()) {
+            if (nodes.size() >= 12) break;
+            if (row.categoryViewType() == 1) {
+                nodes.push_back(std::make_shared<LogoCategory>(row));
+            } else if (row.categoryViewType() == 0) {
+                nodes.push_back(std::make_shared<ShelfCategory>(row));
+            }
+        }
+        constexpr ui::Float width = 115;
+        constexpr ui::Float height = 110;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const ui::Rect frame{8 + static_cast<ui::Float>(i % 3) * (width + 6), 70 + static_cast<ui::Float>(i / 3) * (height + 8),
+                                 width, height};
+            const auto& node = nodes[i];
+            if (std::dynamic_pointer_cast<LogoCategory>(node)) {
+                auto tile = ui::View::make<LogoCategoryCell>(frame);
+                view().addSubview(tile);
+                tile->clearCell();
+                tile->category = node;
+                if (const auto retailer = Manager::DBGetSourceByName(node->categoryName())) {
+                    tile->setImagesForMultiRetailer(*retailer);
+                }
+                tiles_.push_back(tile);
+                continue;
+            }
+            auto tile = ui::View::make<ShelfCategoryCell>(frame);
+            view().addSubview(tile);
+            tile->clearCell();
+            tile->category = node;
+            tile->avalibleCategory = true;
+            tile->setCategoryName();
+            tile->setImagesForCategories();
+            tile->setAccessibilityIdentifier(static_cast<std::int64_t>(i));
+            tiles_.push_back(tile);
+        }
+    }
+
+private:
+    std::vector<std::shared_ptr<ui::View>> tiles_;
+};
+
 }  // namespace
 
 void registerCategoryFilterScreens(ui::ScreenRegistry& registry) {
@@ -135,6 +199,7 @@ void registerCategoryFilterScreens(ui::ScreenRegistry& registry) {
     FilterScaleView::registerNib(registry);
     registry.registerScreen("Categories", "FilterCells", ui::ScreenRegistry::factoryOf<FilterCellsGallery>());
     registry.registerScreen("Categories", "FilterScaleView", ui::ScreenRegistry::factoryOf<FilterScaleGallery>());
+    registry.registerScreen("Categories", "CategoryTiles", ui::ScreenRegistry::factoryOf<CategoryTilesGallery>());
 }
 
 }  // namespace kartova
