@@ -2,6 +2,7 @@
 
 #include "ShelfTileSamples.hpp"
 
+#include "kartova/categories/CategoryFilterScreens.hpp"
 #include "kartova/elements/base/ElementScreens.hpp"
 #include "kartova/elements/reusable/CarouselScreens.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleScreens.hpp"
@@ -70,6 +71,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);
+    registerCategoryFilterScreens(registry);
+    registry.registerFixture("Categories", "CategoryTiles", screenCatalogueInstallGeneratedCatalogue);
 }
 
 }  // namespace kartova::tools

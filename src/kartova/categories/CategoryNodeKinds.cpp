@@ -5,6 +5,7 @@
 #include "kartova/categories/SpecialCategory.hpp"
 #include "kartova/categories/VirtualCategoryImages.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
@@ -41,7 +42,7 @@ void virtualCategoryImages(const AbstractCategory& node, CategoryImagesType type
 
 std::string PromotionCategory::categoryName() const {
     if (categoryId() == categoryNodeRootId()) {
-        return ResourceManager::shared().LocalizedStringBy("Categories.PromotionCatName");
+        return ResourceManager::shared().LocalizedStringBy(keys::text::Categories::promotionCatName);
     }
     return AbstractCategory::categoryName();
 }
@@ -73,7 +74,7 @@ std::string FavoritesCategory::categoryId() const {
 
 std::string FavoritesCategory::categoryName() const {
     if (categoryId() == kVirtualIdPrefix + categoryNodeRootId()) {
-        return ResourceManager::shared().LocalizedStringBy("Categories.FavoriteCatName");
+        return ResourceManager::shared().LocalizedStringBy(keys::text::Categories::favoriteCatName);
     }
     return AbstractCategory::categoryName();
 }

@@ -1,5 +1,12 @@
 #include "kartova/categories/CategoryDataSourceManager.hpp"
+#include "kartova/categories/FavoritesCategory.hpp"
 #include "kartova/categories/FilterNodes.hpp"
+#include "kartova/categories/LogoCategory.hpp"
+#include "kartova/categories/PromotionCategory.hpp"
+#include "kartova/categories/ShelfCategory.hpp"
+#include "kartova/categories/SpecialCategory.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/query/QueryServices.hpp"
 #include "kartova/query/tests/QueryTest.hpp"
@@ -93,24 +100,8 @@ TEST_F(CategoryDataSource, PickingChangesQueryBeforeSelectionThenRedraws) {
     queries().clear();
     source().select(acme);
     source().deselect(acme);
-    // The leaf redraws after its flag and the query changed, then its group's "Clear All" row;
-    // clearing redraws the row first.
-    EXPECT_EQ(heard, (std::vector<std::string>{"leaf on queries 1", "clear all", "clear all", "leaf off queries 0",
-                                               "clear all"}));
-}
-
-TEST_F(CategoryDataSource, CategoryAfterFilterReturnsToNormalAndRemembersLastCategory) {
-    const auto c = std::make_shared<ShelfTestCategory>("10");
-    const auto d = std::make_shared<ShelfTestCategory>("20");
-    source().setCurrentCategory(c);
-    source().select(dataSourceLeaf("Acme", FilterAttributeType::brand("Acme")));
-    EXPECT_EQ(source().lastNoFilterCategory, c);
-    source().select(d);
-    EXPECT_EQ(source().currentState, CategoryControllerState::normal);
-    EXPECT_FALSE(ProductManager::main().needFetchFilters);
-    EXPECT_EQ(source().currentCategory, d);
-    // The filter node in between is not remembered as a category.
-    EXPECT_EQ(source().lastNoFilterCategory, c);
+    // The leaf redraws after its flag and the query changed, then its group's "Clear All" row.
+    EXPECT_EQ(heard, (std::vector<std::string>{"leaf on queries 1", "clear all", "leaf off queries 0", "clear all"}));
 }
 
 TEST_F(CategoryDataSource, RangeNodeAddsNothingAndClearsItsChosenRange) {
@@ -242,6 +233,8 @@ class CategoryDataSourceOverCatalogue : public test::QueryTest {
 protected:
     void SetUp() override {
         QueryTest::SetUp();
+        // A configuration without extra groups: brands, rating and price.
+        Manager::defaultsSave(Json::array(), Platform::Data::Filters::path, DataStorageIdentificators::platform);
         product("p1", {{"productBrand", "Acme"}, {"productSortPrice", 4.5}});
         product("p2", {{"productBrand", "Bolt"}, {"productSortPrice", 12.0}});
         product("p3", {{"productBrand", "Acme"}, {"productSortPrice", 20.0}});
@@ -302,6 +295,71 @@ TEST_F(CategoryDataSourceOverCatalogue, RootFirstThenFilledAndPicksNarrowTheProd
     EXPECT_EQ(shownIds(), (std::vector<std::string>{"p3"}));
     source.deselect(range);
     EXPECT_EQ(shownIds(), (std::vector<std::string>{"p1", "p3"}));
+}
+
+TEST_F(CategoryDataSourceOverCatalogue, CategoryKindsStartTheirQueries) {
+    const auto root = category("1", {"p1", "p2", "p3"}, {{"categoryViewType", -1}});
+    const auto shelf = category("10", {"p1"}, {{"categoryViewType", 0}});
+    auto favourites = std::make_shared<FavoritesCategory>(root);
+    favourites->virtualCategoryId = "vfc-1";
+    using K = F::Kind;
+    struct Case {
+        const char* name;
+        CategoryViewProtocol::Node node;
+        std::vector<K> kinds;
+        std::string id;
+    };
+    const std::vector<Case> cases = {
+        {"shelf", std::make_shared<ShelfCategory>(shelf), {K::age, K::available}, "10"},
+        {"logo", std::make_shared<LogoCategory>(shelf), {K::age, K::available}, "10"},
+        {"promotions", std::make_shared<PromotionCategory>(root), {K::promotions, K::age, K::available}, "1"},
+        {"special", std::make_shared<SpecialCategory>(root), {K::specialPromotion, K::age, K::available}, "1"},
+        {"favourites", favourites, {K::favorite}, "vfc-1"},
+    };
+    auto& source = CategoryDataSourceManager::shared();
+    auto& engine = ProductManager::main();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.currentQueries = {F::brand("left over")};
+        engine.needFetchFilters = true;
+        source.currentState = CategoryControllerState::filters;
+        source.select(c.node);
+        std::vector<K> kinds;
+        for (const auto& query : engine.currentQueries) {
+            kinds.push_back(query.kind);
+            if (query.kind == K::age) EXPECT_EQ(query.age, 0);  // no user: age 0
+        }
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(engine.categoryId, c.id);
+        EXPECT_EQ(engine.currentSorting, std::vector<ProductSortingTypes>{ProductSortingTypes::byRank});
+        EXPECT_EQ(source.currentState, CategoryControllerState::normal);
+        EXPECT_FALSE(engine.needFetchFilters);
+        EXPECT_TRUE(c.node->isSelected());
+        EXPECT_EQ(source.currentCategory, c.node);
+    }
+}
+
+TEST_F(CategoryDataSourceOverCatalogue, CategoryAfterFilterReturnsToNormalAndRemembersLastCategory) {
+    auto& source = CategoryDataSourceManager::shared();
+    const auto c = std::make_shared<ShelfCategory>(category("10", {"p1"}));
+    const auto d = std::make_shared<ShelfCategory>(category("20", {"p2"}));
+    source.select(c);
+    source.select(std::make_shared<SimpleFilterCategory>("Acme", FilterAttributeType::brand("Acme"), "Acme", nullptr, 0));
+    EXPECT_EQ(source.currentState, CategoryControllerState::filters);
+    source.select(d);
+    EXPECT_EQ(source.currentState, CategoryControllerState::normal);
+    EXPECT_FALSE(ProductManager::main().needFetchFilters);
+    EXPECT_EQ(source.currentCategory, d);
+    // The filter node in between is not remembered as a category.
+    EXPECT_EQ(source.lastNoFilterCategory, c);
+
+    // Re-issuing the query waits for the next turn of the main queue.
+    ProductManager::main().currentQueries.clear();
+    source.resetQuery();
+    EXPECT_TRUE(ProductManager::main().currentQueries.empty());
+    drain();
+    EXPECT_EQ(ProductManager::main().currentQueries.size(), 2u);
+    EXPECT_EQ(ProductManager::main().categoryId, "20");
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ protected:
         window().addSubview(slider);
         recorder = std::make_shared<RangeSliderRecorder>();
         slider->delegate = recorder;
+        slider->setNeedsLayout();
         slider->layoutIfNeeded();
     }
 
@@ -224,6 +225,7 @@ TEST_F(RangeSlider, CloseLabelsArePushedApart) {
     EXPECT_NEAR((minFrame.midX() + maxFrame.midX()) / 2, (leftHandle().x + rightHandle().x) / 2, 1e-9);
 
     // Pushed past the left edge: the pair starts at 0.
+    recorder->minText = "a long lower bound";
     slider->setSelectedMinValue(0);
     slider->setSelectedMaxValue(0);
     slider->refresh();

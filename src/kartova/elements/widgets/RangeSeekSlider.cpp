@@ -359,11 +359,12 @@ void RangeSeekSlider::refresh() {
         previousStepMaxValue_ = selectedMaxValue_;
     }
 
+    // With one handle there is no distance to keep: the handle may go down to the minimum.
     const auto span = selectedMaxValue_ - selectedMinValue_;
-    if (span < minDistance_) {
+    if (!disableRange_ && span < minDistance_) {
         if (handleTracking_ == HandleTracking::left) selectedMinValue_ = selectedMaxValue_ - minDistance_;
         if (handleTracking_ == HandleTracking::right) selectedMaxValue_ = selectedMinValue_ + minDistance_;
-    } else if (span > maxDistance_) {
+    } else if (!disableRange_ && span > maxDistance_) {
         if (handleTracking_ == HandleTracking::left) selectedMinValue_ = selectedMaxValue_ - maxDistance_;
         if (handleTracking_ == HandleTracking::right) selectedMaxValue_ = selectedMinValue_ + maxDistance_;
     }
