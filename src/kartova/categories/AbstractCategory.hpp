@@ -36,8 +36,8 @@ public:
 
     /// The row's view type; -999 without a row.
     virtual std::int64_t categoryViewType() const;
-    virtual ui::Font titleFont() const;
-    virtual ui::Font subtitleFont() const;
+    ui::Font titleFont() const override;
+    ui::Font subtitleFont() const override;
 
     // --- CategoryViewProtocol -------------------------------------------------------------
     std::string categoryId() const override;

@@ -47,6 +47,7 @@ namespace kartova {
 class BasketView;
 class CartProduct;
 class CategoryController;
+class CategoriesControllerDelegate;
 class CategoryViewProtocol;
 class Interactor;
 class KovaPriceView;
@@ -608,6 +609,14 @@ private:
     bool starBlinking_ = false;
     double maintenanceNameShift_ = 0;
     std::shared_ptr<ui::View> ownedViews_;
+
+    // ---- category browser (h/catA) ----
+public:
+    /// Makes the shelf its category browser's delegate.
+    void connectCategoryBrowser();
+
+private:
+    std::shared_ptr<CategoriesControllerDelegate> categoryBrowserDelegate_;
 };
 
 }  // namespace kartova

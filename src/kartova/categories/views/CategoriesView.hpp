@@ -5,7 +5,9 @@
 #include "kartova/categories/CategoriesMode.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 
+#include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/views/CollectionView.hpp"
+#include "ui/views/FlowLayout.hpp"
 
 #include <memory>
 #include <optional>
@@ -22,7 +24,8 @@ namespace kartova {
 class CategoriesView : public KovaViewController,
                        public CategoriesCellProtocol,
                        public ui::CollectionViewDataSource,
-                       public ui::CollectionViewDelegate {
+                       public ui::CollectionViewDelegateFlowLayout,
+                       public ui::GestureRecognizerDelegate {
 public:
     using FiltersGroup = std::pair<std::string, std::vector<std::string>>;
 
@@ -62,13 +65,19 @@ public:
     long numberOfItemsInSection(ui::CollectionView& collectionView, long section) override;
     std::shared_ptr<ui::CollectionViewCell> cellForItemAt(ui::CollectionView& collectionView,
                                                           const ui::IndexPath& indexPath) override;
+    std::optional<ui::Size> sizeForItemAt(ui::CollectionView& collectionView, ui::CollectionViewLayout& layout,
+                                          const ui::IndexPath& indexPath) override;
     void didSelectItemAt(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
     void didDeselectItemAt(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+    /// The grid scrolls up and down only: a sideways drag is left to the browser's strip.
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
 
 private:
-    void handleTap(long row);
-    void handleDeselection(long row);
+    // Each runs the other at most once, so a node that is picked but no longer available
+    // cannot send the two back and forth.
+    void handleTap(long row, bool fromDeselection);
+    void handleDeselection(long row, bool fromTap);
     std::shared_ptr<CategoriesViewDelegate> delegateNow() const { return delegate.lock(); }
 
     CategoriesMode categoriesMode_ = CategoriesMode::partiallyOpened;
