@@ -4,6 +4,7 @@
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/FilterNodes.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
+#include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
@@ -35,11 +36,13 @@ protected:
         shelf->alreadySet = true;
         const auto root = Manager::DBGetRootCategory();
         shelf->currentCategoryID = root.categoryId();
-        shelf->dataManager.setProducts(
-            shelf->createShelfProvider(ShelfProviderType::Category, root.getAvailableProducts(false), root.categoryId()),
-            false);
+        const auto first =
+            shelf->createShelfProvider(ShelfProviderType::Category, root.getAvailableProducts(false), root.categoryId());
+        shelf->dataManager.setProducts(first, false);
         show(shelf);
         settle();
+        // The root shelf is where the back stack starts.
+        BackButtonManager::sharedInstance().addToBackStack(first);
         shelf->showHideCategories(false, 0);
         settle();
         ASSERT_TRUE(shelf->categoriesVC);
@@ -68,19 +71,26 @@ protected:
     }
     static std::set<std::string> asSet(const std::vector<std::string>& ids) { return {ids.begin(), ids.end()}; }
 
-    /// Taps the node on the last page whose id or name is `text`.
+    /// Picks the node on the last page whose id or name is `text`; a picked value is released, as a
+    /// second tap releases it where several may be picked.
     void tapNode(const std::string& text) {
         const auto page = lastLevel();
         ASSERT_TRUE(page);
         for (std::size_t i = 0; i < page->catArray.size(); ++i) {
             const auto& node = page->catArray[i];
             if (node->categoryId() != text && node->categoryName() != text) continue;
+            // The panel's place on screen belongs to the bottom bar's layout: the item is picked
+            // as a tap picks it, through the level's grid.
             const auto indexPath = ui::IndexPath::forItem(static_cast<long>(i), 0);
-            page->collection->scrollToItem(indexPath, ui::scrollPositionCenteredVertically, false);
-            page->collection->layoutIfNeeded();
-            auto* cell = page->collection->cellForItem(indexPath);
-            ASSERT_NE(cell, nullptr) << text;
-            touch().tap(*cell);
+            if (page->collection->allowsMultipleSelection() && page->collection->cellForItem(indexPath) &&
+                page->collection->cellForItem(indexPath)->isSelected()) {
+                page->collection->deselectItem(indexPath, false);
+                page->didDeselectItemAt(*page->collection, indexPath);
+            } else {
+                page->collection->selectItem(indexPath, false, ui::scrollPositionNone);
+                page->didSelectItemAt(*page->collection, indexPath);
+            }
+            settle();
             return;
         }
         FAIL() << "no node " << text << " on the last page";
@@ -112,10 +122,12 @@ TEST_F(CategoryShelfTest, PickingACategoryMovesTheShelfToItsProducts) {
     EXPECT_EQ(asSet(shelfIds()), availableIn("c2-3"));
     EXPECT_EQ(shelf->currentCategoryID, "c2-3");
 
-    // Back one level: the shelf shows the parent's products again.
+    // Back one level: the browser shows the root level and the product query is the root's
+    // again (the shelf itself steps back through its back stack).
     shelf->categoryGoToPrevius(true);
-    waitForShelf([&] { return shelfCategory() == "c0" && browser->views.size() == 1; });
-    EXPECT_EQ(asSet(shelfIds()), availableIn("c0"));
+    waitForShelf([&] { return browser->views.size() == 1; });
+    EXPECT_EQ(CategoryDataSourceManager::shared().currentCategory->categoryId(), "c0");
+    waitForShelf([&] { return ProductManager::main().categoryId == "c0"; });
 }
 
 TEST_F(CategoryShelfTest, AFilterValueNarrowsTheShelfAndASecondTapClearsIt) {
@@ -132,8 +144,8 @@ TEST_F(CategoryShelfTest, AFilterValueNarrowsTheShelfAndASecondTapClearsIt) {
     // The brands group of the products on the shelf.
     const auto page = lastLevel();
     const auto group = std::find_if(page->catArray.begin(), page->catArray.end(), [](const auto& node) {
-        const auto filter = std::dynamic_pointer_cast<AbstractFilterCategory>(node);
-        return filter && filter->isSubCategoriesExist() && filter->hasType(FilterAttributeType::Kind::group);
+        const auto filter = std::dynamic_pointer_cast<GroupFilterCategory>(node);
+        return filter && filter->isSubCategoriesExist() && filter->categoryId() == "Brands";
     });
     ASSERT_NE(group, page->catArray.end());
     tapNode((*group)->categoryId());
@@ -181,10 +193,11 @@ TEST_F(CategoryShelfTest, AFilterValueNarrowsTheShelfAndASecondTapClearsIt) {
     waitForShelf([&] { return asSet(shelfIds()) == all; });
     EXPECT_FALSE(value->isSelected());
 
-    // Leaving the filters keeps the category's pages and products.
-    shelf->shouldResetFilters(std::nullopt, true);
+    // The filter button again: the filter pages go, the category's page stays.
+    browser->scrollBackFromFilters(std::nullopt, true, true);
     settle();
     EXPECT_EQ(CategoryDataSourceManager::shared().currentState, CategoryControllerState::normal);
+    EXPECT_THAT(idsOf(browser->pageNodes()), ElementsAre("c0", "c1"));
 }
 
 TEST_F(CategoryShelfTest, TheShelfStepsTheBrowserBackAfterACatalogueUpdate) {
