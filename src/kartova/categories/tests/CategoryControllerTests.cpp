@@ -256,6 +256,76 @@ TEST_F(CategoryControllerTest, ScrollingAListAsksTheScreenForTheFullPanel) {
     EXPECT_EQ(recorder->fullModeRequests, 1);
 }
 
+TEST_F(CategoryControllerTest, FilterNodesThatOnlyStructureTheTreeLeaveTheShelfAlone) {
+    using Kind = FilterAttributeType::Kind;
+    const auto node = [](Kind kind) {
+        return std::make_shared<SimpleFilterCategory>("n", FilterAttributeType::plain(kind), "n", nullptr, 0);
+    };
+    auto twoLevelsWithValues = std::make_shared<TwoLevelsFilterCategory>("t", FilterAttributeType::plain(Kind::twoLevels),
+                                                                         "t", nullptr, 0);
+    for (const std::string v : {"v", "w"}) {
+        twoLevelsWithValues->addFilterValue(
+            std::make_shared<SimpleFilterCategory>(v, FilterAttributeType::brand(v), v, nullptr, 0));
+    }
+    struct Case {
+        const char* name;
+        CategoryViewProtocol::Node node;
+        bool movesShelf;
+    };
+    const std::vector<Case> cases = {
+        {"main", node(Kind::main), false},
+        {"group", node(Kind::group), false},
+        {"sub-group", node(Kind::subGroup), false},
+        {"scale", node(Kind::scale), false},
+        {"two levels with values", twoLevelsWithValues, false},
+        {"two levels without values", node(Kind::twoLevels), true},
+        {"clear all", node(Kind::clearAll), true},
+        {"promotion", node(Kind::promotion), true},
+        {"favourites", node(Kind::favorite), true},
+        {"brand", std::make_shared<SimpleFilterCategory>("b", FilterAttributeType::brand("b"), "b", nullptr, 0), true},
+        {"price", std::make_shared<SimpleFilterCategory>("p", FilterAttributeType::price(1, 5), "p", nullptr, 0), true},
+        {"a category", level(0)->catArray.front(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder->changes.clear();
+        recorder->titles = 0;
+        browser->callTransition(c.node);
+        EXPECT_EQ(recorder->changes.size(), c.movesShelf ? 1u : 0u);
+        if (!c.movesShelf) EXPECT_EQ(recorder->titles, 1);
+    }
+}
+
+TEST_F(CategoryControllerTest, ARangeFilterOpensItsSliderPageThatCannotBeDraggedBack) {
+    tapNode("c1");
+    settle();
+    auto range = std::make_shared<ScaleFilterCategory>("Price", FilterAttributeType::plain(FilterAttributeType::Kind::scale),
+                                                       "price", nullptr, 0, 1.0, 20.0);
+    browser->didSelect(range, true);
+    settle();
+    ASSERT_EQ(browser->views.size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<FilterScaleView>(browser->views.back()));
+    EXPECT_EQ(browser->pageNodes().back(), range);
+    EXPECT_FALSE(browser->collectionView->isScrollEnabled());
+    dragStrip(browser->pageSize().width * 1.2);
+    EXPECT_EQ(browser->views.size(), 3u);
+}
+
+TEST_F(CategoryControllerTest, OpenedAloneTheFiltersStayWhenGoingBackOntoTheCategories) {
+    tapNode("c2");
+    settle();
+    browser->isOnlyFilters = true;
+    browser->showHideCategoriesFilter();
+    settle();
+    ASSERT_EQ(browser->views.size(), 3u);
+    // The page before is a category page: no dragging back onto it, and a step back is the
+    // back stack's, the pages stay.
+    EXPECT_FALSE(browser->collectionView->isScrollEnabled());
+    browser->drawPreviousCategories(true);
+    settle();
+    EXPECT_EQ(browser->views.size(), 3u);
+}
+
 // ---- Filters ------------------------------------------------------------------------------------
 
 class CategoryControllerFiltersTest : public CategoryControllerTest {
