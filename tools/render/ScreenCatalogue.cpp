@@ -86,7 +86,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);
     registerCategoryFilterScreens(registry);
-    registry.registerFixture("Categories", "CategoryTiles", screenCatalogueInstallGeneratedCatalogue);
+    registry.registerFixture("Categories", "CategoryTiles",
+                             [](ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(true); });
 }
 
 }  // namespace kartova::tools

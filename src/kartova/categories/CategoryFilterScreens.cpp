@@ -146,6 +146,12 @@ public:
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
         view().setBackgroundColor(ui::Color::white());
+    }
+
+    // The catalogue is there once the screen is prepared, which may come after its view loads.
+    void viewWillAppear(bool animated) override {
+        ui::ViewController::viewWillAppear(animated);
+        if (!tiles_.empty()) return;
         const auto root = Manager::DBGetRootCategory();
         std::vector<CategoryViewProtocol::Node> nodes = {std::make_shared<PromotionCategory>(root)};
         auto favourites = std::make_shared<FavoritesCategory>(root);

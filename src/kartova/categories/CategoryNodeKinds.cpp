@@ -94,8 +94,12 @@ std::vector<CategoryViewProtocol::Node> FavoritesCategory::subCategories() const
         for (const auto& child : row->sortedChildren()) children.push_back(child);
         list = CategoriesDataManager::convertSubCategories(children, *only);
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Node& a, const Node& b) { return a->categoryOrder() > b->categoryOrder(); });
+    // By the rows' own orders: every favourites node answers the same virtual order.
+    const auto rowOrder = [](const Node& node) {
+        const auto row = node->model();
+        return row ? row->categoryOrder() : node->categoryOrder();
+    };
+    std::stable_sort(list.begin(), list.end(), [&](const Node& a, const Node& b) { return rowOrder(a) > rowOrder(b); });
     return list;
 }
 

@@ -327,7 +327,9 @@ TEST_F(CategoryDataSourceOverCatalogue, CategoryKindsStartTheirQueries) {
         std::vector<K> kinds;
         for (const auto& query : engine.currentQueries) {
             kinds.push_back(query.kind);
-            if (query.kind == K::age) EXPECT_EQ(query.age, 0);  // no user: age 0
+            if (query.kind == K::age) {
+                EXPECT_EQ(query.age, 0);  // no user: age 0
+            }
         }
         EXPECT_EQ(kinds, c.kinds);
         EXPECT_EQ(engine.categoryId, c.id);
