@@ -3,6 +3,7 @@
 #include "kartova/categories/AbstractCategory.hpp"
 #include "kartova/categories/AbstractFilterCategory.hpp"
 #include "kartova/categories/CategoryController.hpp"
+#include "kartova/categories/FavoritesCategory.hpp"
 #include "kartova/categories/FilterNodes.hpp"
 #include "kartova/categories/ShelfCategory.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
@@ -450,6 +451,43 @@ TEST_F(CategoryControllerTest, AnUpdateWhileFiltersAreOpenGoesBackToTheLastCateg
     browser->checkUpdate();
     settle();
     EXPECT_THAT(pageIds(), ElementsAre("c0", "c1"));
+}
+
+TEST_F(CategoryControllerTest, AFavouriteChangeRefreshesTheFavouritesPageOrLeavesIt) {
+    const auto favourite = [&](const std::string& leaf, bool on) {
+        Manager::setFavorite(on, generated(leaf).productIds.front(), false);
+    };
+    for (const auto* leaf : {"c2-1", "c2-2", "c5-3"}) favourite(leaf, true);
+    browser->resetCategoryView();
+    settle();
+    tapNode("vfc-c0");
+    settle();
+    ASSERT_THAT(pageIds(), ElementsAre("c0", "vfc-c0"));
+    EXPECT_THAT(idsOf(level(1)->catArray), ElementsAre("c5", "c2"));
+
+    // What the product info panel does after a favourite change: the root's list, then the
+    // pages from the last down until one takes the change.
+    const auto isFavourites = [](const CategoryViewProtocol& node) {
+        return dynamic_cast<const FavoritesCategory*>(&node) != nullptr;
+    };
+    const auto refresh = [&] {
+        browser->refreshRootCategory();
+        for (long i = static_cast<long>(browser->views.size()) - 1; i >= 0; --i) {
+            if (browser->canRefreshView(i, isFavourites)) break;
+        }
+        settle();
+    };
+    favourite("c5-3", false);
+    refresh();
+    // The single favourites branch left opens down to its leaves, in place.
+    EXPECT_THAT(pageIds(), ElementsAre("c0", "vfc-c0"));
+    EXPECT_THAT(idsOf(level(1)->catArray), ::testing::UnorderedElementsAre("c2-1", "c2-2"));
+
+    favourite("c2-1", false);
+    favourite("c2-2", false);
+    refresh();
+    EXPECT_THAT(pageIds(), ElementsAre("c0"));
+    EXPECT_THAT(idsOf(level(0)->catArray), ElementsAre("c1", "c2", "c3", "c4", "c5", "c6"));
 }
 
 TEST_F(CategoryControllerTest, ARebuildStartsAgainAtTheRoot) {
