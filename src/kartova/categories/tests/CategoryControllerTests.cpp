@@ -490,6 +490,33 @@ TEST_F(CategoryControllerTest, AFavouriteChangeRefreshesTheFavouritesPageOrLeave
     EXPECT_THAT(idsOf(level(0)->catArray), ElementsAre("c1", "c2", "c3", "c4", "c5", "c6"));
 }
 
+TEST_F(CategoryControllerTest, AClosedBrowserIsFreedWithItsPages) {
+    std::weak_ptr<CategoryController> gone;
+    std::weak_ptr<CategoriesCellProtocol> page;
+    {
+        auto other = std::make_shared<CategoryController>();
+        gone = other;
+        show(other);
+        settle();
+        other->didSelect(std::dynamic_pointer_cast<CategoriesView>(other->views.front())->catArray.front(), true);
+        settle();
+        ASSERT_EQ(other->views.size(), 2u);
+        page = other->views.back();
+    }
+    show(std::make_shared<ui::ViewController>());
+    settle();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(page.expired());
+}
+
+TEST_F(CategoryControllerTest, InHebrewADrillDownMovesTheShelfFromTheRight) {
+    speak("he");
+    tapNode("c3");
+    settle();
+    ASSERT_FALSE(recorder->changes.empty());
+    EXPECT_EQ(recorder->changes.back().vector, ShelfScrollVector::fromRightToLeft);
+}
+
 TEST_F(CategoryControllerTest, ARebuildStartsAgainAtTheRoot) {
     tapNode("c2");
     settle();
