@@ -359,7 +359,7 @@ void CategoryController::removeLastViewFromCollection() {
     const bool wasFilter = currentCategory_ && currentCategory_->isFilter();
     const bool mainIsFilter = main->isFilter();
     auto target = main;
-    const auto target_ = delegateNow();
+    const auto screen = delegateNow();
     if (wasFilter && !mainIsFilter) {
         setDataSourceState(CategoryControllerState::normal);
         if (const auto filter = std::dynamic_pointer_cast<AbstractFilterCategory>(currentCategory_)) {
@@ -369,7 +369,7 @@ void CategoryController::removeLastViewFromCollection() {
         if (const auto leaf = views.back()->getSelectedCategory()) target = leaf;
         setCurrentCategory(target);
         dataSource->resetQuery();
-        if (target_) target_->didChange(target, ShelfScrollVector::fromRightToLeft, std::nullopt, false, false);
+        if (screen) screen->didChange(target, ShelfScrollVector::fromRightToLeft, std::nullopt, false, false);
     } else {
         setCurrentCategory(main);
     }
@@ -378,9 +378,9 @@ void CategoryController::removeLastViewFromCollection() {
     if (target->isRoot() || (!wasFilter && !mainIsFilter)) {
         setCurrentCategory(target);
         dataSource->resetQuery();
-        if (target_) target_->didChange(target, ShelfScrollVector::fromRightToLeft, std::nullopt, false, false);
+        if (screen) screen->didChange(target, ShelfScrollVector::fromRightToLeft, std::nullopt, false, false);
     }
-    if (target_) target_->showCatName();
+    if (screen) screen->showCatName();
 }
 
 void CategoryController::drawPreviousCategories(bool withTransition) {

@@ -3,6 +3,7 @@
 #include "kartova/categories/AbstractCategory.hpp"
 #include "kartova/categories/AbstractFilterCategory.hpp"
 #include "kartova/categories/CategoryController.hpp"
+#include "kartova/categories/FavoritesCategory.hpp"
 #include "kartova/categories/FilterNodes.hpp"
 #include "kartova/categories/ShelfCategory.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
@@ -256,6 +257,76 @@ TEST_F(CategoryControllerTest, ScrollingAListAsksTheScreenForTheFullPanel) {
     EXPECT_EQ(recorder->fullModeRequests, 1);
 }
 
+TEST_F(CategoryControllerTest, FilterNodesThatOnlyStructureTheTreeLeaveTheShelfAlone) {
+    using Kind = FilterAttributeType::Kind;
+    const auto node = [](Kind kind) {
+        return std::make_shared<SimpleFilterCategory>("n", FilterAttributeType::plain(kind), "n", nullptr, 0);
+    };
+    auto twoLevelsWithValues = std::make_shared<TwoLevelsFilterCategory>("t", FilterAttributeType::plain(Kind::twoLevels),
+                                                                         "t", nullptr, 0);
+    for (const std::string v : {"v", "w"}) {
+        twoLevelsWithValues->addFilterValue(
+            std::make_shared<SimpleFilterCategory>(v, FilterAttributeType::brand(v), v, nullptr, 0));
+    }
+    struct Case {
+        const char* name;
+        CategoryViewProtocol::Node node;
+        bool movesShelf;
+    };
+    const std::vector<Case> cases = {
+        {"main", node(Kind::main), false},
+        {"group", node(Kind::group), false},
+        {"sub-group", node(Kind::subGroup), false},
+        {"scale", node(Kind::scale), false},
+        {"two levels with values", twoLevelsWithValues, false},
+        {"two levels without values", node(Kind::twoLevels), true},
+        {"clear all", node(Kind::clearAll), true},
+        {"promotion", node(Kind::promotion), true},
+        {"favourites", node(Kind::favorite), true},
+        {"brand", std::make_shared<SimpleFilterCategory>("b", FilterAttributeType::brand("b"), "b", nullptr, 0), true},
+        {"price", std::make_shared<SimpleFilterCategory>("p", FilterAttributeType::price(1, 5), "p", nullptr, 0), true},
+        {"a category", level(0)->catArray.front(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder->changes.clear();
+        recorder->titles = 0;
+        browser->callTransition(c.node);
+        EXPECT_EQ(recorder->changes.size(), c.movesShelf ? 1u : 0u);
+        if (!c.movesShelf) EXPECT_EQ(recorder->titles, 1);
+    }
+}
+
+TEST_F(CategoryControllerTest, ARangeFilterOpensItsSliderPageThatCannotBeDraggedBack) {
+    tapNode("c1");
+    settle();
+    auto range = std::make_shared<ScaleFilterCategory>("Price", FilterAttributeType::plain(FilterAttributeType::Kind::scale),
+                                                       "price", nullptr, 0, 1.0, 20.0);
+    browser->didSelect(range, true);
+    settle();
+    ASSERT_EQ(browser->views.size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<FilterScaleView>(browser->views.back()));
+    EXPECT_EQ(browser->pageNodes().back(), range);
+    EXPECT_FALSE(browser->collectionView->isScrollEnabled());
+    dragStrip(browser->pageSize().width * 1.2);
+    EXPECT_EQ(browser->views.size(), 3u);
+}
+
+TEST_F(CategoryControllerTest, OpenedAloneTheFiltersStayWhenGoingBackOntoTheCategories) {
+    tapNode("c2");
+    settle();
+    browser->isOnlyFilters = true;
+    browser->showHideCategoriesFilter();
+    settle();
+    ASSERT_EQ(browser->views.size(), 3u);
+    // The page before is a category page: no dragging back onto it, and a step back is the
+    // back stack's, the pages stay.
+    EXPECT_FALSE(browser->collectionView->isScrollEnabled());
+    browser->drawPreviousCategories(true);
+    settle();
+    EXPECT_EQ(browser->views.size(), 3u);
+}
+
 // ---- Filters ------------------------------------------------------------------------------------
 
 class CategoryControllerFiltersTest : public CategoryControllerTest {
@@ -380,6 +451,70 @@ TEST_F(CategoryControllerTest, AnUpdateWhileFiltersAreOpenGoesBackToTheLastCateg
     browser->checkUpdate();
     settle();
     EXPECT_THAT(pageIds(), ElementsAre("c0", "c1"));
+}
+
+TEST_F(CategoryControllerTest, AFavouriteChangeRefreshesTheFavouritesPageOrLeavesIt) {
+    const auto favourite = [&](const std::string& leaf, bool on) {
+        Manager::setFavorite(on, generated(leaf).productIds.front(), false);
+    };
+    for (const auto* leaf : {"c2-1", "c2-2", "c5-3"}) favourite(leaf, true);
+    browser->resetCategoryView();
+    settle();
+    tapNode("vfc-c0");
+    settle();
+    ASSERT_THAT(pageIds(), ElementsAre("c0", "vfc-c0"));
+    EXPECT_THAT(idsOf(level(1)->catArray), ElementsAre("c5", "c2"));
+
+    // What the product info panel does after a favourite change: the root's list, then the
+    // pages from the last down until one takes the change.
+    const auto isFavourites = [](const CategoryViewProtocol& node) {
+        return dynamic_cast<const FavoritesCategory*>(&node) != nullptr;
+    };
+    const auto refresh = [&] {
+        browser->refreshRootCategory();
+        for (long i = static_cast<long>(browser->views.size()) - 1; i >= 0; --i) {
+            if (browser->canRefreshView(i, isFavourites)) break;
+        }
+        settle();
+    };
+    favourite("c5-3", false);
+    refresh();
+    // The single favourites branch left opens down to its leaves, in place.
+    EXPECT_THAT(pageIds(), ElementsAre("c0", "vfc-c0"));
+    EXPECT_THAT(idsOf(level(1)->catArray), ::testing::UnorderedElementsAre("c2-1", "c2-2"));
+
+    favourite("c2-1", false);
+    favourite("c2-2", false);
+    refresh();
+    EXPECT_THAT(pageIds(), ElementsAre("c0"));
+    EXPECT_THAT(idsOf(level(0)->catArray), ElementsAre("c1", "c2", "c3", "c4", "c5", "c6"));
+}
+
+TEST_F(CategoryControllerTest, AClosedBrowserIsFreedWithItsPages) {
+    std::weak_ptr<CategoryController> gone;
+    std::weak_ptr<CategoriesCellProtocol> page;
+    {
+        auto other = std::make_shared<CategoryController>();
+        gone = other;
+        show(other);
+        settle();
+        other->didSelect(std::dynamic_pointer_cast<CategoriesView>(other->views.front())->catArray.front(), true);
+        settle();
+        ASSERT_EQ(other->views.size(), 2u);
+        page = other->views.back();
+    }
+    show(std::make_shared<ui::ViewController>());
+    settle();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(page.expired());
+}
+
+TEST_F(CategoryControllerTest, InHebrewADrillDownMovesTheShelfFromTheRight) {
+    speak("he");
+    tapNode("c3");
+    settle();
+    ASSERT_FALSE(recorder->changes.empty());
+    EXPECT_EQ(recorder->changes.back().vector, ShelfScrollVector::fromRightToLeft);
 }
 
 TEST_F(CategoryControllerTest, ARebuildStartsAgainAtTheRoot) {

@@ -164,7 +164,8 @@ TEST_F(CategoryNodesTest, TheFavouritesBranchKeepsOnlyCategoriesWithFavourites) 
 
     const auto below = favourites->subCategories();
     EXPECT_THAT(kindsOf(below), ElementsAre("favourites", "favourites"));
-    EXPECT_THAT(idsOf(below), ::testing::UnorderedElementsAre("c2", "c5"));
+    // Largest order first.
+    EXPECT_THAT(idsOf(below), ElementsAre("c5", "c2"));
     EXPECT_TRUE(favourites->isSubCategoriesExist());
 
     // The favourites node follows the shopper's list on every call.
