@@ -299,6 +299,25 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
             catalog.categories[leaves[p % leaves.size()]].productIds.push_back(catalog.products[p].id);
         }
     }
+    if (spec.rootCategory) {
+        for (auto& top : catalog.categories) {
+            for (const auto& child : top.children) {
+                for (const auto& leaf : catalog.categories) {
+                    if (leaf.id != child) continue;
+                    top.productIds.insert(top.productIds.end(), leaf.productIds.begin(), leaf.productIds.end());
+                }
+            }
+        }
+        Category root;
+        root.id = "c0";
+        root.name = "All products";
+        root.viewType = -1;
+        for (const auto& category : catalog.categories) {
+            if (category.id.find('-') == std::string::npos) root.children.push_back(category.id);
+        }
+        for (const auto& product : catalog.products) root.productIds.push_back(product.id);
+        catalog.categories.push_back(std::move(root));
+    }
     return catalog;
 }
 
@@ -505,7 +524,8 @@ void writeDatabase(const Catalog& catalog, const std::filesystem::path& file) {
         for (const auto& c : catalog.categories) {
             categories.emplace(c.id, database->create("Categories", {{"categoryId", c.id},
                                                                      {"categoryName", c.name},
-                                                                     {"categoryOrder", c.order}}));
+                                                                     {"categoryOrder", c.order},
+                                                                     {"categoryViewType", c.viewType}}));
         }
         for (const auto& c : catalog.categories) {
             db::Object& category = categories.at(c.id);

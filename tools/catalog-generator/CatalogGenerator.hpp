@@ -23,6 +23,10 @@ struct CatalogSpec {
     /// The platform's default store, whose prices the snapshot carries.
     std::string defaultStoreId = "1";
     std::uint32_t seed = 1;
+    /// Makes the tree a full one, as the category browser and the root shelf expect: the root
+    /// category (view type -1, id "c0") above the top categories, and every parent holding its
+    /// children's products.
+    bool rootCategory = false;
 };
 
 struct Variant {
@@ -59,6 +63,7 @@ struct Category {
     std::int64_t order = 0;
     std::vector<std::string> children;
     std::vector<std::string> productIds;
+    std::int64_t viewType = 0;
 };
 
 struct Store {

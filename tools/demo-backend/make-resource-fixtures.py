@@ -56,7 +56,7 @@ FONTS = {"Title": "BrenmoorSans|20", "Heading": "BrenmoorSans|17", "Body": "Deja
 PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Brand", "4": "$Colors.BrandDark",
                   "5": "$Colors.Accent", "6": "$Colors.TextMuted", "7": "$Colors.Brand", "8": "$Colors.Error",
                   "9": "$Colors.Accent", "10": "$Colors.Error"}
-IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "plus",
+IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "arrow", "plus",
           "minus", "trash"]
 
 
@@ -177,6 +177,22 @@ THEME_WRITTEN = {
     "Shelf.BottomBar.SearchFieldTintColor": "$Colors.Surface",
     "Shelf.BottomBar.ArrowDownImageTint": "$Colors.Brand",
     "Shelf.BottomBar.ScanImageColor": "$Colors.Brand",
+    # The category browser's filter cells: picked ones on a light brand tint with a brand border,
+    # ones no product has any more muted on the surface colour; an arrow to the next level.
+    "Shelf.Categories.Cells.Filter.ActiveBackgroundColor": "#e2f1eb",
+    "Shelf.Categories.Cells.Filter.ActiveBorderColor": "$Colors.Brand",
+    "Shelf.Categories.Cells.Filter.DisabledBackgroundColor": "$Colors.Surface",
+    "Shelf.Categories.Cells.Filter.DisabledTitleTextColor": "#a9b2ae",
+    "Shelf.Categories.Cells.Filter.ArrowImage": "arrow",
+    "Shelf.Categories.Cells.Filter.ArrowImageTintColor": "$Colors.TextMuted",
+    "Shelf.Categories.Cells.Filter.SubtitleTextFont": "$Fonts.Small",
+    "Shelf.Categories.Cells.Filter.TitleTextFont": "$Fonts.Body",
+    "Shelf.Categories.Cells.Leaf.TitleTextFont": "$Fonts.Body",
+    "Shelf.Categories.Cells.Clear.CellImage": "close",
+    "Shelf.Categories.Cells.Clear.TitleTextColor": "$Colors.Brand",
+    "Shelf.Categories.Cells.Clear.DisabledTitleTextColor": "#a9b2ae",
+    "Shelf.Categories.Views.Scale.ClearButtonDisabledColor": "#a9b2ae",
+    "Shelf.Categories.Cells.Category.SelectedCatNameTextColor": "$Colors.OnBrand",
 }
 
 # Entries added to a name-derived element dictionary.
@@ -277,6 +293,12 @@ def hebrew(path):
 
 # Texts a shopper reads as sentences, where a name-derived text would not look real.
 WRITTEN = {
+    # The category browser's virtual categories and its filter pages.
+    "Shelf.Categories.PromotionCatName": ("Promotions", "מבצעים"),
+    "Shelf.Categories.FavoriteCatName": ("Favourites", "מועדפים"),
+    "Shelf.Categories.FilterCell.ResetText": ("Clear all", "ניקוי הכול"),
+    "Shelf.Categories.Views.Scale.ClearText": ("Clear", "ניקוי"),
+    "Shelf.Categories.Views.Scale.NoRelevantProductText": ("No products in this range", "אין מוצרים בטווח הזה"),
     "Login.WalkThroughScreen.FourthPage.TopLabel": ("Welcome! Before we start", "ברוכים הבאים! לפני שמתחילים"),
     "Login.WalkThroughScreen.FourthPage.UpdatedTopLabel": ("Our terms have changed", "התנאים שלנו עודכנו"),
     "Login.WalkThroughScreen.FourthPage.LabelText": (
@@ -368,6 +390,7 @@ def icon(size, colour, shape):
         bar = abs(u) <= 0.6 and abs(v) <= 0.12
         inside = {"circle": u * u + v * v <= 0.8, "square": abs(u) <= 0.8 and abs(v) <= 0.8,
                   "diamond": abs(u) + abs(v) <= 0.9, "ring": 0.45 <= u * u + v * v <= 0.85,
+                  "chevron": abs(abs(v) - (0.3 - u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
                   "plus": bar or (abs(u) <= 0.12 and abs(v) <= 0.6), "minus": bar,
                   # Four tiles of a shelf grid.
                   "grid": 0.12 <= abs(u) <= 0.72 and 0.12 <= abs(v) <= 0.72,
@@ -382,7 +405,7 @@ ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), 
          "location": ((200, 16, 46), "diamond"), "cart": ((11, 110, 79), "square"),
          "star": ((244, 163, 0), "diamond"), "heart": ((200, 16, 46), "circle"),
          "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square"),
-         "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"), "trash": ((255, 255, 255), "trash")}
+         "arrow": ((107, 119, 114), "chevron"), "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"), "trash": ((255, 255, 255), "trash")}
 
 
 # The shelf's multi-shelf button: four tiles of a shelf grid.

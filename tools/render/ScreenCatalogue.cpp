@@ -2,6 +2,8 @@
 
 #include "ShelfTileSamples.hpp"
 
+#include "kartova/categories/CategoryFilterScreens.hpp"
+#include "kartova/categories/CategoryScreens.hpp"
 #include "kartova/elements/base/ElementScreens.hpp"
 #include "kartova/elements/reusable/CarouselScreens.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleScreens.hpp"
@@ -32,9 +34,10 @@ namespace kartova::tools {
 namespace {
 
 // A small generated catalogue in the scratch folder, for screens that show real products.
-void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) {
+void screenCatalogueInstallCatalogue(bool withRoot) {
     catalog_generator::CatalogSpec spec;
     spec.products = 60;
+    spec.rootCategory = withRoot;
     const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
     catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
     Manager::platformRealmConfigurator(file);
@@ -45,6 +48,8 @@ void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) {
                                foundation::FileLocations::bundleResources() / "place_holder.png",
                                std::filesystem::copy_options::overwrite_existing, ignored);
 }
+
+void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(false); }
 
 }  // namespace
 
@@ -69,9 +74,22 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     });
     registerBottomBarStatesScreen(registry);
     registerShelfSearchScreens(registry);
+    // The category browser over the generated tree: the first level, and a leaf picked below it.
+    registerCategoryScreens(registry);
+    registry.registerFixture("Categories", "CategoryController", [](ui::ViewController& screen) {
+        screenCatalogueInstallCatalogue(true);
+        openCategoryBrowser(screen, {});
+    });
+    registry.registerFixture("Categories", "CategoryControllerLevel", [](ui::ViewController& screen) {
+        screenCatalogueInstallCatalogue(true);
+        openCategoryBrowser(screen, {"c3", "c3-2"});
+    });
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);
+    registerCategoryFilterScreens(registry);
+    registry.registerFixture("Categories", "CategoryTiles",
+                             [](ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(true); });
 }
 
 }  // namespace kartova::tools

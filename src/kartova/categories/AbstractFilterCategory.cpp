@@ -137,6 +137,12 @@ ui::Color AbstractFilterCategory::themeColor(std::string_view key) {
     return ResourceManager::shared().UIColorBy(std::string(kThemePrefix) + std::string(key));
 }
 
+ui::Font AbstractFilterCategory::themeFont(std::string_view key) {
+    return ResourceManager::shared().UIFontBy(std::string(kThemePrefix) + std::string(key));
+}
+
+ui::Font AbstractFilterCategory::titleFont() const { return themeFont("TitleTextFont"); }
+ui::Font AbstractFilterCategory::subtitleFont() const { return themeFont("SubtitleTextFont"); }
 ui::Color AbstractFilterCategory::titleColor() const { return themeColor("TitleTextColor"); }
 ui::Color AbstractFilterCategory::selectedTitleColor() const { return themeColor("SelectedTitleTextColor"); }
 ui::Color AbstractFilterCategory::disabledTitleColor() const { return themeColor("DisabledTitleTextColor"); }

@@ -88,6 +88,8 @@ public:
     void deselect() override { _IsSelected = false; }
     std::vector<Node> selectedFilters() const override;
     ui::Color titleColor() const override;
+    ui::Font titleFont() const override;
+    ui::Font subtitleFont() const override;
     ui::Color subtitleColor() const override;
     ui::Color selectedTitleColor() const override;
     ui::Color disabledTitleColor() const override;
@@ -109,6 +111,7 @@ public:
 
 protected:
     static ui::Color themeColor(std::string_view key);
+    static ui::Font themeFont(std::string_view key);
     std::vector<Node> asNodes(const std::vector<FilterNode>& nodes) const;
 };
 

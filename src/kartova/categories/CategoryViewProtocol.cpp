@@ -4,6 +4,9 @@
 
 namespace kartova {
 
+ui::Font CategoryViewProtocol::titleFont() const { return ui::Font::system(14); }
+ui::Font CategoryViewProtocol::subtitleFont() const { return ui::Font::system(12); }
+
 bool isSameNode(const CategoryViewProtocol& lhs, const CategoryViewProtocol& rhs) {
     if (!lhs.isFilter() && !rhs.isFilter()) return lhs.categoryId() == rhs.categoryId();
     const auto* left = dynamic_cast<const AbstractFilterCategory*>(&lhs);

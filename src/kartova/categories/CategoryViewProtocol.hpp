@@ -3,6 +3,7 @@
 #include "kartova/storage/catalog/Categories.hpp"
 
 #include "ui/core/Color.hpp"
+#include "ui/core/Font.hpp"
 
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ public:
     virtual void deselect() = 0;
     virtual std::vector<Node> selectedFilters() const = 0;
     virtual ui::Color titleColor() const = 0;
+    /// The cell title and subtitle fonts; the node kinds read them from the theme.
+    virtual ui::Font titleFont() const;
+    virtual ui::Font subtitleFont() const;
     virtual ui::Color subtitleColor() const = 0;
     virtual ui::Color selectedTitleColor() const = 0;
     virtual ui::Color disabledTitleColor() const = 0;
@@ -53,6 +57,28 @@ public:
     virtual void callCompletionBlock() = 0;
     virtual bool shouldScrollBack() const = 0;
     virtual bool needsRecalculation() const = 0;
+};
+
+/// The category data source's mode: a category node was picked last, or a filter node.
+enum class CategoryControllerState { normal, filters };
+
+class AbstractFilterCategory;
+
+/// What the category browser asks of its data source.
+class CategoryControllerDataSource {
+public:
+    using Node = CategoryViewProtocol::Node;
+    using FilterRootBlock = std::function<void(const std::shared_ptr<AbstractFilterCategory>&)>;
+
+    virtual ~CategoryControllerDataSource() = default;
+    virtual void setCurrentCategory(const Node& category) = 0;
+    /// The root of the filter tree of the current query at once, and again through `result`
+    /// once its values are known.
+    virtual std::shared_ptr<AbstractFilterCategory> getFiltersForCurrentQuery(FilterRootBlock result) = 0;
+    virtual void resetQuery() = 0;
+    virtual void select(const Node& category) = 0;
+    virtual void deselect(const Node& category) = 0;
+    virtual std::string getLocalizedTitle(const CategoryViewProtocol& category) const = 0;
 };
 
 /// Whether two browsable nodes are the same node: two category nodes by their category ids,

@@ -1,6 +1,7 @@
 #include "kartova/categories/SimpleFilterCategory.hpp"
 
 #include "kartova/categories/ClearAllFilterCategory.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 
 namespace kartova {
 
@@ -10,6 +11,10 @@ void SimpleFilterCategory::callCompletionBlock() {
         const auto clear = parent->getClearFilterCategory();
         if (clear->completionBlock) clear->completionBlock();
     }
+}
+
+ui::Font SimpleFilterCategory::titleFont() const {
+    return ResourceManager::shared().UIFontBy("Shelf.Categories.Cells.Leaf.TitleTextFont");
 }
 
 }  // namespace kartova

@@ -12,6 +12,7 @@ public:
     std::vector<Node> subCategories() const override { return {}; }
     /// Redraws the leaf, then its group's "Clear All" row.
     void callCompletionBlock() override;
+    ui::Font titleFont() const override;
 };
 
 }  // namespace kartova

@@ -6,6 +6,8 @@
 #include "kartova/api/AppConfigAPILayerProtocol.hpp"
 #include "kartova/basket/MessageBar.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/categories/cells/FilterMainCell.hpp"
+#include "kartova/categories/views/FilterScaleView.hpp"
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/config/ServerErrorHooks.hpp"
@@ -186,6 +188,9 @@ void installStartUpHooks() {
     // The launch manager and the login variants find the walk-through's screens by name.
     registerSignInScreens(ui::ScreenRegistry::shared());
     registerSignInPageScreens(ui::ScreenRegistry::shared());
+    // The category browser makes its filter cells and its range page from their nibs.
+    FilterMainCell::registerNibs(ui::ScreenRegistry::shared());
+    FilterScaleView::registerNib(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

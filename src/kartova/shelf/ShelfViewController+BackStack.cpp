@@ -73,7 +73,7 @@ public:
     }
     std::vector<std::shared_ptr<CategoryViewProtocol>> categoryPages() const override {
         const auto s = shelf_.lock();
-        return s && s->categoriesVC ? s->categoriesVC->views : std::vector<std::shared_ptr<CategoryViewProtocol>>{};
+        return s && s->categoriesVC ? s->categoriesVC->pageNodes() : std::vector<std::shared_ptr<CategoryViewProtocol>>{};
     }
     std::shared_ptr<CategoryViewProtocol> previousCategory() const override {
         const auto s = shelf_.lock();
@@ -112,10 +112,5 @@ void BackButtonManager::setupBackButtonManager(const std::shared_ptr<ShelfViewCo
 void ShelfViewController::setupBackButtonManager() { BackButtonManager::sharedInstance().setupBackButtonManager(sharedSelf()); }
 
 void ShelfViewController::resetBackButtonManager() { BackButtonManager::sharedInstance().reset(); }
-
-void ShelfViewController::refreshCategoryBrowser() {
-    // least: the browser's own check of its open pages comes with the browser screen.
-    if (categoriesVC) categoriesVC->resetCategoryView();
-}
 
 }  // namespace kartova

@@ -56,6 +56,7 @@ void ShelfViewController::initCategoryView() {
     addChild(categoriesVC);
     if (panel) panel->addSubview(categoriesVC->viewPtr());
     categoriesVC->didMoveToParent(this);
+    connectCategoryBrowser();
 }
 
 void ShelfViewController::setCategoriesVCFrame(CategoriesMode mode) {
@@ -208,13 +209,13 @@ void ShelfViewController::openCategoriesInFullMode() {
 
 bool ShelfViewController::isOnFilters() const {
     if (!categoriesVC || categoriesVC->views.empty()) return false;
-    const auto& last = categoriesVC->views.back();
+    const auto last = categoriesVC->pageNodes().back();
     return last && last->isFilter();
 }
 
 bool ShelfViewController::isFiltersCleanedFromCategories() const {
     if (!categoriesVC) return true;
-    for (const auto& page : categoriesVC->views) {
+    for (const auto& page : categoriesVC->pageNodes()) {
         if (std::dynamic_pointer_cast<AbstractFilterCategory>(page)) return false;
     }
     return true;

@@ -37,17 +37,6 @@ std::string shelfDeepLinkFirstCategory(const Product& product) {
 
 }  // namespace
 
-void ShelfViewController::clearQueryAndResetFilters() {
-    ProductManager::main().categoryId.clear();
-    // least: resetting the category panel's filters joins here when the panel lands.
-}
-
-void ShelfViewController::resetCategoriesDataSource() {
-    // least: the category browser's data source is not built yet; its query manager is the
-    // shelf's, which stops fetching filters.
-    ProductManager::main().needFetchFilters = false;
-}
-
 void ShelfViewController::addDeepLinkedProductWhenCentred(const std::string& prdID, double delay,
                                                           std::optional<CartEvent::Location> location) {
     // The shopper's touches wait with the add, and the add goes only to the product asked for:

@@ -52,6 +52,7 @@ class BarcodeReaderView;
 class BasketView;
 class CartProduct;
 class CategoryController;
+class CategoriesControllerDelegate;
 class CategoryViewProtocol;
 class Interactor;
 class KovaPriceView;
@@ -705,6 +706,13 @@ private:
     /// Ties the field, the reader, the voice manager and the prompt to this screen.
     std::shared_ptr<class ShelfSearchInputLinks> searchInputLinks_;
     std::vector<foundation::NotificationObserver> searchInputObservers_;
+    // ---- category browser (h/catA) ----
+public:
+    /// Makes the shelf its category browser's delegate.
+    void connectCategoryBrowser();
+
+private:
+    std::shared_ptr<CategoriesControllerDelegate> categoryBrowserDelegate_;
 };
 
 }  // namespace kartova

@@ -42,20 +42,21 @@ TEST_F(ControlDefaultsTest, FreshToastManagerShowsAtTheBottomForThreeSecondsWith
 
 TEST_F(ControlDefaultsTest, FreshRangeSliderSpansZeroToHundredWithHandlesAtTheEnds) {
     const RangeSeekSlider slider;
-    EXPECT_EQ(slider.minValue, 0);
-    EXPECT_EQ(slider.maxValue, 100);
-    EXPECT_EQ(slider.selectedMinValue, slider.minValue);
-    EXPECT_EQ(slider.selectedMaxValue, slider.maxValue);
-    EXPECT_EQ(slider.minDistance, 0);
-    EXPECT_EQ(slider.maxDistance, std::numeric_limits<ui::Float>::max());
+    EXPECT_EQ(slider.minValue(), 0);
+    EXPECT_EQ(slider.maxValue(), 100);
+    EXPECT_EQ(slider.selectedMinValue(), slider.minValue());
+    EXPECT_EQ(slider.selectedMaxValue(), slider.maxValue());
+    EXPECT_EQ(slider.minDistance(), 0);
+    EXPECT_EQ(slider.maxDistance(), std::numeric_limits<ui::Float>::max());
     EXPECT_EQ(slider.handleTracking(), RangeSeekSlider::HandleTracking::none);
     EXPECT_EQ(slider.delegate.lock(), nullptr);
     EXPECT_FALSE(slider.previousStepMinValue() || slider.previousStepMaxValue());
-    EXPECT_TRUE(slider.accessibleElements().empty());
-    EXPECT_EQ(slider.minLabelFont, ui::Font::system(12));
-    EXPECT_EQ(slider.handleDiameter, 16);
+    // Set up at once: one adjustable element per handle.
+    EXPECT_EQ(slider.accessibleElements().size(), 2u);
+    EXPECT_EQ(slider.minLabelFont(), ui::Font::system(12));
+    EXPECT_EQ(slider.handleDiameter(), 16);
     EXPECT_EQ(slider.selectedHandleDiameterMultiplier, 1.7);
-    EXPECT_EQ(slider.labelPadding, 8);
+    EXPECT_EQ(slider.labelPadding(), 8);
 
     // Labels are written as grouped whole numbers.
     ASSERT_NE(slider.numberFormatter, nullptr);

@@ -2,6 +2,7 @@
 
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/SimpleFilterCategory.hpp"
+#include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
@@ -95,8 +96,13 @@ TEST_F(ShelfCategoryPanelTest, FilterQuestionsFollowTheBrowsersPages) {
     EXPECT_FALSE(shelf->isOnFilters());
     EXPECT_TRUE(shelf->isFiltersCleanedFromCategories());
 
+    // A filter page after the browser's root page.
     auto filter = std::make_shared<SimpleFilterCategory>("Brand", std::nullopt, "f1", nullptr, 0);
-    shelf->categoriesVC->views = {nullptr, filter};
+    auto filterPage = std::make_shared<CategoriesView>();
+    filterPage->mainCategory = filter;
+    ASSERT_EQ(shelf->categoriesVC->views.size(), 1u);
+    shelf->categoriesVC->views.push_back(filterPage);
+    shelf->categoriesVC->setCurrentCategory(filter);
     EXPECT_TRUE(shelf->isOnFilters());
     EXPECT_FALSE(shelf->isFiltersCleanedFromCategories());
 
@@ -104,10 +110,12 @@ TEST_F(ShelfCategoryPanelTest, FilterQuestionsFollowTheBrowsersPages) {
     shelf->showHideCategories(false, 0);
     settle();
     shelf->shouldResetFilters();
+    settle();
     EXPECT_EQ(shelf->categoriesVC->views.size(), 2u);
     shelf->showHideCategories(true, 0);
     settle();
     shelf->shouldResetFilters();
+    settle();
     EXPECT_EQ(shelf->categoriesVC->views.size(), 1u);
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kartova::ui {
+class ScreenRegistry;
+class ViewController;
+}  // namespace kartova::ui
+
+namespace kartova {
+
+/// The category browser on its own ("Categories/CategoryController", and
+/// "Categories/CategoryControllerLevel" for a browser opened one level down).
+void registerCategoryScreens(ui::ScreenRegistry& registry);
+
+/// Opens the browser at full height and goes down the path of category ids as a shopper's taps
+/// would: every id but the last opens its level, the last is picked on the level shown. False
+/// when the screen is not the browser or an id is not on its level.
+bool openCategoryBrowser(ui::ViewController& screen, const std::vector<std::string>& path);
+
+}  // namespace kartova
