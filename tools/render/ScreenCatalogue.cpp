@@ -2,6 +2,7 @@
 
 #include "ShelfTileSamples.hpp"
 
+#include "kartova/basket/BasketScreens.hpp"
 #include "kartova/elements/base/ElementScreens.hpp"
 #include "kartova/elements/reusable/CarouselScreens.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleScreens.hpp"
@@ -67,6 +68,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         showCategoryOnShelf(screen, "c1-1");
     });
     registerBottomBarStatesScreen(registry);
+    registerBasketScreens(registry);
+    registry.registerFixture("Basket", "BasketView", screenCatalogueInstallGeneratedCatalogue);
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);
