@@ -1,9 +1,9 @@
 #pragma once
 
 // The dynamic value passed wherever the system hands around "any" dictionaries and arrays.
-// Headers include only the forward declaration; .cpp files that touch values include
-// <nlohmann/json.hpp> (it is in every target's precompiled header).
-#include <nlohmann/json_fwd.hpp>
+// Many headers hold values by member, so the full definition comes with the alias (it is in
+// every target's precompiled header anyway).
+#include <nlohmann/json.hpp>
 
 namespace kartova {
 

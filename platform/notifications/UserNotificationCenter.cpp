@@ -4,6 +4,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
 
+#include <utility>
+
 namespace kartova::notifications {
 
 struct UserNotificationCenter::State {

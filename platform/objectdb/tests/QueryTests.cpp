@@ -1,5 +1,6 @@
 #include "TestRecords.hpp"
 
+#include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
 #include <limits>

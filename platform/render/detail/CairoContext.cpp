@@ -4,6 +4,8 @@
 #include "render/detail/TextEngine.hpp"
 #include "ui/images/Image.hpp"
 
+#include <algorithm>
+
 namespace kartova::render::detail {
 
 void paintImage(cairo_t* cr, const ui::Image& image, const ui::Rect& rect, double alpha) {

@@ -4,6 +4,7 @@
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 
 #include <mutex>
+#include <utility>
 
 namespace kartova {
 namespace {

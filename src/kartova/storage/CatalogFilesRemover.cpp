@@ -5,6 +5,7 @@
 #include "foundation/SharedInstances.hpp"
 
 #include <mutex>
+#include <utility>
 
 namespace kartova {
 
