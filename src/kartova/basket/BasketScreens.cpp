@@ -8,6 +8,7 @@
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "objectdb/Database.hpp"
@@ -31,6 +32,11 @@ void basketScreensFillCarts() {
     auto carts = CartsManager::current();
     auto catalogue = db::Database::open();
     if (!carts || !catalogue) return;
+    carts->setUser(Manager::DBGetCurrentUser(false));
+    // Baskets are priced per source; a generated catalogue has none of its own.
+    if (catalogue->objects<Retailer>().count() == 0) {
+        catalogue->write([&] { catalogue->create("Retailer", {{"retailerId", 1}}, db::UpdatePolicy::modified); });
+    }
     const auto results = carts->fetchCarts(true);
     if (!results || results->count() == 0) return;
     const Cart cart = (*results)[0];

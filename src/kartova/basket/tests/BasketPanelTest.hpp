@@ -102,6 +102,8 @@ protected:
         Manager::platformRealmConfigurator(file);
         catalogue_ = db::Database::open();
         ASSERT_NE(catalogue_, nullptr);
+        // One source, as a real catalogue has: baskets are priced per source.
+        catalogue_->write([&] { catalogue_->create("Retailer", {{"retailerId", 1}}, db::UpdatePolicy::modified); });
         demo::PriceCatalogue prices;
         const auto all = catalogue_->objects<Product>().filter(
             "productInventoryAvailable == true AND productIsActive == true");
@@ -133,6 +135,7 @@ protected:
         auto user = Manager::DBGetCurrentUser(true);
         ASSERT_TRUE(user);
         localRealmWriter([&] { user->set("anonymous", anonymous); });
+        CartsManager::current()->setUser(Manager::DBGetCurrentUser(false));
     }
 
     /// A cart in the user database, oldest first by `order`.

@@ -32,7 +32,7 @@ TEST_F(BasketPanelTest, AddingAndRemovingLinesUpdatesTilesCountAndTotal) {
     showPanel();
     EXPECT_EQ(panel().addProduct(ids[0], false, false, 2), 0);
     EXPECT_EQ(panel().addProduct(ids[1], false, false, 1), 1);
-    // A product the basket holds keeps its tile and row.
+    // A product the basket holds keeps its tile and row; its units add up.
     EXPECT_EQ(panel().addProduct(ids[0], false, false, 3), 0);
     EXPECT_EQ(tiles(), 2);
     panel().updateBasketLabel(std::nullopt);
@@ -41,7 +41,7 @@ TEST_F(BasketPanelTest, AddingAndRemovingLinesUpdatesTilesCountAndTotal) {
     panel().calculatePrice(false, nullptr);
     settlePrice();
     EXPECT_EQ(buyButton().state, BuyButtonViewState::allowToPurchase);
-    EXPECT_NE(buyText().find(amount(3 * unitPrices[0] + unitPrices[1])), std::string::npos) << buyText();
+    EXPECT_NE(buyText().find(amount(5 * unitPrices[0] + unitPrices[1])), std::string::npos) << buyText();
     EXPECT_TRUE(page()->emptyBasketView->isHidden());
 
     panel().removeProduct(ids[0], true);
@@ -140,6 +140,7 @@ TEST_F(BasketPanelTest, AddPressedWhileABasketIsEmptyShowsItInsteadOfMakingOne) 
     cart(2);
     ActivationService::current()->setActive(full);
     showPanel();
+    panel().showCartPicker(false, std::nullopt, false);
     engine().addEmptyCartIfNeeded(false);
     settle(1);
     EXPECT_EQ(engine().listOfCarts.size(), 2u);

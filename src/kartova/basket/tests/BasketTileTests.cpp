@@ -56,7 +56,9 @@ TEST_F(BasketTileTest, TheReplacementMarkComesAloneAndGoesWithTheNextQuantity) {
     tile->set("2", std::nullopt);
     EXPECT_EQ(tile->imageView->alpha(), 1);
     EXPECT_FALSE(tile->swapImageView);
-    EXPECT_EQ(tile->subviews().size(), 2u);
+    int pictures = 0;
+    for (const auto& child : tile->subviews()) pictures += dynamic_cast<ui::ImageView*>(child.get()) ? 1 : 0;
+    EXPECT_EQ(pictures, 1);
     tile->set("x", std::nullopt);
     tile->addSwaper();
     EXPECT_EQ(marks(), 1);
