@@ -285,6 +285,7 @@ void BasketEngineView::openCartPicker(bool animated) {
     if (const auto page = getFocusedCell(); page && page->tapGesure) page->tapGesure->setEnabled(true);
     if (rootView) rootView->reloadCircleViews();
     scalledCollection->setScale(true, animated, false);
+    scalledCollection->showButtons(animated);
     isCartPickerOpen = true;
     showHideBuyButtonView(false);
 }
@@ -312,6 +313,8 @@ void BasketEngineView::closeCartPicker(bool /*needUpdate*/, bool animated, bool 
     isCartPickerOpen = false;
     if (rootView && rootView->delegate()) rootView->delegate()->basketDidClosePickerBasket();
     scalledCollection->setScale(false, animated, false);
+    // The add and delete buttons belong to the picker; the buy button takes their place.
+    scalledCollection->hideButtons(animated);
     showHideBuyButtonView(true);
 }
 

@@ -1,16 +1,20 @@
 #include "kartova/basket/BasketScreens.hpp"
 
 #include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketView.hpp"
+#include "kartova/pricing/BasicCartCalculatorEngine.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
@@ -68,7 +72,22 @@ public:
     void viewDidAppear(bool animated) override {
         ui::ViewController::viewDidAppear(animated);
         panel->updateBasketLabel(std::nullopt);
-        panel->calculatePrice(false, nullptr);
+        // The picture is drawn once: it waits for the basket's price, computed on the engine's own
+        // thread. There is no backend here, so the engine's tries to reach it (0.1 s apart on the
+        // screen's clock) fail and the promotion engine prices the basket offline.
+        // Delivered home from the catalogue's source: the offline engine prices for a chosen delivery.
+        if (const auto page = panel->basketEngineView->getFocusedCell()) {
+            if (auto engine = std::dynamic_pointer_cast<BasicCartCalculatorEngine>(page->cartCalulator)) {
+                for (const auto source : Manager::DBGetSourcesIDs()) engine->setDeliveryMethod(source, DeliveryMethods::homeDelivery);
+            }
+        }
+        bool priced = false;
+        panel->calculatePrice(false, [&priced] { priced = true; });
+        auto& queue = dispatch::MainQueue::shared();
+        for (int step = 0; step < 50 && !priced; ++step) {
+            queue.runUntil([&priced] { return priced; }, 0.1);
+            queue.advance(0.1);
+        }
     }
     std::shared_ptr<BasketView> panel;
 };
