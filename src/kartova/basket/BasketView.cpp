@@ -245,8 +245,9 @@ void BasketView::reloadCircleViews() {}
 
 void BasketView::closeBasketView() {
     if (!delegate_) return;
-    ui::TapGestureRecognizer tap;
-    delegate_->cartViewTapGestureHandler(tap);
+    // A fresh recogniser attached to no view: the shelf treats it as a tap on the panel.
+    const auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    delegate_->cartViewTapGestureHandler(*tap);
 }
 
 // ---- Cart picker --------------------------------------------------------------------------------------------

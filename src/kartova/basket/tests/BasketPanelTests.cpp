@@ -51,7 +51,16 @@ TEST_F(BasketPanelTest, AddingAndRemovingLinesUpdatesTilesCountAndTotal) {
     settlePrice();
     EXPECT_NE(buyText().find(amount(unitPrices[1])), std::string::npos) << buyText();
 
+    // The shelf records its drops through the carts manager and then asks for the price: the
+    // panel shows the new line with the new total.
+    CartsManager::current()->addCartProduct(ids[2], *page()->basket(), 2);
+    panel().calculatePrice(false, nullptr);
+    settlePrice();
+    EXPECT_EQ(tiles(), 2);
+    EXPECT_NE(buyText().find(amount(unitPrices[1] + 2 * unitPrices[2])), std::string::npos) << buyText();
+
     panel().removeProduct(ids[1], true);
+    panel().removeProduct(ids[2], true);
     panel().calculatePrice(false, nullptr);
     settlePrice();
     EXPECT_EQ(tiles(), 0);
