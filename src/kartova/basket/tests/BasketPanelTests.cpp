@@ -83,6 +83,20 @@ TEST_F(BasketPanelTest, TilesShowTheirQuantitiesFiveToALine) {
     EXPECT_GT(sixth->frame().origin.y, first->frame().origin.y);
 }
 
+TEST_F(BasketPanelTest, RowsOfProductsOnTheFocusedPage) {
+    const Cart basket = cart(1);
+    ActivationService::current()->setActive(basket);
+    showPanel();
+    // A product new to the basket lands on the last row; an empty basket answers row 0.
+    EXPECT_EQ(panel().getProductIndexPathInBasket(ids[3]).item, 0);
+    for (std::size_t i = 0; i < 7; ++i) add(basket, i, 1);
+    panel().calculatePrice(false, nullptr);
+    settlePrice();
+    EXPECT_EQ(panel().getProductIndexPathInBasket(ids[2]).item, 2);
+    EXPECT_EQ(panel().getProductIndexPathInBasket("no such product").item, 6);
+
+}
+
 TEST_F(BasketPanelTest, SwitchingBasketsShowsTheOtherBasketAndMakesItActive) {
     const Cart first = cart(1);
     const Cart second = cart(2);

@@ -1,7 +1,9 @@
 #include "BasketPanelTest.hpp"
 
 #include "kartova/config/Platform.hpp"
+#include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/catalog/Store.hpp"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,23 @@ TEST_F(BuyDecisionTest, TheDecisionTable) {
             }
             EXPECT_NE(texts.find(c.shows), std::string::npos) << texts;
         }
+    }
+}
+
+TEST_F(BuyDecisionTest, TheButtonFollowsThePriceWhateverTheNumberOfSources) {
+    add(*basket_, 0, 1);
+    for (const int sources : {2, 0}) {
+        SCOPED_TRACE(sources);
+        auto catalogue = db::Database::open();
+        catalogue->write([&] {
+            catalogue->objects<Retailer>().deleteAll();
+            for (int id = 1; id <= sources; ++id) catalogue->create("Retailer", {{"retailerId", id}}, db::UpdatePolicy::modified);
+        });
+        Manager::clearSourcesIDs();
+        buyButton().changeState(BuyButtonViewState::emptyCart, nullptr, false);
+        price(31.5 + sources, true);
+        EXPECT_EQ(buyButton().state, BuyButtonViewState::allowToPurchase);
+        EXPECT_NE(buyText().find(amount(31.5 + sources)), std::string::npos) << buyText();
     }
 }
 
