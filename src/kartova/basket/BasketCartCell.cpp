@@ -49,7 +49,8 @@ BasketCartCell::~BasketCartCell() {
 
 void BasketCartCell::setBasket(const Cart& cart) {
     if (basketPageValid(basket_)) {
-        needUpdate = cart.cartId() != basket_->cartId();
+        // Baskets not yet on the server all have the server id -1: the local key tells them apart.
+        needUpdate = cart.cartId() != basket_->cartId() || cart.uniqLocalId() != basket_->uniqLocalId();
         if (!needUpdate) {
             basket_ = cart;
             return;

@@ -256,6 +256,11 @@ void BasketEngineView::scaledScrollDidRemoveViewAtIndex(int /*index*/) {
         });
         return;
     }
+    // Without a page after the removed last one, the new last page comes to the centre.
+    auto& scroll = *scalledCollection->collectionView;
+    if (scroll.centerIndex >= static_cast<int>(listOfCarts.size())) {
+        scroll.scrollToIndex(static_cast<int>(listOfCarts.size()) - 1, false, false, false);
+    }
     checkButtons();
     updateFocusedCellDelegate();
 }

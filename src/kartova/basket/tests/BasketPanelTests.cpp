@@ -97,6 +97,51 @@ TEST_F(BasketPanelTest, RowsOfProductsOnTheFocusedPage) {
 
 }
 
+TEST_F(BasketPanelTest, RenamingHoldsTheCarouselAndStoresTheName) {
+    const Cart basket = cart(1);
+    ActivationService::current()->setActive(basket);
+    showPanel();
+    auto& field = *page()->cartNameLabel;
+    panel().textFieldDidBeginEditing(field);
+    EXPECT_TRUE(panel().isChangedNameOfCart);
+    EXPECT_FALSE(engine().scalledCollection->collectionView->isScrollEnabled());
+    // Selecting a page meanwhile changes nothing.
+    panel().showCartPicker(false, std::nullopt, false);
+    engine().scaledScrollDidSelectViewAtIndex(0);
+    EXPECT_TRUE(engine().isCartPickerOpen);
+
+    field.setText("Weekend");
+    panel().textFieldDidEndEditing(field, ui::TextFieldDidEndEditingReason::committed);
+    EXPECT_FALSE(panel().isChangedNameOfCart);
+    EXPECT_TRUE(engine().scalledCollection->collectionView->isScrollEnabled());
+    EXPECT_EQ(basket.name().value_or(""), "Weekend");
+}
+
+TEST_F(BasketPanelTest, TheDeleteButtonRemovesTheFocusedBasketAndAnotherTakesItsPlace) {
+    const Cart first = cart(1);
+    const Cart second = cart(2);
+    add(second, 0, 1);
+    ActivationService::current()->setActive(second);
+    showPanel();
+    panel().showCartPicker(false, std::nullopt, false);
+    ASSERT_EQ(page()->basket()->uniqLocalId(), 2);
+    engine().didPressDeleteBtn(*engine().scalledCollection->leftButton);
+    settle(1);
+    EXPECT_TRUE(second.deleted());
+    ASSERT_EQ(engine().listOfCarts.size(), 1u);
+    EXPECT_EQ(engine().listOfCarts[0].uniqLocalId(), 1);
+    EXPECT_EQ(ActivationService::current()->findActive()->uniqLocalId(), 1);
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->basket()->uniqLocalId(), 1);
+
+    // The last basket removed, a fresh one follows.
+    engine().didPressDeleteBtn(*engine().scalledCollection->leftButton);
+    settle(1);
+    EXPECT_TRUE(first.deleted());
+    ASSERT_EQ(engine().listOfCarts.size(), 1u);
+    EXPECT_GT(engine().listOfCarts[0].uniqLocalId(), 2);
+}
+
 TEST_F(BasketPanelTest, SwitchingBasketsShowsTheOtherBasketAndMakesItActive) {
     const Cart first = cart(1);
     const Cart second = cart(2);
