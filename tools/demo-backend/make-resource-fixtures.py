@@ -193,6 +193,17 @@ THEME_WRITTEN = {
     "Shelf.Categories.Cells.Clear.DisabledTitleTextColor": "#a9b2ae",
     "Shelf.Categories.Views.Scale.ClearButtonDisabledColor": "#a9b2ae",
     "Shelf.Categories.Cells.Category.SelectedCatNameTextColor": "$Colors.OnBrand",
+    # The basket: a light tray of white cards, a brand buy bar, muted bars when buying is not possible.
+    "Shelf.BasketView.BasketBackGroundColor": "$Colors.Surface",
+    "Shelf.BasketView.BuyButtonDisabledBackgroundColor": "$Colors.Line",
+    "Shelf.BasketView.EmptyBasketBuyButtonBackgroundColor": "$Colors.TextMuted",
+    "Shelf.BasketView.BuyButtonDisabledTextColor": "$Colors.Text",
+    "Shelf.BasketView.BuyButtonFont": "$Fonts.Heading",
+    "Shelf.BasketView.ProductCountLabelTextColor": "$Colors.OnBrand",
+    "Shelf.BasketView.ProductCountLabelTextFont": "$Fonts.Title",
+    "Shelf.BasketView.ReplaceUnavaliableProductInBasketImage": "close",
+    "Shelf.BasketView.CartPickerView.EmptyBasketImage": "cart",
+    "Shelf.BasketView.CartPickerView.EmptyBasketTextColor": "$Colors.TextMuted",
 }
 
 # Entries added to a name-derived element dictionary.
@@ -358,6 +369,24 @@ WRITTEN = {
         "Sign in to see your orders and favourites on every device.",
         "היכנסו כדי לראות את ההזמנות והמועדפים שלכם בכל מכשיר."),
     "Login.WalkThroughScreen.EmailAddress.SkipButtonText": ("Complete later", "אשלים מאוחר יותר"),
+    # The basket panel's buy button and pages.
+    "Shelf.BasketView.BuyButtonTitleClickToContinue": ("Checkout", "לתשלום"),
+    "Shelf.BasketView.BuyButtonTitleForUserIsAnonymous": ("Sign in to order", "התחברו כדי להזמין"),
+    "Shelf.BasketView.BuyAvailableButtonTitle": ("Buy available", "קנו את הזמינים"),
+    "Shelf.BasketView.BuyButtonTitleClickToContinueWithAvaillableProducts": (
+        "Some products are unavailable", "חלק מהמוצרים אינם זמינים"),
+    "Shelf.BasketView.BuyButtonTitleForMaintenance": ("Ordering is paused for maintenance", "ההזמנות מושהות לתחזוקה"),
+    "Shelf.BasketView.BuyButtonTitleForNotAllowPrefix": ("Add", "הוסיפו"),
+    "Shelf.BasketView.BuyButtonTitleForNotAllowPostfix": ("to order", "כדי להזמין"),
+    "Shelf.BasketView.BuyButtonTitleForMinimialOrderValue": ("Minimum order", "מינימום הזמנה"),
+    "Shelf.BasketView.EmptyBasket": ("Drag products here to fill your basket", "גררו מוצרים לכאן כדי למלא את הסל"),
+    "Shelf.BasketView.List": ("List", "רשימה"),
+    "Shelf.BasketView.RemoveAllBasketsTitle": ("Remove all baskets?", "להסיר את כל הסלים?"),
+    "Shelf.BasketView.RemoveAllBasketsMessage": (
+        "Your baskets will be deleted. Baskets shared with you are left, not deleted.",
+        "הסלים שלכם יימחקו. סלים ששותפו איתכם יעזבו ולא יימחקו."),
+    "Shelf.BasketView.RemoveAllBasketsConfirmButton": ("Remove", "הסר"),
+    "Shelf.BasketView.RemoveAllBasketsCancelButton": ("Cancel", "ביטול"),
 }
 
 

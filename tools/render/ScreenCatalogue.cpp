@@ -2,6 +2,7 @@
 
 #include "ShelfTileSamples.hpp"
 
+#include "kartova/basket/BasketScreens.hpp"
 #include "kartova/categories/CategoryFilterScreens.hpp"
 #include "kartova/categories/CategoryScreens.hpp"
 #include "kartova/elements/base/ElementScreens.hpp"
@@ -84,6 +85,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallCatalogue(true);
         openCategoryBrowser(screen, {"c3", "c3-2"});
     });
+    registerBasketScreens(registry);
+    registry.registerFixture("Basket", "BasketView", screenCatalogueInstallGeneratedCatalogue);
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);
