@@ -18,6 +18,7 @@
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
+#include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -140,6 +141,7 @@ void installStartUpHooks() {
     PlatformHooks::setImageDownloader(downloadImage);
     PlatformHooks::setThemeImageProvider(themeImage);
     PlatformHooks::setCatalogFormatProvider(catalogueFormat);
+    PlatformHooks::setMetaDataHandler(MetadataManager::handeMetaData);
     UserProperties::setCurrentUserProvider(analyticsUser);
     Utilities::setThemeImageLookup(themeImage);
     installCatalogServices();

@@ -119,6 +119,8 @@ void ShelfViewController::initUI() {
     initMultiShelfButtonGesture();
     initOutOfStockLabel();
     setupMaximumQuantityLabel();
+    configureProductInfoViewContainer();
+    setupProductInfoView();
 }
 
 void ShelfViewController::initMultiShelfButtonGesture() {
