@@ -164,6 +164,14 @@ THEME_WRITTEN = {
     "Login.WalkThroughScreen.NavigationTitleLabel": {"font": "$Fonts.Title", "textColor": "$Colors.OnBrand"},
     "SessionManager.Views.SessionExpired.Views.SessionExpired.ImageName": "logo",
     "SessionManager.Views.SessionExpired.Views.SessionExpired.DescriptionColor": "$Colors.TextMuted",
+    # The drawer's actions: a filled brand add button that greys out when it cannot add.
+    "Shelf.ProductInfoView.ActionsCell.AddProductButtonDisabled": {
+        "font": "$Fonts.Body", "backgroundColor": "$Colors.Line", "titleColor": "$Colors.TextMuted", "cornerRadius": "8"},
+    "Shelf.ProductInfoView.ActionsCell.AddBookmark": "heart",
+    "Shelf.ProductInfoView.ActionsCell.AddedToBookmark": "heart",
+    "Shelf.ProductInfoView.ActionsCell.BookmarkFilledColor": "$Colors.Error",
+    "Shelf.ProductInfoView.ActionsCell.ShareButtonImage": "plus",
+    "Shelf.ProductInfoView.CommentCell.PlaceholderColor": "$Colors.TextMuted",
 }
 
 # Entries added to a name-derived element dictionary.
@@ -316,6 +324,22 @@ WRITTEN = {
         "Sign in to see your orders and favourites on every device.",
         "היכנסו כדי לראות את ההזמנות והמועדפים שלכם בכל מכשיר."),
     "Login.WalkThroughScreen.EmailAddress.SkipButtonText": ("Complete later", "אשלים מאוחר יותר"),
+    # The product info drawer.
+    "ProductInfoView.ActionsCell.AddToBasket": ("Add to basket", "הוספה לסל"),
+    "ProductInfoView.CommentCell.PlaceholderText": ("Add a private note on this product", "הוספת הערה אישית למוצר"),
+    "ProductInfoView.CommentCell.PlaceholderTextForAnonymous": ("Sign in to add a note", "יש להתחבר כדי להוסיף הערה"),
+}
+
+# Titles and labels of the demo platform's attribute metadata (its "info_page_meta" groups and
+# the generated catalogue's attributes), which no key catalogue lists.
+METADATA_TEXTS = {
+    "MetaData.AttributesTitles.general": ("Product details", "פרטי המוצר"),
+    "MetaData.AttributesTitles.allergens_information": ("Allergens", "אלרגנים"),
+    "MetaData.AttributesTitles.nutrition_information": ("Nutrition per 100 g", "ערכים תזונתיים ל-100 גרם"),
+    "MetaData.AttributesValues.country_of_origin": ("Country of origin", "ארץ ייצור"),
+    "MetaData.AttributesValues.diet": ("Diet", "תזונה"),
+    "MetaData.AttributesValues.storage": ("Storage", "אחסון"),
+    "MetaData.AttributesValues.allergens": ("Allergens", "אלרגנים"),
 }
 
 
@@ -326,6 +350,9 @@ def languages():
         en, he = WRITTEN.get(path, (english(path), hebrew(path)))
         put(files[first + "-en"], path, en)
         put(files[first + "-he"], path, he)
+    for path, (en, he) in METADATA_TEXTS.items():
+        put(files["Brenmoor-en"], path, en)
+        put(files["Brenmoor-he"], path, he)
     files["Brenmoor-en"].setdefault("Root", {})["Retailer"] = "Brenmoor"
     files["Brenmoor-he"].setdefault("Root", {})["Retailer"] = "ברנמור"
     return files
