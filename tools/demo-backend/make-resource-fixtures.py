@@ -56,7 +56,7 @@ FONTS = {"Title": "BrenmoorSans|20", "Heading": "BrenmoorSans|17", "Body": "Deja
 PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Brand", "4": "$Colors.BrandDark",
                   "5": "$Colors.Accent", "6": "$Colors.TextMuted", "7": "$Colors.Brand", "8": "$Colors.Error",
                   "9": "$Colors.Accent", "10": "$Colors.Error"}
-IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "plus",
+IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmpty", "heart", "search", "close", "card", "plus",
           "minus", "trash"]
 
 
@@ -172,6 +172,13 @@ THEME_WRITTEN = {
     "Shelf.ProductInfoView.ActionsCell.BookmarkFilledColor": "$Colors.Error",
     "Shelf.ProductInfoView.ActionsCell.ShareButtonImage": "plus",
     "Shelf.ProductInfoView.CommentCell.PlaceholderColor": "$Colors.TextMuted",
+    # The rating faces: a filled face when chosen, a light one when not.
+    "Shelf.ShelfView.RatingImages.Full": "star",
+    "Shelf.ShelfView.RatingImages.Empty1": "starEmpty",
+    "Shelf.ShelfView.RatingImages.Empty2": "starEmpty",
+    "Shelf.ShelfView.RatingImages.Empty3": "starEmpty",
+    "Shelf.ShelfView.RatingImages.Empty4": "starEmpty",
+    "Shelf.ShelfView.RatingImages.Empty5": "starEmpty",
 }
 
 # Entries added to a name-derived element dictionary.
@@ -385,7 +392,7 @@ def icon(size, colour, shape):
 
 ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), "placeholder": ((221, 227, 224), "square"),
          "location": ((200, 16, 46), "diamond"), "cart": ((11, 110, 79), "square"),
-         "star": ((244, 163, 0), "diamond"), "heart": ((200, 16, 46), "circle"),
+         "star": ((244, 163, 0), "diamond"), "starEmpty": ((221, 227, 224), "diamond"), "heart": ((200, 16, 46), "circle"),
          "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square"),
          "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"), "trash": ((255, 255, 255), "trash")}
 

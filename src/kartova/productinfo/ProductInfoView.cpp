@@ -88,15 +88,10 @@ void ProductInfoView::initCollectionView() {
     auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
     layout->setMinimumLineSpacing(0);
     layout->setMinimumInteritemSpacing(0);
-    collectionView = ui::View::make<ui::CollectionView>(ui::Rect{}, layout);
+    // The list fills the drawer however the drawer itself is placed (frame or constraints).
+    collectionView = ui::View::make<ui::CollectionView>(bounds(), layout);
+    collectionView->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
     addSubview(collectionView);
-    collectionView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    ui::LayoutConstraint::activate({
-        collectionView->leadingAnchor().constraintEqualTo(leadingAnchor()),
-        collectionView->trailingAnchor().constraintEqualTo(trailingAnchor()),
-        collectionView->topAnchor().constraintEqualTo(topAnchor()),
-        collectionView->bottomAnchor().constraintEqualTo(bottomAnchor()),
-    });
 
     auto& registry = ui::ScreenRegistry::shared();
     registerNibs(registry);
@@ -115,6 +110,11 @@ void ProductInfoView::initCollectionView() {
     collectionView->setShowsHorizontalScrollIndicator(false);
     collectionView->setBackgroundColor(ui::Color::clear());
     collectionView->setContentInset({0, 0, 60, 0});
+}
+
+void ProductInfoView::layoutSubviews() {
+    KovaProductInfoView::layoutSubviews();
+    if (collectionView && collectionView->frame() != bounds()) collectionView->setFrame(bounds());
 }
 
 void ProductInfoView::initTapGesture() {

@@ -42,6 +42,7 @@ public:
     explicit ProductInfoView(const ui::Rect& frame);
     ~ProductInfoView() override;
     const char* typeName() const override { return "ProductInfoView"; }
+    void layoutSubviews() override;
 
     // ---- State -------------------------------------------------------------------------------
     std::string productId = "-999";

@@ -156,7 +156,6 @@ public:
     void setupPromoLabel();
     void setupInnerPromotionCell(const std::optional<Promotion>& promo);
 
-    std::shared_ptr<ui::StackView> stackView;
     std::shared_ptr<ui::Label> promoText;
     std::shared_ptr<ui::View> dotView;
     std::optional<Promotion> promotion;

@@ -9,7 +9,6 @@
 #include "dispatch/Timer.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
-#include "ui/layout/StackView.hpp"
 #include "ui/text/TextMeasurer.hpp"
 
 #include <cmath>
@@ -33,25 +32,23 @@ void BrenmoorPromotionInnerCell::awakeFromNib() {
     ui::CollectionViewCell::awakeFromNib();
     promoText = ui::View::make<ui::Label>();
     dotView = ui::View::make<ui::View>();
-    stackView = ui::View::make<ui::StackView>(contentView()->bounds());
-    stackView->setAxis(ui::LayoutConstraintAxis::horizontal);
-    stackView->setAlignment(ui::StackViewAlignment::center);
-    stackView->setSpacing(4);
-    stackView->addArrangedSubview(dotView);
-    stackView->addArrangedSubview(promoText);
-    dotView->widthAnchor().constraintEqualToConstant(kBrenmoorPromotionDotSide)->setActive(true);
-    dotView->heightAnchor().constraintEqualToConstant(kBrenmoorPromotionDotSide)->setActive(true);
     dotView->layer().setCornerRadius(kBrenmoorPromotionDotSide / 2);
     dotView->setClipsToBounds(true);
-    contentView()->addSubview(stackView);
+    contentView()->addSubview(dotView);
+    contentView()->addSubview(promoText);
     setupPromoLabel();
-    stackView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
-                                                              : ui::SemanticContentAttribute::forceLeftToRight);
 }
 
 void BrenmoorPromotionInnerCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
-    if (stackView) stackView->setFrame(contentView()->bounds());
+    // The dot leads the text, on the right in a right-to-left language.
+    const auto bounds = contentView()->bounds();
+    const bool rtl = Utilities::isRTL();
+    const double dotX = rtl ? bounds.size.width - kBrenmoorPromotionDotSide : 0;
+    dotView->setFrame({dotX, (bounds.size.height - kBrenmoorPromotionDotSide) / 2, kBrenmoorPromotionDotSide,
+                       kBrenmoorPromotionDotSide});
+    const double textWidth = std::max(0.0, bounds.size.width - kBrenmoorPromotionDotSide - 4);
+    promoText->setFrame({rtl ? 0 : kBrenmoorPromotionDotSide + 4, 0, textWidth, bounds.size.height});
 }
 
 void BrenmoorPromotionInnerCell::setupPromoLabel() {
