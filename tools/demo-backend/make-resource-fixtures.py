@@ -56,7 +56,8 @@ FONTS = {"Title": "BrenmoorSans|20", "Heading": "BrenmoorSans|17", "Body": "Deja
 PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Brand", "4": "$Colors.BrandDark",
                   "5": "$Colors.Accent", "6": "$Colors.TextMuted", "7": "$Colors.Brand", "8": "$Colors.Error",
                   "9": "$Colors.Accent", "10": "$Colors.Error"}
-IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "arrow", "plus",
+IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmpty", "heart", "search", "close", "card", "arrow",
+          "plus",
           "minus", "trash"]
 
 
@@ -204,6 +205,21 @@ THEME_WRITTEN = {
     "Shelf.BasketView.ReplaceUnavaliableProductInBasketImage": "close",
     "Shelf.BasketView.CartPickerView.EmptyBasketImage": "cart",
     "Shelf.BasketView.CartPickerView.EmptyBasketTextColor": "$Colors.TextMuted",
+    # The drawer's actions: a filled brand add button that greys out when it cannot add.
+    "Shelf.ProductInfoView.ActionsCell.AddProductButtonDisabled": {
+        "font": "$Fonts.Body", "backgroundColor": "$Colors.Line", "titleColor": "$Colors.TextMuted", "cornerRadius": "8"},
+    "Shelf.ProductInfoView.ActionsCell.AddBookmark": "heart",
+    "Shelf.ProductInfoView.ActionsCell.AddedToBookmark": "heart",
+    "Shelf.ProductInfoView.ActionsCell.BookmarkFilledColor": "$Colors.Error",
+    "Shelf.ProductInfoView.ActionsCell.ShareButtonImage": "plus",
+    "Shelf.ProductInfoView.CommentCell.PlaceholderColor": "$Colors.TextMuted",
+    # The rating faces: a filled face when chosen, a light one when not.
+    "Shelf.ShelfView.RatingImages.Full": "star",
+    "Shelf.ShelfView.RatingImages.Empty1": "starEmpty",
+    "Shelf.ShelfView.RatingImages.Empty2": "starEmpty",
+    "Shelf.ShelfView.RatingImages.Empty3": "starEmpty",
+    "Shelf.ShelfView.RatingImages.Empty4": "starEmpty",
+    "Shelf.ShelfView.RatingImages.Empty5": "starEmpty",
 }
 
 # Entries added to a name-derived element dictionary.
@@ -387,6 +403,22 @@ WRITTEN = {
         "הסלים שלכם יימחקו. סלים ששותפו איתכם יעזבו ולא יימחקו."),
     "Shelf.BasketView.RemoveAllBasketsConfirmButton": ("Remove", "הסר"),
     "Shelf.BasketView.RemoveAllBasketsCancelButton": ("Cancel", "ביטול"),
+    # The product info drawer.
+    "ProductInfoView.ActionsCell.AddToBasket": ("Add to basket", "הוספה לסל"),
+    "ProductInfoView.CommentCell.PlaceholderText": ("Add a private note on this product", "הוספת הערה אישית למוצר"),
+    "ProductInfoView.CommentCell.PlaceholderTextForAnonymous": ("Sign in to add a note", "יש להתחבר כדי להוסיף הערה"),
+}
+
+# Titles and labels of the demo platform's attribute metadata (its "info_page_meta" groups and
+# the generated catalogue's attributes), which no key catalogue lists.
+METADATA_TEXTS = {
+    "MetaData.AttributesTitles.general": ("Product details", "פרטי המוצר"),
+    "MetaData.AttributesTitles.allergens_information": ("Allergens", "אלרגנים"),
+    "MetaData.AttributesTitles.nutrition_information": ("Nutrition per 100 g", "ערכים תזונתיים ל-100 גרם"),
+    "MetaData.AttributesValues.country_of_origin": ("Country of origin", "ארץ ייצור"),
+    "MetaData.AttributesValues.diet": ("Diet", "תזונה"),
+    "MetaData.AttributesValues.storage": ("Storage", "אחסון"),
+    "MetaData.AttributesValues.allergens": ("Allergens", "אלרגנים"),
 }
 
 
@@ -397,6 +429,9 @@ def languages():
         en, he = WRITTEN.get(path, (english(path), hebrew(path)))
         put(files[first + "-en"], path, en)
         put(files[first + "-he"], path, he)
+    for path, (en, he) in METADATA_TEXTS.items():
+        put(files["Brenmoor-en"], path, en)
+        put(files["Brenmoor-he"], path, he)
     files["Brenmoor-en"].setdefault("Root", {})["Retailer"] = "Brenmoor"
     files["Brenmoor-he"].setdefault("Root", {})["Retailer"] = "ברנמור"
     return files
@@ -432,7 +467,7 @@ def icon(size, colour, shape):
 
 ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), "placeholder": ((221, 227, 224), "square"),
          "location": ((200, 16, 46), "diamond"), "cart": ((11, 110, 79), "square"),
-         "star": ((244, 163, 0), "diamond"), "heart": ((200, 16, 46), "circle"),
+         "star": ((244, 163, 0), "diamond"), "starEmpty": ((221, 227, 224), "diamond"), "heart": ((200, 16, 46), "circle"),
          "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square"),
          "arrow": ((107, 119, 114), "chevron"), "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"), "trash": ((255, 255, 255), "trash")}
 

@@ -21,6 +21,7 @@
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
+#include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/query/QueryServices.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
@@ -181,6 +182,7 @@ void installStartUpHooks() {
     PlatformHooks::setImageDownloader(downloadImage);
     PlatformHooks::setThemeImageProvider(themeImage);
     PlatformHooks::setCatalogFormatProvider(catalogueFormat);
+    PlatformHooks::setMetaDataHandler(MetadataManager::handeMetaData);
     UserProperties::setCurrentUserProvider(analyticsUser);
     Utilities::setThemeImageLookup(themeImage);
     installCatalogServices();

@@ -8,8 +8,6 @@
 namespace kartova {
 
 // ---- 19.102-19.108 (search, deep links, plus/minus, customization) ----
-// least: the product info drawer's add button is not built yet.
-void ShelfViewController::updateAddButtonState() {}
 
 // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
 // least: rich content full size lands with the rich content Part.
@@ -29,10 +27,6 @@ void ShelfViewController::showCartPreview() {}
 
 // ---- Parts outside this issue ----
 // Closing a panel returns the screen to its plain state; the panels themselves come later.
-// least: the product info drawer comes later.
-void ShelfViewController::showHideProductInfoView(bool hide, double) {
-    if (hide) setCurrentState(ShelfViewControllerState::normalState);
-}
 // least: the basket panel's moves come with the basket panel.
 void ShelfViewController::automaticMoveCart(bool toOpenState) {
     if (!toOpenState) setCurrentState(ShelfViewControllerState::normalState);
@@ -45,8 +39,6 @@ void ShelfViewController::showHideRichContent(bool hide, double, bool, bool, boo
 }
 // least: basket renaming comes with the basket panel.
 void ShelfViewController::willEndChangeCartName() { setCurrentState(ShelfViewControllerState::normalState); }
-// least: the product info drawer comes later.
-void ShelfViewController::hideProductInfoWithRichContent() { setCurrentState(ShelfViewControllerState::richContentViewState); }
 // least: the basket preview comes with the basket panel.
 void ShelfViewController::hideCartPreview() {}
 // least: shared-element transitions come with the transitions Part.
@@ -63,18 +55,10 @@ void ShelfViewController::prepareForMultishelfTransition() {}
 void ShelfViewController::prepareForPurchaseTransition() {}
 // least: the multi-shelf screen comes later.
 void ShelfViewController::showMultiShelf() {}
-// least: the product info drawer comes later.
-void ShelfViewController::openProductInfo(const Product&) {}
 // least: the hand hint comes later.
 void ShelfViewController::startWalkThroughTimer() {}
 // least: the hand hint comes later.
 void ShelfViewController::stopWalkThroughTimer() {}
-// least: the product info drawer comes later.
-void ShelfViewController::checkRefreshProductInfo() {}
-// least: the product info drawer comes later.
-void ShelfViewController::showProductInProductInfo(const Product&) {}
-// least: the product info drawer comes later.
-void ShelfViewController::hideProductInfoSections() {}
 // least: the promotion pop-ups come with the messages manager.
 void ShelfViewController::showPromotionPopUps(const Product&) {}
 

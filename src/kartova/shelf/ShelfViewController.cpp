@@ -121,6 +121,8 @@ void ShelfViewController::initUI() {
     initMultiShelfButtonGesture();
     initOutOfStockLabel();
     setupMaximumQuantityLabel();
+    configureProductInfoViewContainer();
+    setupProductInfoView();
 }
 
 void ShelfViewController::initMultiShelfButtonGesture() {

@@ -4,6 +4,7 @@
 #include "kartova/analytics/CartEvent.hpp"
 #include "kartova/common/ScreenStates.hpp"
 #include "kartova/productinfo/ProductInfoSections.hpp"
+#include "kartova/productinfo/ProductInfoTypes.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
@@ -38,7 +39,10 @@ class Button;
 class Image;
 class ImageView;
 class Label;
+class GestureRecognizer;
 class LayoutConstraint;
+class PanGestureRecognizer;
+class ScrollView;
 class TapGestureRecognizer;
 }  // namespace kartova::ui
 
@@ -56,6 +60,7 @@ class CategoriesControllerDelegate;
 class CategoryViewProtocol;
 class Interactor;
 class KovaPriceView;
+class KovaProductInfoView;
 class LabelFontToHeightDependant;
 class MarqueeLabel;
 class ProductView;
@@ -424,8 +429,6 @@ public:
     /// Opens the product information drawer at a section or, without one, at an attribute.
     void openProductInfo(const Product& product, std::optional<ProductInfoSections> section,
                          const std::optional<std::string>& attributeAliasName, bool medical, bool isCartViewOpen);
-    std::optional<ProductInfoSections> productInfoOpenSection;
-    std::optional<std::string> productInfoOpenAttributeAlias;
     void presentProductPanoramic(const std::string& productId);
     std::optional<std::string> panoramicProductId;
     // Product labels and the promotion sign.
@@ -713,6 +716,39 @@ public:
 
 private:
     std::shared_ptr<CategoriesControllerDelegate> categoryBrowserDelegate_;
+    // ---- 19.208 product info drawer (h/info) ----
+public:
+    std::shared_ptr<KovaProductInfoView> productInfoView;
+    /// Binds the container's colours, adds its pan gesture and the handle; then the drawer
+    /// from the customization layer, pinned under the handle. Once, from initUI().
+    void configureProductInfoViewContainer();
+    void setupProductInfoView();
+    /// The one open/close step, after `delay` seconds; a later request within the delay wins.
+    void showHideProductInfoView(bool hide, double delay, std::optional<Product> product,
+                                 std::optional<ProductInfoSections> section, std::optional<std::string> attributeAliasName,
+                                 bool medical, bool isCartViewOpen);
+    void hideProductInfo();
+    void handleProductInfoViewContainerPanGesture(ui::GestureRecognizer& gesture);
+    void productInfoWillBeginDragging();
+    void productInfoDidScrollByUser(ui::ScrollView& scrollView);
+    void updateProductInfoAppearanceAfterScrolling();
+    void showRangeProducts(int startIndex, const RangeProducts& products);
+    void refreshFavoritesCategory();
+    /// The drawer's raise: 0 closed, the open height when fully open.
+    double productInfoRaise() const;
+
+private:
+    void prepareProductInfo();
+    void runProductInfoStep(bool hide, std::optional<Product> product, std::optional<ProductInfoSections> section,
+                            std::optional<std::string> attributeAliasName, bool medical, bool isCartViewOpen);
+    void setProductInfoRaise(double raise);
+    Utilities::CancelCallback productInfoDelayClosure_;
+    std::shared_ptr<ProductInfoDelegate> productInfoDelegate_;
+    std::shared_ptr<ui::View> productInfoDrawerSignView_;
+    std::shared_ptr<ui::PanGestureRecognizer> productInfoPanGesture_;
+    /// The product the drawer shows, which the open and close reports carry.
+    std::string productInfoShownProductId_;
+    // ---- end 19.208 ----
 };
 
 }  // namespace kartova
