@@ -8,6 +8,7 @@
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/home/HomePageScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
@@ -21,9 +22,15 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "demobackend/DemoBackend.hpp"
 #include "foundation/FileLocations.hpp"
+#include "ui/images/Image.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <system_error>
 
 namespace kartova::tools {
@@ -43,6 +50,18 @@ void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) {
     std::filesystem::copy_file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "files/Images/placeholder@2x.png",
                                foundation::FileLocations::bundleResources() / "place_holder.png",
                                std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
+// The demo backend's Brenmoor home page with its pictures, over the generated catalogue.
+void screenCatalogueInstallHomePage(ui::ViewController& screen) {
+    screenCatalogueInstallGeneratedCatalogue(screen);
+    std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "brenmoor-platform-config.json");
+    const auto configuration = Json::parse(file, nullptr, false);
+    installHomePageSample(configuration, [](const std::string& path) -> std::shared_ptr<const ui::Image> {
+        const auto png = demo::homePagePicturePng(path);
+        if (png.empty()) return nullptr;
+        return ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2);
+    });
 }
 
 }  // namespace
@@ -70,6 +89,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);
+    registerHomePageScreens(registry);
+    registry.registerFixture("Home", "HomePage", screenCatalogueInstallHomePage);
+    for (const auto& [type, name] : homePageCellScreens()) registry.registerFixture("Home", name, screenCatalogueInstallHomePage);
 }
 
 }  // namespace kartova::tools

@@ -14,6 +14,8 @@
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/BaseScreen.hpp"
+#include "kartova/home/HomePageScreens.hpp"
+#include "kartova/home/HomePageService.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/entry/Kartova.hpp"
@@ -146,6 +148,8 @@ void installStartUpHooks() {
     // The launch manager and the login variants find the walk-through's screens by name.
     registerSignInScreens(ui::ScreenRegistry::shared());
     registerSignInPageScreens(ui::ScreenRegistry::shared());
+    registerHomePageScreens(ui::ScreenRegistry::shared());
+    Kartova::setHomePageDataLoader([] { HomePageService::sharedInstance().loadHomePageData().start(); });
 }
 
 }  // namespace kartova
