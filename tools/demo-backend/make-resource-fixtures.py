@@ -164,6 +164,8 @@ THEME_WRITTEN = {
     "Login.WalkThroughScreen.NavigationTitleLabel": {"font": "$Fonts.Title", "textColor": "$Colors.OnBrand"},
     "SessionManager.Views.SessionExpired.Views.SessionExpired.ImageName": "logo",
     "SessionManager.Views.SessionExpired.Views.SessionExpired.DescriptionColor": "$Colors.TextMuted",
+    # The home page's video banners: a light mute toggle over the video.
+    "HomePage.Cells.ContentPlayCell.IconColor": "$Colors.OnBrand",
 }
 
 # Entries added to a name-derived element dictionary.
@@ -316,6 +318,22 @@ WRITTEN = {
         "Sign in to see your orders and favourites on every device.",
         "היכנסו כדי לראות את ההזמנות והמועדפים שלכם בכל מכשיר."),
     "Login.WalkThroughScreen.EmailAddress.SkipButtonText": ("Complete later", "אשלים מאוחר יותר"),
+    # The home page: its go-shopping button through the catalogue's stages, its cards and service menu.
+    "HomePage.LoadingTitle": ("Getting the store ready", "מכינים את החנות"),
+    "HomePage.ButtonText0": ("Getting the store ready", "מכינים את החנות"),
+    "HomePage.ButtonText30": ("Stocking the shelves", "ממלאים את המדפים"),
+    "HomePage.ButtonText60": ("Almost there", "עוד רגע"),
+    "HomePage.ShoppingViewTitle": ("Go shopping", "לקניות"),
+    "HomePage.Cells.ShelfPromoCell.TopLabelText": ("Popular now", "פופולרי עכשיו"),
+    "HomePage.Cells.Location.TopLabelText": ("Your nearest store", "הסניף הקרוב אליך"),
+    "HomePage.Cells.Location.NearestStoreLabel": ("Find your nearest store", "מצאו את הסניף הקרוב"),
+    "HomePage.Cells.Location.AllowAccess": ("Allow location access", "אפשרו גישה למיקום"),
+    "HomePage.Mail": ("E-mail", "דוא\"ל"),
+    "HomePage.Report": ("Report a problem", "דיווח על תקלה"),
+    "HomePage.Telephone": ("Call us", "התקשרו אלינו"),
+    "HomePage.TermsAndConditions": ("Terms", "תנאי שימוש"),
+    "HomePage.Accessibility": ("Accessibility", "נגישות"),
+    "HomePage.FAQ": ("Questions", "שאלות נפוצות"),
 }
 
 

@@ -8,6 +8,9 @@
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
@@ -57,6 +60,10 @@ void screenCatalogueInstallHomePage(ui::ViewController& screen) {
     screenCatalogueInstallGeneratedCatalogue(screen);
     std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "brenmoor-platform-config.json");
     const auto configuration = Json::parse(file, nullptr, false);
+    // The catalogue is there: the shelf strip shows its products and the button leads to the shelf.
+    const auto database = CustomizationLayer::current()->dataBaseManager();
+    database->dbState = DefaultDataBaseManager::DataBaseState::prepared;
+    database->isDataBaseUpdated = true;
     installHomePageSample(configuration, [](const std::string& path) -> std::shared_ptr<const ui::Image> {
         const auto png = demo::homePagePicturePng(path);
         if (png.empty()) return nullptr;

@@ -20,8 +20,10 @@ ContentPlayCell::ContentPlayCell() {
     coverImageView->setClipsToBounds(true);
     coverImageView->setBackgroundColor(ui::Color::black());
     muteButton = ui::View::make<ui::Button>();
+    videoTapArea = ui::View::make<ui::View>();
     contentView()->addSubview(youtubePlayer);
     contentView()->addSubview(coverImageView);
+    contentView()->addSubview(videoTapArea);
     contentView()->addSubview(muteButton);
     // Taps reach the cell, not the page.
     youtubePlayer->setUserInteractionEnabled(false);
@@ -34,7 +36,8 @@ ContentPlayCell::ContentPlayCell() {
     ThemeBindings::_setImage(*muteButton, std::string(Theme::volumeOnIcon), ui::controlStateNormal);
     ThemeBindings::set_tintColor(*muteButton, std::string(Theme::iconColor));
     muteButton->addTarget(this, [this](ui::Control&) { muteAction(); }, ui::touchUpInside);
-    contentView()->addGestureRecognizer(
+    // A tap on the video, away from the mute button.
+    videoTapArea->addGestureRecognizer(
         std::make_shared<ui::TapGestureRecognizer>([this](ui::GestureRecognizer&) { videoAction(); }));
 }
 
@@ -47,6 +50,7 @@ void ContentPlayCell::layoutSubviews() {
     const auto bounds = contentView()->bounds();
     youtubePlayer->setFrame(bounds);
     coverImageView->setFrame(bounds);
+    videoTapArea->setFrame(bounds);
     const ui::Float side = 36;
     muteButton->setFrame(ui::Rect{bounds.width() - side - 10, bounds.height() - side - 10, side, side});
 }

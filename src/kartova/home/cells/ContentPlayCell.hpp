@@ -30,6 +30,7 @@ public:
     std::shared_ptr<ui::ImageView> coverImageView;
     std::shared_ptr<YouTubePlayerViewLinkless> youtubePlayer;
     std::shared_ptr<ui::Button> muteButton;
+    std::shared_ptr<ui::View> videoTapArea;
     std::vector<std::string> videoIds;
     bool dataIsFetched = false;
     long currentVideoIndex = 0;

@@ -17,6 +17,7 @@
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/PageControl.hpp"
+#include "web/PlayerEngine.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -321,6 +322,61 @@ TEST_F(HomePageScreenTest, TheGoShoppingButtonFollowsTheCatalogueAndLeadsToTheSh
     EXPECT_EQ(clicks[0].at("strip_type"), "footer");
     EXPECT_EQ(clicks[0].at("position_in_page"), 2);  // header, store locator, footer
     EXPECT_EQ(sent("continue_button_click").size(), 1u);
+}
+
+TEST_F(HomePageScreenTest, VideoBannersPlayMutedInTurnAndOnlyOnScreen) {
+    ui::Application::shared().allowScheme("https");
+    auto home = showHome(R"({"id": "v", "sectionType": "video_banners", "sectionData": {"auto_play": "true", "data": [
+                              {"video_id": "v1", "link": ""}, {"main_title": "no video"},
+                              {"video_id": "v2", "link": "https://tips.example"}]}},
+                            {"id": "s", "sectionType": "orders", "sectionData": {}},
+                            {"id": "t", "sectionType": "orders", "sectionData": {}})");
+    auto& cell = cellOf<ContentPlayCell>(*home, 0);
+    EXPECT_EQ(cell.videoIds, (std::vector<std::string>{"v1", "v2"}));
+    EXPECT_EQ(cell.youtubePlayer->playerVars.at("autoplay"), 1);
+    auto& page = *cell.youtubePlayer->webView();
+    page.finishNavigation();
+    auto& engine = page.playerEngine();
+    engine.setDuration(30);
+    engine.pageReady();
+    settle(0.5);
+    EXPECT_EQ(engine.state(), 1);
+    EXPECT_TRUE(engine.isMuted());
+    EXPECT_TRUE(cell.coverImageView->isHidden());
+
+    // An empty link: the tap pauses and plays; it is no strip click.
+    touch().tap(cell);
+    settle(0.5);
+    EXPECT_EQ(engine.state(), 2);
+    touch().tap(cell);
+    settle(0.5);
+    EXPECT_EQ(engine.state(), 1);
+    EXPECT_TRUE(sent("strip_item_click").empty());
+
+    // The first video ends: the next one with a video comes.
+    engine.advance(30);
+    settle(0.5);
+    EXPECT_EQ(cell.currentVideoIndex, 1);
+    EXPECT_EQ(cell.youtubePlayer->videoId(), "v2");
+    touch().tap(cell);
+    settle(0.5);
+    ASSERT_EQ(sent("strip_item_click").size(), 1u);
+    EXPECT_EQ(sent("strip_item_click")[0].at("strip_type"), "video_banner");
+    EXPECT_EQ(sent("strip_item_click")[0].at("position_in_strip"), 1);
+    EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"https://tips.example"});
+
+    touch().tap(*cell.muteButton);
+    settle(0.5);
+    EXPECT_FALSE(cell.isMuted);
+    EXPECT_FALSE(engine.isMuted());
+
+    // Scrolled away, the video pauses at once.
+    page.finishNavigation();
+    page.playerEngine().pageReady();
+    settle(0.5);
+    home->collectionView->setContentOffset({0, 2 * home->view().bounds().width()});
+    settle(0.5);
+    EXPECT_EQ(page.playerEngine().state(), 2);
 }
 
 }  // namespace
