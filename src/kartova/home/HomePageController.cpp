@@ -180,8 +180,8 @@ void HomePageController::setupLayout() {
 
 void HomePageController::setupCollectionView() {
     const auto bounds = view().bounds();
-    ui::Float top = 0;
-    if (navigationController()) top = statusBarHeight() + 44;
+    // Under the screen's own navigation bar, which it always draws.
+    const ui::Float top = statusBarHeight() + 44;
     const ui::Float buttonHeight = goShoppingView ? goShoppingView->frame().height() : 0;
     const ui::Rect frame{bounds.origin.x, top, bounds.width(), bounds.height() - top - buttonHeight};
     if (collectionView) {

@@ -1,5 +1,6 @@
 #include "kartova/home/cells/ShelfPromoCell.hpp"
 
+#include "dispatch/MainQueue.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/common/PlatformId.hpp"
 #include "kartova/config/Platform.hpp"
@@ -20,6 +21,7 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/text/Label.hpp"
 
 #include <algorithm>
@@ -101,6 +103,7 @@ void ShelfPromoCell::layoutSubviews() {
     const auto size = contentView()->bounds().size;
     const ui::Float side = 16;
     topLabel->setFrame(ui::Rect{side, 8, size.width - 2 * side, 28});
+    topLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
     const ui::Float stripTop = 40, stripHeight = size.height - 40 - 96;
     const auto stripFrame = ui::Rect{0, stripTop, size.width, stripHeight};
     if (shelfView->frame() != stripFrame) shelfView->setFrame(stripFrame);
@@ -108,6 +111,13 @@ void ShelfPromoCell::layoutSubviews() {
     productNameLabel->setFrame(ui::Rect{side, stripTop + stripHeight + 2, size.width - 2 * side, 46});
     productPriceContainerView->setFrame(ui::Rect{side, stripTop + stripHeight + 50, size.width - 2 * side, 40});
     if (productPriceView) productPriceView->setFrame(productPriceContainerView->bounds());
+    if (fillPending_ && stripFrame.width() > 0) {
+        fillPending_ = false;
+        const auto settings = std::move(pendingSettings_);
+        dispatch::MainQueue::shared().async([weak = std::weak_ptr<ui::View>(weak_from_this()), this, settings] {
+            if (weak.lock()) setupCell(settings);
+        });
+    }
 }
 
 void ShelfPromoCell::setupCell(const std::shared_ptr<HPShelfSectionSettings>& settings) {
@@ -118,6 +128,15 @@ void ShelfPromoCell::setupCell(const std::shared_ptr<HPShelfSectionSettings>& se
         return;
     }
     stopLoading();
+    layoutIfNeeded();
+    if (shelfView->frame().width() <= 0) {
+        // The strip measures its tiles from its size: it is filled once the cell has one.
+        pendingSettings_ = settings;
+        fillPending_ = true;
+        return;
+    }
+    fillPending_ = false;
+    pendingSettings_ = nullptr;
     std::optional<std::string> content;
     if (settings) {
         if (const auto first = settings->firstItem()) content = first->content;
@@ -126,7 +145,6 @@ void ShelfPromoCell::setupCell(const std::shared_ptr<HPShelfSectionSettings>& se
                                                     fetchAvailableProducts(content), std::nullopt, nullptr,
                                                     std::nullopt, "", "");
     shelfData.setProducts(provider, false);
-    layoutIfNeeded();
     shelfView->reloadData(true);
     // The strip opens on its second product.
     shelfView->scrollToIndex(1, false, false, 0.3);

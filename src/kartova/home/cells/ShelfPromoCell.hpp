@@ -64,6 +64,8 @@ public:
 
 private:
     void showCentreProduct();
+    std::shared_ptr<HPShelfSectionSettings> pendingSettings_;
+    bool fillPending_ = false;
 };
 
 }  // namespace kartova

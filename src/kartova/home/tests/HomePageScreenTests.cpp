@@ -379,5 +379,19 @@ TEST_F(HomePageScreenTest, VideoBannersPlayMutedInTurnAndOnlyOnScreen) {
     EXPECT_EQ(page.playerEngine().state(), 2);
 }
 
+TEST_F(HomePageScreenTest, InHebrewTheButtonAndTitlesReadRightToLeft) {
+    speak("he");
+    auto home = showHome(R"({"id": "s", "sectionType": "shelf", "sectionData": {}},
+                            {"id": "l", "sectionType": "store", "sectionData": {}})");
+    home->databaseReady();
+    settle(3);
+    EXPECT_EQ(home->goShoppingView->titleForState(ui::controlStateNormal).value_or(""), "לקניות");
+    EXPECT_EQ(home->goShoppingView->titleLabel().text(), "לקניות");
+    auto& shelf = cellOf<ShelfPromoCell>(*home, 0);
+    EXPECT_EQ(shelf.topLabel->textAlignment(), ui::TextAlignment::right);
+    auto& store = cellOf<LocationCell>(*home, 1);
+    EXPECT_EQ(store.headerLabel->textAlignment(), ui::TextAlignment::right);
+}
+
 }  // namespace
 }  // namespace kartova::test
