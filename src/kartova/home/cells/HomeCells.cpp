@@ -7,6 +7,9 @@ namespace kartova {
 void registerHomeSectionCells(ui::CollectionView& view) {
     const auto id = [](SectionTypes type) { return std::string(toString(type)); };
     view.registerClass<BannerPromoCell>(id(SectionTypes::banners));
+    // The best-seller strip and the loyalty card serve retailer variants' screens.
+    view.registerClass<BestSellerCell>(id(SectionTypes::carousel));
+    view.registerClass<MembershipCell>(id(SectionTypes::loyalty));
     view.registerClass<SharePromoCell>(id(SectionTypes::share));
     view.registerClass<ShelfPromoCell>(id(SectionTypes::shelf));
     view.registerClass<LocationCell>(id(SectionTypes::store));

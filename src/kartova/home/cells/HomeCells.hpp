@@ -1,8 +1,11 @@
 #pragma once
 
 #include "kartova/home/cells/BannerPromoCell.hpp"
+#include "kartova/home/cells/BestSellerCell.hpp"
 #include "kartova/home/cells/ContentPlayCell.hpp"
+#include "kartova/home/cells/HeaderPromoCell.hpp"
 #include "kartova/home/cells/ImageLinkCells.hpp"
+#include "kartova/home/cells/KovaMembershipPromoCell.hpp"
 #include "kartova/home/cells/KovaLocationCell.hpp"
 #include "kartova/home/cells/KovaPromoCell.hpp"
 #include "kartova/home/cells/ShelfPromoCell.hpp"

@@ -85,6 +85,8 @@ std::string LocationCell::getCity(const Json& address) {
 
 void LocationCell::loadMap() {
     using Text = keys::text::HomePage::Location;
+    // The map's share of the card follows the access at the next layout pass.
+    setNeedsLayout();
     if (!locationCellAuthorized()) {
         ThemeBindings::set_text(*shopName, std::string(Text::nearestStoreLabel));
         ThemeBindings::set_text(*shopAddress, std::string(Text::allowAccess));

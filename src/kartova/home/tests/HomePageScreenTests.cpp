@@ -13,6 +13,12 @@
 #include "kartova/home/HomePageServiceView.hpp"
 #include "kartova/home/HomePageViewModel.hpp"
 #include "kartova/home/cells/HomeCells.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "location/Location.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -391,6 +397,89 @@ TEST_F(HomePageScreenTest, InHebrewTheButtonAndTitlesReadRightToLeft) {
     EXPECT_EQ(shelf.topLabel->textAlignment(), ui::TextAlignment::right);
     auto& store = cellOf<LocationCell>(*home, 1);
     EXPECT_EQ(store.headerLabel->textAlignment(), ui::TextAlignment::right);
+}
+
+TEST_F(HomePageScreenTest, TheStoreCardAsksForLocationAccessUntilItIsGranted) {
+    location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::denied);
+    auto home = showHome(R"({"id": "l", "sectionType": "store", "sectionData": {}})");
+    auto& card = cellOf<LocationCell>(*home, 0);
+    EXPECT_EQ(card.shopName->text(), ResourceManager::shared().LocalizedStringBy("HomePage.Cells.Location.NearestStoreLabel"));
+    EXPECT_EQ(card.shopAddress->text(), ResourceManager::shared().LocalizedStringBy("HomePage.Cells.Location.AllowAccess"));
+    EXPECT_EQ(card.snapShotImageView->frame().width(), 0);
+    EXPECT_EQ(card.shopName->frame().width() + 28, card.bounds().width());
+    // Granted, without any store near or far: the card keeps what it shows.
+    location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
+    settle();
+    EXPECT_FALSE(card.nearestShop);
+    EXPECT_EQ(card.snapShotImageView->frame().width(), card.bounds().width() / 2);
+    EXPECT_EQ(LocationCell::getCity(Json::parse(R"({"street": "Dam 1", "city": "Amsterdam"})")), "Amsterdam");
+    EXPECT_EQ(LocationCell::getCity(Json::parse(R"({"street": "Dam 1"})")), " ");
+    EXPECT_EQ(LocationCell::getCity(Json::parse(R"("Amsterdam")")), " ");
+}
+
+TEST_F(HomePageScreenTest, TheScrollHintEndsForGoodOnceTheListScrolls) {
+    auto home = showHome(R"({"id": "1", "sectionType": "orders", "sectionData": {}},
+                            {"id": "2", "sectionType": "orders", "sectionData": {}})");
+    ASSERT_TRUE(home->scrollIndicatorView);
+    EXPECT_FALSE(home->scrollIndicatorView->isHidden());
+    home->collectionView->setContentOffset({0, home->collectionView->frame().width() / 2 - 1});
+    settle();
+    EXPECT_FALSE(home->scrollIndicatorView->isHidden());
+    home->collectionView->setContentOffset({0, home->collectionView->frame().width() / 2 + 1});
+    settle();
+    EXPECT_TRUE(home->scrollIndicatorView->isHidden());
+    EXPECT_TRUE(Manager::defaultsGetBool(HomePageController::kScrollIndicatorShowedKey, DataStorageIdentificators::data, false));
+    auto again = show(std::make_shared<HomePageController>(), Container::navigation);
+    settle();
+    EXPECT_FALSE(again->scrollIndicatorView);
+}
+
+TEST_F(HomePageScreenTest, TheBestSellerStripSnapsAnItemToTheCentre) {
+    auto strip = ui::View::make<BestSellerCell>();
+    strip->setFrame(ui::Rect{0, 0, 300, 100});
+    strip->dataless = true;
+    for (int i = 0; i < 8; ++i) strip->bestSellerDataLess.push_back({Json{{"link", "l" + std::to_string(i)}}, nullptr});
+    strip->itemHeight = 100;
+    strip->layoutIfNeeded();
+    strip->collectionView->reloadData();
+    strip->collectionView->layoutIfNeeded();
+    struct Case {
+        double targetX;
+        double velocity;
+        double offset;
+    };
+    // Items are 300 wide with 20 between them: item n is centred at n * 320.
+    const std::vector<Case> cases = {{650, 0.2, 960}, {650, 0.9, 640}, {650, -0.9, 640}, {10, 0, 320}, {960 + 10, 0.45, 1280}};
+    for (const auto& c : cases) {
+        ui::Point target{c.targetX, 50};
+        strip->scrollViewWillEndDragging(*strip->collectionView, ui::Point{c.velocity, 0}, target);
+        EXPECT_DOUBLE_EQ(target.x, c.offset) << c.targetX << " " << c.velocity;
+        EXPECT_EQ(target.y, 50);
+    }
+    // An empty endless strip reports no items.
+    strip->bestSellerDataLess.clear();
+    strip->isInfiniteScroll = true;
+    EXPECT_EQ(strip->numberOfItemsInSection(*strip->collectionView, 0), 0);
+}
+
+TEST_F(HomePageScreenTest, HeaderPagesTakeTheirPictureRatio) {
+    struct Case {
+        const char* ratio;
+        double multiplier;
+    };
+    for (const auto& c : std::vector<Case>{{"16:9", 0.5625}, {"x:9", 9}, {"169", 1}, {"0:9", 1}}) {
+        auto page = ui::View::make<HeaderPromoInnerCell>();
+        page->setFrame(ui::Rect{0, 0, 300, 200});
+        page->changeImageSizeForAspectRatio(c.ratio);
+        EXPECT_DOUBLE_EQ(page->imageHeightMultiplier, c.multiplier) << c.ratio;
+    }
+    // Before the catalogue is ready a tap shows the loading veil instead of a report.
+    catalogueReady(false);
+    auto header = ui::View::make<HeaderPromoCell>();
+    header->setFrame(ui::Rect{0, 0, 375, 200});
+    header->fill({std::make_shared<SectionData>()}, "header", false);
+    header->didSelectItemAt(*header->collectionView, ui::IndexPath(0, 0));
+    EXPECT_TRUE(header->loadingView);
 }
 
 }  // namespace
