@@ -220,6 +220,8 @@ THEME_WRITTEN = {
     "Shelf.ShelfView.RatingImages.Empty3": "starEmpty",
     "Shelf.ShelfView.RatingImages.Empty4": "starEmpty",
     "Shelf.ShelfView.RatingImages.Empty5": "starEmpty",
+    # The home page's video banners: a light mute toggle over the video.
+    "HomePage.Cells.ContentPlayCell.IconColor": "$Colors.OnBrand",
 }
 
 # Entries added to a name-derived element dictionary.
@@ -419,6 +421,22 @@ METADATA_TEXTS = {
     "MetaData.AttributesValues.diet": ("Diet", "תזונה"),
     "MetaData.AttributesValues.storage": ("Storage", "אחסון"),
     "MetaData.AttributesValues.allergens": ("Allergens", "אלרגנים"),
+    # The home page: its go-shopping button through the catalogue's stages, its cards and service menu.
+    "HomePage.LoadingTitle": ("Getting the store ready", "מכינים את החנות"),
+    "HomePage.ButtonText0": ("Getting the store ready", "מכינים את החנות"),
+    "HomePage.ButtonText30": ("Stocking the shelves", "ממלאים את המדפים"),
+    "HomePage.ButtonText60": ("Almost there", "עוד רגע"),
+    "HomePage.ShoppingViewTitle": ("Go shopping", "לקניות"),
+    "HomePage.Cells.ShelfPromoCell.TopLabelText": ("Popular now", "פופולרי עכשיו"),
+    "HomePage.Cells.Location.TopLabelText": ("Your nearest store", "הסניף הקרוב אליך"),
+    "HomePage.Cells.Location.NearestStoreLabel": ("Find your nearest store", "מצאו את הסניף הקרוב"),
+    "HomePage.Cells.Location.AllowAccess": ("Allow location access", "אפשרו גישה למיקום"),
+    "HomePage.Mail": ("E-mail", "דוא\"ל"),
+    "HomePage.Report": ("Report a problem", "דיווח על תקלה"),
+    "HomePage.Telephone": ("Call us", "התקשרו אלינו"),
+    "HomePage.TermsAndConditions": ("Terms", "תנאי שימוש"),
+    "HomePage.Accessibility": ("Accessibility", "נגישות"),
+    "HomePage.FAQ": ("Questions", "שאלות נפוצות"),
 }
 
 

@@ -3,15 +3,19 @@
 #include "ShelfTileSamples.hpp"
 
 #include "kartova/basket/BasketScreens.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/categories/CategoryFilterScreens.hpp"
 #include "kartova/categories/CategoryScreens.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/base/ElementScreens.hpp"
 #include "kartova/elements/reusable/CarouselScreens.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleScreens.hpp"
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/home/HomePageScreens.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
@@ -31,12 +35,17 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 
 #include "CatalogGenerator.hpp"
+#include "demobackend/DemoBackend.hpp"
 #include "foundation/FileLocations.hpp"
+#include "ui/images/Image.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <system_error>
 
 namespace kartova::tools {
@@ -84,6 +93,20 @@ void screenCatalogueShowProductInfo(ui::ViewController& screen) {
         if (chosen.empty()) chosen = product->productId();
     }
     showProductInProductInfoScreen(screen, chosen);
+// The demo backend's Brenmoor home page with its pictures, over the generated catalogue.
+void screenCatalogueInstallHomePage(ui::ViewController& screen) {
+    screenCatalogueInstallGeneratedCatalogue(screen);
+    std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "brenmoor-platform-config.json");
+    const auto configuration = Json::parse(file, nullptr, false);
+    // The catalogue is there: the shelf strip shows its products and the button leads to the shelf.
+    const auto database = CustomizationLayer::current()->dataBaseManager();
+    database->dbState = DefaultDataBaseManager::DataBaseState::prepared;
+    database->isDataBaseUpdated = true;
+    installHomePageSample(configuration, [](const std::string& path) -> std::shared_ptr<const ui::Image> {
+        const auto png = demo::homePagePicturePng(path);
+        if (png.empty()) return nullptr;
+        return ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2);
+    });
 }
 
 }  // namespace
@@ -129,6 +152,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerCategoryFilterScreens(registry);
     registry.registerFixture("Categories", "CategoryTiles",
                              [](ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(true); });
+    registerHomePageScreens(registry);
+    registry.registerFixture("Home", "HomePage", screenCatalogueInstallHomePage);
+    for (const auto& [type, name] : homePageCellScreens()) registry.registerFixture("Home", name, screenCatalogueInstallHomePage);
 }
 
 }  // namespace kartova::tools

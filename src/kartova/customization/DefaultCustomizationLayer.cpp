@@ -15,6 +15,7 @@
 #include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
 #include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
+#include "kartova/home/HomePageCustomizationLayer.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 
@@ -28,6 +29,7 @@ DefaultCustomizationLayer::DefaultCustomizationLayer() {
     shelfCustomizationLayer_ = std::make_shared<DefaultShelfCustomizationLayer>();
     profileCustomizationLayer_ = std::make_shared<DefaultProfileCustomizationLayer>();
     dataCustomizationLayer_ = std::make_shared<DefaultDataCustomizationLayer>();
+    homePageCustomizationLayer_ = std::make_shared<DefaultHomePageCustomizationLayer>();
     eventMangerCustomizationLayer_ = std::make_shared<DefaultEventCustomizationLayer>();
     resourceManager_ = std::make_shared<DefaultResourceManagerCustomizationLayer>();
     productInfoCustomizationLayer_ = std::make_shared<DefaultProductInfoCustomizationLayer>();

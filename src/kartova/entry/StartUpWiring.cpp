@@ -17,6 +17,8 @@
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/extensions/ThreadExtensions.hpp"
 #include "kartova/elements/base/BaseScreen.hpp"
+#include "kartova/home/HomePageScreens.hpp"
+#include "kartova/home/HomePageService.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/entry/Kartova.hpp"
@@ -193,6 +195,8 @@ void installStartUpHooks() {
     // The category browser makes its filter cells and its range page from their nibs.
     FilterMainCell::registerNibs(ui::ScreenRegistry::shared());
     FilterScaleView::registerNib(ui::ScreenRegistry::shared());
+    registerHomePageScreens(ui::ScreenRegistry::shared());
+    Kartova::setHomePageDataLoader([] { HomePageService::sharedInstance().loadHomePageData().start(); });
 }
 
 }  // namespace kartova

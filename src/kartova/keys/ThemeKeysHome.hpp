@@ -124,6 +124,13 @@ struct HomePage {
         static constexpr const char* reportImage = "HomePage.ReportFeedbackView.ReportImage";
     };
 
+    // ---- home page video banners (h/home) ----
+    struct ContentPlayCell {
+        static constexpr const char* iconColor = "HomePage.Cells.ContentPlayCell.IconColor";
+        static constexpr const char* volumeOnIcon = "HomePage.Cells.ContentPlayCell.VolumeOnIcon";
+        static constexpr const char* volumeOffIcon = "HomePage.Cells.ContentPlayCell.VolumeOffIcon";
+    };
+
     struct ShelfPromoCell {
         static constexpr const char* TopLabelFont = "HomePage.Cells.ShelfPromoCell.TopLabelFont";
         static constexpr const char* TopLabelColor = "HomePage.Cells.ShelfPromoCell.TopLabelColor";

@@ -1,4 +1,5 @@
 // The generated catalogue served for download, and the configuration leading the SDK to it.
+#include "HomePagePictures.hpp"
 #include "demobackend/TestBackend.hpp"
 
 #include <httplib.h>
@@ -78,7 +79,10 @@ TEST_F(CatalogueFilesTest, WithoutAReadableCatalogueNothingChanges) {
     EXPECT_EQ(http.Get("/catalog/db/v3/7.zip")->status, 404);
     const auto config = http.Get("/api/app-config/10042?applicationId=10042");
     std::ifstream file(projectFixturesFolder() / "brenmoor-platform-config.json");
-    EXPECT_EQ(Json::parse(config->body).at("data"), Json::parse(file));
+    bool picturesHere = false;
+    EXPECT_EQ(homePagePicturesAsFiled(Json::parse(config->body).at("data"), backend.baseURL(), picturesHere),
+              Json::parse(file));
+    EXPECT_TRUE(picturesHere);
 }
 
 }  // namespace

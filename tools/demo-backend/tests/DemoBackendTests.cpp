@@ -1,4 +1,5 @@
 #include "BasicAuthorization.hpp"
+#include "HomePagePictures.hpp"
 #include "demobackend/TestBackend.hpp"
 
 #include <httplib.h>
@@ -50,7 +51,20 @@ TEST_F(DemoBackendTest, ServesTheBrenmoorConfigurationInTheEnvelope) {
     EXPECT_EQ(result->status, 200);
     EXPECT_EQ(result->get_header_value("Content-Type"), "application/json");
     std::ifstream file(projectFixturesFolder() / "brenmoor-platform-config.json");
-    EXPECT_EQ(data(result), Json::parse(file));
+    bool picturesHere = false;
+    EXPECT_EQ(homePagePicturesAsFiled(data(result), backend->baseURL(), picturesHere), Json::parse(file));
+    EXPECT_TRUE(picturesHere);
+}
+
+TEST_F(DemoBackendTest, HomePagePicturesAreDrawnForTheirNamesOnly) {
+    auto http = client();
+    const auto banner = http.Get("/img/home/banner-1.png");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->status, 200);
+    EXPECT_EQ(banner->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(banner->body.substr(1, 3), "PNG");
+    EXPECT_EQ(http.Get("/img/home/banner-4.png")->status, 404);
+    EXPECT_EQ(http.Get("/img/home/poster-1.png")->status, 404);
 }
 
 TEST_F(DemoBackendTest, ConfigurationCallsCheckTheApplicationId) {

@@ -185,6 +185,7 @@ DemoBackend::DemoBackend(BackendOptions options)
         addService(makeContactsService());
         addService(makeCatalogueFilesService());
         addService(makePackshotService());
+        addService(makeHomePageImagesService());
         addService(makeFileService());  // last: its pattern takes every other path
     }
     server_->set_keep_alive_timeout(1);

@@ -108,6 +108,8 @@ std::unique_ptr<Service> makeContactsService();
 std::unique_ptr<Service> makeCatalogueFilesService();
 /// The generated catalogue's product pictures under "/img/" (its "packshots.json").
 std::unique_ptr<Service> makePackshotService();
+/// The home page's pictures under "/img/home/".
+std::unique_ptr<Service> makeHomePageImagesService();
 
 /// A file's bytes with its content type and "Last-Modified"; 404 when it cannot be read.
 DemoResponse fileResponse(const std::filesystem::path& file);
@@ -117,6 +119,11 @@ DemoResponse fileResponse(const std::filesystem::path& file);
 void pointCatalogueLinksHere(Json& configuration, const BackendState& state, const DemoRequest& request);
 /// With a catalogue: the configuration's product image base points at this backend's packshots.
 void pointImagesHere(Json& configuration, const BackendState& state, const DemoRequest& request);
+/// The home page's "/img/home/..." pictures become addresses of this backend.
+void pointHomePageHere(Json& configuration, const DemoRequest& request);
+/// The PNG bytes of a home page picture by its path ("/img/home/banner-1.png"); empty for
+/// another path.
+std::string homePagePicturePng(const std::string& path);
 
 /// The file a request path ("/Themes/Brenmoor.json") names inside `root`; none unless it is a
 /// regular file inside the folder reached without "." or ".." segments.

@@ -1,0 +1,64 @@
+#include "kartova/home/HomePageScreens.hpp"
+
+#include "kartova/home/HomePageController.hpp"
+#include "kartova/home/HomePageService.hpp"
+#include "kartova/storage/URLText.hpp"
+#include "kartova/util/ImageMemoryCache.hpp"
+#include "kartova/util/KVImageDownloader.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/images/Image.hpp"
+
+namespace kartova {
+namespace {
+
+void homePageScreensSeedPicture(const Json& object,
+                                const std::function<std::shared_ptr<const ui::Image>(const std::string&)>& picture) {
+    if (!object.is_object() || !object.contains("image_url") || !object["image_url"].is_string()) return;
+    const auto path = object["image_url"].get<std::string>();
+    const auto url = urlForHomePageResourceURL(path);
+    if (!url) return;
+    if (auto image = picture(path)) KVImageDownloader::cache().setObject(*url, std::move(image));
+}
+
+}  // namespace
+
+const std::vector<std::pair<SectionTypes, std::string>>& homePageCellScreens() {
+    static const std::vector<std::pair<SectionTypes, std::string>> screens{
+        {SectionTypes::banners, "BannerPromoCell"},     {SectionTypes::shelf, "ShelfPromoCell"},
+        {SectionTypes::store, "KovaLocationCell"},      {SectionTypes::share, "SharePromoCell"},
+        {SectionTypes::externalUrl, "ExternalUrlPromoCell"}, {SectionTypes::maintenance, "MaintenanceModeCell"},
+        {SectionTypes::videoBanners, "ContentPlayCell"},
+    };
+    return screens;
+}
+
+void registerHomePageScreens(ui::ScreenRegistry& registry) {
+    if (!registry.hasScreen("KartovaMain", "HomePageController")) {
+        registry.registerScreen("KartovaMain", "HomePageController", ui::ScreenRegistry::factoryOf<HomePageController>());
+    }
+    registry.registerScreen("Home", "HomePage", ui::ScreenRegistry::factoryOf<HomePageController>());
+    for (const auto& [type, name] : homePageCellScreens()) {
+        const auto only = type;
+        registry.registerScreen("Home", name, [only] {
+            auto screen = std::make_shared<HomePageController>();
+            screen->sectionFilter = only;
+            return screen;
+        });
+    }
+}
+
+void installHomePageSample(const Json& configuration,
+                           const std::function<std::shared_ptr<const ui::Image>(const std::string& path)>& picture) {
+    HomePageService::sharedInstance().storeConfiguration(configuration);
+    if (!configuration.is_object() || !configuration.contains("homepage") || !configuration["homepage"].is_array()) return;
+    for (const auto& section : configuration["homepage"]) {
+        if (!section.is_object() || !section.contains("sectionData")) continue;
+        const auto& settings = section["sectionData"];
+        homePageScreensSeedPicture(settings, picture);
+        if (settings.is_object() && settings.contains("data") && settings["data"].is_array()) {
+            for (const auto& item : settings["data"]) homePageScreensSeedPicture(item, picture);
+        }
+    }
+}
+
+}  // namespace kartova

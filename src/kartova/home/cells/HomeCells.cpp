@@ -1,0 +1,24 @@
+#include "kartova/home/cells/HomeCells.hpp"
+
+#include "ui/views/CollectionView.hpp"
+
+namespace kartova {
+
+void registerHomeSectionCells(ui::CollectionView& view) {
+    const auto id = [](SectionTypes type) { return std::string(toString(type)); };
+    view.registerClass<BannerPromoCell>(id(SectionTypes::banners));
+    // The best-seller strip and the loyalty card serve retailer variants' screens.
+    view.registerClass<BestSellerCell>(id(SectionTypes::carousel));
+    view.registerClass<MembershipCell>(id(SectionTypes::loyalty));
+    view.registerClass<SharePromoCell>(id(SectionTypes::share));
+    view.registerClass<ShelfPromoCell>(id(SectionTypes::shelf));
+    view.registerClass<LocationCell>(id(SectionTypes::store));
+    view.registerClass<HomePageOrderHistoryCell>(id(SectionTypes::orders));
+    view.registerClass<KovaDailyDealsCell>(id(SectionTypes::dailyDeals));
+    view.registerClass<DeliveryOptionsCell>(id(SectionTypes::timeSlots));
+    view.registerClass<ContentPlayCell>(id(SectionTypes::videoBanners));
+    view.registerClass<KovaGreetingsCell>(id(SectionTypes::greetings));
+    view.registerClass<ExternalUrlPromoCell>(id(SectionTypes::externalUrl));
+}
+
+}  // namespace kartova

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "kartova/home/cells/BannerPromoCell.hpp"
+#include "kartova/home/cells/BestSellerCell.hpp"
+#include "kartova/home/cells/ContentPlayCell.hpp"
+#include "kartova/home/cells/HeaderPromoCell.hpp"
+#include "kartova/home/cells/ImageLinkCells.hpp"
+#include "kartova/home/cells/KovaMembershipPromoCell.hpp"
+#include "kartova/home/cells/KovaLocationCell.hpp"
+#include "kartova/home/cells/KovaPromoCell.hpp"
+#include "kartova/home/cells/ShelfPromoCell.hpp"
+
+namespace kartova::ui {
+class CollectionView;
+}
+
+namespace kartova {
+
+/// Registers the section cells under their section types' raw values.
+void registerHomeSectionCells(ui::CollectionView& collectionView);
+
+}  // namespace kartova

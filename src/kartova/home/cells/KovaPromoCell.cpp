@@ -1,0 +1,84 @@
+#include "kartova/home/cells/KovaPromoCell.hpp"
+
+#include "kartova/basket/MaintenanceMessageView.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/elements/base/DotsIndicatorView.hpp"
+#include "kartova/keys/ThemeKeysHome.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+
+namespace kartova {
+
+bool isHomeCatalogueReady() {
+    const auto layer = CustomizationLayer::current();
+    const auto database = layer ? layer->dataBaseManager() : nullptr;
+    return database && database->dbState.load() == DefaultDataBaseManager::DataBaseState::prepared;
+}
+
+KovaPromoCell::KovaPromoCell() = default;
+KovaPromoCell::KovaPromoCell(const ui::Rect& frame) : ui::CollectionViewCell(frame) {}
+KovaPromoCell::~KovaPromoCell() = default;
+
+void KovaPromoCell::startLoading() {
+    if (loadingView) return;
+    const auto size = bounds().size;
+    loadingView = ui::View::make<ui::View>(ui::Rect{0, 0, size.width, size.height});
+    loadingView->setBackgroundColor(ui::Color::white(1, 0.8));
+    loadingView->setAlpha(0);
+    addSubview(loadingView);
+    auto dots = ui::View::make<DotsIndicatorView>(ui::Rect{0, size.height / 2 - 22, size.width, 44});
+    ThemeBindings::set_tintColor(*dots, std::string(keys::theme::HomePage::goShoppingViewBackgroundColor));
+    loadingView->addSubview(dots);
+    dots->startAnimating();
+    reportPreloader(LoaderEvent::State::start);
+    const auto veil = loadingView;
+    ui::View::animate(0.3, [veil] { veil->setAlpha(1); });
+    // The veil goes once the catalogue is there.
+    downloadFinished_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        DefaultDataBaseManager::DataBaseDownloadFinished, [this](const foundation::Notification&) { stopLoading(); });
+}
+
+void KovaPromoCell::stopLoading() {
+    if (!loadingView) return;
+    const auto veil = loadingView;
+    std::weak_ptr<ui::View> weakSelf = weak_from_this();
+    ui::View::animate(0.3, [veil] { veil->setAlpha(0); }, [this, weakSelf, veil](bool) {
+        if (!weakSelf.lock()) return;
+        for (const auto& subview : std::vector(veil->subviews())) subview->removeFromSuperview();
+        veil->removeFromSuperview();
+        if (loadingView == veil) loadingView = nullptr;
+        reportPreloader(LoaderEvent::State::finish);
+    });
+}
+
+void KovaPromoCell::reportPreloader(LoaderEvent::State state) {
+    LoaderEvent event(KovaEventInfo::make(analyticsContext), {LoaderEvent::Kind::preLoader, state});
+    reportLoadingEvent(event);
+}
+
+MaintenanceModeCell::MaintenanceModeCell() {
+    initMaintenanceModeView();
+}
+
+void MaintenanceModeCell::initMaintenanceModeView() {
+    if (maintenanceModeView) return;
+    const auto size = contentView()->bounds().size;
+    maintenanceModeView = ui::View::make<MaintenanceMessageView>(ui::Rect{0, 0, size.width, size.height});
+    contentView()->addSubview(maintenanceModeView);
+}
+
+void MaintenanceModeCell::prepareForReuse() {
+    ui::CollectionViewCell::prepareForReuse();
+    // A reused cell shows the message of the moment.
+    if (maintenanceModeView) maintenanceModeView->removeFromSuperview();
+    maintenanceModeView = nullptr;
+    initMaintenanceModeView();
+}
+
+void MaintenanceModeCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    if (maintenanceModeView) maintenanceModeView->setFrame(contentView()->bounds());
+}
+
+}  // namespace kartova

@@ -1,0 +1,486 @@
+#include "HomeTestSupport.hpp"
+
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/customization/KartovaService.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/elements/widgets/StagedProgressButton.hpp"
+#include "kartova/home/HomePageController.hpp"
+#include "kartova/home/HomePageCustomizationLayer.hpp"
+#include "kartova/home/HomePageServiceView.hpp"
+#include "kartova/home/HomePageViewModel.hpp"
+#include "kartova/home/cells/HomeCells.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "location/Location.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/components/BannerPresenter.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controls/PageControl.hpp"
+#include "web/PlayerEngine.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kartova::test {
+namespace {
+
+/// The shelf as links reach it: every request written down.
+class HomePageShelfRecorder : public DeepLinkingDelegate {
+public:
+    void showProducts(const std::vector<std::string>& products, bool) override {
+        calls.push_back("products " + std::to_string(products.size()));
+    }
+    void showSearchResults(const std::string& text, const std::vector<ProductsFilterType>&, bool) override {
+        calls.push_back("search " + text);
+    }
+    void addProduct(const std::string& id) override { calls.push_back("add " + id); }
+    void showProduct(const std::string& id, bool, bool) override { calls.push_back("product " + id); }
+    void showCategory(const std::string& id, const std::optional<std::string>&, const std::vector<ProductsFilterType>&,
+                      bool) override {
+        calls.push_back("category " + id);
+    }
+    void showPromotion(const std::string& link, const std::vector<ProductsFilterType>&, bool) override {
+        calls.push_back("promotion " + link);
+    }
+    void scrollToRootShelf() override { calls.push_back("root"); }
+    void returnToNormalState() override {}
+    void rightButtonSegue() override {}
+
+    std::vector<std::string> calls;
+};
+
+class HomePageScreenTest : public BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        events = std::make_shared<analyticstest::RecordingDelegate>();
+        KovaEventManager::current()->setDelegate(events);
+        catalogueReady(true);
+    }
+    void TearDown() override {
+        KartovaService::main().setPushDelegate(nullptr);
+        BrenmoorScreenTest::TearDown();
+    }
+
+    static void catalogueReady(bool ready) {
+        CustomizationLayer::current()->dataBaseManager()->dbState =
+            ready ? DefaultDataBaseManager::DataBaseState::prepared : DefaultDataBaseManager::DataBaseState::loadingDB;
+    }
+
+    /// The home page with `sections` stored, shown in a navigation controller.
+    std::shared_ptr<HomePageController> showHome(const std::string& sections) {
+        HomePageService::sharedInstance().storeConfiguration(Json::parse(R"({"homepage": [)" + sections + "]}"));
+        auto home = show(std::make_shared<HomePageController>(), Container::navigation);
+        settle();
+        return home;
+    }
+
+    template <class Cell>
+    Cell& cellOf(HomePageController& home, long section) {
+        auto* cell = home.collectionView->cellForItem(ui::IndexPath(0, section));
+        if (!cell) throw ScreenTestFailure("no cell on screen for section " + std::to_string(section));
+        auto* typed = dynamic_cast<Cell*>(cell);
+        if (!typed) throw ScreenTestFailure(std::string("section cell is a ") + cell->typeName());
+        return *typed;
+    }
+
+    /// The typed events of one name, as sent.
+    std::vector<Json> sent(const std::string& name) const {
+        std::vector<Json> found;
+        for (const auto& line : events->calls()) {
+            const std::string prefix = "typed " + name + " ";
+            if (line.starts_with(prefix)) found.push_back(Json::parse(line.substr(prefix.size())));
+        }
+        return found;
+    }
+
+    std::shared_ptr<analyticstest::RecordingDelegate> events;
+};
+
+TEST_F(HomePageScreenTest, EachSectionKindGetsItsCellAtItsHeight) {
+    struct Case {
+        const char* type;
+        const char* cell;
+        double height;  // on a screen 375 points wide
+    };
+    const std::vector<Case> cases = {
+        {"banners", "BannerPromoCell", 375 / 1.285},
+        {"share", "SharePromoCell", 375 / 3.15},
+        {"external_url", "ExternalUrlPromoCell", 375 / 3.15},
+        {"store", "LocationCell", 375 / 2.35},
+        {"orders", "HomePageOrderHistoryCell", 375},
+        {"time_slots", "DeliveryOptionsCell", 98},
+        {"welcome_message", "KovaGreetingsCell", 30},
+        {"carousel", "KovaPromoCell", 0.1},
+        {"loyalty", "KovaPromoCell", 0.1},
+        {"rate", "KovaPromoCell", 0.1},
+        {"folder", "KovaPromoCell", 0.1},
+        {"daily_deals", "KovaPromoCell", 0.1},
+        {"shelf", "ShelfPromoCell", 428},
+    };
+    std::string sections;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (i) sections += ",";
+        sections += R"({"id": ")" + std::to_string(i) + R"(", "sectionType": ")" + cases[i].type + R"(", "sectionData": {}})";
+    }
+    auto home = showHome(sections);
+    ASSERT_EQ(home->homePageElements.size(), cases.size());
+    ASSERT_EQ(home->view().bounds().width(), 375);
+    double expectedY = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto section = static_cast<long>(i);
+        home->collectionView->scrollToItem(ui::IndexPath(0, section), ui::scrollPositionTop, false);
+        home->collectionView->layoutIfNeeded();
+        auto* cell = home->collectionView->cellForItem(ui::IndexPath(0, section));
+        ASSERT_TRUE(cell) << cases[i].type;
+        EXPECT_STREQ(cell->typeName(), cases[i].cell) << cases[i].type;
+        EXPECT_NEAR(cell->frame().height(), cases[i].height, 0.01) << cases[i].type;
+        // No gap above the first section, 4 + 4 points between the later ones.
+        if (i > 0) expectedY += 4;
+        EXPECT_NEAR(cell->frame().origin.y, expectedY, 0.01) << cases[i].type;
+        expectedY += cases[i].height + (i > 0 ? 4 : 0);
+    }
+}
+
+TEST_F(HomePageScreenTest, AMalformedSectionIsLeftOutAndTheRestShows) {
+    auto home = showHome(R"({"id": "1", "sectionType": "share", "sectionData": {}},
+                            {"id": "2", "sectionType": "banners", "sectionData": {"strip_id": "7"}},
+                            {"id": "3", "sectionType": "store", "sectionData": {}})");
+    EXPECT_EQ(home->homePageElementIds(), (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(home->collectionView->numberOfSections(), 2);
+}
+
+TEST_F(HomePageScreenTest, ABannerTapReportsItsOwnSectionAndOpensItsLink) {
+    auto shelf = std::make_shared<HomePageShelfRecorder>();
+    KartovaService::main().setPushDelegate(shelf);
+    const std::string banners = R"({"auto_scroll": "false", "data": [{"link": "kartova://shelf?category=12"},
+                                    {"link": "kartova://shelf?product=7"}, {"link": "kartova://shelf?product=1,2"}]})";
+    auto home = showHome(R"({"id": "a", "sectionType": "banners", "sectionData": )" + banners + R"(},
+                            {"id": "c", "sectionType": "carousel", "sectionData": {}},
+                            {"id": "b", "sectionType": "banners", "sectionData": )" + banners + "}");
+    auto& second = cellOf<BannerPromoCell>(*home, 2);
+    // The carousel opens in the middle of its endless range: item 50000 is the third banner.
+    auto* page = second.collectionView->cellForItem(ui::IndexPath(BannerPromoCell::kInfiniteCount / 2, 0));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(second.pageControl->currentPage(), 2);
+    touch().tap(*page);
+    settle();
+    const auto clicks = sent("strip_item_click");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].at("strip_type"), "banner");
+    // The page reads: header 0, first banners 1, (carousel not reported), second banners 2.
+    EXPECT_EQ(clicks[0].at("position_in_page"), 2);
+    EXPECT_EQ(clicks[0].at("position_in_strip"), 2);
+    ASSERT_EQ(shelf->calls.size(), 1u);
+    EXPECT_EQ(shelf->calls[0], "products 2");
+
+    auto& first = cellOf<BannerPromoCell>(*home, 0);
+    first.collectionView->scrollToItem(ui::IndexPath(BannerPromoCell::kInfiniteCount / 2 + 1, 0),
+                                       ui::scrollPositionCenteredHorizontally, false);
+    settle();
+    touch().tap(*first.collectionView->cellForItem(ui::IndexPath(BannerPromoCell::kInfiniteCount / 2 + 1, 0)));
+    settle();
+    ASSERT_EQ(sent("strip_item_click").size(), 2u);
+    EXPECT_EQ(sent("strip_item_click")[1].at("position_in_page"), 1);
+    EXPECT_EQ(sent("strip_item_click")[1].at("position_in_strip"), 0);
+    EXPECT_EQ(shelf->calls.back(), "category 12");
+}
+
+TEST_F(HomePageScreenTest, ShareAndLinkTapsFollowTheirSections) {
+    auto home = showHome(R"({"id": "s", "sectionType": "share", "sectionData": {"data": [{"link": "https://x.example"}]}},
+                            {"id": "l", "sectionType": "external_url", "sectionData": {"data": [{"link": "https://recipes.example"}]}},
+                            {"id": "e", "sectionType": "external_url", "sectionData": {"data": []}})");
+    touch().tap(cellOf<SharePromoCell>(*home, 0));
+    settle();
+    ASSERT_EQ(sent("strip_item_click").size(), 1u);
+    EXPECT_EQ(sent("strip_item_click")[0].at("strip_type"), "share_the_app");
+    EXPECT_EQ(sent("strip_item_click")[0].at("position_in_strip"), 0);
+    // The share section hands no item on, so nothing opens.
+    EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+
+    touch().tap(cellOf<ExternalUrlPromoCell>(*home, 1));
+    touch().tap(cellOf<ExternalUrlPromoCell>(*home, 2));
+    settle();
+    EXPECT_EQ(sent("strip_item_click").size(), 1u);  // external links are not strips
+    EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"https://recipes.example"});
+}
+
+TEST_F(HomePageScreenTest, BannerTimersStopWhenThePageGoes) {
+    auto home = showHome(R"({"id": "b", "sectionType": "banners", "sectionData": {"auto_scroll": "true",
+                              "data": [{"image_url": "a"}, {"image_url": "b"}, {"image_url": "c"}]}})");
+    auto& banner = cellOf<BannerPromoCell>(*home, 0);
+    std::weak_ptr<ui::View> weakBanner = banner.shared_from_this();
+    ASSERT_TRUE(banner.isTimerRunning());
+    const auto offset = [&banner] { return banner.collectionView->contentOffset().x; };
+    const auto pageWidth = banner.collectionView->frame().width();
+    // One step of the carousel every 2.5 s: wait for a step, then time the next one.
+    const auto start = offset();
+    for (int i = 0; i < 30 && offset() == start; ++i) advance(0.1);
+    advance(0.4);  // the step's animation ends
+    ASSERT_NEAR(offset(), start + pageWidth, 0.5);
+    advance(1.8);
+    EXPECT_NEAR(offset(), start + pageWidth, 0.5);
+    advance(0.6);
+    EXPECT_NEAR(offset(), start + 2 * pageWidth, 0.5);
+    EXPECT_EQ(banner.pageControl->currentPage(), 1);  // from the third banner to the second
+
+    // Another screen covers the home page: the carousel stands still.
+    navigation()->pushViewController(std::make_shared<ui::ViewController>(), false);
+    settle();
+    EXPECT_FALSE(banner.isTimerRunning());
+    const auto stopped = banner.collectionView->contentOffset().x;
+    advance(10);
+    EXPECT_EQ(banner.collectionView->contentOffset().x, stopped);
+
+    // Back on screen it steps again; once the page is gone, nothing keeps the cell alive.
+    navigation()->popViewController(false);
+    settle();
+    EXPECT_TRUE(banner.isTimerRunning());
+    navigation()->setViewControllers({std::make_shared<ui::ViewController>()}, false);
+    home.reset();
+    settle(3);
+    EXPECT_TRUE(weakBanner.expired());
+}
+
+TEST_F(HomePageScreenTest, ANewSectionRefillsAReusedBanner) {
+    auto home = showHome(R"({"id": "b", "sectionType": "banners", "sectionData": {"data": [{"image_url": "a"}]}})");
+    auto& banner = cellOf<BannerPromoCell>(*home, 0);
+    auto other = std::make_shared<HPBannerSectionSettings>();
+    other->data = std::vector{std::make_shared<SectionData>(), std::make_shared<SectionData>()};
+    other->data->at(0)->link = "kartova://shelf?category=5";
+    other->data->at(1)->link = "kartova://shelf?category=6";
+    banner.setupCell(other);
+    settle();
+    // The banners and the settings handed on with a tap belong together.
+    EXPECT_EQ(banner.sectionData.size(), 2u);
+    EXPECT_EQ(banner.bannerSettings, other);
+    EXPECT_EQ(banner.pageControl->numberOfPages(), 2);
+}
+
+TEST_F(HomePageScreenTest, TheServiceMenuOpensAndActsOnItsEntries) {
+    auto home = showHome(R"({"id": "h", "sectionType": "header", "sectionData": {"phone": "+31 (20) 555-1234",
+                              "email": "help@brenmoor.example", "faq": "https://faq.example"}},
+                            {"id": "s", "sectionType": "store", "sectionData": {}})");
+    ASSERT_TRUE(home->serviceElement);
+    ui::Application::shared().allowScheme("tel");
+    home->rightNavBarItemAction();
+    settle();
+    auto* menu = dynamic_cast<HomePageServiceView*>(ui::BannerPresenter::shared().current());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->frame().height(), HomePageServiceView::serviceItemHeight);  // three entries, one row
+    EXPECT_EQ(menu->collectionView()->numberOfItems(0), 3);
+    // With the menu open, the sections move one place down the page.
+    EXPECT_EQ(home->homePageItems(),
+              (std::vector<HomePageItem>{HomePageItem::header, HomePageItem::subHeader, HomePageItem::storeLocator,
+                                         HomePageItem::footer}));
+    auto* entry = menu->collectionView()->cellForItem(ui::IndexPath(1, 0));
+    ASSERT_TRUE(entry);
+    touch().tap(*entry);
+    settle();
+    EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"tel:+31205551234"});
+    EXPECT_FALSE(ui::BannerPresenter::shared().current());
+    const auto clicks = sent("strip_item_click");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].at("strip_type"), "header");
+    EXPECT_EQ(clicks[0].at("position_in_page"), 0);
+}
+
+TEST_F(HomePageScreenTest, TheGoShoppingButtonFollowsTheCatalogueAndLeadsToTheShelf) {
+    catalogueReady(false);
+    auto home = showHome(R"({"id": "s", "sectionType": "store", "sectionData": {}})");
+    auto& button = *home->goShoppingView;
+    EXPECT_FALSE(button.isUserInteractionEnabled());
+    for (const float progress : {0.2f, 0.5f, 0.4f, 1.3f}) {
+        foundation::NotificationCenter::defaultCenter().post(DefaultDataBaseManager::DataBaseProgressUpdated, nullptr,
+                                                             Json{{"progress", progress}});
+        settle(0.5);
+        if (progress == 0.5f) EXPECT_FLOAT_EQ(button.progress(), 0.5f);
+        if (progress == 0.4f) EXPECT_FLOAT_EQ(button.progress(), 0.5f);  // never back
+    }
+    EXPECT_FLOAT_EQ(button.progress(), 1.0f);
+    EXPECT_FLOAT_EQ(home->previousDBProgress, 1.3f);
+
+    auto shelf = std::make_shared<HomePageShelfRecorder>();
+    KartovaService::main().setPushDelegate(shelf);
+    catalogueReady(true);
+    home->databaseReady();
+    settle(3);
+    EXPECT_FLOAT_EQ(home->previousDBProgress, 0);
+    EXPECT_TRUE(button.isUserInteractionEnabled());
+    EXPECT_EQ(sent("continue_button_active").size(), 1u);
+    touch().tap(button);
+    settle();
+    EXPECT_EQ(shelf->calls, std::vector<std::string>{"root"});
+    const auto clicks = sent("strip_item_click");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].at("strip_type"), "footer");
+    EXPECT_EQ(clicks[0].at("position_in_page"), 2);  // header, store locator, footer
+    EXPECT_EQ(sent("continue_button_click").size(), 1u);
+}
+
+TEST_F(HomePageScreenTest, VideoBannersPlayMutedInTurnAndOnlyOnScreen) {
+    ui::Application::shared().allowScheme("https");
+    auto home = showHome(R"({"id": "v", "sectionType": "video_banners", "sectionData": {"auto_play": "true", "data": [
+                              {"video_id": "v1", "link": ""}, {"main_title": "no video"},
+                              {"video_id": "v2", "link": "https://tips.example"}]}},
+                            {"id": "s", "sectionType": "orders", "sectionData": {}},
+                            {"id": "t", "sectionType": "orders", "sectionData": {}})");
+    auto& cell = cellOf<ContentPlayCell>(*home, 0);
+    EXPECT_EQ(cell.videoIds, (std::vector<std::string>{"v1", "v2"}));
+    EXPECT_EQ(cell.youtubePlayer->playerVars.at("autoplay"), 1);
+    auto& page = *cell.youtubePlayer->webView();
+    page.finishNavigation();
+    auto& engine = page.playerEngine();
+    engine.setDuration(30);
+    engine.pageReady();
+    settle(0.5);
+    EXPECT_EQ(engine.state(), 1);
+    EXPECT_TRUE(engine.isMuted());
+    EXPECT_TRUE(cell.coverImageView->isHidden());
+
+    // An empty link: the tap pauses and plays; it is no strip click.
+    touch().tap(cell);
+    settle(0.5);
+    EXPECT_EQ(engine.state(), 2);
+    touch().tap(cell);
+    settle(0.5);
+    EXPECT_EQ(engine.state(), 1);
+    EXPECT_TRUE(sent("strip_item_click").empty());
+
+    // The first video ends: the next one with a video comes.
+    engine.advance(30);
+    settle(0.5);
+    EXPECT_EQ(cell.currentVideoIndex, 1);
+    EXPECT_EQ(cell.youtubePlayer->videoId(), "v2");
+    touch().tap(cell);
+    settle(0.5);
+    ASSERT_EQ(sent("strip_item_click").size(), 1u);
+    EXPECT_EQ(sent("strip_item_click")[0].at("strip_type"), "video_banner");
+    EXPECT_EQ(sent("strip_item_click")[0].at("position_in_strip"), 1);
+    EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"https://tips.example"});
+
+    touch().tap(*cell.muteButton);
+    settle(0.5);
+    EXPECT_FALSE(cell.isMuted);
+    EXPECT_FALSE(engine.isMuted());
+
+    // Scrolled away, the video pauses at once.
+    page.finishNavigation();
+    page.playerEngine().pageReady();
+    settle(0.5);
+    home->collectionView->setContentOffset({0, 2 * home->view().bounds().width()});
+    settle(0.5);
+    EXPECT_EQ(page.playerEngine().state(), 2);
+}
+
+TEST_F(HomePageScreenTest, InHebrewTheButtonAndTitlesReadRightToLeft) {
+    speak("he");
+    auto home = showHome(R"({"id": "s", "sectionType": "shelf", "sectionData": {}},
+                            {"id": "l", "sectionType": "store", "sectionData": {}})");
+    home->databaseReady();
+    settle(3);
+    EXPECT_EQ(home->goShoppingView->titleForState(ui::controlStateNormal).value_or(""), "לקניות");
+    EXPECT_EQ(home->goShoppingView->titleLabel().text(), "לקניות");
+    auto& shelf = cellOf<ShelfPromoCell>(*home, 0);
+    EXPECT_EQ(shelf.topLabel->textAlignment(), ui::TextAlignment::right);
+    auto& store = cellOf<LocationCell>(*home, 1);
+    EXPECT_EQ(store.headerLabel->textAlignment(), ui::TextAlignment::right);
+}
+
+TEST_F(HomePageScreenTest, TheStoreCardAsksForLocationAccessUntilItIsGranted) {
+    location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::denied);
+    auto home = showHome(R"({"id": "l", "sectionType": "store", "sectionData": {}})");
+    auto& card = cellOf<LocationCell>(*home, 0);
+    EXPECT_EQ(card.shopName->text(), ResourceManager::shared().LocalizedStringBy("HomePage.Cells.Location.NearestStoreLabel"));
+    EXPECT_EQ(card.shopAddress->text(), ResourceManager::shared().LocalizedStringBy("HomePage.Cells.Location.AllowAccess"));
+    EXPECT_EQ(card.snapShotImageView->frame().width(), 0);
+    EXPECT_EQ(card.shopName->frame().width() + 28, card.bounds().width());
+    // Granted, without any store near or far: the card keeps what it shows.
+    location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
+    settle();
+    EXPECT_FALSE(card.nearestShop);
+    EXPECT_EQ(card.snapShotImageView->frame().width(), card.bounds().width() / 2);
+    EXPECT_EQ(LocationCell::getCity(Json::parse(R"({"street": "Dam 1", "city": "Amsterdam"})")), "Amsterdam");
+    EXPECT_EQ(LocationCell::getCity(Json::parse(R"({"street": "Dam 1"})")), " ");
+    EXPECT_EQ(LocationCell::getCity(Json::parse(R"("Amsterdam")")), " ");
+}
+
+TEST_F(HomePageScreenTest, TheScrollHintEndsForGoodOnceTheListScrolls) {
+    auto home = showHome(R"({"id": "1", "sectionType": "orders", "sectionData": {}},
+                            {"id": "2", "sectionType": "orders", "sectionData": {}})");
+    ASSERT_TRUE(home->scrollIndicatorView);
+    EXPECT_FALSE(home->scrollIndicatorView->isHidden());
+    home->collectionView->setContentOffset({0, home->collectionView->frame().width() / 2 - 1});
+    settle();
+    EXPECT_FALSE(home->scrollIndicatorView->isHidden());
+    home->collectionView->setContentOffset({0, home->collectionView->frame().width() / 2 + 1});
+    settle();
+    EXPECT_TRUE(home->scrollIndicatorView->isHidden());
+    EXPECT_TRUE(Manager::defaultsGetBool(HomePageController::kScrollIndicatorShowedKey, DataStorageIdentificators::data, false));
+    auto again = show(std::make_shared<HomePageController>(), Container::navigation);
+    settle();
+    EXPECT_FALSE(again->scrollIndicatorView);
+}
+
+TEST_F(HomePageScreenTest, TheBestSellerStripSnapsAnItemToTheCentre) {
+    auto strip = ui::View::make<BestSellerCell>();
+    strip->setFrame(ui::Rect{0, 0, 300, 100});
+    strip->dataless = true;
+    for (int i = 0; i < 8; ++i) strip->bestSellerDataLess.push_back({Json{{"link", "l" + std::to_string(i)}}, nullptr});
+    strip->itemHeight = 100;
+    strip->layoutIfNeeded();
+    strip->collectionView->reloadData();
+    strip->collectionView->layoutIfNeeded();
+    struct Case {
+        double targetX;
+        double velocity;
+        double offset;
+    };
+    // Items are 300 wide with 20 between them: item n is centred at n * 320.
+    const std::vector<Case> cases = {{650, 0.2, 960}, {650, 0.9, 640}, {650, -0.9, 640}, {10, 0, 320}, {960 + 10, 0.45, 1280}};
+    for (const auto& c : cases) {
+        ui::Point target{c.targetX, 50};
+        strip->scrollViewWillEndDragging(*strip->collectionView, ui::Point{c.velocity, 0}, target);
+        EXPECT_DOUBLE_EQ(target.x, c.offset) << c.targetX << " " << c.velocity;
+        EXPECT_EQ(target.y, 50);
+    }
+    // An empty endless strip reports no items.
+    strip->bestSellerDataLess.clear();
+    strip->isInfiniteScroll = true;
+    EXPECT_EQ(strip->numberOfItemsInSection(*strip->collectionView, 0), 0);
+}
+
+TEST_F(HomePageScreenTest, HeaderPagesTakeTheirPictureRatio) {
+    struct Case {
+        const char* ratio;
+        double multiplier;
+    };
+    for (const auto& c : std::vector<Case>{{"16:9", 0.5625}, {"x:9", 9}, {"169", 1}, {"0:9", 1}}) {
+        auto page = ui::View::make<HeaderPromoInnerCell>();
+        page->setFrame(ui::Rect{0, 0, 300, 200});
+        page->changeImageSizeForAspectRatio(c.ratio);
+        EXPECT_DOUBLE_EQ(page->imageHeightMultiplier, c.multiplier) << c.ratio;
+    }
+    // Before the catalogue is ready a tap shows the loading veil instead of a report.
+    catalogueReady(false);
+    auto header = ui::View::make<HeaderPromoCell>();
+    header->setFrame(ui::Rect{0, 0, 375, 200});
+    header->fill({std::make_shared<SectionData>()}, "header", false);
+    header->didSelectItemAt(*header->collectionView, ui::IndexPath(0, 0));
+    EXPECT_TRUE(header->loadingView);
+}
+
+}  // namespace
+}  // namespace kartova::test

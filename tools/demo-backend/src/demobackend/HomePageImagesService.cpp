@@ -1,0 +1,140 @@
+// Pictures of the home page document ("/img/home/<kind>-<n>.png"): banners, the share and
+// external-link cards and the video covers, each a coloured card with a headline, so the home
+// page looks like a retailer's without shipping image files. The configuration's home page names
+// them as "/img/home/..." paths, which the configuration answers point at this backend.
+#include "demobackend/DemoBackend.hpp"
+
+#include "render/ImageContext.hpp"
+#include "ui/core/GraphicsContext.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/layers/Path.hpp"
+
+#include <map>
+#include <mutex>
+#include <regex>
+#include <string>
+
+namespace kartova::demo {
+namespace {
+
+struct HomePagePicture {
+    ui::Size size;
+    ui::Color background;
+    std::string headline;
+    std::string line;
+};
+
+/// The pictures by name; anything else is 404.
+std::optional<HomePagePicture> homePagePicture(const std::string& kind, int number) {
+    const ui::Size banner{750, 584}, card{750, 238}, video{750, 422};
+    static const std::map<std::string, std::vector<std::pair<std::string, std::string>>> texts{
+        {"banner", {{"Fresh this week", "Seasonal fruit and vegetables"},
+                    {"2 for 1", "On all house-brand pasta"},
+                    {"Free delivery", "On your first three orders"}}},
+        {"share", {{"Share the app", "Invite friends, shop together"}}},
+        {"link", {{"Recipes", "Ideas for tonight's dinner"}}},
+        {"video", {{"From our farms", "Meet the growers"}, {"Kitchen tips", "Five-minute breakfasts"}}},
+    };
+    static const ui::Color colors[] = {ui::Color::rgb255(38, 120, 84), ui::Color::rgb255(204, 86, 45),
+                                       ui::Color::rgb255(42, 92, 160), ui::Color::rgb255(128, 64, 140)};
+    const auto found = texts.find(kind);
+    if (found == texts.end() || number < 1 || number > static_cast<int>(found->second.size())) return std::nullopt;
+    const auto& [headline, line] = found->second[static_cast<std::size_t>(number - 1)];
+    const ui::Size size = kind == "banner" ? banner : kind == "video" ? video : card;
+    const auto color = colors[(number - 1 + static_cast<int>(kind.size())) % 4];
+    return HomePagePicture{size, color, headline, line};
+}
+
+std::string homePagePicturePng(const HomePagePicture& picture) {
+    render::ImageContext image(picture.size, true, 1);
+    if (!image.isValid()) return {};
+    auto& context = image.context();
+    const auto& size = picture.size;
+    context.fillRect(ui::Rect{0, 0, size.width, size.height}, picture.background);
+    // A lighter disc in a corner gives the card some depth.
+    context.fillPath(ui::Path::ovalIn(ui::Rect{size.width * 0.62, -size.height * 0.3, size.width * 0.6,
+                                                size.width * 0.6}),
+                     ui::Color::white(1, 0.14));
+    ui::TextDrawStyle headline;
+    headline.font = ui::Font::boldSystem(size.height * 0.16);
+    headline.color = ui::Color::white();
+    headline.numberOfLines = 2;
+    context.drawText(ui::AttributedString(picture.headline),
+                     ui::Rect{size.width * 0.07, size.height * 0.38, size.width * 0.86, size.height * 0.36}, headline);
+    ui::TextDrawStyle line = headline;
+    line.font = ui::Font::system(size.height * 0.075);
+    line.numberOfLines = 1;
+    line.color = ui::Color::white(1, 0.9);
+    context.drawText(ui::AttributedString(picture.line),
+                     ui::Rect{size.width * 0.07, size.height * 0.72, size.width * 0.86, size.height * 0.16}, line);
+    const auto drawn = image.image();
+    if (!drawn) return {};
+    const auto png = drawn->pngData();
+    return std::string(png.begin(), png.end());
+}
+
+class HomePageImagesService final : public Service {
+public:
+    std::string name() const override { return "homepage-images"; }
+
+    void registerRoutes(Router& router, BackendState&) override {
+        router.raw("GET", R"(/img/home/([a-z]{1,12})-([0-9])\.png)", [this](const DemoRequest& request) {
+            const auto kind = request.captures.at(0);
+            const int number = request.captures.at(1)[0] - '0';
+            const auto picture = homePagePicture(kind, number);
+            if (!picture) return DemoResponse::error(404, "Not found");
+            std::string png;
+            {
+                std::lock_guard lock(mutex_);
+                auto& cached = drawn_[kind + std::to_string(number)];
+                if (cached.empty()) cached = homePagePicturePng(*picture);
+                png = cached;
+            }
+            if (png.empty()) return DemoResponse::error(500, "Not drawn");
+            DemoResponse response;
+            response.body = std::move(png);
+            response.contentType = "image/png";
+            return response;
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::string> drawn_;
+};
+
+}  // namespace
+
+std::string homePagePicturePng(const std::string& path) {
+    static const std::regex pattern(R"(/img/home/([a-z]{1,12})-([0-9])\.png)");
+    std::smatch match;
+    if (!std::regex_match(path, match, pattern)) return {};
+    const auto picture = homePagePicture(match[1].str(), match[2].str()[0] - '0');
+    return picture ? homePagePicturePng(*picture) : std::string();
+}
+
+void pointHomePageHere(Json& configuration, const DemoRequest& request) {
+    if (!configuration.is_object()) return;
+    const auto found = configuration.find("homepage");
+    if (found == configuration.end() || !found->is_array()) return;
+    const std::string base = "http://" + request.header("Host");
+    const auto point = [&base](Json& object) {
+        if (!object.is_object()) return;
+        const auto image = object.find("image_url");
+        if (image != object.end() && image->is_string() && image->get<std::string>().starts_with("/img/home/")) {
+            *image = base + image->get<std::string>();
+        }
+    };
+    for (auto& section : *found) {
+        if (!section.is_object() || !section.contains("sectionData")) continue;
+        auto& settings = section["sectionData"];
+        point(settings);
+        if (settings.is_object() && settings.contains("data") && settings["data"].is_array()) {
+            for (auto& item : settings["data"]) point(item);
+        }
+    }
+}
+
+std::unique_ptr<Service> makeHomePageImagesService() { return std::make_unique<HomePageImagesService>(); }
+
+}  // namespace kartova::demo
