@@ -8,6 +8,7 @@
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
@@ -70,6 +71,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);
+    registerLaunchScreens(registry);
 }
 
 }  // namespace kartova::tools

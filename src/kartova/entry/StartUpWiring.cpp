@@ -14,6 +14,7 @@
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/BaseScreen.hpp"
+#include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/entry/Kartova.hpp"
@@ -140,12 +141,17 @@ void installStartUpHooks() {
     PlatformHooks::setImageDownloader(downloadImage);
     PlatformHooks::setThemeImageProvider(themeImage);
     PlatformHooks::setCatalogFormatProvider(catalogueFormat);
+    // The configuration's texts (the mandatory update's, say) fall back to the language files.
+    PlatformHooks::setLocalizedTextProvider(
+        [](std::string_view keyPath) { return LocalizeManager::LocalizedStringBy(keyPath, nullptr).value_or(""); });
     UserProperties::setCurrentUserProvider(analyticsUser);
     Utilities::setThemeImageLookup(themeImage);
     installCatalogServices();
     // The launch manager and the login variants find the walk-through's screens by name.
     registerSignInScreens(ui::ScreenRegistry::shared());
     registerSignInPageScreens(ui::ScreenRegistry::shared());
+    // The launch manager and the version service find the launch screens by name.
+    registerLaunchScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

@@ -10,6 +10,7 @@
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/TextKeysOnboardingNotifications.hpp"
 #include "kartova/keys/TextKeysProfile.hpp"
+#include "kartova/keys/TextKeysLaunch.hpp"
 #include "kartova/keys/TextKeysProfilePopups.hpp"
 
 namespace kartova {
@@ -57,6 +58,8 @@ struct LocalizeManagerKeys {
     using MembershipPopup = keys::text::MembershipPopup;
     using AddressPopup = keys::text::AddressPopup;
     using ShareContact = keys::text::ShareContact;
+    // Launch and first-run screens.
+    using MandatoryUpdate = keys::text::MandatoryUpdate;
 };
 
 }  // namespace kartova

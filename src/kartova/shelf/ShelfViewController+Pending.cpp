@@ -86,10 +86,6 @@ void ShelfViewController::prepareForPurchaseTransition() {}
 void ShelfViewController::showMultiShelf() {}
 // least: the product info drawer comes later.
 void ShelfViewController::openProductInfo(const Product&) {}
-// least: the hand hint comes later.
-void ShelfViewController::startWalkThroughTimer() {}
-// least: the hand hint comes later.
-void ShelfViewController::stopWalkThroughTimer() {}
 // least: the filter button comes with the bottom bar.
 void ShelfViewController::filterButtonStates() {}
 // least: the star button comes with the bottom bar.
