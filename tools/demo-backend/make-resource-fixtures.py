@@ -397,7 +397,8 @@ def icon(size, colour, shape):
                   or (-0.05 <= v <= 0.7 and abs(u) <= 0.9 - 0.3 * (v + 0.05) and not (
                       0.15 <= v <= 0.55 and any(abs(u - c) <= 0.07 for c in (-0.4, 0.0, 0.4)))),
                   # A price tag with its hole, for the one-time promotion banner.
-                  "tag": (abs(u) + abs(v) <= 1.0 and abs(u - v) <= 0.75 and not ((u - 0.35) ** 2 + (v + 0.35) ** 2 <= 0.012)),
+                  # Drawn in the middle half, which a full-screen aspect fill keeps on a phone.
+                  "tag": (abs(u) + abs(v) <= 0.45 and abs(u - v) <= 0.34 and not ((u - 0.16) ** 2 + (v + 0.16) ** 2 <= 0.0025)),
                   # A pointing hand: the index finger up over a closed palm.
                   "hand": (-0.12 <= u <= 0.12 and -0.9 <= v <= 0.0) or (-0.45 <= u <= 0.45 and -0.1 <= v <= 0.7
                                                                        and (u + 0.45) ** 2 + (v - 0.7) ** 2 >= 0.0)}[shape]
