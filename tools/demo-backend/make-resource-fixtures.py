@@ -59,6 +59,8 @@ PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Bra
 IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmpty", "heart", "search", "close", "card", "arrow",
           "plus",
           "minus", "trash"]
+IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "plus",
+          "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand"]
 
 
 def colour_for(name):
@@ -222,6 +224,26 @@ THEME_WRITTEN = {
     "Shelf.ShelfView.RatingImages.Empty5": "starEmpty",
     # The home page's video banners: a light mute toggle over the video.
     "HomePage.Cells.ContentPlayCell.IconColor": "$Colors.OnBrand",
+    # The phone number field's frame: muted at rest, the brand's colour while it edits.
+    "Login.WalkThroughScreen.LoginPhone.NumberTextFieldBorderColor": "$Colors.TextMuted",
+    "Login.WalkThroughScreen.LoginPhone.NumberTextFieldActiveBorderColor": "$Colors.Brand",
+    # The sign-in options: the retailer's picture over the page and each way in with its own mark.
+    "Login.WalkThroughScreen.LoginOptions.Image": "basket",
+    "Login.WalkThroughScreen.LoginOptions.FacebookImage": "facebook",
+    "Login.WalkThroughScreen.LoginOptions.GoogleImage": "google",
+    "Login.WalkThroughScreen.LoginOptions.EmailImage": "envelope",
+    "Login.WalkThroughScreen.LoginEmailError.EnvelopeImage": "envelope",
+    # Launch and first-run screens.
+    "SplashBanner.BannerImage": "promotion",
+    "SplashBanner.CloseImage": "close",
+    "MandatoryUpdate.StoreImage": "basket",
+    "MandatoryUpdate.ContinueButtonBackgroundColor": "$Colors.Brand",
+    "MandatoryUpdate.ContinueButtonTextColor": "$Colors.OnBrand",
+    "MandatoryUpdate.TitleFont": "$Fonts.Title",
+    "MandatoryUpdate.DescriptionColor": "$Colors.TextMuted",
+    "Shelf.WalkTrough.Hand.Image": "hand",
+    "Login.SelectPlatformScreen.BackgroundColor": "$Colors.Surface",
+    "Login.SelectPlatformScreen.CellColorBackground": "$Colors.Background",
 }
 
 # Entries added to a name-derived element dictionary.
@@ -437,6 +459,18 @@ METADATA_TEXTS = {
     "HomePage.TermsAndConditions": ("Terms", "תנאי שימוש"),
     "HomePage.Accessibility": ("Accessibility", "נגישות"),
     "HomePage.FAQ": ("Questions", "שאלות נפוצות"),
+    "MandatoryUpdate.Title": ("Time to update", "הגיע הזמן לעדכן"),
+    "MandatoryUpdate.Description": (
+        "This version of the app is no longer supported. Please update to go on shopping.",
+        "גרסה זו של האפליקציה אינה נתמכת עוד. נא לעדכן כדי להמשיך בקנייה."),
+    "MandatoryUpdate.Continue": ("Update", "עדכון"),
+    "Login.SelectPlatformScreen.ScreenTitle": ("Choose your store", "בחירת רשת"),
+    "Login.SelectPlatformScreen.NotReadyAlertTitle": ("Not available yet", "עדיין לא זמין"),
+    "Login.SelectPlatformScreen.NotReadyAlertMessage": (
+        "This store is not ready yet. Please choose another one.", "הרשת עדיין לא מוכנה. נא לבחור רשת אחרת."),
+    "Login.SelectPlatformScreen.NotReadyAlertOk": ("OK", "אישור"),
+    "Login.SelectPlatformScreen.ErrorAlertTitle": ("The stores could not be loaded", "לא הצלחנו לטעון את הרשתות"),
+    "Login.SelectPlatformScreen.ErrorAlertOk": ("Try again", "נסו שוב"),
 }
 
 
@@ -478,7 +512,25 @@ def icon(size, colour, shape):
                   "grid": 0.12 <= abs(u) <= 0.72 and 0.12 <= abs(v) <= 0.72,
                   # A bin: lid and handle over a body with two slots.
                   "trash": (abs(u) <= 0.62 and -0.62 <= v <= -0.48) or (abs(u) <= 0.2 and -0.78 <= v <= -0.62)
-                  or (abs(u) <= 0.48 and -0.4 <= v <= 0.72 and not (0.1 <= abs(u) <= 0.22 and -0.25 <= v <= 0.58))}[shape]
+                  or (abs(u) <= 0.48 and -0.4 <= v <= 0.72 and not (0.1 <= abs(u) <= 0.22 and -0.25 <= v <= 0.58)),
+                  # A letter outline: an envelope, an "f" and a "G" for the sign-in buttons.
+                  "envelope": (abs(u) <= 0.85 and abs(v) <= 0.6 and (abs(u) >= 0.73 or abs(v) >= 0.48
+                                                                      or abs(v + 0.6 - 0.65 * (0.85 - abs(u))) <= 0.1)),
+                  "f": (-0.2 <= u <= 0.08 and -0.55 <= v <= 0.85) or (-0.2 <= u <= 0.45 and -0.85 <= v <= -0.58
+                                                                     and not (u > 0.08 and v > -0.62))
+                  or (-0.45 <= u <= 0.35 and -0.15 <= v <= 0.1),
+                  "g": (0.38 <= u * u + v * v <= 0.8 and not (u > 0.25 and -0.6 <= v < 0.0))
+                  or (0.0 <= u <= 0.9 and 0.0 <= v <= 0.2),
+                  # A shopping basket: a handle over a body with three slats.
+                  "basket": (0.42 <= u * u + (v + 0.05) ** 2 <= 0.56 and v <= -0.05)
+                  or (-0.05 <= v <= 0.7 and abs(u) <= 0.9 - 0.3 * (v + 0.05) and not (
+                      0.15 <= v <= 0.55 and any(abs(u - c) <= 0.07 for c in (-0.4, 0.0, 0.4)))),
+                  # A price tag with its hole, for the one-time promotion banner.
+                  # Drawn in the middle half, which a full-screen aspect fill keeps on a phone.
+                  "tag": (abs(u) + abs(v) <= 0.45 and abs(u - v) <= 0.34 and not ((u - 0.16) ** 2 + (v + 0.16) ** 2 <= 0.0025)),
+                  # A pointing hand: the index finger up over a closed palm.
+                  "hand": (-0.12 <= u <= 0.12 and -0.9 <= v <= 0.0) or (-0.45 <= u <= 0.45 and -0.1 <= v <= 0.7
+                                                                       and (u + 0.45) ** 2 + (v - 0.7) ** 2 >= 0.0)}[shape]
         return (r, g, b, 255) if inside else (0, 0, 0, 0)
     return png(size, size, pixel)
 
@@ -487,7 +539,12 @@ ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), 
          "location": ((200, 16, 46), "diamond"), "cart": ((11, 110, 79), "square"),
          "star": ((244, 163, 0), "diamond"), "starEmpty": ((221, 227, 224), "diamond"), "heart": ((200, 16, 46), "circle"),
          "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square"),
-         "arrow": ((107, 119, 114), "chevron"), "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"), "trash": ((255, 255, 255), "trash")}
+         "arrow": ((107, 119, 114), "chevron"), "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"),
+         "trash": ((255, 255, 255), "trash"),
+         "envelope": ((11, 110, 79), "envelope"), "facebook": ((24, 119, 242), "f"), "google": ((66, 133, 244), "g")}
+# Pictures larger than an icon, in points: name -> (colour, shape, side).
+PICTURES = {"basket": ((11, 110, 79), "basket", 96), "promotion": ((244, 163, 0), "tag", 240),
+            "hand": ((29, 37, 33), "hand", 64)}
 
 
 # The shelf's multi-shelf button: four tiles of a shelf grid.
@@ -528,6 +585,9 @@ def main():
         write("Images/%s.png" % name, icon(24, colour, shape))
         write("Images/%s@2x.png" % name, icon(48, colour, shape))
         write("Images/%s@3x.png" % name, icon(72, colour, shape))
+    for name, (colour, shape, side) in PICTURES.items():
+        for scale, suffix in ((1, ""), (2, "@2x"), (3, "@3x")):
+            write("Images/%s%s.png" % (name, suffix), icon(side * scale, colour, shape))
     write("Drawables/store-map.pdf", store_map_pdf())
     font = os.path.join(OUT, "Fonts", "BrenmoorSans-Bold.ttf")
     os.makedirs(os.path.dirname(font), exist_ok=True)

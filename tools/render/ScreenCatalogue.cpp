@@ -16,6 +16,7 @@
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
 #include "kartova/home/HomePageScreens.hpp"
+#include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
@@ -155,6 +156,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerHomePageScreens(registry);
     registry.registerFixture("Home", "HomePage", screenCatalogueInstallHomePage);
     for (const auto& [type, name] : homePageCellScreens()) registry.registerFixture("Home", name, screenCatalogueInstallHomePage);
+    registerLaunchScreens(registry);
 }
 
 }  // namespace kartova::tools

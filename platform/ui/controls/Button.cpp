@@ -158,7 +158,9 @@ Rect Button::imageRectForContentRect(const Rect& contentRect) const {
     const Size image = imageSize();
     Size title = titleSize();
     title.width = std::min(title.width, std::max<Float>(0, contentRect.width() - image.width));
-    return place(contentRect, image, 0, imageInsets_, image.width + title.width);
+    // Right to left, the picture follows the title; the insets stay physical (left is left).
+    const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
+    return place(contentRect, image, rtl ? title.width : 0, imageInsets_, image.width + title.width);
 }
 
 Rect Button::titleRectForContentRect(const Rect& contentRect) const {
@@ -166,7 +168,8 @@ Rect Button::titleRectForContentRect(const Rect& contentRect) const {
     Size title = titleSize();
     const Float room = std::max<Float>(0, contentRect.width() - image.width);
     title.width = contentHorizontalAlignment() == ContentHorizontalAlignment::fill ? room : std::min(title.width, room);
-    return place(contentRect, title, image.width, titleInsets_, image.width + title.width);
+    const bool rtl = effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
+    return place(contentRect, title, rtl ? 0 : image.width, titleInsets_, image.width + title.width);
 }
 
 void Button::layoutSubviews() {

@@ -14,7 +14,8 @@ namespace kartova::ui {
 /// A control with per-state titles, images and background images.
 ///
 /// A value unset for the current state falls back to the normal state's. The image sits left
-/// of the title; together they are placed in the content rect by the content alignments. Title
+/// of the title (right of it when the button's effective direction is right to left); together
+/// they are placed in the content rect by the content alignments. Title
 /// and image edge insets shift their element without changing the button's size: centred
 /// content moves by half the difference of opposite insets, edge-aligned content by the inset on
 /// its side. System buttons draw titles in the tint colour (dimmed while highlighted, grey when

@@ -197,6 +197,7 @@ struct ButtonRectCase {
     ContentHorizontalAlignment alignment;
     EdgeInsets content, image, title;
     Rect imageRect, titleRect;
+    bool rightToLeft = false;
 };
 void PrintTo(const ButtonRectCase& c, std::ostream* os) { *os << c.name; }
 
@@ -213,6 +214,7 @@ TEST_P(ButtonRects, PlaceImageAndTitle) {
     button->setContentEdgeInsets(c.content);
     button->setImageEdgeInsets(c.image);
     button->setTitleEdgeInsets(c.title);
+    if (c.rightToLeft) button->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
     button->layoutIfNeeded();
     EXPECT_EQ(button->imageView().frame(), c.imageRect);
     EXPECT_EQ(button->titleLabel().frame(), c.titleRect);
@@ -229,7 +231,13 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonRectCase{"imageInsetShiftsHalf", HA::center, {}, {0, 0, 0, 10}, {}, {30, 12, 20, 20}, {55, 16, 10, 12}},
         ButtonRectCase{"titleInsetVertical", HA::center, {}, {}, {4, 0, 0, 0}, {35, 12, 20, 20}, {55, 18, 10, 12}},
         ButtonRectCase{"left", HA::left, {0, 8, 0, 0}, {}, {0, 6, 0, 0}, {8, 12, 20, 20}, {34, 16, 10, 12}},
-        ButtonRectCase{"right", HA::right, {}, {}, {0, 0, 0, 5}, {70, 12, 20, 20}, {85, 16, 10, 12}}),
+        ButtonRectCase{"right", HA::right, {}, {}, {0, 0, 0, 5}, {70, 12, 20, 20}, {85, 16, 10, 12}},
+        // Right to left the picture follows the title; insets keep their physical sides, so a
+        // left inset moves the picture away from the title instead of over it.
+        ButtonRectCase{"rtlCentred", HA::center, {}, {}, {}, {45, 12, 20, 20}, {35, 16, 10, 12}, true},
+        ButtonRectCase{"rtlImageInsetAwayFromTitle", HA::center, {}, {0, 10, 0, 0}, {}, {50, 12, 20, 20},
+                       {35, 16, 10, 12}, true},
+        ButtonRectCase{"rtlLeft", HA::left, {0, 8, 0, 0}, {}, {}, {18, 12, 20, 20}, {8, 16, 10, 12}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentModeRects, PlaceContentInBounds) {

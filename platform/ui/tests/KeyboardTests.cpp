@@ -191,9 +191,32 @@ TEST_F(KeyboardTest, FocusMovingFromADockedBarToAFieldKeepsTheKeyboardUp) {
 
     field->becomeFirstResponder();
     EXPECT_EQ(takeNames(), (Names{Keyboard::willChangeFrameNotification, Keyboard::willShowNotification}));
+    // The field has no accessory of its own: the screen's bar rides on the keyboard.
+    EXPECT_EQ(Keyboard::shared().frame(), (Rect{0, 363, 375, 304}));
+    EXPECT_EQ(bar->convertRectTo(bar->bounds(), nullptr), (Rect{0, 363, 375, 44}));
+    EXPECT_TRUE(finders::isVisible(*continueButton));
+    EXPECT_EQ(Keyboard::shared().owner(), field.get());
+    TouchDriver touches(window);
+    touches.tap(*continueButton);
+    EXPECT_EQ(continueTaps, 1);
+
+    // The screen withdrawing its bar while the field edits leaves the bare keyboard; a field's
+    // own accessory wins over the screen's.
+    screen->showsBar = false;
+    screen->reloadInputViews();
     EXPECT_EQ(Keyboard::shared().frame(), (Rect{0, 407, 375, 260}));
     EXPECT_EQ(bar->superview(), nullptr);
-    EXPECT_EQ(Keyboard::shared().owner(), field.get());
+    screen->showsBar = true;
+    screen->reloadInputViews();
+    EXPECT_EQ(Keyboard::shared().frame(), (Rect{0, 363, 375, 304}));
+    auto own = View::make<View>(Rect{0, 0, 100, 30});
+    field->setInputAccessoryView(own);
+    field->reloadInputViews();
+    EXPECT_EQ(Keyboard::shared().frame(), (Rect{0, 377, 375, 290}));
+    EXPECT_EQ(bar->superview(), nullptr);
+    field->setInputAccessoryView(nullptr);
+    advance(0.25);
+    posts.clear();
 
     // Back to the plain responder: the keyboard shrinks to its bar.
     screen->becomeFirstResponder();

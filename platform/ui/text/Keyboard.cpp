@@ -92,8 +92,15 @@ void Keyboard::place(const std::shared_ptr<View>& input, const std::shared_ptr<V
 void Keyboard::show(Responder& responder) {
     const auto& profile = Screen::main().profile();
     std::shared_ptr<View> input = responder.inputView();
-    const std::shared_ptr<View> accessory = responder.inputAccessoryView();
+    std::shared_ptr<View> accessory = responder.inputAccessoryView();
     const bool editsText = dynamic_cast<TextInput*>(&responder) != nullptr;
+    // A keyboard rises with the accessory of the nearest responder up the chain that has one,
+    // so a bar a screen docks at its bottom rides on the keyboard of any field inside it.
+    if (!accessory && (input || editsText)) {
+        for (const Responder* r = responder.nextResponder(); r && !accessory; r = r->nextResponder()) {
+            accessory = r->inputAccessoryView();
+        }
+    }
     if (!input && !accessory && !editsText) {
         hide();
         return;

@@ -29,7 +29,8 @@ struct KeyboardInfo {
 /// did-hide. Moving between inputs, or reloading the input views, posts the show sequence again
 /// (the keyboard stays). The height is the device's keyboard height, or the input view's, plus
 /// the input accessory view's; a responder that edits no text and has no input view shows its
-/// accessory alone. Notifications go to the default centre with no object.
+/// accessory alone. A text input without an accessory of its own takes that of the nearest
+/// responder up its chain that has one (a bar the screen docks rides on the field's keyboard). Notifications go to the default centre with no object.
 ///
 /// What it shows lives in the keyboard window: a full-screen window above every other, whose
 /// hit test passes through everywhere but the input views, so finders, taps (the touch

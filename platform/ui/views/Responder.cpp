@@ -103,7 +103,14 @@ bool Responder::resignFirstResponder() {
 }
 
 void Responder::reloadInputViews() {
-    if (isFirstResponder()) Keyboard::shared().show(*this);
+    // An accessory lent to a first responder further down the chain is reloaded through it.
+    Responder* first = firstResponder();
+    for (const Responder* r = first; r; r = r->nextResponder()) {
+        if (r == this) {
+            Keyboard::shared().show(*first);
+            return;
+        }
+    }
 }
 
 bool Responder::isFirstResponder() const { return firstResponder() == this; }

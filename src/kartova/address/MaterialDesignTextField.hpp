@@ -33,6 +33,18 @@ public:
     const char* typeName() const override { return "MaterialDesignTextField"; }
 
     std::shared_ptr<MaterialTextInputController> controller = std::make_shared<MaterialTextInputController>();
+
+    // The underline: the controller's normal colour at rest, its active colour (and thicker)
+    // while the field edits; none without a colour.
+    static constexpr ui::Float kNormalUnderline = 1;
+    static constexpr ui::Float kActiveUnderline = 2;
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void layoutSubviews() override;
+    const ui::View* underline() const { return underline_.get(); }
+
+private:
+    std::shared_ptr<ui::View> underline_;
 };
 
 }  // namespace kartova

@@ -16,6 +16,7 @@
 #include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
 #include "kartova/home/HomePageCustomizationLayer.hpp"
+#include "kartova/launch/MandatoryUpdateViewController.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 
@@ -39,6 +40,7 @@ DefaultCustomizationLayer::DefaultCustomizationLayer() {
     cartsManager_ = std::make_shared<DefaultCartsManager>(std::nullopt, apiCustomizationLayer_->cartAPILayer());
     popupCustomizationLayer_ = std::make_shared<TransparentBackgroundPopupCustomization>();
     pushNotificationsCustomizationLayer_ = std::make_shared<DefaultPushNotificationCustomizationLayer>();
+    mandatoryUpdateCustomizationLayer_ = std::make_shared<DefaultMandatoryUpdateCustomizationLayer>();
     launchManager_ = std::make_shared<DefaultLaunchManager>(dataBaseManager_, authManager_);
     loginViewsCustomizationLayer_ =
         LoginViewsCustomizationFactory::main().makeCustomization(ExtractedLogic::loginCustomization());

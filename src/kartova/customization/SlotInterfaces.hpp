@@ -95,7 +95,8 @@ public:
 };
 
 /// The splash screen's content: what the start-up error bar shows. The base answers are the
-/// generic ones ("Occurred an error", white on dark red, no image, the label's own font).
+/// generic ones ("Occurred an error", white on dark red, no image, 14-point "open_sans_regular" where
+/// that font is installed or registered, else the label's own font).
 class SplashCustomizationLayer {
 public:
     virtual ~SplashCustomizationLayer() = default;

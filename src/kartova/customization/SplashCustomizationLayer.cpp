@@ -1,5 +1,7 @@
 #include "kartova/customization/SlotInterfaces.hpp"
 
+#include "render/FontRegistry.hpp"
+
 namespace kartova {
 
 ui::AttributedString SplashCustomizationLayer::textForErrorMessage() const {
@@ -15,7 +17,10 @@ double SplashCustomizationLayer::imageScalingForErrorMessage() const {
 }
 
 std::optional<ui::Font> SplashCustomizationLayer::fontForErrorMessage() const {
-    return std::nullopt;
+    // Only a font that is there: otherwise the bar keeps its label's own font.
+    constexpr const char* kFontName = "open_sans_regular";
+    if (!render::FontRegistry::shared().hasFont(kFontName)) return std::nullopt;
+    return ui::Font::named(kFontName, 14);
 }
 
 std::optional<ui::Color> SplashCustomizationLayer::fontColorForErrorMessage() const {

@@ -19,6 +19,7 @@
 #include "kartova/elements/base/BaseScreen.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/home/HomePageService.hpp"
+#include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/entry/Kartova.hpp"
@@ -185,6 +186,9 @@ void installStartUpHooks() {
     PlatformHooks::setThemeImageProvider(themeImage);
     PlatformHooks::setCatalogFormatProvider(catalogueFormat);
     PlatformHooks::setMetaDataHandler(MetadataManager::handeMetaData);
+    // The configuration's texts (the mandatory update's, say) fall back to the language files.
+    PlatformHooks::setLocalizedTextProvider(
+        [](std::string_view keyPath) { return LocalizeManager::LocalizedStringBy(keyPath, nullptr).value_or(""); });
     UserProperties::setCurrentUserProvider(analyticsUser);
     Utilities::setThemeImageLookup(themeImage);
     installCatalogServices();
@@ -197,6 +201,8 @@ void installStartUpHooks() {
     FilterScaleView::registerNib(ui::ScreenRegistry::shared());
     registerHomePageScreens(ui::ScreenRegistry::shared());
     Kartova::setHomePageDataLoader([] { HomePageService::sharedInstance().loadHomePageData().start(); });
+    // The launch manager and the version service find the launch screens by name.
+    registerLaunchScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

@@ -11,6 +11,7 @@
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/TextKeysOnboardingNotifications.hpp"
 #include "kartova/keys/TextKeysProfile.hpp"
+#include "kartova/keys/TextKeysLaunch.hpp"
 #include "kartova/keys/TextKeysProfilePopups.hpp"
 
 namespace kartova {
@@ -59,6 +60,8 @@ struct LocalizeManagerKeys {
     using AddressPopup = keys::text::AddressPopup;
     using ShareContact = keys::text::ShareContact;
     using BasketView = keys::text::BasketView;
+    // Launch and first-run screens.
+    using MandatoryUpdate = keys::text::MandatoryUpdate;
 };
 
 }  // namespace kartova

@@ -14,6 +14,7 @@
 #include "kartova/keys/ThemeKeysNotifications.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/keys/ThemeKeysProfilePopups.hpp"
+#include "kartova/keys/ThemeKeysLaunch.hpp"
 
 namespace kartova {
 
@@ -55,6 +56,10 @@ struct ThemeManagerKeys {
     using MemebershipPopupScreen = keys::theme::MemebershipPopupScreen;
     using PreferencesPopup = keys::theme::PreferencesPopup;
     using ShareContact = keys::theme::ShareContact;
+    // Launch and first-run screens.
+    using SplashBanner = keys::theme::SplashBanner;
+    using MandatoryUpdate = keys::theme::MandatoryUpdate;
+    using HandWalkTrough = keys::theme::HandWalkTrough;
 };
 
 }  // namespace kartova

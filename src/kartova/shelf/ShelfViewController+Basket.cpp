@@ -177,7 +177,7 @@ void ShelfViewController::didMoveItemWithIndex(std::int64_t /*index*/, const std
 }
 
 void ShelfViewController::didEndMoveItemWithIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView,
-                                                 bool /*fromButton*/) {
+                                                 bool fromButton) {
     auto strip = shelfView.lock();
     if (promoIsShowing) {
         reportPromoMessagesEvent(PromoMessageEvent::EventAction::hide);
@@ -197,6 +197,7 @@ void ShelfViewController::didEndMoveItemWithIndex(std::int64_t index, const std:
         return;
     }
     carts->addCartProduct(product.productId(), *cart, 1);
+    handHintProductAdded(fromButton);
     // The basket panel has no grid to fly to yet: the copy goes at once, and the add still
     // counts as running for the fly-in's hold so a burst of adds sends once.
     if (draggetView) draggetView->removeFromSuperview();

@@ -55,10 +55,6 @@ void ShelfViewController::prepareForMultishelfTransition() {}
 void ShelfViewController::prepareForPurchaseTransition() {}
 // least: the multi-shelf screen comes later.
 void ShelfViewController::showMultiShelf() {}
-// least: the hand hint comes later.
-void ShelfViewController::startWalkThroughTimer() {}
-// least: the hand hint comes later.
-void ShelfViewController::stopWalkThroughTimer() {}
 // least: the promotion pop-ups come with the messages manager.
 void ShelfViewController::showPromotionPopUps(const Product&) {}
 

@@ -77,6 +77,8 @@ class TopAlignedLabel;
 class ShelfVoiceButton;
 class VoiceManager;
 class VoicePermissionView;
+class HandWalkThroughShelfViewModel;
+class HandWalkThroughShelfViewModelDelegate;
 
 /// The shelf: the main catalogue screen. It hosts the magnifying product strip, the centred
 /// product's name, brand, price and bubbles, the basket panel, the bottom bar with its searches,
@@ -749,6 +751,17 @@ private:
     /// The product the drawer shows, which the open and close reports carry.
     std::string productInfoShownProductId_;
     // ---- end 19.208 ----
+    // ---- launch and first-run hand hint (h/launch) ----
+public:
+    /// Counts the shopper's shelf time for the hand hint; the multi-shelf shares it.
+    std::shared_ptr<HandWalkThroughShelfViewModel> walkThroughViewModel;
+    /// Veils the shelf and moves a hand from the centre tile to the basket.
+    void showWalkThrough();
+
+private:
+    /// A product reached the basket: by a button it arms the hint, by a drag it retires it.
+    void handHintProductAdded(bool fromButton);
+    std::shared_ptr<HandWalkThroughShelfViewModelDelegate> walkThroughDelegate_;
 };
 
 }  // namespace kartova

@@ -207,6 +207,11 @@ void LoginPhoneScreen::viewDidLayoutSubviews() {
     y += kLoginPhoneFieldHeight + spacing / 2;
     place(*helperTextLabel, 0, width, textHeight(*helperTextLabel));
     const double height = std::max(0.0, y - spacing);
+    // The content sits about halfway between the screen's middle and the keyboard: measured from
+    // the laid-out column, which has no height yet when the view loads.
+    if (Utilities::checkIPhoneModel() != DeviceTypes::iphone5) {
+        offsetFromKeyboard = (ui::Screen::main().bounds().height() / 2 - height) / 2;
+    }
     const auto bar = continueViewIfMade();
     const double barHeight = bar ? bar->frame().size.height : 0;
     const double middle = safe.top + (bounds.height() - safe.top - barHeight) / 2 + centerConstraint_;

@@ -88,8 +88,7 @@ TEST_F(ContinueBarTest, DocksAtTheBottomAndRidesOnTheKeyboard) {
     EXPECT_DOUBLE_EQ(docked.maxY(), screen.height);
     EXPECT_DOUBLE_EQ(docked.width(), screen.width);
     EXPECT_DOUBLE_EQ(docked.height(), bar.someHeight());
-    // A field of the page that shows the bar over its keyboard: the bar rides on top of it.
-    page->field->setInputAccessoryView(bar.shared_from_this());
+    // A field of the page takes the keyboard: the page's bar rides on top of it.
     touch().tap(*page->field);
     settle();
     ASSERT_TRUE(ui::Keyboard::shared().isVisible());

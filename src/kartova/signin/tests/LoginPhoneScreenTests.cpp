@@ -15,6 +15,8 @@
 #include "kartova/signin/CountriesPopUp.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/text/Keyboard.hpp"
 #include "ui/text/Label.hpp"
 
 namespace kartova {
@@ -63,8 +65,8 @@ protected:
         return std::nullopt;
     }
     bool continueEnabled() { return page->continueView().isEnabled(); }
-    /// The bar docks over the keyboard only while no field edits; its button's tap as it sends it.
-    void tapContinue() { page->continueView().continueButton()->sendActionsForControlEvents(ui::touchUpInside); }
+    /// A finger on the Continue bar, wherever it stands now.
+    void tapContinue() { touch().tap(*page->continueView().continueButton()); }
     static AuthManagerProtocol& auth() { return *CustomizationLayer::current()->authManager(); }
 
     std::shared_ptr<LoginPhoneScreen> page;
@@ -200,6 +202,19 @@ TEST_F(LoginPhoneScreenTest, ContinueSavesTheNumberSendsTheCodeAndMovesOn) {
     openPhone();
     keyboard().type("0521234567");
     ASSERT_TRUE(continueEnabled());
+    // The number field has the keyboard and the bar rides on top of it; the field shows its
+    // frame as an underline in the active colour.
+    ASSERT_TRUE(page->numberField->isFirstResponder());
+    page->numberField->layoutIfNeeded();
+    const auto* underline = page->numberField->underline();
+    ASSERT_NE(underline, nullptr);
+    EXPECT_FALSE(underline->isHidden());
+    EXPECT_EQ(underline->frame().height(), MaterialDesignTextField::kActiveUnderline);
+    EXPECT_EQ(underline->backgroundColor(), page->numberField->controller->activeColor);
+    auto& bar = page->continueView();
+    ASSERT_EQ(bar.window(), ui::Keyboard::shared().window().get());
+    EXPECT_DOUBLE_EQ(bar.convertRectTo(bar.bounds(), nullptr).maxY(),
+                     device().screenSize.height - device().keyboardHeight);
     tapContinue();
     ASSERT_TRUE(waitFor([&] { return walkThrough->count("next") == 1; }));
 

@@ -1,0 +1,93 @@
+#include "kartova/launch/LaunchScreens.hpp"
+
+#include "dispatch/MainQueue.hpp"
+#include "kartova/config/PlatformHooks.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/launch/MandatoryUpdateViewController.hpp"
+#include "kartova/launch/SelectPlatformViewController.hpp"
+#include "kartova/launch/SplashBannerViewController.hpp"
+#include "kartova/resources/LocalizeManager.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+
+#include <memory>
+
+namespace kartova {
+namespace {
+
+constexpr const char* kLaunchMainStoryboard = "KartovaMain";
+
+// The banner as the launch manager shows it: its view straight over the screen, sliding in.
+class SplashBannerPreview : public ui::ViewController {
+public:
+    const char* typeName() const override { return "SplashBannerPreview"; }
+    void viewDidAppear(bool animated) override {
+        ui::ViewController::viewDidAppear(animated);
+        if (banner) return;
+        banner = std::make_shared<SplashBannerViewController>();
+        view().addSubview(banner->viewPtr());
+        banner->showBanner(nullptr);
+    }
+    std::shared_ptr<SplashBannerViewController> banner;
+};
+
+// The picker with a few sample retailers in place of the backend's list.
+class SelectPlatformPreview : public SelectPlatformViewController {
+public:
+    const char* typeName() const override { return "SelectPlatformPreview"; }
+
+protected:
+    void requestPlatforms() override {
+        // Answered as the backend answers: once the screen is built.
+        const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        dispatch::MainQueue::shared().async([weak] {
+            if (const auto picker = std::dynamic_pointer_cast<SelectPlatformPreview>(weak.lock())) picker->deliverSamples();
+        });
+    }
+
+private:
+    void deliverSamples() {
+        std::vector<PlatformPreview> samples;
+        std::int64_t id = 1;
+        for (const char* name : {"Brenmoor", "Velmstad", "Pastiel Fresh", "Oakfield Market", "Dunholt"}) {
+            PlatformPreview platform;
+            platform.setPlatformId(id++);
+            platform.setPlatformName(std::string(name));
+            samples.push_back(platform);
+        }
+        platformsArrived(std::move(samples));
+    }
+};
+
+std::shared_ptr<ui::ViewController> launchScreensMandatoryUpdate() {
+    const auto root = CustomizationLayer::current();
+    auto layer = std::dynamic_pointer_cast<DefaultMandatoryUpdateCustomizationLayer>(
+        root ? root->mandatoryUpdateCustomizationLayer() : nullptr);
+    if (!layer) layer = std::make_shared<DefaultMandatoryUpdateCustomizationLayer>();
+    return layer->mandatoryUpdateController();
+}
+
+}  // namespace
+
+void registerLaunchScreens(ui::ScreenRegistry& registry) {
+    if (!registry.hasScreen(kLaunchMainStoryboard, "SplashBannerViewController")) {
+        registry.registerScreen(kLaunchMainStoryboard, "SplashBannerViewController",
+                                ui::ScreenRegistry::factoryOf<SplashBannerViewController>());
+    }
+    const std::string update(MandatoryUpdateViewController::kName);
+    if (!registry.hasScreen(update, update)) registry.registerScreen(update, update, launchScreensMandatoryUpdate);
+    if (!registry.hasScreen(kLaunchMainStoryboard, "SelectPlatformViewController")) {
+        registry.registerScreen(kLaunchMainStoryboard, "SelectPlatformViewController",
+                                ui::ScreenRegistry::factoryOf<SelectPlatformViewController>());
+    }
+    registry.registerStoryboard("Launch", {{"SplashBanner", ui::ScreenRegistry::factoryOf<SplashBannerPreview>()},
+                                           {"MandatoryUpdate", launchScreensMandatoryUpdate},
+                                           {"SelectPlatform", ui::ScreenRegistry::factoryOf<SelectPlatformPreview>()}});
+    // Drawn on its own, the page reads its fallback texts from the language files as the
+    // started SDK does.
+    registry.registerFixture("Launch", "MandatoryUpdate", [](ui::ViewController&) {
+        PlatformHooks::setLocalizedTextProvider(
+            [](std::string_view keyPath) { return LocalizeManager::LocalizedStringBy(keyPath, nullptr).value_or(""); });
+    });
+}
+
+}  // namespace kartova

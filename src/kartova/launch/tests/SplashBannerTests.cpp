@@ -1,0 +1,172 @@
+// The one-time splash banner as the launch flow shows it: when the launch manager shows it at
+// all, its slide-in, five seconds and slide-out on the manual clock, and that the launch flow
+// goes on exactly once however the banner is closed.
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/launch/LaunchScreens.hpp"
+#include "kartova/launch/MandatoryUpdateViewController.hpp"
+#include "kartova/launch/SplashBannerViewController.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/core/DeviceProfile.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace kartova {
+namespace {
+
+class SplashBannerTest : public test::BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        ExtractedLogic::setPlatformID(PlatformId::brenmoor);
+        registerLaunchScreens(ui::ScreenRegistry::shared());
+        launch = std::make_shared<DefaultLaunchManager>(nullptr, nullptr);
+    }
+    /// Asks the launch manager for the banner over a plain screen; the flow counts its goes.
+    void checkBanner() {
+        launch->checkShowSplashBanner([this] { ++continued; });
+    }
+    SplashBannerViewController* banner() {
+        for (const auto& sub : window().subviews()) {
+            // A controller's root view answers its controller as next responder.
+            if (auto* shown = dynamic_cast<SplashBannerViewController*>(sub->nextResponder())) return shown;
+        }
+        return nullptr;
+    }
+    static bool shownBefore() {
+        return Manager::defaultsGetBool(SplashBannerViewController::kShowedBeforeKey, DataStorageIdentificators::staticData,
+                                        false);
+    }
+
+    std::shared_ptr<DefaultLaunchManager> launch;
+    int continued = 0;
+};
+
+struct SplashGuardCase {
+    const char* name;
+    PlatformId platform;
+    bool shownBefore;
+    bool updateOnTop;
+    bool expectBanner;
+};
+
+class SplashBannerGuardTest : public SplashBannerTest, public ::testing::WithParamInterface<SplashGuardCase> {};
+
+TEST_P(SplashBannerGuardTest, ShowsOnlyWhenDue) {
+    const auto& c = GetParam();
+    ExtractedLogic::setPlatformID(c.platform);
+    if (c.shownBefore) {
+        Manager::defaultsSave(Json(true), SplashBannerViewController::kShowedBeforeKey, DataStorageIdentificators::staticData);
+    }
+    if (c.updateOnTop) {
+        show(std::make_shared<MandatoryUpdateViewController>());
+    } else {
+        show(std::make_shared<ui::ViewController>());
+    }
+    checkBanner();
+    EXPECT_EQ(banner() != nullptr, c.expectBanner);
+    EXPECT_EQ(continued, c.expectBanner ? 0 : 1) << "the flow goes on at once when no banner shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launch, SplashBannerGuardTest,
+    ::testing::Values(SplashGuardCase{"FirstLaunch", PlatformId::brenmoor, false, false, true},
+                      SplashGuardCase{"AlreadyShown", PlatformId::brenmoor, true, false, false},
+                      SplashGuardCase{"RetailerWithoutBanner", PlatformId::halvessa, false, false, false},
+                      SplashGuardCase{"UpdateScreenOnTop", PlatformId::brenmoor, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SplashBannerTest, SlidesInStaysFiveSecondsSlidesOutThenTheFlowGoesOn) {
+    show(std::make_shared<ui::ViewController>());
+    checkBanner();
+    auto* shown = banner();
+    ASSERT_NE(shown, nullptr);
+    const ui::Float height = shown->view().frame().height();
+    EXPECT_EQ(height, device().screenSize.height);
+    EXPECT_EQ(shown->promotionImageView->frame().size, device().screenSize);
+    ASSERT_NE(shown->promotionImageView->image(), nullptr) << "the theme's promotion picture";
+
+    advance(0.2);
+    EXPECT_FALSE(shownBefore()) << "not before the shopper has seen it come in";
+    advance(0.1);
+    EXPECT_TRUE(shown->view().transform().isIdentity());
+    EXPECT_EQ(shown->promotionImageView->alpha(), 1);
+    EXPECT_TRUE(shownBefore());
+
+    advance(4.9);
+    EXPECT_TRUE(shown->view().transform().isIdentity()) << "still up just before five seconds";
+    advance(0.1 + 0.3);
+    EXPECT_EQ(banner(), nullptr) << "slid out and removed";
+    drain();
+    EXPECT_EQ(continued, 1);
+    settle(10);
+    EXPECT_EQ(continued, 1);
+
+    // Never again once seen.
+    checkBanner();
+    EXPECT_EQ(banner(), nullptr);
+    EXPECT_EQ(continued, 2);
+}
+
+struct SplashCloseCase {
+    const char* name;
+    std::vector<double> tapsAt;  // seconds after the banner was asked for
+    double removedBy;
+};
+
+class SplashBannerCloseTest : public SplashBannerTest, public ::testing::WithParamInterface<SplashCloseCase> {};
+
+// However the closes pile up (a tap, a second tap during the slide-out, the automatic close
+// coming due during a tap's slide-out, a tap on the close mark; a tap while the banner still
+// slides in reaches nothing), the flow goes on once.
+TEST_P(SplashBannerCloseTest, TheFlowGoesOnExactlyOnce) {
+    const auto& c = GetParam();
+    show(std::make_shared<ui::ViewController>());
+    checkBanner();
+    ASSERT_NE(banner(), nullptr);
+    double now = 0;
+    for (const double at : c.tapsAt) {
+        advance(at - now);
+        now = at;
+        if (auto* shown = banner()) touch().tap(*shown->closeImageView);
+    }
+    advance(c.removedBy - now);
+    drain();
+    EXPECT_EQ(banner(), nullptr);
+    EXPECT_EQ(continued, 1);
+    settle(12);
+    EXPECT_EQ(continued, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closes, SplashBannerCloseTest,
+    ::testing::Values(SplashCloseCase{"TapDuringTheFiveSeconds", {2.0}, 2.45},
+                      SplashCloseCase{"SecondTapDuringTheSlideOut", {2.0, 2.1}, 2.45},
+                      SplashCloseCase{"AutomaticCloseDuringATapsSlideOut", {5.2}, 5.6},
+                      SplashCloseCase{"TapWhileSlidingInWaitsForTheAutomaticClose", {0.1}, 5.65}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SplashBannerTest, CloseMarkSitsInTheTopRightCornerByDeviceClass) {
+    const std::pair<ui::DeviceProfile, ui::Float> cases[] = {
+        {ui::DeviceProfile::standard(), 36}, {ui::DeviceProfile::tall(), 56}, {ui::DeviceProfile::compact(), 36}};
+    for (const auto& [profile, top] : cases) {
+        SCOPED_TRACE(profile.name);
+        useDevice(profile);
+        auto controller = std::make_shared<SplashBannerViewController>();
+        controller->loadViewIfNeeded();
+        const auto mark = controller->closeImageView->frame();
+        EXPECT_EQ(mark.origin.y, top);
+        EXPECT_EQ(mark.size, (ui::Size{30, 30}));
+        EXPECT_EQ(profile.screenSize.width - mark.maxX(), 16);
+        EXPECT_FALSE(controller->closeImageView->isUserInteractionEnabled()) << "taps fall through to the picture";
+    }
+}
+
+}  // namespace
+}  // namespace kartova
