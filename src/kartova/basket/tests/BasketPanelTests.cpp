@@ -142,6 +142,24 @@ TEST_F(BasketPanelTest, TheDeleteButtonRemovesTheFocusedBasketAndAnotherTakesIts
     EXPECT_GT(engine().listOfCarts[0].uniqLocalId(), 2);
 }
 
+TEST_F(BasketPanelTest, ATappedTileShowsItsProductOnTheShelf) {
+    const Cart basket = cart(1);
+    add(basket, 0, 1);
+    add(basket, 1, 1);
+    ActivationService::current()->setActive(basket);
+    showPanel();
+    page()->collectionView->layoutIfNeeded();
+    auto* tile = page()->collectionView->cellForItem({1, 0});
+    ASSERT_TRUE(tile);
+    page()->didSelectItemAt(*page()->collectionView, {1, 0});
+    EXPECT_EQ(delegate.selected, std::vector<std::string>{ids[1]});
+    // The tile answers with a short pulse.
+    advance(0.05);
+    EXPECT_GT(tile->layer().presentation()->transform().m11, 1.0);
+    advance(0.3);
+    EXPECT_TRUE(tile->transform().isIdentity());
+}
+
 TEST_F(BasketPanelTest, SwitchingBasketsShowsTheOtherBasketAndMakesItActive) {
     const Cart first = cart(1);
     const Cart second = cart(2);

@@ -70,6 +70,23 @@ TEST_F(BuyButtonTest, StartsInProgressRunningAndAloneThenChangesForReal) {
     EXPECT_TRUE(button().viewForInProccess->containerView->layer().sublayers().empty());
 }
 
+TEST_F(BuyButtonTest, InProgressShowsItsDotsOnceItsFadeEnds) {
+    button().changeState(BuyButtonViewState::emptyCart, nullptr, false);
+    advance(0.5);
+    auto& progress = *button().viewForInProccess;
+    EXPECT_TRUE(progress.isHidden());
+    button().changeState(BuyButtonViewState::inProgress, nullptr, true);
+    advance(0.1);
+    EXPECT_TRUE(progress.isHidden());
+    advance(0.3);
+    EXPECT_FALSE(progress.isHidden());
+    EXPECT_EQ(progress.containerView->layer().sublayers().size(), 3u);
+    // Starting it again rebuilds nothing.
+    const auto first = progress.containerView->layer().sublayers().front();
+    progress.startAnimation();
+    EXPECT_EQ(progress.containerView->layer().sublayers().front(), first);
+}
+
 TEST_F(BuyButtonTest, QuickChangesLeaveOnlyTheLastStateView) {
     using S = BuyButtonViewState;
     struct Case {
