@@ -234,6 +234,7 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
     }
 
     static constexpr std::array kAttributes = {"Country of origin", "Diet", "Allergens", "Storage"};
+    static constexpr std::array kAttributeAliases = {"country_of_origin", "diet", "allergens", "storage"};
     static constexpr std::array<std::array<const char*, 4>, 4> kValues = {
         {{"Brenmoor", "Ashby", "Imported", "Local farms"},
          {"Vegan", "Vegetarian", "Gluten free", "Halal"},
@@ -244,6 +245,7 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         Attribute attribute;
         attribute.id = "attr" + std::to_string(a + 1);
         attribute.name = kAttributes[a];
+        attribute.aliasName = kAttributeAliases[a];
         attribute.filterType = static_cast<std::int64_t>(a % 4);
         attribute.data = attribute.filterType == 2 ? R"({"groupingRule":["A-M","N-Z"]})" : "";
         for (const char* value : kValues[a]) {
@@ -437,6 +439,7 @@ void writeDatabase(const Catalog& catalog, const std::filesystem::path& file) {
         for (const auto& a : catalog.attributes) {
             attributes.emplace(a.id, database->create("Attribute", {{"attributeId", a.id},
                                                                     {"attributeName", a.name},
+                                                                    {"attributeAliasName", a.aliasName},
                                                                     {"attributeFilterType", a.filterType},
                                                                     {"attributeData", a.data}}));
         }

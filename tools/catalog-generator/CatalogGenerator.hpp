@@ -90,6 +90,8 @@ struct Promotion {
 struct Attribute {
     std::string id;
     std::string name;
+    /// The name the platform's attribute metadata lists the attribute by.
+    std::string aliasName;
     std::int64_t filterType = 0;
     std::string data;
 };

@@ -56,7 +56,8 @@ FONTS = {"Title": "BrenmoorSans|20", "Heading": "BrenmoorSans|17", "Body": "Deja
 PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Brand", "4": "$Colors.BrandDark",
                   "5": "$Colors.Accent", "6": "$Colors.TextMuted", "7": "$Colors.Brand", "8": "$Colors.Error",
                   "9": "$Colors.Accent", "10": "$Colors.Error"}
-IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "arrow", "plus",
+IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmpty", "heart", "search", "close", "card", "arrow",
+          "plus",
           "minus", "trash"]
 
 
@@ -153,6 +154,14 @@ THEME_WRITTEN = {
     "Shelf.BasketView.CartPickerView.MinusButtonImage": "minus",
     "Shelf.BasketView.CartPickerView.DeleteImage": "trash",
     "Shelf.BasketView.CartPickerView.MinusImageTintColor": "$Colors.OnBrand",
+    # The shelf's plus and minus beside the centred product, in the brand's colour; under the
+    # price, its unit line small and muted.
+    "Shelf.ShelfView.PlusButtonImage": "plus",
+    "Shelf.ShelfView.MinusButtonImage": "minus",
+    "Shelf.ShelfView.ProductAveragePriceLabelTextFont": "$Fonts.Small",
+    "Shelf.ShelfView.ProductAveragePriceLabelTextColor": "$Colors.TextMuted",
+    # The multi-shelf button is a picture of shelves, not a filled block.
+    "Shelf.ShelfView.MultiShelfButton": {"imageName": "shelves", "font": "$Fonts.Small"},
     # The loyalty price view: the club's badge is an element with a picture, the club price in the
     # brand's colour, the struck regular price muted and smaller.
     "Shelf.PriceViews.Loyalty.ImageView": {"imageName": "star", "tintColor": "$Colors.Accent"},
@@ -164,6 +173,11 @@ THEME_WRITTEN = {
     "Login.WalkThroughScreen.NavigationTitleLabel": {"font": "$Fonts.Title", "textColor": "$Colors.OnBrand"},
     "SessionManager.Views.SessionExpired.Views.SessionExpired.ImageName": "logo",
     "SessionManager.Views.SessionExpired.Views.SessionExpired.DescriptionColor": "$Colors.TextMuted",
+    # The shelf's bottom bar: a light search field with dark text, and colours (not pictures)
+    # for the tints whose names mention an image.
+    "Shelf.BottomBar.SearchFieldTintColor": "$Colors.Surface",
+    "Shelf.BottomBar.ArrowDownImageTint": "$Colors.Brand",
+    "Shelf.BottomBar.ScanImageColor": "$Colors.Brand",
     # The category browser's filter cells: picked ones on a light brand tint with a brand border,
     # ones no product has any more muted on the surface colour; an arrow to the next level.
     "Shelf.Categories.Cells.Filter.ActiveBackgroundColor": "#e2f1eb",
@@ -180,6 +194,32 @@ THEME_WRITTEN = {
     "Shelf.Categories.Cells.Clear.DisabledTitleTextColor": "#a9b2ae",
     "Shelf.Categories.Views.Scale.ClearButtonDisabledColor": "#a9b2ae",
     "Shelf.Categories.Cells.Category.SelectedCatNameTextColor": "$Colors.OnBrand",
+    # The basket: a light tray of white cards, a brand buy bar, muted bars when buying is not possible.
+    "Shelf.BasketView.BasketBackGroundColor": "$Colors.Surface",
+    "Shelf.BasketView.BuyButtonDisabledBackgroundColor": "$Colors.Line",
+    "Shelf.BasketView.EmptyBasketBuyButtonBackgroundColor": "$Colors.TextMuted",
+    "Shelf.BasketView.BuyButtonDisabledTextColor": "$Colors.Text",
+    "Shelf.BasketView.BuyButtonFont": "$Fonts.Heading",
+    "Shelf.BasketView.ProductCountLabelTextColor": "$Colors.OnBrand",
+    "Shelf.BasketView.ProductCountLabelTextFont": "$Fonts.Title",
+    "Shelf.BasketView.ReplaceUnavaliableProductInBasketImage": "close",
+    "Shelf.BasketView.CartPickerView.EmptyBasketImage": "cart",
+    "Shelf.BasketView.CartPickerView.EmptyBasketTextColor": "$Colors.TextMuted",
+    # The drawer's actions: a filled brand add button that greys out when it cannot add.
+    "Shelf.ProductInfoView.ActionsCell.AddProductButtonDisabled": {
+        "font": "$Fonts.Body", "backgroundColor": "$Colors.Line", "titleColor": "$Colors.TextMuted", "cornerRadius": "8"},
+    "Shelf.ProductInfoView.ActionsCell.AddBookmark": "heart",
+    "Shelf.ProductInfoView.ActionsCell.AddedToBookmark": "heart",
+    "Shelf.ProductInfoView.ActionsCell.BookmarkFilledColor": "$Colors.Error",
+    "Shelf.ProductInfoView.ActionsCell.ShareButtonImage": "plus",
+    "Shelf.ProductInfoView.CommentCell.PlaceholderColor": "$Colors.TextMuted",
+    # The rating faces: a filled face when chosen, a light one when not.
+    "Shelf.ShelfView.RatingImages.Full": "star",
+    "Shelf.ShelfView.RatingImages.Empty1": "starEmpty",
+    "Shelf.ShelfView.RatingImages.Empty2": "starEmpty",
+    "Shelf.ShelfView.RatingImages.Empty3": "starEmpty",
+    "Shelf.ShelfView.RatingImages.Empty4": "starEmpty",
+    "Shelf.ShelfView.RatingImages.Empty5": "starEmpty",
 }
 
 # Entries added to a name-derived element dictionary.
@@ -315,6 +355,13 @@ WRITTEN = {
     "SessionManager.Views.SessionExpired.Views.SessionExpired.ButtonText": ("Sign in", "התחברות"),
     "Login.Relogin.Tittle": ("Session ended", "החיבור הסתיים"),
     "Login.Relogin.Message": ("Please sign in again.", "נא להתחבר שוב."),
+    # Joined without a space: "per " + "litre", "ל" + "ליטר"; "approx.-500 g", "כ-500 גרם".
+    "General.Prepositions.To": ("per ", "ל"),
+    "General.Prepositions.As": ("approx.", "כ"),
+    "General.Measurements.KgShorty": ("kg", "ק\"ג"),
+    "General.Measurements.LbsShortly": ("lb", "ליברה"),
+    "General.Measurements.LiterShortly": ("litre", "ליטר"),
+    "General.Measurements.Unit": ("unit", "יחידה"),
     "Login.WalkThroughScreen.SecondPage.LabelText": ("What is your mobile number?", "מה מספר הנייד שלך?"),
     "Login.WalkThroughScreen.SecondPage.NumberFieldPlaceholderText": ("Mobile number", "מספר נייד"),
     "Login.WalkThroughScreen.SecondPage.NumberFieldInfoText": (
@@ -338,6 +385,40 @@ WRITTEN = {
         "Sign in to see your orders and favourites on every device.",
         "היכנסו כדי לראות את ההזמנות והמועדפים שלכם בכל מכשיר."),
     "Login.WalkThroughScreen.EmailAddress.SkipButtonText": ("Complete later", "אשלים מאוחר יותר"),
+    # The basket panel's buy button and pages.
+    "Shelf.BasketView.BuyButtonTitleClickToContinue": ("Checkout", "לתשלום"),
+    "Shelf.BasketView.BuyButtonTitleForUserIsAnonymous": ("Sign in to order", "התחברו כדי להזמין"),
+    "Shelf.BasketView.BuyAvailableButtonTitle": ("Buy available", "קנו את הזמינים"),
+    "Shelf.BasketView.BuyButtonTitleClickToContinueWithAvaillableProducts": (
+        "Some products are unavailable", "חלק מהמוצרים אינם זמינים"),
+    "Shelf.BasketView.BuyButtonTitleForMaintenance": ("Ordering is paused for maintenance", "ההזמנות מושהות לתחזוקה"),
+    "Shelf.BasketView.BuyButtonTitleForNotAllowPrefix": ("Add", "הוסיפו"),
+    "Shelf.BasketView.BuyButtonTitleForNotAllowPostfix": ("to order", "כדי להזמין"),
+    "Shelf.BasketView.BuyButtonTitleForMinimialOrderValue": ("Minimum order", "מינימום הזמנה"),
+    "Shelf.BasketView.EmptyBasket": ("Drag products here to fill your basket", "גררו מוצרים לכאן כדי למלא את הסל"),
+    "Shelf.BasketView.List": ("List", "רשימה"),
+    "Shelf.BasketView.RemoveAllBasketsTitle": ("Remove all baskets?", "להסיר את כל הסלים?"),
+    "Shelf.BasketView.RemoveAllBasketsMessage": (
+        "Your baskets will be deleted. Baskets shared with you are left, not deleted.",
+        "הסלים שלכם יימחקו. סלים ששותפו איתכם יעזבו ולא יימחקו."),
+    "Shelf.BasketView.RemoveAllBasketsConfirmButton": ("Remove", "הסר"),
+    "Shelf.BasketView.RemoveAllBasketsCancelButton": ("Cancel", "ביטול"),
+    # The product info drawer.
+    "ProductInfoView.ActionsCell.AddToBasket": ("Add to basket", "הוספה לסל"),
+    "ProductInfoView.CommentCell.PlaceholderText": ("Add a private note on this product", "הוספת הערה אישית למוצר"),
+    "ProductInfoView.CommentCell.PlaceholderTextForAnonymous": ("Sign in to add a note", "יש להתחבר כדי להוסיף הערה"),
+}
+
+# Titles and labels of the demo platform's attribute metadata (its "info_page_meta" groups and
+# the generated catalogue's attributes), which no key catalogue lists.
+METADATA_TEXTS = {
+    "MetaData.AttributesTitles.general": ("Product details", "פרטי המוצר"),
+    "MetaData.AttributesTitles.allergens_information": ("Allergens", "אלרגנים"),
+    "MetaData.AttributesTitles.nutrition_information": ("Nutrition per 100 g", "ערכים תזונתיים ל-100 גרם"),
+    "MetaData.AttributesValues.country_of_origin": ("Country of origin", "ארץ ייצור"),
+    "MetaData.AttributesValues.diet": ("Diet", "תזונה"),
+    "MetaData.AttributesValues.storage": ("Storage", "אחסון"),
+    "MetaData.AttributesValues.allergens": ("Allergens", "אלרגנים"),
 }
 
 
@@ -348,6 +429,9 @@ def languages():
         en, he = WRITTEN.get(path, (english(path), hebrew(path)))
         put(files[first + "-en"], path, en)
         put(files[first + "-he"], path, he)
+    for path, (en, he) in METADATA_TEXTS.items():
+        put(files["Brenmoor-en"], path, en)
+        put(files["Brenmoor-he"], path, he)
     files["Brenmoor-en"].setdefault("Root", {})["Retailer"] = "Brenmoor"
     files["Brenmoor-he"].setdefault("Root", {})["Retailer"] = "ברנמור"
     return files
@@ -372,6 +456,8 @@ def icon(size, colour, shape):
                   "diamond": abs(u) + abs(v) <= 0.9, "ring": 0.45 <= u * u + v * v <= 0.85,
                   "chevron": abs(abs(v) - (0.3 - u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
                   "plus": bar or (abs(u) <= 0.12 and abs(v) <= 0.6), "minus": bar,
+                  # Four tiles of a shelf grid.
+                  "grid": 0.12 <= abs(u) <= 0.72 and 0.12 <= abs(v) <= 0.72,
                   # A bin: lid and handle over a body with two slots.
                   "trash": (abs(u) <= 0.62 and -0.62 <= v <= -0.48) or (abs(u) <= 0.2 and -0.78 <= v <= -0.62)
                   or (abs(u) <= 0.48 and -0.4 <= v <= 0.72 and not (0.1 <= abs(u) <= 0.22 and -0.25 <= v <= 0.58))}[shape]
@@ -381,9 +467,14 @@ def icon(size, colour, shape):
 
 ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), "placeholder": ((221, 227, 224), "square"),
          "location": ((200, 16, 46), "diamond"), "cart": ((11, 110, 79), "square"),
-         "star": ((244, 163, 0), "diamond"), "heart": ((200, 16, 46), "circle"),
+         "star": ((244, 163, 0), "diamond"), "starEmpty": ((221, 227, 224), "diamond"), "heart": ((200, 16, 46), "circle"),
          "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square"),
          "arrow": ((107, 119, 114), "chevron"), "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"), "trash": ((255, 255, 255), "trash")}
+
+
+# The shelf's multi-shelf button: four tiles of a shelf grid.
+ICONS["shelves"] = ((11, 110, 79), "grid")
+IMAGES.append("shelves")
 
 
 def store_map_pdf():

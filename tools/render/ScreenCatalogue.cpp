@@ -2,22 +2,30 @@
 
 #include "ShelfTileSamples.hpp"
 
+#include "kartova/basket/BasketScreens.hpp"
 #include "kartova/categories/CategoryFilterScreens.hpp"
 #include "kartova/categories/CategoryScreens.hpp"
+#include "kartova/config/Platform.hpp"
 #include "kartova/elements/base/ElementScreens.hpp"
 #include "kartova/elements/reusable/CarouselScreens.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleScreens.hpp"
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/productinfo/MetadataManager.hpp"
+#include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
+#include "kartova/shelf/search/SearchScreens.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
 #include "kartova/shelf/tile/ShelfTileScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -25,7 +33,10 @@
 #include "CatalogGenerator.hpp"
 #include "foundation/FileLocations.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace kartova::tools {
@@ -49,6 +60,31 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
 }
 
 void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(false); }
+// The drawer over a generated product, with the demo
+// platform's attribute metadata and the drawer's sections switched on.
+void screenCatalogueShowProductInfo(ui::ViewController& screen) {
+    screenCatalogueInstallGeneratedCatalogue(screen);
+    std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "brenmoor-platform-config.json");
+    const auto config = Json::parse(file, nullptr, false);
+    if (config.is_object()) MetadataManager::handeMetaData(config["platformData"].value("info_page_meta", Json::array()));
+    for (const auto key : {Platform::Modules::K_Rating_Support, Platform::Modules::K_Comments_Support,
+                           Platform::Modules::K_Alternative_Products_Support}) {
+        Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
+    }
+    // The first product with an attribute, one with a promotion when there is one.
+    std::string chosen;
+    for (int index = 0; index < 60; ++index) {
+        const auto product = Manager::DBGetProductByID(std::to_string(100000 + index));
+        if (!product || product->productAttributes().size() == 0) continue;
+        const auto promotions = product->getProductPromotions();
+        if (promotions && !promotions->isEmpty()) {
+            chosen = product->productId();
+            break;
+        }
+        if (chosen.empty()) chosen = product->productId();
+    }
+    showProductInProductInfoScreen(screen, chosen);
+}
 
 }  // namespace
 
@@ -64,14 +100,17 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerShelfTileScreens(registry);
     registerShelfTileSamples(registry);
     registerShelfStripScreens(registry);
-    registry.registerFixture("Shelf", "ShelfScrollView", screenCatalogueInstallGeneratedCatalogue);
+    registry.registerFixture("Shelf", "ShelfScrollView", installShelfTileSamples);
     registerShelfScreens(registry);
-    // The shelf shows the first leaf category of the generated catalogue.
+    // The shelf shows the first leaf category of the generated catalogue, with its pictures.
     registry.registerFixture("Shelf", "ShelfViewController", [](ui::ViewController& screen) {
-        screenCatalogueInstallGeneratedCatalogue(screen);
+        installShelfTileSamples(screen);
         showCategoryOnShelf(screen, "c1-1");
     });
+    registerProductInfoScreens(registry);
+    registry.registerFixture("ProductInfo", "ProductInfoView", screenCatalogueShowProductInfo);
     registerBottomBarStatesScreen(registry);
+    registerShelfSearchScreens(registry);
     // The category browser over the generated tree: the first level, and a leaf picked below it.
     registerCategoryScreens(registry);
     registry.registerFixture("Categories", "CategoryController", [](ui::ViewController& screen) {
@@ -82,6 +121,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallCatalogue(true);
         openCategoryBrowser(screen, {"c3", "c3-2"});
     });
+    registerBasketScreens(registry);
+    registry.registerFixture("Basket", "BasketView", screenCatalogueInstallGeneratedCatalogue);
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);

@@ -10,15 +10,65 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/images/Image.hpp"
 
+#include "objectdb/Database.hpp"
+
 #include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <optional>
+#include <string>
 
 namespace kartova::tools {
 namespace {
+
+// Generated promotions carry no prices. Two buyable products get a price promotion each, one a
+// store's new price and one a club price, so the price views have both kinds to show.
+void shelfTileSamplesPricePromotions() {
+    const auto database = db::Database::open();
+    if (!database) return;
+    database->write([&] {
+        auto products = database->objects<Product>().filter("productIsActive == true AND productInventoryAvailable == true");
+        const struct {
+            const char* id;
+            bool loyalty;
+        } kinds[] = {{"sample-new-price", false}, {"sample-club-price", true}};
+        // From the end of the list: the first products stay plain for the plain price views.
+        std::size_t next = products.count();
+        for (const auto& kind : kinds) {
+            std::optional<ProductVariant> variant;
+            while (!variant && next > 0) {
+                const auto product = products.at(--next);
+                const auto first = product.activeVariant();
+                const auto price = first ? first->productVariantInventoryPrice() : std::nullopt;
+                if (price && *price > 1) variant = first;
+            }
+            if (!variant) return;
+            char price[32];
+            std::snprintf(price, sizeof price, "%.2f", *variant->productVariantInventoryPrice() * 0.8);
+            const auto promotion = database->create(
+                "Promotion", Json{{"promotionId", kind.id},
+                                  {"promotionDescription", kind.loyalty ? "Club price" : "New price"},
+                                  {"promotionType", 1},
+                                  {"promotionPriority", 0},
+                                  {"promotionAttributes", Json{{"price", std::string(price)}}.dump()},
+                                  {"promotionIsLoyalty", kind.loyalty},
+                                  {"promotionIsOnlyForLoyaltyUsers", false},
+                                  {"promotionIsPersonal", false},
+                                  {"promotionIsCoupon", false}},
+                db::UpdatePolicy::all);
+            variant->productVariantInventoryPromotions().append(Promotion(promotion));
+        }
+    });
+}
+
+}  // namespace
 
 // A small generated catalogue in the run's documents folder, with every product's packshot in
 // the picture cache under the address its tile asks for, so the tiles show products offline.
@@ -34,6 +84,7 @@ void installShelfTileSamples(ui::ViewController&) {
     std::filesystem::create_directories(folder);
     catalog_generator::writeDatabase(catalog, folder / "catalog.kdb");
     Manager::platformRealmConfigurator(folder / "catalog.kdb");
+    shelfTileSamplesPricePromotions();
     Manager::defaultsSave(Json("http://packshots.invalid/img"), Platform::Images::K_Base_Url,
                           DataStorageIdentificators::platform);
     Manager::defaultsSave(Json(true), Platform::Modules::K_Images_Support, DataStorageIdentificators::platform);
@@ -56,8 +107,6 @@ void installShelfTileSamples(ui::ViewController&) {
         }
     }
 }
-
-}  // namespace
 
 void registerShelfTileSamples(ui::ScreenRegistry& registry) {
     registry.registerFixture("Shelf", "ProductView", installShelfTileSamples);

@@ -714,10 +714,20 @@ struct Solver::Impl {
         return row;
     }
 
-    static Symbol chooseSubject(const Row& row, const Tag& tag) {
+    // Of the row's unknowns, the one fewest rows hold: it is substituted into each of them.
+    Symbol chooseSubject(const Row& row, const Tag& tag) const {
+        Symbol best;
+        std::size_t fewest = std::numeric_limits<std::size_t>::max();
         for (const auto& [s, c] : row.cells()) {
-            if (s.type == Symbol::Type::external) return s;
+            if (s.type != Symbol::Type::external) continue;
+            const std::size_t holders = slots[s.id].holders.size();
+            if (holders < fewest) {
+                best = s;
+                fewest = holders;
+                if (holders == 0) break;
+            }
         }
+        if (best.valid()) return best;
         if (tag.marker.restricted() && row.coefficientFor(tag.marker) < 0.0) return tag.marker;
         if (tag.other.restricted() && row.coefficientFor(tag.other) < 0.0) return tag.other;
         return {};

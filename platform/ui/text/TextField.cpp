@@ -182,8 +182,17 @@ Rect TextField::clearButtonRectForBounds(const Rect& b) const {
 Rect TextField::textRectForBounds(const Rect& b) const {
     Float left = b.minX();
     Float right = b.maxX();
-    if (leftView_ && shows(leftViewMode_)) left = leftViewRectForBounds(b).maxX();
-    if (rightView_ && shows(rightViewMode_)) right = rightViewRectForBounds(b).minX();
+    // Each accessory takes its side of the text; a subclass may place one on the other side
+    // (a right view at the leading edge), and the text then keeps clear of it there.
+    const auto keepClear = [&](const Rect& r) {
+        if (r.midX() < b.midX()) {
+            left = std::max(left, r.maxX());
+        } else {
+            right = std::min(right, r.minX());
+        }
+    };
+    if (leftView_ && shows(leftViewMode_)) keepClear(leftViewRectForBounds(b));
+    if (rightView_ && shows(rightViewMode_)) keepClear(rightViewRectForBounds(b));
     if (borderStyle_ == TextFieldBorderStyle::roundedRect) {
         left += kRoundedPadding;
         right -= kRoundedPadding;

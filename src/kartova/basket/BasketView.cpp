@@ -1,17 +1,267 @@
 #include "kartova/basket/BasketView.hpp"
 
+#include "kartova/basket/BasketCartCell.hpp"
+#include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/basket/BasketViewDelegate.hpp"
+#include "kartova/basket/BasketViewTopPanel.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/keys/ThemeManagerKeys.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/gestures/GestureRecognizer.hpp"
+
+#include <algorithm>
+#include <string>
+
 namespace kartova {
+
+// The shelf screen's answers to the panel; defined with the shelf's basket side.
+std::shared_ptr<BasketViewDelegate> makeShelfBasketViewDelegate(ShelfViewController& shelf);
+
+namespace {
+
+constexpr const char* kBasketPanelOwner = "owner";
+
+bool basketPanelValid(const std::optional<Cart>& cart) { return cart && !cart->isInvalidated(); }
+
+// The controller whose view tree holds `view`, if any.
+ShelfViewController* basketPanelShelf(const ui::View& view) {
+    for (auto* responder = view.nextResponder(); responder; responder = responder->nextResponder()) {
+        if (auto* shelf = dynamic_cast<ShelfViewController*>(responder)) return shelf;
+        if (dynamic_cast<ui::ViewController*>(responder)) return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+double BasketView::basketViewWidthMin() { return LayoutConstants::mainScreenWidth() * 0.59; }
+double BasketView::basketViewWidthMaxForStrech() { return LayoutConstants::mainScreenWidth() + 2 * basketViewStrechSize; }
+double BasketView::basketViewWidthMax() { return LayoutConstants::mainScreenWidth(); }
+double BasketView::BasketDetailViewHeight() { return BasketEngineView::basketDetailViewHeight(); }
 
 BasketView::BasketView() = default;
 
-void BasketView::reloadData(bool /*closeCartPicker*/, bool /*animated*/) { ++reloadCount_; }
-
-void BasketView::calculatePrice(bool /*checkDate*/, std::function<void()> completion) {
-    ++priceCalculationCount_;
-    buyButtonInProgress_ = false;
-    if (completion) completion();
+BasketView::~BasketView() {
+    if (basketEngineView) basketEngineView->rootView = nullptr;
 }
 
-void BasketView::setBuyButtonInProgress(bool /*animated*/) { buyButtonInProgress_ = true; }
+BasketView* BasketView::of(const ui::View& view) {
+    for (const ui::View* at = &view; at; at = at->superview()) {
+        if (auto* engine = dynamic_cast<const BasketEngineView*>(at)) return engine->rootView;
+        if (auto* panel = dynamic_cast<const BasketView*>(at)) return const_cast<BasketView*>(panel);
+    }
+    return nullptr;
+}
+
+// ---- Set-up --------------------------------------------------------------------------------------
+
+void BasketView::didMoveToSuperview() {
+    ui::View::didMoveToSuperview();
+    if (!superview() || basketEngineView) return;
+    rootController = basketPanelShelf(*this);
+    setTag(801);
+    setupBasketEngineUI();
+    initTopPanel();
+    initCircleContactsView();
+    if (rootController) setDelegate(makeShelfBasketViewDelegate(*rootController));
+}
+
+void BasketView::setupBasketEngineUI() {
+    const double width = basketViewWidthMax();
+    const double height = BasketDetailViewHeight();
+    if (!basketEngineView && superview()) {
+        auto engine = ui::View::make<BasketEngineView>(ui::Rect{0, frame().maxY(), width, height});
+        basketEngineView = engine;
+        engine->rootView = this;
+        engine->setClipsToBounds(true);
+        engine->setTag(802);
+        superview()->insertSubviewAbove(engine, this);
+        ThemeBindings::setT_backgroundColor(*engine, std::string(ThemeManagerKeys::BasketView::basketBackGroundColor));
+        engine->setTranslatesAutoresizingMaskIntoConstraints(false);
+        engine->topAnchor().constraintEqualTo(bottomAnchor(), 0)->setActive(true);
+        superview()->leadingAnchor().constraintEqualTo(engine->leadingAnchor(), 0)->setActive(true);
+        superview()->trailingAnchor().constraintEqualTo(engine->trailingAnchor(), 0)->setActive(true);
+        engine->heightAnchor().constraintEqualToConstant(height)->setActive(true);
+        engine->layer().setBorderWidth(0);
+    }
+    setBackgroundColor(ui::Color::clear());
+    setClipsToBounds(true);
+    setContentMode(ui::ContentMode::center);
+}
+
+void BasketView::initTopPanel() {
+    if (topPanel) return;
+    topPanel = ui::View::make<BasketViewTopPanel>();
+    topPanel->setBackgroundColor(ui::Color::clear());
+    addSubview(topPanel);
+    topPanel->setTranslatesAutoresizingMaskIntoConstraints(false);
+    topPanel->leftAnchor().constraintEqualTo(leftAnchor(), 0)->setActive(true);
+    topPanel->rightAnchor().constraintEqualTo(rightAnchor(), 0)->setActive(true);
+    topPanel->topAnchor().constraintEqualTo(topAnchor(), 0)->setActive(true);
+    topPanel->heightAnchor().constraintEqualToConstant(std::max<double>(frame().size.height, basketViewHeight))->setActive(true);
+}
+
+// The contact circles come with the top bar's button rows.
+void BasketView::initCircleContactsView() { reloadCircleViews(); }
+
+void BasketView::setDelegate(BasketViewDelegate* delegate) {
+    delegate_ = delegate;
+    if (!basketEngineView) return;
+    if (const auto page = basketEngineView->getFocusedCell()) {
+        if (page->cartNameLabel) page->cartNameLabel->setDelegate(this);
+        page->delegate = delegate;
+    }
+}
+
+void BasketView::setDelegate(std::shared_ptr<BasketViewDelegate> delegate) {
+    ownedDelegate_ = std::move(delegate);
+    setDelegate(ownedDelegate_.get());
+}
+
+// ---- Layout -------------------------------------------------------------------------------------------
+
+void BasketView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    updatePositions(0);
+}
+
+void BasketView::updatePositions(double /*progress*/) {
+    if (!topPanel || !circleContactsView) return;
+    if (auto* parent = superview()) setCenter({parent->bounds().size.width / 2, center().y});
+}
+
+void BasketView::setCollectionViewFrameForPreview(bool previewOpen) {
+    const auto page = basketEngineView ? basketEngineView->getFocusedCell() : nullptr;
+    if (!page || !page->collectionView) return;
+    page->isPreview = previewOpen;
+    auto frame = page->collectionView->frame();
+    frame.size.height = previewOpen ? page->itemSize + 16
+                                    : page->containerViewFrame.size.height - page->topSpacer -
+                                          BasketCartCell::collectionInnerPadding;
+    page->collectionView->setFrame(frame);
+    page->setPreview(previewOpen);
+}
+
+// ---- Reloads ------------------------------------------------------------------------------------------
+
+void BasketView::reloadData(bool closeCartPicker, bool animated) {
+    ++reloadCount_;
+    if (!basketEngineView) return;
+    if (closeCartPicker) basketEngineView->openCartPicker(animated);
+    std::weak_ptr<bool> alive = alive_;
+    basketEngineView->loadUserBaskets(true, true, false, true, [this, alive, closeCartPicker, animated](bool) {
+        if (alive.lock() && closeCartPicker) showCartPicker(true, std::nullopt, animated);
+    });
+}
+
+void BasketView::realodCarts() {
+    if (!basketEngineView) return;
+    basketEngineView->loadUserBaskets(true, true, true, true, [](bool) { Utilities::print("Baskets Reloaded"); });
+}
+
+std::optional<Cart> BasketView::focusedBasket() const {
+    if (!basketEngineView) return unsetUpBasket_;
+    const auto page = basketEngineView->getFocusedCell();
+    return page && basketPanelValid(page->basket()) ? page->basket() : std::nullopt;
+}
+
+void BasketView::updateBasketLabel(const std::optional<std::vector<CartProduct>>& products) {
+    const auto cart = focusedBasket();
+    auto carts = CartsManager::current();
+    if (!basketPanelValid(cart) || !topPanel) return;
+    const auto count = products ? products->size() : (carts ? carts->productsArray(*cart).size() : 0);
+    topPanel->updateItemsLabel(static_cast<std::int64_t>(count));
+}
+
+ui::IndexPath BasketView::getProductIndexPathInBasket(const std::string& productID) const {
+    const auto cart = focusedBasket();
+    auto carts = CartsManager::current();
+    if (!basketPanelValid(cart) || !carts) return {0, 0};
+    const auto lines = carts->productsArray(*cart);
+    const auto line = carts->fetchCartProduct(cart, productID, true);
+    if (!line) return {std::max<long>(static_cast<long>(lines.size()) - 1, 0), 0};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].uniqLocalID() == line->uniqLocalID()) return {static_cast<long>(i), 0};
+    }
+    return {0, 0};
+}
+
+void BasketView::updateItems(const std::vector<std::string>& byProductsIds) {
+    for (const auto& id : byProductsIds) {
+        const auto row = getProductIndexPathInBasket(id).item;
+        updateBasketLabel(std::nullopt);
+        if (const auto page = basketEngineView ? basketEngineView->getFocusedCell() : nullptr) page->reloadItem(row);
+    }
+}
+
+std::int64_t BasketView::getProductsCount() const {
+    const auto cart = focusedBasket();
+    auto carts = CartsManager::current();
+    return basketPanelValid(cart) && carts ? static_cast<std::int64_t>(carts->productsArray(*cart).size()) : 0;
+}
+
+// ---- Sharing --------------------------------------------------------------------------------------------
+
+BasketView::ShareButtonState BasketView::checkShareButtonEnabledHidden() const {
+    const bool module = Manager::defaultsGetBool(Platform::Modules::K_Basket_Sharing_Support,
+                                                 DataStorageIdentificators::platform, false);
+    const auto page = basketEngineView ? basketEngineView->getFocusedCell() : nullptr;
+    if (!page || !page->basket()) return {false, !module, false};
+    const Cart& cart = *page->basket();
+    if (cart.isInvalidated()) return {false, true, false};
+    const std::string phone =
+        Manager::defaultsGetString("PhoneNumberWithCodeAndWithoutFormat", DataStorageIdentificators::staticData, false);
+    std::string digits;
+    for (const char c : phone) {
+        if (c >= '0' && c <= '9') digits += c;
+    }
+    const std::string myPhone = "+" + digits;
+    const std::int64_t myId = Manager::defaultsGetInt("KartovaUserId", DataStorageIdentificators::data);
+    bool hasOwner = false;
+    bool isOwner = false;
+    const auto members = cart.usersInCart();
+    for (const auto& member : members) {
+        if (member.permissionId() != kBasketPanelOwner) continue;
+        hasOwner = true;
+        if ((member.mobilePhone() && *member.mobilePhone() == myPhone) || member.userId() == myId) isOwner = true;
+    }
+    const auto user = Manager::DBGetCurrentUser(true);
+    const bool enabled = user && !user->anonymous() && (isOwner || !hasOwner);
+    return {enabled, !module, members.count() > 1};
+}
+
+// The button rows and the contact circles come with the top bar.
+void BasketView::updateShareButton() { reloadCircleViews(); }
+
+void BasketView::reloadCircleViews() {}
+
+void BasketView::closeBasketView() {
+    if (!delegate_) return;
+    // A fresh recogniser attached to no view: the shelf treats it as a tap on the panel.
+    const auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    delegate_->cartViewTapGestureHandler(*tap);
+}
+
+// ---- Cart picker --------------------------------------------------------------------------------------------
+
+void BasketView::showCartPicker(bool mustHide, std::optional<bool> /*withPanGesture*/, bool animated) {
+    if (!basketEngineView) return;
+    if (mustHide || basketEngineView->isCartPickerOpen) {
+        if (basketEngineView->isCartPickerOpen) basketEngineView->closeCartPicker(true, animated, false);
+        return;
+    }
+    basketEngineView->openCartPicker(animated);
+}
+
+// The list buttons come with the top bar's button rows.
+void BasketView::updateAddNewListOfProductsButtonStatus() {}
 
 }  // namespace kartova

@@ -1,43 +1,142 @@
 #pragma once
 
+#include "kartova/basket/DefaultBuyButtonView.hpp"
 #include "kartova/carts/Cart.hpp"
-
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "ui/core/IndexPath.hpp"
+#include "ui/text/TextField.hpp"
 #include "ui/views/View.hpp"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace kartova {
 
-/// The basket panel at the bottom of the shelf. Only what the shelf asks of it so far: reloading
-/// its baskets, recalculating the price and the buy button's in-progress look; the panel's
-/// pages, cart picker and gestures come with the basket subsystem.
-class BasketView : public ui::View {
+namespace ui {
+class GestureRecognizer;
+}  // namespace ui
+class BasketEngineView;
+class BasketViewDelegate;
+class BasketViewTopPanel;
+class ShelfViewController;
+
+/// Whether the focused basket can be bought (kept for the panel's callers; the buy button shows
+/// a BuyButtonViewState).
+enum class BuyButtonState { allowToPurchase, allowPartially, notAllowToPurchase };
+
+/// The basket panel at the foot of the shelf: the one object the shelf talks to about baskets.
+/// It owns the carts carousel (one page per cart, with the buy button) and the top bar with the
+/// item count; everything that leaves the basket goes back through its BasketViewDelegate.
+///
+/// Added to a view, the panel sets itself up (carousel beside it in its parent, top bar) and,
+/// on a shelf screen, wires the screen in as its delegate.
+class BasketView : public ui::View, public ui::TextFieldDelegate {
 public:
+    // Geometry of the panel, from the screen.
+    static constexpr double basketViewStrechSize = 50;
+    static constexpr double basketViewHeight = 44;
+    static double basketViewWidthMin();
+    static double basketViewWidthMaxForStrech();
+    static double basketViewWidthMax();
+    static double BasketDetailViewHeight();
+
     BasketView();
+    ~BasketView() override;
     const char* typeName() const override { return "BasketView"; }
 
-    /// Reloads the baskets (closing the cart picker when asked).
+    /// The basket panel `view` belongs to (itself or an ancestor's carousel), if any.
+    static BasketView* of(const ui::View& view);
+
+    bool isChangedNameOfCart = false;
+    double previewPadding = 16;
+    std::shared_ptr<BasketEngineView> basketEngineView;
+    /// The shelf screen holding the panel; not owned.
+    ShelfViewController* rootController = nullptr;
+    BuyButtonState buyButtonState = BuyButtonState::allowToPurchase;
+    std::shared_ptr<ui::View> circleContactsView;
+    std::shared_ptr<BasketViewTopPanel> topPanel;
+
+    // --- Set-up ------------------------------------------------------------------------------
+    void setupBasketEngineUI();
+    void initTopPanel();
+    void initCircleContactsView();
+    /// Not owned: the delegate outlives the panel or clears itself.
+    void setDelegate(BasketViewDelegate* delegate);
+    /// An owned delegate (the shelf screen's adapter).
+    void setDelegate(std::shared_ptr<BasketViewDelegate> delegate);
+    BasketViewDelegate* delegate() const { return delegate_; }
+    void didMoveToSuperview() override;
+
+    // --- Layout ------------------------------------------------------------------------------
+    void layoutSubviews() override;
+    void updatePositions(double progress);
+    void setCollectionViewFrameForPreview(bool previewOpen);
+
+    // --- Reloads and contents ------------------------------------------------------------------
     void reloadData(bool closeCartPicker, bool animated);
-    /// Recalculates the focused basket's price and the buy button's state.
+    void realodCarts();
+    void updateItems(const std::vector<std::string>& byProductsIds);
+    void updateBasketLabel(const std::optional<std::vector<CartProduct>>& products);
+    ui::IndexPath getProductIndexPathInBasket(const std::string& productID) const;
+    /// The focused page's cart (a panel not set up yet answers with the one given to
+    /// setFocusedBasket).
+    std::optional<Cart> focusedBasket() const;
+    void setFocusedBasket(std::optional<Cart> basket) { unsetUpBasket_ = std::move(basket); }
+
+    // --- Basket contents, price and buy-button decision ------------------------------------------
+    /// Prices the focused basket and sets the buy button from the result. While the price is
+    /// computed the buy button takes no taps, so a tap never acts on the previous basket's state.
     void calculatePrice(bool checkDate, std::function<void()> completion);
+    /// Puts the product into the focused cart; its row on the page, or -1 without a cart.
+    int addProduct(const std::string& productID, bool animatedAdd, bool withReload, std::int64_t quantity);
+    void removeProduct(const std::string& productID, bool needRemove);
+    void updateCartName(const std::string& withString);
+    void updateBasketFromSharedUsers(std::int64_t withID);
     /// The buy button shows that basket changes are on their way.
     void setBuyButtonInProgress(bool animated);
-    bool buyButtonInProgress() const { return buyButtonInProgress_; }
-
-    /// The basket of the focused cart page; none when no page is focused.
-    std::optional<Cart> focusedBasket() const { return focusedBasket_; }
-    void setFocusedBasket(std::optional<Cart> basket) { focusedBasket_ = std::move(basket); }
-
-    std::int64_t reloadCount() const { return reloadCount_; }
+    bool buyButtonInProgress() const;
+    /// How often a price was asked for (the shelf's sends are counted by it).
     std::int64_t priceCalculationCount() const { return priceCalculationCount_; }
+    std::int64_t reloadCount() const { return reloadCount_; }
+
+    // --- Name field ----------------------------------------------------------------------------
+    void textFieldDidBeginEditing(ui::TextField& field) override;
+    void textFieldDidEndEditing(ui::TextField& field, ui::TextFieldDidEndEditingReason reason) override;
+    bool textFieldShouldReturn(ui::TextField& field) override;
+
+    // --- Sharing -------------------------------------------------------------------------------
+    struct ShareButtonState {
+        bool enabled = false;
+        bool hidden = false;
+        bool shared = false;
+    };
+    ShareButtonState checkShareButtonEnabledHidden() const;
+    void updateShareButton();
+    void reloadCircleViews();
+    void closeBasketView();
+
+    // --- Cart picker and list buttons ------------------------------------------------------------
+    void showCartPicker(bool mustHide, std::optional<bool> withPanGesture, bool animated);
+    void updateAddNewListOfProductsButtonStatus();
+    std::int64_t getProductsCount() const;
 
 private:
-    std::optional<Cart> focusedBasket_;
-    bool buyButtonInProgress_ = false;
-    std::int64_t reloadCount_ = 0;
+    void updateBuyButtonState(double sum, bool priceBlockEnabled, DigitalTicketState digitalState);
+    void setBuyButtonTouchable(bool touchable);
+    BasketViewDelegate* delegate_ = nullptr;
+    std::shared_ptr<BasketViewDelegate> ownedDelegate_;
+    std::optional<Cart> unsetUpBasket_;
+    bool inProgressWithoutCarousel_ = false;
     std::int64_t priceCalculationCount_ = 0;
+    std::int64_t reloadCount_ = 0;
+    /// Bumped by every price request; a result of an older request is not acted on.
+    std::int64_t priceRequest_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace kartova

@@ -30,6 +30,7 @@ DefaultCustomizationLayer::DefaultCustomizationLayer() {
     dataCustomizationLayer_ = std::make_shared<DefaultDataCustomizationLayer>();
     eventMangerCustomizationLayer_ = std::make_shared<DefaultEventCustomizationLayer>();
     resourceManager_ = std::make_shared<DefaultResourceManagerCustomizationLayer>();
+    productInfoCustomizationLayer_ = std::make_shared<DefaultProductInfoCustomizationLayer>();
     apiCustomizationLayer_ = std::make_shared<DefaultAPICustomizationLayer>();
     authManager_ = std::make_shared<DefaultAuthManager>();
     // No user yet: sign-in hands it over. An empty cart API layer slot only skips server calls.

@@ -69,7 +69,12 @@ public:
 class ProductInfoCustomizationLayerProtocol {
 public:
     virtual ~ProductInfoCustomizationLayerProtocol() = default;
+    /// The text shown for a nutritional attribute's name; unchanged unless a retailer shortens it.
+    virtual std::string parseText(const std::string& nutritionalName) const { return nutritionalName; }
 };
+
+/// The product-info layer of the default customization.
+class DefaultProductInfoCustomizationLayer : public ProductInfoCustomizationLayerProtocol {};
 
 /// The purchase flow's time slots, order start and placement.
 class PurchaseCustomizationLayerProtocol {

@@ -15,16 +15,23 @@
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/elements/extensions/ThreadExtensions.hpp"
 #include "kartova/elements/base/BaseScreen.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
+#include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/query/ProductManager.hpp"
+#include "kartova/query/QueryServices.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/catalog/Product.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/RequestHeaders.hpp"
@@ -35,7 +42,11 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -123,6 +134,35 @@ void installCatalogServices() {
         return engine.applyProductsFilters(nullptr, std::nullopt);
     };
     services.isRTL = [] { return Utilities::isRTL(); };
+    // Main thread: the product belongs to the shelf's own connection.
+    services.shelfProductAt = [](std::int64_t index) -> std::optional<Product> {
+        const auto& shelf = ShelfViewControllerDataManager::shared();
+        if (index < 0 || index >= shelf.itemsCount()) return std::nullopt;
+        auto found = shelf.getProduct(index);
+        // Padding tiles stand for no product.
+        if (!found.isManaged()) return std::nullopt;
+        return found;
+    };
+}
+
+// What the query engine asks of the shelf: its back stack and the ids on screen. The engine
+// asks from its query thread; the shelf answers on the main thread.
+void installShelfQueryServices() {
+    auto& services = queryServices();
+    services.shelfProviderBeforeFilters = [] {
+        std::optional<ShelfProviderType> type;
+        ThreadExtensions::syncOnMain([&] {
+            if (const auto provider = BackButtonManager::sharedInstance().shelfProviderBeforeFilters()) {
+                type = provider->type;
+            }
+        });
+        return type;
+    };
+    services.cachedSortedProductsIds = [] {
+        std::vector<std::string> ids;
+        ThreadExtensions::syncOnMain([&] { ids = ShelfViewControllerDataManager::shared().cachedSortedProductsIds(); });
+        return ids;
+    };
 }
 
 }  // namespace
@@ -142,9 +182,11 @@ void installStartUpHooks() {
     PlatformHooks::setImageDownloader(downloadImage);
     PlatformHooks::setThemeImageProvider(themeImage);
     PlatformHooks::setCatalogFormatProvider(catalogueFormat);
+    PlatformHooks::setMetaDataHandler(MetadataManager::handeMetaData);
     UserProperties::setCurrentUserProvider(analyticsUser);
     Utilities::setThemeImageLookup(themeImage);
     installCatalogServices();
+    installShelfQueryServices();
     // The launch manager and the login variants find the walk-through's screens by name.
     registerSignInScreens(ui::ScreenRegistry::shared());
     registerSignInPageScreens(ui::ScreenRegistry::shared());

@@ -6,7 +6,8 @@ namespace kartova {
 /// check of the server error handling, the relogin sign-out, the configuration reload, the push
 /// token and user id of the login crash record, the analytics routing list and user look-up,
 /// the placeholder image download, the catalogue format and the theme images of the configuration
-/// and the map pins; and registers the sign-in walk-through's screens.
+/// and the map pins, the shelf's answers to the catalogue model and the query engine; and
+/// registers the sign-in walk-through's screens.
 /// Start-up calls it before anything can need them; calling it again replaces the same hooks.
 void installStartUpHooks();
 

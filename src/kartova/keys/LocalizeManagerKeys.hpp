@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/keys/TextKeysBasket.hpp"
 #include "kartova/keys/TextKeysShared.hpp"
 #include "kartova/keys/TextKeysSignIn.hpp"
 #include "kartova/keys/TextKeysRegistration.hpp"
@@ -57,6 +58,7 @@ struct LocalizeManagerKeys {
     using MembershipPopup = keys::text::MembershipPopup;
     using AddressPopup = keys::text::AddressPopup;
     using ShareContact = keys::text::ShareContact;
+    using BasketView = keys::text::BasketView;
 };
 
 }  // namespace kartova

@@ -63,9 +63,9 @@ void BackButtonManager::addToBackStack(const std::shared_ptr<ShelfProvider>& she
     if (!shelfProvider) return;
     cancelPendingRestore();
     checkCenterIndex();
-    // The top on the left: a search that grows by a letter or two (the new text extends the
-    // text on top) is the same content.
-    if (!backStack_.empty() && *backStack_.back() == *shelfProvider) {
+    // The new content on the left: a search that grows by a letter or two (the new text
+    // extends the text on top) is the same content.
+    if (!backStack_.empty() && *shelfProvider == *backStack_.back()) {
         // The same content again: one entry, new products.
         backStack_.back()->products = shelfProvider->products;
         backStack_.back()->productHash = shelfProvider->productHash;

@@ -2,12 +2,17 @@
 
 #include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
+#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/layout/LayoutAnchor.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
 
 namespace kartova {
 namespace {
@@ -48,18 +53,38 @@ public:
             frame.size.width = width;
             bar->setFrame(frame);
             view().addSubview(bar);
-            // The search container is not laid out yet: the field starts at the bar's size.
-            auto field = ui::View::make<ShelfViewControllerSearchTextField>(
-                ui::Rect{0, 0, width, BottomBar::kButtonsHeight});
-            field->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
+            // The field and its label sit in the bar's search container as the shelf puts them.
+            auto field = ui::View::make<ShelfViewControllerSearchTextField>(ui::Rect{});
+            field->setTranslatesAutoresizingMaskIntoConstraints(false);
+            field->setTextAlignment(ui::TextAlignment::center);
             bar->searchBarView->addSubview(field);
+            auto label = ui::View::make<ui::Label>(ui::Rect{});
+            label->setTranslatesAutoresizingMaskIntoConstraints(false);
+            bar->searchBarView->addSubview(label);
+            const auto& box = bar->searchBarView;
+            ui::LayoutConstraint::activate({
+                field->leadingAnchor().constraintEqualTo(box->leadingAnchor(), 8),
+                field->trailingAnchor().constraintEqualTo(box->trailingAnchor(), -8),
+                field->topAnchor().constraintEqualTo(box->topAnchor(), 8),
+                field->bottomAnchor().constraintEqualTo(box->bottomAnchor(), -8),
+                label->leadingAnchor().constraintEqualTo(box->leadingAnchor(), 4),
+                label->trailingAnchor().constraintEqualTo(box->trailingAnchor(), -4),
+                label->centerYAnchor().constraintEqualTo(box->centerYAnchor()),
+            });
             shelf->bottomBar = bar;
             shelf->searchField = field;
+            shelf->searchFieldLabel = label;
             layer->setShelf(shelf);
             layer->addRightViewToSearchBar();
+            shelf->setSearchFieldRegularPlaceholder();
+            ThemeBindings::setT_backgroundColor(*bar, std::string(keys::theme::BottomBar::backgroundColor));
+            ThemeBindings::setT_backgroundColor(*bar->searchBarView, std::string(keys::theme::BottomBar::backgroundColor));
+            shelf->setButtonsImages();
             shelf->setButtonsTintColor();
             layer->normalState();
             (layer.get()->*state)();
+            label->setText("Dairy");
+            ViewExtensions::roundCorners(*field);
             y += frame.size.height + 18;
             rows_.push_back({layer, shelf});
         }

@@ -13,6 +13,7 @@
 namespace kartova {
 
 class BottomBar;
+class KovaProductInfoView;
 class Product;
 class ShelfViewController;
 
@@ -74,6 +75,10 @@ public:
     /// The shelf screen this layer serves (set by the shelf when it configures itself).
     virtual std::shared_ptr<ShelfViewController> shelf() const = 0;
     virtual void setShelf(const std::shared_ptr<ShelfViewController>& shelf) = 0;
+
+    // ---- 19.208 product info drawer (h/info) ----
+    /// The shelf's drawer: the default drawer of this build unless a retailer supplies its own.
+    virtual std::shared_ptr<KovaProductInfoView> getCustomProductInfoView();
 };
 
 }  // namespace kartova

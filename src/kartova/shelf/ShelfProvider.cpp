@@ -214,7 +214,7 @@ bool operator==(const ShelfProvider& lhs, const ShelfProvider& rhs) {
         return lhs.productHash == rhs.productHash;
     }
     if (lhs.searchText == rhs.searchText) return true;
-    if (rhs.searchText.find(lhs.searchText) == std::string::npos) return false;
+    if (lhs.searchText.find(rhs.searchText) == std::string::npos) return false;
     auto lengthOf = [](const std::string& text) {
         std::size_t count = 0;
         for (unsigned char c : text) count += (c & 0xC0) != 0x80;

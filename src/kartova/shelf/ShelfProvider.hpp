@@ -78,9 +78,9 @@ public:
     /// The personal shelf, or the root category (asked of the node only on the main thread).
     bool isRootShelf() const;
 
-    /// Same type and category id; then searches compare their texts (the right one may extend
-    /// the left one by up to 2 characters), others their nodes' category ids or, without
-    /// nodes, their product hashes. Not symmetric for searches.
+    /// Same type and category id; then searches compare their texts (the left one may extend
+    /// the right one by up to 2 characters), others their nodes' category ids or, without
+    /// nodes, their product hashes. Not symmetric for searches: put the newer content left.
     friend bool operator==(const ShelfProvider& lhs, const ShelfProvider& rhs);
 
     /// The hash of a collection: identity of a result set, contents of an array or id list, -1

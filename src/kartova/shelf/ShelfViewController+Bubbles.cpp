@@ -73,15 +73,6 @@ void ShelfViewController::selectBubble(int atIndex) {
     openProductInfo(*product, selection.section, selection.attributeAliasName, false, false);
 }
 
-void ShelfViewController::openProductInfo(const Product& product, std::optional<ProductInfoSections> section,
-                                          const std::optional<std::string>& attributeAliasName, bool /*medical*/,
-                                          bool /*isCartViewOpen*/) {
-    // least: the drawer (product info panels) is not built yet; it reads the section to open.
-    productInfoOpenSection = section;
-    productInfoOpenAttributeAlias = attributeAliasName;
-    openProductInfo(product);
-}
-
 void ShelfViewController::presentProductPanoramic(const std::string& productId) {
     // least: the 360-degree screen is not built yet; the request is kept for it.
     panoramicProductId = productId;

@@ -4,6 +4,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
@@ -136,7 +137,9 @@ void ShelfViewController::showAllWithAnimation() {
 void ShelfViewController::hideButtonsLabelsAndBubbles() {
     hidePlusMinusButtons(false, true);
     if (auto bubbles = bubblesView.lock()) bubbles->hideBubbles(true, nullptr);
-    if (auto price = productPriceContainerView.lock()) price->setAlpha(0);
+    // The price view itself: its next price fades it back in (the no-products state owns the
+    // container's alpha).
+    if (productPriceView) productPriceView->setAlpha(0);
     if (titleLabel) titleLabel->setAlpha(0);
     if (promotionSignView) {
         auto sign = promotionSignView;

@@ -29,9 +29,6 @@ std::shared_ptr<ShelfCustomizationLayer> ShelfViewController::shelfLayer() const
     return std::dynamic_pointer_cast<ShelfCustomizationLayer>(customizationLayer);
 }
 
-// least: the basket panel has no cart picker yet, so it is never open.
-bool ShelfViewController::isCartPickerOpen() const { return false; }
-
 bool ShelfViewController::addProduct(const std::optional<CartEvent::Gesture>& gesture) {
     const auto strip = shelfView.lock();
     if (!strip || !strip->canEditItem) return false;

@@ -5,6 +5,11 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
@@ -111,6 +116,25 @@ void ShelfViewController::hideBannerAndPromotion() {
         reportPromoMessagesEvent(PromoMessageEvent::EventAction::hide);
         promoIsShowing = false;
     }
+}
+
+void ShelfViewController::scrollToRootShelf() {
+    // An empty list of smart-shelf ids reads as none: the whole personal shelf.
+    auto shelf = Manager::DBGetPersonalShelf(false, smartShelfProductIds);
+    ShelfProducts products;
+    if (shelf) products = *shelf;
+    auto provider = createShelfProvider(ShelfProviderType::SmartShelf, std::move(products));
+    if (auto strip = shelfView.lock()) {
+        strip->makeTransitionToProductsWithScrollIndex(provider, 1, ShelfScrollVector::fromRightToLeft, true, true);
+    }
+    setStarBlinking(false);
+    if (searchField && !searchField->text().empty() && currentState() != ShelfViewControllerState::richContentViewState) {
+        searchField->setText("");
+    }
+    setTitleText(ResourceManager::shared().LocalizedStringBy(keys::text::RichContent::titleText));
+    currentCategoryID = Manager::DBGetRootCategory().categoryId();
+    showRootShelf();
+    showCatName();
 }
 
 void ShelfViewController::setStarBlinking(bool blinking) {

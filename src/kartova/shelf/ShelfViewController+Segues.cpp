@@ -31,6 +31,9 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/FirstResponder.hpp"
+#include "ui/views/View.hpp"
+
+#include <memory>
 
 namespace kartova {
 namespace {
@@ -194,6 +197,22 @@ void ShelfViewController::hideElementsBeforeTransition(double duration, bool inc
         hidePromotionMessage();
         reportPromoMessagesEvent(PromoMessageEvent::EventAction::hide);
         promoIsShowing = false;
+    }
+}
+
+void ShelfViewController::changeAlphaOfButtonsAndCartView(double alpha, bool animated) {
+    std::weak_ptr<BasketView> basket = cartView;
+    std::weak_ptr<ui::Button> multiShelf = multiShelfButton;
+    std::weak_ptr<ui::Button> voice = voiceButton;
+    auto apply = [basket, multiShelf, voice, alpha] {
+        if (auto view = basket.lock()) view->setAlpha(alpha);
+        if (auto button = multiShelf.lock()) button->setAlpha(alpha);
+        if (auto button = voice.lock()) button->setAlpha(alpha);
+    };
+    if (animated) {
+        ui::View::animate(0.25, apply);
+    } else {
+        apply();
     }
 }
 

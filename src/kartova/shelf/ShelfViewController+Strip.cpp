@@ -5,6 +5,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/shelf/strip/ShelfIndicatorView.hpp"
+#include "kartova/shelf/tile/ShelfIndicatorViewCustomizationLayerProtocol.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/shelf/tile/ProductView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -54,12 +55,15 @@ void ShelfViewController::setupIndicatorView() {
         root.addSubview(indicator);
     }
     indicator->setTranslatesAutoresizingMaskIntoConstraints(false);
-    const double side = 0.278 * LayoutConstants::mainScreenWidth();
-    const double top = (fakeNavigationBar ? fakeNavigationBar->frame().maxY() : LayoutConstants::navigationBarHeight()) + 5;
+    // The indicator layer places the track below the navigation bar and sizes it.
+    const auto layer = ShelfIndicatorView::activeLayer();
+    const auto insets = layer->shelfIndicatorEdgeInsets();
+    const double top =
+        (fakeNavigationBar ? fakeNavigationBar->frame().maxY() : LayoutConstants::navigationBarHeight()) + insets.top;
     ui::LayoutConstraint::activate({indicator->topAnchor().constraintEqualTo(root.topAnchor(), top),
-                                    indicator->leadingAnchor().constraintEqualTo(root.leadingAnchor(), side),
-                                    root.trailingAnchor().constraintEqualTo(indicator->trailingAnchor(), side),
-                                    indicator->heightAnchor().constraintEqualToConstant(1)});
+                                    indicator->leadingAnchor().constraintEqualTo(root.leadingAnchor(), insets.left),
+                                    root.trailingAnchor().constraintEqualTo(indicator->trailingAnchor(), insets.right),
+                                    indicator->heightAnchor().constraintEqualToConstant(layer->indicatorViewHeight())});
     indicator->setHidden(
         Manager::defaultsGetBool(Platform::Data::Maintenance::enabled, DataStorageIdentificators::platform, false));
 }

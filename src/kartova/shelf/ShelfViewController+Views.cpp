@@ -202,7 +202,8 @@ void ShelfViewController::buildViews() {
     info->setHidden(true);
     productInfoViewContainer = info;
     shelfViewsPinSides(*info, root, 0);
-    productInfoViewPosition = shelfViewsActive(info->topAnchor().constraintEqualTo(root.bottomAnchor(), 0));
+    // The constant is the drawer's raise above the bottom edge: 0 closed.
+    productInfoViewPosition = shelfViewsActive(root.bottomAnchor().constraintEqualTo(info->topAnchor(), 0));
     productInfoViewHeight = shelfViewsActive(info->heightAnchor().constraintEqualToConstant(400));
 
     auto rich = shelfViewsAdd<ui::View>(root, "richContentView", *this);

@@ -14,12 +14,14 @@
 #include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 #include "foundation/Date.hpp"
 
@@ -38,15 +40,10 @@ namespace kartova {
 
 namespace {
 
-constexpr const char* kShelfViewControllerMissingColour = "#00ff00";
+// The active theme, then the registered ones; a colour missing from all is "#00ff00".
+ui::Color shelfViewControllerThemeColour(const char* key) { return ResourceManager::shared().UIColorBy(key); }
 
-ui::Color shelfViewControllerThemeColour(const char* key) {
-    return ThemeManager::UIColorBy(key, nullptr).value_or(ui::Color::fromHex(kShelfViewControllerMissingColour).value_or(ui::Color{}));
-}
-
-ui::Font shelfViewControllerThemeFont(const char* key) {
-    return ThemeManager::UIFontBy(key, nullptr).value_or(ui::Font::system(17));
-}
+ui::Font shelfViewControllerThemeFont(const char* key) { return ResourceManager::shared().UIFontBy(key); }
 
 }  // namespace
 
@@ -94,6 +91,10 @@ void ShelfViewController::viewDidLoad() {
 
 void ShelfViewController::configureViewController() {
     if (auto layer = CustomizationLayer::current()) customizationLayer = layer->shelfCustomizationLayer();
+    // The layer draws on this screen (its price view, plus and minus, bottom bar).
+    if (const auto shelfLayer = std::dynamic_pointer_cast<ShelfCustomizationLayer>(customizationLayer)) {
+        shelfLayer->setShelf(sharedSelf());
+    }
     isIphoneX = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX;
     if (isFirstLaunch) {
         startTimeStamp = nowMilliseconds();
@@ -115,10 +116,13 @@ void ShelfViewController::initUI() {
     observeNotification(observers_, ThemeManager::themesUpdateNotification, [this] { checkMinusButtonState(true); });
     setPlusMinusButtons();
     initCategoryView();
+    initSearchInput();
     setLabels();
     initMultiShelfButtonGesture();
     initOutOfStockLabel();
     setupMaximumQuantityLabel();
+    configureProductInfoViewContainer();
+    setupProductInfoView();
 }
 
 void ShelfViewController::initMultiShelfButtonGesture() {

@@ -4,6 +4,7 @@
 #include "kartova/analytics/CartEvent.hpp"
 #include "kartova/common/ScreenStates.hpp"
 #include "kartova/productinfo/ProductInfoSections.hpp"
+#include "kartova/productinfo/ProductInfoTypes.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
 #include "kartova/elements/base/ShelfViewControllerProtocol.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
@@ -20,12 +21,16 @@
 #include "reactive/Disposable.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/AttributedString.hpp"
+#include "ui/text/Keyboard.hpp"
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,7 +39,10 @@ class Button;
 class Image;
 class ImageView;
 class Label;
+class GestureRecognizer;
 class LayoutConstraint;
+class PanGestureRecognizer;
+class ScrollView;
 class TapGestureRecognizer;
 }  // namespace kartova::ui
 
@@ -44,6 +52,7 @@ class Timer;
 
 namespace kartova {
 
+class BarcodeReaderView;
 class BasketView;
 class CartProduct;
 class CategoryController;
@@ -51,6 +60,7 @@ class CategoriesControllerDelegate;
 class CategoryViewProtocol;
 class Interactor;
 class KovaPriceView;
+class KovaProductInfoView;
 class LabelFontToHeightDependant;
 class MarqueeLabel;
 class ProductView;
@@ -64,6 +74,9 @@ enum class CurrencySymbolType;
 enum class ShelfScrollVector : int;
 class ShelfViewControllerSearchTextField;
 class TopAlignedLabel;
+class ShelfVoiceButton;
+class VoiceManager;
+class VoicePermissionView;
 
 /// The shelf: the main catalogue screen. It hosts the magnifying product strip, the centred
 /// product's name, brand, price and bubbles, the basket panel, the bottom bar with its searches,
@@ -416,8 +429,6 @@ public:
     /// Opens the product information drawer at a section or, without one, at an attribute.
     void openProductInfo(const Product& product, std::optional<ProductInfoSections> section,
                          const std::optional<std::string>& attributeAliasName, bool medical, bool isCartViewOpen);
-    std::optional<ProductInfoSections> productInfoOpenSection;
-    std::optional<std::string> productInfoOpenAttributeAlias;
     void presentProductPanoramic(const std::string& productId);
     std::optional<std::string> panoramicProductId;
     // Product labels and the promotion sign.
@@ -610,6 +621,94 @@ private:
     double maintenanceNameShift_ = 0;
     std::shared_ptr<ui::View> ownedViews_;
 
+public:
+    // ---- shelf search input: bottom bar, text, voice and barcode search (h/search) ----
+    /// Builds the bar, the search field, the barcode reader and the voice manager (initUI).
+    void initSearchInput();
+    /// The screen's layer as the shelf layer (bar states, right view of the field); none when
+    /// the installed layer is no shelf layer.
+    std::shared_ptr<class ShelfCustomizationLayer> searchInputLayer() const;
+    // The bar.
+    void initFromXib();
+    void addLayouts();
+    void setButtonsImages();
+    void addTargetsForButtons();
+    void setAccessibility();
+    std::shared_ptr<ui::Label> searchFieldLabel;
+    std::optional<ui::AttributedString> searchFieldPlaceholder;
+    // Sort and filter buttons, return to the shown shelf.
+    void sortButtonAction();
+    void updateSortButton();
+    void filterButtonAction();
+    void showFilters();
+    void setFilterButtonDisableState();
+    void setFilterButtonNormalState();
+    void setFilterButtonFilterState();
+    bool resetToCurrentShelfProvider();
+    // Button actions.
+    void backButtonAction();
+    void openCamera();
+    void openStandartBarcodeScanner();
+    void flash();
+    void flashSwitchOn();
+    void addToBasket();
+    void addToBasketSwitchOnMode();
+    void openCats();
+    void search();
+    void microPhoneAction();
+    void richContentMicActiveState();
+    void richContentMicSleepState();
+    void starButtonOneTap();
+    void starBlinkingAnimation();
+    void openHomePage();
+    void showHomeShelf();
+    void updateBackButton(const std::any& state);
+    std::shared_ptr<dispatch::Timer> starButtonTimer;
+    // Text search.
+    void customizeSearchField();
+    void setSearchFieldRegularPlaceholder();
+    void setSearchFieldVoicePlaceholder();
+    void initFakeViewUnderKeyboard();
+    void searchFieldValueDidChanged();
+    void clearSearchField();
+    bool searchFieldShouldBeginEditing();
+    bool searchFieldShouldReturn();
+    void searchFieldDidEndEditing();
+    void keyboardHandler(std::string_view name, const ui::KeyboardInfo& info);
+    void handlerWhenKeyboardWillShow(const ui::KeyboardInfo& info);
+    void updateFramesForSearch();
+    void cancelCartPreviewState();
+    std::shared_ptr<ui::View> fakeView;
+    Utilities::CancelCallback searchAnimationDelayClosure;
+    // Barcode mode.
+    void initBarCodeView();
+    void didDetectCode(const std::string& code);
+    void didDetectWeb(const std::string& web);
+    void showBarCodeErrorMessage();
+    std::shared_ptr<BarcodeReaderView> barCodeView;
+    Utilities::CancelCallback barcodeAnimationDelayClosure;
+    Utilities::CancelCallback scanDelayClosure;
+    // Voice search.
+    void setupShelfVoiceButton();
+    void didPressShelfVoiceButton();
+    void startRecognizing(bool fromLongPress, bool withImpactFeedback);
+    void detectProduct(const std::string& words);
+    void detectRichContent(const std::string& words);
+    void showVoicePermissionView();
+    std::shared_ptr<VoiceManager> speechRecognitonManager;
+    std::shared_ptr<ShelfVoiceButton> shelfVoiceButton;
+    std::shared_ptr<VoicePermissionView> voicePermissionView;
+
+private:
+    void showCamera();
+    void hideCamera();
+    void askCameraPermission();
+    void runBarCodeStep(bool hide);
+    void showBarcodeShelf(const Product& product, std::vector<Product> products, const std::string& code);
+    void detectProductAttempt(const std::string& words, int retriesLeft);
+    /// Ties the field, the reader, the voice manager and the prompt to this screen.
+    std::shared_ptr<class ShelfSearchInputLinks> searchInputLinks_;
+    std::vector<foundation::NotificationObserver> searchInputObservers_;
     // ---- category browser (h/catA) ----
 public:
     /// Makes the shelf its category browser's delegate.
@@ -617,6 +716,39 @@ public:
 
 private:
     std::shared_ptr<CategoriesControllerDelegate> categoryBrowserDelegate_;
+    // ---- 19.208 product info drawer (h/info) ----
+public:
+    std::shared_ptr<KovaProductInfoView> productInfoView;
+    /// Binds the container's colours, adds its pan gesture and the handle; then the drawer
+    /// from the customization layer, pinned under the handle. Once, from initUI().
+    void configureProductInfoViewContainer();
+    void setupProductInfoView();
+    /// The one open/close step, after `delay` seconds; a later request within the delay wins.
+    void showHideProductInfoView(bool hide, double delay, std::optional<Product> product,
+                                 std::optional<ProductInfoSections> section, std::optional<std::string> attributeAliasName,
+                                 bool medical, bool isCartViewOpen);
+    void hideProductInfo();
+    void handleProductInfoViewContainerPanGesture(ui::GestureRecognizer& gesture);
+    void productInfoWillBeginDragging();
+    void productInfoDidScrollByUser(ui::ScrollView& scrollView);
+    void updateProductInfoAppearanceAfterScrolling();
+    void showRangeProducts(int startIndex, const RangeProducts& products);
+    void refreshFavoritesCategory();
+    /// The drawer's raise: 0 closed, the open height when fully open.
+    double productInfoRaise() const;
+
+private:
+    void prepareProductInfo();
+    void runProductInfoStep(bool hide, std::optional<Product> product, std::optional<ProductInfoSections> section,
+                            std::optional<std::string> attributeAliasName, bool medical, bool isCartViewOpen);
+    void setProductInfoRaise(double raise);
+    Utilities::CancelCallback productInfoDelayClosure_;
+    std::shared_ptr<ProductInfoDelegate> productInfoDelegate_;
+    std::shared_ptr<ui::View> productInfoDrawerSignView_;
+    std::shared_ptr<ui::PanGestureRecognizer> productInfoPanGesture_;
+    /// The product the drawer shows, which the open and close reports carry.
+    std::string productInfoShownProductId_;
+    // ---- end 19.208 ----
 };
 
 }  // namespace kartova

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 
 namespace kartova::Manager {
 
@@ -284,17 +285,44 @@ void sortResultProducts(std::vector<Product>& products) {
     Utilities::print("sort search result items ", products.size(), "  in: ", secondsSince(start));
 }
 
+namespace {
+
+// Which search may still answer: every new search and every cancel moves it on, and an answer
+// is checked against it on the main queue, after any cancel that came while it was on its way.
+std::uint64_t& searchGeneration() {
+    static std::uint64_t generation = 0;
+    return generation;
+}
+
+}  // namespace
+
+bool searchInProgress() {
+    const auto& slot = searchThread();
+    return slot && !slot->isFinished();
+}
+
+void cancelSearch() {
+    ++searchGeneration();
+    if (auto& slot = searchThread()) slot->cancel();
+}
+
 void DBGetProductsWithSearchText(const std::string& text, bool ignoreDiacritics, SearchCallback success) {
+    const auto generation = ++searchGeneration();
     if (isBlank(text)) {
+        if (auto& slot = searchThread()) slot->cancel();
         success(std::nullopt, false);
         return;
     }
     auto& slot = searchThread();
     if (slot) slot->cancel();
+    SearchCallback guarded = [generation, success = std::move(success)](std::optional<std::vector<std::string>> ids,
+                                                                         bool cancelled) {
+        success(std::move(ids), cancelled || generation != searchGeneration());
+    };
     // The thread owns itself while it runs, so a newer search never waits for an older one.
     auto self = std::make_shared<std::shared_ptr<dispatch::Thread>>();
     auto thread = std::make_shared<dispatch::Thread>(
-        text, [self, text, ignoreDiacritics, success = std::move(success)](dispatch::Thread& current) {
+        text, [self, text, ignoreDiacritics, success = std::move(guarded)](dispatch::Thread& current) {
             auto keepAlive = std::move(*self);
             runSearch(current, text, ignoreDiacritics, success);
         });

@@ -21,6 +21,11 @@ using SearchCallback = std::function<void(std::optional<std::vector<std::string>
 /// Starts a search on a thread of its own, cancelling the previous one. Main thread only.
 /// A blank text answers at once (none, not cancelled).
 void DBGetProductsWithSearchText(const std::string& text, bool ignoreDiacritics, SearchCallback success);
+/// Marks the running search cancelled: it delivers nothing (a blank text starts none). Main
+/// thread only.
+void cancelSearch();
+/// Whether the latest search still runs; once it has ended its answer is on the main queue.
+bool searchInProgress();
 
 /// The text as searched: geresh read as apostrophe, " <or> " (the language's word) as "|".
 std::string prepareSearchText(std::string text);

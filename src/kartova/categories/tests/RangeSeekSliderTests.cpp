@@ -83,6 +83,26 @@ TEST_F(RangeSlider, LaysOutLineHandlesAndLabels) {
     EXPECT_EQ(slider->accessibilityElementCount(), 2u);
 }
 
+TEST_F(RangeSlider, DraggedHandleGrowsAndLiftsItsLabel) {
+    const auto restingLabelY = slider->maxLabel()->frame().midY();
+    const auto finger = touch().down({kOriginX + rightHandle().x, kOriginY + rightHandle().y});
+    EXPECT_EQ(slider->handleTracking(), RangeSeekSlider::HandleTracking::right);
+    EXPECT_EQ(slider->rightHandle()->transform(), ui::Transform3D::scale(1.7, 1.7, 1));
+    EXPECT_LT(slider->maxLabel()->frame().midY(), restingLabelY);
+    touch().up(finger);
+    EXPECT_EQ(slider->rightHandle()->transform(), ui::Transform3D::identity());
+    EXPECT_EQ(slider->handleTracking(), RangeSeekSlider::HandleTracking::none);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"start", "end"}));
+
+    int made = 0;
+    const auto other = RangeSeekSlider::make({0, 0, 200, 65}, [&](RangeSeekSlider& s) {
+        ++made;
+        s.setMaxValue(50);
+    });
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(other->maxValue(), 50);
+}
+
 TEST_F(RangeSlider, SelectedValuesStayInBoundsAndMoveOnlyOnRefresh) {
     slider->setSelectedMinValue(-5);
     EXPECT_EQ(slider->selectedMinValue(), 0);

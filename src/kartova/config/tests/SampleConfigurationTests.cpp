@@ -49,7 +49,7 @@ TEST_F(SampleConfiguration, BrenmoorDocumentEndToEnd) {
     ASSERT_TRUE(runUntil([&] { return metaDataEntries.load() >= 0; }));
 
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(metaDataEntries.load(), 3);
+    EXPECT_EQ(metaDataEntries.load(), 4);  // three groups and the extras
     // The routing list reads as the analytics routing reads it.
     AnalyticConfigList routing;
     AnalyticsRouting::parseAnalyticsData(Json::parse(analytics), routing);

@@ -10,12 +10,13 @@
 #include "ui/views/Outlets.hpp"
 
 #include <any>
+#include <initializer_list>
 
 namespace kartova {
 namespace {
 
-// The bar as its nib lays it out: a column of the button row and the filler, with the search
-// container over the button row (shown by the owner in its search state).
+// The bar as its nib lays it out: a column of the button row and the filler; the search
+// container is one item of the row, between the left and the right buttons.
 std::shared_ptr<ui::View> buildBottomBar(std::any& /*owner*/) {
     const auto width = ui::Screen::main().bounds().size.width;
     auto bar = ui::View::make<BottomBar>(ui::Rect{0, 0, width, BottomBar::kButtonsHeight});
@@ -37,16 +38,26 @@ std::shared_ptr<ui::View> buildBottomBar(std::any& /*owner*/) {
     bar->arrowDown = button("arrow down");
     bar->backButton = button("back");
 
-    bar->buttonsStackView = ui::View::make<ui::StackView>();
-    bar->buttonsStackView->setAxis(ui::LayoutConstraintAxis::horizontal);
-    bar->buttonsStackView->setDistribution(ui::StackViewDistribution::fillEqually);
-    for (const auto& b : {bar->backButton, bar->homeButton, bar->catButton, bar->magnifierGlassButton, bar->microPhoneButton,
-                          bar->basketButton, bar->flashButton, bar->starButton, bar->filterButton, bar->sortButton,
-                          bar->arrowDown}) {
-        bar->buttonsStackView->addArrangedSubview(b);
-    }
+    // One row: the buttons keep a fixed width and the search container takes what is left, so
+    // a state that shows the container beside its buttons never covers them.
     bar->searchBarView = ui::View::make<ui::View>();
     bar->searchBarView->setHidden(true);
+    bar->searchBarView->setContentHuggingPriority(1, ui::LayoutConstraintAxis::horizontal);
+    bar->searchBarView->setContentCompressionResistancePriority(1, ui::LayoutConstraintAxis::horizontal);
+    bar->buttonsStackView = ui::View::make<ui::StackView>();
+    bar->buttonsStackView->setAxis(ui::LayoutConstraintAxis::horizontal);
+    bar->buttonsStackView->setDistribution(ui::StackViewDistribution::fill);
+    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
+             bar->backButton, bar->catButton, bar->magnifierGlassButton, bar->microPhoneButton, bar->basketButton,
+             bar->flashButton, bar->searchBarView, bar->filterButton, bar->sortButton, bar->starButton, bar->homeButton,
+             bar->arrowDown}) {
+        bar->buttonsStackView->addArrangedSubview(view);
+        if (view == bar->searchBarView) continue;
+        // Below required, so a hidden button still collapses.
+        auto width = view->widthAnchor().constraintEqualToConstant(BottomBar::kButtonWidth);
+        width->setPriority(ui::LayoutPriority::required - 1);
+        width->setActive(true);
+    }
 
     bar->bottomBarStackView = ui::View::make<ui::StackView>();
     bar->bottomBarStackView->setAxis(ui::LayoutConstraintAxis::horizontal);
@@ -62,19 +73,13 @@ std::shared_ptr<ui::View> buildBottomBar(std::any& /*owner*/) {
     bar->stackView->addArrangedSubview(bar->bottomBarStackView);
     bar->stackView->addArrangedSubview(bar->bottomViewForIphoneX);
     bar->addSubview(bar->stackView);
-    bar->addSubview(bar->searchBarView);
-    // Both are placed by the constraints below, not by their (empty) frames.
+    // Placed by the constraints below, not by its (empty) frame.
     bar->stackView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    bar->searchBarView->setTranslatesAutoresizingMaskIntoConstraints(false);
     ui::LayoutConstraint::activate({
         bar->stackView->leadingAnchor().constraintEqualTo(bar->leadingAnchor()),
         bar->stackView->trailingAnchor().constraintEqualTo(bar->trailingAnchor()),
         bar->stackView->topAnchor().constraintEqualTo(bar->topAnchor()),
         bar->stackView->bottomAnchor().constraintEqualTo(bar->bottomAnchor()),
-        bar->searchBarView->leadingAnchor().constraintEqualTo(bar->bottomBarStackView->leadingAnchor()),
-        bar->searchBarView->trailingAnchor().constraintEqualTo(bar->bottomBarStackView->trailingAnchor()),
-        bar->searchBarView->topAnchor().constraintEqualTo(bar->bottomBarStackView->topAnchor()),
-        bar->searchBarView->bottomAnchor().constraintEqualTo(bar->bottomBarStackView->bottomAnchor()),
     });
 
     auto& outlets = ui::outletsOf(*bar);
@@ -143,6 +148,8 @@ void BottomBar::updateFillerHeight() {
 
 void BottomBar::fade(const std::shared_ptr<ui::Button>& button, bool hide) {
     if (!button) return;
+    // A button another state hid outright must be in the row again to fade in.
+    if (!hide) button->setHidden(false);
     std::weak_ptr<ui::View> weakSelf = weak_from_this();
     ui::View::animate(
         kFadeSeconds, [button, hide] { button->setAlpha(hide ? 0 : 1); },

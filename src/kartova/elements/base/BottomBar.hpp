@@ -25,6 +25,7 @@ public:
     static constexpr const char* kNibName = "BottomBar";
     static constexpr double kFadeSeconds = 0.25;
     static constexpr ui::Float kButtonsHeight = 50;
+    static constexpr ui::Float kButtonWidth = 48;
 
     BottomBar();
     explicit BottomBar(const ui::Rect& frame);

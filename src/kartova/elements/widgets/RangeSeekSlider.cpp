@@ -88,6 +88,13 @@ RangeSeekSlider::RangeSeekSlider(const ui::Rect& frame)
 
 RangeSeekSlider::~RangeSeekSlider() = default;
 
+std::shared_ptr<RangeSeekSlider> RangeSeekSlider::make(const ui::Rect& frame,
+                                                       const std::function<void(RangeSeekSlider&)>& completion) {
+    auto slider = ui::View::make<RangeSeekSlider>(frame);
+    if (completion) completion(*slider);
+    return slider;
+}
+
 // --- Properties --------------------------------------------------------------------------------
 
 void RangeSeekSlider::setMinValue(ui::Float value) {

@@ -6,6 +6,7 @@
 #include "ui/core/Font.hpp"
 #include "ui/views/AccessibilityElement.hpp"
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -51,6 +52,9 @@ public:
     RangeSeekSlider();
     explicit RangeSeekSlider(const ui::Rect& frame);
     ~RangeSeekSlider() override;
+    /// A new slider, handed to `completion` (when given) once before it is returned.
+    static std::shared_ptr<RangeSeekSlider> make(const ui::Rect& frame,
+                                                 const std::function<void(RangeSeekSlider&)>& completion);
 
     const char* typeName() const override { return "RangeSeekSlider"; }
 

@@ -9,6 +9,8 @@
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/productinfo/MetadataManager.hpp"
+#include "kartova/productinfo/ProductMetaData.hpp"
 #include "kartova/analytics/AnalyticsEvent.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/entry/AppDelegate.hpp"
@@ -28,6 +30,8 @@
 #include "ui/controllers/WindowRoot.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kartova {
 namespace {
@@ -162,6 +166,21 @@ TEST_F(StartUpTest, TheCatalogueReachesTextsUserDataAndTheRetailersAgeRuleOnceSt
     ASSERT_TRUE(Manager::DBGetCurrentUser(true).has_value());
     EXPECT_EQ(services.currentUserAge(nullptr), 17);
     EXPECT_FALSE(services.isRTL());
+}
+
+TEST_F(StartUpTest, TheConfigurationsAttributeMetadataReachesTheDrawerHalfASecondAfterTheSave) {
+    const auto launcher = launch(PlatformId::brenmoor);
+    ASSERT_TRUE(runUntil([&] { return backend->requests("/api/app-config/10042").size() == 1; }, 20));
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.1);  // the hand-off waits half a second of the main queue's clock
+        return !Manager::metaData().empty();
+    }, 20));
+    std::vector<std::string> keys;
+    for (const auto& entry : Manager::metaData()) keys.push_back(entry->keySearching);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "nutrition_information"), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "country_of_origin"), keys.end());
+    ASSERT_NE(MetadataManager::property("fat"), nullptr);
+    EXPECT_EQ(MetadataManager::property("fat")->unit, "g");
 }
 
 TEST_F(StartUpTest, LaterLaunchWithoutAPlatformOpensTheSplashAtOnceWithoutAConfigurationRequest) {

@@ -3,6 +3,8 @@
 #include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
+#include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
 #include "kartova/shelf/tile/ShelfIndicatorViewCustomizationLayerProtocol.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
@@ -12,17 +14,14 @@
 
 namespace kartova {
 
-namespace {
-
-// least: the active shelf layer's indicator layer lands with the shelf customization layer; until
-// then the default indicator layer stands in for it.
-std::shared_ptr<ShelfIndicatorViewCustomizationLayerProtocol> shelfIndicatorViewActiveLayer() {
+std::shared_ptr<ShelfIndicatorViewCustomizationLayerProtocol> ShelfIndicatorView::activeLayer() {
+    // The indicator layer is held by the default shelf layer, which retailer layers extend.
+    const auto shelfLayer = std::dynamic_pointer_cast<DefaultShelfCustomizationLayer>(ShelfCustomizationLayer::current());
+    if (shelfLayer && shelfLayer->indicatorViewCustomizationLayer) return shelfLayer->indicatorViewCustomizationLayer;
     return std::make_shared<DefaultShelfIndicatorViewCustomizationLayer>();
 }
 
-}  // namespace
-
-ShelfIndicatorView::ShelfIndicatorView(const ui::Rect& frame) : ui::View(frame) { build(shelfIndicatorViewActiveLayer()); }
+ShelfIndicatorView::ShelfIndicatorView(const ui::Rect& frame) : ui::View(frame) { build(activeLayer()); }
 
 ShelfIndicatorView::ShelfIndicatorView(const ui::Rect& frame,
                                        std::shared_ptr<ShelfIndicatorViewCustomizationLayerProtocol> layer)

@@ -21,6 +21,9 @@ public:
     static constexpr double kDefaultAppearanceAnimationTime = 0.2;
     static constexpr double kDefaultDisappearanceAnimationTime = 0.5;
 
+    /// The indicator layer of the active shelf layer; the default one when that has none.
+    static std::shared_ptr<ShelfIndicatorViewCustomizationLayerProtocol> activeLayer();
+
     /// Takes its durations and bar from the active shelf layer's indicator layer.
     explicit ShelfIndicatorView(const ui::Rect& frame = {});
     /// Takes them from `layer` (the defaults when it is none).

@@ -7,6 +7,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/shelf/tile/ProductView.hpp"
@@ -49,9 +50,10 @@ std::optional<Cart> shelfScrollViewActiveCart() {
 // yet, so tiles are never bound for one.
 bool shelfScrollViewHeroEnabled() { return false; }
 
-// least: the shelf layer's answer lands with the shelf customization layer; the default and the
-// retailer layers both answer false.
-bool shelfScrollViewScalesDownPromoContainer() { return false; }
+bool shelfScrollViewScalesDownPromoContainer() {
+    const auto layer = ShelfCustomizationLayer::current();
+    return layer && layer->scaleDownPromoContainerOnFinishScroll();
+}
 
 ProductView* shelfScrollViewTileOf(ui::View* hit, const ui::View* strip) {
     for (ui::View* view = hit; view && view != strip; view = view->superview()) {

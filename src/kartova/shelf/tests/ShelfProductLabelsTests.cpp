@@ -5,7 +5,9 @@
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
@@ -70,6 +72,27 @@ TEST_F(ShelfProductLabelsTest, TheSubtitleIsTheSecondTitleUnlessItIsBlank) {
         EXPECT_EQ(name->text(), "Oat milk p1");
         EXPECT_EQ(brand->text(), c.shown) << '"' << c.secondTitle << '"';
     }
+}
+
+// The two labels wear the theme's colours (the Brenmoor text colour), not the missing-colour green.
+TEST_F(ShelfProductLabelsTest, TheLabelsTakeTheirColoursFromTheTheme) {
+    const auto name = shelf->productNameLabel.lock();
+    const auto brand = shelf->productBrandLabel.lock();
+    ASSERT_TRUE(name && brand);
+    shelf->showProductTitleLabel(product("p1", "Barista edition", "Nordhaven"));
+    const auto text = ui::Color::fromHex("#1d2521");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(name->textColor(), *text);
+    EXPECT_EQ(brand->textColor(), *text);
+}
+
+// The screen hands itself to the shelf layer, which builds its price view.
+TEST_F(ShelfProductLabelsTest, TheShelfLayerServesThisScreen) {
+    const auto layer = ShelfCustomizationLayer::current();
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(layer->shelf(), shelf);
+    ASSERT_TRUE(shelf->productPriceView);
+    EXPECT_EQ(shelf->productPriceView->superview(), shelf->productPriceContainerView.lock().get());
 }
 
 TEST_F(ShelfProductLabelsTest, TheTwoTitleFadesHideWhatTheirNamesDoNotSay) {

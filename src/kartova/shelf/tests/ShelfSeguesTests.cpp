@@ -1,5 +1,6 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 
+#include "kartova/basket/BasketView.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
@@ -20,6 +21,9 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <memory>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -154,6 +158,25 @@ TEST_F(ShelfSeguesTest, HidingBeforeATransitionWithoutDurationIsImmediate) {
     EXPECT_EQ(shelf->titleLabel->alpha(), 0);
     EXPECT_EQ(shelf->productNameLabel.lock()->alpha(), 0);
     EXPECT_TRUE(shelf->dontShowPromo);
+}
+
+// Leaving for checkout hides the basket panel and the side buttons too; other segues keep them.
+TEST_F(ShelfSeguesTest, HidingWithTheButtonsFadesTheBasketPanelAndTheSideButtons) {
+    storeShopper(true);
+    auto shelf = showShelf();
+    std::vector<std::shared_ptr<ui::View>> faded;
+    if (auto basket = shelf->cartView.lock()) faded.push_back(basket);
+    if (shelf->multiShelfButton) faded.push_back(shelf->multiShelfButton);
+    if (shelf->voiceButton) faded.push_back(shelf->voiceButton);
+    ASSERT_FALSE(faded.empty());
+    for (bool includeButtons : {false, true}) {
+        SCOPED_TRACE(includeButtons);
+        shelf->changeAlphaOfButtonsAndCartView(1, false);
+        for (const auto& view : faded) EXPECT_EQ(view->alpha(), 1);
+        shelf->hideElementsBeforeTransition(0.3, includeButtons);
+        settle();
+        for (const auto& view : faded) EXPECT_EQ(view->alpha(), includeButtons ? 0 : 1);
+    }
 }
 
 }  // namespace

@@ -145,9 +145,12 @@ TEST_F(ShelfDataManager, ProviderEquality) {
         bool equal;
     };
     const std::vector<Case> cases{
-        {"search text extended by 2", searchFor("milk"), searchFor("milk 1"), true},
-        {"the same two swapped", searchFor("milk 1"), searchFor("milk"), false},
-        {"search text extended by 5", searchFor("milk"), searchFor("milk whole"), false},
+        // The left text contains the right one: the newer, longer search goes left.
+        {"search text extended by 2", searchFor("milk 1"), searchFor("milk"), true},
+        {"the same two swapped", searchFor("milk"), searchFor("milk 1"), false},
+        {"search text extended by 5", searchFor("milk whole"), searchFor("milk"), false},
+        {"contained but not at the start", searchFor("a tea"), searchFor("tea"), true},
+        {"extended by 2 letters of two bytes", searchFor("milkשש"), searchFor("milk"), true},
         {"equal search texts", searchFor("tea"), searchFor("tea"), true},
         {"same node, other products", withNode(ids, "c1"), withNode(std::vector<std::string>{"100003"}, "c1"), true},
         {"other nodes", withNode(ids, "c1"), withNode(ids, "c2"), false},

@@ -1,6 +1,7 @@
 #include "ShelfScreenTest.hpp"
 
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 
@@ -53,6 +54,24 @@ TEST_F(ShelfData, SearchResultsStayUnlessAReloadIsDue) {
     shelf->currentCategoryID = "c1-2";
     shelf->updateData();
     EXPECT_EQ(shownIds(*shelf), (std::vector<std::string>{"100001", "100002", "100003"}));
+}
+
+// Hidden while the screen comes up, the price is back once it has appeared, and again when the
+// screen returns.
+TEST_F(ShelfData, TheCentredProductsPriceIsShownOnceTheScreenHasAppeared) {
+    auto shelf = showShelf({"100001", "100002", "100003"});
+    const auto container = shelf->productPriceContainerView.lock();
+    ASSERT_TRUE(container && shelf->productPriceView);
+    auto visible = [&] {
+        return container->alpha() == 1 && shelf->productPriceView->alpha() == 1 && !shelf->productPriceView->isHidden();
+    };
+    EXPECT_TRUE(visible());
+    EXPECT_FALSE(shelf->productPriceView->currentPrice.empty());
+    shelf->hideButtonsLabelsAndBubbles();
+    EXPECT_FALSE(visible());
+    shelf->showAllWithAnimation();
+    settle();
+    EXPECT_TRUE(visible());
 }
 
 // Showing the screen again decides afresh whether the centred product may be added.

@@ -1,6 +1,11 @@
 #include "ShelfScreenTest.hpp"
 
 #include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
+#include "kartova/shelf/strip/ShelfIndicatorView.hpp"
+#include "kartova/shelf/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -10,6 +15,9 @@
 #include "ui/layout/LayoutConstraint.hpp"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace kartova::test {
 namespace {
@@ -118,6 +126,51 @@ TEST_F(ShelfMaintenance, NoFlagNoBanner) {
     settle();
     EXPECT_FALSE(shelf->maintenanceModeView);
     EXPECT_EQ(shelf->productNameToTop->constant(), resting);
+}
+
+// A retailer's indicator: 2 pt high, 10 pt under the navigation bar, off-centre.
+class ShelfLayoutRetailerIndicator : public DefaultShelfIndicatorViewCustomizationLayer {
+public:
+    double indicatorViewHeight() const override { return 2.0; }
+    ui::EdgeInsets shelfIndicatorEdgeInsets() const override { return ui::EdgeInsets{10, 40, 0, 60}; }
+};
+
+class ShelfLayoutIndicatorSlot : public DefaultCustomizationLayer {
+public:
+    std::shared_ptr<ShelfCustomizationLayerProtocol> shelfCustomizationLayer() const override { return layer; }
+    std::shared_ptr<DefaultShelfCustomizationLayer> layer = std::make_shared<DefaultShelfCustomizationLayer>();
+};
+
+class ShelfIndicatorPlacement : public ShelfScreenTest {};
+
+// The position indicator sits where the active shelf layer's indicator layer puts it.
+TEST_F(ShelfIndicatorPlacement, TheShelfLayerPlacesAndSizesTheIndicator) {
+    const double width = ui::Screen::main().bounds().size.width;
+    struct Case {
+        const char* name;
+        bool retailer;
+        double top, left, right, height;
+    };
+    const std::vector<Case> cases{
+        {"default", false, 5, 0.278 * width, 0.278 * width, 1},
+        {"retailer", true, 10, 40, 60, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.retailer) {
+            auto slot = std::make_shared<ShelfLayoutIndicatorSlot>();
+            slot->layer->indicatorViewCustomizationLayer = std::make_shared<ShelfLayoutRetailerIndicator>();
+            CustomizationLayer::set(slot);
+        }
+        auto shelf = showShelf({"100001", "100002", "100003"});
+        ASSERT_TRUE(shelf->shelfIndicatorView);
+        ASSERT_TRUE(shelf->fakeNavigationBar);
+        const auto frame = shelf->shelfIndicatorView->frame();
+        EXPECT_NEAR(frame.origin.y, shelf->fakeNavigationBar->frame().maxY() + c.top, 1e-6);
+        EXPECT_NEAR(frame.origin.x, c.left, 1e-6);
+        EXPECT_NEAR(shelf->view().bounds().size.width - frame.maxX(), c.right, 1e-6);
+        EXPECT_NEAR(frame.size.height, c.height, 1e-6);
+    }
 }
 
 }  // namespace

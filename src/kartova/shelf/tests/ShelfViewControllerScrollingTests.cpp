@@ -3,10 +3,23 @@
 
 #include "kartova/shelf/tile/ProductView.hpp"
 
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/CatalogServices.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "objectdb/Database.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kartova::test {
 namespace {
@@ -81,6 +94,49 @@ TEST_F(ShelfScrolling, EndsOfTheShelfHaveNoNeighbour) {
     EXPECT_EQ(shelf->getCentralProductID(), "100010");
     EXPECT_EQ(shelf->getLeftProductID(), "-999");
     EXPECT_EQ(shelf->getRightProductID(), "100011");
+}
+
+// Home: the shopper's smart-shelf products when the shelf has a list of them, else the whole
+// personal shelf; the entry goes on the back stack, so back comes to it again.
+TEST_F(ShelfScrolling, TheRootShelfIsTheSmartShelfListOrTheWholePersonalShelf) {
+    struct Case {
+        const char* name;
+        std::optional<std::vector<std::string>> ids;
+    };
+    const std::vector<Case> cases{
+        {"no list", std::nullopt},
+        {"empty list", std::vector<std::string>{}},
+        {"two products", std::vector<std::string>{"100005", "100003"}},
+    };
+    // The whole personal shelf as start-up wires it: here two products.
+    auto catalogue = db::Database::open();
+    ASSERT_TRUE(catalogue);
+    catalogServices().wholeCatalogShelf = [&](bool) -> std::optional<db::Results<Product>> {
+        return catalogue->objects<Product>().filter("productId IN %@", std::vector<std::string>{"100007", "100008"});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto shelf = showShelf({"100010", "100011", "100012"});
+        shelf->currentCategoryID = "c1-2";
+        shelf->smartShelfProductIds = c.ids;
+        shelf->scrollToRootShelf();
+        settle(2);
+        const auto provider = shelf->dataManager.shelfProvider();
+        ASSERT_TRUE(provider);
+        EXPECT_EQ(provider->type, ShelfProviderType::SmartShelf);
+        auto shown = shelf->dataManager.cachedSortedProductsIds();
+        std::sort(shown.begin(), shown.end());
+        if (c.ids && !c.ids->empty()) {
+            EXPECT_EQ(shown, (std::vector<std::string>{"100003", "100005"}));
+        } else {
+            EXPECT_EQ(shown, (std::vector<std::string>{"100007", "100008"}));
+        }
+        EXPECT_EQ(BackButtonManager::sharedInstance().backStack().back(), provider);
+        EXPECT_EQ(shelf->currentCategoryID, Manager::DBGetRootCategory().categoryId());
+        ASSERT_TRUE(shelf->titleLabel);
+        EXPECT_EQ(shelf->titleLabel->text(),
+                  ResourceManager::shared().LocalizedStringBy(keys::text::RichContent::titleText));
+    }
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST_F(ShelfStates, ReturnToNormalStateClosesTheOpenMode) {
         {S::richContentFullViewState, true, S::richContentFullViewState, S::richContentFullViewState},
         {S::renameBasketState, true, S::renameBasketState, S::normalState},
         {S::multiShelfState, true, S::multiShelfState, S::multiShelfState},
-        {S::productInfoRichContentState, true, S::productInfoRichContentState, S::richContentViewState},
+        // The drawer and the rich content page under it close together.
+        {S::productInfoRichContentState, true, S::productInfoRichContentState, S::normalState},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.from));

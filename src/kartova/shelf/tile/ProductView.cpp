@@ -10,6 +10,7 @@
 #include "kartova/keys/TextKeysShared.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/tile/TileTextBinding.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
@@ -69,11 +70,16 @@ std::shared_ptr<ui::ImageView> productViewNewBadgeIcon(ui::View& badge) {
     return icon;
 }
 
-// The shelf customization layer decides whether tiles carry the two badges; its slot does not
-// ask that yet, and the default layer keeps both.
-// least: both badges are on until the shelf layer's slot answers for them
-bool productViewAddsPromoContainer() { return true; }
-bool productViewAddsFavoriteContainer() { return true; }
+// The shelf customization layer decides whether tiles carry the two badges; without a shelf
+// layer they keep both, as the default layer does.
+bool productViewAddsPromoContainer() {
+    const auto layer = ShelfCustomizationLayer::current();
+    return !layer || layer->addPromoContainerToProductView();
+}
+bool productViewAddsFavoriteContainer() {
+    const auto layer = ShelfCustomizationLayer::current();
+    return !layer || layer->addFavoriteContainerToProductView();
+}
 
 }  // namespace
 

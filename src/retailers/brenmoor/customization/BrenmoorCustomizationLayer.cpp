@@ -14,6 +14,7 @@
 #include "retailers/brenmoor/customization/BrenmoorDataBaseManager.hpp"
 #include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorLaunchManager.hpp"
+#include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -57,6 +58,7 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registry.registerStoryboard(BrenmoorSplashViewController::kStoryboardName,
                                 {{BrenmoorSplashViewController::kStoryboardName, splash, nullptr, true}});
     registry.registerStoryboard("Brenmoor", {{"Splash", splash}});
+    registerBrenmoorProductInfoCells(registry);
 }
 
 }  // namespace kartova

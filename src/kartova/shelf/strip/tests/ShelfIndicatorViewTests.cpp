@@ -1,11 +1,16 @@
 #include "kartova/shelf/strip/ShelfIndicatorView.hpp"
 
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 #include "kartova/shelf/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
 #include "ui/app/Window.hpp"
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -58,6 +63,45 @@ TEST_F(ShelfIndicatorViewTest, ItFadesOutASecondAfterTheLastUpdate) {
     // The next update brings it back.
     indicator->update(0.2, 0.3, false);
     EXPECT_EQ(indicator->alpha(), 1);
+}
+
+// A retailer whose indicator lingers three seconds.
+class ShelfIndicatorViewSlowLayer : public DefaultShelfIndicatorViewCustomizationLayer {
+public:
+    double visibleDuration() const override { return 3.0; }
+};
+
+class ShelfIndicatorViewShelfLayerSlot : public DefaultCustomizationLayer {
+public:
+    std::shared_ptr<ShelfCustomizationLayerProtocol> shelfCustomizationLayer() const override { return layer; }
+    std::shared_ptr<DefaultShelfCustomizationLayer> layer = std::make_shared<DefaultShelfCustomizationLayer>();
+};
+
+TEST_F(ShelfIndicatorViewTest, AnIndicatorMadeWithoutALayerTakesTheActiveShelfLayers) {
+    struct Case {
+        const char* name;
+        bool retailerLayer;
+        double visible;
+    };
+    for (const auto& c : std::vector<Case>{{"no shelf layer", false, 1.0}, {"retailer's layer", true, 3.0}}) {
+        SCOPED_TRACE(c.name);
+        if (c.retailerLayer) {
+            auto slot = std::make_shared<ShelfIndicatorViewShelfLayerSlot>();
+            slot->layer->indicatorViewCustomizationLayer = std::make_shared<ShelfIndicatorViewSlowLayer>();
+            CustomizationLayer::set(slot);
+        }
+        auto indicator = ui::View::make<ShelfIndicatorView>(ui::Rect{0, 0, 200, 1});
+        window().addSubview(indicator);
+        EXPECT_EQ(indicator->visibleTime(), c.visible);
+        indicator->update(0.1, 0.3, true);
+        advance(c.visible - 0.1);
+        drain();
+        EXPECT_EQ(indicator->alpha(), 1);
+        advance(0.65);
+        drain();
+        EXPECT_EQ(indicator->alpha(), 0);
+        indicator->removeFromSuperview();
+    }
 }
 
 TEST_F(ShelfIndicatorViewTest, ContentThatFitsHidesItAtOnceAndAnEmptyStripIsIgnored) {

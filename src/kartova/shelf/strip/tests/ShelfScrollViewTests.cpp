@@ -1,10 +1,14 @@
 #include "ShelfStripTest.hpp"
 
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 namespace kartova {
@@ -44,6 +48,37 @@ TEST_F(ShelfScrollViewTest, ReloadPlacesTheStripByProductCount) {
         EXPECT_DOUBLE_EQ(shelf.contentOffset().x, 187.5 + c.offsetSteps * d);
         EXPECT_EQ(shelf.centerProductIndex, c.centre);
         EXPECT_EQ(shelf.visibleProductViews().size(), c.tiles);
+    }
+}
+
+// A retailer's shelf layer that scales the centre tile's promotion badge away after a scroll.
+class ShelfScrollViewScalingShelfLayer : public DefaultShelfCustomizationLayer {
+public:
+    bool scaleDownPromoContainerOnFinishScroll() const override { return true; }
+};
+
+class ShelfScrollViewShelfLayerSlot : public DefaultCustomizationLayer {
+public:
+    std::shared_ptr<ShelfCustomizationLayerProtocol> shelfCustomizationLayer() const override { return layer; }
+    std::shared_ptr<ShelfCustomizationLayerProtocol> layer = std::make_shared<DefaultShelfCustomizationLayer>();
+};
+
+TEST_F(ShelfScrollViewTest, TheShelfLayerDecidesWhetherTheCentreBadgeIsScaledAway) {
+    for (bool scales : {false, true}) {
+        SCOPED_TRACE(scales);
+        auto slot = std::make_shared<ShelfScrollViewShelfLayerSlot>();
+        if (scales) slot->layer = std::make_shared<ShelfScrollViewScalingShelfLayer>();
+        CustomizationLayer::set(slot);
+        auto& shelf = showStrip(5, kNeutralHeight);
+        centre(2);
+        auto tile = shelf.viewFor(2);
+        tile->showPromoContainer();
+        settle();
+        ASSERT_FALSE(tile->promoContainer->isHidden());
+        shelf.hidePromoContainer();
+        settle();
+        EXPECT_EQ(tile->promoContainer->isHidden(), scales);
+        EXPECT_EQ(tile->promoContainer->transform() == ui::AffineTransform::scale(0, 0), scales);
     }
 }
 

@@ -1,7 +1,10 @@
 #include "kartova/shelf/tile/ProductView.hpp"
 
 #include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ShelfTileTest.hpp"
 #include "ui/components/SharedElementTransition.hpp"
@@ -125,6 +128,42 @@ TEST_F(ProductViewTest, PromotionBadgeFollowsTheStorePromotions) {
     view->setProduct(plain, false, std::nullopt, false, false);
     EXPECT_TRUE(view->promoContainer->isHidden());
     EXPECT_TRUE(view->promoContainer->subviews().empty());
+}
+
+// A retailer's shelf layer that keeps both badges off the tiles.
+class ProductViewBadgelessShelfLayer : public DefaultShelfCustomizationLayer {
+public:
+    bool addPromoContainerToProductView() const override { return false; }
+    bool addFavoriteContainerToProductView() const override { return false; }
+};
+
+class ProductViewShelfLayerSlot : public DefaultCustomizationLayer {
+public:
+    explicit ProductViewShelfLayerSlot(std::shared_ptr<ShelfCustomizationLayerProtocol> layer) : layer_(std::move(layer)) {}
+    std::shared_ptr<ShelfCustomizationLayerProtocol> shelfCustomizationLayer() const override { return layer_; }
+
+private:
+    std::shared_ptr<ShelfCustomizationLayerProtocol> layer_;
+};
+
+TEST_F(ProductViewTest, TheShelfLayerDecidesWhetherTilesCarryBadges) {
+    auto promoted = product("p", Json::object(),
+                            {{"productVariantInventoryPrice", 5.0},
+                             {"productVariantInventoryPromotions", Json::array({promotion("n", "4")})}});
+    for (bool badges : {true, false}) {
+        SCOPED_TRACE(badges);
+        std::shared_ptr<ShelfCustomizationLayerProtocol> layer;
+        if (badges) {
+            layer = std::make_shared<DefaultShelfCustomizationLayer>();
+        } else {
+            layer = std::make_shared<ProductViewBadgelessShelfLayer>();
+        }
+        CustomizationLayer::set(std::make_shared<ProductViewShelfLayerSlot>(layer));
+        auto view = tile();
+        view->setProduct(promoted, false, std::nullopt, false, false);
+        EXPECT_EQ(view->promoContainer->subviews().size(), badges ? 1u : 0u);
+        EXPECT_EQ(view->favoriteContainer->subviews().size(), badges ? 1u : 0u);
+    }
 }
 
 TEST_F(ProductViewTest, BindingByAnUnknownIdKeepsTheProductAndShowsThePlaceholder) {

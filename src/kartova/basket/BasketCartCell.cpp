@@ -1,0 +1,242 @@
+#include "kartova/basket/BasketCartCell.hpp"
+
+#include "kartova/basket/BasketItemCollectionCell.hpp"
+#include "kartova/basket/BasketViewDelegate.hpp"
+#include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/keys/LocalizeManagerKeys.hpp"
+#include "kartova/keys/ThemeManagerKeys.hpp"
+#include "kartova/pricing/BasicCartCalculatorEngine.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/StoreLinks.hpp"
+#include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/gestures/GestureRecognizer.hpp"
+#include "ui/layout/StackView.hpp"
+#include "ui/text/Label.hpp"
+
+#include <cmath>
+
+namespace kartova {
+
+namespace {
+
+using BasketPageTheme = ThemeManagerKeys::BasketView;
+constexpr const char* kBasketPageAddedCounter = "numberOfProductsAddedToShelf";
+constexpr const char* kBasketPagePending = "pending";
+// A swipe is a mostly horizontal move of at least this many points.
+constexpr ui::Float kBasketPageSwipeDistance = 30;
+
+bool basketPageValid(const std::optional<Cart>& cart) { return cart && !cart->isInvalidated(); }
+
+}  // namespace
+
+BasketCartCell::BasketCartCell() = default;
+
+BasketCartCell::~BasketCartCell() {
+    if (collectionView) {
+        collectionView->setDataSource(nullptr);
+        collectionView->setDelegate(nullptr);
+    }
+    if (cartNameLabel) cartNameLabel->setDelegate(nullptr);
+}
+
+// ---- Cart ------------------------------------------------------------------------------------------
+
+void BasketCartCell::setBasket(const Cart& cart) {
+    if (basketPageValid(basket_)) {
+        // Baskets not yet on the server all have the server id -1: the local key tells them apart.
+        needUpdate = cart.cartId() != basket_->cartId() || cart.uniqLocalId() != basket_->uniqLocalId();
+        if (!needUpdate) {
+            basket_ = cart;
+            return;
+        }
+    } else {
+        needUpdate = true;
+    }
+    cartCalulator = std::make_shared<BasicCartCalculatorEngine>(cart);
+    basket_ = cart;
+}
+
+std::vector<CartProduct> BasketCartCell::products() const {
+    auto carts = CartsManager::current();
+    if (!basketPageValid(basket_) || !carts) return {};
+    return carts->productsArray(*basket_);
+}
+
+bool BasketCartCell::isPending() const {
+    return basketPageValid(basket_) && basket_->permissionId() == kBasketPagePending;
+}
+
+// ---- Builders ------------------------------------------------------------------------------------
+
+void BasketCartCell::applyAttribute(const ReusebleCellAttribute& attribute) {
+    ReusebleCell::applyAttribute(attribute);
+    initCollectionView();
+    initCartNameLabel();
+    containerView->layer().setCornerRadius(cornerRadius);
+    containerView->setClipsToBounds(true);
+}
+
+void BasketCartCell::initCartNameLabel() {
+    const auto page = pageFrame().size;
+    const ui::Rect frame{16, 6, page.width - 32, 0.1 * bounds().size.height};
+    if (!cartNameLabel) {
+        cartNameLabel = ui::View::make<ui::TextField>(frame);
+        ThemeBindings::set_font(*cartNameLabel, std::string(BasketPageTheme::CartPickerView::basketNameLabelTextFont));
+        cartNameLabel->setPlaceholder(
+            ResourceManager::shared().LocalizedStringBy(LocalizeManagerKeys::SupportingViews::BasketView::cartNameLabel));
+        cartNameLabel->setTextAlignment(ui::TextAlignment::center);
+        cartNameLabel->setUserInteractionEnabled(true);
+        cartNameLabel->setReturnKeyType(ui::ReturnKeyType::done);
+        addSubview(cartNameLabel);
+        cartNameLabel->setDelegate(this);
+    }
+    cartNameLabel->setFrame(frame);
+    cartNameLabel->setCenter({page.width / 2, cartNameLabel->center().y});
+    if (!StoreLinks::isFromAppStore()) {
+        cartNameLabel->setAccessibilityElement(true);
+        cartNameLabel->setAccessibilityIdentifier("cartName");
+    }
+}
+
+void BasketCartCell::initCartStatusLabel() {
+    if (!cartNameLabel) return;
+    const auto page = pageFrame().size;
+    ui::Rect frame = cartNameLabel->frame();
+    frame.origin.y += cartNameLabel->frame().maxY() + 2;
+    if (!cartStatusLabel) {
+        cartStatusLabel = ui::View::make<ui::Label>(frame);
+        ThemeBindings::set_font(*cartStatusLabel,
+                                std::string(BasketPageTheme::CartPickerView::basketStatusLabelTextFont));
+        cartStatusLabel->setTextAlignment(ui::TextAlignment::center);
+        addSubview(cartStatusLabel);
+    }
+    cartStatusLabel->setFrame(frame);
+    cartStatusLabel->setCenter({page.width / 2, cartStatusLabel->center().y});
+    if (!StoreLinks::isFromAppStore()) cartStatusLabel->setAccessibilityIdentifier("cartStatus");
+}
+
+void BasketCartCell::initEmptyBasketView() {
+    if (emptyBasketView) return;
+    const ui::Rect rect = containerView->bounds();
+    emptyBasketView = ui::View::make<ui::View>(rect);
+    emptyBasketView->setBackgroundColor(ui::Color::clear());
+    emptyBasketView->setHidden(true);
+    containerView->addSubview(emptyBasketView);
+    containerView->sendSubviewToBack(emptyBasketView.get());
+    initEmptyBasketContent(rect);
+}
+
+void BasketCartCell::initEmptyBasketContent(const ui::Rect& r) {
+    if (!emptyBasketView || !emptyBasketView->subviews().empty()) return;
+    emptyBasketStackView = ui::View::make<ui::StackView>(ui::Rect{16, r.size.height / 4, r.size.width - 16, r.size.height / 2});
+    emptyBasketStackView->setAxis(ui::LayoutConstraintAxis::vertical);
+    emptyBasketStackView->setDistribution(ui::StackViewDistribution::fill);
+    emptyBasketStackView->setAlignment(ui::StackViewAlignment::center);
+    emptyBasketStackView->setSpacing(8);
+    emptyBasketStackView->setBackgroundColor(ui::Color::clear());
+    emptyBasketView->addSubview(emptyBasketStackView);
+
+    auto image = ui::View::make<ui::ImageView>();
+    ThemeBindings::set_image(*image, std::string(BasketPageTheme::CartPickerView::emptyBasketImage));
+    image->setContentMode(ui::ContentMode::scaleAspectFit);
+    image->heightAnchor().constraintLessThanOrEqualToConstant(r.size.height / 2)->setActive(true);
+    emptyBasketStackView->addArrangedSubview(image);
+
+    // The hint only until the shopper has ever added a product.
+    if (!emptyBasketLabel && Manager::defaultsGetInt(kBasketPageAddedCounter, DataStorageIdentificators::data) <= 0) {
+        emptyBasketLabel = ui::View::make<ui::Label>();
+        ThemeBindings::set_text(*emptyBasketLabel, std::string(LocalizeManagerKeys::BasketView::emptyBasket));
+        ThemeBindings::set_font(*emptyBasketLabel, std::string(BasketPageTheme::CartPickerView::emptyBasketTextFont));
+        ThemeBindings::set_textColor(*emptyBasketLabel,
+                                     std::string(BasketPageTheme::CartPickerView::emptyBasketTextColor));
+        emptyBasketLabel->setContentCompressionResistancePriority(1000, ui::LayoutConstraintAxis::vertical);
+        emptyBasketLabel->setTextAlignment(ui::TextAlignment::center);
+        emptyBasketLabel->setNumberOfLines(0);
+        emptyBasketStackView->addArrangedSubview(emptyBasketLabel);
+    }
+}
+
+void BasketCartCell::showHideEmptyBasket(bool show) {
+    if (!emptyBasketView) return;
+    if (show && emptyBasketLabel &&
+        Manager::defaultsGetInt(kBasketPageAddedCounter, DataStorageIdentificators::data) >= 1) {
+        emptyBasketLabel->removeFromSuperview();
+        emptyBasketLabel.reset();
+    }
+    emptyBasketView->setAlpha(show ? 1 : 0);
+    emptyBasketView->setHidden(!show);
+}
+
+void BasketCartCell::initTapGesure() {
+    if (tapGesure) return;
+    tapGesure = std::make_shared<ui::TapGestureRecognizer>([this](ui::GestureRecognizer&) { didTap(); });
+    tapGesure->setCancelsTouchesInView(false);
+    addGestureRecognizer(tapGesure);
+}
+
+void BasketCartCell::initSwipeGesure() {
+    if (swipeGesture) return;
+    swipeGesture = std::make_shared<ui::PanGestureRecognizer>([this](ui::GestureRecognizer& gesture) {
+        if (gesture.state() == ui::GestureRecognizer::State::ended) swipeEnded(static_cast<ui::PanGestureRecognizer&>(gesture));
+    });
+    swipeGesture->setCancelsTouchesInView(false);
+    addGestureRecognizer(swipeGesture);
+}
+
+void BasketCartCell::swipeEnded(ui::PanGestureRecognizer& pan) {
+    const ui::Point move = pan.translationIn(this);
+    if (std::abs(move.x) < kBasketPageSwipeDistance || std::abs(move.x) < 2 * std::abs(move.y)) return;
+    const ui::Point end = pan.locationIn(this);
+    // The swipe is judged where it started.
+    didSwipe({end.x - move.x, end.y - move.y}, move.x > 0 ? 1 : -1);
+}
+
+// ---- Gestures -------------------------------------------------------------------------------------
+
+void BasketCartCell::didTap() {
+    if (!basketPageValid(basket_) || isPending()) return;
+    if (!delegate) return;
+    if (const auto panel = BasketView::of(*this); panel && panel->basketEngineView &&
+                                                  panel->basketEngineView->isCartPickerOpen) {
+        delegate->basketNeedHidePicker();
+    }
+}
+
+void BasketCartCell::didSwipe(const ui::Point& location, int direction) {
+    // An invitation not yet accepted is not the shopper's to edit.
+    if (isPending() || !collectionView) return;
+    // The grid's bounds origin is its scroll offset, so this is a content point.
+    const ui::Point inContent = collectionView->convertPointFrom(location, this);
+    const auto indexPath = collectionView->indexPathForItem(inContent);
+    if (!indexPath) return;
+    auto* tile = dynamic_cast<BasketItemCollectionCell*>(collectionView->cellForItem(*indexPath));
+    if (!tile) return;
+    const std::string productID = tile->prdID;
+    const ui::Float offset = direction * LayoutConstants::mainScreenWidth();
+    auto weakTile = std::weak_ptr<ui::View>(tile->shared_from_this());
+    removeProduct(productID, true);
+    if (delegate) delegate->basketDidRemoveProduct(productID);
+    ui::View::animate(
+        0.5,
+        [weakTile, offset] {
+            if (auto view = weakTile.lock()) view->setTransform(ui::AffineTransform::translation(offset, 0));
+        },
+        [weakTile](bool) {
+            if (auto view = weakTile.lock()) view->setAlpha(0);
+        });
+}
+
+bool BasketCartCell::textFieldShouldReturn(ui::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+void BasketCartCell::reloadData() { loadDataFromDB(false); }
+
+}  // namespace kartova

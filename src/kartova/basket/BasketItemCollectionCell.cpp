@@ -1,0 +1,199 @@
+#include "kartova/basket/BasketItemCollectionCell.hpp"
+
+#include "kartova/carts/Order.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/elements/extensions/DateExtensions.hpp"
+#include "kartova/elements/extensions/ImageExtensions.hpp"
+#include "kartova/elements/widgets/AttributedLabel.hpp"
+#include "kartova/keys/ThemeManagerKeys.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/util/KVImageDownloader.hpp"
+#include "reactive/Disposable.hpp"
+#include "reactive/Scheduler.hpp"
+#include "reactive/SignalProducer.hpp"
+#include "render/ImageContext.hpp"
+#include "ui/animation/FadeTransition.hpp"
+#include "ui/controls/ImageView.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace kartova {
+
+namespace {
+
+using BasketTileTheme = ThemeManagerKeys::BasketView;
+
+// Reads a quantity written with a point as decimal separator and nothing else around it.
+std::optional<double> basketTileNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+void basketTileFade(ui::ImageView& view) {
+    view.layer().addAnimation(ui::FadeTransition(0.1), "imageTransition");
+}
+
+}  // namespace
+
+BasketItemCollectionCell::BasketItemCollectionCell() { build(); }
+
+BasketItemCollectionCell::BasketItemCollectionCell(const ui::Rect& frame) : ui::CollectionViewCell(frame) { build(); }
+
+BasketItemCollectionCell::~BasketItemCollectionCell() { cancelDownloads(); }
+
+void BasketItemCollectionCell::build() {
+    prdID = std::string(emptyStringID);
+    downloadImageID = std::string(emptyStringID);
+    setClipsToBounds(false);
+    setBackgroundColor(ui::Color::clear());
+    imageView = ui::View::make<ui::ImageView>(ui::Rect{{0, 0}, bounds().size});
+    imageView->setBackgroundColor(ui::Color::clear());
+    imageView->setContentMode(ui::ContentMode::scaleAspectFit);
+    addSubview(imageView);
+    countLabel = ui::View::make<AttributedLabel>(ui::Rect{{0, 0}, bounds().size});
+    countLabel->setContentAlignment(ContentAlignment::center);
+    ThemeBindings::set_textColor(*countLabel, std::string(BasketTileTheme::productCountLabelTextColor));
+    ThemeBindings::set_font(*countLabel, std::string(BasketTileTheme::productCountLabelTextFont));
+    countLabel->setShadow(ui::TextShadow{{0.5, 0.5}, 2.0, ui::Color::black()});
+    addSubview(countLabel);
+}
+
+// Tiles are made at a zero size and sized by the grid, so the picture and the quantity follow
+// the tile's bounds.
+void BasketItemCollectionCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    const ui::Rect full{{0, 0}, bounds().size};
+    imageView->setFrame(full);
+    countLabel->setFrame(full);
+}
+
+void BasketItemCollectionCell::prepareForReuse() {
+    ui::CollectionViewCell::prepareForReuse();
+    cancelDownloads();
+    setTransform(ui::AffineTransform::identity());
+    prdID = std::string(emptyStringID);
+    downloadImageID = std::string(emptyStringID);
+    inProgres = false;
+    imageView->setImage(nullptr);
+    countLabel->setAttributedText(ui::AttributedString{});
+    countLabel->setNeedsDisplay();
+}
+
+void BasketItemCollectionCell::cancelDownloads() {
+    if (shadowDownload_) shadowDownload_->dispose();
+    if (imageDownload_) imageDownload_->dispose();
+    shadowDownload_.reset();
+    imageDownload_.reset();
+}
+
+void BasketItemCollectionCell::set(const std::optional<std::string>& quantity, std::optional<double> saleStep) {
+    if (quantity) {
+        if (const auto number = basketTileNumber(*quantity)) {
+            countLabel->setAttributedText(ui::AttributedString(DateExtensions::removeZerosFromSuffix(*number * saleStep.value_or(1))));
+            countLabel->setNeedsDisplay();
+        }
+    }
+    removeSwapper();
+}
+
+void BasketItemCollectionCell::removeSwapper() {
+    imageView->setAlpha(1.0);
+    if (swapImageView) {
+        swapImageView->removeFromSuperview();
+        swapImageView.reset();
+    }
+}
+
+void BasketItemCollectionCell::addSwaper() {
+    imageView->setAlpha(0.5);
+    setupReplacementView();
+}
+
+void BasketItemCollectionCell::setupReplacementView() {
+    const auto size = bounds().size;
+    const double pointSize = countLabel->font().pointSize;
+    auto mark = ui::View::make<ui::ImageView>(
+        ui::Rect{(size.width - 0.35 * size.width) / 2, (size.height + pointSize) / 2 - 4.0, 0.35 * size.width,
+                 0.35 * size.height});
+    mark->setContentMode(ui::ContentMode::scaleAspectFit);
+    ThemeBindings::set_image(*mark, std::string(BasketTileTheme::replaceUnavaliableProductInBasketImage));
+    swapImageView = mark;
+    addSubview(mark);
+}
+
+void BasketItemCollectionCell::loadImages(const Product& product) {
+    const auto urls = product.imageURL(1);
+    if (!urls) return;
+    if (prdID == downloadImageID && inProgres) return;
+    inProgres = false;
+    cancelDownloads();
+    inProgres = true;
+    downloadImageID = prdID;
+    loadShadow(urls->shadowURL.value_or(""), urls->imageURL.value_or(""));
+}
+
+void BasketItemCollectionCell::loadShadow(const std::string& shadowURL, const std::string& normalImageURL) {
+    imageView->setImage(Manager::getProductPlaceHolder(false));
+    std::weak_ptr<BasketItemCollectionCell> weak =
+        std::static_pointer_cast<BasketItemCollectionCell>(shared_from_this());
+    const std::string forProduct = downloadImageID;
+    // A result counts only while the tile still shows the product it was started for.
+    const auto current = [weak, forProduct]() -> std::shared_ptr<BasketItemCollectionCell> {
+        auto tile = weak.lock();
+        return tile && tile->prdID == forProduct && tile->downloadImageID == forProduct ? tile : nullptr;
+    };
+    shadowDownload_ = KVImageDownloader::downloadImage(shadowURL, std::nullopt, true)
+                          .observeOn(rx::QueueScheduler::main())
+                          .startWithResult([current](const auto& result) {
+                              const auto tile = current();
+                              if (!tile || !result.isSuccess()) return;
+                              if (tile->imageView->image() != Manager::getProductPlaceHolder(false)) return;
+                              const auto& details = result.value();
+                              render::ImageContext context(details.image->size(), false, details.image->scale());
+                              context.drawImage(*details.image, ui::Point{0, 0}, 0.2);
+                              if (!details.isLoadedFromCache) basketTileFade(*tile->imageView);
+                              tile->imageView->setImage(context.image());
+                          });
+    imageDownload_ = KVImageDownloader::downloadImage(normalImageURL, std::nullopt, true)
+                         .observeOn(rx::QueueScheduler::main())
+                         .startWithResult([current](const auto& result) {
+                             const auto tile = current();
+                             if (!tile || !result.isSuccess()) return;
+                             if (!result.value().isLoadedFromCache) basketTileFade(*tile->imageView);
+                             tile->imageView->setImage(result.value().image);
+                         });
+}
+
+void BasketItemCollectionCell::setImageFromURL(const std::string& urlString) {
+    imageView->setImage(nullptr);
+    const auto placeholder = Manager::getProductPlaceHolder(false);
+    const bool valid = urlString.find_first_not_of(" \t\n") != std::string::npos &&
+                       (urlString.rfind("http://", 0) == 0 || urlString.rfind("https://", 0) == 0);
+    if (!valid) {
+        imageView->setImage(placeholder);
+        return;
+    }
+    ImageViewExtensions::LoadOptions options;
+    options.showPreloader = true;
+    options.placeholderImage = placeholder;
+    options.failureImage = Manager::getUnavailableProductImage(false);
+    ImageViewExtensions::loadImage(imageView, urlString, options);
+}
+
+void BasketItemCollectionCell::configure(const OrderProduct& orderProduct) {
+    const auto quantity = orderProduct.availableQuantity();
+    if (const auto product = Manager::DBGetProductByID(orderProduct.productId())) {
+        setImageFromURL(product->imageURLString());
+    }
+    set(quantity, std::nullopt);
+}
+
+}  // namespace kartova

@@ -1,0 +1,303 @@
+#include "BasketPanelTest.hpp"
+
+#include "kartova/basket/BasketItemCollectionCell.hpp"
+#include "kartova/basket/BasketViewTopPanel.hpp"
+#include "kartova/elements/widgets/AttributedLabel.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/keys/LocalizeManagerKeys.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "ui/controls/Button.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+using BasketPanelTest = test::BasketPanelTest;
+
+TEST_F(BasketPanelTest, AnEmptyBasketShowsItsEmptyViewAndTheEmptyState) {
+    showPanel();
+    ASSERT_TRUE(page());
+    EXPECT_EQ(tiles(), 0);
+    EXPECT_FALSE(page()->emptyBasketView->isHidden());
+    EXPECT_EQ(buyButton().state, BuyButtonViewState::emptyCart);
+    // Still on the screen, the shopper's first (and only) basket is the active one.
+    const auto active = ActivationService::current()->findActive();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->uniqLocalId(), page()->basket()->uniqLocalId());
+}
+
+TEST_F(BasketPanelTest, AddingAndRemovingLinesUpdatesTilesCountAndTotal) {
+    showPanel();
+    EXPECT_EQ(panel().addProduct(ids[0], false, false, 2), 0);
+    EXPECT_EQ(panel().addProduct(ids[1], false, false, 1), 1);
+    // A product the basket holds keeps its tile and row; its units add up.
+    EXPECT_EQ(panel().addProduct(ids[0], false, false, 3), 0);
+    EXPECT_EQ(tiles(), 2);
+    panel().updateBasketLabel(std::nullopt);
+    EXPECT_EQ(panel().topPanel->itemsLabel->text(), "2");
+
+    panel().calculatePrice(false, nullptr);
+    settlePrice();
+    EXPECT_EQ(buyButton().state, BuyButtonViewState::allowToPurchase);
+    EXPECT_NE(buyText().find(amount(5 * unitPrices[0] + unitPrices[1])), std::string::npos) << buyText();
+    EXPECT_TRUE(page()->emptyBasketView->isHidden());
+
+    panel().removeProduct(ids[0], true);
+    EXPECT_EQ(tiles(), 1);
+    EXPECT_EQ(panel().topPanel->itemsLabel->text(), "1");
+    panel().calculatePrice(false, nullptr);
+    settlePrice();
+    EXPECT_NE(buyText().find(amount(unitPrices[1])), std::string::npos) << buyText();
+
+    // The shelf records its drops through the carts manager and then asks for the price: the
+    // panel shows the new line with the new total.
+    CartsManager::current()->addCartProduct(ids[2], *page()->basket(), 2);
+    panel().calculatePrice(false, nullptr);
+    settlePrice();
+    EXPECT_EQ(tiles(), 2);
+    EXPECT_NE(buyText().find(amount(unitPrices[1] + 2 * unitPrices[2])), std::string::npos) << buyText();
+
+    panel().removeProduct(ids[1], true);
+    panel().removeProduct(ids[2], true);
+    panel().calculatePrice(false, nullptr);
+    settlePrice();
+    EXPECT_EQ(tiles(), 0);
+    EXPECT_EQ(buyButton().state, BuyButtonViewState::emptyCart);
+}
+
+TEST_F(BasketPanelTest, TilesShowTheirQuantitiesFiveToALine) {
+    const Cart basket = cart(1);
+    for (std::size_t i = 0; i < 7; ++i) add(basket, i % ids.size(), static_cast<std::int64_t>(i + 1));
+    showPanel();
+    ASSERT_EQ(tiles(), std::min<long>(7, static_cast<long>(ids.size())));
+    page()->collectionView->layoutIfNeeded();
+    const auto* first = dynamic_cast<BasketItemCollectionCell*>(page()->collectionView->cellForItem({0, 0}));
+    const auto* fifth = dynamic_cast<BasketItemCollectionCell*>(page()->collectionView->cellForItem({4, 0}));
+    const auto* sixth = dynamic_cast<BasketItemCollectionCell*>(page()->collectionView->cellForItem({5, 0}));
+    ASSERT_TRUE(first && fifth && sixth);
+    EXPECT_EQ(first->prdID, ids[0]);
+    EXPECT_EQ(first->countLabel->text(), "1");
+    EXPECT_DOUBLE_EQ(fifth->frame().origin.y, first->frame().origin.y);
+    EXPECT_GT(sixth->frame().origin.y, first->frame().origin.y);
+}
+
+TEST_F(BasketPanelTest, RowsOfProductsOnTheFocusedPage) {
+    const Cart basket = cart(1);
+    ActivationService::current()->setActive(basket);
+    showPanel();
+    // A product new to the basket lands on the last row; an empty basket answers row 0.
+    EXPECT_EQ(panel().getProductIndexPathInBasket(ids[3]).item, 0);
+    for (std::size_t i = 0; i < 7; ++i) add(basket, i, 1);
+    panel().calculatePrice(false, nullptr);
+    settlePrice();
+    EXPECT_EQ(panel().getProductIndexPathInBasket(ids[2]).item, 2);
+    EXPECT_EQ(panel().getProductIndexPathInBasket("no such product").item, 6);
+
+}
+
+TEST_F(BasketPanelTest, RenamingHoldsTheCarouselAndStoresTheName) {
+    const Cart basket = cart(1);
+    ActivationService::current()->setActive(basket);
+    showPanel();
+    auto& field = *page()->cartNameLabel;
+    panel().textFieldDidBeginEditing(field);
+    EXPECT_TRUE(panel().isChangedNameOfCart);
+    EXPECT_FALSE(engine().scalledCollection->collectionView->isScrollEnabled());
+    // Selecting a page meanwhile changes nothing.
+    panel().showCartPicker(false, std::nullopt, false);
+    engine().scaledScrollDidSelectViewAtIndex(0);
+    EXPECT_TRUE(engine().isCartPickerOpen);
+
+    field.setText("Weekend");
+    panel().textFieldDidEndEditing(field, ui::TextFieldDidEndEditingReason::committed);
+    EXPECT_FALSE(panel().isChangedNameOfCart);
+    EXPECT_TRUE(engine().scalledCollection->collectionView->isScrollEnabled());
+    EXPECT_EQ(basket.name().value_or(""), "Weekend");
+}
+
+TEST_F(BasketPanelTest, TheDeleteButtonRemovesTheFocusedBasketAndAnotherTakesItsPlace) {
+    const Cart first = cart(1);
+    const Cart second = cart(2);
+    add(second, 0, 1);
+    ActivationService::current()->setActive(second);
+    showPanel();
+    panel().showCartPicker(false, std::nullopt, false);
+    ASSERT_EQ(page()->basket()->uniqLocalId(), 2);
+    engine().didPressDeleteBtn(*engine().scalledCollection->leftButton);
+    settle(1);
+    EXPECT_TRUE(second.deleted());
+    ASSERT_EQ(engine().listOfCarts.size(), 1u);
+    EXPECT_EQ(engine().listOfCarts[0].uniqLocalId(), 1);
+    EXPECT_EQ(ActivationService::current()->findActive()->uniqLocalId(), 1);
+    ASSERT_TRUE(page());
+    EXPECT_EQ(page()->basket()->uniqLocalId(), 1);
+
+    // The last basket removed, a fresh one follows.
+    engine().didPressDeleteBtn(*engine().scalledCollection->leftButton);
+    settle(1);
+    EXPECT_TRUE(first.deleted());
+    ASSERT_EQ(engine().listOfCarts.size(), 1u);
+    EXPECT_GT(engine().listOfCarts[0].uniqLocalId(), 2);
+}
+
+TEST_F(BasketPanelTest, SwitchingBasketsShowsTheOtherBasketAndMakesItActive) {
+    const Cart first = cart(1);
+    const Cart second = cart(2);
+    add(second, 0, 1);
+    add(second, 1, 1);
+    add(second, 2, 1);
+    ActivationService::current()->setActive(first);
+    showPanel();
+    EXPECT_EQ(page()->basket()->uniqLocalId(), 1);
+    EXPECT_EQ(tiles(), 0);
+
+    panel().showCartPicker(false, std::nullopt, false);
+    EXPECT_TRUE(engine().isCartPickerOpen);
+    engine().scalledCollection->collectionView->scrollToIndex(1, false, false, false);
+    settle(0.5);
+    panel().showCartPicker(true, std::nullopt, false);
+    settle(0.5);
+    EXPECT_FALSE(engine().isCartPickerOpen);
+    EXPECT_EQ(page()->basket()->uniqLocalId(), 2);
+    EXPECT_EQ(ActivationService::current()->findActive()->uniqLocalId(), 2);
+    EXPECT_EQ(tiles(), 3);
+    panel().updateBasketLabel(std::nullopt);
+    EXPECT_EQ(panel().topPanel->itemsLabel->text(), "3");
+}
+
+TEST_F(BasketPanelTest, CarouselButtonRulesFollowTheFocusedBasket) {
+    struct Case {
+        const char* name;
+        std::string permission;
+        int carts;
+        bool lines;
+        bool disableAdd;
+        bool disableDelete;
+    };
+    const std::vector<Case> cases{
+        {"one owned empty basket", "owner", 1, false, true, true},
+        {"two baskets, the focused owned and empty", "owner", 2, false, true, false},
+        {"an owned basket with lines", "owner", 1, true, false, false},
+        {"a basket shared with the shopper", "member", 1, false, false, false},
+    };
+    std::int64_t next = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.reset();
+        localRealmWriterWithRealm([](db::Database& database) {
+            database.objects<CartProduct>().deleteAll();
+            database.objects<Cart>().deleteAll();
+        });
+        const Cart focused = cart(next++, c.permission);
+        if (c.lines) add(focused, 0, 1);
+        if (c.carts == 2) cart(next++);
+        ActivationService::current()->setActive(focused);
+        showPanel();
+        ASSERT_TRUE(page());
+        EXPECT_EQ(page()->basket()->uniqLocalId(), focused.uniqLocalId());
+        EXPECT_EQ(engine().shouldDisableAddButton(), c.disableAdd);
+        EXPECT_EQ(engine().shouldDisableDeleteButton(), c.disableDelete);
+    }
+}
+
+TEST_F(BasketPanelTest, AddPressedWhileABasketIsEmptyShowsItInsteadOfMakingOne) {
+    const Cart full = cart(1);
+    add(full, 0, 1);
+    cart(2);
+    ActivationService::current()->setActive(full);
+    showPanel();
+    panel().showCartPicker(false, std::nullopt, false);
+    engine().addEmptyCartIfNeeded(false);
+    settle(1);
+    EXPECT_EQ(engine().listOfCarts.size(), 2u);
+    EXPECT_EQ(page()->basket()->uniqLocalId(), 2);
+
+    add(page()->basket().value(), 1, 1);
+    engine().addEmptyCartIfNeeded(false);
+    settle(1);
+    EXPECT_EQ(engine().listOfCarts.size(), 3u);
+}
+
+TEST_F(BasketPanelTest, RemovingEveryBasketAsksFirstAndLeavesBasketsOfOthers) {
+    const Cart owned = cart(1, "owner", 501);
+    const Cart shared = cart(2, "member", 502);
+    add(owned, 0, 1);
+    ActivationService::current()->setActive(owned);
+    showPanel();
+    engine().didLongPressDeleteBtn(*engine().scalledCollection->leftButton);
+    settle(0.5);
+    ASSERT_TRUE(alerts().isShowing());
+    EXPECT_EQ(engine().listOfCarts.size(), 2u);
+    EXPECT_TRUE(alerts().tap(ResourceManager::shared().LocalizedStringBy(LocalizeManagerKeys::BasketView::removeAllBasketsCancelButton)));
+    settle(0.5);
+    EXPECT_FALSE(owned.deleted());
+
+    engine().didLongPressDeleteBtn(*engine().scalledCollection->leftButton);
+    settle(0.5);
+    ASSERT_TRUE(alerts().tap(ResourceManager::shared().LocalizedStringBy(LocalizeManagerKeys::BasketView::removeAllBasketsConfirmButton)));
+    settle(1);
+    // The shopper's own basket goes on the server too; the shared one is only left here.
+    const auto deleteSent = [this](const std::string& id) {
+        for (const auto& request : server.requests()) {
+            if (request.method == "DELETE" && request.path.find("carts/" + id) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(runUntil([&] { return deleteSent("501"); }, 5));
+    EXPECT_FALSE(deleteSent("502"));
+    ASSERT_FALSE(shared.isInvalidated());
+    EXPECT_TRUE(shared.deleted());
+    EXPECT_FALSE(shared.needUpdate());
+    // A fresh basket follows.
+    ASSERT_EQ(engine().listOfCarts.size(), 1u);
+    EXPECT_NE(engine().listOfCarts[0].uniqLocalId(), 1);
+    EXPECT_NE(engine().listOfCarts[0].uniqLocalId(), 2);
+}
+
+TEST_F(BasketPanelTest, APendingInvitationTakesNoTapsOrSwipes) {
+    const Cart pending = cart(1, "pending");
+    add(pending, 0, 2);
+    ActivationService::current()->setActive(cart(2));
+    showPanel();
+    panel().showCartPicker(false, std::nullopt, false);
+    engine().scalledCollection->collectionView->scrollToIndex(0, false, false, false);
+    settle(0.5);
+    ASSERT_EQ(page()->basket()->uniqLocalId(), 1);
+    page()->collectionView->layoutIfNeeded();
+    auto* tile = page()->collectionView->cellForItem({0, 0});
+    ASSERT_TRUE(tile);
+    const ui::Point onTile = page()->convertPointFrom(tile->center(), page()->collectionView.get());
+    page()->didSwipe(onTile, 1);
+    page()->didTap();
+    settle(0.6);
+    EXPECT_EQ(page()->products().size(), 1u);
+    EXPECT_TRUE(delegate.removed.empty());
+    EXPECT_EQ(delegate.hidePicker, 0);
+    // Closing the picker onto it is refused too.
+    panel().showCartPicker(true, std::nullopt, false);
+    EXPECT_TRUE(engine().isCartPickerOpen);
+}
+
+TEST_F(BasketPanelTest, ASwipeOverATileTakesTheWholeProductOut) {
+    const Cart basket = cart(1);
+    add(basket, 0, 3);
+    add(basket, 1, 1);
+    ActivationService::current()->setActive(basket);
+    showPanel();
+    page()->collectionView->layoutIfNeeded();
+    auto* tile = page()->collectionView->cellForItem({0, 0});
+    ASSERT_TRUE(tile);
+    const ui::Point onTile = page()->convertPointFrom(tile->center(), page()->collectionView.get());
+    page()->didSwipe({onTile.x, page()->bounds().size.height - 2}, 1);  // below the grid: nothing
+    EXPECT_EQ(page()->products().size(), 2u);
+    page()->didSwipe(onTile, -1);
+    settle(0.6);
+    ASSERT_EQ(page()->products().size(), 1u);
+    EXPECT_EQ(page()->products()[0].productId(), ids[1]);
+    EXPECT_EQ(delegate.removed, std::vector<std::string>{ids[0]});
+}
+
+}  // namespace
+}  // namespace kartova

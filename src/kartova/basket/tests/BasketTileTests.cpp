@@ -1,0 +1,137 @@
+#include "BasketPanelTest.hpp"
+
+#include "kartova/basket/BasketItemCollectionCell.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/elements/widgets/AttributedLabel.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "ui/controls/ImageView.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace kartova {
+namespace {
+
+class BasketTileTest : public test::BrenmoorScreenTest {};
+
+TEST_F(BasketTileTest, QuantitiesAreStepsTimesTheSaleStep) {
+    struct Case {
+        std::optional<std::string> quantity;
+        std::optional<double> saleStep;
+        std::string shows;
+    };
+    auto tile = ui::View::make<BasketItemCollectionCell>(ui::Rect{0, 0, 60, 60});
+    tile->set("7", std::nullopt);
+    for (const auto& c : {Case{"3", std::nullopt, "3"}, Case{"2", 0.5, "1"}, Case{"3", 0.25, "0.75"},
+                          Case{"1.50", std::nullopt, "1.5"}, Case{"10", 0.1, "1"},
+                          // Not a number: the text stays.
+                          Case{"abc", 2.0, "1"}, Case{std::nullopt, 2.0, "1"}, Case{"1,5", std::nullopt, "1"}}) {
+        SCOPED_TRACE(c.quantity.value_or("none"));
+        tile->set(c.quantity, c.saleStep);
+        EXPECT_EQ(tile->countLabel->text().value_or(""), c.shows);
+    }
+}
+
+TEST_F(BasketTileTest, TheReplacementMarkComesAloneAndGoesWithTheNextQuantity) {
+    auto tile = ui::View::make<BasketItemCollectionCell>(ui::Rect{0, 0, 60, 60});
+    const auto marks = [&] {
+        int count = 0;
+        for (const auto& child : tile->subviews()) count += child == tile->swapImageView ? 1 : 0;
+        return count;
+    };
+    tile->addSwaper();
+    EXPECT_EQ(tile->imageView->alpha(), 0.5);
+    EXPECT_EQ(marks(), 1);
+    ASSERT_TRUE(tile->swapImageView);
+    EXPECT_NEAR(tile->swapImageView->frame().size.width, 21, 0.01);
+    tile->set("2", std::nullopt);
+    EXPECT_EQ(tile->imageView->alpha(), 1);
+    EXPECT_FALSE(tile->swapImageView);
+    int pictures = 0;
+    for (const auto& child : tile->subviews()) pictures += dynamic_cast<ui::ImageView*>(child.get()) ? 1 : 0;
+    EXPECT_EQ(pictures, 1);
+    tile->set("x", std::nullopt);
+    tile->addSwaper();
+    EXPECT_EQ(marks(), 1);
+}
+
+std::string basketTileFixtureImage(const char* name) {
+    std::ifstream file(test::sourceDir() / "tools/demo-backend/fixtures/files/Images" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class BasketTilePictureTest : public test::BasketPanelTest {
+protected:
+    std::string pathOf(const std::string& url) {
+        const std::string rest = url.substr(server.url("").size());
+        return rest.substr(0, rest.find('?'));
+    }
+};
+
+TEST_F(BasketTilePictureTest, AReusedTileNeverShowsTheEarlierProductsPicture) {
+    Manager::defaultsSave(Json(server.url("/img/")), Platform::Images::K_Base_Url, DataStorageIdentificators::platform);
+    const auto a = Manager::DBGetProductByID(ids[0]);
+    const auto b = Manager::DBGetProductByID(ids[1]);
+    ASSERT_TRUE(a && b);
+    const auto aURL = a->imageURL(1);
+    const auto bURL = b->imageURL(1);
+    ASSERT_TRUE(aURL && bURL && aURL->imageURL && bURL->imageURL);
+    const std::string aPath = pathOf(*aURL->imageURL);
+    const std::string bPath = pathOf(*bURL->imageURL);
+
+    // A's picture (24 points) is answered only after B's (72 points) was: it arrives late.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool bServed = false;
+        std::atomic<bool> aAnswered = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    const std::string small = basketTileFixtureImage("cart.png");
+    const std::string large = basketTileFixtureImage("card@3x.png");
+    server.on("GET", bPath, [gate, large](const test::RecordedRequest&) {
+        {
+            std::lock_guard lock(gate->mutex);
+            gate->bServed = true;
+        }
+        gate->changed.notify_all();
+        return test::Reply{200, large, "image/png"};
+    });
+    server.on("GET", aPath, [gate, small](const test::RecordedRequest&) {
+        std::unique_lock lock(gate->mutex);
+        gate->changed.wait_for(lock, std::chrono::seconds(5), [&] { return gate->bServed; });
+        gate->aAnswered = true;
+        return test::Reply{200, small, "image/png"};
+    });
+
+    auto tile = ui::View::make<BasketItemCollectionCell>(ui::Rect{0, 0, 60, 60});
+    tile->prdID = ids[0];
+    tile->loadImages(*a);
+    tile->loadImages(*a);  // the same product on the same tile downloads once
+    ASSERT_TRUE(server.waitForCount(aPath, 1));
+    tile->prepareForReuse();
+    tile->prdID = ids[1];
+    tile->loadImages(*b);
+
+    ASSERT_TRUE(runUntil([&] {
+        const auto image = tile->imageView->image();
+        return image && image->size().width == 72;
+    }, 10));
+    ASSERT_TRUE(runUntil([&] { return gate->aAnswered.load(); }, 10));
+    ASSERT_TRUE(dispatch::waitUntilBackgroundIdle(10));
+    settle(0.5);
+    EXPECT_EQ(tile->imageView->image()->size().width, 72);
+    EXPECT_EQ(server.count(aPath), 1u);
+}
+
+}  // namespace
+}  // namespace kartova

@@ -1,0 +1,97 @@
+// Start-up connects the query engine and the catalogue model to the shelf: the ids on screen and
+// the content before filters on the back stack (asked from the query thread, as the engine does),
+// and the product at a shelf index.
+#include "kartova/entry/StartUpWiring.hpp"
+
+#include "kartova/categories/SimpleFilterCategory.hpp"
+#include "kartova/query/ProductManager.hpp"
+#include "kartova/query/QueryServices.hpp"
+#include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/shelf/tests/ShelfCatalogueTest.hpp"
+#include "kartova/shelf/tests/ShelfTestCategory.hpp"
+#include "kartova/storage/CatalogServices.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace kartova::test {
+namespace {
+
+class ShelfQueryWiring : public ShelfCatalogueTest {
+protected:
+    void SetUp() override {
+        ShelfCatalogueTest::SetUp();
+        installStartUpHooks();
+    }
+
+    static std::shared_ptr<ShelfProvider> content(ShelfProviderType type, std::vector<std::string> ids,
+                                                  std::shared_ptr<CategoryViewProtocol> node = nullptr) {
+        auto made = provider(std::move(ids), type);
+        made->categoryViewProtocol = std::move(node);
+        return made;
+    }
+
+    // Runs `ask` on a thread of its own while the main queue keeps turning, as the query thread
+    // does.
+    template <class F>
+    auto offMain(F ask) {
+        decltype(ask()) answer{};
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            answer = ask();
+            done = true;
+        });
+        const bool finished = runUntil([&] { return done.load(); }, 30.0);
+        worker.join();
+        EXPECT_TRUE(finished);
+        return answer;
+    }
+};
+
+TEST_F(ShelfQueryWiring, TheQueryEngineReadsTheShelfOnScreenFromItsThread) {
+    const std::vector<std::string> ids{"100007", "100003", "100005"};
+    ShelfViewControllerDataManager::shared().setProducts(content(ShelfProviderType::Category, ids), false);
+
+    ASSERT_TRUE(queryServices().cachedSortedProductsIds);
+    EXPECT_EQ(offMain([] { return queryServices().cachedSortedProductsIds(); }), ids);
+    // The engine's shelf-only filtering starts from those ids.
+    ProductManager::main().setLastProductsIds({});
+    EXPECT_EQ(offMain([] { return ProductManager::main().shelfProductsForFiltering(); }), ids);
+}
+
+TEST_F(ShelfQueryWiring, TheContentBeforeFiltersComesFromTheBackStack) {
+    ASSERT_TRUE(queryServices().shelfProviderBeforeFilters);
+    EXPECT_EQ(queryServices().shelfProviderBeforeFilters(), std::nullopt) << "empty back stack";
+
+    auto& stack = BackButtonManager::sharedInstance();
+    stack.addToBackStack(content(ShelfProviderType::Search, {"100001"}));
+    stack.addToBackStack(content(ShelfProviderType::Category, {"100002"}, std::make_shared<ShelfTestCategory>("c1-1")));
+    stack.addToBackStack(content(ShelfProviderType::Category, {"100003"},
+                                 std::make_shared<SimpleFilterCategory>("Brand", std::nullopt, "f1", nullptr, 0)));
+    EXPECT_EQ(offMain([] { return queryServices().shelfProviderBeforeFilters(); }),
+              std::optional(ShelfProviderType::Category));
+
+    stack.removeFilters();
+    stack.addToBackStack(content(ShelfProviderType::Search, {"100004"}));
+    EXPECT_EQ(queryServices().shelfProviderBeforeFilters(), std::optional(ShelfProviderType::Search));
+}
+
+TEST_F(ShelfQueryWiring, TheCatalogueModelGetsTheShelfProductAtAnIndex) {
+    // "-999" pads the list: a blank tile, not a product.
+    ShelfViewControllerDataManager::shared().setProducts(
+        content(ShelfProviderType::Category, {"100004", "-999", "100009"}), false);
+    const auto& productAt = catalogServices().shelfProductAt;
+    ASSERT_TRUE(productAt);
+    ASSERT_TRUE(productAt(0));
+    ASSERT_TRUE(productAt(2));
+    EXPECT_EQ(productAt(0)->productId(), "100004");
+    EXPECT_EQ(productAt(2)->productId(), "100009");
+    EXPECT_FALSE(productAt(1)) << "padding";
+    EXPECT_FALSE(productAt(-1));
+    EXPECT_FALSE(productAt(3));
+}
+
+}  // namespace
+}  // namespace kartova::test

@@ -1,0 +1,131 @@
+#include "ProductInfoTest.hpp"
+
+#include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelf/tests/ShelfScreenTest.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+
+#include "ui/layout/LayoutConstraint.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+using State = ShelfViewControllerState;
+
+/// The shelf over the generated catalogue, with the recording event manager.
+class ShelfProductInfoTest : public test::ShelfScreenTest {
+protected:
+    void SetUp() override {
+        ShelfScreenTest::SetUp();
+        layer = std::make_shared<test::ProductInfoRecordingLayer>();
+        CustomizationLayer::set(layer);
+        shelf = showShelf({"100000", "100001", "100002", "100003"});
+        ASSERT_TRUE(shelf->productInfoView);
+    }
+
+    Product centred() { return *shelf->getCentralProduct(); }
+    double open() const { return LayoutConstants::productInfoViewHeight(); }
+
+    std::shared_ptr<test::ProductInfoRecordingLayer> layer;
+    std::shared_ptr<ShelfViewController> shelf;
+};
+
+TEST_F(ShelfProductInfoTest, OpeningShowsTheCentredProductAndAnotherRequestClosesTheDrawer) {
+    const auto product = centred();
+    shelf->openProductInfo(product, std::nullopt, std::nullopt, false, false);
+    EXPECT_EQ(shelf->currentState(), State::normalState);  // the step runs on a later turn
+    settle();
+    EXPECT_EQ(shelf->currentState(), State::productInfoViewState);
+    EXPECT_DOUBLE_EQ(shelf->productInfoRaise(), open());
+    auto* drawer = dynamic_cast<ProductInfoView*>(shelf->productInfoView.get());
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_EQ(drawer->productId, product.productId());
+    EXPECT_EQ(layer->events->opened, std::vector<std::string>{product.productId()});
+
+    shelf->openProductInfo(product, std::nullopt, std::nullopt, false, false);
+    settle();
+    EXPECT_EQ(shelf->currentState(), State::normalState);
+    EXPECT_DOUBLE_EQ(shelf->productInfoRaise(), 0);
+    EXPECT_EQ(layer->events->closed, std::vector<std::string>{product.productId()});
+}
+
+TEST_F(ShelfProductInfoTest, OnlyTheLastOfTwoQuickRequestsRuns) {
+    const auto product = centred();
+    shelf->showHideProductInfoView(false, 0.6, product, std::nullopt, std::nullopt, false, false);
+    advance(0.2);
+    shelf->showHideProductInfoView(true, 0, std::nullopt, std::nullopt, std::nullopt, false, false);
+    settle();
+    EXPECT_EQ(shelf->currentState(), State::normalState);
+    EXPECT_TRUE(layer->events->opened.empty());
+}
+
+TEST_F(ShelfProductInfoTest, ReleaseSnapsBackOrClosesByHeightAndSpeed) {
+    struct Case {
+        const char* name;
+        double fraction;  // of the open height at release
+        double seconds;   // since the drag began
+        bool closes;
+    };
+    const std::vector<Case> cases = {
+        {"slow release at 76%", 0.76, 2.0, false},
+        {"slow release at 74%", 0.74, 2.0, true},
+        {"fast flick at 90%", 0.90, 0.02, true},  // 36 points in 20 ms
+        {"slow pull at 90%", 0.90, 1.0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shelf->openProductInfo(centred(), std::nullopt, std::nullopt, false, false);
+        settle();
+        ASSERT_EQ(shelf->currentState(), State::productInfoViewState);
+        shelf->productInfoWillBeginDragging();
+        shelf->productInfoViewPosition->setConstant(c.fraction * open());
+        advance(c.seconds);
+        shelf->updateProductInfoAppearanceAfterScrolling();
+        settle();
+        EXPECT_EQ(shelf->currentState(), c.closes ? State::normalState : State::productInfoViewState);
+        EXPECT_DOUBLE_EQ(shelf->productInfoRaise(), c.closes ? 0 : open());
+        if (!c.closes) {
+            shelf->hideProductInfo();
+            settle();
+        }
+    }
+}
+
+TEST_F(ShelfProductInfoTest, TheDrawerFollowsTheListUntilFullyRaised) {
+    shelf->openProductInfo(centred(), std::nullopt, std::nullopt, false, false);
+    settle();
+    auto& list = *shelf->productInfoView->collectionView;
+    shelf->productInfoViewPosition->setConstant(open() - 50);
+    list.setContentOffset({0, 30});
+    shelf->productInfoDidScrollByUser(list);
+    EXPECT_DOUBLE_EQ(shelf->productInfoRaise(), open() - 20);
+    EXPECT_EQ(list.contentOffset().y, 0);
+    // Fully raised, the list scrolls its own content.
+    shelf->productInfoViewPosition->setConstant(open());
+    list.setContentOffset({0, 30});
+    shelf->productInfoDidScrollByUser(list);
+    EXPECT_DOUBLE_EQ(shelf->productInfoRaise(), open());
+    EXPECT_EQ(list.contentOffset().y, 30);
+    // Pulling past the top lowers the drawer.
+    list.setContentOffset({0, -40});
+    shelf->productInfoDidScrollByUser(list);
+    EXPECT_DOUBLE_EQ(shelf->productInfoRaise(), open() - 40);
+}
+
+TEST_F(ShelfProductInfoTest, ReportsNameTheProductTheDrawerShows) {
+    // A basket tile opens its own product, which is not the centred one.
+    const auto other = *Manager::DBGetProductByID("100003");
+    ASSERT_NE(other.productId(), centred().productId());
+    shelf->openProductInfo(other, std::nullopt, std::nullopt, false, true);
+    settle();
+    EXPECT_EQ(layer->events->opened, std::vector<std::string>{"100003"});
+    shelf->hideProductInfo();
+    settle();
+    EXPECT_EQ(layer->events->closed, std::vector<std::string>{"100003"});
+}
+
+}  // namespace
+}  // namespace kartova

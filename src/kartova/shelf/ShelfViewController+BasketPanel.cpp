@@ -1,0 +1,131 @@
+#include "kartova/shelf/ShelfViewController.hpp"
+
+#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/basket/BasketCartCell.hpp"
+#include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/BasketViewDelegate.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "reactive/SignalProducer.hpp"
+#include "ui/text/FirstResponder.hpp"
+
+#include <memory>
+
+// The shelf screen's side of the basket panel: its answers to the panel and the panel's state it
+// reads.
+
+namespace kartova {
+
+namespace {
+
+// The strip after a basket change: a full reload when one is due, else its live tiles.
+void shelfBasketPanelRefreshStrip(ShelfViewController& shelf) {
+    const auto strip = shelf.shelfView.lock();
+    if (!strip) return;
+    if (strip->needReload) {
+        strip->reloadData(true);
+        strip->needReload = false;
+        return;
+    }
+    strip->setContentSize(strip->contentSizeForStripScrollView());
+    strip->reloadDataInVisibleViews();
+}
+
+class ShelfBasketPanelDelegate final : public BasketViewDelegate {
+public:
+    explicit ShelfBasketPanelDelegate(ShelfViewController& shelf)
+        : shelf_(std::static_pointer_cast<ShelfViewController>(shelf.shared_from_this())) {}
+
+    bool basketIsScrollEnabled() override {
+        const auto panel = this->panel();
+        return panel && panel->basketEngineView && panel->basketEngineView->scalledCollection &&
+               panel->basketEngineView->scalledCollection->collectionView->isScrollEnabled();
+    }
+    void basketNeedHidePicker() override {
+        const auto shelf = shelf_.lock();
+        const auto panel = this->panel();
+        if (!shelf || !panel) return;
+        if (shelf->currentState() == ShelfViewControllerState::renameBasketState) {
+            ui::endEditing(shelf->view(), true);
+            return;
+        }
+        panel->showCartPicker(true, std::nullopt, true);
+    }
+    void basketNeedUpdateShelf() override {
+        const auto shelf = shelf_.lock();
+        const auto panel = this->panel();
+        if (!shelf) return;
+        shelfBasketPanelRefreshStrip(*shelf);
+        if (!panel) return;
+        panel->updateBasketLabel(std::nullopt);
+        panel->calculatePrice(false, nullptr);
+    }
+    void basketDidSelectProduct(const std::string& productID) override {
+        const auto shelf = shelf_.lock();
+        const auto strip = shelf ? shelf->shelfView.lock() : nullptr;
+        if (!strip) return;
+        if (const auto product = Manager::DBGetProductByID(productID)) strip->scrollToProduct(*product, true);
+    }
+    void basketDidRemoveProduct(const std::string& productID) override {
+        basketDidSelectProduct(productID);
+        const auto shelf = shelf_.lock();
+        if (shelf) shelfBasketPanelRefreshStrip(*shelf);
+        if (const auto panel = this->panel()) {
+            panel->updateBasketLabel(std::nullopt);
+            panel->updateAddNewListOfProductsButtonStatus();
+        }
+    }
+    void reportRemoveFromCartEvent(const std::string& productID, CartEvent::Location location,
+                                   CartEvent::Gesture gesture) override {
+        if (const auto shelf = shelf_.lock()) shelf->reportRemoveFromCartEvent(productID, location, gesture);
+    }
+    void didEndChangingCartName() override {
+        const auto panel = this->panel();
+        const auto cart = panel ? panel->focusedBasket() : std::nullopt;
+        const auto carts = CartsManager::current();
+        const auto api = carts ? carts->apiUtility() : nullptr;
+        if (cart && api) api->updateCart(cart->cartId(), cart->name().value_or(""), cart->uniqLocalId()).start();
+    }
+    void basketDidClosePickerBasket() override {
+        const auto shelf = shelf_.lock();
+        if (!shelf) return;
+        shelfBasketPanelRefreshStrip(*shelf);
+        shelf->checkMinusButtonState(false);
+    }
+    void buyProducts() override {
+        if (const auto shelf = shelf_.lock()) shelf->buyProducts();
+    }
+    // Sharing a basket comes with the share screens.
+    void basketAccessAlert() override {}
+    void showShareContactView() override {}
+    // The panel's moves between its closed and open places come with the shelf's basket moves.
+    void cartViewTapGestureHandler(ui::GestureRecognizer& /*gesture*/) override {}
+    double startTimeStamp() const override {
+        const auto shelf = shelf_.lock();
+        return shelf ? shelf->startTimeStamp : 0;
+    }
+
+private:
+    std::shared_ptr<BasketView> panel() const {
+        const auto shelf = shelf_.lock();
+        return shelf ? shelf->cartView.lock() : nullptr;
+    }
+    std::weak_ptr<ShelfViewController> shelf_;
+};
+
+}  // namespace
+
+std::shared_ptr<BasketViewDelegate> makeShelfBasketViewDelegate(ShelfViewController& shelf) {
+    return std::make_shared<ShelfBasketPanelDelegate>(shelf);
+}
+
+bool ShelfViewController::isCartPickerOpen() const {
+    const auto panel = cartView.lock();
+    return panel && panel->basketEngineView && panel->basketEngineView->isCartPickerOpen;
+}
+
+}  // namespace kartova

@@ -1,0 +1,122 @@
+#include "kartova/shelf/search/SearchScreens.hpp"
+
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/search/BarcodeReaderView.hpp"
+#include "kartova/shelf/search/ShelfVoiceButton.hpp"
+#include "kartova/shelf/search/VoicePermissionView.hpp"
+
+#include "media/Authorization.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/text/Label.hpp"
+
+#include <memory>
+
+namespace kartova {
+namespace {
+
+enum class SearchScreensReader { locked, scanning, message };
+
+// The camera panel as the shelf opens it: the lower quarter of the screen over the theme's
+// panel background.
+class SearchScreensReaderScreen : public ui::ViewController {
+public:
+    explicit SearchScreensReaderScreen(SearchScreensReader kind) : kind_(kind) {}
+    const char* typeName() const override { return "BarcodeReaderScreen"; }
+
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::white());
+        const auto size = view().bounds().size;
+        const auto height = size.height * ShelfViewController::barcodeHeightFactor(DeviceTypes::iphoneX);
+        auto container = ui::View::make<ui::View>(ui::Rect{0, size.height - height, size.width, height});
+        ThemeBindings::setT_backgroundColor(*container, std::string(keys::theme::BarCode::backgroundColor));
+        view().addSubview(container);
+        reader_ = BarcodeReaderView::create(ui::Rect{0, 0, size.width, height});
+        container->addSubview(reader_);
+        if (kind_ == SearchScreensReader::locked) return;
+        reader_->startScanning();
+        if (kind_ == SearchScreensReader::message) {
+            reader_->setPanelMessage(ResourceManager::shared().LocalizedStringBy(keys::text::BarCodeView::didDetectErrorMessagePt1));
+        }
+    }
+
+private:
+    SearchScreensReader kind_;
+    std::shared_ptr<BarcodeReaderView> reader_;
+};
+
+class SearchScreensVoicePermission : public ui::ViewController {
+public:
+    const char* typeName() const override { return "VoicePermissionScreen"; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::lightGray());
+        prompt_ = VoicePermissionView::loadFromNib();
+        auto frame = prompt_->frame();
+        frame.origin.y = view().bounds().size.height - frame.size.height;
+        prompt_->setFrame(frame);
+        view().addSubview(prompt_);
+    }
+
+private:
+    std::shared_ptr<VoicePermissionView> prompt_;
+};
+
+class SearchScreensVoiceButton : public ui::ViewController {
+public:
+    const char* typeName() const override { return "VoiceButtonScreen"; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::white());
+        const auto width = view().bounds().size.width;
+        const std::pair<const char*, double> looks[] = {{"at rest", -1}, {"listening, quiet", 0}, {"listening, loud", 1.8}};
+        ui::Float y = 120;
+        for (const auto& [name, level] : looks) {
+            auto caption = ui::View::make<ui::Label>(ui::Rect{16, y, width - 32, 24});
+            caption->setText(name);
+            caption->setTextAlignment(ui::TextAlignment::center);
+            view().addSubview(caption);
+            auto button = ui::View::make<ShelfVoiceButton>(ui::Rect{width / 2 - 30, y + 70, 60, 60});
+            view().addSubview(button);
+            button->layoutIfNeeded();
+            if (level >= 0) {
+                button->activate();
+                button->volumeLevel(level);
+            }
+            buttons_.push_back(button);
+            y += 210;
+        }
+    }
+
+private:
+    std::vector<std::shared_ptr<ShelfVoiceButton>> buttons_;
+};
+
+void searchScreensGrantCamera(ui::ViewController& /*screen*/) {
+    media::CaptureDevice::setAuthorizationStatus(media::MediaType::video, media::AuthorizationStatus::authorized);
+}
+
+}  // namespace
+
+void registerShelfSearchScreens(ui::ScreenRegistry& registry) {
+    registry.registerScreen("Shelf", "BarcodeReader", [] {
+        return std::make_shared<SearchScreensReaderScreen>(SearchScreensReader::locked);
+    });
+    registry.registerScreen("Shelf", "BarcodeReaderScanning", [] {
+        return std::make_shared<SearchScreensReaderScreen>(SearchScreensReader::scanning);
+    });
+    registry.registerFixture("Shelf", "BarcodeReaderScanning", searchScreensGrantCamera);
+    registry.registerScreen("Shelf", "BarcodeReaderMessage", [] {
+        return std::make_shared<SearchScreensReaderScreen>(SearchScreensReader::message);
+    });
+    registry.registerFixture("Shelf", "BarcodeReaderMessage", searchScreensGrantCamera);
+    registry.registerScreen("Shelf", "VoicePermission", ui::ScreenRegistry::factoryOf<SearchScreensVoicePermission>());
+    registry.registerScreen("Shelf", "VoiceButton", ui::ScreenRegistry::factoryOf<SearchScreensVoiceButton>());
+}
+
+}  // namespace kartova

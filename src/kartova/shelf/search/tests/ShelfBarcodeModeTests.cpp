@@ -1,0 +1,184 @@
+#include "kartova/shelf/search/tests/ShelfSearchInputTest.hpp"
+
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/search/BarcodeReaderView.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+
+#include "capture/CaptureDevice.hpp"
+#include "media/Authorization.hpp"
+#include "objectdb/Database.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/images/Image.hpp"
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+// A printed code as the camera sees it: black bars on white paper.
+std::shared_ptr<const ui::Image> shelfBarcodePicture(ZXing::BarcodeFormat format, const std::string& text, int width,
+                                                     int height) {
+    const auto bits = ZXing::MultiFormatWriter(format).setMargin(20).encode(text, width, height);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(bits.width() * bits.height() * 4), 255);
+    for (int y = 0; y < bits.height(); ++y) {
+        for (int x = 0; x < bits.width(); ++x) {
+            if (!bits.get(x, y)) continue;
+            const auto at = static_cast<std::size_t>((y * bits.width() + x) * 4);
+            rgba[at] = rgba[at + 1] = rgba[at + 2] = 0;
+        }
+    }
+    return std::make_shared<ui::Image>(bits.width(), bits.height(), std::move(rgba));
+}
+
+class ShelfBarcodeModeTest : public test::ShelfSearchInputTest {
+protected:
+    static constexpr const char* kEan = "4006381333931";
+
+    void SetUp() override {
+        ShelfSearchInputTest::SetUp();
+        media::CaptureDevice::setAuthorizationStatus(media::MediaType::video, media::AuthorizationStatus::authorized);
+        // One product carries a printable EAN-13.
+        scanned = catalog.products.at(40).id;
+        const auto database = db::Database::open();
+        ASSERT_NE(database, nullptr);
+        database->write([&] {
+            database->create("ProductVariant", Json{{"productVariantId", scanned}, {"productVariantBarcode", kEan}},
+                             db::UpdatePolicy::modified);
+        });
+        shelf = showFirstShelf();
+        camera = capture::CaptureDevice::defaultDevice(media::MediaType::video);
+        ASSERT_NE(camera, nullptr);
+    }
+
+    void openPanel() {
+        shelf->openCamera();
+        settle();
+        ASSERT_EQ(shelf->currentState(), ShelfViewControllerState::barcodeViewState);
+    }
+
+    void show(ZXing::BarcodeFormat format, const std::string& text) {
+        camera->show(shelfBarcodePicture(format, text, format == ZXing::BarcodeFormat::QRCode ? 300 : 420,
+                                         format == ZXing::BarcodeFormat::QRCode ? 300 : 160));
+        drain();
+    }
+
+    std::string errorText() const {
+        return ResourceManager::shared().LocalizedStringBy(keys::text::BarCodeView::didDetectErrorMessagePt1);
+    }
+
+    std::string scanned;
+    std::shared_ptr<ShelfViewController> shelf;
+    std::shared_ptr<capture::CaptureDevice> camera;
+};
+
+TEST_F(ShelfBarcodeModeTest, TheCameraRunsOnlyWhileThePanelIsOpen) {
+    const auto& reader = shelf->barCodeView;
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(reader->session->isRunning());
+    openPanel();
+    EXPECT_EQ(shelf->currentBottomBarState(), BottomBarState::cameraOpenState);
+    EXPECT_TRUE(reader->session->isRunning());
+    EXPECT_TRUE(reader->needScan);
+    shelf->flash();
+    EXPECT_EQ(camera->torchMode(), capture::TorchMode::on);
+
+    // The arrow (the camera action again) closes the panel; camera and torch stop.
+    shelf->openCamera();
+    settle();
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::normalState);
+    EXPECT_EQ(shelf->currentBottomBarState(), BottomBarState::normalState);
+    EXPECT_FALSE(reader->session->isRunning());
+    EXPECT_EQ(camera->torchMode(), capture::TorchMode::off);
+    EXPECT_FALSE(reader->needScan);
+
+    // Open again: the same session starts again.
+    openPanel();
+    EXPECT_TRUE(reader->session->isRunning());
+    EXPECT_EQ(reader->session->startCount(), 2);
+}
+
+TEST_F(ShelfBarcodeModeTest, AScannedEanFindsItsProductAndCentresItOnABarcodeShelf) {
+    openPanel();
+    show(ZXing::BarcodeFormat::EAN13, kEan);
+    // The panel starts closing at once; the barcode shelf follows 0.1 s later.
+    settle();
+    const auto provider = shelf->dataManager.shelfProvider();
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(provider->type, ShelfProviderType::BarCode);
+    EXPECT_EQ(shelf->getCentralProductID(), scanned);
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::normalState);
+    EXPECT_FALSE(shelf->barCodeView->session->isRunning());
+}
+
+TEST_F(ShelfBarcodeModeTest, ACodeThatMatchesNoBarcodeWholeShowsTheErrorAndReadsAgainLater) {
+    openPanel();
+    const auto before = shelf->dataManager.shelfProvider();
+    // A part of the product's code: the catalogue would match it inside the longer barcode.
+    for (const std::string& code : {std::string(kEan).substr(0, 8), std::string("ABC-404")}) {
+        SCOPED_TRACE(code);
+        show(ZXing::BarcodeFormat::Code128, code);
+        EXPECT_TRUE(shelf->barCodeView->messagePanelVisible);
+        EXPECT_EQ(shelf->barCodeView->panelText(), errorText());
+        EXPECT_FALSE(shelf->barCodeView->needScan);
+        EXPECT_EQ(shelf->dataManager.shelfProvider(), before);
+        EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::barcodeViewState);
+        advance(2.0);
+        drain();
+        EXPECT_FALSE(shelf->barCodeView->messagePanelVisible);
+        EXPECT_TRUE(shelf->barCodeView->needScan);
+    }
+}
+
+TEST_F(ShelfBarcodeModeTest, AScannedLinkNothingHereUnderstandsIsNotOpened) {
+    const auto before = shelf->dataManager.shelfProvider();
+    for (const std::string& link : {std::string("https://elsewhere.example/offer"), std::string("otherapp://pay?to=me"),
+                                    std::string("tel:+15551234567")}) {
+        SCOPED_TRACE(link);
+        if (shelf->currentState() != ShelfViewControllerState::normalState) {
+            shelf->returnToNormalState();
+            settle();
+        }
+        openPanel();
+        show(ZXing::BarcodeFormat::QRCode, link);
+        settle();
+        EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+        EXPECT_EQ(shelf->dataManager.shelfProvider(), before);
+    }
+    // A web link is a link: the panel closes and the camera stops.
+    shelf->returnToNormalState();
+    settle();
+    openPanel();
+    show(ZXing::BarcodeFormat::QRCode, "https://elsewhere.example/offer");
+    settle();
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::normalState);
+    EXPECT_FALSE(shelf->barCodeView->session->isRunning());
+    EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+}
+
+TEST_F(ShelfBarcodeModeTest, WithAutoAddTheCentredProductIsAddedOnEveryReadAndThePanelStays) {
+    openPanel();
+    shelf->addToBasket();
+    ASSERT_TRUE(shelf->isAddToCartFromBarCode);
+    show(ZXing::BarcodeFormat::EAN13, kEan);
+    settle();
+    ASSERT_EQ(shelf->getCentralProductID(), scanned);
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::barcodeViewState);
+    // Re-armed 2 s after the read.
+    advance(2.5);
+    drain();
+    EXPECT_TRUE(shelf->barCodeView->needScan);
+    const auto provider = shelf->dataManager.shelfProvider();
+    show(ZXing::BarcodeFormat::EAN13, kEan);
+    settle();
+    // The same product again: the shelf stays, the panel stays open.
+    EXPECT_EQ(shelf->dataManager.shelfProvider(), provider);
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::barcodeViewState);
+    EXPECT_FALSE(shelf->barCodeView->needScan);
+}
+
+}  // namespace
+}  // namespace kartova

@@ -1,0 +1,130 @@
+#include "kartova/shelf/search/tests/ShelfSearchInputTest.hpp"
+
+#include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/query/ProductManager.hpp"
+#include "kartova/shelf/BackButtonManager.hpp"
+
+#include "foundation/NotificationCenter.hpp"
+#include "media/Authorization.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+using ShelfBottomBarTest = test::ShelfSearchInputTest;
+
+// Shown: in the row, not hidden and not faded out.
+bool shelfBarShows(const std::shared_ptr<ui::View>& view) {
+    return view && !view->isHidden() && view->alpha() > 0.5 && view->frame().size.width > 0;
+}
+
+TEST_F(ShelfBottomBarTest, TheBarSitsInItsContainerWithTheFieldAndEachStateKeepsItsButtonsClearOfTheField) {
+    media::CaptureDevice::setAuthorizationStatus(media::MediaType::video, media::AuthorizationStatus::authorized);
+    const auto shelf = showFirstShelf();
+    const auto bar = shelf->shelfBottomBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->superview(), shelf->bottomBarContainer.get());
+    EXPECT_EQ(shelf->searchField->superview(), bar->searchBarView.get());
+    EXPECT_EQ(shelf->searchFieldLabel->superview(), bar->searchBarView.get());
+    EXPECT_EQ(&find("searchField"), shelf->searchField.get());
+    EXPECT_EQ(&find("homeButton"), bar->homeButton.get());
+
+    struct Step {
+        const char* name;
+        std::function<void()> enter;
+        BottomBarState state;
+        std::vector<std::shared_ptr<ui::View>> shown;
+        std::vector<std::shared_ptr<ui::View>> hidden;
+    };
+    const std::vector<Step> steps = {
+        {"normal", [] {}, BottomBarState::normalState,
+         {bar->backButton, bar->catButton, bar->starButton, bar->homeButton, bar->searchBarView},
+         {bar->magnifierGlassButton, bar->basketButton, bar->flashButton, bar->microPhoneButton, bar->arrowDown}},
+        {"camera", [&] { shelf->openCamera(); }, BottomBarState::cameraOpenState,
+         {bar->basketButton, bar->flashButton, bar->arrowDown},
+         {bar->microPhoneButton, bar->homeButton, bar->magnifierGlassButton, bar->starButton, bar->catButton}},
+        {"camera closed", [&] { shelf->openCamera(); }, BottomBarState::normalState,
+         {bar->catButton, bar->homeButton, bar->searchBarView}, {bar->basketButton, bar->flashButton}},
+        {"search", [&] { touch().tap(*shelf->searchField); }, BottomBarState::searchOpenState,
+         {bar->backButton, bar->searchBarView, bar->arrowDown},
+         {bar->catButton, bar->starButton, bar->homeButton, bar->basketButton}},
+        {"search left by the arrow", [&] { bar->arrowDown->sendActionsForControlEvents(ui::touchUpInside); },
+         BottomBarState::normalState, {bar->catButton, bar->homeButton}, {bar->arrowDown}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.enter();
+        settle();
+        bar->layoutIfNeeded();
+        EXPECT_EQ(shelf->currentBottomBarState(), step.state);
+        for (const auto& view : step.shown) EXPECT_TRUE(shelfBarShows(view)) << view->accessibilityLabel();
+        for (const auto& view : step.hidden) EXPECT_FALSE(shelfBarShows(view)) << view->accessibilityLabel();
+        if (!shelfBarShows(bar->searchBarView)) continue;
+        const auto field = bar->searchBarView->frame();
+        for (const auto& button : {bar->backButton, bar->catButton, bar->starButton, bar->homeButton, bar->arrowDown,
+                                   bar->basketButton, bar->flashButton, bar->filterButton, bar->sortButton}) {
+            if (!shelfBarShows(button)) continue;
+            const auto frame = button->frame();
+            const bool apart = frame.origin.x >= field.origin.x + field.size.width ||
+                               field.origin.x >= frame.origin.x + frame.size.width;
+            EXPECT_TRUE(apart) << button->accessibilityLabel() << " lies under the search field";
+        }
+    }
+}
+
+TEST_F(ShelfBottomBarTest, TheBackButtonFollowsTheBackStackAndTheSortButtonCyclesItsOrders) {
+    const auto shelf = showFirstShelf();
+    const auto bar = shelf->shelfBottomBar();
+    ASSERT_NE(bar, nullptr);
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    const auto post = [&](std::any state) {
+        centre.post(foundation::Notification(std::string(BackButtonManager::updateBackButtonStateNotification), nullptr,
+                                             Json::object(), std::move(state)));
+        drain();
+    };
+    post(BackButtonState::enabled);
+    EXPECT_TRUE(bar->backButton->isEnabled());
+    post(BackButtonState::disabled);
+    EXPECT_FALSE(bar->backButton->isEnabled());
+    post(std::string("not a state"));
+    EXPECT_FALSE(bar->backButton->isEnabled());
+    post(BackButtonState::closeDown);
+    EXPECT_TRUE(bar->backButton->isEnabled());
+
+    auto& engine = ProductManager::main();
+    engine.currentSortState = SortButtonState::none;
+    std::vector<std::vector<ProductSortingTypes>> asked;
+    for (int tap = 0; tap < 3; ++tap) {
+        shelf->sortButtonAction();
+        asked.push_back(engine.currentSorting);
+    }
+    EXPECT_EQ(asked, (std::vector<std::vector<ProductSortingTypes>>{
+                         {ProductSortingTypes::priceLow}, {ProductSortingTypes::priceBig}, {ProductSortingTypes::byRank}}));
+    EXPECT_EQ(engine.currentSortState, SortButtonState::none);
+}
+
+TEST_F(ShelfBottomBarTest, TheFieldAndItsContainerFollowTheLanguageDirection) {
+    for (const auto& [language, direction] : {std::pair{"en", ui::SemanticContentAttribute::forceLeftToRight},
+                                              std::pair{"he", ui::SemanticContentAttribute::forceRightToLeft}}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const auto shelf = showFirstShelf();
+        EXPECT_EQ(shelf->searchField->semanticContentAttribute(), direction);
+        // The row keeps its order: the field sits between the bar's buttons, not over them.
+        const auto bar = shelf->shelfBottomBar();
+        bar->layoutIfNeeded();
+        EXPECT_GT(bar->searchBarView->frame().origin.x, bar->catButton->frame().origin.x);
+        EXPECT_LT(bar->searchBarView->frame().maxX(), bar->starButton->frame().origin.x + 0.5);
+        // The placeholder is the language's own.
+        ASSERT_TRUE(shelf->searchField->attributedPlaceholder().has_value());
+        EXPECT_EQ(shelf->searchField->attributedPlaceholder()->string(),
+                  ResourceManager::shared().LocalizedStringBy(keys::text::Search::searchPlaceHolder));
+    }
+}
+
+}  // namespace
+}  // namespace kartova

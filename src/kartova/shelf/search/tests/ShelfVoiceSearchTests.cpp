@@ -1,0 +1,120 @@
+#include "kartova/shelf/search/tests/ShelfSearchInputTest.hpp"
+
+#include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
+#include "kartova/shelf/search/VoiceManager.hpp"
+#include "kartova/shelf/search/VoicePermissionView.hpp"
+
+#include "speech/AudioEngine.hpp"
+#include "speech/AudioSession.hpp"
+#include "speech/SpeechRecognizer.hpp"
+#include "ui/components/BannerPresenter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace kartova {
+namespace {
+
+class ShelfVoiceSearchTest : public test::ShelfSearchInputTest {
+protected:
+    void grantBoth() {
+        speech::AudioSession::sharedInstance().setRecordPermission(speech::AudioSession::RecordPermission::granted);
+        speech::SpeechRecognizer::setAuthorizationStatus(speech::SpeechAuthorizationStatus::authorized);
+    }
+};
+
+TEST_F(ShelfVoiceSearchTest, SpokenWordsSearchTheShelfAndShowInTheField) {
+    grantBoth();
+    const auto shelf = showFirstShelf();
+    const auto word = firstWordOf(3);
+    // Spoken with a direction mark, as recognisers of right-to-left languages may give it.
+    speech::Microphone::shared().speak(3, 0.5);
+    speech::SpeechRecognizer::scriptUtterance({{{0.3, "\u200F" + word}}, std::nullopt});
+    shelf->didPressShelfVoiceButton();
+    advance(0.1);
+    drain();
+    ASSERT_EQ(shelf->speechRecognitonManager->state(), VoiceManagerState::shelf);
+    advance(0.35);
+    finishSearch();
+    const auto provider = shelf->dataManager.shelfProvider();
+    ASSERT_NE(provider, nullptr);
+    EXPECT_EQ(provider->type, ShelfProviderType::Search);
+    for (const auto& id : shownIds(*shelf)) EXPECT_TRUE(productMatches(id, word)) << id << " for " << word;
+    // The manager hands the words over lower-cased.
+    EXPECT_EQ(shelf->searchField->text(), lower(word));
+    EXPECT_EQ(shelf->currentBottomBarState(), BottomBarState::voiceSearchState);
+
+    // Leaving voice search from the bar's arrow empties the field and restores the bar.
+    shelf->stopRecognizing();
+    shelf->finishVoiceSearchMode();
+    EXPECT_EQ(shelf->searchField->text(), "");
+    EXPECT_EQ(shelf->currentBottomBarState(), BottomBarState::normalState);
+    EXPECT_FALSE(speech::AudioSession::sharedInstance().isActive());
+}
+
+TEST_F(ShelfVoiceSearchTest, ARecordingThatHeardNothingLeavesTheEarlierText) {
+    grantBoth();
+    const auto shelf = showFirstShelf();
+    shelf->searchField->setText("typed before");
+    shelf->didPressShelfVoiceButton();
+    advance(0.1);
+    drain();
+    ASSERT_EQ(shelf->speechRecognitonManager->state(), VoiceManagerState::shelf);
+    // Listening: the field is emptied for the voice placeholder.
+    EXPECT_EQ(shelf->searchField->text(), "");
+    advance(1);  // silence ends the recording
+    EXPECT_EQ(shelf->speechRecognitonManager->state(), VoiceManagerState::stopped);
+    EXPECT_EQ(shelf->searchField->text(), "typed before");
+}
+
+TEST_F(ShelfVoiceSearchTest, FirstUseShowsThePromptWhoseAcceptStartsListening) {
+    const auto shelf = showFirstShelf();
+    shelf->didPressShelfVoiceButton();
+    drain();
+    ASSERT_NE(shelf->voicePermissionView, nullptr);
+    EXPECT_EQ(ui::BannerPresenter::shared().current(), shelf->voicePermissionView.get());
+    advance(0.5);
+    EXPECT_EQ(shelf->speechRecognitonManager->state(), VoiceManagerState::stopped);
+
+    shelf->voicePermissionView->acceptButtonPressed();
+    drain();
+    advance(0.2);
+    drain();
+    EXPECT_EQ(speech::AudioSession::sharedInstance().recordPermission(), speech::AudioSession::RecordPermission::granted);
+    EXPECT_EQ(shelf->speechRecognitonManager->state(), VoiceManagerState::shelf);
+    advance(1);
+    EXPECT_NE(ui::BannerPresenter::shared().current(), shelf->voicePermissionView.get());
+}
+
+TEST_F(ShelfVoiceSearchTest, RefusingTheMicrophoneInThePromptHidesItWithoutAskingForSpeech) {
+    const auto shelf = showFirstShelf();
+    speech::AudioSession::sharedInstance().setRecordPermissionAnswer(false);
+    shelf->didPressShelfVoiceButton();
+    drain();
+    ASSERT_NE(shelf->voicePermissionView, nullptr);
+    shelf->voicePermissionView->acceptButtonPressed();
+    drain();
+    advance(1);
+    EXPECT_EQ(speech::SpeechRecognizer::authorizationStatus(), speech::SpeechAuthorizationStatus::notDetermined);
+    EXPECT_EQ(shelf->speechRecognitonManager->state(), VoiceManagerState::stopped);
+    EXPECT_NE(ui::BannerPresenter::shared().current(), shelf->voicePermissionView.get());
+}
+
+TEST_F(ShelfVoiceSearchTest, WordsWaitForTheSearchFieldOnlyAWhile) {
+    for (const auto& [name, fieldAfter, lands] : {std::tuple{"field comes soon", 1.0, true},
+                                                  std::tuple{"field comes much later", 6.0, false}}) {
+        SCOPED_TRACE(name);
+        // A screen whose interface is not built yet has no field.
+        const auto shelf = std::make_shared<ShelfViewController>();
+        ASSERT_EQ(shelf->searchField, nullptr);
+        shelf->detectProduct("milk");
+        advance(fieldAfter);
+        shelf->searchField = ui::View::make<ShelfViewControllerSearchTextField>(ui::Rect{0, 0, 200, 36});
+        advance(1.0);
+        EXPECT_EQ(shelf->searchField->text(), lands ? "milk" : "");
+    }
+}
+
+}  // namespace
+}  // namespace kartova
