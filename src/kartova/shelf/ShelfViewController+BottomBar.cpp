@@ -318,7 +318,8 @@ void ShelfViewController::showCatName() {
         setLabel("");
         return;
     }
-    const auto node = categoriesVC->views.back();
+    const auto pages = categoriesVC->pageNodes();
+    const auto node = pages.back();
     if (!node) {
         setLabel("");
         return;
@@ -327,7 +328,7 @@ void ShelfViewController::showCatName() {
     if (filter && filter->hasType(FilterAttributeType::Kind::main)) {
         // The last category outside the filters: the deepest category page.
         std::shared_ptr<CategoryViewProtocol> lastCategory;
-        for (const auto& page : categoriesVC->views) {
+        for (const auto& page : pages) {
             if (page && !page->isFilter()) lastCategory = page;
         }
         if (lastCategory) {
@@ -453,8 +454,7 @@ void ShelfViewController::showFilters() {
         categoriesVC->scrollBackFromFilters(std::nullopt, true, true);
         return;
     }
-    // least: opening the filter pages of the shown category is the category browser's; it
-    // joins here when the browser's filter pages land.
+    categoriesVC->showHideCategoriesFilter();
 }
 
 bool ShelfViewController::resetToCurrentShelfProvider() {
@@ -463,8 +463,9 @@ bool ShelfViewController::resetToCurrentShelfProvider() {
     if (!shown || !shown->categoryViewProtocol || shown->categoryViewProtocol->isFilter()) return false;
     if (!categoriesVC || categoriesVC->views.empty()) return false;
     const auto wanted = shown->categoryViewProtocol->categoryId();
-    for (std::size_t i = categoriesVC->views.size(); i-- > 0;) {
-        const auto& page = categoriesVC->views[i];
+    const auto pages = categoriesVC->pageNodes();
+    for (std::size_t i = pages.size(); i-- > 0;) {
+        const auto& page = pages[i];
         if (!page || page->isFilter() || page->categoryId() != wanted) continue;
         categoriesVC->scrollToPage(i);
         std::weak_ptr<ui::ViewController> weakShelf = weak_from_this();
