@@ -4,6 +4,7 @@
 #include "kartova/categories/FavoritesCategory.hpp"
 #include "kartova/categories/SpecialCategory.hpp"
 #include "kartova/common/Constants.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
@@ -11,6 +12,15 @@
 #include <functional>
 
 namespace kartova {
+
+namespace {
+
+using AbstractCategoryKeys = keys::theme::Categories::Cells::Category;
+
+ui::Color abstractCategoryColor(std::string_view keyPath) { return ResourceManager::shared().UIColorBy(keyPath); }
+ui::Font abstractCategoryFont(std::string_view keyPath) { return ResourceManager::shared().UIFontBy(keyPath); }
+
+}  // namespace
 
 AbstractCategory::AbstractCategory(const Categories& row) : realCategory(row), cachedCategoryId(row.categoryId()) {}
 
@@ -103,18 +113,18 @@ ui::Font AbstractCategory::themeFont(std::string_view key) {
     return ResourceManager::shared().UIFontBy(std::string(kThemePrefix) + std::string(key));
 }
 
-ui::Color AbstractCategory::titleColor() const { return themeColor("CatNameTextColor"); }
-ui::Color AbstractCategory::selectedTitleColor() const { return themeColor("SelectedCatNameTextColor"); }
-ui::Color AbstractCategory::disabledTitleColor() const { return themeColor("CatNameTextColor"); }
+ui::Color AbstractCategory::titleColor() const { return abstractCategoryColor(AbstractCategoryKeys::catNameTextColor); }
+ui::Color AbstractCategory::selectedTitleColor() const { return abstractCategoryColor(AbstractCategoryKeys::selectedCatNameTextColor); }
+ui::Color AbstractCategory::disabledTitleColor() const { return abstractCategoryColor(AbstractCategoryKeys::catNameTextColor); }
 // The theme has no subtitle colour of its own for categories: the name's colour serves.
-ui::Color AbstractCategory::subtitleColor() const { return themeColor("CatNameTextColor"); }
-ui::Color AbstractCategory::backgroundColor() const { return themeColor("CellBackgroundColor"); }
-ui::Color AbstractCategory::selectedBackgroundColor() const { return themeColor("SelectedCatLabelBackgroundColor"); }
-ui::Color AbstractCategory::disableBackgroundColor() const { return themeColor("CellBackgroundColor"); }
-ui::Color AbstractCategory::borderColor() const { return themeColor("BorderColor"); }
-ui::Color AbstractCategory::selectedBorderColor() const { return themeColor("BorderColor"); }
-ui::Color AbstractCategory::disabledBorderColor() const { return themeColor("BorderColor"); }
-ui::Font AbstractCategory::titleFont() const { return themeFont("CatNameTextFont"); }
-ui::Font AbstractCategory::subtitleFont() const { return themeFont("CatNameTextFont"); }
+ui::Color AbstractCategory::subtitleColor() const { return abstractCategoryColor(AbstractCategoryKeys::catNameTextColor); }
+ui::Color AbstractCategory::backgroundColor() const { return abstractCategoryColor(AbstractCategoryKeys::cellBackgroundColor); }
+ui::Color AbstractCategory::selectedBackgroundColor() const { return abstractCategoryColor(AbstractCategoryKeys::selectedCatLabelBackgroundColor); }
+ui::Color AbstractCategory::disableBackgroundColor() const { return abstractCategoryColor(AbstractCategoryKeys::cellBackgroundColor); }
+ui::Color AbstractCategory::borderColor() const { return abstractCategoryColor(AbstractCategoryKeys::borderColor); }
+ui::Color AbstractCategory::selectedBorderColor() const { return abstractCategoryColor(AbstractCategoryKeys::borderColor); }
+ui::Color AbstractCategory::disabledBorderColor() const { return abstractCategoryColor(AbstractCategoryKeys::borderColor); }
+ui::Font AbstractCategory::titleFont() const { return abstractCategoryFont(AbstractCategoryKeys::catNameTextFont); }
+ui::Font AbstractCategory::subtitleFont() const { return abstractCategoryFont(AbstractCategoryKeys::catNameTextFont); }
 
 }  // namespace kartova

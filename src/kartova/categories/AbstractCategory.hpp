@@ -76,6 +76,7 @@ public:
     /// Feeds the id, the name and the view type.
     std::size_t hashValue() const;
 
+    /// The theme's colour and font of a key of the category cells ("CatNameTextColor").
     static constexpr std::string_view kThemePrefix = "Shelf.Categories.Cells.Category.";
     static ui::Color themeColor(std::string_view key);
     static ui::Font themeFont(std::string_view key);

@@ -449,8 +449,7 @@ void ShelfViewController::showFilters() {
         categoriesVC->scrollBackFromFilters(std::nullopt, true, true);
         return;
     }
-    // least: opening the filter pages of the shown category is the category browser's; it
-    // joins here when the browser's filter pages land.
+    categoriesVC->showHideCategoriesFilter();
 }
 
 bool ShelfViewController::resetToCurrentShelfProvider() {

@@ -1,6 +1,7 @@
 #include "kartova/categories/cells/CategoriesFilterCells.hpp"
 
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 
 #include "ui/core/Color.hpp"
@@ -11,9 +12,7 @@
 namespace kartova {
 namespace {
 
-constexpr const char* kFilterCellsKeyPrefix = "Shelf.Categories.Cells.Category.";
-
-std::string filterCellsKey(const char* key) { return std::string(kFilterCellsKeyPrefix) + key; }
+using CategoriesFilterCellsKeys = keys::theme::Categories::Cells::Category;
 
 }  // namespace
 
@@ -23,7 +22,7 @@ CategoriesFilterMainCell::CategoriesFilterMainCell(const ui::Rect& frame) : Cate
 
 void CategoriesFilterMainCell::buildContent(double spacing) {
     layer().setBorderWidth(0.4);
-    ThemeBindings::set_borderColor(layer(), filterCellsKey("BorderColor"));
+    ThemeBindings::set_borderColor(layer(), std::string(CategoriesFilterCellsKeys::borderColor));
     setBackgroundColor(ui::Color::white());
 
     if (!stackView) {
@@ -57,15 +56,15 @@ void CategoriesFilterMainCell::buildContent(double spacing) {
         title->setLabelize(true);
         title->setNumberOfLines(0);
         title->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
-        ThemeBindings::set_textColor(*title, filterCellsKey("CatNameTextColor"));
-        ThemeBindings::set_font(*title, filterCellsKey("CatNameTextFont"));
+        ThemeBindings::set_textColor(*title, std::string(CategoriesFilterCellsKeys::catNameTextColor));
+        ThemeBindings::set_font(*title, std::string(CategoriesFilterCellsKeys::catNameTextFont));
         stackView->addArrangedSubview(title);
     }
 }
 
 CategoriesFilterChildCell::CategoriesFilterChildCell(const ui::Rect& frame) : CategoriesFilterMainCell(frame) {
     stackView->setSpacing(10);
-    ThemeBindings::setS_tintColor(*imageView, filterCellsKey("CatNameTextColor"));
+    ThemeBindings::setS_tintColor(*imageView, std::string(CategoriesFilterCellsKeys::catNameTextColor));
 }
 
 void CategoriesFilterChildCell::setSelected(bool selected) {
@@ -81,10 +80,10 @@ void CategoriesFilterChildCell::setSelected(bool selected) {
 void CategoriesFilterChildCell::uiSelect(bool selected) {
     // A value that matches no product keeps its looks whatever its selection.
     if (!isAvailable) return;
-    ThemeBindings::setT_backgroundColor(*contentView(), filterCellsKey(selected ? "SelectedCatLabelBackgroundColor"
-                                                                                 : "CatLabelBackgroundColor"));
+    ThemeBindings::setT_backgroundColor(*contentView(), std::string(selected ? CategoriesFilterCellsKeys::selectedCatLabelBackgroundColor
+                                                                              : CategoriesFilterCellsKeys::catLabelBackgroundColor));
     if (filterImages) imageView->setImage(selected ? filterImages->second : filterImages->first);
-    const auto colourKey = filterCellsKey(selected ? "SelectedCatNameTextColor" : "CatNameTextColor");
+    const auto colourKey = std::string(selected ? CategoriesFilterCellsKeys::selectedCatNameTextColor : CategoriesFilterCellsKeys::catNameTextColor);
     if (title) ThemeBindings::set_textColor(*title, colourKey);
     ThemeBindings::setS_tintColor(*imageView, colourKey);
 }

@@ -18,6 +18,8 @@
 #include "kartova/categories/cells/ShelfCategoryCell.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/resources/ThemeManager.hpp"
 #include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/util/Utilities.hpp"
 
@@ -72,6 +74,10 @@ ui::Size CategoriesView::itemSize() const {
     // Long levels get lower rows so that more of them fit the panel.
     if (catArray.size() > 4) height *= 0.875;
     return {width, height};
+}
+
+ui::StatusBarStyle CategoriesView::preferredStatusBarStyle() const {
+    return ThemeManager::getStatusBarStyle(keys::theme::NavigationBar::statusBarColorPath);
 }
 
 void CategoriesView::setupCollectionOrReload() {

@@ -52,6 +52,8 @@ public:
 
     /// The size of every item of the level.
     ui::Size itemSize() const;
+    /// The shelf's status bar: a level is shown over it.
+    ui::StatusBarStyle preferredStatusBarStyle() const override;
 
     // --- CategoriesCellProtocol -----------------------------------------------------------
     void removeFromParent() override;
