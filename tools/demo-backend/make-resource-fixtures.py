@@ -349,6 +349,8 @@ def hebrew(path):
 
 # Texts a shopper reads as sentences, where a name-derived text would not look real.
 WRITTEN = {
+    # The navigation bar's title over the root shelf.
+    "Shelf.NavigationBar.SetTitlleLabel": ("All products", "כל המוצרים"),
     # The category browser's virtual categories and its filter pages.
     "Shelf.Categories.PromotionCatName": ("Promotions", "מבצעים"),
     "Shelf.Categories.FavoriteCatName": ("Favourites", "מועדפים"),

@@ -133,9 +133,10 @@ TEST_F(ShelfScrolling, TheRootShelfIsTheSmartShelfListOrTheWholePersonalShelf) {
         }
         EXPECT_EQ(BackButtonManager::sharedInstance().backStack().back(), provider);
         EXPECT_EQ(shelf->currentCategoryID, Manager::DBGetRootCategory().categoryId());
+        // Once the strip has come to rest the bar names the root shelf.
         ASSERT_TRUE(shelf->titleLabel);
         EXPECT_EQ(shelf->titleLabel->text(),
-                  ResourceManager::shared().LocalizedStringBy(keys::text::RichContent::titleText));
+                  ResourceManager::shared().LocalizedStringBy(keys::text::NavigationBar::setTitlleLabel));
     }
 }
 
