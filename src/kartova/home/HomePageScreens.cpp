@@ -2,6 +2,7 @@
 
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/home/HomePageService.hpp"
+#include "kartova/home/cells/ContentPlayCell.hpp"
 #include "kartova/storage/URLText.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
@@ -55,8 +56,16 @@ void installHomePageSample(const Json& configuration,
         if (!section.is_object() || !section.contains("sectionData")) continue;
         const auto& settings = section["sectionData"];
         homePageScreensSeedPicture(settings, picture);
-        if (settings.is_object() && settings.contains("data") && settings["data"].is_array()) {
-            for (const auto& item : settings["data"]) homePageScreensSeedPicture(item, picture);
+        if (!settings.is_object() || !settings.contains("data") || !settings["data"].is_array()) continue;
+        int video = 0;
+        for (const auto& item : settings["data"]) {
+            homePageScreensSeedPicture(item, picture);
+            // The video covers come from the video service: the sample's own video pictures stand in.
+            if (!item.is_object() || !item.contains("video_id") || !item["video_id"].is_string()) continue;
+            if (auto cover = picture("/img/home/video-" + std::to_string(++video) + ".png")) {
+                KVImageDownloader::cache().setObject(ContentPlayCell::thumbnailURL(item["video_id"].get<std::string>()),
+                                                     std::move(cover));
+            }
         }
     }
 }

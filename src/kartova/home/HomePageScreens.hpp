@@ -23,8 +23,9 @@ void registerHomePageScreens(ui::ScreenRegistry& registry);
 const std::vector<std::pair<SectionTypes, std::string>>& homePageCellScreens();
 
 /// Makes a configuration's "homepage" part the stored home page, and puts the pictures it names
-/// ("/img/home/...") into the image cache at the addresses the cells load them from, drawn by
-/// `picture` (none: that picture stays unloaded). For screens drawn without a backend.
+/// ("/img/home/...", and "/img/home/video-<n>.png" for the n-th video's cover) into the image
+/// cache at the addresses the cells load them from, drawn by `picture` (none: that picture stays
+/// unloaded). For screens drawn without a backend.
 void installHomePageSample(const Json& configuration,
                            const std::function<std::shared_ptr<const ui::Image>(const std::string& path)>& picture);
 

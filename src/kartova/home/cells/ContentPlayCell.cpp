@@ -72,10 +72,14 @@ void ContentPlayCell::setupCell(const std::shared_ptr<HPVideoBannersSectionSetti
     setFirstCoverImage(videoIds.front());
 }
 
+std::string ContentPlayCell::thumbnailURL(const std::string& videoId) {
+    return std::string(kThumbnailHost) + "/vi/" + videoId + "/0.jpg";
+}
+
 void ContentPlayCell::setFirstCoverImage(const std::string& id) {
     ImageViewExtensions::LoadOptions options;
     options.showPreloader = true;
-    ImageViewExtensions::loadImage(coverImageView, std::string(kThumbnailHost) + "/vi/" + id + "/0.jpg", options);
+    ImageViewExtensions::loadImage(coverImageView, thumbnailURL(id), options);
 }
 
 void ContentPlayCell::playerReady(YouTubePlayerView& player) {

@@ -24,6 +24,8 @@ public:
 
     ContentPlayCell();
     ~ContentPlayCell() override;
+    /// The cover picture's address of a video.
+    static std::string thumbnailURL(const std::string& videoId);
     const char* typeName() const override { return "ContentPlayCell"; }
     void layoutSubviews() override;
 

@@ -100,7 +100,19 @@ void ShelfPromoCell::initPriceView() {
 
 void ShelfPromoCell::layoutSubviews() {
     KovaPromoCell::layoutSubviews();
-    const auto size = contentView()->bounds().size;
+    placeSubviews();
+    if (fillPending_ && shelfView->frame().width() > 0) {
+        fillPending_ = false;
+        const auto settings = std::move(pendingSettings_);
+        dispatch::MainQueue::shared().async([weak = std::weak_ptr<ui::View>(weak_from_this()), this, settings] {
+            if (weak.lock()) setupCell(settings);
+        });
+    }
+}
+
+void ShelfPromoCell::placeSubviews() {
+    // From the cell's own size: the content view follows it only at its next layout pass.
+    const auto size = bounds().size;
     const ui::Float side = 16;
     topLabel->setFrame(ui::Rect{side, 8, size.width - 2 * side, 28});
     topLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
@@ -111,13 +123,6 @@ void ShelfPromoCell::layoutSubviews() {
     productNameLabel->setFrame(ui::Rect{side, stripTop + stripHeight + 2, size.width - 2 * side, 46});
     productPriceContainerView->setFrame(ui::Rect{side, stripTop + stripHeight + 50, size.width - 2 * side, 40});
     if (productPriceView) productPriceView->setFrame(productPriceContainerView->bounds());
-    if (fillPending_ && stripFrame.width() > 0) {
-        fillPending_ = false;
-        const auto settings = std::move(pendingSettings_);
-        dispatch::MainQueue::shared().async([weak = std::weak_ptr<ui::View>(weak_from_this()), this, settings] {
-            if (weak.lock()) setupCell(settings);
-        });
-    }
 }
 
 void ShelfPromoCell::setupCell(const std::shared_ptr<HPShelfSectionSettings>& settings) {
@@ -128,7 +133,7 @@ void ShelfPromoCell::setupCell(const std::shared_ptr<HPShelfSectionSettings>& se
         return;
     }
     stopLoading();
-    layoutIfNeeded();
+    placeSubviews();
     if (shelfView->frame().width() <= 0) {
         // The strip measures its tiles from its size: it is filled once the cell has one.
         pendingSettings_ = settings;

@@ -64,6 +64,7 @@ public:
 
 private:
     void showCentreProduct();
+    void placeSubviews();
     std::shared_ptr<HPShelfSectionSettings> pendingSettings_;
     bool fillPending_ = false;
 };
