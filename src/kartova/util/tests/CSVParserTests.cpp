@@ -4,6 +4,8 @@
 
 #include "support/KartovaTest.hpp"
 
+#include <gmock/gmock.h>
+
 #include <fstream>
 
 #include <sys/stat.h>
