@@ -2,6 +2,7 @@
 
 #include "LogCapture.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace kartova {

@@ -2,6 +2,7 @@
 
 #include "support/KartovaTest.hpp"
 
+#include <gmock/gmock.h>
 #include <thread>
 
 namespace kartova {

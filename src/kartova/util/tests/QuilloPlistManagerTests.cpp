@@ -7,6 +7,7 @@
 #include "foundation/FileLocations.hpp"
 #include "support/KartovaTest.hpp"
 
+#include <gmock/gmock.h>
 #include <fstream>
 #include <sstream>
 #include <thread>

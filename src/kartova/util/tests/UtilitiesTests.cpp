@@ -7,6 +7,7 @@
 #include "support/KartovaTest.hpp"
 #include "ui/core/DeviceProfile.hpp"
 
+#include <gmock/gmock.h>
 #include <fstream>
 
 namespace kartova {
