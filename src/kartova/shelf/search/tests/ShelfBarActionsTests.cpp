@@ -58,11 +58,10 @@ TEST_F(ShelfBarActionsTest, BackToTheShownShelfFindsTheDeepestPageOfItsCategory)
         ProductManager::main().needFetchFilters = true;
         EXPECT_EQ(shelf->resetToCurrentShelfProvider(), c.found);
         EXPECT_FALSE(ProductManager::main().needFetchFilters);
-        if (c.found) {
-            EXPECT_EQ(browser.focusedPage, c.pagesLeft - 1);
-        }
         advance(0.6);
         EXPECT_EQ(browser.views.size(), c.pagesLeft);
+        // The pages end at the deepest page of the shown category.
+        if (c.found) EXPECT_EQ(browser.views.back()->getMainCategory()->categoryId(), c.shown->categoryId());
         EXPECT_EQ(browser.isOnlyFilters, !c.found);
     }
 }
