@@ -94,6 +94,8 @@ void screenCatalogueShowProductInfo(ui::ViewController& screen) {
         if (chosen.empty()) chosen = product->productId();
     }
     showProductInProductInfoScreen(screen, chosen);
+}
+
 // The demo backend's Brenmoor home page with its pictures, over the generated catalogue.
 void screenCatalogueInstallHomePage(ui::ViewController& screen) {
     screenCatalogueInstallGeneratedCatalogue(screen);

@@ -21,7 +21,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -68,6 +70,31 @@ void shelfTileSamplesPricePromotions() {
     });
 }
 
+// Generated products carry no average weight. Weighed produce sold by the piece has one in a
+// retailer's catalogue (a melon is about 1.2 kg), which the tile's caption under the count shows.
+void shelfTileSamplesAverageWeights() {
+    const auto database = db::Database::open();
+    if (!database) return;
+    database->write([&] {
+        const auto attribute = database->create("Attribute", Json{{"attributeId", "sample-average-weight"},
+                                                                  {"attributeName", "Average weight"},
+                                                                  {"attributeAliasName", "isAverageWeightAvailable"}},
+                                                db::UpdatePolicy::all);
+        static constexpr const char* kShelfTileSamplesWeights[] = {"0.25", "0.4", "0.6", "1.2"};
+        auto weighed = database->objects<Product>().filter("productMeasure == 1");
+        for (std::size_t i = 0; i < weighed.count(); ++i) {
+            auto product = weighed.at(i);
+            auto value = database->create(
+                "ProductAttribute",
+                Json{{"productAttributeId", static_cast<std::int64_t>(900000 + i)},
+                     {"productAttributeValue", kShelfTileSamplesWeights[i % std::size(kShelfTileSamplesWeights)]}},
+                db::UpdatePolicy::all);
+            value.setLink("productAttribute", attribute);
+            product.productAttributes().append(ProductAttribute(value));
+        }
+    });
+}
+
 }  // namespace
 
 // A small generated catalogue in the run's documents folder, with every product's packshot in
@@ -85,6 +112,7 @@ void installShelfTileSamples(ui::ViewController&) {
     catalog_generator::writeDatabase(catalog, folder / "catalog.kdb");
     Manager::platformRealmConfigurator(folder / "catalog.kdb");
     shelfTileSamplesPricePromotions();
+    shelfTileSamplesAverageWeights();
     Manager::defaultsSave(Json("http://packshots.invalid/img"), Platform::Images::K_Base_Url,
                           DataStorageIdentificators::platform);
     Manager::defaultsSave(Json(true), Platform::Modules::K_Images_Support, DataStorageIdentificators::platform);

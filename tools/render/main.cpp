@@ -6,6 +6,11 @@
 #include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
+#include "kartova/common/EnvironmentConfig.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/RemoteResourceManager.hpp"
+#include "kartova/storage/CatalogServices.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/Renderer.hpp"
 #include "render/Scenes.hpp"
@@ -19,9 +24,12 @@
 #include <cstring>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -80,6 +88,32 @@ private:
     std::filesystem::path root_;
 };
 
+// Where the demo's remote files would come from; never contacted: every one of them is already
+// in the resource cache, as a first launch against the demo backend leaves it.
+constexpr const char* kRenderDemoResourcesBaseURL = "http://demo-backend.invalid";
+
+// The theme names its remote fonts, images and drawables relative to the resources server; the
+// SDK reads them from its cache under their full addresses (a font the theme names, such as the
+// price font, is found only there).
+void cacheRemoteFiles(const std::filesystem::path& fixtures) {
+    kartova::EnvironmentConfig environment = kartova::ExtractedLogic::currentEnvironment();
+    environment.resourcesBaseURL = kRenderDemoResourcesBaseURL;
+    kartova::ExtractedLogic::setCurrentEnvironment(environment);
+    const auto files = fixtures / "files";
+    for (const char* folder : {"Fonts", "Images", "Drawables"}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(files / folder, error)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (bytes.empty()) continue;
+            const auto address = std::string(kRenderDemoResourcesBaseURL) + "/" + folder + "/" +
+                                 entry.path().filename().string();
+            kartova::RemoteResourceManager::setCacheFor(address, bytes);
+        }
+    }
+}
+
 // Without the fixtures (a tool copied away from its checkout) screens are drawn unthemed.
 bool installTheme(const ScratchFolders& folders, const std::string& language) {
     const std::filesystem::path fixtures = KARTOVA_DEMO_FIXTURES;
@@ -87,10 +121,16 @@ bool installTheme(const ScratchFolders& folders, const std::string& language) {
     kartova::foundation::FileLocations::setRoot(folders.root() / "home");
     auto& queue = kartova::dispatch::MainQueue::shared();
     kartova::demo::installBrenmoorFiles(fixtures, folders.root() / "bundle");
+    cacheRemoteFiles(fixtures);
     kartova::demo::speakBrenmoor(language);
     queue.drain();
     kartova::demo::activateBrenmoorTheme();
     queue.drain();
+    // As start-up wires it: the catalogue model's unit texts ("kg" under a weighed tile) come
+    // from the language files.
+    kartova::catalogServices().localizedString = [](std::string_view keyPath) {
+        return kartova::ResourceManager::shared().LocalizedStringBy(keyPath);
+    };
     return true;
 }
 

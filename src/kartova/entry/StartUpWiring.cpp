@@ -119,9 +119,9 @@ std::shared_ptr<const ui::Image> themeImage(std::string_view keyPath) {
 // What the catalogue model asks of the user data, texts, layout direction and the query engine.
 void installCatalogServices() {
     auto& services = catalogServices();
-    services.localizedString = [](std::string_view keyPath) {
-        return LocalizeManager::LocalizedStringBy(keyPath, nullptr).value_or("");
-    };
+    // The active language first, then every language list (the shared texts, such as the unit
+    // names, sit in a list of their own).
+    services.localizedString = [](std::string_view keyPath) { return ResourceManager::shared().LocalizedStringBy(keyPath); };
     services.userDatabase = [] { return Manager::getLocalDB(false); };
     services.currentUserAge = [](db::Database* userDatabase) -> std::int64_t {
         const auto layer = CustomizationLayer::current()->dataCustomizationLayer();

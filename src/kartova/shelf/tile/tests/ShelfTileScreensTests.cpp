@@ -31,7 +31,11 @@ protected:
         pictured("p2", Json::object(), {{"productVariantInventoryPrice", 12.5}});
         pictured("p3", Json::object(), {{"productVariantInventoryPrice", 3.2},
                                         {"productVariantInventoryPromotions", Json::array({promotion("l1", "2.9", true)})}});
-        pictured("p4", Json{{"productMeasure", 1}, {"productSaleStep", 0.5}}, {{"productVariantInventoryPrice", 9.9}});
+        pictured("p4",
+                 Json{{"productMeasure", 1},
+                      {"productSaleStep", 0.5},
+                      {"productAttributes", Json::array({attribute(7, "Average weight", "1.2", "isAverageWeightAvailable")})}},
+                 {{"productVariantInventoryPrice", 9.9}});
         pictured("p5", Json{{"productIsActive", false}}, {{"productVariantInventoryPrice", 8.0}});
     }
 
@@ -63,6 +67,9 @@ TEST_F(ShelfTileScreensTest, ProductViewRowShowsEachTileState) {
         EXPECT_FALSE(row[0]->promoContainer->isHidden());
         EXPECT_EQ(row[1]->countLabel->text(), "3");
         EXPECT_EQ(row[3]->countLabel->text(), "1");  // 2 steps of half a kilogram
+        // The whole average-weight caption, the unit's name included. (After a switch to Hebrew
+        // the fixture still holds the English shared texts ahead of the Hebrew ones.)
+        if (std::string(language) == "en") EXPECT_EQ(row[3]->averageWeightLabel()->text(), "approx.-1.2 kg per unit");
         EXPECT_GT(row[2]->frame().size.width, row[1]->frame().size.width);
         const double mirror = std::string(language) == "he" ? -1 : 1;
         EXPECT_DOUBLE_EQ(row[2]->containerView()->transform().a, mirror * 1.6);

@@ -7,6 +7,8 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -24,6 +26,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartova::test {
@@ -47,8 +50,13 @@ protected:
         create("Retailer", {{"retailerId", 1}, {"retailerCurrency", "ILS"}});
         resetPlatformCurrencySymbol();
         ASSERT_TRUE(Manager::DBGetCurrentUser(true));
+        // As start-up wires it: the catalogue model's unit texts come from the language files.
+        catalogServices().localizedString = [](std::string_view keyPath) {
+            return ResourceManager::shared().LocalizedStringBy(keyPath);
+        };
     }
     void TearDown() override {
+        catalogServices().localizedString = nullptr;
         backend.reset();
         catalogue_.reset();
         BrenmoorScreenTest::TearDown();
