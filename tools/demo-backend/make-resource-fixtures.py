@@ -169,6 +169,11 @@ THEME_WRITTEN = {
     "Shelf.PriceViews.Loyalty.ImageView": {"imageName": "star", "tintColor": "$Colors.Accent"},
     "Shelf.PriceViews.Loyalty.LoyaltyPriceLabel.Price": {"font": "$Fonts.Price", "textColor": "$Colors.Brand"},
     "Shelf.PriceViews.Loyalty.OldPriceLabel.Price": {"font": "$Fonts.Body", "textColor": "$Colors.TextMuted"},
+    # Each price reads in one colour: its cents and currency sign take the colour of the whole.
+    "Shelf.PriceViews.Loyalty.LoyaltyPriceLabel.Currency": {"font": "$Fonts.Body", "textColor": "$Colors.Brand"},
+    "Shelf.PriceViews.Loyalty.LoyaltyPriceLabel.FractionalPortion": {"font": "$Fonts.Body", "textColor": "$Colors.Brand"},
+    "Shelf.PriceViews.Loyalty.OldPriceLabel.Currency": {"font": "$Fonts.Body", "textColor": "$Colors.TextMuted"},
+    "Shelf.PriceViews.Loyalty.OldPriceLabel.FractionalPortion": {"font": "$Fonts.Body", "textColor": "$Colors.TextMuted"},
     "Shelf.PriceViews.Loyalty.DetailsLabel": {"font": "$Fonts.Small", "textColor": "$Colors.TextMuted"},
     # The walk-through's bar is a brand bar with the retailer's logo or a light title.
     "Login.WalkThroughScreen.RetailerImage": "kartova",

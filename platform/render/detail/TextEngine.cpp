@@ -6,12 +6,16 @@
 
 #include "ui/images/Image.hpp"
 
+#include <hb-ot.h>
+#include <hb.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kartova::render::detail {
 
@@ -84,7 +88,16 @@ void renderAttachmentShape(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, g
     cairo_restore(cr);
 }
 
-PangoAttrList* attributesOf(const ui::AttributedString& text) {
+/// A struck range (UTF-8 bytes) and what its line is drawn with.
+struct TextEngineStrike {
+    guint start = 0;
+    guint end = 0;
+    std::optional<ui::Color> color;  // none: the text's colour
+    std::optional<ui::Font> font;    // none: the block's font
+    double rise = 0;
+};
+
+PangoAttrList* attributesOf(const ui::AttributedString& text, std::vector<TextEngineStrike>* strikes = nullptr) {
     PangoAttrList* list = pango_attr_list_new();
     const std::string& s = text.string();
     for (const auto& run : text.runs()) {
@@ -109,14 +122,11 @@ PangoAttrList* attributesOf(const ui::AttributedString& text) {
                        end);
             }
         }
-        if (a.strikethroughStyle && *a.strikethroughStyle != ui::UnderlineStyle::none) {
-            insert(list, pango_attr_strikethrough_new(TRUE), start, end);
-            if (a.strikethroughColor) {
-                const auto& c = *a.strikethroughColor;
-                insert(list,
-                       pango_attr_strikethrough_color_new(channel(c.red), channel(c.green), channel(c.blue)),
-                       start, end);
-            }
+        // Pango strikes at the font's strikeout offset, about half the x-height: below the middle of
+        // digits and capitals. The line is drawn after the glyphs instead (drawStrikes).
+        if (a.strikethroughStyle && *a.strikethroughStyle != ui::UnderlineStyle::none && strikes) {
+            strikes->push_back({start, end, a.strikethroughColor ? a.strikethroughColor : a.foregroundColor, a.font,
+                                a.baselineOffset.value_or(0)});
         }
     }
     return list;
@@ -139,7 +149,7 @@ struct Laid {
 
 /// Everything here runs under the font lock.
 Laid layOut(PangoContext* context, const ui::AttributedString& text, const ui::TextDrawStyle& style, double width,
-            double height) {
+            double height, std::vector<TextEngineStrike>* strikes = nullptr) {
     // A paragraph style on the first run sets the block's alignment, breaking and spacing.
     const ui::ParagraphStyle* paragraph = nullptr;
     if (!text.runs().empty() && text.runs().front().attributes.paragraphStyle) {
@@ -156,7 +166,7 @@ Laid layOut(PangoContext* context, const ui::AttributedString& text, const ui::T
     pango_layout_set_font_description(l, desc);
     pango_font_description_free(desc);
     pango_layout_set_text(l, text.string().c_str(), int(text.string().size()));
-    PangoAttrList* attrs = attributesOf(text);
+    PangoAttrList* attrs = attributesOf(text, strikes);
     pango_layout_set_attributes(l, attrs);
     pango_attr_list_unref(attrs);
 
@@ -228,6 +238,71 @@ Laid layOut(PangoContext* context, const ui::AttributedString& text, const ui::T
     return laid;
 }
 
+/// The height of the font's capitals (and lining digits) in user units; Pango's metrics do not
+/// carry it, HarfBuzz reads it from the font's tables.
+double textEngineCapHeight(PangoFont* font, double pointSize) {
+    hb_font_t* hb = font ? pango_font_get_hb_font(font) : nullptr;
+    if (!hb) return 0;
+    // A font without the value in its tables gets HarfBuzz's estimate from its glyphs.
+    hb_position_t cap = 0;
+    int xScale = 0, yScale = 0;
+    hb_font_get_scale(hb, &xScale, &yScale);
+    hb_ot_metrics_get_position_with_fallback(hb, HB_OT_METRICS_TAG_CAP_HEIGHT, &cap);
+    if (yScale == 0 || cap <= 0) return 0;
+    return double(cap) / yScale * pointSize;
+}
+
+/// Draws each struck range's line through the middle of the capitals and digits, in the range's
+/// colour (else the text's), as thick as the font's own strikeout. The origin is the layout's.
+void drawStrikes(cairo_t* cr, PangoContext* context, PangoLayout* layout, const std::vector<TextEngineStrike>& strikes,
+                 const ui::TextDrawStyle& style, double originX, double originY, int shownLines) {
+    if (strikes.empty()) return;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    int index = 0;
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        const double baseline = originY + double(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        const int lineStart = line->start_index;
+        const int lineEnd = line->start_index + line->length;
+        for (const TextEngineStrike& strike : strikes) {
+            const int from = std::max(int(strike.start), lineStart);
+            const int to = std::min(int(strike.end), lineEnd);
+            if (from >= to) continue;
+            const ui::Font& font = strike.font ? *strike.font : style.font;
+            PangoFontDescription* desc = FontAccess::describe(font);
+            PangoFont* loaded = pango_context_load_font(context, desc);
+            pango_font_description_free(desc);
+            double thickness = std::max(1.0, font.pointSize / 16);
+            double above = textEngineCapHeight(loaded, font.pointSize) / 2;  // baseline to the line's middle
+            if (loaded) {
+                PangoFontMetrics* metrics = pango_font_get_metrics(loaded, nullptr);
+                const int fontThickness = pango_font_metrics_get_strikethrough_thickness(metrics);
+                if (fontThickness > 0) thickness = double(fontThickness) / PANGO_SCALE;
+                if (above <= 0) {
+                    above = double(pango_font_metrics_get_strikethrough_position(metrics)) / PANGO_SCALE -
+                            thickness / 2;
+                }
+                pango_font_metrics_unref(metrics);
+                g_object_unref(loaded);
+            }
+            int* ranges = nullptr;
+            int count = 0;
+            pango_layout_line_get_x_ranges(line, from, to, &ranges, &count);
+            setColor(cr, strike.color.value_or(style.color));
+            const double middle = baseline - strike.rise - above;
+            for (int i = 0; i < count; ++i) {
+                const double left = originX + double(ranges[2 * i]) / PANGO_SCALE;
+                const double right = originX + double(ranges[2 * i + 1]) / PANGO_SCALE;
+                cairo_rectangle(cr, left, middle - thickness / 2, right - left, thickness);
+            }
+            cairo_fill(cr);
+            g_free(ranges);
+        }
+        ++index;
+    } while (index < shownLines && pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+}
+
 }  // namespace
 
 TextBlock layOutText(const ui::AttributedString& text, const ui::TextDrawStyle& style, double width, double height) {
@@ -239,7 +314,8 @@ void drawText(cairo_t* cr, const ui::AttributedString& text, const ui::Rect& rec
     if (text.string().empty() || rect.width() <= 0 || rect.height() <= 0) return;
     auto fonts = FontAccess::acquire();
     const ui::Rect r = rect.standardized();
-    Laid laid = layOut(fonts.context, text, style, r.size.width, r.size.height);
+    std::vector<TextEngineStrike> strikes;
+    Laid laid = layOut(fonts.context, text, style, r.size.width, r.size.height, &strikes);
     const double blockHeight = laid.block.size.height;
     const double y = style.centerVertically ? r.origin.y + (r.size.height - blockHeight) / 2 : r.origin.y;
 
@@ -266,6 +342,8 @@ void drawText(cairo_t* cr, const ui::AttributedString& text, const ui::Rect& rec
     cairo_move_to(cr, r.origin.x + laid.xOffset, y - laid.topInset);
     pango_cairo_update_layout(cr, laid.layout.get());
     pango_cairo_show_layout(cr, laid.layout.get());
+    drawStrikes(cr, fonts.context, laid.layout.get(), strikes, style, r.origin.x + laid.xOffset, y - laid.topInset,
+                laid.block.lineCount);
     if (shadow) {
         PatternPtr glyphs(cairo_pop_group(cr));
         double dx = shadow->offset.width, dy = shadow->offset.height, blur = shadow->blurRadius, unused = 0;

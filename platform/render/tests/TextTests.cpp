@@ -8,6 +8,8 @@
 
 #include <cairo.h>
 
+#include <cmath>
+#include <optional>
 #include <thread>
 
 namespace kartova::render::test {
@@ -172,6 +174,61 @@ TEST_F(TextEngineTest, AttributedRunsKeepTheirColoursAndFonts) {
     big.font = ui::Font::system(40);
     text.addAttributes(big, {4, 4});
     EXPECT_GT(detail::layOutText(text, styled(1), 0).size.height, plain * 2);
+}
+
+// A struck price is crossed through the middle of its digits (not at the font's strikeout offset
+// near the baseline), over the struck characters only, in the strike's colour or else the text's.
+TEST_F(TextEngineTest, StrikethroughCrossesTheMiddleOfTheDigits) {
+    struct Case {
+        const char* name;
+        std::optional<Color> strikeColour;
+        std::size_t from;  // the struck characters: from .. end of "12.90 5.79"
+    };
+    const Case cases[] = {{"whole text, own colour", Color::redColor(), 0}, {"second price, text colour", std::nullopt, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttributedString plain("12.90 5.79");
+        const auto style = styled(1, LineBreakMode::byClipping, 60);
+        AttributedString struck = plain;
+        ui::TextAttributes strike;
+        strike.strikethroughStyle = ui::UnderlineStyle::single;
+        strike.strikethroughColor = c.strikeColour;
+        struck.addAttributes(strike, {c.from, plain.length() - c.from});
+        const ui::Size size{400, 100};
+        const auto before = drawn(plain, size, style);
+        const auto after = drawn(struck, size, style);
+        // The struck part's digits, and the rows the strike added across its whole width.
+        const double startX = c.from == 0 ? 0 : std::ceil(detail::layOutText(AttributedString("12.90 "), style, 0).size.width);
+        const Rect digits = inkBounds(*before, nullptr).intersection({startX, 0, size.width, size.height});
+        ASSERT_FALSE(digits.isNull());
+        int top = -1, bottom = -1;
+        for (int y = 0; y < after->pixelHeight(); ++y) {
+            int inked = 0;
+            for (int x = int(digits.minX()); x < int(digits.maxX()); ++x) inked += after->pixel(x, y).alpha > 0.5;
+            if (inked >= 0.95 * digits.width()) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        }
+        ASSERT_GE(top, 0) << "no strike across the digits";
+        EXPECT_NEAR((top + bottom + 1) / 2.0, digits.midY(), 0.05 * digits.height());
+        EXPECT_LT(bottom - top + 1, 0.2 * digits.height());  // a line, not a block
+        const Color line = after->pixel(int(digits.midX()), (top + bottom) / 2);
+        if (c.strikeColour) {
+            EXPECT_GT(line.red, 0.8);
+            EXPECT_LT(line.green, 0.2);
+        } else {
+            EXPECT_LT(line.red, 0.2);
+        }
+        // Nothing is struck before the struck characters.
+        if (startX > 0) {
+            for (int x = 0; x < int(startX) - 1; ++x) {
+                for (int y = top; y <= bottom; ++y) {
+                    EXPECT_EQ(after->pixel(x, y).alpha, before->pixel(x, y).alpha) << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(TextEngineTest, TextShadowIsTheGlyphsOffsetInTheShadowColour) {

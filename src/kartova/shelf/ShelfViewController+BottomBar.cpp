@@ -4,6 +4,7 @@
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
 #include "kartova/categories/AbstractFilterCategory.hpp"
 #include "kartova/categories/CategoryController.hpp"
+#include "kartova/categories/CategoryDataSourceManager.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
@@ -318,25 +319,20 @@ void ShelfViewController::showCatName() {
         setLabel("");
         return;
     }
-    const auto node = categoriesVC->views.back();
+    const auto& lastPage = categoriesVC->views.back();
+    const auto node = lastPage ? lastPage->getMainCategory() : nullptr;
     if (!node) {
         setLabel("");
         return;
     }
+    auto& dataSource = CategoryDataSourceManager::shared();
     const auto filter = std::dynamic_pointer_cast<AbstractFilterCategory>(node);
-    if (filter && filter->hasType(FilterAttributeType::Kind::main)) {
-        // The last category outside the filters: the deepest category page.
-        std::shared_ptr<CategoryViewProtocol> lastCategory;
-        for (const auto& page : categoriesVC->views) {
-            if (page && !page->isFilter()) lastCategory = page;
-        }
-        if (lastCategory) {
-            const auto name = lastCategory->categoryName();
-            setLabel(!categoriesVC->isOnlyFilters && !name.empty() ? "Filter: " + name : std::string("Filter"));
-            return;
-        }
+    if (filter && filter->hasType(FilterAttributeType::Kind::main) && dataSource.lastNoFilterCategory) {
+        const auto name = dataSource.lastNoFilterCategory->categoryName();
+        setLabel(!categoriesVC->isOnlyFilters && !name.empty() ? "Filter: " + name : std::string("Filter"));
+        return;
     }
-    setLabel(node->categoryName());
+    setLabel(dataSource.getLocalizedTitle(*node));
 }
 
 // --- Sort and filter --------------------------------------------------------------------------
@@ -458,14 +454,15 @@ void ShelfViewController::showFilters() {
 }
 
 bool ShelfViewController::resetToCurrentShelfProvider() {
+    resetCategoriesDataSource();
     ProductManager::main().needFetchFilters = false;
     const auto shown = dataManager.shelfProvider();
     if (!shown || !shown->categoryViewProtocol || shown->categoryViewProtocol->isFilter()) return false;
     if (!categoriesVC || categoriesVC->views.empty()) return false;
     const auto wanted = shown->categoryViewProtocol->categoryId();
     for (std::size_t i = categoriesVC->views.size(); i-- > 0;) {
-        const auto& page = categoriesVC->views[i];
-        if (!page || page->isFilter() || page->categoryId() != wanted) continue;
+        const auto node = categoriesVC->views[i] ? categoriesVC->views[i]->getMainCategory() : nullptr;
+        if (!node || node->isFilter() || node->categoryId() != wanted) continue;
         categoriesVC->scrollToPage(i);
         std::weak_ptr<ui::ViewController> weakShelf = weak_from_this();
         const auto browser = categoriesVC;

@@ -20,23 +20,35 @@ TEST_F(ShelfBarActionsTest, BackToTheShownShelfFindsTheDeepestPageOfItsCategory)
     const auto shelf = showFirstShelf();
     ASSERT_NE(shelf->categoriesVC, nullptr);
     auto& browser = *shelf->categoriesVC;
-    const auto page = [](const char* id) { return std::make_shared<ShelfTestCategory>(id); };
+    // A browser page listing the children of one category node.
+    struct Page : CategoriesCellProtocol {
+        explicit Page(CategoryViewProtocol::Node node) : main(std::move(node)) {}
+        CategoryViewProtocol::Node main;
+        void removeFromParent() override {}
+        void reload() override {}
+        void set(const std::vector<CategoryViewProtocol::Node>&) override {}
+        CategoryViewProtocol::Node getMainCategory() const override { return main; }
+        CategoryViewProtocol::Node getSelectedCategory() const override { return nullptr; }
+        void deselectAllCells(bool) override {}
+    };
+    const auto node = [](const char* id) { return std::make_shared<ShelfTestCategory>(id); };
+    const auto page = [&](const char* id) -> CategoryController::Page { return std::make_shared<Page>(node(id)); };
     const auto provider = shelf->dataManager.shelfProvider();
     ASSERT_NE(provider, nullptr);
 
     struct Case {
         const char* name;
         std::shared_ptr<CategoryViewProtocol> shown;
-        std::vector<std::shared_ptr<CategoryViewProtocol>> pages;
+        std::vector<CategoryController::Page> pages;
         bool found;
         std::size_t pagesLeft;  // after the delayed step
     };
     const std::vector<Case> cases = {
-        {"deepest of two matches", page("c2"), {page("c1"), page("c2"), page("c5"), page("c2"), page("c9")}, true, 4},
-        {"the last page", page("c9"), {page("c1"), page("c9")}, true, 2},
-        {"no page of it", page("c7"), {page("c1"), page("c2")}, false, 2},
+        {"deepest of two matches", node("c2"), {page("c1"), page("c2"), page("c5"), page("c2"), page("c9")}, true, 4},
+        {"the last page", node("c9"), {page("c1"), page("c9")}, true, 2},
+        {"no page of it", node("c7"), {page("c1"), page("c2")}, false, 2},
         {"a shelf without a category", nullptr, {page("c1")}, false, 1},
-        {"no pages", page("c1"), {}, false, 0},
+        {"no pages", node("c1"), {}, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -272,6 +272,32 @@ TEST_F(PriceViewsTest, LoyaltyModelStylesEachRoleFromItsThemeElements) {
     EXPECT_FALSE(ShelfLotaltyPriceViewModel::make(product("none")));
 }
 
+// In the Brenmoor theme the club price and the struck regular price each read in one colour, the
+// whole's: its cents and currency sign are not left in the body text colour.
+TEST_F(PriceViewsTest, BrenmoorClubAndRegularPricesReadInOneColourEach) {
+    auto item = product("club", Json::object(),
+                        {{"productVariantInventoryPrice", 12.9},
+                         {"productVariantInventoryPromotions",
+                          Json::array({promotion("n", "9.9"), promotion("l", "8.5", true, 2)})}});
+    const auto model = ShelfLotaltyPriceViewModel::make(item);
+    ASSERT_TRUE(model && model->loyaltyViewModel() && model->oldPrice());
+    auto& resources = ResourceManager::shared();
+    const struct {
+        const char* name;
+        const ui::AttributedString& text;
+        PriceLabelKey role;
+    } cases[] = {{"club price", model->loyaltyViewModel()->price, PriceLabelKey::loyaltyPriceLabel},
+                 {"regular price", *model->oldPrice(), PriceLabelKey::oldPriceLabel}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto whole = resources.attributedParameters(ShelfLotaltyPriceViewModel::elementKey(c.role, "Price"));
+        ASSERT_TRUE(whole.foregroundColor);
+        for (std::size_t at = 0; at < c.text.length(); ++at) {
+            EXPECT_EQ(c.text.attributesAt(at).foregroundColor, whole.foregroundColor) << "at " << at;
+        }
+    }
+}
+
 TEST_F(PriceViewsTest, LoyaltyViewShowsTheClubPriceOnlyForProductsThatHaveOne) {
     auto member = product("member", Json{{"productAttributes", Json::array({attribute(7, "costPerUnit", "2.10 / kg")})}},
                           {{"productVariantInventoryPrice", 12.9},
