@@ -1,12 +1,16 @@
 #include "foundation/SharedInstances.hpp"
 
+#include "foundation/RestartableWork.hpp"
+
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 
 #include <chrono>
-
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,12 +18,15 @@ namespace kartova::foundation {
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::shared_ptr<const std::function<void()>>>>;
+template <class Result>
+using EntriesOf = std::vector<std::pair<std::string, std::shared_ptr<const std::function<Result()>>>>;
+using Entries = EntriesOf<void>;
 
 struct Registry {
     std::mutex mutex;
     Entries resets;
     Entries stops;
+    EntriesOf<std::size_t> restartableStops;
 };
 
 Registry& registry() {
@@ -27,8 +34,9 @@ Registry& registry() {
     return *instance;
 }
 
-void add(Entries Registry::*list, std::string name, std::function<void()> action) {
-    auto shared = std::make_shared<const std::function<void()>>(std::move(action));
+template <class Result>
+void add(EntriesOf<Result> Registry::*list, std::string name, std::function<Result()> action) {
+    auto shared = std::make_shared<const std::function<Result()>>(std::move(action));
     auto& reg = registry();
     std::lock_guard lock(reg.mutex);
     for (auto& entry : reg.*list) {
@@ -54,6 +62,21 @@ void runAll(Entries Registry::*list) {
     }
 }
 
+// Runs the restartable stops like runAll and sums what they stopped.
+std::size_t runRestartableStops() {
+    std::vector<std::shared_ptr<const std::function<std::size_t()>>> actions;
+    {
+        auto& reg = registry();
+        std::lock_guard lock(reg.mutex);
+        for (const auto& entry : reg.restartableStops) actions.push_back(entry.second);
+    }
+    std::size_t stopped = 0;
+    for (const auto& action : actions) {
+        if (*action) stopped += (*action)();
+    }
+    return stopped;
+}
+
 }  // namespace
 
 void registerSharedInstanceReset(std::string name, std::function<void()> reset) {
@@ -66,17 +89,24 @@ void registerBackgroundWorkStop(std::string name, std::function<void()> stop) {
     add(&Registry::stops, std::move(name), std::move(stop));
 }
 
+void registerRestartableWorkStop(std::string name, std::function<std::size_t()> stop) {
+    add(&Registry::restartableStops, std::move(name), std::move(stop));
+}
+
 bool finishBackgroundWork(dispatch::TimeInterval timeout) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout));
     runAll(&Registry::stops);
+    runRestartableStops();
     auto& main = dispatch::MainQueue::shared();
     const bool onMain = main.isMainThread();
     for (;;) {
         // Short waits, so a pool task waiting for the main queue gets it pumped.
         const bool poolIdle = dispatch::waitUntilBackgroundIdle(onMain ? 0.01 : 0.1);
         const std::size_t ran = onMain ? main.drain() : 0;
-        if (poolIdle && ran == 0 && dispatch::waitUntilBackgroundIdle(0)) return true;
+        // Quiet, but what ran since the last stop (a delivery that started a new transfer) may
+        // have started work again: stop that too, and finish only once there was none.
+        if (poolIdle && ran == 0 && runRestartableStops() == 0 && dispatch::waitUntilBackgroundIdle(0)) return true;
         if (Clock::now() >= deadline) return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
 #include "foundation/Log.hpp"
+#include "foundation/RestartableWork.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "net/Reachability.hpp"
 #include "net/detail/CurlSupport.hpp"
@@ -115,9 +116,10 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
 
     // Cancels every task still live and waits until their completions are queued. True at
     // once when the session is closing (its shutdown cancels what is left).
-    bool cancelAllAndWait(dispatch::TimeInterval timeout) {
+    // `cancelled` (when given) grows by the number of tasks cancelled.
+    bool cancelAllAndWait(dispatch::TimeInterval timeout, std::size_t* cancelled) {
         if (std::this_thread::get_id() == thread.get_id()) return false;
-        auto done = std::make_shared<std::promise<void>>();
+        auto done = std::make_shared<std::promise<std::size_t>>();
         auto finished = done->get_future();
         {
             std::lock_guard lock(inboxMutex);
@@ -126,11 +128,14 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
                 std::vector<TaskPtr> all;
                 for (const auto& [id, task] : live) all.push_back(task);
                 for (const auto& task : all) cancel(task);
-                done->set_value();
+                done->set_value(all.size());
             });
         }
         curl_multi_wakeup(multi);
-        return finished.wait_for(std::chrono::duration<double>(timeout)) == std::future_status::ready;
+        if (finished.wait_for(std::chrono::duration<double>(timeout)) != std::future_status::ready) return false;
+        const std::size_t count = finished.get();
+        if (cancelled) *cancelled += count;
+        return true;
     }
 
     // --- Caller side --------------------------------------------------------------------
@@ -776,22 +781,9 @@ LiveSessions& liveSessions() {
     static auto* instance = new LiveSessions;  // never destroyed: sessions may outlive statics
     return *instance;
 }
-}  // namespace
 
-Session::Session(SessionConfiguration configuration)
-    : impl_(std::make_shared<detail::SessionImpl>(std::move(configuration))) {
-    impl_->start();
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        foundation::registerBackgroundWorkStop("net.Session.tasks", [] { cancelEverySessionsTasks(30); });
-    });
-    auto& live = liveSessions();
-    std::lock_guard lock(live.mutex);
-    std::erase_if(live.sessions, [](const auto& weak) { return weak.expired(); });
-    live.sessions.push_back(impl_);
-}
-
-bool Session::cancelEverySessionsTasks(dispatch::TimeInterval timeout) {
+// Cancels the live tasks of every session; `cancelled` (when given) grows by their number.
+bool cancelLiveTasks(dispatch::TimeInterval timeout, std::size_t* cancelled) {
     std::vector<std::shared_ptr<detail::SessionImpl>> sessions;
     {
         auto& live = liveSessions();
@@ -801,9 +793,29 @@ bool Session::cancelEverySessionsTasks(dispatch::TimeInterval timeout) {
         }
     }
     bool all = true;
-    for (const auto& session : sessions) all = session->cancelAllAndWait(timeout) && all;
+    for (const auto& session : sessions) all = session->cancelAllAndWait(timeout, cancelled) && all;
     return all;
 }
+}  // namespace
+
+Session::Session(SessionConfiguration configuration)
+    : impl_(std::make_shared<detail::SessionImpl>(std::move(configuration))) {
+    impl_->start();
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        foundation::registerRestartableWorkStop("net.Session.tasks", [] {
+            std::size_t cancelled = 0;
+            cancelLiveTasks(30, &cancelled);
+            return cancelled;
+        });
+    });
+    auto& live = liveSessions();
+    std::lock_guard lock(live.mutex);
+    std::erase_if(live.sessions, [](const auto& weak) { return weak.expired(); });
+    live.sessions.push_back(impl_);
+}
+
+bool Session::cancelEverySessionsTasks(dispatch::TimeInterval timeout) { return cancelLiveTasks(timeout, nullptr); }
 
 Session::~Session() { impl_->shutdown(); }
 

@@ -1,5 +1,7 @@
 #include "foundation/SharedInstances.hpp"
 
+#include "foundation/RestartableWork.hpp"
+
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 
@@ -7,6 +9,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,6 +25,7 @@ protected:
     void TearDown() override {
         for (const char* name : {"test.a", "test.b", "test.outer", "test.inner"}) registerSharedInstanceReset(name, {});
         registerBackgroundWorkStop("test.stop", {});
+        registerRestartableWorkStop("test.restartable", {});
         for (int t = 0; t < 4; ++t) {
             for (int i = 0; i < 50; ++i) registerSharedInstanceReset(threadedName(t, i), {});
         }
@@ -91,6 +95,25 @@ TEST_F(SharedInstances, FinishingBackgroundWorkStopsItThenRunsWhatHopsBetweenPoo
     EXPECT_TRUE(last.load());
     EXPECT_TRUE(poolSawStop.load());
     EXPECT_EQ(steps, (std::vector<std::string>{"stop", "main"}));
+    main.reset();
+}
+
+TEST_F(SharedInstances, FinishingBackgroundWorkStopsAgainWhatItsDeliveriesStarted) {
+    auto& main = dispatch::MainQueue::shared();
+    main.bindToCurrentThread();
+    main.reset();
+    std::atomic<int> running{1};  // one transfer in flight
+    std::atomic<int> stops{0};
+    registerRestartableWorkStop("test.restartable", [&]() -> std::size_t {
+        const int stop = ++stops;
+        const int stopped = running.exchange(0);
+        // The first stop's delivery, run from the main queue, starts the next transfer.
+        if (stop == 1) dispatch::DispatchQueue::main().async([&] { running = 1; });
+        return static_cast<std::size_t>(stopped);
+    });
+    EXPECT_TRUE(finishBackgroundWork(30));
+    EXPECT_EQ(running.load(), 0) << "a transfer started during the finish was left running";
+    EXPECT_EQ(stops.load(), 3);  // the first, the one that found the new transfer, a quiet one
     main.reset();
 }
 

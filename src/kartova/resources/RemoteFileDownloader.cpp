@@ -6,6 +6,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/PrecachedData.hpp"
 #include "kartova/util/FileContents.hpp"
+#include "net/NetError.hpp"
 #include "net/Session.hpp"
 
 #include <nlohmann/json.hpp>
@@ -124,7 +125,10 @@ void RemoteFileDownloader::downloadFile(const std::filesystem::path& folder, con
         if (response.error || !response.fileURL) {
             std::filesystem::remove(temporary, ignored);
             resourceLog("Failed to download the file: " + urlString);
-            if (retryCount > 0) {
+            // A cancelled transfer was stopped on purpose (shutdown, end of a test): trying again
+            // would start work that outlives whoever stopped it.
+            const bool cancelled = response.error && response.error->code == net::NetErrorCode::cancelled;
+            if (retryCount > 0 && !cancelled) {
                 downloadFile(folder, urlString, customName, retryCount - 1, std::move(completion), std::move(check));
             } else {
                 completion(false, std::nullopt, response.error ? response.error->message : "no file");

@@ -46,7 +46,7 @@ public:
                      const std::optional<std::string>& customName, PathCompletion completion);
 
     /// One download with `retryCount` more attempts after transport failures (none after an
-    /// answer outside 2xx). `check`, when given, must accept the body.
+    /// answer outside 2xx, nor after the transfer was cancelled). `check`, when given, must accept the body.
     void downloadFile(const std::filesystem::path& folder, const std::string& urlString,
                       const std::optional<std::string>& customName, int retryCount, DownloadCompletion completion,
                       BodyCheck check = {});

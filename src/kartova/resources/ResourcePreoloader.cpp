@@ -75,7 +75,8 @@ void ResourcePreoloader::batchDownload(std::vector<std::string> urls, bool manda
     auto counter = std::make_shared<std::size_t>(0);
     auto shared = std::make_shared<const std::vector<std::string>>(std::move(urls));
     for (const auto& url : *shared) {
-        RemoteResourceManager::cacheDataFrom(url, [this, counter, shared, mandatory](bool) {
+        RemoteResourceManager::cacheDataFrom(url, [this, alive = std::weak_ptr(alive_), counter, shared, mandatory](bool) {
+            if (alive.expired()) return;
             ++*counter;
             if (*counter == shared->size()) {
                 removeNotNeededResources(*shared);
@@ -125,13 +126,15 @@ void ResourcePreoloader::checkAllNeededResourcesAreDiskCached(
 }
 
 void ResourcePreoloader::downloadProgress(float progress) {
-    dispatch::runOnMain([this, progress] {
+    dispatch::runOnMain([this, alive = std::weak_ptr(alive_), progress] {
+        if (alive.expired()) return;
         if (preloadDelegate != nullptr) preloadDelegate->didProgress(progress);
     });
 }
 
 void ResourcePreoloader::downloadFinished(bool mandatory) {
-    dispatch::runOnMain([this, mandatory] {
+    dispatch::runOnMain([this, alive = std::weak_ptr(alive_), mandatory] {
+        if (alive.expired()) return;
         downloadProgress(1.0F);
         const auto& start = mandatory ? dateMandatoryStart : dateNoMandatoryStart;
         const auto now = std::chrono::steady_clock::now();

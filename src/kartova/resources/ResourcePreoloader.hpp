@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ namespace kartova {
 /// on disk and tells its delegate. Main thread.
 class ResourcePreoloader final : public ResourcePreloading {
 public:
+    ResourcePreoloader() = default;
+    ResourcePreoloader(const ResourcePreoloader&) = delete;
+    ResourcePreoloader& operator=(const ResourcePreoloader&) = delete;
+
     bool mandatoryLoaded = false;
     bool noMandatoryLoaded = false;
     std::optional<std::chrono::steady_clock::time_point> dateMandatoryStart;
@@ -38,6 +43,11 @@ public:
                                               const std::function<void(std::vector<std::string>)>& completion) const;
     void downloadProgress(float progress);
     void downloadFinished(bool mandatory);
+
+private:
+    // Downloads answer long after they start; a preloader replaced meanwhile (a reset of the
+    // resource manager) must not hear them. Expires with the preloader.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 /// "2.0", "0.75": the shortest text that reads back as the same value, with a decimal point.

@@ -14,10 +14,14 @@
 #include "kartova/util/FileContents.hpp"
 #include "support/KartovaTest.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/WallTime.hpp"
+#include "net/Session.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <filesystem>
 #include <future>
 #include <regex>
@@ -248,6 +252,26 @@ TEST_F(Downloader, UnusableAddressesReportNothing) {
             });
         EXPECT_TRUE(called) << address;
     }
+}
+
+TEST_F(Downloader, ACancelledDownloadEndsAtOnceWithoutAnotherAttempt) {
+    // An answer that never comes while the test runs: only the cancel ends the transfer.
+    Reply never = Reply::json("{}");
+    never.delay = 600;
+    server.on("GET", "/res/Languages/Slow-he.json", never);
+    auto done = std::make_shared<std::promise<bool>>();  // shared: a stray later attempt must not outlive it
+    RemoteFileDownloader::shared().getFilePath(
+        ResourceDirectories::languages, server.url("/res/Languages/Slow-he.json"), std::nullopt,
+        [done](bool success, std::optional<std::string>, std::optional<std::string>, std::string) {
+            done->set_value(success);
+        });
+    ASSERT_TRUE(server.waitForCount("/res/Languages/Slow-he.json", 1, test::wallTime(10)));
+    EXPECT_TRUE(net::Session::cancelEverySessionsTasks(test::wallTime(10)));
+    auto result = done->get_future();
+    ASSERT_EQ(result.wait_for(std::chrono::duration<double>(test::wallTime(10))), std::future_status::ready)
+        << "the cancelled download was tried again";
+    EXPECT_FALSE(result.get());
+    EXPECT_EQ(server.count("/res/Languages/Slow-he.json"), 1u);
 }
 
 TEST_F(Downloader, ModifiedWhenTheServersDateIsLater) {

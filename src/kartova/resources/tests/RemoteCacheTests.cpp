@@ -1,4 +1,5 @@
 #include "foundation/FileLocations.hpp"
+#include "foundation/SharedInstances.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/resources/RemoteResourceManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -7,12 +8,14 @@
 #include "kartova/resources/tests/ResourceTestSupport.hpp"
 #include "kartova/util/FileContents.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/WallTime.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
 
 namespace kartova {
 namespace {
@@ -240,6 +243,17 @@ TEST_F(Preloading, AMissingFileFailsTheBatchAndStaleFilesGo) {
     EXPECT_FALSE(RemoteResourceManager::getCachedData("https://old.io/stale.png"));
     EXPECT_FALSE(RemoteResourceManager::getCachedData(server.url("/res/img/x.png"))) << "not named by the batch";
     EXPECT_TRUE(std::filesystem::exists(video)) << "panorama videos are not the preloader's";
+}
+
+TEST_F(Preloading, APreloaderGoneBeforeItsDownloadsAnswerHearsNothingOfThem) {
+    serve("a.png");
+    theme("Acme", 0, true, R"({"a": "a.png", "b": "b.png"})");
+    auto replaced = std::make_unique<ResourcePreoloader>();
+    replaced->prepare(this);
+    replaced->downloadMandatoryResources();  // the answers wait on the main queue
+    replaced.reset();
+    EXPECT_TRUE(foundation::finishBackgroundWork(test::wallTime(30)));  // delivers them
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(Preloading, ListsWithoutRemoteSectionsFinishAtOnce) {
