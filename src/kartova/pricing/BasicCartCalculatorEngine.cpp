@@ -14,7 +14,10 @@
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 
+#include <atomic>
+#include <exception>
 #include <map>
+#include <utility>
 
 namespace kartova {
 
@@ -30,12 +33,6 @@ std::map<std::int64_t, std::int64_t>& latestByCart() {
 }
 
 double now() { return dispatch::DispatchQueue::main().clock().wallTime(); }
-
-void animatorOnMain(const CartCalculatorEngineProtocol::AnimatorHandler& handler, bool value) {
-    dispatch::DispatchQueue::main().async([handler, value] {
-        if (handler) handler(value);
-    });
-}
 
 }  // namespace
 
@@ -82,15 +79,23 @@ void BasicCartCalculatorEngine::computePrice(bool checkDate, AnimatorHandler car
 
     // The thread keeps itself alive until its body ends, so dropping it never blocks this queue.
     auto keep = std::make_shared<std::shared_ptr<dispatch::Thread>>();
+    // The engine keeps its thread, and the thread the engine until its body takes it: a basket
+    // page dropped meanwhile must not leave the calculation it started without an end.
+    auto owner = std::make_shared<std::shared_ptr<BasicCartCalculatorEngine>>(shared_from_this());
     auto thread = std::make_shared<dispatch::Thread>(
-        "Basket Calculation",
-        // The engine keeps its thread: the thread holds the engine only while its body runs.
-        [weakSelf = weak_from_this(), calculation, keep](dispatch::Thread&) {
+        "Basket Calculation", [owner, calculation, keep](dispatch::Thread&) {
             struct Release {
                 std::shared_ptr<std::shared_ptr<dispatch::Thread>> keep;
                 ~Release() { keep->reset(); }
             } release{keep};
-            if (const auto self = weakSelf.lock()) self->calculate(calculation);
+            const auto self = std::exchange(*owner, nullptr);
+            if (!self) return;
+            try {
+                self->calculate(calculation);
+            } catch (const std::exception& error) {
+                Utilities::print("basket calculation failed:", error.what());
+                self->endWithoutPrice(calculation);
+            }
         });
     *keep = thread;
     calcThread_ = thread;
@@ -102,16 +107,16 @@ void BasicCartCalculatorEngine::calculate(const std::shared_ptr<Calculation>& ca
     const auto config = layer ? layer->getRealmConfig(false) : std::nullopt;
     const auto userDatabase = config ? db::Database::open(*config) : nullptr;
     if (!userDatabase) {
-        animatorOnMain(calculation->animator, false);
         Utilities::print("database connection failed in computePrice");
+        endWithoutPrice(calculation);
         return;
     }
     const auto cart = userDatabase->objects<Cart>()
                           .filter("deleted == false AND uniqLocalId == %ld", calculation->cartLocalId)
                           .first();
     if (!cart) {
-        animatorOnMain(calculation->animator, false);
         Utilities::print("failed get basket in computePrice");
+        endWithoutPrice(calculation);
         return;
     }
 
@@ -152,9 +157,15 @@ void BasicCartCalculatorEngine::calculate(const std::shared_ptr<Calculation>& ca
 void BasicCartCalculatorEngine::computeOnline(const std::shared_ptr<Calculation>& calculation,
                                               std::vector<BasicCartProduct> lines, int attempt) {
     auto self = shared_from_this();
+    // Set by the first answer: a run that ends without one goes offline instead.
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto unanswered = [self, calculation, lines, answered] {
+        if (!answered->exchange(true)) self->computeOffline(calculation, lines);
+    };
     onlineCalilator_->compute(lines).start(rx::Observer<KovaCartPrices, KovaError>({
         .value =
-            [self, calculation, lines](const KovaCartPrices& prices) {
+            [self, calculation, lines, answered](const KovaCartPrices& prices) {
+                if (answered->exchange(true)) return;
                 if (prices.empty()) {
                     self->computeOffline(calculation, lines);
                 } else {
@@ -162,7 +173,8 @@ void BasicCartCalculatorEngine::computeOnline(const std::shared_ptr<Calculation>
                 }
             },
         .failed =
-            [self, calculation, lines, attempt](const KovaError&) {
+            [self, calculation, lines, attempt, answered](const KovaError&) {
+                if (answered->exchange(true)) return;
                 if (attempt >= kOnlineRetries) {
                     self->computeOffline(calculation, lines);
                     return;
@@ -174,15 +186,32 @@ void BasicCartCalculatorEngine::computeOnline(const std::shared_ptr<Calculation>
                     self->computeOnline(calculation, lines, attempt + 1);
                 });
             },
+        .completed = unanswered,
+        .interrupted = unanswered,
     }));
 }
 
 void BasicCartCalculatorEngine::computeOffline(const std::shared_ptr<Calculation>& calculation,
                                                const std::vector<BasicCartProduct>& lines) {
     auto self = shared_from_this();
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    auto unanswered = [self, calculation, answered] {
+        if (!answered->exchange(true)) self->endWithoutPrice(calculation);
+    };
     offlineCalculator_->compute(lines).start(rx::Observer<KovaCartPrices, KovaError>({
-        .value = [self, calculation](const KovaCartPrices& prices) { self->handOver(*calculation, prices); },
+        .value =
+            [self, calculation, answered](const KovaCartPrices& prices) {
+                if (!answered->exchange(true)) self->handOver(*calculation, prices);
+            },
+        .failed = [unanswered](const KovaError&) { unanswered(); },
+        .completed = unanswered,
+        .interrupted = unanswered,
     }));
+}
+
+void BasicCartCalculatorEngine::endWithoutPrice(const std::shared_ptr<Calculation>& calculation) {
+    dispatch::DispatchQueue::main().async(
+        [self = shared_from_this(), calculation] { self->handOver(*calculation, KovaCartPrices{}); });
 }
 
 bool BasicCartCalculatorEngine::isLatest(const Calculation& calculation) const {

@@ -74,6 +74,8 @@ private:
     void computeOnline(const std::shared_ptr<Calculation>& calculation, std::vector<BasicCartProduct> lines,
                        int attempt);
     void computeOffline(const std::shared_ptr<Calculation>& calculation, const std::vector<BasicCartProduct>& lines);
+    /// Ends a calculation that found no price: an empty result handed over on the main queue.
+    void endWithoutPrice(const std::shared_ptr<Calculation>& calculation);
     /// On the main queue: hands the prices over while the calculation is the basket's latest.
     void handOver(const Calculation& calculation, const KovaCartPrices& prices);
     bool isLatest(const Calculation& calculation) const;

@@ -10,6 +10,7 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/BulkValues.hpp"
 #include "objectdb/Database.hpp"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <string_view>
 #include <unordered_set>
 
@@ -71,7 +73,13 @@ KovaCartCalculator::Producer OfflineCartCalculator::compute(const std::vector<Ba
     return Producer([self = shared_from_this(), cartProducts](const rx::Observer<Prices, KovaError>& out,
                                                               const rx::Lifetime&) {
         Constants::calculateQueue().async([self, cartProducts, out] {
-            auto prices = self->calculate(cartProducts).value_or(Prices{});
+            // A catalogue that fails mid-read prices nothing; the start still ends.
+            Prices prices;
+            try {
+                prices = self->calculate(cartProducts).value_or(Prices{});
+            } catch (const std::exception& error) {
+                Utilities::print("offline calculation failed:", error.what());
+            }
             dispatch::DispatchQueue::main().async([out, prices = std::move(prices)] {
                 out.sendValue(prices);
                 out.sendCompleted();

@@ -160,6 +160,18 @@ TEST_F(BasketPanelTest, ATappedTileShowsItsProductOnTheShelf) {
     EXPECT_TRUE(tile->transform().isIdentity());
 }
 
+TEST_F(BasketPanelTest, ABasketActiveBeforeThePanelLoadsIsPricedByTheServer) {
+    const Cart basket = cart(1);
+    add(basket, 0, 2);
+    add(basket, 1, 1);
+    ActivationService::current()->setActive(basket);
+    showPanel();
+    EXPECT_GE(server.count("/api/carts/price"), 1u);
+    EXPECT_FALSE(panel().buyButtonInProgress());
+    EXPECT_EQ(buyButton().state, BuyButtonViewState::allowToPurchase);
+    EXPECT_NE(buyText().find(amount(2 * unitPrices[0] + unitPrices[1])), std::string::npos) << buyText();
+}
+
 TEST_F(BasketPanelTest, SwitchingBasketsShowsTheOtherBasketAndMakesItActive) {
     const Cart first = cart(1);
     const Cart second = cart(2);

@@ -7,6 +7,10 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cctype>
+#include <optional>
+#include <ostream>
+#include <string>
 
 namespace kartova {
 namespace {
@@ -278,17 +282,90 @@ TEST_F(PricingEngineTest, UnopenableCatalogueEndsWithEmptyResult) {
     EXPECT_THAT(heard->animator, ::testing::ElementsAre(true, false));
 }
 
-TEST_F(PricingEngineTest, DeletedBasketTurnsAnimatorOff) {
+TEST_F(PricingEngineTest, DeletedBasketEndsWithEmptyResult) {
     standardCatalogue();
     serveBackend();
     Cart basket = cart(7, {{"A", 1}});
     auto engine = std::make_shared<BasicCartCalculatorEngine>(basket);
     users_->write([&] { basket.set("deleted", true); });
     auto heard = compute(*engine);
-    ASSERT_TRUE(runUntil([&] { return heard->animator.size() == 2; }, 10));
+    ASSERT_TRUE(runUntil([&] { return !heard->results.empty(); }, 10));
     EXPECT_THAT(heard->animator, ::testing::ElementsAre(true, false));
-    EXPECT_TRUE(heard->results.empty());
+    EXPECT_TRUE(heard->results[0].empty());
+    EXPECT_EQ(server.count("/api/carts/price"), 0u);
 }
+
+// Every started calculation ends with one result the caller sees, whatever the online step,
+// the sources and the delivery methods were.
+struct EndCase {
+    const char* name;
+    bool retailers = true;
+    bool deliveryMethod = false;
+    std::optional<test::Reply> online;  // none: the backend's prices
+    bool dropEngine = false;             // the basket page lets its engine go at once
+    std::size_t posts = 0;               // price calls the calculation makes
+    std::optional<double> final;         // none: no price at all
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const test::Reply kDown = test::Reply::json(R"({"message":"down"})", 500);
+
+const EndCase kEndCases[] = {
+    {.name = "online price", .posts = 1, .final = 5},
+    {.name = "online price, page dropped", .dropEngine = true, .posts = 1, .final = 5},
+    {.name = "no sources", .retailers = false},
+    {.name = "no sources, online down", .retailers = false, .online = kDown},
+    {.name = "online down, no delivery method", .online = kDown, .posts = 4, .final = 3},
+    // The data layer's first home delivery level costs 50.
+    {.name = "online down, delivery home", .deliveryMethod = true, .online = kDown, .posts = 4, .final = 53},
+    {.name = "online down, page dropped", .online = kDown, .dropEngine = true, .posts = 4, .final = 3},
+    {.name = "online answers no summary", .online = test::Reply::json(R"({"data":{}})"), .posts = 1, .final = 3},
+    {.name = "online answers an empty body", .online = test::Reply::json(""), .posts = 4, .final = 3},
+    {.name = "online answers garbage", .online = test::Reply::garbage(64), .posts = 4, .final = 3},
+};
+
+class CalculationEndTest : public PricingEngineTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(CalculationEndTest, EndsWithOneResult) {
+    const EndCase& c = GetParam();
+    if (c.retailers) retailer(1);
+    item("A", 4.0, {Json{{"promotionId", "np"},
+                         {"promotionType", 1},
+                         {"promotionAttributes", R"({"price": "3"})"},
+                         {"promotionEndDate", pricingtest::kFuture}}});
+    backend.prices = {{"A", 5.0}};
+    user();
+    if (c.online) {
+        server.on("POST", "/api/carts/price", *c.online);
+    } else {
+        serveBackend();
+    }
+    auto engine = std::make_shared<BasicCartCalculatorEngine>(cart(7, {{"A", 1}}));
+    if (c.deliveryMethod) engine->setDeliveryMethod(1, DeliveryMethods::homeDelivery);
+    auto heard = compute(*engine);
+    if (c.dropEngine) engine.reset();
+    ASSERT_TRUE(runUntil([&] { return !heard->results.empty(); }, 20));
+    drain();
+    EXPECT_EQ(heard->results.size(), 1u);
+    EXPECT_EQ(server.count("/api/carts/price"), c.posts);
+    if (c.final) {
+        ASSERT_EQ(heard->results[0].count(1), 1u);
+        EXPECT_DOUBLE_EQ(heard->results[0].at(1).final, *c.final);
+        EXPECT_THAT(heard->animator, ::testing::ElementsAre(true));
+    } else {
+        EXPECT_TRUE(heard->results[0].empty());
+        EXPECT_THAT(heard->animator, ::testing::ElementsAre(true, false));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, CalculationEndTest, ::testing::ValuesIn(kEndCases),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p) {
+                                 if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                             }
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace kartova
