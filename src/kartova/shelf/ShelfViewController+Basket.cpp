@@ -14,6 +14,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/shelf/ShelfStripRefresh.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/user/KartovaUser.hpp"
@@ -63,19 +64,6 @@ void shelfBasketWarn(ShelfViewController& shelf, const std::string& text) {
                       ui::BannerPresenter::Duration::automatic(), false);
 }
 
-// The strip's content after a basket change: a full reload when one is due, else its content
-// size and live tiles.
-void shelfBasketRefreshStrip(const std::shared_ptr<ShelfScrollView>& strip) {
-    if (!strip) return;
-    if (strip->needReload) {
-        strip->reloadData(true);
-        strip->needReload = false;
-        return;
-    }
-    strip->setContentSize(strip->contentSizeForStripScrollView());
-    strip->reloadDataInVisibleViews();
-}
-
 // Every add or removal raises the count now and lowers it after its hold; the last one to come
 // down makes the one offline send and price calculation of the burst.
 Utilities::CancelCallback shelfBasketCountFor(ShelfViewController& shelf, double hold) {
@@ -89,6 +77,17 @@ Utilities::CancelCallback shelfBasketCountFor(ShelfViewController& shelf, double
 }
 
 }  // namespace
+
+void refreshShelfStripAfterBasketChange(const std::shared_ptr<ShelfScrollView>& strip) {
+    if (!strip) return;
+    if (strip->needReload) {
+        strip->reloadData(true);
+        strip->needReload = false;
+        return;
+    }
+    strip->setContentSize(strip->contentSizeForStripScrollView());
+    strip->reloadDataInVisibleViews();
+}
 
 // ---- Editability ------------------------------------------------------------------------------
 
@@ -203,7 +202,7 @@ void ShelfViewController::didEndMoveItemWithIndex(std::int64_t index, const std:
     if (draggetView) draggetView->removeFromSuperview();
     dragAndDropHandlerDelay = shelfBasketCountFor(*this, kShelfBasketFlyInHold);
     shelfBasketSetTapEnabled(strip, true);
-    shelfBasketRefreshStrip(strip);
+    refreshShelfStripAfterBasketChange(strip);
     showPlusMinusButtons(true, false);
     checkMinusButtonState(false);
 }
@@ -213,7 +212,7 @@ void ShelfViewController::didCancellMoveItemIndex(std::int64_t /*index*/, const 
     if (countOfAnimatedProducts() <= 0) hideCartPreview();
     auto strip = shelfView.lock();
     shelfBasketSetTapEnabled(strip, true);
-    shelfBasketRefreshStrip(strip);
+    refreshShelfStripAfterBasketChange(strip);
 }
 
 // ---- Minus zone -------------------------------------------------------------------------------
@@ -237,7 +236,7 @@ void ShelfViewController::didTapToRemoveButton() {
     }
     carts->removeCartProduct(product.productId(), *cart, 1);
     shelfBasketCountFor(*this, kShelfBasketMinusHold);
-    shelfBasketRefreshStrip(strip);
+    refreshShelfStripAfterBasketChange(strip);
     if (auto tile = getCenterShelfView()) tile->canRemove = tile->configureProduct(cart);
     checkMinusButtonState(false);
 }

@@ -8,6 +8,7 @@
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelf/ShelfStripRefresh.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "reactive/SignalProducer.hpp"
@@ -21,19 +22,6 @@
 namespace kartova {
 
 namespace {
-
-// The strip after a basket change: a full reload when one is due, else its live tiles.
-void shelfBasketPanelRefreshStrip(ShelfViewController& shelf) {
-    const auto strip = shelf.shelfView.lock();
-    if (!strip) return;
-    if (strip->needReload) {
-        strip->reloadData(true);
-        strip->needReload = false;
-        return;
-    }
-    strip->setContentSize(strip->contentSizeForStripScrollView());
-    strip->reloadDataInVisibleViews();
-}
 
 class ShelfBasketPanelDelegate final : public BasketViewDelegate {
 public:
@@ -59,7 +47,7 @@ public:
         const auto shelf = shelf_.lock();
         const auto panel = this->panel();
         if (!shelf) return;
-        shelfBasketPanelRefreshStrip(*shelf);
+        refreshShelfStripAfterBasketChange(shelf->shelfView.lock());
         if (!panel) return;
         panel->updateBasketLabel(std::nullopt);
         panel->calculatePrice(false, nullptr);
@@ -73,7 +61,7 @@ public:
     void basketDidRemoveProduct(const std::string& productID) override {
         basketDidSelectProduct(productID);
         const auto shelf = shelf_.lock();
-        if (shelf) shelfBasketPanelRefreshStrip(*shelf);
+        if (shelf) refreshShelfStripAfterBasketChange(shelf->shelfView.lock());
         if (const auto panel = this->panel()) {
             panel->updateBasketLabel(std::nullopt);
             panel->updateAddNewListOfProductsButtonStatus();
@@ -93,7 +81,7 @@ public:
     void basketDidClosePickerBasket() override {
         const auto shelf = shelf_.lock();
         if (!shelf) return;
-        shelfBasketPanelRefreshStrip(*shelf);
+        refreshShelfStripAfterBasketChange(shelf->shelfView.lock());
         shelf->checkMinusButtonState(false);
     }
     void buyProducts() override {
