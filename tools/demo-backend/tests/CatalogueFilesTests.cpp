@@ -66,7 +66,7 @@ TEST_F(CatalogueFilesTest, ServesTheArchivesAndPointsTheConfigurationHere) {
         const auto result = http.Get(c.path.c_str());
         ASSERT_TRUE(result) << c.path;
         EXPECT_EQ(result->status, c.status) << c.path;
-        if (c.status == 200) EXPECT_EQ(result->body, c.body) << c.path;
+        if (c.status == 200) { EXPECT_EQ(result->body, c.body) << c.path; }
     }
 }
 

@@ -293,7 +293,7 @@ TEST_F(CategoryControllerTest, FilterNodesThatOnlyStructureTheTreeLeaveTheShelfA
         recorder->titles = 0;
         browser->callTransition(c.node);
         EXPECT_EQ(recorder->changes.size(), c.movesShelf ? 1u : 0u);
-        if (!c.movesShelf) EXPECT_EQ(recorder->titles, 1);
+        if (!c.movesShelf) { EXPECT_EQ(recorder->titles, 1); }
     }
 }
 

@@ -306,8 +306,8 @@ TEST_F(HomePageScreenTest, TheGoShoppingButtonFollowsTheCatalogueAndLeadsToTheSh
         foundation::NotificationCenter::defaultCenter().post(DefaultDataBaseManager::DataBaseProgressUpdated, nullptr,
                                                              Json{{"progress", progress}});
         settle(0.5);
-        if (progress == 0.5f) EXPECT_FLOAT_EQ(button.progress(), 0.5f);
-        if (progress == 0.4f) EXPECT_FLOAT_EQ(button.progress(), 0.5f);  // never back
+        if (progress == 0.5f) { EXPECT_FLOAT_EQ(button.progress(), 0.5f); }
+        if (progress == 0.4f) { EXPECT_FLOAT_EQ(button.progress(), 0.5f); }  // never back
     }
     EXPECT_FLOAT_EQ(button.progress(), 1.0f);
     EXPECT_FLOAT_EQ(home->previousDBProgress, 1.3f);

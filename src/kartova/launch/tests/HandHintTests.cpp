@@ -270,7 +270,7 @@ TEST_F(WalkThroughTest, PicturesSitOnTheirViewsFlippedWhenOnlyOneOfViewAndParent
         auto overlay = overlayOver({tile});
         ASSERT_EQ(overlay->elements.size(), 1u);
         EXPECT_EQ(overlay->elements.front()->transform().a == -1, c.pictureFlipped);
-        if (!c.parentFlipped) EXPECT_EQ(overlay->elements.front()->frame(), (ui::Rect{30, 130, 40, 50}));
+        if (!c.parentFlipped) { EXPECT_EQ(overlay->elements.front()->frame(), (ui::Rect{30, 130, 40, 50})); }
         parent->removeFromSuperview();
         overlay->removeFromSuperview();
     }

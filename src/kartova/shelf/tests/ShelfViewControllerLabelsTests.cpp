@@ -89,7 +89,7 @@ TEST_F(ShelfLabels, AvailabilityOfABasketLine) {
         shelf->checkForOutOfStock(c.line, true);
         settle();
         EXPECT_EQ(label.alpha(), c.alpha);
-        if (!c.text.empty()) EXPECT_EQ(label.text(), c.text);
+        if (!c.text.empty()) { EXPECT_EQ(label.text(), c.text); }
     }
 }
 

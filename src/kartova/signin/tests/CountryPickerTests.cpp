@@ -87,7 +87,7 @@ TEST_F(CountryPickerTest, TypingFiltersTheWholeListIgnoringCase) {
             }
             if (std::string(c.typed) == "fra") lowerCaseResult = shown;
             if (std::string(c.typed) == "FRA" || std::string(c.typed) == "Fra") {
-                if (lowerCaseResult) EXPECT_EQ(shown, *lowerCaseResult);
+                if (lowerCaseResult) { EXPECT_EQ(shown, *lowerCaseResult); }
             }
         }
         EXPECT_EQ(picker->tableView()->numberOfRows(0), static_cast<long>(shown.size()));

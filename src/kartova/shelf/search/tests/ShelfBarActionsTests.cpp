@@ -61,7 +61,7 @@ TEST_F(ShelfBarActionsTest, BackToTheShownShelfFindsTheDeepestPageOfItsCategory)
         advance(0.6);
         EXPECT_EQ(browser.views.size(), c.pagesLeft);
         // The pages end at the deepest page of the shown category.
-        if (c.found) EXPECT_EQ(browser.views.back()->getMainCategory()->categoryId(), c.shown->categoryId());
+        if (c.found) { EXPECT_EQ(browser.views.back()->getMainCategory()->categoryId(), c.shown->categoryId()); }
         EXPECT_EQ(browser.isOnlyFilters, !c.found);
     }
 }

@@ -69,7 +69,7 @@ TEST_F(ShelfTileScreensTest, ProductViewRowShowsEachTileState) {
         EXPECT_EQ(row[3]->countLabel->text(), "1");  // 2 steps of half a kilogram
         // The whole average-weight caption, the unit's name included. (After a switch to Hebrew
         // the fixture still holds the English shared texts ahead of the Hebrew ones.)
-        if (std::string(language) == "en") EXPECT_EQ(row[3]->averageWeightLabel()->text(), "approx.-1.2 kg per unit");
+        if (std::string(language) == "en") { EXPECT_EQ(row[3]->averageWeightLabel()->text(), "approx.-1.2 kg per unit"); }
         EXPECT_GT(row[2]->frame().size.width, row[1]->frame().size.width);
         const double mirror = std::string(language) == "he" ? -1 : 1;
         EXPECT_DOUBLE_EQ(row[2]->containerView()->transform().a, mirror * 1.6);
