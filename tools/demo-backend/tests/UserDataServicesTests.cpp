@@ -348,7 +348,12 @@ TEST_F(UserDataServicesTest, CardPageSavesACardOnceAndCardsCanBeRemoved) {
 
     data(call(ann, "PATCH", "profile", {{"active", {{"creditCard", std::to_string(id)}}}}));
     full = data(call(ann, "POST", "profile/full", {{"dataRequired", {"active", "creditCards"}}}));
-    EXPECT_EQ(full.at("activeCreditCard"), card);
+    // Renewing touched the card: it is the same card, perhaps with a later change time.
+    auto active = full.at("activeCreditCard");
+    auto expected = card;
+    active.erase("updatedAt");
+    expected.erase("updatedAt");
+    EXPECT_EQ(active, expected);
     EXPECT_EQ(call(bob, "DELETE", "creditCards/" + std::to_string(id))->status, 404);
     data(call(ann, "DELETE", "creditCards/" + std::to_string(id)));
     full = data(call(ann, "POST", "profile/full", {{"dataRequired", {"active", "creditCards"}}}));

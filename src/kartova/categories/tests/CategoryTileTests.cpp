@@ -175,7 +175,10 @@ TEST_F(CategoryTiles, LateAnswerForAnotherCategoryIsDropped) {
     cell->category = second;
     cell->setImagesForCategories();
     ASSERT_TRUE(first->held);
-    first->held(first->pairs());
+    // Taken out of the category: the held answer keeps the category it was asked for.
+    const auto answer = std::move(first->held);
+    first->held = nullptr;
+    answer(first->pairs());
     drain();
     EXPECT_EQ(server.count("/p20.png"), 0u);
     EXPECT_EQ(sides(*cell, 0), (std::vector<int>{-1, -1, -1}));

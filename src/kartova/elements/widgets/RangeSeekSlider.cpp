@@ -63,9 +63,9 @@ private:
         } else {
             slider->setSelectedMaxValue(slider->selectedMaxValue() + delta);
         }
-        const auto label = left_ ? slider->minLabel() : slider->maxLabel();
+        // Last: refreshing replaces the slider's handle elements, this one included, with
+        // elements that read the labels' new values.
         slider->refresh();
-        accessibilityValue = label->plainText();
     }
     bool left_;
 };
