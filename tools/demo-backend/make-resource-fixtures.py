@@ -220,6 +220,7 @@ THEME_WRITTEN = {
     "Shelf.ProductInfoView.ActionsCell.BookmarkFilledColor": "$Colors.Error",
     "Shelf.ProductInfoView.ActionsCell.ShareButtonImage": "plus",
     "Shelf.ProductInfoView.CommentCell.PlaceholderColor": "$Colors.TextMuted",
+    "Shelf.ProductInfoView.CommentCell.ErrorColor": "$Colors.Error",
     # The rating faces: a filled face when chosen, a light one when not.
     "Shelf.ShelfView.RatingImages.Full": "star",
     "Shelf.ShelfView.RatingImages.Empty1": "starEmpty",
@@ -438,6 +439,10 @@ WRITTEN = {
     "ProductInfoView.ActionsCell.AddToBasket": ("Add to basket", "הוספה לסל"),
     "ProductInfoView.CommentCell.PlaceholderText": ("Add a private note on this product", "הוספת הערה אישית למוצר"),
     "ProductInfoView.CommentCell.PlaceholderTextForAnonymous": ("Sign in to add a note", "יש להתחבר כדי להוסיף הערה"),
+    "ProductInfoView.RatingCell.ActivitiesItemsPrefix": ("Price: ", "מחיר: "),
+    "ProductInfoView.RatingCell.ShareProducShareText": ("Have a look at ", "כדאי לראות את "),
+    "ProductInfoView.CommentCell.SaveFailedText": ("Not sent yet: your note is kept and will be sent later",
+                                                   "ההערה טרם נשלחה: היא נשמרה ותישלח מאוחר יותר"),
 }
 
 # Titles and labels of the demo platform's attribute metadata (its "info_page_meta" groups and

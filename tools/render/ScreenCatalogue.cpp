@@ -147,6 +147,16 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallCatalogue(true);
         openCategoryBrowser(screen, {"c3", "c3-2"});
     });
+    // The same browser in filter mode over the products of c3-2: the filters, and the values of
+    // the first of them.
+    registry.registerFixture("Categories", "CategoryControllerFilters", [](ui::ViewController& screen) {
+        screenCatalogueInstallCatalogue(true);
+        openCategoryBrowserFilters(screen, {"c3", "c3-2"}, false);
+    });
+    registry.registerFixture("Categories", "CategoryControllerFilterValues", [](ui::ViewController& screen) {
+        screenCatalogueInstallCatalogue(true);
+        openCategoryBrowserFilters(screen, {"c3", "c3-2"}, true);
+    });
     registerBasketScreens(registry);
     registry.registerFixture("Basket", "BasketView", screenCatalogueInstallGeneratedCatalogue);
     registerShelfNavigationBarScreens(registry);

@@ -3,13 +3,57 @@
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
 
+#include "dispatch/MainQueue.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
+namespace {
+
+// Stands in for the shelf while the browser is shown on its own: no filter page is open before
+// the filters are asked for, and the shelf's other calls have nothing to move.
+class CategoryScreensShelfStandIn : public CategoriesControllerDelegate {};
+
+std::shared_ptr<CategoriesView> categoryScreensLastLevel(CategoryController& browser) {
+    return browser.views.empty() ? nullptr : std::dynamic_pointer_cast<CategoriesView>(browser.views.back());
+}
+
+}  // namespace
 
 void registerCategoryScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen("Categories", "CategoryController", ui::ScreenRegistry::factoryOf<CategoryController>());
     registry.registerScreen("Categories", "CategoryControllerLevel", ui::ScreenRegistry::factoryOf<CategoryController>());
+    registry.registerScreen("Categories", "CategoryControllerFilters", ui::ScreenRegistry::factoryOf<CategoryController>());
+    registry.registerScreen("Categories", "CategoryControllerFilterValues",
+                            ui::ScreenRegistry::factoryOf<CategoryController>());
+}
+
+bool openCategoryBrowserFilters(ui::ViewController& screen, const std::vector<std::string>& path, bool openFirstGroup,
+                                double wallTimeout) {
+    auto* browser = dynamic_cast<CategoryController*>(&screen);
+    if (!browser || !openCategoryBrowser(screen, path)) return false;
+    auto& queue = dispatch::MainQueue::shared();
+    // The last category chosen as a tap chooses it, so the filters are those of its products.
+    if (const auto level = categoryScreensLastLevel(*browser); level && level->getSelectedCategory()) {
+        browser->didSelect(level->getSelectedCategory(), true);
+        queue.drain();
+    }
+    static const auto standIn = std::make_shared<CategoryScreensShelfStandIn>();
+    if (browser->delegate.expired()) browser->delegate = standIn;
+    browser->showHideCategoriesFilter();
+    // The filter values come from the query thread.
+    const auto filled = [&] {
+        const auto level = categoryScreensLastLevel(*browser);
+        return level && level->mainCategory && level->mainCategory->isFilter() && !level->catArray.empty();
+    };
+    if (!queue.runUntil(filled, wallTimeout)) return false;
+    if (!openFirstGroup) return true;
+    const auto level = categoryScreensLastLevel(*browser);
+    for (const auto& node : level->catArray) {
+        if (!node || !node->isSubCategoriesExist() || !node->isAvalible()) continue;
+        browser->didSelect(node, true);
+        return queue.runUntil([&] { return !browser->isInTransition() && browser->views.size() > 2; }, wallTimeout);
+    }
+    return false;
 }
 
 bool openCategoryBrowser(ui::ViewController& screen, const std::vector<std::string>& path) {
