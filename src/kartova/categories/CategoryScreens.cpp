@@ -3,6 +3,7 @@
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/views/CategoriesView.hpp"
 
+#include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
@@ -15,6 +16,18 @@ class CategoryScreensShelfStandIn : public CategoriesControllerDelegate {};
 
 std::shared_ptr<CategoriesView> categoryScreensLastLevel(CategoryController& browser) {
     return browser.views.empty() ? nullptr : std::dynamic_pointer_cast<CategoriesView>(browser.views.back());
+}
+
+// Lets the browser's drill-down settle: on a manual clock (the render tool's) by moving it, else
+// in real time.
+bool categoryScreensSettle(CategoryController& browser, double wallTimeout) {
+    auto& queue = dispatch::MainQueue::shared();
+    if (dynamic_cast<dispatch::ManualClock*>(queue.clockPtr().get())) {
+        for (int step = 0; step < 40 && browser.isInTransition(); ++step) queue.advance(0.1);
+        queue.advance(0.5);
+        return !browser.isInTransition();
+    }
+    return queue.runUntil([&] { return !browser.isInTransition(); }, wallTimeout);
 }
 
 }  // namespace
@@ -32,28 +45,37 @@ bool openCategoryBrowserFilters(ui::ViewController& screen, const std::vector<st
     auto* browser = dynamic_cast<CategoryController*>(&screen);
     if (!browser || !openCategoryBrowser(screen, path)) return false;
     auto& queue = dispatch::MainQueue::shared();
+    if (!categoryScreensSettle(*browser, wallTimeout)) return false;
     // The last category chosen as a tap chooses it, so the filters are those of its products.
     if (const auto level = categoryScreensLastLevel(*browser); level && level->getSelectedCategory()) {
         browser->didSelect(level->getSelectedCategory(), true);
-        queue.drain();
+        if (!categoryScreensSettle(*browser, wallTimeout)) return false;
     }
     static const auto standIn = std::make_shared<CategoryScreensShelfStandIn>();
     if (browser->delegate.expired()) browser->delegate = standIn;
     browser->showHideCategoriesFilter();
-    // The filter values come from the query thread.
+    // The filter values come from the query thread (until then the page holds only its clear-all).
     const auto filled = [&] {
         const auto level = categoryScreensLastLevel(*browser);
-        return level && level->mainCategory && level->mainCategory->isFilter() && !level->catArray.empty();
+        return level && level->mainCategory && level->mainCategory->isFilter() && level->catArray.size() > 1;
     };
-    if (!queue.runUntil(filled, wallTimeout)) return false;
+    if (!queue.runUntil(filled, wallTimeout) || !categoryScreensSettle(*browser, wallTimeout)) return false;
     if (!openFirstGroup) return true;
-    const auto level = categoryScreensLastLevel(*browser);
-    for (const auto& node : level->catArray) {
+    // The filter with the most values, and the first of them picked.
+    CategoryViewProtocol::Node group;
+    for (const auto& node : categoryScreensLastLevel(*browser)->catArray) {
         if (!node || !node->isSubCategoriesExist() || !node->isAvalible()) continue;
-        browser->didSelect(node, true);
-        return queue.runUntil([&] { return !browser->isInTransition() && browser->views.size() > 2; }, wallTimeout);
+        if (!group || node->subCategories().size() > group->subCategories().size()) group = node;
     }
-    return false;
+    if (!group) return false;
+    browser->didSelect(group, true);
+    if (!categoryScreensSettle(*browser, wallTimeout)) return false;
+    for (const auto& value : categoryScreensLastLevel(*browser)->catArray) {
+        if (!value || value->isSubCategoriesExist() || !value->isAvalible()) continue;
+        browser->didSelect(value, true);
+        return categoryScreensSettle(*browser, wallTimeout);
+    }
+    return true;
 }
 
 bool openCategoryBrowser(ui::ViewController& screen, const std::vector<std::string>& path) {

@@ -20,7 +20,8 @@ void registerCategoryScreens(ui::ScreenRegistry& registry);
 bool openCategoryBrowser(ui::ViewController& screen, const std::vector<std::string>& path);
 
 /// Opens the browser down `path` (the last category chosen), then its filters for that
-/// category's products, and with `openFirstGroup` the first filter that has values. Waits at most
+/// category's products, and with `openFirstGroup` the filter with the most values, its first
+/// available value picked. Waits at most
 /// `wallTimeout` real seconds for the query thread's filter values. False when a step fails.
 bool openCategoryBrowserFilters(ui::ViewController& screen, const std::vector<std::string>& path, bool openFirstGroup,
                                 double wallTimeout = 10);
