@@ -7,6 +7,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
+#include <algorithm>
+
 namespace kartova {
 namespace {
 
@@ -43,12 +45,18 @@ void registerCategoryScreens(ui::ScreenRegistry& registry) {
 bool openCategoryBrowserFilters(ui::ViewController& screen, const std::vector<std::string>& path, bool openFirstGroup,
                                 double wallTimeout) {
     auto* browser = dynamic_cast<CategoryController*>(&screen);
-    if (!browser || !openCategoryBrowser(screen, path)) return false;
+    if (!browser || !openCategoryBrowser(screen, {})) return false;
     auto& queue = dispatch::MainQueue::shared();
-    if (!categoryScreensSettle(*browser, wallTimeout)) return false;
-    // The last category chosen as a tap chooses it, so the filters are those of its products.
-    if (const auto level = categoryScreensLastLevel(*browser); level && level->getSelectedCategory()) {
-        browser->didSelect(level->getSelectedCategory(), true);
+    // Every category of the path chosen as a tap chooses it, so the filters are those of the
+    // last one's products.
+    for (const auto& id : path) {
+        const auto level = categoryScreensLastLevel(*browser);
+        if (!level) return false;
+        const auto node = std::find_if(level->catArray.begin(), level->catArray.end(),
+                                       [&](const auto& candidate) { return candidate && candidate->categoryId() == id; });
+        if (node == level->catArray.end()) return false;
+        level->setSelectedCategory(*node);
+        browser->didSelect(*node, true);
         if (!categoryScreensSettle(*browser, wallTimeout)) return false;
     }
     static const auto standIn = std::make_shared<CategoryScreensShelfStandIn>();
