@@ -13,7 +13,6 @@
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
@@ -234,8 +233,11 @@ void BrenmoorActionsCell::favoriteTap() {
 
 void BrenmoorActionsCell::panoramaTap() {
     animateTap(*panoramaButton, [this] {
-        const auto layer = ShelfCustomizationLayer::current();
-        if (const auto shelf = layer ? layer->shelf() : nullptr) shelf->presentProductPanoramic(prdID);
+        // Only over the shelf the shopper sees: another screen on top keeps the tap to itself.
+        auto* window = ui::Application::shared().keyWindow();
+        if (auto* shelf = dynamic_cast<ShelfViewController*>(window ? topViewController(*window) : nullptr)) {
+            shelf->presentProductPanoramic(prdID);
+        }
     });
 }
 
