@@ -218,8 +218,12 @@ THEME_WRITTEN = {
     "Shelf.ProductInfoView.ActionsCell.AddBookmark": "heart",
     "Shelf.ProductInfoView.ActionsCell.AddedToBookmark": "heart",
     "Shelf.ProductInfoView.ActionsCell.BookmarkFilledColor": "$Colors.Error",
-    "Shelf.ProductInfoView.ActionsCell.ShareButtonImage": "plus",
+    "Shelf.ProductInfoView.ActionsCell.ShareButtonImage": "share",
+    # The drawer's price row is one line high: the details under the price in the small font.
+    "Shelf.ProductInfoView.ProductAveragePriceLabelTextFont": "$Fonts.Small",
+    "Shelf.ProductInfoView.ProductAveragePriceLabelTextColor": "$Colors.TextMuted",
     "Shelf.ProductInfoView.CommentCell.PlaceholderColor": "$Colors.TextMuted",
+    "Shelf.ProductInfoView.CommentCell.ErrorColor": "$Colors.Error",
     # The rating faces: a filled face when chosen, a light one when not.
     "Shelf.ShelfView.RatingImages.Full": "star",
     "Shelf.ShelfView.RatingImages.Empty1": "starEmpty",
@@ -438,6 +442,10 @@ WRITTEN = {
     "ProductInfoView.ActionsCell.AddToBasket": ("Add to basket", "הוספה לסל"),
     "ProductInfoView.CommentCell.PlaceholderText": ("Add a private note on this product", "הוספת הערה אישית למוצר"),
     "ProductInfoView.CommentCell.PlaceholderTextForAnonymous": ("Sign in to add a note", "יש להתחבר כדי להוסיף הערה"),
+    "ProductInfoView.RatingCell.ActivitiesItemsPrefix": ("Price: ", "מחיר: "),
+    "ProductInfoView.RatingCell.ShareProducShareText": ("Have a look at ", "כדאי לראות את "),
+    "ProductInfoView.CommentCell.SaveFailedText": ("Not sent yet: your note is kept and will be sent later",
+                                                   "ההערה טרם נשלחה: היא נשמרה ותישלח מאוחר יותר"),
 }
 
 # Titles and labels of the demo platform's attribute metadata (its "info_page_meta" groups and
@@ -535,6 +543,10 @@ def icon(size, colour, shape):
                   # A price tag with its hole, for the one-time promotion banner.
                   # Drawn in the middle half, which a full-screen aspect fill keeps on a phone.
                   "tag": (abs(u) + abs(v) <= 0.45 and abs(u - v) <= 0.34 and not ((u - 0.16) ** 2 + (v + 0.16) ** 2 <= 0.0025)),
+                  # Share: an arrow up out of an open box.
+                  "share": (abs(u) <= 0.1 and -0.55 <= v <= 0.25)
+                  or (-0.85 <= v <= -0.45 and abs(u) <= 0.1 + 0.75 * (v + 0.85) and abs(u) >= 0.75 * (v + 0.85) - 0.2)
+                  or (abs(u) <= 0.75 and 0.62 <= v <= 0.8) or (0.6 <= abs(u) <= 0.75 and -0.05 <= v <= 0.8),
                   # A pointing hand: the index finger up over a closed palm.
                   "hand": (-0.12 <= u <= 0.12 and -0.9 <= v <= 0.0) or (-0.45 <= u <= 0.45 and -0.1 <= v <= 0.7
                                                                        and (u + 0.45) ** 2 + (v - 0.7) ** 2 >= 0.0)}[shape]
@@ -547,7 +559,7 @@ ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), 
          "star": ((244, 163, 0), "diamond"), "starEmpty": ((221, 227, 224), "diamond"), "heart": ((200, 16, 46), "circle"),
          "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square"),
          "arrow": ((107, 119, 114), "chevron"), "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"),
-         "trash": ((255, 255, 255), "trash"),
+         "trash": ((255, 255, 255), "trash"), "share": ((11, 110, 79), "share"),
          "envelope": ((11, 110, 79), "envelope"), "facebook": ((24, 119, 242), "f"), "google": ((66, 133, 244), "g")}
 # Pictures larger than an icon, in points: name -> (colour, shape, side).
 PICTURES = {"basket": ((11, 110, 79), "basket", 96), "promotion": ((244, 163, 0), "tag", 240),
@@ -557,6 +569,7 @@ PICTURES = {"basket": ((11, 110, 79), "basket", 96), "promotion": ((244, 163, 0)
 # The shelf's multi-shelf button: four tiles of a shelf grid.
 ICONS["shelves"] = ((11, 110, 79), "grid")
 IMAGES.append("shelves")
+IMAGES.append("share")
 
 
 def store_map_pdf():
