@@ -149,6 +149,10 @@ def theme_value(path):
 
 # Looks a name-derived value gets wrong: the walk-through's continue bar is a filled brand bar.
 THEME_WRITTEN = {
+    # Onboarding: skip reads in the brand's colour under the button, the other dots are light.
+    "Onboarding.SkipButtonTextColor": "$Colors.Brand",
+    "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
+    "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
@@ -349,6 +353,19 @@ def hebrew(path):
 
 # Texts a shopper reads as sentences, where a name-derived text would not look real.
 WRITTEN = {
+    # The onboarding pages, one per video.
+    "Onboarding.BottomButtonNext": ("Next", "הבא"),
+    "Onboarding.BottomButtonContinue": ("Let's shop", "יוצאים לקניות"),
+    "Onboarding.SkipButtonText": ("Skip", "דילוג"),
+    "Onboarding.Title1": ("Fill your basket", "ממלאים את הסל"),
+    "Onboarding.Tutorial1": ("Drag any product from the shelf onto the basket to add it.",
+                             "גוררים מוצר מהמדף אל הסל כדי להוסיף אותו."),
+    "Onboarding.Title2": ("Find it fast", "מוצאים מהר"),
+    "Onboarding.Tutorial2": ("Search by name, by voice or with a barcode to reach the right shelf.",
+                             "מחפשים לפי שם, בקול או בברקוד ומגיעים ישר למדף."),
+    "Onboarding.Title3": ("Delivered to your door", "עד הבית"),
+    "Onboarding.Tutorial3": ("Choose a delivery slot that suits you and we bring your order home.",
+                             "בוחרים מועד משלוח נוח ואנחנו מביאים את ההזמנה הביתה."),
     # The navigation bar's title over the root shelf.
     "Shelf.NavigationBar.SetTitlleLabel": ("All products", "כל המוצרים"),
     # The category browser's virtual categories and its filter pages.

@@ -7,6 +7,7 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/launch/OnboardingSeenFlag.hpp"
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
@@ -387,7 +388,7 @@ TEST_F(LaunchManagerTest, ScreensAreInstalledOncePerStateAndSessionExpiryReaches
                     ->fromSessionExpired);
 
     // The onboarding seen while on the sign-in goes on to the application.
-    Manager::defaultsSave(Json(true), OnboardingScreen::K_Defaults, DataStorageIdentificators::staticData);
+    Manager::defaultsSave(Json(true), onboardingSeenFlagKey(), DataStorageIdentificators::staticData);
     int completions = 0;
     ExtractedLogic::setIsHomepageFirst(true);
     manager->openOnboardingView([&] { ++completions; });
