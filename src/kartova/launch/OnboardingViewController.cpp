@@ -33,7 +33,7 @@ namespace {
 
 using OnboardingTheme = keys::theme::Onboarding;
 using OnboardingTexts = keys::text::Onboarding;
-using Direction = ui::PageViewController::NavigationDirection;
+using PagerDirection = ui::PageViewController::NavigationDirection;
 
 constexpr ui::Float kOnboardingSideMargin = 32;
 constexpr ui::Float kOnboardingButtonHeight = 50;
@@ -225,7 +225,7 @@ void OnboardingViewController::setupPagerViewController() {
     const auto first = rtl ? pages.back() : pages.front();
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
     const std::weak_ptr<ui::ViewController> weakFirst = first;
-    pageController->setViewControllers({first}, rtl ? Direction::reverse : Direction::forward, true, [weak, weakFirst](bool finished) {
+    pageController->setViewControllers({first}, rtl ? PagerDirection::reverse : PagerDirection::forward, true, [weak, weakFirst](bool finished) {
         const auto screen = std::static_pointer_cast<OnboardingViewController>(weak.lock());
         const auto page = weakFirst.lock();
         if (!finished || !screen || !page) return;
@@ -408,23 +408,23 @@ void OnboardingViewController::goBack() {
 void OnboardingViewController::scrollToNextViewController() {
     if (!pageController || pageController->viewControllers().empty()) return;
     const auto current = pageController->viewControllers().front();
-    if (const auto target = viewControllerAfter(*pageController, *current)) scrollToViewController(target, Direction::forward);
+    if (const auto target = viewControllerAfter(*pageController, *current)) scrollToViewController(target, PagerDirection::forward);
 }
 
 void OnboardingViewController::scrollToPreviousViewController() {
     if (!pageController || pageController->viewControllers().empty()) return;
     const auto current = pageController->viewControllers().front();
-    if (const auto target = viewControllerBefore(*pageController, *current)) scrollToViewController(target, Direction::reverse);
+    if (const auto target = viewControllerBefore(*pageController, *current)) scrollToViewController(target, PagerDirection::reverse);
 }
 
 void OnboardingViewController::scrollToViewController(long index) {
     const auto current = currentIndex();
     const auto& pages = onboardingVCs();
     if (!current || index < 0 || index >= static_cast<long>(pages.size())) return;
-    scrollToViewController(pages[static_cast<std::size_t>(index)], *current > index ? Direction::reverse : Direction::forward);
+    scrollToViewController(pages[static_cast<std::size_t>(index)], *current > index ? PagerDirection::reverse : PagerDirection::forward);
 }
 
-void OnboardingViewController::scrollToViewController(const std::shared_ptr<ui::ViewController>& target, Direction direction) {
+void OnboardingViewController::scrollToViewController(const std::shared_ptr<ui::ViewController>& target, PagerDirection direction) {
     if (!pageController || !target || pageController->isTransitioning()) return;
     setNextButtonAcceptsTouches(false);
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();

@@ -1,6 +1,7 @@
 // The first-run pager as a shopper meets it: its pages in both reading directions, the next,
 // continue, skip, dot and back controls, the seen flag that keeps it to one showing per user and
 // retailer, and its looping video pages.
+#include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/Platform.hpp"
@@ -26,6 +27,17 @@ namespace kartova {
 namespace {
 
 constexpr auto kStatic = DataStorageIdentificators::staticData;
+
+class ScreenNameReceiver : public EventManagerDelegate {
+public:
+    void sendEvent(const std::string&, const Json&) override {}
+    void sendEvent(const AnalyticsEventProtocol&) override {}
+    void sendUserIDToProvider(const std::string&) override {}
+    void sendUserProperties(const std::optional<std::string>&, const std::string&) override {}
+    void resetAnalyticsData() override {}
+    void sendScreenName(const Json& params) override { names.push_back(params.value("screenName", "")); }
+    std::vector<std::string> names;
+};
 
 class OnboardingTest : public test::BrenmoorScreenTest {
 protected:
@@ -172,6 +184,19 @@ TEST_F(OnboardingTest, SkipOnTheFirstPageEndsOnboardingOnceAndDismissesAPresente
     EXPECT_TRUE(seen());
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_FALSE(pager->nextButton->activityIndicator()->isHidden()) << "the spinner stays while it leaves";
+}
+
+TEST_F(OnboardingTest, EveryAnalyticsReceiverHearsTheScreenOncePerViewLoad) {
+    const auto first = std::make_shared<ScreenNameReceiver>();
+    const auto second = std::make_shared<ScreenNameReceiver>();
+    KovaEventManager::current()->setDelegate(first);
+    KovaEventManager::current()->setDelegate(second);
+    const auto screen = open(false);
+    touch().tap(*screen->nextButton);
+    settle();
+    for (const auto& receiver : {first, second}) {
+        EXPECT_EQ(receiver->names, std::vector<std::string>{"On boarding screen"});
+    }
 }
 
 // The flag belongs to one user of one retailer: another user or platform is offered onboarding
