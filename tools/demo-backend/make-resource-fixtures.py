@@ -153,6 +153,8 @@ THEME_WRITTEN = {
     "Onboarding.SkipButtonTextColor": "$Colors.Brand",
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
     "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
+    "Profile.BackButtonImage": "back",
+    "Profile.BackButtonTextColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
@@ -531,6 +533,7 @@ def icon(size, colour, shape):
         inside = {"circle": u * u + v * v <= 0.8, "square": abs(u) <= 0.8 and abs(v) <= 0.8,
                   "diamond": abs(u) + abs(v) <= 0.9, "ring": 0.45 <= u * u + v * v <= 0.85,
                   "chevron": abs(abs(v) - (0.3 - u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
+                  "backChevron": abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
                   "plus": bar or (abs(u) <= 0.12 and abs(v) <= 0.6), "minus": bar,
                   # Four tiles of a shelf grid.
                   "grid": 0.12 <= abs(u) <= 0.72 and 0.12 <= abs(v) <= 0.72,
@@ -574,6 +577,9 @@ PICTURES = {"basket": ((11, 110, 79), "basket", 96), "promotion": ((244, 163, 0)
 # The shelf's multi-shelf button: four tiles of a shelf grid.
 ICONS["shelves"] = ((11, 110, 79), "grid")
 IMAGES.append("shelves")
+# The back button of the profile pages and of onboarding's bar.
+ICONS["back"] = ((11, 110, 79), "backChevron")
+IMAGES.append("back")
 
 
 def store_map_pdf():

@@ -1,4 +1,4 @@
-// Writes the three onboarding videos of the fixtures (files/Videos/Brenmoor_onboarding<n>.mp4):
+// Writes the four onboarding videos of the fixtures (files/Videos/Brenmoor_onboarding<n>.mp4):
 // short looping MPEG-4 clips drawn with Cairo, so the demo and the tests play real files.
 //   make-onboarding-videos <fixtures/files/Videos>
 extern "C" {
@@ -120,6 +120,23 @@ void deliveryScene(cairo_t* cr, double t) {
     }
 }
 
+// Done: a check mark over the basket, its badge beating.
+void readyScene(cairo_t* cr, double t) {
+    basket(cr, kSide / 2.0, 200);
+    const double cx = kSide / 2.0 + 70, cy = 110;
+    fill(cr, kAccent);
+    cairo_arc(cr, cx, cy, 34 + 4 * std::sin(2 * M_PI * t), 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 9);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, cx - 16, cy + 2);
+    cairo_line_to(cr, cx - 4, cy + 14);
+    cairo_line_to(cr, cx + 18, cy - 12);
+    cairo_stroke(cr);
+}
+
 void drawFrame(cairo_surface_t* surface, const std::function<void(cairo_t*, double)>& scene, double t) {
     cairo_t* cr = cairo_create(surface);
     fill(cr, kPaper);
@@ -236,7 +253,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder(argv[1]);
     std::filesystem::create_directories(folder);
-    const std::function<void(cairo_t*, double)> scenes[] = {dragScene, searchScene, deliveryScene};
+    const std::function<void(cairo_t*, double)> scenes[] = {dragScene, searchScene, deliveryScene, readyScene};
     int number = 1;
     for (const auto& scene : scenes) {
         const auto path = folder / ("Brenmoor_onboarding" + std::to_string(number++) + ".mp4");

@@ -5,6 +5,8 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
@@ -222,8 +224,7 @@ TEST_F(OnboardingTest, TheSeenFlagIsKeptPerUserAndRetailer) {
 }
 
 // Each page plays its own bundled video: the first frame shows at once, playback starts 0.3 s
-// after the page is on screen, muted, and starts again at every end; a fourth video is missing,
-// so the fourth page has no video and no texts.
+// after the page is on screen, muted, and starts again at every end.
 TEST_F(OnboardingTest, PagesPlayTheirVideosInALoop) {
     const auto screen = open(false);
     auto* page = dynamic_cast<VideoPageViewController*>(screen->onboardingVCs().front().get());
@@ -258,10 +259,12 @@ TEST_F(OnboardingTest, PagesPlayTheirVideosInALoop) {
     for (const auto& sub : page->videoView->layer().sublayers()) layers += dynamic_cast<media::PlayerLayer*>(sub.get()) != nullptr;
     EXPECT_EQ(layers, 1u);
 
+    // Only the first three videos have texts.
     auto* fourth = dynamic_cast<VideoPageViewController*>(screen->onboardingVCs().back().get());
     ASSERT_NE(fourth, nullptr);
-    EXPECT_FALSE(fourth->data);
-    EXPECT_EQ(fourth->player().lock(), nullptr);
+    ASSERT_TRUE(fourth->data);
+    EXPECT_EQ(fourth->data->titleText, "");
+    EXPECT_EQ(fourth->data->tutorialText, "");
 
     page->resetVideo();
     EXPECT_EQ(page->player().lock(), nullptr);
@@ -280,6 +283,31 @@ TEST_F(OnboardingTest, LeavingAPageRewindsItsVideoAndComingBackRestartsIt) {
     EXPECT_EQ(player->currentTime().seconds(), 0);
     swipe(*screen, false);
     EXPECT_GT(player->rate(), 0);
+}
+
+class FiveVideos : public DefaultOnboardingViewCustomizationLayer {
+public:
+    int numberOfVideos() override { return 5; }
+};
+
+class FiveVideoCustomization : public DefaultCustomizationLayer {
+public:
+    FiveVideoCustomization() { onboardingViewCustomizationLayer_ = std::make_shared<FiveVideos>(); }
+};
+
+// The bundle holds four videos: a fifth page keeps its count but shows no video and no texts.
+TEST_F(OnboardingTest, AMissingVideoLeavesItsPageWithoutContent) {
+    CustomizationLayer::set(std::make_shared<FiveVideoCustomization>());
+    const auto screen = open(false);
+    ASSERT_EQ(screen->onboardingVCs().size(), 5u);
+    EXPECT_EQ(screen->pageControl->numberOfPages(), 5);
+    EXPECT_EQ(screen->dataModel().viewModels.size(), 4u);
+    auto* last = dynamic_cast<VideoPageViewController*>(screen->onboardingVCs().back().get());
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(last->data);
+    EXPECT_EQ(last->player().lock(), nullptr);
+    EXPECT_FALSE(FiveVideos().videoPath(5));
+    EXPECT_TRUE(FiveVideos().videoPath(4));
 }
 
 TEST_F(OnboardingTest, VideoTextsFollowTheVideoNumber) {
