@@ -2,6 +2,7 @@
 // continue, skip, dot and back controls, the seen flag that keeps it to one showing per user and
 // retailer, and its looping video pages.
 #include "kartova/analytics/KovaEventManager.hpp"
+#include "foundation/FileLocations.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/Platform.hpp"
@@ -16,6 +17,7 @@
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/MessageDigest.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "media/Player.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
@@ -308,6 +310,27 @@ TEST_F(OnboardingTest, AMissingVideoLeavesItsPageWithoutContent) {
     EXPECT_EQ(last->player().lock(), nullptr);
     EXPECT_FALSE(FiveVideos().videoPath(5));
     EXPECT_TRUE(FiveVideos().videoPath(4));
+}
+
+// The collection cell with the pages' player: muted and playing once given, bare again when reused.
+TEST_F(OnboardingTest, TheVideoCellDropsItsPlayerWhenReused) {
+    const auto cell = std::make_shared<VideoCollectionViewCell>();
+    const auto player = media::Player::create(
+        media::PlayerItem::fromFile(foundation::FileLocations::bundleResources() / "Brenmoor_onboarding1.mp4"));
+    cell->setPlayer(player);
+    EXPECT_TRUE(player->isMuted());
+    EXPECT_GT(player->rate(), 0);
+    EXPECT_FALSE(player->automaticallyWaitsToMinimizeStalling());
+    cell->playerLayer = media::PlayerLayer::create(player);
+    cell->videoView->layer().insertSublayer(cell->playerLayer, 0);
+    cell->videoView->setImage(Utilities::getImage("blank"));
+
+    cell->prepareForReuse();
+    EXPECT_EQ(cell->player(), nullptr);
+    EXPECT_EQ(player->rate(), 0);
+    EXPECT_EQ(cell->playerLayer, nullptr);
+    EXPECT_TRUE(cell->videoView->layer().sublayers().empty());
+    EXPECT_EQ(cell->videoView->image(), nullptr);
 }
 
 TEST_F(OnboardingTest, VideoTextsFollowTheVideoNumber) {
