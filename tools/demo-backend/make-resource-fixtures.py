@@ -149,6 +149,12 @@ def theme_value(path):
 
 # Looks a name-derived value gets wrong: the walk-through's continue bar is a filled brand bar.
 THEME_WRITTEN = {
+    # Onboarding: skip reads in the brand's colour under the button, the other dots are light.
+    "Onboarding.SkipButtonTextColor": "$Colors.Brand",
+    "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
+    "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
+    "Profile.BackButtonImage": "back",
+    "Profile.BackButtonTextColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
@@ -353,6 +359,19 @@ def hebrew(path):
 
 # Texts a shopper reads as sentences, where a name-derived text would not look real.
 WRITTEN = {
+    # The onboarding pages, one per video.
+    "Onboarding.BottomButtonNext": ("Next", "הבא"),
+    "Onboarding.BottomButtonContinue": ("Let's shop", "יוצאים לקניות"),
+    "Onboarding.SkipButtonText": ("Skip", "דילוג"),
+    "Onboarding.Title1": ("Fill your basket", "ממלאים את הסל"),
+    "Onboarding.Tutorial1": ("Drag any product from the shelf onto the basket to add it.",
+                             "גוררים מוצר מהמדף אל הסל כדי להוסיף אותו."),
+    "Onboarding.Title2": ("Find it fast", "מוצאים מהר"),
+    "Onboarding.Tutorial2": ("Search by name, by voice or with a barcode to reach the right shelf.",
+                             "מחפשים לפי שם, בקול או בברקוד ומגיעים ישר למדף."),
+    "Onboarding.Title3": ("Delivered to your door", "עד הבית"),
+    "Onboarding.Tutorial3": ("Choose a delivery slot that suits you and we bring your order home.",
+                             "בוחרים מועד משלוח נוח ואנחנו מביאים את ההזמנה הביתה."),
     # The navigation bar's title over the root shelf.
     "Shelf.NavigationBar.SetTitlleLabel": ("All products", "כל המוצרים"),
     # The category browser's virtual categories and its filter pages.
@@ -522,6 +541,7 @@ def icon(size, colour, shape):
         inside = {"circle": u * u + v * v <= 0.8, "square": abs(u) <= 0.8 and abs(v) <= 0.8,
                   "diamond": abs(u) + abs(v) <= 0.9, "ring": 0.45 <= u * u + v * v <= 0.85,
                   "chevron": abs(abs(v) - (0.3 - u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
+                  "backChevron": abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
                   "plus": bar or (abs(u) <= 0.12 and abs(v) <= 0.6), "minus": bar,
                   # Four tiles of a shelf grid.
                   "grid": 0.12 <= abs(u) <= 0.72 and 0.12 <= abs(v) <= 0.72,
@@ -570,6 +590,9 @@ PICTURES = {"basket": ((11, 110, 79), "basket", 96), "promotion": ((244, 163, 0)
 ICONS["shelves"] = ((11, 110, 79), "grid")
 IMAGES.append("shelves")
 IMAGES.append("share")
+# The back button of the profile pages and of onboarding's bar.
+ICONS["back"] = ((11, 110, 79), "backChevron")
+IMAGES.append("back")
 
 
 def store_map_pdf():
