@@ -61,12 +61,6 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
     const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
     catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
     Manager::platformRealmConfigurator(file);
-    // Tiles without a downloaded picture show the platform's placeholder, which a real start-up
-    // downloads with the platform configuration.
-    std::error_code ignored;
-    std::filesystem::copy_file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "files/Images/placeholder@2x.png",
-                               foundation::FileLocations::bundleResources() / "place_holder.png",
-                               std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
 void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(false); }
