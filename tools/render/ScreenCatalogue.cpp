@@ -42,8 +42,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -59,8 +57,11 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
     spec.products = 60;
     spec.rootCategory = withRoot;
     const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
-    catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+    const auto catalog = catalog_generator::generate(spec);
+    catalog_generator::writeDatabase(catalog, file);
     Manager::platformRealmConfigurator(file);
+    // The products' pictures, as the demo backend serves them.
+    cacheSamplePackshots(catalog);
 }
 
 void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(false); }
