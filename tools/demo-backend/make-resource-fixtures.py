@@ -61,7 +61,8 @@ IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmp
           "plus",
           "minus", "trash"]
 IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "plus",
-          "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand"]
+          "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand",
+          "unavailable"]
 
 
 def colour_for(name):
@@ -160,6 +161,7 @@ THEME_WRITTEN = {
     # The shelf's plus and minus beside the centred product, in the brand's colour; under the
     # price, its unit line small and muted.
     "Shelf.ShelfView.PlusButtonImage": "plus",
+    "Shelf.ShelfView.UnavailableProductImage": "unavailable",
     "Shelf.ShelfView.MinusButtonImage": "minus",
     "Shelf.ShelfView.ProductAveragePriceLabelTextFont": "$Fonts.Small",
     "Shelf.ShelfView.ProductAveragePriceLabelTextColor": "$Colors.TextMuted",
@@ -598,6 +600,11 @@ def shaped(shape, u, v, bar):
         hump = abs(u) <= 0.3 and -0.68 <= v <= -0.4
         lens = u * u + (v - 0.1) ** 2
         return (body or hump) and not (0.09 <= lens <= 0.17)
+    if shape == "unavailable":
+        carton = in_round_box(u, v, 0.55, 0.72, 0.08, 0.1) and not in_round_box(u, v, 0.45, 0.62, 0.08, 0.05)
+        lid = abs(u) <= 0.62 and -0.72 <= v <= -0.6
+        slash = abs(u - v) <= 0.07 and abs(u) <= 0.8
+        return carton or lid or slash
     if shape == "barcode":
         bars = ((-0.78, 0.06), (-0.6, 0.1), (-0.38, 0.04), (-0.22, 0.1), (0.0, 0.05), (0.16, 0.1),
                 (0.38, 0.04), (0.56, 0.08), (0.76, 0.05))
@@ -646,7 +653,9 @@ ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), 
          "envelope": ((11, 110, 79), "envelope"), "facebook": ((24, 119, 242), "f"), "google": ((66, 133, 244), "g")}
 # Pictures larger than an icon, in points: name -> (colour, shape, side).
 PICTURES = {"basket": ((11, 110, 79), "basket", 96), "promotion": ((244, 163, 0), "tag", 240),
-            "hand": ((29, 37, 33), "hand", 64)}
+            "hand": ((29, 37, 33), "hand", 64),
+            # A product without a picture: a struck-out carton, light enough to read as absent.
+            "unavailable": ((196, 202, 199), "unavailable", 120)}
 
 
 # The shelf's multi-shelf button: four tiles of a shelf grid.

@@ -1,5 +1,7 @@
 #include "HomeTestSupport.hpp"
 
+#include "CatalogGenerator.hpp"
+
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
@@ -13,7 +15,13 @@
 #include "kartova/home/HomePageServiceView.hpp"
 #include "kartova/home/HomePageViewModel.hpp"
 #include "kartova/home/cells/HomeCells.hpp"
+#include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/config/PlatformHooks.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelf/tile/ProductView.hpp"
+#include "ui/controls/AnimatedImageView.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "location/Location.hpp"
@@ -397,6 +405,43 @@ TEST_F(HomePageScreenTest, InHebrewTheButtonAndTitlesReadRightToLeft) {
     EXPECT_EQ(shelf.topLabel->textAlignment(), ui::TextAlignment::right);
     auto& store = cellOf<LocationCell>(*home, 1);
     EXPECT_EQ(store.headerLabel->textAlignment(), ui::TextAlignment::right);
+}
+
+// The "Popular now" strip fills its cell with the category's products in both languages (the
+// right-to-left strip is mirrored by a transform); tiles whose pictures cannot be loaded show
+// the theme's picture for that, never the error image.
+TEST_F(HomePageScreenTest, ThePopularStripShowsItsProductsInEitherLanguage) {
+    // As start-up wires it.
+    PlatformHooks::setThemeImageProvider(
+        [](std::string_view key) { return ResourceManager::shared().UIImageBy(key, true); });
+    catalog_generator::CatalogSpec spec;
+    spec.products = 60;
+    const auto file = makeTempDir("catalogue") / "catalogue.kdb";
+    catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+    Manager::platformRealmConfigurator(file);
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto home = showHome(R"({"id": "s", "sectionType": "shelf",
+                                 "sectionData": {"data": [{"content": "kartova://shelf?category=c1-1"}]}})");
+        settle(1);
+        auto& cell = cellOf<ShelfPromoCell>(*home, 0);
+        auto& strip = *cell.shelfView;
+        EXPECT_DOUBLE_EQ(strip.bounds().size.width, cell.bounds().size.width);
+        EXPECT_GT(strip.bounds().size.height, 0);
+        EXPECT_NE(cell.productNameLabel->text(), "");
+        const auto tiles = strip.visibleProductViews();
+        ASSERT_FALSE(tiles.empty());
+        int onScreen = 0;
+        for (const auto& tile : tiles) {
+            if (tile->isHidden() || !tile->frame().intersects(strip.bounds())) continue;
+            ++onScreen;
+            const auto picture = tile->imageView->image();
+            ASSERT_NE(picture, nullptr);
+            EXPECT_GT(picture->pixelWidth(), 1) << "the error image";
+        }
+        EXPECT_GE(onScreen, 2);
+    }
 }
 
 TEST_F(HomePageScreenTest, TheStoreCardAsksForLocationAccessUntilItIsGranted) {
