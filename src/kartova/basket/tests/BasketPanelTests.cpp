@@ -120,6 +120,27 @@ TEST_F(BasketPanelTest, AShortLineKeepsTheColumnsOfAFullLine) {
     }
 }
 
+// With one basket on show, its name and status row sit inside the panel's clipped area, above
+// its tiles.
+TEST_F(BasketPanelTest, TheFocusedBasketShowsItsNameAboveItsTiles) {
+    const Cart basket = cart(1);
+    ActivationService::current()->setActive(basket);
+    for (std::size_t i = 0; i < 3; ++i) add(basket, i, 1);
+    showPanel();
+    ASSERT_FALSE(engine().isCartPickerOpen);
+    const auto shown = page();
+    ASSERT_TRUE(shown && shown->cartNameLabel);
+    EXPECT_EQ(shown->cartNameLabel->text(), "Basket 1");
+    const auto area = engine().bounds();
+    const auto name = shown->cartNameLabel->convertRectTo(shown->cartNameLabel->bounds(), &engine());
+    EXPECT_TRUE(area.contains(name)) << name << " outside " << area;
+    const auto* tile = shown->collectionView->cellForItem({0, 0});
+    ASSERT_NE(tile, nullptr);
+    const auto first = tile->convertRectTo(tile->bounds(), &engine());
+    EXPECT_TRUE(area.contains(first)) << first;
+    EXPECT_GE(first.minY(), name.maxY());
+}
+
 TEST_F(BasketPanelTest, RowsOfProductsOnTheFocusedPage) {
     const Cart basket = cart(1);
     ActivationService::current()->setActive(basket);
