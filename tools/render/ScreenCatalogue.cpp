@@ -47,8 +47,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -64,14 +62,11 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
     spec.products = 60;
     spec.rootCategory = withRoot;
     const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
-    catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+    const auto catalog = catalog_generator::generate(spec);
+    catalog_generator::writeDatabase(catalog, file);
     Manager::platformRealmConfigurator(file);
-    // Tiles without a downloaded picture show the platform's placeholder, which a real start-up
-    // downloads with the platform configuration.
-    std::error_code ignored;
-    std::filesystem::copy_file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "files/Images/placeholder@2x.png",
-                               foundation::FileLocations::bundleResources() / "place_holder.png",
-                               std::filesystem::copy_options::overwrite_existing, ignored);
+    // The products' pictures, as the demo backend serves them.
+    cacheSamplePackshots(catalog);
 }
 
 void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(false); }

@@ -3,6 +3,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/CartAPILayerProtocol.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/basket/BasketGridLayout.hpp"
 #include "kartova/basket/BasketItemCollectionCell.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/BasketViewDelegate.hpp"
@@ -43,7 +44,7 @@ void BasketCartCell::initCollectionView() {
     const auto page = pageFrame().size;
     const ui::Rect frame{0, topSpacer + collectionInnerPadding, page.width, page.height - topSpacer - collectionInnerPadding};
     if (!collectionView) {
-        flowLayout = std::make_shared<ui::CollectionViewFlowLayout>();
+        flowLayout = std::make_shared<BasketGridLayout>();
         itemSize = page.width / 6;
         itemCGSize = {itemSize, itemSize};
         flowLayout->setItemSize(itemCGSize);

@@ -13,9 +13,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/tests/ShelfTestCategory.hpp"
 
-#include "kartova/common/Constants.hpp"
 
-#include "foundation/FileLocations.hpp"
 #include "objectdb/Database.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/SourceDir.hpp"
@@ -26,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,11 +60,6 @@ class CategoryTiles : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
-        // The product placeholder a real start-up installs, so every tile shares one picture.
-        std::filesystem::copy_file(test::sourceDir() / "tools/demo-backend/fixtures/files/Images/placeholder@2x.png",
-                                   foundation::FileLocations::bundleResources() /
-                                       (std::string(Constants::IMAGE_PLACEHOLDER_PRODUCT) + ".png"),
-                                   std::filesystem::copy_options::overwrite_existing);
         placeholder = Manager::getProductPlaceHolder(false);
         for (const int side : {20, 30, 40}) {
             test::Reply reply;
