@@ -80,11 +80,12 @@ Json DefaultCheckoutDataModel::orderBody() const {
     Json body = toDictionary(order);
     auto& products = body["products"];
     if (!products.is_array()) products = Json::array();
-    const auto lines = order.products();
-    for (std::size_t i = 0; i < lines.count() && i < products.size(); ++i) {
-        const auto line = lines[i];
-        products[i]["productAgeRestriction"] = line.productAgeRestriction().value_or(0);
-        products[i]["productMeasure"] = line.productMeasure().value_or(0);
+    // The two catalogue facts are kept out of the record's storage, so they join the body here.
+    for (auto& product : products) {
+        if (!product.is_object() || !product.value("productId", Json()).is_string()) continue;
+        const auto catalogue = Manager::DBGetProductByID(product["productId"].get<std::string>());
+        product["productAgeRestriction"] = catalogue ? catalogue->productAgeRestriction() : 0;
+        product["productMeasure"] = catalogue ? catalogue->productMeasure() : 0;
     }
     body["cartId"] = basketID;
     return body;
