@@ -292,5 +292,58 @@ TEST(CheckoutTexts, TheSmallerFontCoversExactlyTheSecondLine) {
     EXPECT_EQ(text.attributesAt(0).paragraphStyle->alignment, ui::TextAlignment::center);
 }
 
+TEST_F(CheckoutTest, ReplacingWithAProductAlreadyInTheCheckoutMovesItIntoTheChain) {
+    item("a", 2.0);
+    item("b", 3.0);
+    line("a", 1);
+    line("b", 4);
+    openCheckout();
+    auto first = *model->getProduct(0);
+    const auto moved = model->replace(first, *Manager::DBGetProductByID("b"), 9);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->orderedCount(), 4);  // keeps its own count
+    EXPECT_EQ(moved->order(), 0);
+    EXPECT_EQ(idsOf(*model->allProducts), std::vector<std::string>{"b"});
+    EXPECT_EQ(model->getCheckoutRealm()->objects<DefaultCheckoutProduct>().count(), 2u);
+    EXPECT_TRUE(model->getDataAlternativeVC(3, 0).empty());
+    EXPECT_TRUE(model->getDataAlternativeVC(5, 7).empty());
+}
+
+TEST_F(CheckoutTest, TheRetailerLogoFallsBackOnThePlatformLogo) {
+    create("Retailer", {{"retailerId", 1}, {"retailerClubLogo", "   "}});
+    Manager::defaultsSave(Json("https://img.example/top.png"), Platform::Images::K_Top_Logo_Url,
+                          DataStorageIdentificators::platform);
+    openCheckout();
+    EXPECT_EQ(model->logoURL, "https://img.example/top.png");
+    create("Retailer", {{"retailerId", 1}, {"retailerClubLogo", "https://img.example/club.png"}});
+    model->setLogoURL();
+    EXPECT_EQ(model->logoURL, "https://img.example/club.png");
+}
+
+TEST_F(CheckoutTest, ThePurchaseFlowMakesOneCurrentCheckoutAndTurnsPages) {
+    item("a", 2.0);
+    line("a", 1);
+    DefaultPurchaseCustomizationLayer purchase;
+    purchase.createPurchaseObject();
+    const auto first = purchase.checkoutModel();
+    EXPECT_EQ(DefaultCheckoutManager::manager().purchaseArray.size(), 1u);
+    EXPECT_EQ(purchase.checkoutLayer->currentPurchase.lock(), first);
+    EXPECT_EQ(first->allProducts->count(), 1u);
+
+    using Page = DefaultPurchaseCustomizationLayer::Page;
+    std::vector<Page> pages;
+    for (int i = 0; i < 3; ++i) {
+        purchase.nextPage();
+        pages.push_back(purchase.page().value());
+    }
+    EXPECT_EQ(pages, (std::vector<Page>{Page::checkout, Page::summary, Page::checkout}));
+
+    // Without a retailer in the catalogue the previous checkout stays the current one.
+    const auto catalogue = db::Database::open();
+    catalogue->write([&] { catalogue->deleteAll("Retailer"); });
+    purchase.createPurchaseObject();
+    EXPECT_EQ(purchase.checkoutModel(), first);
+}
+
 }  // namespace
 }  // namespace kartova

@@ -7,15 +7,15 @@
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
 #include "kartova/carts/Order.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/ManagerStockUpdates.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "support/LoopbackServer.hpp"
 #include "ui/controllers/AlertController.hpp"
 
-#include <atomic>
 #include <chrono>
-#include <thread>
+#include <future>
 
 namespace kartova {
 namespace {
@@ -142,14 +142,14 @@ TEST_F(CheckoutServerTest, AnOlderReplyNeverOverwritesANewerOne) {
     item("a", 2.0);
     line("a", 1);
     openCheckout();
+    // The first reply is held until the second calculation has been answered.
+    std::promise<void> releaseFirst;
+    const auto released = releaseFirst.get_future().share();
     test::LoopbackServer server;
-    std::atomic<bool> releaseFirst = false;
-    server.on("POST", "/api/carts/price", [&](const test::RecordedRequest& request) {
+    server.on("POST", "/api/carts/price", [released](const test::RecordedRequest& request) {
         const auto body = Json::parse(request.body);
         const auto quantity = body["products"][0]["quantity"].get<std::string>();
-        if (quantity == "1") {
-            while (!releaseFirst) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        if (quantity == "1") released.wait_for(std::chrono::seconds(30));
         const Json reply = {{"data", {{"summaryPrice", {{"finalPrice", quantity + ".00"}, {"canPurchase", true}}}}}};
         return test::Reply::json(reply.dump());
     });
@@ -163,7 +163,7 @@ TEST_F(CheckoutServerTest, AnOlderReplyNeverOverwritesANewerOne) {
     model->performPriceCalculation().startWithValues([&](bool applied) { second = applied; });
     ASSERT_TRUE(runUntil([&] { return second.has_value(); }, 10));
     EXPECT_EQ(model->prices->final, "2.00");
-    releaseFirst = true;
+    releaseFirst.set_value();
     ASSERT_TRUE(runUntil([&] { return first.has_value(); }, 10));
     EXPECT_EQ(first, false);
     EXPECT_EQ(model->prices->final, "2.00");
@@ -220,8 +220,12 @@ TEST_F(CheckoutServerTest, TheOrderRecordAndItsBody) {
     line("whole", 2);
     openCheckout();
     model->orderComment = "ring twice";
+    ExtractedLogic::setPlatformID(PlatformId::brenmoor);
     auto order = model->toOrder();
-    EXPECT_EQ(order.applicationId(), DefaultCheckoutDataModel::applicationId());
+    EXPECT_EQ(order.applicationId(), "10042");
+    ExtractedLogic::setPlatformID(PlatformId::unknown);
+    Manager::defaultsSave(Json(42), Platform::Data::K_Platform_ID, DataStorageIdentificators::platform);
+    EXPECT_EQ(model->toOrder().applicationId(), "42");
     EXPECT_EQ(order.retailerId(), 1);
     EXPECT_EQ(order.paymentInfo()->objectId(), "-1");
     EXPECT_EQ(order.paymentInfo()->method(), "creditCard");
