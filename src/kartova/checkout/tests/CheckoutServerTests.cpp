@@ -12,6 +12,7 @@
 #include "kartova/storage/ManagerStockUpdates.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "support/LoopbackServer.hpp"
+#include "ui/app/Application.hpp"
 #include "ui/controllers/AlertController.hpp"
 
 #include <chrono>
@@ -449,6 +450,21 @@ TEST_F(CalendarReminderTest, SwitchOffOrNoOrderMeansNoCalendar) {
     layer->showFinishView(FinishViewState::success);
     layer->orderProccessor->orderID.clear();
     layer->hideFinishView(true);
+    EXPECT_TRUE(calendar::EventStore::savedEvents().empty());
+}
+
+TEST_F(CalendarReminderTest, WithAccessDeniedTheChangeButtonOpensTheSettings) {
+    calendar::EventStore::setAuthorizationStatus(calendar::AuthorizationStatus::denied);
+    auto layer = placed(DeliveryMethods::homeDelivery);
+    layer->needsAddEventToCalendar = true;
+    layer->confirmFinishViewButtonAction();
+    const auto alert = layer->permissionAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(calendar::EventStore::accessRequests(), 0);
+    alert->actions()[1]->perform();
+    const auto& opened = ui::Application::shared().openedURLs();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), ui::Application::openSettingsURLString);
     EXPECT_TRUE(calendar::EventStore::savedEvents().empty());
 }
 
