@@ -77,6 +77,9 @@ void DefaultPurchaseCustomizationLayer::createPurchaseObject() {
     }
     const auto retailer = catalogue->objects<Retailer>().first();
     if (!retailer) return;
+    // The checkout store is shared: a checkout left without a reset must not lend the new one
+    // its products.
+    if (const auto previous = checkoutLayer->currentPurchase.lock()) previous->clearRealm();
     auto model = std::make_shared<DefaultCheckoutDataModel>();
     model->setData(retailer->retailerId(), defaultCreditCard());
     DefaultCheckoutManager::manager().purchaseArray = {model};

@@ -338,11 +338,17 @@ TEST_F(CheckoutTest, ThePurchaseFlowMakesOneCurrentCheckoutAndTurnsPages) {
     }
     EXPECT_EQ(pages, (std::vector<Page>{Page::checkout, Page::summary, Page::checkout}));
 
+    // Opened again, the checkout holds the basket's products once.
+    purchase.createPurchaseObject();
+    EXPECT_EQ(purchase.checkoutModel()->allProducts->count(), 1u);
+    const auto second = purchase.checkoutModel();
+    EXPECT_NE(second, first);
+
     // Without a retailer in the catalogue the previous checkout stays the current one.
     const auto catalogue = db::Database::open();
     catalogue->write([&] { catalogue->deleteAll("Retailer"); });
     purchase.createPurchaseObject();
-    EXPECT_EQ(purchase.checkoutModel(), first);
+    EXPECT_EQ(purchase.checkoutModel(), second);
 }
 
 }  // namespace
