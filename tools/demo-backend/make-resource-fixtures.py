@@ -349,6 +349,13 @@ def hebrew(path):
 
 # Texts a shopper reads as sentences, where a name-derived text would not look real.
 WRITTEN = {
+    # The order-finished popup's calendar reminder and its no-access alert.
+    "Purchase.FinishView.CalendarEventTitleText": ("Delivery from", "משלוח מ"),
+    "Purchase.FinishView.NoPermissionAlertTitle": ("No calendar access", "אין גישה ליומן"),
+    "Purchase.FinishView.NoPermissionAlertMessage": (
+        "Allow calendar access in the settings to save a reminder.", "אפשרו גישה ליומן בהגדרות כדי לשמור תזכורת."),
+    "Purchase.FinishView.NoPermissionAlertDontChange": ("Not now", "לא עכשיו"),
+    "Purchase.FinishView.NoPermissionAlertChange": ("Settings", "הגדרות"),
     # The navigation bar's title over the root shelf.
     "Shelf.NavigationBar.SetTitlleLabel": ("All products", "כל המוצרים"),
     # The category browser's virtual categories and its filter pages.
