@@ -9,7 +9,7 @@
 namespace kartova {
 namespace {
 
-std::string localized(const char* keyPath) { return ResourceManager::shared().LocalizedStringBy(keyPath); }
+std::string checkoutText(const char* keyPath) { return ResourceManager::shared().LocalizedStringBy(keyPath); }
 
 std::optional<ui::Font> bottomBarFont() {
     const auto theme = ThemeManager::listDict();
@@ -23,15 +23,15 @@ std::string DefaultCheckoutDataModel::textBottomBarNormalState() const {
     using Bar = PurchaseLocalized::BottomPanel;
     // The same rule that decides whether the order may start names what is still missing.
     switch (notFilledDataView()) {
-        case V::deliveryMethodView: return localized(Bar::shippingMethod);
-        case V::addressView: return localized(Bar::address);
-        case V::storeView: return localized(Bar::shop);
-        case V::timeslotView: return localized(Bar::delivery);
-        case V::creditCard: return localized(Bar::creditCard);
+        case V::deliveryMethodView: return checkoutText(Bar::shippingMethod);
+        case V::addressView: return checkoutText(Bar::address);
+        case V::storeView: return checkoutText(Bar::shop);
+        case V::timeslotView: return checkoutText(Bar::delivery);
+        case V::creditCard: return checkoutText(Bar::creditCard);
         case V::digitalTicket:
         case V::none: break;
     }
-    return prices ? localized(Bar::buy) : std::string();
+    return prices ? checkoutText(Bar::buy) : std::string();
 }
 
 ui::AttributedString DefaultCheckoutDataModel::getNormalPurchasePriceText() const {
@@ -41,9 +41,9 @@ ui::AttributedString DefaultCheckoutDataModel::getNormalPurchasePriceText() cons
     if (!font || !prices) return {};
     const double goods = P::numberOrZero(prices->final) - P::numberOrZero(prices->delivery);
     const double missing = P::numberOrZero(prices->minimumPrice) - goods;
-    const auto top = localized(Keys::buyButtonTitleClickToContinue) + " " + P::money(goods);
-    const auto bottom = localized(Keys::buyButtonTitleForNotAllowPrefix) + " " + P::money(missing) + " " +
-                        localized(Keys::buyButtonTitleForNotAllowPostfix);
+    const auto top = checkoutText(Keys::buyButtonTitleClickToContinue) + " " + P::money(goods);
+    const auto bottom = checkoutText(Keys::buyButtonTitleForNotAllowPrefix) + " " + P::money(missing) + " " +
+                        checkoutText(Keys::buyButtonTitleForNotAllowPostfix);
     return formatText(top, bottom, *font, 0.7, std::string(PurchaseTheme::BottomView::disabledTextColor));
 }
 
@@ -52,8 +52,8 @@ ui::AttributedString DefaultCheckoutDataModel::getMinimalPurchasePrice() const {
     using Keys = keys::text::BasketView;
     const auto font = bottomBarFont();
     if (!font || !prices) return {};
-    const auto top = localized(Keys::buyButtonTitleForNoAllow) + " " + P::money(P::numberOrZero(prices->minimumPrice));
-    const auto bottom = localized(Keys::buyButtonBottomTitleForNoAllow);
+    const auto top = checkoutText(Keys::buyButtonTitleForNoAllow) + " " + P::money(P::numberOrZero(prices->minimumPrice));
+    const auto bottom = checkoutText(Keys::buyButtonBottomTitleForNoAllow);
     return formatText(top, bottom, *font, 0.7, std::string(PurchaseTheme::BottomView::disabledTextColor));
 }
 

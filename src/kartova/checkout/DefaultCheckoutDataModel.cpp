@@ -35,7 +35,7 @@ std::vector<CartProduct> liveLines(const Cart& basket) {
     return lines;
 }
 
-bool isBlank(const std::string& text) {
+bool onlyWhiteSpace(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
@@ -235,7 +235,7 @@ void DefaultCheckoutDataModel::setLogoURL() {
     const auto retailer = Manager::DBGetSourceByID(retailerID);
     if (!retailer) return;
     const auto club = retailer->retailerClubLogo();
-    logoURL = !isBlank(club) ? club
+    logoURL = !onlyWhiteSpace(club) ? club
                              : Manager::defaultsGetString(Platform::Images::K_Top_Logo_Url,
                                                           DataStorageIdentificators::platform, false);
 }

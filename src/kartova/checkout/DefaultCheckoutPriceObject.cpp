@@ -9,7 +9,7 @@
 namespace kartova {
 namespace {
 
-std::string priceText(const Json& object, const char* key) {
+std::string summaryAmountText(const Json& object, const char* key) {
     const auto it = object.find(key);
     if (it == object.end() || it->is_null()) return "";
     if (it->is_string()) return it->get<std::string>();
@@ -22,17 +22,17 @@ DefaultCheckoutPriceObject DefaultCheckoutPriceObject::fromJSON(const Json& summ
     static const Json empty = Json::object();
     const Json& json = summaryPrice.is_object() ? summaryPrice : empty;
     DefaultCheckoutPriceObject prices;
-    prices.discount = priceText(json, "discount");
-    prices.giftcard = priceText(json, "giftcard");
-    prices.delivery = priceText(json, "delivery");
-    prices.tax = priceText(json, "tax");
-    prices.total = priceText(json, "totalPrice");
-    prices.final = priceText(json, "finalPrice");
-    prices.lowVAT = priceText(json, "low_vat");
-    prices.highVAT = priceText(json, "hight_vat");
-    prices.points = priceText(json, "loyalty_points");
-    prices.minimumPrice = priceText(json, "minimum");
-    prices.totalPriceBeforeDiscount = priceText(json, "totalPriceBeforeDiscount");
+    prices.discount = summaryAmountText(json, "discount");
+    prices.giftcard = summaryAmountText(json, "giftcard");
+    prices.delivery = summaryAmountText(json, "delivery");
+    prices.tax = summaryAmountText(json, "tax");
+    prices.total = summaryAmountText(json, "totalPrice");
+    prices.final = summaryAmountText(json, "finalPrice");
+    prices.lowVAT = summaryAmountText(json, "low_vat");
+    prices.highVAT = summaryAmountText(json, "hight_vat");
+    prices.points = summaryAmountText(json, "loyalty_points");
+    prices.minimumPrice = summaryAmountText(json, "minimum");
+    prices.totalPriceBeforeDiscount = summaryAmountText(json, "totalPriceBeforeDiscount");
     const auto can = json.find("canPurchase");
     prices.canPurchase = can != json.end() && can->is_boolean() && can->get<bool>();
     return prices;

@@ -27,7 +27,7 @@
 namespace kartova {
 namespace {
 
-std::shared_ptr<APICustomizationLayerProtocol> apiLayer() {
+std::shared_ptr<APICustomizationLayerProtocol> purchaseApiLayer() {
     const auto layer = CustomizationLayer::current();
     return layer ? layer->apiCustomizationLayer() : nullptr;
 }
@@ -99,7 +99,7 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultPurchaseCustomizationLayer::start
     return rx::SignalProducer<rx::Unit, KovaError>([weak](const rx::Observer<rx::Unit, KovaError>& out,
                                                           const rx::Lifetime& lifetime) {
         const auto self = weak.lock();
-        const auto api = apiLayer();
+        const auto api = purchaseApiLayer();
         const auto orders = api ? api->orderAPILayer() : nullptr;
         if (!self || !orders) {
             out.sendFailed(KovaError{std::nullopt, "The order cannot be started", 404});
@@ -132,7 +132,7 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultPurchaseCustomizationLayer::start
 void DefaultPurchaseCustomizationLayer::placeOrder() {
     // A second tap while the first placement runs must not order twice.
     if (placing_.value()) return;
-    const auto api = apiLayer();
+    const auto api = purchaseApiLayer();
     const auto orders = api ? api->orderAPILayer() : nullptr;
     if (!orders) return;
     // The body names the started order by its id and carries the checkout's basket ("cartId"
@@ -218,7 +218,7 @@ void DefaultPurchaseCustomizationLayer::updateCartSharing(Cart::ShareStatus stat
                                   false)) {
         return;
     }
-    const auto api = apiLayer();
+    const auto api = purchaseApiLayer();
     const auto carts = api ? api->cartAPILayer() : nullptr;
     if (carts) carts->updateCart(status, checkoutModel()->basketID).start();
 }
