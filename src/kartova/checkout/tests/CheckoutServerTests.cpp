@@ -311,6 +311,7 @@ TEST_F(CheckoutServerTest, SharingStatusOnlyWhenBasketsCanBeShared) {
     place(*layer);
     ASSERT_TRUE(layer->isFinishViewShown().value());
     drain();
+    for (const auto& request : backend->requests()) EXPECT_EQ(request.path.find("/status/"), std::string::npos);
     const auto before = backend->requests().size();
     moduleSwitch(Platform::Modules::K_Basket_Sharing_Support, true);
     layer->updateCartSharing(Cart::ShareStatus::cart);
