@@ -403,6 +403,13 @@ WRITTEN = {
     "Onboarding.Title3": ("Delivered to your door", "עד הבית"),
     "Onboarding.Tutorial3": ("Choose a delivery slot that suits you and we bring your order home.",
                              "בוחרים מועד משלוח נוח ואנחנו מביאים את ההזמנה הביתה."),
+    # The order-finished popup's calendar reminder and its no-access alert.
+    "Purchase.FinishView.CalendarEventTitleText": ("Delivery from", "משלוח מ"),
+    "Purchase.FinishView.NoPermissionAlertTitle": ("No calendar access", "אין גישה ליומן"),
+    "Purchase.FinishView.NoPermissionAlertMessage": (
+        "Allow calendar access in the settings to save a reminder.", "אפשרו גישה ליומן בהגדרות כדי לשמור תזכורת."),
+    "Purchase.FinishView.NoPermissionAlertDontChange": ("Not now", "לא עכשיו"),
+    "Purchase.FinishView.NoPermissionAlertChange": ("Settings", "הגדרות"),
     # The navigation bar's title over the root shelf.
     "Shelf.NavigationBar.SetTitlleLabel": ("All products", "כל המוצרים"),
     # The category browser's virtual categories and its filter pages.

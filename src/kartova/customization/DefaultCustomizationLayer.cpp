@@ -1,3 +1,4 @@
+#include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 
 #include "kartova/analytics/EventCustomizationLayer.hpp"
@@ -35,6 +36,7 @@ DefaultCustomizationLayer::DefaultCustomizationLayer() {
     eventMangerCustomizationLayer_ = std::make_shared<DefaultEventCustomizationLayer>();
     resourceManager_ = std::make_shared<DefaultResourceManagerCustomizationLayer>();
     productInfoCustomizationLayer_ = std::make_shared<DefaultProductInfoCustomizationLayer>();
+    purchaseCustomizationLayer_ = std::make_shared<DefaultPurchaseCustomizationLayer>();
     apiCustomizationLayer_ = std::make_shared<DefaultAPICustomizationLayer>();
     authManager_ = std::make_shared<DefaultAuthManager>();
     // No user yet: sign-in hands it over. An empty cart API layer slot only skips server calls.

@@ -8,6 +8,8 @@
 #include "kartova/analytics/LifecycleEvents.hpp"
 #include "kartova/analytics/LocalSessionManager.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/entry/ReviewAppManager.hpp"
 #include "kartova/api/AppConfigAPILayerProtocol.hpp"
 #include "kartova/api/LocaleHeadersAdapter.hpp"
 #include "kartova/api/SessionManagerAPILayerProtocol.hpp"
@@ -127,6 +129,14 @@ void Kartova::initialize(std::shared_ptr<KartovaDelegate> delegate, bool platfor
                          bool debugMode, const Json& launchOptions,
                          std::shared_ptr<CustomizationLayerProtocol> customizationLayer) {
     CustomizationLayer::set(std::move(customizationLayer));
+    if (const auto root = CustomizationLayer::current()) {
+        if (const auto purchase =
+                std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(root->purchaseCustomizationLayer())) {
+            purchase->successfulPurchaseCounter = [](const std::string& orderId) {
+                ReviewAppManager::addToSuccessfulPurchases(orderId);
+            };
+        }
+    }
     installStartUpHooks();
     removeAllDataIfNeeded();
     debugPrint().store(debugMode);

@@ -128,6 +128,14 @@ struct PurchaseLocalized {
         static constexpr const char* subPath = "Purchase.BottomPanel.";
     };
 
+    struct FinishView {
+        static constexpr const char* calendarEventTitleText = "Purchase.FinishView.CalendarEventTitleText";
+        static constexpr const char* noPermissionAlertTitle = "Purchase.FinishView.NoPermissionAlertTitle";
+        static constexpr const char* noPermissionAlertMessage = "Purchase.FinishView.NoPermissionAlertMessage";
+        static constexpr const char* noPermissionAlertDontChange = "Purchase.FinishView.NoPermissionAlertDontChange";
+        static constexpr const char* noPermissionAlertChange = "Purchase.FinishView.NoPermissionAlertChange";
+    };
+
     struct ExpiredTimeSlotViewController {
         static constexpr const char* titleLabelText =
             "Purchase.ExpiredTimeSlotViewController.TitleLabelText";

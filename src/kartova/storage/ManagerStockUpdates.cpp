@@ -73,8 +73,9 @@ void updateRealmProductVariantsInventoryAvailableIfNeeded(const Json& entry, db:
     const auto isAvailable = booleanMember(entry, "isAvailable");
     const auto total = decimalMember(entry, "totalPriceBeforeDiscount");
     const auto quantity = decimalMember(entry, "quantity");
-    // A quantity of 0 has no unit price; storing an infinite or NaN one would show on the shelf.
-    if (!productId || !isAvailable || !total || !quantity || *quantity == 0) return;
+    // A quantity of 0 or less has no unit price; storing an infinite, NaN or negative one would
+    // show on the shelf.
+    if (!productId || !isAvailable || !total || !quantity || *quantity <= 0) return;
     const double unitPrice = *total / *quantity;
     if (!std::isfinite(unitPrice)) return;
     const auto product = catalogue.objects<Product>()

@@ -301,6 +301,13 @@ TEST_F(DemoBackendTest, OrdersArePerShopperAndTheInvoiceIsAPage) {
     const auto placed = post("orders/continue", body, "s-1", annToken);
     ASSERT_EQ(placed->status, 200);
     EXPECT_EQ(data(get("orders", annToken)).size(), 1u);
+    // Sent again by its id (the first answer lost), the order is answered again, not placed twice.
+    Json again = body;
+    again["orderId"] = id;
+    const auto retried = post("orders/continue", again, "s-1", annToken);
+    ASSERT_EQ(retried->status, 200);
+    EXPECT_EQ(data(retried).at("orderId"), id);
+    EXPECT_EQ(data(get("orders", annToken)).size(), 1u);
     EXPECT_EQ(data(get("orders", bobToken)), Json::array());
     EXPECT_EQ(get("orders/" + id, bobToken)->status, 404);
 

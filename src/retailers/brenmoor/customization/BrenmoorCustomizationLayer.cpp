@@ -1,5 +1,6 @@
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 
+#include "retailers/brenmoor/checkout/BrenmoorPurchaseCustomizationLayer.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 
 #include "kartova/common/ExtractedLogic.hpp"
@@ -34,6 +35,7 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     loginViewsCustomizationLayer_ =
         LoginViewsCustomizationFactory::main().makeCustomization(ExtractedLogic::loginCustomization());
     apiCustomizationLayer_ = std::make_shared<BrenmoorAPICustomizationLayer>();
+    purchaseCustomizationLayer_ = std::make_shared<BrenmoorPurchaseCustomizationLayer>();
     popupCustomizationLayer_ =
         PopupCustomizationFactory::makeCustomization(ExtractedLogic::popupCustomization().popupType);
     dataCustomizationLayer_ = std::make_shared<BrenmoorDataCustomizationLayer>();

@@ -1,7 +1,7 @@
 // The order routes of checkout and order history, per signed-in user: delivery time slots per
 // method and target, their reservation and release, the up-sale ids, starting and placing an
-// order (orders/start, then orders/continue; only then does GET orders list it), cancelling and
-// rating it, its status and its invoice page.
+// order (orders/start, then orders/continue, idempotent by order id; only then does GET orders
+// list it), cancelling and rating it, its status and its invoice page.
 #include "demobackend/DemoBackend.hpp"
 
 #include <algorithm>
@@ -276,9 +276,18 @@ public:
             state.updateUser(*request.userId, [&](DemoUser& user) {
                 auto& data = ordersOf(user);
                 auto& started = data["started"];
+                const auto id = request.text("orderId");
+                // Placing is idempotent by order id: a retry after a lost answer gets the order
+                // that was placed, and nothing is ordered twice.
+                if (!id.empty()) {
+                    if (const auto* placed = placedOrder(data, id)) {
+                        answer = DemoResponse::data(*placed);
+                        return;
+                    }
+                }
                 // The checkout names the started order by its id, or else by its basket.
                 auto found = started.end();
-                if (const auto id = request.text("orderId"); !id.empty()) found = started.find(id);
+                if (!id.empty()) found = started.find(id);
                 if (found == started.end() && body.value("cartId", Json()).is_number_integer()) {
                     for (auto it = started.begin(); it != started.end(); ++it) {
                         if (it->value("cartId", Json()) == body.at("cartId")) found = it;

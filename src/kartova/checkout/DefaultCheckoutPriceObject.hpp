@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/Json.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kartova {
+
+/// The checkout's price summary as the server's price call returns it. Amounts stay the texts
+/// the server sent; local sums read them as numbers and write them back with two decimals.
+class DefaultCheckoutPriceObject {
+public:
+    DefaultCheckoutPriceObject() = default;
+    /// From the "summaryPrice" object: a number member becomes its decimal text, a missing or
+    /// null member the empty text, and a missing "canPurchase" false.
+    static DefaultCheckoutPriceObject fromJSON(const Json& summaryPrice);
+
+    std::string discount = "0.0";
+    std::string giftcard = "0.0";
+    std::string delivery = "0.0";
+    std::string tax = "0.0";
+    std::string total = "0.0";
+    std::string final = "0.0";
+    std::string lowVAT = "0.0";
+    std::string highVAT = "0.0";
+    std::string points = "0";
+    std::string minimumPrice = "0.0";
+    std::string totalPriceBeforeDiscount = "0.0";
+    bool canPurchase = true;
+
+    /// A whole text read as a decimal number; none for anything else (empty, "12abc", "nan").
+    static std::optional<double> number(std::string_view text);
+    /// number(), with 0 for a text that is not a number.
+    static double numberOrZero(std::string_view text) { return number(text).value_or(0); }
+    /// "%.2f".
+    static std::string money(double amount);
+};
+
+}  // namespace kartova

@@ -1,0 +1,12 @@
+#include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
+
+#include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+
+namespace kartova {
+
+void DefaultCheckoutViewCustomLayer::reset() {
+    if (const auto purchase = currentPurchase.lock()) purchase->clearRealm();
+    currentPurchase.reset();
+}
+
+}  // namespace kartova
