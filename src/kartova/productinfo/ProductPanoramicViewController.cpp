@@ -164,6 +164,8 @@ void ProductPanoramicViewController::setupControls() {
     }
     controlsStackView->setAlpha(0);
     controlsStackView->setUserInteractionEnabled(false);
+    // The bar's rounded background comes and goes with its buttons.
+    controlsWrapperView->setAlpha(0);
     controlsWrapperView->layer().setCornerRadius(kPanoramaControlsCorner);
 }
 
@@ -209,8 +211,13 @@ void ProductPanoramicViewController::setPanGesture() {
 
 void ProductPanoramicViewController::showControls() {
     std::weak_ptr<ui::StackView> weakBar = controlsStackView;
+    std::weak_ptr<ui::View> weakWrapper = controlsWrapperView;
     ui::View::animate(
-        kControlsFadeSeconds, [weakBar] { if (const auto bar = weakBar.lock()) bar->setAlpha(1); },
+        kControlsFadeSeconds,
+        [weakBar, weakWrapper] {
+            if (const auto bar = weakBar.lock()) bar->setAlpha(1);
+            if (const auto wrapper = weakWrapper.lock()) wrapper->setAlpha(1);
+        },
         [weakBar](bool) { if (const auto bar = weakBar.lock()) bar->setUserInteractionEnabled(true); });
 }
 

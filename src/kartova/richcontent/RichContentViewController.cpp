@@ -4,6 +4,7 @@
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ContentManager.hpp"
+#include "kartova/util/Utilities.hpp"
 
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -52,13 +53,14 @@ void RichContentTopView::layoutSubviews() {
     const auto b = bounds();
     const double side = b.size.height;
     // Mirrored by the semantic direction: close leads, the arrow and the voice/share pair trail.
-    const bool rtl = effectiveUserInterfaceLayoutDirection() == ui::LayoutDirection::rightToLeft;
+    const bool rtl = Utilities::isRTL();
     const auto at = [&](double fromLeading) { return rtl ? b.size.width - fromLeading - side : fromLeading; };
     closeButton->setFrame({at(0), 0, side, side});
     microphoneButton->setFrame({at(b.size.width - side), 0, side, side});
     shareButton->setFrame(microphoneButton->frame());
     maximizeButton->setFrame({at(b.size.width - 2 * side), 0, side, side});
-    titleLabel->setFrame({side + kRichContentSide, 0, std::max(0.0, b.size.width - 3 * side - 2 * kRichContentSide), side});
+    titleLabel->setFrame({rtl ? 2 * side + kRichContentSide : side + kRichContentSide, 0,
+                          std::max(0.0, b.size.width - 3 * side - 2 * kRichContentSide), side});
 }
 
 void RichContentTopView::changeImageToMaximize() {
@@ -120,6 +122,7 @@ void RichContentView::layoutSubviews() {
     const double frameHeight = std::round(b.size.width * 9.0 / 16.0);
     imageView->setFrame({0, 0, b.size.width, frameHeight});
     titleLabel->setFrame({kRichContentSide, frameHeight, std::max(0.0, b.size.width - 2 * kRichContentSide), 48});
+    titleLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
     bottomWebView->setFrame({0, frameHeight + 48, b.size.width, std::max(0.0, b.size.height - frameHeight - 48)});
     scrollView->setContentSize({b.size.width, std::max(b.size.height, frameHeight + 48 + bottomWebView->frame().size.height)});
     iPhoneXCoverView->setFrame({0, b.size.height - 34, b.size.width, 34});

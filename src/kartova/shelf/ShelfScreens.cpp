@@ -1,6 +1,6 @@
 #include "kartova/shelf/ShelfScreens.hpp"
 
-#include "kartova/multishelf/MultiShelfViewController.hpp"
+#include "kartova/multishelf/MultiShelfScreens.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 
@@ -10,7 +10,7 @@ namespace kartova {
 
 void registerShelfScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen("Shelf", "ShelfViewController", ui::ScreenRegistry::factoryOf<ShelfViewController>());
-    registry.registerScreen("Shelf", "MultiShelfVC", ui::ScreenRegistry::factoryOf<MultiShelfViewController>());
+    registerMultiShelfScreens(registry);
 }
 
 bool showCategoryOnShelf(ui::ViewController& screen, const std::string& categoryId) {

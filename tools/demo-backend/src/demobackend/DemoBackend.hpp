@@ -119,6 +119,8 @@ DemoResponse fileResponse(const std::filesystem::path& file);
 /// With a catalogue folder: the configuration's catalogue section names this backend (as the
 /// request reached it) and the generated catalogue's version and default store.
 void pointCatalogueLinksHere(Json& configuration, const BackendState& state, const DemoRequest& request);
+/// The 360-degree video the backend serves for a product, written to `file`.
+bool writePanoramaVideo(const std::filesystem::path& file, const std::string& productId);
 /// With a catalogue: the configuration's panorama videos point at this backend.
 void pointPanoramasHere(Json& configuration, const BackendState& state, const DemoRequest& request);
 /// With a catalogue: the configuration's product image base points at this backend's packshots.

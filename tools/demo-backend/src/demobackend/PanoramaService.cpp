@@ -61,10 +61,10 @@ PanoramaYuv panoramaColour(const std::string& productId, double shade) {
 // Frame `index` of `frames`: a box seen from the side while it turns, its front (with a white
 // label band) and its side face each as wide as the turn shows them.
 void paintPanoramaFrame(const std::string& productId, int index, int frames, media::VideoFramePlanes& planes) {
-    const auto background = panoramaYuv(0.96, 0.96, 0.96);
+    const auto background = panoramaYuv(1, 1, 1);
     const auto front = panoramaColour(productId, 1.0);
     const auto side = panoramaColour(productId, 0.7);
-    const auto label = panoramaYuv(1, 1, 1);
+    const auto label = panoramaYuv(0.97, 0.97, 0.97);
     const double angle = 2 * M_PI * index / frames;
     const double half = planes.width * 0.28;
     const double frontWidth = 2 * half * std::fabs(std::cos(angle));
@@ -104,11 +104,21 @@ std::string panoramaHttpDate(std::time_t seconds) {
     return text;
 }
 
+constexpr int kPanoramaFrames = 36;
+constexpr int kPanoramaFps = 12;
+constexpr int kPanoramaSide = 240;
+
+}  // namespace
+
+bool writePanoramaVideo(const std::filesystem::path& file, const std::string& productId) {
+    return media::writeVideo(file, kPanoramaFrames, kPanoramaFps, kPanoramaSide, kPanoramaSide,
+                             [&productId](int i, media::VideoFramePlanes& p) { paintPanoramaFrame(productId, i, kPanoramaFrames, p); });
+}
+
+namespace {
+
 class PanoramaService final : public Service {
 public:
-    static constexpr int kFrames = 36;
-    static constexpr int kFps = 12;
-    static constexpr int kSide = 240;
 
     std::string name() const override { return "panoramas"; }
 
@@ -120,9 +130,7 @@ public:
             if (video.bytes.empty()) {
                 const auto file = std::filesystem::temp_directory_path() /
                                   ("kartova-panorama-" + std::to_string(::getpid()) + "-" + productId + ".mp4");
-                const bool written = media::writeVideo(file, kFrames, kFps, kSide, kSide, [&productId](int i, media::VideoFramePlanes& p) {
-                    paintPanoramaFrame(productId, i, kFrames, p);
-                });
+                const bool written = writePanoramaVideo(file, productId);
                 std::ifstream in(file, std::ios::binary);
                 std::ostringstream content;
                 content << in.rdbuf();
