@@ -112,9 +112,8 @@ void MultiShelfViewController::loadData(int /*depth*/, const std::string& /*targ
         }
     }
     if (!tableView) return;
-    static thread_local std::shared_ptr<ui::TableViewDataSource> source;
-    source = std::make_shared<MultiShelfRowsSource>(rows_);
-    tableView->setDataSource(source.get());
+    rowsSource_ = std::make_shared<MultiShelfRowsSource>(rows_);
+    tableView->setDataSource(rowsSource_.get());
     tableView->reloadData();
 }
 

@@ -13,6 +13,7 @@ class ImageView;
 class Label;
 class PanGestureRecognizer;
 class TableView;
+class TableViewDataSource;
 }  // namespace kartova::ui
 
 namespace kartova {
@@ -71,6 +72,7 @@ public:
 
 private:
     std::vector<MultiShelfRow> rows_;
+    std::shared_ptr<ui::TableViewDataSource> rowsSource_;
 };
 
 }  // namespace kartova
