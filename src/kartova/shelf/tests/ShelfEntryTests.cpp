@@ -18,6 +18,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include "support/LoopbackServer.hpp"
+#include "ui/components/BannerPresenter.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -156,6 +157,19 @@ TEST_F(ShelfEntryTest, MultiShelfOpensOnTheCategoryAndTheChosenRowComesBack) {
     EXPECT_EQ(shelf->currentCategoryID, row.categoryId);
     EXPECT_EQ(shelf->shelfView.lock()->centerProductIndex, 1) << "a focus not in the row starts at its second product";
     (void)padded;
+}
+
+// Without a category for the centred product the shelf says so and stays, taking touches again.
+TEST_F(ShelfEntryTest, NoCategoryShowsTheBannerAndStays) {
+    catalogServices().shelfProductAt = [](std::int64_t) -> std::optional<Product> { return std::nullopt; };
+    auto shelf = shelfOn({"100010", "100011", "100012"}, 1, Container::navigation);
+    ASSERT_EQ(Manager::DBGetRelatedCategoryForProductInShelf(1), "") << "no product to go by, no root category";
+    shelf->showHideMultiShelf();
+    settle(1);
+    EXPECT_TRUE(shelf->view().isUserInteractionEnabled());
+    EXPECT_EQ(shelf->navigationController()->topViewController(), shelf.get());
+    EXPECT_TRUE(MultiShelfHelper::catToProdTarget().empty());
+    ASSERT_TRUE(ui::BannerPresenter::shared().current()) << "the no-category message";
 }
 
 // A long press opens the 360-degree viewer only for a real product whose first variant has one.

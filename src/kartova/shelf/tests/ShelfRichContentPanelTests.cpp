@@ -1,7 +1,10 @@
 #include "ShelfCatalogueEdits.hpp"
 #include "ShelfScreenTest.hpp"
 
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
@@ -233,6 +236,45 @@ TEST_F(ShelfRichContentPanelTest, CloseInFullSizeLeavesItThenClosesThePanel) {
     settle();
     EXPECT_EQ(shelf->currentState(), S::normalState);
     EXPECT_EQ(position(), ShelfViewController::richContentClosedPosition());
+}
+
+// A retailer's shelf that takes the bottom bar away while the panel is open.
+class HidingBarShelfLayer : public DefaultShelfCustomizationLayer {
+public:
+    bool shouldHideBottomBarWhenRichContentOpen() const override { return true; }
+};
+
+class HidingBarSlot : public DefaultCustomizationLayer {
+public:
+    std::shared_ptr<ShelfCustomizationLayerProtocol> shelfCustomizationLayer() const override { return layer_; }
+
+private:
+    std::shared_ptr<ShelfCustomizationLayerProtocol> layer_ = std::make_shared<HidingBarShelfLayer>();
+};
+
+class ShelfRichContentHidingBarTest : public ShelfRichContentPanelTest {
+protected:
+    void SetUp() override {
+        ShelfRichContentPanelTest::SetUp();
+        CustomizationLayer::set(std::make_shared<HidingBarSlot>());
+        shelf = showShelf({"100010", "100011", "100012"});
+    }
+};
+
+// The bar slides out of sight while the panel is open even with the basket preview closed, the
+// basket sits a bar's height lower, and closing brings the bar back.
+TEST_F(ShelfRichContentHidingBarTest, TheBottomBarLeavesWhileThePanelIsOpen) {
+    const double bar = LayoutConstants::bottomBarHeight();
+    ASSERT_DOUBLE_EQ(shelf->bottomBarPosition->constant(), bar);
+    request();
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::richContentViewState);
+    EXPECT_DOUBLE_EQ(shelf->bottomBarPosition->constant(), 0);
+    EXPECT_DOUBLE_EQ(shelf->cartViewToBottom->constant(), openPosition() - bar);
+    request();
+    settle();
+    EXPECT_DOUBLE_EQ(shelf->bottomBarPosition->constant(), bar);
+    EXPECT_DOUBLE_EQ(shelf->cartViewToBottom->constant(), bar);
 }
 
 }  // namespace
