@@ -381,6 +381,31 @@ TEST_F(PanoramaScreenTest, ReadyFramesTurnAndDragsStepThem) {
     EXPECT_GT((model.currentIndex() - start + 7) % 7, 0) << "a drag to the right steps forward";
 }
 
+// Pinches zoom about the fingers up to twelve times; a quick closing pinch resets, a slow one
+// released above the original size keeps the zoom.
+TEST_F(PanoramaScreenTest, PinchZoomsWithinItsLimitAndResets) {
+    serveVideo("/panorama/4711/360.mp4", "Wed, 21 Oct 2015 07:28:00 GMT");
+    auto screen = present("4711");
+    ASSERT_TRUE(runUntil([&] { return !screen->productPanoramicView->viewModel->imagesURL.empty(); }, 20));
+    settle(0.6);
+    auto& view = *screen->productPanoramicView;
+    const auto centre = view.convertPointTo(view.bounds().center(), nullptr);
+    touch().pinch(centre, 40, 80, 0.6);
+    settle(0.1);
+    EXPECT_TRUE(view.isZoomedOrPanned);
+    EXPECT_FALSE(view.viewModel->playTimer) << "zooming stops the turning";
+    EXPECT_NEAR(view.imageView->transform().a, 2.0, 0.2) << "a slow pinch keeps its zoom";
+
+    touch().pinch(centre, 20, 300, 0.6);
+    settle(0.1);
+    EXPECT_LE(view.imageView->transform().a, PanoramaViewConstants::maximumZoom + 1e-9);
+
+    touch().pinch(centre, 200, 20, 0.1);
+    settle(0.5);
+    EXPECT_FALSE(view.isZoomedOrPanned) << "a quick closing pinch resets";
+    EXPECT_DOUBLE_EQ(view.imageView->transform().a, 1.0);
+}
+
 // A swipe down finishes the dismissal past 30 % of the height and cancels it below.
 TEST_F(PanoramaScreenTest, SwipeDownDismissesPastThirtyPercent) {
     server.on("GET", "/panorama/9/360.mp4", Reply::text("gone", 404));
