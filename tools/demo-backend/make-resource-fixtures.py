@@ -288,6 +288,27 @@ THEME_WRITTEN = {
     "MandatoryUpdate.TitleFont": "$Fonts.Title",
     "MandatoryUpdate.DescriptionColor": "$Colors.TextMuted",
     "Shelf.WalkTrough.Hand.Image": "hand",
+    # The rich content panel's top bar: grow and shrink arrows, voice and share.
+    "Shelf.RichContent.MaximizeImage": "chevronUp",
+    "Shelf.RichContent.MinimizeImage": "chevronDown",
+    "Shelf.RichContent.MicrophoneButtonImage": "microphone",
+    "Shelf.RichContent.ShareButtonImage": "share",
+    # The 360-degree viewer: brand controls on a light bar, a turning mark for a product that
+    # cannot be shown, and its texts in the error's colours.
+    "Shelf.ProductPanoramicView.RotateLeftButtonImage": "stepLeft",
+    "Shelf.ProductPanoramicView.RotateRightButtonImage": "stepRight",
+    "Shelf.ProductPanoramicView.PlayButtonImage": "play",
+    "Shelf.ProductPanoramicView.PauseButtonImage": "pause",
+    "Shelf.ProductPanoramicView.ArrowDownImage": "chevronDown",
+    "Shelf.ProductPanoramicView.ErrorImage": "turn",
+    "Shelf.ProductPanoramicView.PanoramaIconImage": "turn",
+    "Shelf.ProductPanoramicView.ErrorTitleColor": "$Colors.Text",
+    "Shelf.ProductPanoramicView.ErrorSubtitleColor": "$Colors.TextMuted",
+    "Shelf.ProductPanoramicView.ErrorTitleFont": "$Fonts.Title",
+    "Shelf.ProductPanoramicView.ErrorSubtitleFont": "$Fonts.Body",
+    "Shelf.ProductPanoramicView.ErrorActionFont": "$Fonts.Heading",
+    "Shelf.ProductPanoramicView.ErrorActionFontColor": "$Colors.OnBrand",
+    "Shelf.ProductPanoramicView.ErrorActionBackgroundColor": "$Colors.Brand",
     "Login.SelectPlatformScreen.BackgroundColor": "$Colors.Surface",
     "Login.SelectPlatformScreen.CellColorBackground": "$Colors.Background",
 }
@@ -410,6 +431,12 @@ WRITTEN = {
         "Allow calendar access in the settings to save a reminder.", "אפשרו גישה ליומן בהגדרות כדי לשמור תזכורת."),
     "Purchase.FinishView.NoPermissionAlertDontChange": ("Not now", "לא עכשיו"),
     "Purchase.FinishView.NoPermissionAlertChange": ("Settings", "הגדרות"),
+    # The 360-degree viewer when a product's video cannot be shown.
+    "Shelf.ProductPanoramicView.ErrorTitleText": ("360° view unavailable", "תצוגת 360° אינה זמינה"),
+    "Shelf.ProductPanoramicView.ErrorSubtitleText": ("We couldn't load this product's panorama. Please try again later.",
+                                                      "לא הצלחנו לטעון את תצוגת המוצר. נסו שוב מאוחר יותר."),
+    "Shelf.ProductPanoramicView.ErrorActionText": ("Back to shopping", "חזרה לקניות"),
+    "Shelf.RichContent.TitleText": ("Discover", "גלו"),
     # The navigation bar's title over the root shelf.
     "Shelf.NavigationBar.SetTitlleLabel": ("All products", "כל המוצרים"),
     # The category browser's virtual categories and its filter pages.
@@ -672,6 +699,16 @@ def shaped(shape, u, v, bar):
                   "share": (abs(u) <= 0.1 and -0.55 <= v <= 0.25)
                   or (-0.85 <= v <= -0.45 and abs(u) <= 0.1 + 0.75 * (v + 0.85) and abs(u) >= 0.75 * (v + 0.85) - 0.2)
                   or (abs(u) <= 0.75 and 0.62 <= v <= 0.8) or (0.6 <= abs(u) <= 0.75 and -0.05 <= v <= 0.8),
+                  # The panorama's controls: play, pause, a step either way and the close arrow down.
+                  "play": -0.4 <= u <= 0.6 and abs(v) <= (0.6 - u) * 0.6,
+                  "pause": 0.15 <= abs(u) <= 0.45 and abs(v) <= 0.6,
+                  "stepLeft": abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
+                  "stepRight": abs(abs(v) - (0.3 - u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
+                  "chevronDown": abs(abs(u) - (0.3 - v) * 0.85) <= 0.15 and -0.35 <= v <= 0.35,
+                  "chevronUp": abs(abs(u) - (0.3 + v) * 0.85) <= 0.15 and -0.35 <= v <= 0.35,
+                  # A product turning: a ring broken by an arrow head.
+                  "turn": (0.35 <= u * u + v * v <= 0.6 and not (u > 0.2 and abs(v) < 0.2))
+                  or (abs(v - 0.0) <= 0.35 - abs(u - 0.72) and 0.45 <= u <= 0.95 and v <= 0.05 and v >= -0.35),
                   # A pointing hand: the index finger up over a closed palm.
                   "hand": (-0.12 <= u <= 0.12 and -0.9 <= v <= 0.0) or (-0.45 <= u <= 0.45 and -0.1 <= v <= 0.7
                                                                        and (u + 0.45) ** 2 + (v - 0.7) ** 2 >= 0.0)}[shape]
@@ -691,8 +728,8 @@ ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), 
          "trash": ((255, 255, 255), "trash"), "share": ((11, 110, 79), "share"),
          "envelope": ((11, 110, 79), "envelope"), "facebook": ((24, 119, 242), "f"), "google": ((66, 133, 244), "g")}
 # Pictures larger than an icon, in points: name -> (colour, shape, side).
-PICTURES = {"basket": ((11, 110, 79), "basket", 96), "promotion": ((244, 163, 0), "tag", 240),
-            "hand": ((29, 37, 33), "hand", 64),
+PICTURES = {"basket": ((11, 110, 79), "basket", 96), "turn": ((107, 119, 114), "turn", 96),
+            "promotion": ((244, 163, 0), "tag", 240), "hand": ((29, 37, 33), "hand", 64),
             # A product without a picture: a struck-out carton, light enough to read as absent.
             "unavailable": ((196, 202, 199), "unavailable", 120)}
 
@@ -727,6 +764,14 @@ def disc(size, colour):
             return (255, 255, 255, 255)
         return colour + (255,)
     return png(size, size, pixel)
+
+# The panorama viewer's controls, drawn dark for a tint (the rich content bar takes the share
+# and microphone pictures above).
+for _name, _shape in (("play", "play"), ("pause", "pause"), ("stepLeft", "stepLeft"), ("stepRight", "stepRight"),
+                      ("chevronDown", "chevronDown"), ("chevronUp", "chevronUp")):
+    ICONS[_name] = ((29, 37, 33), _shape)
+    IMAGES.append(_name)
+IMAGES.append("turn")
 
 
 def store_map_pdf():

@@ -22,6 +22,15 @@
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/productinfo/ProductPanoramaManager.hpp"
+#include "kartova/productinfo/ProductPanoramicViewController.hpp"
+#include "kartova/richcontent/RichContentScreens.hpp"
+#include "kartova/storage/ContentManager.hpp"
+#include "kartova/util/ImageMemoryCache.hpp"
+#include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
 #include "kartova/shelf/search/SearchScreens.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
 #include "kartova/shelf/tile/ShelfTileScreens.hpp"
@@ -47,7 +56,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <fstream>
 #include <span>
 #include <system_error>
@@ -138,6 +150,78 @@ void screenCatalogueInstallHomePage(ui::ViewController& screen) {
     });
 }
 
+// Three rich contents over the sample shelf's products, their pictures in the image cache as a
+// download would leave them.
+void screenCatalogueInstallRichContents() {
+    const auto catalogue = db::Database::open();
+    if (!catalogue) return;
+    struct Sample {
+        std::int64_t id;
+        const char* title;
+        const char* body;
+        const char* picture;
+        std::vector<const char*> products;
+    };
+    const std::vector<Sample> samples{
+        {1, "Winter soups in twenty minutes", "https://content.brenmoor.example/soups.html", "/img/home/banner-1.png",
+         {"100003", "100004", "100005", "100006"}},
+        {2, "Fresh from the farm", "", "/img/home/banner-2.png", {"100007", "100008", "100009"}},
+        {3, "Breakfast ideas", "https://content.brenmoor.example/breakfast.html", "/img/home/banner-3.png", {"100010", "100011"}},
+    };
+    catalogue->write([&] {
+        for (const auto& sample : samples) {
+            Json entries = Json::array();
+            std::int64_t order = 0;
+            for (const auto* product : sample.products) {
+                entries.push_back({{"contentProductId", sample.id * 100 + order},
+                                   {"contentProduct", {{"productId", product}}},
+                                   {"contentProductOrder", order}});
+                ++order;
+            }
+            const std::string picture = std::string("http://content.invalid") + sample.picture;
+            catalogue->create("Content", {{"contentId", sample.id}, {"contentType", "article"}, {"contentTitle", sample.title},
+                                          {"contentBodyUrl", sample.body}, {"contentImageUrl", picture}, {"contentProducts", entries}},
+                              db::UpdatePolicy::modified);
+            const auto png = demo::homePagePicturePng(sample.picture);
+            if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2)) {
+                KVImageDownloader::cache().setObject(picture, std::move(image));
+            }
+        }
+    });
+    ContentManager::main().loadedContent.reset();
+    ContentManager::main().focusedContent.reset();
+}
+
+// The shelf with its rich content panel open at the partial height on the first content.
+void screenCatalogueOpenRichContentPanel(ui::ViewController& screen) {
+    installShelfTileSamples(screen);
+    screenCatalogueInstallRichContents();
+    showCategoryOnShelf(screen, "c1-1");
+    std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+    Utilities::delay(0.05, [weakShelf] {
+        if (const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock())) {
+            shelf->showHideRichContent(false, 0, false, true, false);
+        }
+    });
+}
+
+// A product with a panorama whose frames are on the device, as a finished load leaves them.
+void screenCataloguePrepareTurningProduct(ui::ViewController& screen) {
+    installShelfTileSamples(screen);
+    const auto folder = ProductPanoramaManager::panoramicVideosPath();
+    if (!folder || !demo::writePanoramaVideo(*folder / "100000.mp4", "100000")) return;
+    auto finished = std::make_shared<std::promise<void>>();
+    auto done = finished->get_future();
+    auto once = std::make_shared<std::once_flag>();
+    ProductPanoramaManager::shared().loadPanorama("100000").start(ProductPanoramaManager::Producer::ObserverType({
+        .value = [finished, once](const ProductPanoramaManager::ProductPanoramaDetails& details) {
+            if (details.paths.imagesPath) std::call_once(*once, [&] { finished->set_value(); });
+        },
+        .failed = [finished, once](const KovaError&) { std::call_once(*once, [&] { finished->set_value(); }); },
+    }));
+    done.wait_for(std::chrono::seconds(20));
+}
+
 }  // namespace
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
@@ -161,6 +245,19 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     });
     registerProductInfoScreens(registry);
     registry.registerFixture("ProductInfo", "ProductInfoView", screenCatalogueShowProductInfo);
+    // The panorama viewer by name finds no product with a panorama here: its error panel. The
+    // turning one is a product whose frames are ready.
+    registry.registerFixture("ProductInfo", "ProductPanoramicViewController", installShelfTileSamples);
+    registry.registerScreen("ProductInfo", "ProductPanoramicViewController.Turning",
+                            [] { return std::make_shared<ProductPanoramicViewController>("100000", nullptr); });
+    registry.registerFixture("ProductInfo", "ProductPanoramicViewController.Turning", screenCataloguePrepareTurningProduct);
+    registerRichContentScreens(registry);
+    registry.registerFixture("RichContent", "RichContentViewController", [](ui::ViewController& screen) {
+        installShelfTileSamples(screen);
+        screenCatalogueInstallRichContents();
+    });
+    registry.registerScreen("Shelf", "RichContentPanel", ui::ScreenRegistry::factoryOf<ShelfViewController>());
+    registry.registerFixture("Shelf", "RichContentPanel", screenCatalogueOpenRichContentPanel);
     registerBottomBarStatesScreen(registry);
     registerShelfSearchScreens(registry);
     // The category browser over the generated tree: the first level, and a leaf picked below it.

@@ -1,4 +1,7 @@
 #include "kartova/entry/StartUpWiring.hpp"
+#include "kartova/multishelf/MultiShelfScreens.hpp"
+#include "kartova/productinfo/ProductInfoScreens.hpp"
+#include "kartova/richcontent/RichContentScreens.hpp"
 
 #include "kartova/analytics/AnalyticsProperties.hpp"
 #include "kartova/analytics/AnalyticsRouting.hpp"
@@ -203,6 +206,11 @@ void installStartUpHooks() {
     Kartova::setHomePageDataLoader([] { HomePageService::sharedInstance().loadHomePageData().start(); });
     // The launch manager and the version service find the launch screens by name.
     registerLaunchScreens(ui::ScreenRegistry::shared());
+    // The shelf makes its multi-shelf screen by name; the panorama viewer and the rich content
+    // pages can be shown by name too.
+    registerMultiShelfScreens(ui::ScreenRegistry::shared());
+    registerProductInfoScreens(ui::ScreenRegistry::shared());
+    registerRichContentScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

@@ -14,4 +14,10 @@ struct ProductInfoCommentCell {
     static constexpr const char* saveFailedText = "ProductInfoView.CommentCell.SaveFailedText";
 };
 
+struct ProductPanoramicView {
+    static constexpr const char* errorTitleText = "Shelf.ProductPanoramicView.ErrorTitleText";
+    static constexpr const char* errorSubtitleText = "Shelf.ProductPanoramicView.ErrorSubtitleText";
+    static constexpr const char* errorActionText = "Shelf.ProductPanoramicView.ErrorActionText";
+};
+
 }  // namespace kartova::keys::text

@@ -25,6 +25,22 @@ struct ProductInfoCommentCell {
 
 struct ProductPanoramicView {
     static constexpr const char* panoramaIconImage = "Shelf.ProductPanoramicView.PanoramaIconImage";
+    static constexpr const char* panoramaBubbleBackgroundColor = "Shelf.ProductPanoramicView.PanoramaBubbleBackgroundColor";
+    static constexpr const char* panoramaLoadingColor = "Shelf.ProductPanoramicView.PanoramaLoadingColor";
+    static constexpr const char* rotateLeftButtonImage = "Shelf.ProductPanoramicView.RotateLeftButtonImage";
+    static constexpr const char* rotateRightButtonImage = "Shelf.ProductPanoramicView.RotateRightButtonImage";
+    static constexpr const char* playButtonImage = "Shelf.ProductPanoramicView.PlayButtonImage";
+    static constexpr const char* pauseButtonImage = "Shelf.ProductPanoramicView.PauseButtonImage";
+    static constexpr const char* controlColor = "Shelf.ProductPanoramicView.ControlColor";
+    static constexpr const char* arrowDownImage = "Shelf.ProductPanoramicView.ArrowDownImage";
+    static constexpr const char* errorTitleColor = "Shelf.ProductPanoramicView.ErrorTitleColor";
+    static constexpr const char* errorSubtitleColor = "Shelf.ProductPanoramicView.ErrorSubtitleColor";
+    static constexpr const char* errorActionBackgroundColor = "Shelf.ProductPanoramicView.ErrorActionBackgroundColor";
+    static constexpr const char* errorActionFontColor = "Shelf.ProductPanoramicView.ErrorActionFontColor";
+    static constexpr const char* errorImage = "Shelf.ProductPanoramicView.ErrorImage";
+    static constexpr const char* errorTitleFont = "Shelf.ProductPanoramicView.ErrorTitleFont";
+    static constexpr const char* errorSubtitleFont = "Shelf.ProductPanoramicView.ErrorSubtitleFont";
+    static constexpr const char* errorActionFont = "Shelf.ProductPanoramicView.ErrorActionFont";
 };
 
 }  // namespace kartova::keys::theme

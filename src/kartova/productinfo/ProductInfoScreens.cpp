@@ -2,7 +2,11 @@
 
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/productinfo/ProductInfoView.hpp"
+#include "kartova/productinfo/ProductPanoramicViewController.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+#include "objectdb/Database.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 
@@ -12,6 +16,19 @@
 
 namespace kartova {
 namespace {
+
+std::string firstPanoramaProductId() {
+    const auto catalogue = db::Database::open();
+    if (!catalogue) return std::string(emptyStringID);
+    const auto variants = catalogue->objects<ProductVariant>().filter("productVariantHas360 == true");
+    for (const auto& variant : variants) {
+        for (const auto& product : variant.product()) {
+            const auto first = product.productVariants();
+            if (first.count() > 0 && first[0].productVariantId() == variant.productVariantId()) return product.productId();
+        }
+    }
+    return std::string(emptyStringID);
+}
 
 /// The drawer raised over an empty shelf, with the handle the shelf's container draws.
 class ProductInfoPreview : public ui::ViewController {
@@ -62,6 +79,11 @@ public:
 void registerProductInfoScreens(ui::ScreenRegistry& registry) {
     ProductInfoView::registerNibs(registry);
     registry.registerScreen("ProductInfo", "ProductInfoView", ui::ScreenRegistry::factoryOf<ProductInfoPreview>());
+    // By name: the viewer of the first product whose first variant has a panorama ("-999", and
+    // so the error panel, when none has).
+    registry.registerScreen("ProductInfo", "ProductPanoramicViewController", [] {
+        return std::make_shared<ProductPanoramicViewController>(firstPanoramaProductId(), nullptr);
+    });
 }
 
 bool showProductInProductInfoScreen(ui::ViewController& screen, const std::string& productId) {

@@ -1,5 +1,6 @@
 #include "kartova/shelf/ShelfScreens.hpp"
 
+#include "kartova/multishelf/MultiShelfScreens.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 
@@ -9,6 +10,7 @@ namespace kartova {
 
 void registerShelfScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen("Shelf", "ShelfViewController", ui::ScreenRegistry::factoryOf<ShelfViewController>());
+    registerMultiShelfScreens(registry);
 }
 
 bool showCategoryOnShelf(ui::ViewController& screen, const std::string& categoryId) {

@@ -73,10 +73,6 @@ void ShelfViewController::selectBubble(int atIndex) {
     openProductInfo(*product, selection.section, selection.attributeAliasName, false, false);
 }
 
-void ShelfViewController::presentProductPanoramic(const std::string& productId) {
-    // least: the 360-degree screen is not built yet; the request is kept for it.
-    panoramicProductId = productId;
-}
 
 // ---- The shelf customization layer's share ---------------------------------------------------
 

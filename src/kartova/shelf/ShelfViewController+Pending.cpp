@@ -10,8 +10,6 @@ namespace kartova {
 // ---- 19.102-19.108 (search, deep links, plus/minus, customization) ----
 
 // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
-// least: rich content full size lands with the rich content Part.
-void ShelfViewController::closeFullSize() {}
 // least: promotion messages land with the messages Part.
 void ShelfViewController::showLastMessage() {}
 // least: promotion messages land with the messages Part.
@@ -33,28 +31,10 @@ void ShelfViewController::automaticMoveCart(bool toOpenState) {
 }
 // least: comes with the basket panel.
 void ShelfViewController::enableCartToShelfConstraints() {}
-// least: the rich content panel comes later.
-void ShelfViewController::showHideRichContent(bool hide, double, bool, bool, bool) {
-    if (hide) setCurrentState(ShelfViewControllerState::normalState);
-}
 // least: basket renaming comes with the basket panel.
 void ShelfViewController::willEndChangeCartName() { setCurrentState(ShelfViewControllerState::normalState); }
 // least: the basket preview comes with the basket panel.
 void ShelfViewController::hideCartPreview() {}
-// least: shared-element transitions come with the transitions Part.
-void ShelfViewController::setupUIForHeroTransitions() {}
-// least: comes with the transitions Part.
-void ShelfViewController::prepareBottomElementsForHeroTransitions() {}
-// least: comes with the transitions Part.
-void ShelfViewController::removeShelfViewForHeroTransitions() {}
-// least: comes with the transitions Part.
-void ShelfViewController::prepareShelfViewForHeroTransitions() {}
-// least: comes with the transitions Part.
-void ShelfViewController::prepareForMultishelfTransition() {}
-// least: comes with the transitions Part.
-void ShelfViewController::prepareForPurchaseTransition() {}
-// least: the multi-shelf screen comes later.
-void ShelfViewController::showMultiShelf() {}
 // least: the promotion pop-ups come with the messages manager.
 void ShelfViewController::showPromotionPopUps(const Product&) {}
 

@@ -32,8 +32,17 @@ void ShelfViewController::setRichContentData() {
         return;
     }
     if (!ContentManager::main().focusedContent) return;
-    // least: the rich content pager and its top bar are not built yet; their reload and the
-    // restore of the pager's position join here when they are.
+    const int kept = richContentVC->viewPager.currentPosition;
+    richContentVC->reloadData();
+    std::weak_ptr<RichContentViewController> weakPages = richContentVC;
+    dispatch::MainQueue::shared().async([weakPages, kept] {
+        const auto pages = weakPages.lock();
+        if (pages && kept >= 1 && kept <= pages->viewPager.numberOfItems) pages->richContentScrollToIndex(kept);
+    });
+    if (richContentVC->topBar) {
+        richContentVC->topBar->updateLikeUI();
+        richContentVC->topBar->updateTitle(ContentManager::main().focusedContent);
+    }
 }
 
 void ShelfViewController::share(const Content& richContent) {

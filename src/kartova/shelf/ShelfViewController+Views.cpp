@@ -218,10 +218,16 @@ void ShelfViewController::buildViews() {
     rich->setHidden(true);
     richContentView = rich;
     shelfViewsPinSides(*rich, root, 0);
-    richContentPosition = shelfViewsActive(rich->topAnchor().constraintEqualTo(bottom->topAnchor(), 0));
-    shelfViewsActive(rich->heightAnchor().constraintEqualToConstant(200));
+    // The panel's top edge stands `richContentPosition` above the screen's bottom (negative:
+    // below it); the panel is as tall as its full size, so growing only moves its top.
+    richContentPosition =
+        shelfViewsActive(root.bottomAnchor().constraintEqualTo(rich->topAnchor(), ShelfViewController::richContentClosedPosition()));
+    shelfViewsActive(rich->heightAnchor().constraintEqualToConstant(ShelfViewController::richContentFullPosition()));
+    // Both yield to the strip's own place: they only say where the panel and the strip meet.
     richContentToShelfConnection = rich->topAnchor().constraintEqualTo(gestures->bottomAnchor(), 12);
+    richContentToShelfConnection->setPriority(ui::LayoutPriority::defaultLow);
     shelfToBottom = root.bottomAnchor().constraintEqualTo(gestures->bottomAnchor(), 0);
+    shelfToBottom->setPriority(ui::LayoutPriority::defaultLow);
 
     root.bringSubviewToFront(bottom.get());
 }

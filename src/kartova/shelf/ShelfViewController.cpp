@@ -33,6 +33,8 @@
 #include "ui/layout/LayoutConstraint.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "kartova/multishelf/MultiShelfViewController.hpp"
 
 #include <chrono>
 
@@ -87,6 +89,7 @@ void ShelfViewController::viewDidLoad() {
         searchField->setAccessibilityIdentifier("searchField");
     }
     observeNotification(lastingObservers_, "DataBaseDownloadFinished", [this] { didReciveDeltaUpdate(); });
+    smartShelfRequest_ = parseSmartShelfProducts().start();
 }
 
 void ShelfViewController::configureViewController() {
@@ -100,6 +103,9 @@ void ShelfViewController::configureViewController() {
         startTimeStamp = nowMilliseconds();
         reportShelfChangeEvent(Manager::DBGetRootCategory().categoryId(), ShelfChangeEvent::Context::category,
                                ShelfChangeEvent::Action::launch);
+    }
+    if (!multiShelfVC && ui::ScreenRegistry::shared().hasScreen("Shelf", "MultiShelfVC")) {
+        multiShelfVC = ui::ScreenRegistry::shared().instantiate<MultiShelfViewController>("Shelf", "MultiShelfVC");
     }
     initUI();
     configureShelf();
@@ -123,6 +129,7 @@ void ShelfViewController::initUI() {
     setupMaximumQuantityLabel();
     configureProductInfoViewContainer();
     setupProductInfoView();
+    initRichContentView();
 }
 
 void ShelfViewController::initMultiShelfButtonGesture() {

@@ -19,6 +19,8 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "reactive/Disposable.hpp"
+#include "reactive/Event.hpp"
+#include "reactive/SignalProducer.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
 #include "ui/core/AttributedString.hpp"
@@ -35,6 +37,7 @@
 #include <vector>
 
 namespace kartova::ui {
+class ViewControllerTransitioningDelegate;
 class Button;
 class Image;
 class ImageView;
@@ -79,6 +82,10 @@ class VoiceManager;
 class VoicePermissionView;
 class HandWalkThroughShelfViewModel;
 class HandWalkThroughShelfViewModelDelegate;
+class MultiShelfDelegate;
+class MultiShelfViewController;
+struct MultiShelfHeroTargets;
+class Categories;
 
 /// The shelf: the main catalogue screen. It hosts the magnifying product strip, the centred
 /// product's name, brand, price and bubbles, the basket panel, the bottom bar with its searches,
@@ -432,7 +439,6 @@ public:
     void openProductInfo(const Product& product, std::optional<ProductInfoSections> section,
                          const std::optional<std::string>& attributeAliasName, bool medical, bool isCartViewOpen);
     void presentProductPanoramic(const std::string& productId);
-    std::optional<std::string> panoramicProductId;
     // Product labels and the promotion sign.
     void initPromotionSignView();
     void showPromotionSignView();
@@ -762,6 +768,77 @@ private:
     /// A product reached the basket: by a button it arms the hint, by a drag it retires it.
     void handHintProductAdded(bool fromButton);
     std::shared_ptr<HandWalkThroughShelfViewModelDelegate> walkThroughDelegate_;
+
+    // ---- multi-shelf, smart-shelf and panorama entry ----
+public:
+    /// Made when the screen is configured (or on the first opening) and kept.
+    std::shared_ptr<MultiShelfViewController> multiShelfVC;
+    /// The shelf's answer to the multi-shelf screen's pick.
+    std::shared_ptr<MultiShelfDelegate> multiShelfDelegate();
+    /// The category's available ids, promoted first, between two "-999" entries; a focused id
+    /// that is not among them goes in the middle.
+    static std::vector<std::string> multiShelfPaddedIds(const Categories& category, const std::string& focusedId);
+    /// Gives the centre's neighbours the transition ids where they match the padded list's.
+    MultiShelfHeroTargets hideDifferentProducts(const std::vector<std::string>& ids, bool animated);
+    void prepareShelfFromMultishelf(const std::string& focusedProduct, const std::vector<std::string>& shelfProducts,
+                                    const std::string& categoryID);
+    void longPressed(ProductView& on) override;
+    rx::SignalProducer<rx::Unit, rx::NoError> parseSmartShelfProducts();
+    rx::SignalProducer<rx::Unit, rx::NoError> updateSmartShelfProducts(const std::vector<std::string>& ids);
+    /// The present and dismiss animators of the panorama over the shelf.
+    ui::ViewControllerTransitioningDelegate* panoramaTransitions();
+    /// The centred tile and its neighbours on screen (mirrored right to left); tiles not on
+    /// screen are detached blanks.
+    struct HeroTiles {
+        std::shared_ptr<ProductView> center, left, right;
+    };
+    HeroTiles heroTiles() const;
+    /// The bottom bar's height plus the basket's, which the bottom elements travel.
+    double heroBottomHeight() const;
+
+    // ---- rich content panel: open, close, drag and full size ----
+    /// The strip the height of the status bar plus 44 at the top, coloured like the top bar.
+    std::shared_ptr<ui::View> richContentFakeNavigation;
+    std::shared_ptr<ui::PanGestureRecognizer> richContentPanGesture;
+    /// The one pending panel step (open/close or full size); a later request may cancel it.
+    Utilities::CancelCallback animationDelayClosure;
+    /// The pan's last vertical movement (positive downward).
+    double previousPointY = 0;
+    void initRichContentView();
+    void showHideArrowButton();
+    void scrollShelfFromRichContent(const std::vector<Product>& products, const std::string& titleText,
+                                    ShelfScrollVector vector);
+    void scrollToRichContentProduct(const std::string& prdID);
+    void richContentPanHandler(ui::PanGestureRecognizer& gesture);
+    void showOrHideFullSize(bool forceHide);
+    void openFullSize();
+    void minimizeFolderRichContent();
+    void fixFolderFullSize();
+    void didEnterFullScreenMode();
+    void didExitFullScreenMode();
+    void changeToShareButton();
+    /// The partial height: a 16:9 frame of the screen's width above the bottom bar.
+    static double richContentViewMinimalHeight();
+    static double richContentClosedPosition();
+    static double richContentPartialTop();
+    static double richContentFullPosition();
+    /// What an open basket preview takes off the panel's open position.
+    double richContentPreviewOffset() const;
+    bool richContentHidesBottomBar() const;
+    bool isStarBlinking() const { return starBlinking_; }
+
+private:
+    void runRichContentStep(bool hide, bool fromFolder, bool cancelShowCurrent);
+    void runFullSizeStep(bool forceHide);
+    void moveRichContentBy(double value);
+    void moveRichContentNormalState(double progress);
+    void doAutoMove();
+    void updateNavigationBarPosition();
+    void setStripCanDragItem(bool canDrag);
+    std::shared_ptr<class RichContentViewDelegate> richContentDelegate_;
+    std::shared_ptr<MultiShelfDelegate> multiShelfDelegate_;
+    std::shared_ptr<ui::ViewControllerTransitioningDelegate> panoramaTransitions_;
+    rx::DisposablePtr smartShelfRequest_;
 };
 
 }  // namespace kartova

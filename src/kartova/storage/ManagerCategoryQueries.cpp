@@ -116,8 +116,9 @@ std::string DBGetRelatedCategoryForProductInShelf(std::int64_t productIndex) {
     const auto previous = idsAt(productIndex - 1, root);
     const auto next = idsAt(productIndex + 1, root);
     const auto stage2 = DBStageTwoCategory();
-    // Without the stage-two category the product's own rows are all there is to go by.
-    if (!stage2) return own.empty() ? root : *own.begin();
+    // Without the stage-two category (none stored: an unstored stand-in) the product's own rows
+    // are all there is to go by.
+    if (!stage2 || !stage2->isManaged()) return own.empty() ? root : *own.begin();
     const auto rows = childIdsOf(*stage2);
     const auto a = intersection(rows, own);
     const auto b = intersection(rows, intersection(next, own));

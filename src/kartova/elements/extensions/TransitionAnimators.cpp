@@ -48,9 +48,14 @@ void DismissAnimator::animateTransition(ui::TransitionContext& context) {
     container.insertSubviewBelow(to, from.get());
     const auto screen = ui::Screen::main().bounds().size;
     auto keep = context.shared_from_this();
+    const auto start = from->frame();
     ui::View::animate(
         transitionDurationSeconds, [from, screen] { from->setFrame({0, screen.height, screen.width, screen.height}); },
-        [keep](bool) { keep->completeTransition(!keep->transitionWasCancelled()); });
+        [keep, from, start](bool) {
+            // A cancelled swipe leaves the screen where it was, not below the bottom edge.
+            if (keep->transitionWasCancelled()) from->setFrame(start);
+            keep->completeTransition(!keep->transitionWasCancelled());
+        });
 }
 
 void TransitionAnimator::animateTransition(ui::TransitionContext& context) {

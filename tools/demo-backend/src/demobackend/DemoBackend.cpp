@@ -186,6 +186,7 @@ DemoBackend::DemoBackend(BackendOptions options)
         addService(makeCatalogueFilesService());
         addService(makePackshotService());
         addService(makeHomePageImagesService());
+        addService(makePanoramaService());
         addService(makeFileService());  // last: its pattern takes every other path
     }
     server_->set_keep_alive_timeout(1);

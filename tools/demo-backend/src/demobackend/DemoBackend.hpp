@@ -110,6 +110,8 @@ std::unique_ptr<Service> makeCatalogueFilesService();
 std::unique_ptr<Service> makePackshotService();
 /// The home page's pictures under "/img/home/".
 std::unique_ptr<Service> makeHomePageImagesService();
+/// The products' 360-degree videos under "/panorama/", made on first request.
+std::unique_ptr<Service> makePanoramaService();
 
 /// A file's bytes with its content type and "Last-Modified"; 404 when it cannot be read.
 DemoResponse fileResponse(const std::filesystem::path& file);
@@ -117,6 +119,10 @@ DemoResponse fileResponse(const std::filesystem::path& file);
 /// With a catalogue folder: the configuration's catalogue section names this backend (as the
 /// request reached it) and the generated catalogue's version and default store.
 void pointCatalogueLinksHere(Json& configuration, const BackendState& state, const DemoRequest& request);
+/// The 360-degree video the backend serves for a product, written to `file`.
+bool writePanoramaVideo(const std::filesystem::path& file, const std::string& productId);
+/// With a catalogue: the configuration's panorama videos point at this backend.
+void pointPanoramasHere(Json& configuration, const BackendState& state, const DemoRequest& request);
 /// With a catalogue: the configuration's product image base points at this backend's packshots.
 void pointImagesHere(Json& configuration, const BackendState& state, const DemoRequest& request);
 /// The home page's "/img/home/..." pictures become addresses of this backend.

@@ -68,6 +68,7 @@ public:
             if (document.is_null()) return DemoResponse::error(404, "No configuration for this application");
             pointCatalogueLinksHere(document, state, request);
             pointImagesHere(document, state, request);
+            pointPanoramasHere(document, state, request);
             pointHomePageHere(document, request);
             return DemoResponse::data(std::move(document));
         });
@@ -83,6 +84,7 @@ public:
             if (document.is_null()) return DemoResponse::error(404, "No configuration for this application");
             pointCatalogueLinksHere(document, state, request);
             pointImagesHere(document, state, request);
+            pointPanoramasHere(document, state, request);
             pointHomePageHere(document, request);
             Json sections = Json::object();
             for (const auto& name : body["sections"]) {

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace kartova::ui {
+class ScreenRegistry;
+}
+
+namespace kartova {
+
+/// Registers the rich content pages (storyboard "RichContent", identifier
+/// "RichContentViewController"), the view the shelf's panel and other hosts embed.
+void registerRichContentScreens(ui::ScreenRegistry& registry);
+
+}  // namespace kartova

@@ -1,0 +1,281 @@
+#include "ShelfCatalogueEdits.hpp"
+#include "ShelfScreenTest.hpp"
+
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/storage/ContentManager.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+
+#include "ui/app/Application.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kartova::test {
+namespace {
+
+using S = ShelfViewControllerState;
+
+class ShelfRichContentPanelTest : public ShelfScreenTest {
+protected:
+    void SetUp() override {
+        ShelfScreenTest::SetUp();
+        addRichContent(1, "Winter soups", "https://content.brenmoor.example/soups.html", {"100020", "100021", "100022"});
+        addRichContent(2, "Quick picks", "", {"100011", "100030", "100031"});
+        shelf = showShelf({"100010", "100011", "100012"});
+        ASSERT_TRUE(shelf->richContentVC);
+    }
+
+    void request(bool hide = false) { shelf->showHideRichContent(hide, 0, false, true, false); }
+
+    double position() const { return shelf->richContentPosition->constant(); }
+
+    double openPosition() const {
+        const auto* window = ui::Application::shared().keyWindow();
+        return ShelfViewController::richContentViewMinimalHeight() + (window ? window->safeAreaInsets().bottom : 0);
+    }
+
+    /// The focused content becomes page `page` (1-based) as a finished swipe would leave it.
+    void swipeTo(int page) {
+        auto& pager = *shelf->richContentVC->viewPager.scrollView;
+        pager.setContentOffset({pager.bounds().size.width * page, 0});
+        shelf->richContentVC->scrollViewDidEndDecelerating(pager);
+        settle();
+    }
+
+    /// A drag on the panel's top bar through the given vertical offsets, one move per frame.
+    void dragTopBar(const std::vector<double>& offsets, bool cancel = false) {
+        const auto& bar = shelf->richContentVC->topBar;
+        const auto start = bar->convertPointTo(bar->bounds().center(), nullptr);
+        auto finger = touch().down(start);
+        for (const double dy : offsets) {
+            touch().wait(1.0 / 60);
+            touch().move(finger, {start.x, start.y + dy});
+        }
+        touch().wait(1.0 / 60);
+        if (cancel) {
+            touch().cancel(finger);
+        } else {
+            touch().up(finger);
+        }
+        settle();
+    }
+
+    static std::vector<double> steps(double from, double to, int count) {
+        std::vector<double> out;
+        for (int i = 1; i <= count; ++i) out.push_back(from + (to - from) * i / count);
+        return out;
+    }
+
+    std::shared_ptr<ShelfViewController> shelf;
+};
+
+// The star button asks without cancelling: two quick asks both run, the first opens, the second
+// closes; an ask with the panel open closes it.
+TEST_F(ShelfRichContentPanelTest, RequestsToggleThePanel) {
+    request();
+    request();
+    settle();
+    EXPECT_EQ(shelf->currentState(), S::normalState);
+    EXPECT_EQ(position(), ShelfViewController::richContentClosedPosition());
+
+    request();
+    settle();
+    EXPECT_EQ(shelf->currentState(), S::richContentViewState);
+    EXPECT_EQ(shelf->currentBottomBarState(), BottomBarState::richContentOpenState);
+    EXPECT_DOUBLE_EQ(position(), openPosition());
+    EXPECT_FALSE(shelf->richContentFakeNavigation->isHidden());
+    EXPECT_EQ(shelf->multiShelfButton->alpha(), 0);
+    EXPECT_FALSE(shelf->stateChangeInProgress);
+    EXPECT_TRUE(shelf->shelfView.lock()->canDragItem);
+
+    request();
+    settle();
+    EXPECT_EQ(shelf->currentState(), S::normalState);
+    EXPECT_EQ(position(), ShelfViewController::richContentClosedPosition());
+    EXPECT_EQ(shelf->multiShelfButton->alpha(), 1);
+    EXPECT_TRUE(shelf->richContentFakeNavigation->isHidden()) << "closed by a toggle too";
+    png("rich-content-closed");
+}
+
+// A later request cancels a pending one unless it asks not to.
+TEST_F(ShelfRichContentPanelTest, ACancellingRequestReplacesThePendingOne) {
+    shelf->showHideRichContent(false, 0.5, false, true, false);
+    shelf->showHideRichContent(true, 0, false, false, false);
+    settle(2);
+    EXPECT_EQ(shelf->currentState(), S::normalState) << "the delayed open never ran";
+    EXPECT_EQ(position(), ShelfViewController::richContentClosedPosition());
+}
+
+// Opening while the centred product has rich content shows that product's first content.
+TEST_F(ShelfRichContentPanelTest, OpeningShowsTheCentredProductsContent) {
+    Manager::defaultsSave(Json(true), "modules.rich_content_support", DataStorageIdentificators::platform);
+    request();
+    settle();
+    request();
+    settle();
+    ASSERT_TRUE(shelf->isStarBlinking()) << "closing looks again: 100011 is in a content";
+    request();
+    settle();
+    ASSERT_TRUE(ContentManager::main().focusedContent);
+    EXPECT_EQ(ContentManager::main().focusedContent->contentId(), 2);
+    EXPECT_FALSE(shelf->isStarBlinking()) << "open panels do not blink";
+}
+
+// The pages lead the shelf: the focused content's products, from the second one, under its title.
+TEST_F(ShelfRichContentPanelTest, TheCentredPageFillsTheShelf) {
+    request();
+    settle();
+    swipeTo(1);
+    ASSERT_TRUE(shelf->dataManager.shelfProvider());
+    EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::RichContent);
+    EXPECT_EQ(shelf->getCentralProductID(), "100021");
+    EXPECT_EQ(shelf->titleLabel->text(), "Winter soups");
+    png("rich-content-open");
+
+    shelf->scrollToRichContentProduct("100022");
+    settle();
+    EXPECT_EQ(shelf->getCentralProductID(), "100022") << "the video's product comes to the centre";
+}
+
+// Drags of the top bar: from the partial height up into full size for a content with a body, by
+// the last movement on release; a content without body only shakes; a downward flick closes.
+TEST_F(ShelfRichContentPanelTest, DragsSettleByTheirLastMovement) {
+    struct Case {
+        const char* name;
+        int page;
+        std::vector<double> offsets;
+        S state;
+        bool full;
+    };
+    const std::vector<Case> cases{
+        {"up into full size", 1, steps(0, -250, 25), S::richContentFullViewState, true},
+        {"up, then back down", 1, [] {
+             auto up = steps(0, -250, 25);
+             for (const double dy : steps(-250, -200, 5)) up.push_back(dy);
+             return up;
+         }(),
+         S::richContentViewState, false},
+        {"no body: it cannot grow", 2, steps(0, -250, 25), S::richContentViewState, false},
+        {"down: closed", 1, steps(0, 120, 12), S::normalState, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        if (shelf->currentState() == S::richContentFullViewState) {
+            shelf->showOrHideFullSize(true);
+            settle();
+        }
+        if (shelf->currentState() != S::richContentViewState) {
+            request();
+            settle();
+        }
+        swipeTo(test.page);
+        ASSERT_EQ(shelf->currentState(), S::richContentViewState);
+        dragTopBar(test.offsets);
+        EXPECT_EQ(shelf->currentState(), test.state);
+        if (test.full) EXPECT_DOUBLE_EQ(position(), ShelfViewController::richContentFullPosition());
+        if (test.state == S::richContentViewState) EXPECT_LE(position(), openPosition() + 0.5);
+        EXPECT_TRUE(shelf->shelfView.lock()->canDragItem);
+    }
+}
+
+// A pan the system cancels does not settle the panel, but tiles can be dragged again at once.
+TEST_F(ShelfRichContentPanelTest, ACancelledPanGivesTheTilesBack) {
+    request();
+    settle();
+    dragTopBar(steps(0, 40, 4), true);
+    EXPECT_TRUE(shelf->shelfView.lock()->canDragItem);
+}
+
+// The top bar's button: full size for a content with a body (the promotion banner goes), back to
+// partial height on the next tap; a content without body closes instead.
+TEST_F(ShelfRichContentPanelTest, TheTopBarTogglesFullSizeOrCloses) {
+    request();
+    settle();
+    swipeTo(1);
+    shelf->promoIsShowing = true;
+    touch().tap(*shelf->richContentVC->topBar->maximizeButton);
+    settle();
+    EXPECT_EQ(shelf->currentState(), S::richContentFullViewState);
+    EXPECT_DOUBLE_EQ(position(), ShelfViewController::richContentFullPosition());
+    EXPECT_FALSE(shelf->promoIsShowing);
+    EXPECT_TRUE(shelf->dontShowPromo);
+    EXPECT_EQ(shelf->richContentVC->topBar->arrowImageKey, "Shelf.RichContent.MinimizeImage");
+    png("rich-content-full");
+    touch().tap(*shelf->richContentVC->topBar->maximizeButton);
+    settle();
+    EXPECT_EQ(shelf->currentState(), S::richContentViewState);
+    EXPECT_FALSE(shelf->dontShowPromo);
+
+    swipeTo(2);
+    touch().tap(*shelf->richContentVC->topBar->maximizeButton);
+    settle();
+    EXPECT_EQ(shelf->currentState(), S::normalState);
+}
+
+TEST_F(ShelfRichContentPanelTest, CloseInFullSizeLeavesItThenClosesThePanel) {
+    request();
+    settle();
+    swipeTo(1);
+    shelf->openFullSize();
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::richContentFullViewState);
+    touch().tap(*shelf->richContentVC->topBar->closeButton);
+    settle();
+    EXPECT_EQ(shelf->currentState(), S::normalState);
+    EXPECT_EQ(position(), ShelfViewController::richContentClosedPosition());
+}
+
+// A retailer's shelf that takes the bottom bar away while the panel is open.
+class HidingBarShelfLayer : public DefaultShelfCustomizationLayer {
+public:
+    bool shouldHideBottomBarWhenRichContentOpen() const override { return true; }
+};
+
+class HidingBarSlot : public DefaultCustomizationLayer {
+public:
+    std::shared_ptr<ShelfCustomizationLayerProtocol> shelfCustomizationLayer() const override { return layer_; }
+
+private:
+    std::shared_ptr<ShelfCustomizationLayerProtocol> layer_ = std::make_shared<HidingBarShelfLayer>();
+};
+
+class ShelfRichContentHidingBarTest : public ShelfRichContentPanelTest {
+protected:
+    void SetUp() override {
+        ShelfRichContentPanelTest::SetUp();
+        CustomizationLayer::set(std::make_shared<HidingBarSlot>());
+        shelf = showShelf({"100010", "100011", "100012"});
+    }
+};
+
+// The bar slides out of sight while the panel is open even with the basket preview closed, the
+// basket sits a bar's height lower, and closing brings the bar back.
+TEST_F(ShelfRichContentHidingBarTest, TheBottomBarLeavesWhileThePanelIsOpen) {
+    const double bar = LayoutConstants::bottomBarHeight();
+    ASSERT_DOUBLE_EQ(shelf->bottomBarPosition->constant(), bar);
+    request();
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::richContentViewState);
+    EXPECT_DOUBLE_EQ(shelf->bottomBarPosition->constant(), 0);
+    EXPECT_DOUBLE_EQ(shelf->cartViewToBottom->constant(), openPosition() - bar);
+    request();
+    settle();
+    EXPECT_DOUBLE_EQ(shelf->bottomBarPosition->constant(), bar);
+    EXPECT_DOUBLE_EQ(shelf->cartViewToBottom->constant(), bar);
+}
+
+}  // namespace
+}  // namespace kartova::test

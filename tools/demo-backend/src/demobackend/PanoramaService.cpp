@@ -1,0 +1,164 @@
+// The products' 360-degree videos at "/panorama/<product id>/360.mp4": a package in a colour of
+// its own turning once on a light background, drawn into an MPEG-4 file the first time it is
+// asked for and kept, with the time it was made as its "Last-Modified" (HEAD answers headers only).
+#include "demobackend/DemoBackend.hpp"
+
+#include "media/VideoWriter.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <unistd.h>
+
+namespace kartova::demo {
+
+void pointPanoramasHere(Json& configuration, const BackendState& state, const DemoRequest& request) {
+    // Like the pictures: only a backend serving a catalogue has its products' videos.
+    if (!state.catalogue() || !configuration.is_object()) return;
+    Json& panorama = configuration["product_panorama"];
+    if (!panorama.is_object()) panorama = Json::object();
+    panorama["videos_url_template"] = "http://" + request.header("Host") + "/panorama/";
+}
+
+namespace {
+
+struct PanoramaYuv {
+    std::uint8_t y, u, v;
+};
+
+PanoramaYuv panoramaYuv(double r, double g, double b) {
+    const auto clamp = [](double x) { return static_cast<std::uint8_t>(std::lround(std::fmin(255, std::fmax(0, x)))); };
+    return {clamp(16 + 65.481 * r + 128.553 * g + 24.966 * b), clamp(128 - 37.797 * r - 74.203 * g + 112.0 * b),
+            clamp(128 + 112.0 * r - 93.786 * g - 18.214 * b)};
+}
+
+// A steady hue per product id, dark enough for the white label.
+PanoramaYuv panoramaColour(const std::string& productId, double shade) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : productId) hash = (hash ^ c) * 16777619u;
+    const double hue = (hash % 360) / 60.0;
+    const double s = 0.6, v = 0.75 * shade;
+    const double c = v * s;
+    const double x = c * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
+    const double m = v - c;
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue)) {
+        case 0: r = c, g = x; break;
+        case 1: r = x, g = c; break;
+        case 2: g = c, b = x; break;
+        case 3: g = x, b = c; break;
+        case 4: r = x, b = c; break;
+        default: r = c, b = x; break;
+    }
+    return panoramaYuv(r + m, g + m, b + m);
+}
+
+// Frame `index` of `frames`: a box seen from the side while it turns, its front (with a white
+// label band) and its side face each as wide as the turn shows them.
+void paintPanoramaFrame(const std::string& productId, int index, int frames, media::VideoFramePlanes& planes) {
+    const auto background = panoramaYuv(1, 1, 1);
+    const auto front = panoramaColour(productId, 1.0);
+    const auto side = panoramaColour(productId, 0.7);
+    const auto label = panoramaYuv(0.97, 0.97, 0.97);
+    const double angle = 2 * M_PI * index / frames;
+    const double half = planes.width * 0.28;
+    const double frontWidth = 2 * half * std::fabs(std::cos(angle));
+    const double sideWidth = 2 * half * 0.6 * std::fabs(std::sin(angle));
+    const double total = frontWidth + sideWidth;
+    const double left = planes.width / 2.0 - total / 2;
+    // Which face comes first from the left turns with the box.
+    const bool sideFirst = std::sin(angle) * std::cos(angle) < 0;
+    const int top = planes.height / 6, bottom = planes.height - planes.height / 6;
+    const int labelTop = planes.height * 2 / 5, labelBottom = planes.height * 3 / 5;
+    const bool labelShown = std::cos(angle) > 0;
+    const auto colourAt = [&](int x, int y) {
+        if (y < top || y >= bottom || x < left || x >= left + total) return background;
+        const double into = x - left;
+        const bool onSide = sideFirst ? into < sideWidth : into >= frontWidth;
+        if (onSide) return side;
+        if (labelShown && y >= labelTop && y < labelBottom) return label;
+        return front;
+    };
+    for (int y = 0; y < planes.height; ++y) {
+        for (int x = 0; x < planes.width; ++x) planes.y[y * planes.yStride + x] = colourAt(x, y).y;
+    }
+    for (int y = 0; y < planes.height / 2; ++y) {
+        for (int x = 0; x < planes.width / 2; ++x) {
+            const auto colour = colourAt(2 * x, 2 * y);
+            planes.u[y * planes.uStride + x] = colour.u;
+            planes.v[y * planes.vStride + x] = colour.v;
+        }
+    }
+}
+
+std::string panoramaHttpDate(std::time_t seconds) {
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    return text;
+}
+
+constexpr int kPanoramaFrames = 36;
+constexpr int kPanoramaFps = 12;
+constexpr int kPanoramaSide = 240;
+
+}  // namespace
+
+bool writePanoramaVideo(const std::filesystem::path& file, const std::string& productId) {
+    return media::writeVideo(file, kPanoramaFrames, kPanoramaFps, kPanoramaSide, kPanoramaSide,
+                             [&productId](int i, media::VideoFramePlanes& p) { paintPanoramaFrame(productId, i, kPanoramaFrames, p); });
+}
+
+namespace {
+
+class PanoramaService final : public Service {
+public:
+
+    std::string name() const override { return "panoramas"; }
+
+    void registerRoutes(Router& router, BackendState& /*state*/) override {
+        router.raw("GET", R"(/panorama/([0-9A-Za-z_-]{1,40})/360\.mp4)", [this](const DemoRequest& request) {
+            const auto& productId = request.captures.at(0);
+            std::lock_guard lock(mutex_);
+            auto& video = videos_[productId];
+            if (video.bytes.empty()) {
+                const auto file = std::filesystem::temp_directory_path() /
+                                  ("kartova-panorama-" + std::to_string(::getpid()) + "-" + productId + ".mp4");
+                const bool written = writePanoramaVideo(file, productId);
+                std::ifstream in(file, std::ios::binary);
+                std::ostringstream content;
+                content << in.rdbuf();
+                std::error_code error;
+                std::filesystem::remove(file, error);
+                if (!written) return DemoResponse::error(500, "Video not made");
+                video.bytes = std::move(content).str();
+                video.made = std::time(nullptr);
+            }
+            DemoResponse response;
+            response.body = video.bytes;
+            response.contentType = "video/mp4";
+            response.headers.emplace_back("Last-Modified", panoramaHttpDate(video.made));
+            return response;
+        });
+    }
+
+private:
+    struct Video {
+        std::string bytes;
+        std::time_t made = 0;
+    };
+    std::mutex mutex_;
+    std::map<std::string, Video> videos_;
+};
+
+}  // namespace
+
+std::unique_ptr<Service> makePanoramaService() { return std::make_unique<PanoramaService>(); }
+
+}  // namespace kartova::demo
