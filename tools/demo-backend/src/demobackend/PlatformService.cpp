@@ -69,6 +69,7 @@ public:
             pointCatalogueLinksHere(document, state, request);
             pointImagesHere(document, state, request);
             pointHomePageHere(document, request);
+            if (const auto languages = state.languages()) document["languages"] = *languages;
             return DemoResponse::data(std::move(document));
         });
 
