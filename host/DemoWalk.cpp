@@ -434,8 +434,10 @@ void DemoWalk::swipeStrip(ShelfViewController& shelf, bool towardsEnd) {
     if (!strip) throw Failure{"the shelf shows no product strip"};
     const auto centre = ui::TouchDriver::centerOf(*strip);
     const double reach = strip->bounds().size.width * 0.3 * (towardsEnd == (options_.language != "he") ? 1 : -1);
-    touch().pan({centre.x + reach, centre.y}, {centre.x - reach, centre.y}, 0.4);
+    // The finger rests a moment before it lifts, so the strip settles on a tile at once.
+    touch().pan({centre.x + reach, centre.y}, {centre.x - reach, centre.y}, 0.4, 0.3);
     settle(2);
+
 }
 
 std::string DemoWalk::shelf() {
@@ -454,11 +456,8 @@ std::string DemoWalk::shelf() {
     auto& shelf = shownShelf();
     const auto first = shelf.getCentralProductID();
     if (first.empty()) throw Failure{"the shelf strip shows no product"};
-
-    // A finger drags the magnified strip along.
-    swipeStrip(shelf, true);
-    const auto scrolled = shelf.getCentralProductID();
-    if (scrolled == first) throw Failure{"dragging the strip did not move it"};
+    const auto strip = shelf.shelfView.lock();
+    if (!strip) throw Failure{"the shelf shows no product strip"};
 
     // A tap on the middle tile opens the product's information drawer; a second tap closes it.
     const auto centre = shelf.getCenterShelfView();
@@ -473,20 +472,23 @@ std::string DemoWalk::shelf() {
     touch().tap(*centre);
     settle(2);
 
-    // Plus on two products, then the third dragged down into the basket.
+    // Plus on two products (a tap on the next tile brings it to the middle), then the third
+    // dragged down into the basket.
+    const auto panel = shelf.cartView.lock();
+    if (!panel || !panel->focusedBasket()) {
+        throw Failure{"product drawer opened on " + first + "; the shopper has no basket to add to (none was made "
+                      "at sign-in or by the shelf), so plus and drag cannot add"};
+    }
     const auto before = basketLines(shelf);
     for (int product = 0; product < 2; ++product) {
-        if (product > 0) swipeStrip(shelf, true);
-        const auto plus = shelf.plusImageView.lock();
-        if (!plus) throw Failure{"the shelf has no plus button"};
-        touch().tap(*plus);
-        settle(2);
+        if (product > 0) nextTile(shelf);
+        tapPlus(shelf);
         if (basketLines(shelf) != before + product + 1) {
             throw Failure{"plus on product " + shelf.getCentralProductID() + " did not put it in the basket (" +
                           std::to_string(basketLines(shelf)) + " lines)"};
         }
     }
-    swipeStrip(shelf, true);
+    nextTile(shelf);
     const auto tile = shelf.getCenterShelfView();
     const auto basket = shelf.cartView.lock();
     if (!tile || !basket) throw Failure{"no tile or basket to drag between"};
@@ -496,8 +498,40 @@ std::string DemoWalk::shelf() {
         throw Failure{"dragging product " + shelf.getCentralProductID() + " into the basket left " +
                       std::to_string(basketLines(shelf)) + " lines"};
     }
-    return "strip dragged from " + first + " to " + scrolled + ", product drawer opened, 2 products added with plus and 1 "
-           "dragged into the basket";
+
+    // A finger drags the magnified strip along.
+    const auto beforeSwipe = shelf.getCentralProductID();
+    swipeStrip(shelf, true);
+    const auto scrolled = shelf.getCentralProductID();
+    if (scrolled == beforeSwipe) throw Failure{"dragging the strip did not move it"};
+    if (!strip->tapGesture()->isEnabled()) {
+        throw Failure{"after a hand drag the strip never came to rest: its taps (middle tile, plus) stay off"};
+    }
+    return "product drawer opened on " + first + ", 2 products added with plus and 1 dragged into the basket, strip "
+           "dragged from " + beforeSwipe + " to " + scrolled;
+}
+
+void DemoWalk::tapPlus(ShelfViewController& shelf) {
+    // The plus button sits beside the middle tile, on the side the strip runs towards.
+    const auto strip = shelf.shelfView.lock();
+    if (!strip) throw Failure{"no strip to add from"};
+    const auto origin = ui::TouchDriver::centerOf(*strip);
+    const double width = strip->bounds().size.width;
+    const double side = options_.language == "he" ? -1 : 1;
+    touch().tap(ui::Point{origin.x + side * width * 0.255, origin.y});
+    settle(2);
+}
+
+void DemoWalk::nextTile(ShelfViewController& shelf) {
+    const auto strip = shelf.shelfView.lock();
+    const auto centre = shelf.getCenterShelfView();
+    if (!strip || !centre) throw Failure{"no strip to move along"};
+    const auto before = shelf.getCentralProductID();
+    const auto middle = ui::TouchDriver::centerOf(*centre);
+    const double step = strip->kObjectXDistance() * (options_.language == "he" ? -1 : 1);
+    touch().tap(ui::Point{middle.x + step, middle.y});
+    settle(2);
+    if (shelf.getCentralProductID() == before) throw Failure{"a tap on the next tile did not bring it to the middle"};
 }
 
 namespace {
@@ -621,10 +655,7 @@ std::string DemoWalk::basketPanel() {
 
     // The backend goes away for a moment: one more unit is priced on the device.
     if (!options_.stopBackend()) throw Failure{"the backend could not be stopped"};
-    const auto plus = shelf.plusImageView.lock();
-    if (!plus) throw Failure{"the shelf has no plus button"};
-    touch().tap(*plus);
-    settle(2);
+    tapPlus(shelf);
     const bool offlinePriced =
         waitFor([&] { return priced() && buyButtonText(*basket) != online; }, 20);
     const auto offline = buyButtonText(*basket);

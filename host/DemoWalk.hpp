@@ -107,6 +107,10 @@ private:
     ShelfViewController& shownShelf();
     /// A finger dragging the shelf's strip a few tiles on (towards its end, or back).
     void swipeStrip(ShelfViewController& shelf, bool towardsEnd);
+    /// A tap on the tile after the middle one, which brings it to the middle.
+    void nextTile(ShelfViewController& shelf);
+    /// A tap on the plus button beside the middle tile.
+    void tapPlus(ShelfViewController& shelf);
 
     std::string firstLaunch();
     std::string signIn();
