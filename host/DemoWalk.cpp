@@ -58,6 +58,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -401,6 +402,16 @@ std::string DemoWalk::homePage() {
 
 namespace {
 
+double basketUnits(ShelfViewController& shelf, const std::string& productId) {
+    const auto basket = shelf.cartView.lock();
+    const auto cart = basket ? basket->focusedBasket() : std::nullopt;
+    if (!cart) return 0;
+    for (const auto& line : cart->products()) {
+        if (line.productId() == productId) return static_cast<double>(line.quantity());
+    }
+    return 0;
+}
+
 std::size_t basketLines(ShelfViewController& shelf) {
     const auto basket = shelf.cartView.lock();
     const auto cart = basket ? basket->focusedBasket() : std::nullopt;
@@ -469,34 +480,38 @@ std::string DemoWalk::shelf() {
                       " state, not the product drawer"};
     }
     stepScreens_.push_back(snap(4, "shelf-product-drawer"));
-    touch().tap(*centre);
-    settle(2);
+    // The drawer is pulled back down by its top edge.
+    if (const auto drawer = shelf.productInfoViewContainer.lock()) {
+        const auto middle = ui::TouchDriver::centerOf(*drawer);
+        const ui::Point top{middle.x, middle.y - drawer->bounds().size.height * 0.4};
+        touch().pan(top, ui::Point{top.x, top.y + drawer->bounds().size.height * 0.6}, 0.4);
+        settle(2);
+    }
+    if (shelf.currentState() != ShelfViewControllerState::normalState) {
+        throw Failure{std::string("pulling the product drawer down left the shelf in its ") +
+                      shelfStateName(shelf.currentState()) + " state"};
+    }
 
-    // Plus on two products (a tap on the next tile brings it to the middle), then the third
-    // dragged down into the basket.
+    // The first unit of a product goes in by dragging its tile down into the basket; the plus
+    // button beside a product the basket holds adds more. Two products get a drag and a plus,
+    // the third a drag (a tap on the next tile brings it to the middle).
     const auto panel = shelf.cartView.lock();
-    if (!panel || !panel->focusedBasket()) {
-        throw Failure{"product drawer opened on " + first + "; the shopper has no basket to add to (none was made "
-                      "at sign-in or by the shelf), so plus and drag cannot add"};
-    }
+    if (!panel || !panel->focusedBasket()) throw Failure{"the shopper has no basket to add to"};
     const auto before = basketLines(shelf);
-    for (int product = 0; product < 2; ++product) {
+    for (int product = 0; product < 3; ++product) {
         if (product > 0) nextTile(shelf);
-        tapPlus(shelf);
+        dragIntoBasket(shelf);
         if (basketLines(shelf) != before + product + 1) {
-            throw Failure{"plus on product " + shelf.getCentralProductID() + " did not put it in the basket (" +
-                          std::to_string(basketLines(shelf)) + " lines)"};
+            throw Failure{"dragging product " + shelf.getCentralProductID() + " into the basket left " +
+                          std::to_string(basketLines(shelf)) + " lines"};
         }
-    }
-    nextTile(shelf);
-    const auto tile = shelf.getCenterShelfView();
-    const auto basket = shelf.cartView.lock();
-    if (!tile || !basket) throw Failure{"no tile or basket to drag between"};
-    touch().pan(ui::TouchDriver::centerOf(*tile), ui::TouchDriver::centerOf(*basket), 0.6);
-    settle(2);
-    if (basketLines(shelf) != before + 3) {
-        throw Failure{"dragging product " + shelf.getCentralProductID() + " into the basket left " +
-                      std::to_string(basketLines(shelf)) + " lines"};
+        if (product == 2) break;
+        const auto units = basketUnits(shelf, shelf.getCentralProductID());
+        tapPlus(shelf);
+        if (basketUnits(shelf, shelf.getCentralProductID()) != units + 1) {
+            throw Failure{"plus on product " + shelf.getCentralProductID() + " left " +
+                          std::to_string(basketUnits(shelf, shelf.getCentralProductID())) + " units in the basket"};
+        }
     }
 
     // A finger drags the magnified strip along.
@@ -507,7 +522,7 @@ std::string DemoWalk::shelf() {
     if (!strip->tapGesture()->isEnabled()) {
         throw Failure{"after a hand drag the strip never came to rest: its taps (middle tile, plus) stay off"};
     }
-    return "product drawer opened on " + first + ", 2 products added with plus and 1 dragged into the basket, strip "
+    return "product drawer opened on " + first + ", 3 products dragged into the basket and 2 of them raised with plus, strip "
            "dragged from " + beforeSwipe + " to " + scrolled;
 }
 
@@ -519,6 +534,14 @@ void DemoWalk::tapPlus(ShelfViewController& shelf) {
     const double width = strip->bounds().size.width;
     const double side = options_.language == "he" ? -1 : 1;
     touch().tap(ui::Point{origin.x + side * width * 0.255, origin.y});
+    settle(2);
+}
+
+void DemoWalk::dragIntoBasket(ShelfViewController& shelf) {
+    const auto tile = shelf.getCenterShelfView();
+    const auto basket = shelf.cartView.lock();
+    if (!tile || !basket) throw Failure{"no tile or basket to drag between"};
+    touch().pan(ui::TouchDriver::centerOf(*tile), ui::TouchDriver::centerOf(*basket), 0.6);
     settle(2);
 }
 
@@ -630,8 +653,19 @@ std::string buyButtonText(BasketView& basket) {
     return text.empty() ? view->buyLabel->text() : text;
 }
 
-bool hasDigit(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+// Whether the text names an amount above zero ("Checkout 12.40$"); "0.00$" is no price.
+bool hasPositiveAmount(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+        if (std::strtod(text.substr(i, end - i).c_str(), nullptr) > 0) return true;
+        i = end;
+    }
+    return false;
 }
 
 }  // namespace
@@ -642,7 +676,7 @@ std::string DemoWalk::basketPanel() {
     if (!basket) throw Failure{"the shelf has no basket panel"};
     const auto lines = basketLines(shelf);
     if (lines == 0) throw Failure{"the basket is empty, so there is no price to show"};
-    const auto priced = [&] { return !basket->buyButtonInProgress() && hasDigit(buyButtonText(*basket)); };
+    const auto priced = [&] { return !basket->buyButtonInProgress() && hasPositiveAmount(buyButtonText(*basket)); };
     if (!waitFor(priced, 20)) {
         throw Failure{"the basket panel shows no price for its " + std::to_string(lines) + " lines (buy button: \"" +
                       buyButtonText(*basket) + "\")"};

@@ -111,6 +111,8 @@ private:
     void nextTile(ShelfViewController& shelf);
     /// A tap on the plus button beside the middle tile.
     void tapPlus(ShelfViewController& shelf);
+    /// A finger dragging the middle tile down into the basket.
+    void dragIntoBasket(ShelfViewController& shelf);
 
     std::string firstLaunch();
     std::string signIn();
