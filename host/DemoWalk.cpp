@@ -402,12 +402,12 @@ std::string DemoWalk::homePage() {
 
 namespace {
 
-double basketUnits(ShelfViewController& shelf, const std::string& productId) {
+std::int64_t basketUnits(ShelfViewController& shelf, const std::string& productId) {
     const auto basket = shelf.cartView.lock();
     const auto cart = basket ? basket->focusedBasket() : std::nullopt;
     if (!cart) return 0;
     for (const auto& line : cart->products()) {
-        if (line.productId() == productId) return static_cast<double>(line.quantity());
+        if (line.productId() == productId) return line.quantity();
     }
     return 0;
 }
@@ -506,11 +506,15 @@ std::string DemoWalk::shelf() {
                           std::to_string(basketLines(shelf)) + " lines"};
         }
         if (product == 2) break;
-        const auto units = basketUnits(shelf, shelf.getCentralProductID());
+        const auto added = shelf.getCentralProductID();
+        const auto units = basketUnits(shelf, added);
+        if (units < 1) throw Failure{"the product dragged into the basket is not " + added + ", the one in the middle"};
         tapPlus(shelf);
-        if (basketUnits(shelf, shelf.getCentralProductID()) != units + 1) {
-            throw Failure{"plus on product " + shelf.getCentralProductID() + " left " +
-                          std::to_string(basketUnits(shelf, shelf.getCentralProductID())) + " units in the basket"};
+        const auto after = basketUnits(shelf, added);
+        if (after != units + 1) {
+            throw Failure{"a tap on the plus drawn beside product " + added +
+                          (after < units ? " took a unit out" : after == units ? " did nothing" : " added more than one") +
+                          " (" + std::to_string(units) + " units before, " + std::to_string(after) + " after)"};
         }
     }
 
@@ -527,13 +531,10 @@ std::string DemoWalk::shelf() {
 }
 
 void DemoWalk::tapPlus(ShelfViewController& shelf) {
-    // The plus button sits beside the middle tile, on the side the strip runs towards.
-    const auto strip = shelf.shelfView.lock();
-    if (!strip) throw Failure{"no strip to add from"};
-    const auto origin = ui::TouchDriver::centerOf(*strip);
-    const double width = strip->bounds().size.width;
-    const double side = options_.language == "he" ? -1 : 1;
-    touch().tap(ui::Point{origin.x + side * width * 0.255, origin.y});
+    // Where the plus is drawn, beside the middle tile of a product the basket holds.
+    const auto plus = shelf.plusImageView.lock();
+    if (!plus || plus->isHidden() || plus->alpha() <= 0) throw Failure{"the plus button is not showing"};
+    touch().tap(*plus);
     settle(2);
 }
 
@@ -604,8 +605,13 @@ std::string DemoWalk::search() {
     settle(1);
     if (!keyboard.type(word)) throw Failure{"the search field takes no typing"};
     keyboard.pressReturn();
-    settle(2);
-    if (shelfKind(shelf) != ShelfProviderType::Search) throw Failure{"searching for \"" + word + "\" made no search shelf"};
+    // The catalogue search answers from a thread of its own.
+    if (!waitFor([&] { return shelfKind(shelf) == ShelfProviderType::Search; }, 5)) {
+        throw Failure{"searching for \"" + word + "\" made no search shelf (the field holds \"" +
+                      shelf.searchField->text() + "\", the shelf is in its " + shelfStateName(shelf.currentState()) +
+                      " state)"};
+    }
+    settle(1);
     const auto results = ShelfDataType::detectType(shelf.dataManager.shelfProvider()->products).productsArray();
     const auto found = results ? results->size() : 0;
     stepScreens_.push_back(snap(5, "search-word"));
@@ -633,9 +639,13 @@ std::string DemoWalk::search() {
     const auto camera = capture::CaptureDevice::defaultDevice(media::MediaType::video);
     if (!camera) throw Failure{"no camera"};
     camera->show(barcodePicture(code));
-    settle(2);
+    waitFor([&] { return shelfKind(shelf) == ShelfProviderType::BarCode && shelf.getCentralProductID() == wantedId; }, 5);
+    settle(1);
     if (shelfKind(shelf) != ShelfProviderType::BarCode || shelf.getCentralProductID() != wantedId) {
-        throw Failure{"the barcode " + code + " did not bring product " + wantedId + " to the middle of a barcode shelf"};
+        const auto kind = shelfKind(shelf);
+        throw Failure{"the barcode " + code + " did not bring product " + wantedId + " to the middle of a barcode shelf (" +
+                      (kind ? std::string(toString(*kind)) : std::string("no")) + " shelf, " + shelf.getCentralProductID() +
+                      " in the middle, shelf in its " + shelfStateName(shelf.currentState()) + " state)"};
     }
     return "\"" + word + "\" found " + std::to_string(found) + " products; barcode " + code + " found product " + wantedId;
 }
