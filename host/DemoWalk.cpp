@@ -340,6 +340,11 @@ std::string DemoWalk::firstLaunch() {
         throw Failure{"start-up never reached the splash (launch state " + launchStateName() + ")"};
     }
     const bool splashShown = launchStateIs(LaunchState::splashScreen);
+    if (splashShown) {
+        // The splash once its animation has played.
+        waitFor([] { return false; }, 2);
+        stepScreens_.push_back(snap(1, "first-launch-splash"));
+    }
     if (!waitFor([] { return catalogueState() == DataBaseState::prepared || catalogueState() == DataBaseState::failed; },
                  120)) {
         throw Failure{"the catalogue download did not end"};
@@ -373,11 +378,13 @@ std::string DemoWalk::signIn() {
     touch().tap(*phone->numberField);
     if (!keyboard.type(options_.phoneNumber)) throw Failure{"the phone number field takes no typing"};
     settle(0.5);
+    stepScreens_.push_back(snap(2, "sign-in-phone"));
     touch().tap(*phone->continueView().continueButton());
     if (!waitFor([&] { return std::dynamic_pointer_cast<LoginSMSScreen>(login->currentPage()) != nullptr; }, 30)) {
         throw Failure{"the SMS code page did not follow the phone number"};
     }
     settle();
+    stepScreens_.push_back(snap(2, "sign-in-sms-code"));
     if (!keyboard.type(options_.smsCode)) throw Failure{"the SMS code field takes no typing"};
     if (!waitFor([] { return launchStateIs(LaunchState::inapp); }, 30)) {
         throw Failure{"the code did not sign in (launch state " + launchStateName() + ")"};
@@ -395,7 +402,8 @@ std::string DemoWalk::homePage() {
         throw Failure{std::string("the home page with its sections did not appear (showing ") +
                       (top ? top->typeName() : "nothing") + ")"};
     }
-    settle();
+    // The sections' pictures come from the backend in real time.
+    waitFor([] { return false; }, 2);
     auto* home = screenOfType<HomePageController>(*shown);
     return "home page with " + std::to_string(home->homePageElements.size()) + " sections";
 }
