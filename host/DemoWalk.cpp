@@ -582,6 +582,16 @@ std::shared_ptr<const ui::Image> barcodePicture(const std::string& digits) {
     return std::make_shared<ui::Image>(bits.width(), bits.height(), std::move(rgba));
 }
 
+// Whether the code is a whole EAN-13 with its check digit right (only such a code can be printed).
+bool isEan13(const std::string& code) {
+    if (code.size() != 13 || !std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        return false;
+    }
+    int sum = 0;
+    for (int i = 0; i < 12; ++i) sum += (code[i] - '0') * (i % 2 == 0 ? 1 : 3);
+    return (10 - sum % 10) % 10 == code[12] - '0';
+}
+
 // The first word of the name worth searching for (three letters or more).
 std::string searchWordOf(const std::string& name) {
     std::istringstream words(name);
@@ -624,10 +634,27 @@ std::string DemoWalk::search() {
     const auto found = results ? results->size() : 0;
     stepScreens_.push_back(snap(5, "search-word"));
 
-    // By a barcode picture: the field's scan button opens the reader on the camera stand-in.
-    const auto wanted = shelf.getCentralProduct();
-    const auto code = wanted ? wanted->productVariantBarcode() : std::string();
-    if (code.size() != 13) throw Failure{"the product in the middle has no EAN-13 barcode to show the camera"};
+    // By a barcode picture: the field's scan button opens the reader on the camera stand-in. The
+    // package shown is another product than the one in the middle (that one the reader only
+    // closes on).
+    std::optional<Product> wanted;
+    const auto middleId = shelf.getCentralProductID();
+    for (const auto& candidate : results ? *results : std::vector<Product>{}) {
+        if (candidate.productId() != middleId && isEan13(candidate.productVariantBarcode())) wanted = candidate;
+    }
+    if (!wanted) {
+        // Any other package of the catalogue then.
+        if (const auto catalogue = db::Database::open()) {
+            for (const auto& candidate : catalogue->objects<Product>()) {
+                if (candidate.productId() != middleId && isEan13(candidate.productVariantBarcode())) {
+                    wanted = candidate;
+                    break;
+                }
+            }
+        }
+    }
+    if (!wanted) throw Failure{"no other product of the catalogue has an EAN-13 barcode to show the camera"};
+    const auto code = wanted->productVariantBarcode();
     const auto wantedId = wanted->productId();
     if (shelf.searchField->isFirstResponder()) keyboard.dismiss();
     settle(1);
