@@ -214,6 +214,11 @@ bool DemoWalk::pumpUntil(const std::function<bool()>& done, double mainSeconds, 
     }
 }
 
+void DemoWalk::letPicturesArrive() {
+    // Pictures come from the backend in real time while the clock runs on.
+    waitFor([] { return false; }, 2);
+}
+
 void DemoWalk::settle(double seconds) { dispatch::MainQueue::shared().advance(seconds); }
 
 ui::TouchDriver& DemoWalk::touch() {
@@ -402,8 +407,7 @@ std::string DemoWalk::homePage() {
         throw Failure{std::string("the home page with its sections did not appear (showing ") +
                       (top ? top->typeName() : "nothing") + ")"};
     }
-    // The sections' pictures come from the backend in real time.
-    waitFor([] { return false; }, 2);
+    letPicturesArrive();
     auto* home = screenOfType<HomePageController>(*shown);
     return "home page with " + std::to_string(home->homePageElements.size()) + " sections";
 }
@@ -471,7 +475,7 @@ std::string DemoWalk::shelf() {
         auto* top = topScreen(*shown);
         throw Failure{std::string("go shopping did not open the shelf (showing ") + (top ? top->typeName() : "nothing") + ")"};
     }
-    settle(3);
+    letPicturesArrive();
     auto& shelf = shownShelf();
     const auto first = shelf.getCentralProductID();
     if (first.empty()) throw Failure{"the shelf strip shows no product"};
@@ -629,7 +633,7 @@ std::string DemoWalk::search() {
                       shelf.searchField->text() + "\", the shelf is in its " + shelfStateName(shelf.currentState()) +
                       " state)"};
     }
-    settle(1);
+    letPicturesArrive();
     const auto results = ShelfDataType::detectType(shelf.dataManager.shelfProvider()->products).productsArray();
     const auto found = results ? results->size() : 0;
     stepScreens_.push_back(snap(5, "search-word"));
@@ -675,7 +679,7 @@ std::string DemoWalk::search() {
     if (!camera) throw Failure{"no camera"};
     camera->show(barcodePicture(code));
     waitFor([&] { return shelfKind(shelf) == ShelfProviderType::BarCode && shelf.getCentralProductID() == wantedId; }, 5);
-    settle(1);
+    letPicturesArrive();
     if (shelfKind(shelf) != ShelfProviderType::BarCode || shelf.getCentralProductID() != wantedId) {
         const auto kind = shelfKind(shelf);
         throw Failure{"the barcode " + code + " did not bring product " + wantedId + " to the middle of a barcode shelf (" +

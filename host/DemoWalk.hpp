@@ -98,6 +98,7 @@ private:
     bool waitFor(const std::function<bool()>& done, double mainSeconds);
     /// Runs the clock on so animations and short delays end.
     void settle(double seconds = 1.0);
+    void letPicturesArrive();
     ui::TouchDriver& touch();
     std::filesystem::path snap(int number, const std::string& slug);
     void runStep(int number, const std::string& title, const std::string& slug,
