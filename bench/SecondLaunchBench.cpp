@@ -27,6 +27,8 @@
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "security/Keychain.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/controllers/WindowRoot.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -67,11 +69,19 @@ void stopApplication() {
     foundation::finishBackgroundWork(60);
     foundation::resetSharedInstances();
     queue.reset();
+    // The SDK's window lives as long as the process: a new process would start it empty, so
+    // the next launch must not find this launch's home page there.
+    if (const auto window = KartovaSDK::shared().window()) {
+        ui::setRootViewController(*window, std::make_shared<ui::ViewController>());
+    }
 }
 
 bool homePageLaidOut() {
     const auto window = KartovaSDK::shared().window();
     if (!window) return false;
+    const auto layer = CustomizationLayer::current();
+    const auto launch = layer ? layer->launchManager() : nullptr;
+    if (!launch || launch->currentAppState() != LaunchManagerProtocol::LaunchState::inapp) return false;
     auto* home = dynamic_cast<HomePageController*>(host::DemoWalk::topScreen(*window));
     if (!home || !home->isViewLoaded() || home->homePageElements.empty()) return false;
     window->layoutIfNeeded();
@@ -142,7 +152,7 @@ BENCHMARK(BM_SecondLaunchToLaidOutHomePage)
     ->MeasureProcessCPUTime()
     ->Iterations(1)
     ->Repetitions(7)
-    ->ReportAggregatesOnly(true);
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace
 

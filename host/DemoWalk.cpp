@@ -191,6 +191,8 @@ void DemoWalk::relaunch() {
     foundation::finishBackgroundWork(30);
     foundation::resetSharedInstances();
     queue.reset();
+    // The SDK's window lives as long as the process; a new process starts it empty.
+    if (const auto shown = window()) ui::setRootViewController(*shown, std::make_shared<ui::ViewController>());
     launch();
 }
 
