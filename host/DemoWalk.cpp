@@ -396,7 +396,7 @@ std::string DemoWalk::signIn() {
     if (!waitFor([] { return launchStateIs(LaunchState::inapp); }, 30)) {
         throw Failure{"the code did not sign in (launch state " + launchStateName() + ")"};
     }
-    return "signed in with " + options_.phoneNumber.substr(0, 3) + "... and the SMS code";
+    return "signed in with a mobile number and the SMS code the backend sent";
 }
 
 std::string DemoWalk::homePage() {
