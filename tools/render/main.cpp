@@ -165,7 +165,14 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    if (argc >= 2 && argv[1][0] == '-') return unknownOption(argv[1]);
+    if (argc >= 2 && argv[1][0] == '-') {
+        const std::string first = argv[1];
+        if (first != "--language" && first != "--settle" && first != "--device" && first != "--navigation") {
+            return unknownOption(first);
+        }
+        std::fprintf(stderr, "render: the scene or screen and the PNG come before %s\n", first.c_str());
+        return 2;
+    }
     if (argc < 3) return usage();
     const std::string name = argv[1];
     const std::string out = argv[2];
