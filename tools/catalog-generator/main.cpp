@@ -102,9 +102,13 @@ int main(int argc, char** argv) {
     }
     try {
         if (shipped) return writeShipped(argv[first], spec);
-        for (const auto& [name, size] : writeCatalogueFolder(argv[first], spec, version)) {
+        // Each file is named as it lands: a large catalogue takes a while.
+        std::printf("generating %d products, version %lld\n", spec.products, static_cast<long long>(version));
+        std::fflush(stdout);
+        writeCatalogueFolder(argv[first], spec, version, [](const std::string& name, std::size_t size) {
             std::printf("%s (%zu bytes)\n", name.c_str(), size);
-        }
+            std::fflush(stdout);
+        });
     } catch (const std::exception& error) {
         std::fprintf(stderr, "catalog-generator: %s\n", error.what());
         return 1;
