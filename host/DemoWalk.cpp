@@ -727,9 +727,14 @@ std::string DemoWalk::basketPanel() {
     if (!basket) throw Failure{"the shelf has no basket panel"};
     const auto lines = basketLines(shelf);
     if (lines == 0) throw Failure{"the basket is empty, so there is no price to show"};
+    // The shopper taps the basket to open its panel.
+    touch().tap(*basket);
+    settle(2);
+    const bool opened = shelf.currentState() == ShelfViewControllerState::cartViewState;
     const auto priced = [&] { return !basket->buyButtonInProgress() && hasPositiveAmount(buyButtonText(*basket)); };
     if (!waitFor(priced, 20)) {
-        throw Failure{"the basket panel shows no price for its " + std::to_string(lines) + " lines (buy button: \"" +
+        throw Failure{std::string(opened ? "the opened basket panel" : "a tap on the basket did not open its panel, and it") +
+                      " shows no price for its " + std::to_string(lines) + " lines (buy button: \"" +
                       buyButtonText(*basket) + "\")"};
     }
     const auto online = buyButtonText(*basket);
