@@ -10,6 +10,7 @@
 #include "foundation/SharedInstances.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/entry/AppDelegate.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
@@ -49,6 +50,7 @@
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/testkit/Finders.hpp"
 #include "ui/testkit/KeyboardDriver.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 
@@ -216,6 +218,25 @@ bool DemoWalk::pumpUntil(const std::function<bool()>& done, double mainSeconds, 
     }
 }
 
+bool DemoWalk::passOnboarding() {
+    const auto shown = window();
+    if (!shown || !dynamic_cast<OnboardingScreen*>(topScreen(*shown))) return false;
+    stepScreens_.push_back(snap(currentStep_, "onboarding"));
+    // Page after page through its next button, which turns into continue on the last page.
+    for (int taps = 0; taps < 10; ++taps) {
+        auto* screen = topScreen(*window());
+        if (!dynamic_cast<OnboardingScreen*>(screen)) {
+            onboardingPages_ = taps;
+            return true;
+        }
+        auto* next = ui::finders::firstOfType<LoadingButton>(screen->view());
+        if (!next) throw Failure{"the onboarding shows no next button"};
+        touch().tap(*next);
+        settle(1);
+    }
+    throw Failure{"the onboarding did not end after 10 taps on its next button"};
+}
+
 void DemoWalk::letPicturesArrive() {
     // Pictures come from the backend in real time while the clock runs on.
     waitFor([] { return false; }, 2);
@@ -246,6 +267,7 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     Step step;
     step.number = number;
     step.title = title;
+    currentStep_ = number;
     const double cpuStart = processCpuSeconds();
     stepScreens_.clear();
     try {
@@ -365,13 +387,15 @@ std::string DemoWalk::firstLaunch() {
     const bool onboarding = ui::ScreenRegistry::shared().hasScreen("Onboarding", "OnboardingPagerScreen");
     std::string detail = "in " + language + ", catalogue of " + std::to_string(productCount()) + " products downloaded";
     detail += splashShown ? ", splash shown" : ", the splash had handed over already";
-    detail += onboarding ? "" : "; no onboarding screen is registered, going on";
+    detail += onboarding ? "; an onboarding screen is registered (walked when it shows)"
+                         : "; no onboarding screen is registered, going on";
     return detail;
 }
 
 std::string DemoWalk::signIn() {
     const auto shown = window();
     if (!waitFor([&] {
+            passOnboarding();
             auto* login = screenOfType<LoginViewController>(*shown);
             return login && login->currentPage();
         }, 30)) {
@@ -402,6 +426,7 @@ std::string DemoWalk::signIn() {
 std::string DemoWalk::homePage() {
     const auto shown = window();
     if (!waitFor([&] {
+            passOnboarding();
             auto* home = screenOfType<HomePageController>(*shown);
             return home && !home->homePageElements.empty();
         }, 30)) {
@@ -411,7 +436,9 @@ std::string DemoWalk::homePage() {
     }
     letPicturesArrive();
     auto* home = screenOfType<HomePageController>(*shown);
-    return "home page with " + std::to_string(home->homePageElements.size()) + " sections";
+    std::string detail = "home page with " + std::to_string(home->homePageElements.size()) + " sections";
+    if (onboardingPages_ > 0) detail += ", after the onboarding's " + std::to_string(onboardingPages_) + " pages";
+    return detail;
 }
 
 namespace {

@@ -99,6 +99,8 @@ private:
     /// Runs the clock on so animations and short delays end.
     void settle(double seconds = 1.0);
     void letPicturesArrive();
+    /// Walks an onboarding pager through its next button when one is on screen; false when none is.
+    bool passOnboarding();
     ui::TouchDriver& touch();
     std::filesystem::path snap(int number, const std::string& slug);
     void runStep(int number, const std::string& title, const std::string& slug,
@@ -132,6 +134,8 @@ private:
     std::vector<Step> steps_;
     std::vector<std::filesystem::path> stepScreens_;
     int lastPercent_ = -1;
+    int currentStep_ = 0;
+    int onboardingPages_ = 0;
     foundation::NotificationObserver progress_;
 };
 
