@@ -1,4 +1,5 @@
 // kartova-host [--seconds <n>] [--screens <folder>] [--report <file>]
+// kartova-host --walk --screens <folder> --sms-code <code> [--phone <number>] [--language en|he] [--report <file>]
 // Starts the SDK as the application does: the SDK's application delegate finishes launching with a
 // host window, then the main queue runs start-up (configuration, resources, catalogue download with
 // its progress bar, the launch states) until the shopper's first screen is reached with the
@@ -8,6 +9,9 @@
 // progress report goes to stdout, or to the report file (the SDK's own log stays on stdout and
 // stderr).
 // Exit status: 0 when start-up finished with the catalogue prepared, 1 otherwise.
+// With --walk the host walks the shopper's whole road instead (see DemoWalk.hpp): exit status 0
+// when every step that is built reached its screen and state.
+#include "DemoWalk.hpp"
 #include "StartUpWatcher.hpp"
 
 #include <nlohmann/json.hpp>  // before the headers that hold JSON values
@@ -26,25 +30,66 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kartova-host [--seconds <n>] [--screens <folder>] [--report <file>]\n"
+    "       kartova-host --walk --screens <folder> --sms-code <code> [--phone <number>] [--language en|he]\n"
+    "                    [--report <file>]\n"
+    "       kartova-host --help\n"
+    "Starts the SDK as the Brenmoor application and follows start-up for at most the given seconds\n"
+    "(default 120), writing each screen as a PNG; with --walk it walks the shopper's whole road on the\n"
+    "real screens instead, one line and one PNG per step, with index.html as the contact sheet.\n"
+    "The backend is KARTOVA_BACKEND_HOST (for example the loopback demo backend).\n";
+
+int refuse(const std::string& message) {
+    std::cerr << "kartova-host: " << message << " (kartova-host --help shows the usage)\n";
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     double seconds = 120;
     std::optional<std::filesystem::path> screens;
     std::optional<std::filesystem::path> reportFile;
+    bool walk = false;
+    kartova::host::WalkOptions walkOptions;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--seconds" && i + 1 < argc) {
-            seconds = std::strtod(argv[++i], nullptr);
-        } else if (arg == "--screens" && i + 1 < argc) {
+        const bool takesValue = arg == "--seconds" || arg == "--screens" || arg == "--report" || arg == "--sms-code" ||
+                                arg == "--phone" || arg == "--language";
+        if (takesValue && i + 1 >= argc) return refuse(std::string(arg) + " needs a value");
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--seconds") {
+            char* end = nullptr;
+            seconds = std::strtod(argv[++i], &end);
+            if (*end != '\0' || !(seconds > 0)) return refuse(std::string("bad --seconds ") + argv[i]);
+        } else if (arg == "--screens") {
             screens = argv[++i];
-        } else if (arg == "--report" && i + 1 < argc) {
+        } else if (arg == "--report") {
             reportFile = argv[++i];
+        } else if (arg == "--walk") {
+            walk = true;
+        } else if (arg == "--sms-code") {
+            walkOptions.smsCode = argv[++i];
+        } else if (arg == "--phone") {
+            walkOptions.phoneNumber = argv[++i];
+        } else if (arg == "--language") {
+            walkOptions.language = argv[++i];
+            if (walkOptions.language != "en" && walkOptions.language != "he") {
+                return refuse("--language is en or he, not " + walkOptions.language);
+            }
         } else {
-            std::cerr << "usage: kartova-host [--seconds <n>] [--screens <folder>] [--report <file>]\n";
-            return 2;
+            return refuse("unknown option " + std::string(arg));
         }
     }
+    if (walk && (!screens || walkOptions.smsCode.empty())) return refuse("--walk needs --screens and --sms-code");
     std::ofstream reportStream;
     if (reportFile) {
         reportStream.open(*reportFile);
@@ -54,6 +99,14 @@ int main(int argc, char** argv) {
         }
     }
     std::ostream& report = reportFile ? reportStream : std::cout;
+    if (walk) {
+        walkOptions.screensFolder = *screens;
+        walkOptions.layerFactory = [] { return std::make_shared<kartova::BrenmoorCustomizationLayer>(); };
+        kartova::host::DemoWalk road(walkOptions, report);
+        const bool passed = road.run();
+        kartova::foundation::finishBackgroundWork(10);
+        return passed ? 0 : 1;
+    }
     using kartova::host::StartUpWatcher;
     auto& queue = kartova::dispatch::MainQueue::shared();
     queue.bindToCurrentThread();

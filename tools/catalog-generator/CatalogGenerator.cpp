@@ -624,9 +624,9 @@ std::string packshotsJson(const Catalog& catalog) {
     return packshots.dump() + "\n";
 }
 
-std::vector<std::pair<std::string, std::size_t>> writeCatalogueFolder(const std::filesystem::path& out,
-                                                                      const CatalogSpec& spec,
-                                                                      std::int64_t version) {
+std::vector<std::pair<std::string, std::size_t>> writeCatalogueFolder(
+    const std::filesystem::path& out, const CatalogSpec& spec, std::int64_t version,
+    const std::function<void(const std::string& name, std::size_t bytes)>& onWritten) {
     std::filesystem::create_directories(out);
     std::vector<std::pair<std::string, std::size_t>> written;
     const auto write = [&](const std::string& name, const std::string& bytes) {
@@ -634,6 +634,7 @@ std::vector<std::pair<std::string, std::size_t>> writeCatalogueFolder(const std:
         file << bytes;
         if (!file.flush()) throw std::runtime_error("cannot write " + (out / name).string());
         written.emplace_back(name, bytes.size());
+        if (onWritten) onWritten(name, bytes.size());
     };
     const Catalog catalog = generate(spec, version);
     write(std::to_string(version) + ".zip", snapshotZip(catalog, out / ".scratch"));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -173,9 +174,10 @@ std::string packshotsJson(const Catalog& catalog);
 /// "<version>.zip", the delta archive "<version>_<version+1>.zip", each store's full inventory
 /// "store-<id>.zip", "catalogue.json" naming the version and the default store, and
 /// "packshots.json" (packshotsJson) for the product pictures. Returns the
-/// names and sizes written; throws on failure.
-std::vector<std::pair<std::string, std::size_t>> writeCatalogueFolder(const std::filesystem::path& out,
-                                                                      const CatalogSpec& spec,
-                                                                      std::int64_t version);
+/// names and sizes written; throws on failure. `written`, when given, hears of each file as soon
+/// as it is on disk (a large catalogue takes a while).
+std::vector<std::pair<std::string, std::size_t>> writeCatalogueFolder(
+    const std::filesystem::path& out, const CatalogSpec& spec, std::int64_t version,
+    const std::function<void(const std::string& name, std::size_t bytes)>& written = {});
 
 }  // namespace kartova::catalog_generator

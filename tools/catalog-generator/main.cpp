@@ -5,9 +5,12 @@
 // catalogue an application ships in its resources for a first start that cannot download one.
 #include "CatalogGenerator.hpp"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,28 +37,78 @@ int writeShipped(const std::filesystem::path& archive, const CatalogSpec& spec) 
     return 0;
 }
 
+void printUsage(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: catalog-generator <out folder> [products] [version]\n"
+                 "       catalog-generator --shipped <archive file> [products]\n"
+                 "       catalog-generator --help\n"
+                 "Writes a generated Brenmoor catalogue (default %d products, version 1): the snapshot archive,\n"
+                 "one delta archive to the next version, the stores' inventory archives and catalogue.json;\n"
+                 "with --shipped, only the snapshot archive an application ships among its resources.\n",
+                 CatalogSpec{}.products);
+}
+
+// A whole positive number, or nothing (so "12abc" or "--x" is not taken as a count).
+std::optional<long long> positiveNumber(std::string_view text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            printUsage(stdout);
+            return 0;
+        }
+        if (arg.starts_with("-") && !(i == 1 && arg == "--shipped")) {
+            std::fprintf(stderr, "catalog-generator: unknown option %s (catalog-generator --help shows the usage)\n",
+                         argv[i]);
+            return 2;
+        }
+    }
     const bool shipped = argc > 1 && std::string_view(argv[1]) == "--shipped";
     const int first = shipped ? 2 : 1;
-    if (argc <= first) {
-        std::fprintf(stderr, "usage: %s <out folder> [products] [version]\n       %s --shipped <archive file> [products]\n",
-                     argv[0], argv[0]);
+    const int most = shipped ? first + 2 : first + 3;
+    if (argc <= first || argc > most) {
+        printUsage(stderr);
         return 2;
     }
     CatalogSpec spec;
-    if (argc > first + 1) spec.products = std::atoi(argv[first + 1]);
-    const std::int64_t version = !shipped && argc > first + 2 ? std::atoll(argv[first + 2]) : 1;
+    std::int64_t version = 1;
+    if (argc > first + 1) {
+        const auto products = positiveNumber(argv[first + 1]);
+        if (!products || *products > std::numeric_limits<int>::max()) {
+            std::fprintf(stderr, "catalog-generator: products must be a positive whole number, not %s\n", argv[first + 1]);
+            return 2;
+        }
+        spec.products = static_cast<int>(*products);
+    }
+    if (!shipped && argc > first + 2) {
+        const auto given = positiveNumber(argv[first + 2]);
+        if (!given) {
+            std::fprintf(stderr, "catalog-generator: version must be a positive whole number, not %s\n", argv[first + 2]);
+            return 2;
+        }
+        version = *given;
+    }
     if (spec.products <= 0 || version <= 0) {
         std::fprintf(stderr, "products and version must be positive\n");
         return 2;
     }
     try {
         if (shipped) return writeShipped(argv[first], spec);
-        for (const auto& [name, size] : writeCatalogueFolder(argv[first], spec, version)) {
+        // Each file is named as it lands: a large catalogue takes a while.
+        std::printf("generating %d products, version %lld\n", spec.products, static_cast<long long>(version));
+        std::fflush(stdout);
+        writeCatalogueFolder(argv[first], spec, version, [](const std::string& name, std::size_t size) {
             std::printf("%s (%zu bytes)\n", name.c_str(), size);
-        }
+            std::fflush(stdout);
+        });
     } catch (const std::exception& error) {
         std::fprintf(stderr, "catalog-generator: %s\n", error.what());
         return 1;

@@ -49,15 +49,26 @@ void listNames(std::FILE* out) {
     std::fprintf(out, "\n");
 }
 
-int usage() {
-    std::fprintf(stderr,
+void printUsage(std::FILE* out) {
+    std::fprintf(out,
                  "usage: render <scene | screen> <out.png> [--device <name>] [--navigation] [--language en|he]\n"
                  "              [--settle <seconds>]\n"
                  "       render --list\n"
                  "A screen is named Storyboard/Identifier, or by its identifier alone when that is unique;\n"
                  "it is drawn with its fixture data, in the demo's Brenmoor theme and texts, once its\n"
-                 "appearance has settled (after 1 s of its clock, or the seconds given).\n");
-    listNames(stderr);
+                 "appearance has settled (after 1 s of its clock, or the seconds given).\n"
+                 "       render --help\n");
+    listNames(out);
+}
+
+int usage() {
+    printUsage(stderr);
+    return 2;
+}
+
+// A mistyped option is named on its own line, so it is not lost above the long usage text.
+int unknownOption(const std::string& arg) {
+    std::fprintf(stderr, "render: unknown option %s (render --help lists the options)\n", arg.c_str());
     return 2;
 }
 
@@ -148,6 +159,20 @@ int main(int argc, char** argv) {
         listNames(stdout);
         return 0;
     }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            printUsage(stdout);
+            return 0;
+        }
+    }
+    if (argc >= 2 && argv[1][0] == '-') {
+        const std::string first = argv[1];
+        if (first != "--language" && first != "--settle" && first != "--device" && first != "--navigation") {
+            return unknownOption(first);
+        }
+        std::fprintf(stderr, "render: the scene or screen and the PNG come before %s\n", first.c_str());
+        return 2;
+    }
     if (argc < 3) return usage();
     const std::string name = argv[1];
     const std::string out = argv[2];
@@ -155,6 +180,10 @@ int main(int argc, char** argv) {
     std::string language = "en";
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
+        if ((arg == "--language" || arg == "--settle" || arg == "--device") && i + 1 >= argc) {
+            std::fprintf(stderr, "render: %s needs a value\n", arg.c_str());
+            return 2;
+        }
         if (arg == "--language" && i + 1 < argc) {
             language = argv[++i];
             if (language != "en" && language != "he") return usage();
@@ -168,6 +197,8 @@ int main(int argc, char** argv) {
             const auto device = deviceNamed(argv[++i]);
             if (!device) return usage();
             options.device = *device;
+        } else if (arg.starts_with("-")) {
+            return unknownOption(arg);
         } else {
             return usage();
         }

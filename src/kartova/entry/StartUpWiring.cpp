@@ -20,6 +20,7 @@
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/extensions/ThreadExtensions.hpp"
 #include "kartova/elements/base/BaseScreen.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
@@ -34,6 +35,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -45,6 +47,7 @@
 #include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 
@@ -203,6 +206,14 @@ void installStartUpHooks() {
     FilterMainCell::registerNibs(ui::ScreenRegistry::shared());
     FilterScaleView::registerNib(ui::ScreenRegistry::shared());
     registerHomePageScreens(ui::ScreenRegistry::shared());
+    // The application's main stack: the shelf at its root, the home page pushed over it when
+    // the retailer opens on the home page (the launch manager does that).
+    if (!ui::ScreenRegistry::shared().hasScreen(std::string(Constants::storyboardName),
+                                                std::string(Constants::storyboardShelf))) {
+        ui::ScreenRegistry::shared().registerScreen(
+            std::string(Constants::storyboardName), std::string(Constants::storyboardShelf),
+            [] { return std::make_shared<ui::NavigationController>(std::make_shared<ShelfViewController>()); });
+    }
     Kartova::setHomePageDataLoader([] { HomePageService::sharedInstance().loadHomePageData().start(); });
     // The launch manager and the version service find the launch screens by name.
     registerLaunchScreens(ui::ScreenRegistry::shared());

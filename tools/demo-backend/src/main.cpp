@@ -1,6 +1,6 @@
 // demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]
 //              [--events-path <path>] [--catalogue <catalogue database file>]
-//              [--catalogue-files <folder written by catalog-generator>]
+//              [--catalogue-files <folder written by catalog-generator>] [--languages <list>]
 // Serves the loopback backend until SIGINT or SIGTERM; prints its base address on start. The
 // events service takes the key of the KARTOVA_EVENTS_KEY environment variable (no key: it
 // refuses every upload). With a catalogue file, "carts/price" prices baskets from it; with a
@@ -14,14 +14,32 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <string_view>
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]"
-                 " [--events-path <path>] [--catalogue <file>] [--catalogue-files <folder>]\n";
+constexpr const char* kUsage =
+    "usage: demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]\n"
+    "                    [--events-path <path>] [--catalogue <file>] [--catalogue-files <folder>]\n"
+    "                    [--languages <list>]\n"
+    "       demo-backend --help\n"
+    "Serves the loopback backend from the fixture folder until SIGINT or SIGTERM (port 0: the system\n"
+    "picks one; the address served is printed on start). --catalogue prices baskets from a catalogue\n"
+    "database file; --catalogue-files serves the catalogue folder catalog-generator wrote; --languages\n"
+    "replaces the configuration's languages (\"en,he\": the application speaks the first).\n";
+
+int fail(const std::string& message) {
+    std::cerr << "demo-backend: " << message << " (demo-backend --help shows the usage)\n";
     return 2;
+}
+
+bool takesValue(std::string_view arg) {
+    for (const char* option : {"--data", "--port", "--host", "--sms-code", "--events-path", "--catalogue",
+                               "--catalogue-files", "--languages"}) {
+        if (arg == option) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -30,19 +48,25 @@ int main(int argc, char** argv) {
     kartova::demo::BackendOptions options;
     options.port = 8080;
     std::optional<std::string> smsCode;
+    std::optional<std::string> languages;
     std::optional<std::filesystem::path> catalogueFile;
     kartova::demo::EventsServiceOptions events;
     if (const char* key = std::getenv("KARTOVA_EVENTS_KEY")) events.key = key;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (i + 1 >= argc) return usage();
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (!takesValue(arg)) return fail("unknown option " + std::string(arg));
+        if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
         const std::string value = argv[++i];
         if (arg == "--data") {
             options.dataFolder = value;
         } else if (arg == "--port") {
             char* end = nullptr;
             const long port = std::strtol(value.c_str(), &end, 10);
-            if (*end != '\0' || port < 0 || port > 65535) return usage();
+            if (value.empty() || *end != '\0' || port < 0 || port > 65535) return fail("bad port " + value);
             options.port = static_cast<int>(port);
         } else if (arg == "--host") {
             options.host = value;
@@ -54,11 +78,14 @@ int main(int argc, char** argv) {
             catalogueFile = value;
         } else if (arg == "--catalogue-files") {
             options.catalogueFolder = value;
-        } else {
-            return usage();
+        } else if (arg == "--languages") {
+            languages = value;
         }
     }
-    if (options.dataFolder.empty() || !std::filesystem::is_directory(options.dataFolder)) return usage();
+    if (options.dataFolder.empty()) return fail("--data <folder> is required");
+    if (!std::filesystem::is_directory(options.dataFolder)) {
+        return fail("the data folder " + options.dataFolder.string() + " is not a folder");
+    }
 
     // The signals are taken by sigwait below, not by a handler.
     sigset_t signals;
@@ -71,6 +98,7 @@ int main(int argc, char** argv) {
     if (options.catalogueFolder && !backend.state().catalogue()) return 1;
     backend.addService(kartova::demo::makeEventsService(events, std::make_shared<kartova::demo::EventsLog>()));
     backend.state().setFixedSmsCode(smsCode);
+    backend.state().setLanguages(languages);
     if (catalogueFile) {
         const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         auto prices = kartova::demo::loadPriceCatalogue(*catalogueFile, now);

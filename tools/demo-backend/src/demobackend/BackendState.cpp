@@ -287,4 +287,14 @@ void BackendState::setFixedSmsCode(std::optional<std::string> code) {
     fixedSmsCode_ = std::move(code);
 }
 
+void BackendState::setLanguages(std::optional<std::string> languages) {
+    std::lock_guard lock(mutex_);
+    languages_ = std::move(languages);
+}
+
+std::optional<std::string> BackendState::languages() const {
+    std::lock_guard lock(mutex_);
+    return languages_;
+}
+
 }  // namespace kartova::demo

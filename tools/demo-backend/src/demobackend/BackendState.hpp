@@ -97,6 +97,10 @@ public:
     bool verifySmsCode(const std::string& phone, const std::string& code);
     std::optional<std::string> lastSmsCode(const std::string& phone) const;
     void setFixedSmsCode(std::optional<std::string> code);
+    /// The languages the application configuration names ("en,he": the SDK speaks the first);
+    /// the fixture's own when unset.
+    void setLanguages(std::optional<std::string> languages);
+    std::optional<std::string> languages() const;
 
 private:
     std::string randomText(std::size_t length);
@@ -121,6 +125,7 @@ private:
     std::map<std::string, std::int64_t> clients_;
     std::map<std::string, std::string> smsCodes_;
     std::optional<std::string> fixedSmsCode_;
+    std::optional<std::string> languages_;
 };
 
 }  // namespace kartova::demo

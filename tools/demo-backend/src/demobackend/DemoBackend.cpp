@@ -230,12 +230,14 @@ void DemoBackend::installServices() {
 
 bool DemoBackend::bind() {
     installServices();
-    if (options_.port == 0) {
+    // Started again after a stop, the backend serves at the address its clients already know.
+    const int port = options_.port != 0 ? options_.port : port_;
+    if (port == 0) {
         port_ = server_->bind_to_any_port(options_.host);
         return port_ > 0;
     }
-    if (!server_->bind_to_port(options_.host, options_.port)) return false;
-    port_ = options_.port;
+    if (!server_->bind_to_port(options_.host, port)) return false;
+    port_ = port;
     return true;
 }
 

@@ -55,7 +55,8 @@ public:
     /// Adds a service; only before start().
     void addService(std::unique_ptr<Service> service);
 
-    /// Binds and serves on a thread of its own; false when the address cannot be bound.
+    /// Binds and serves on a thread of its own; false when the address cannot be bound. Started
+    /// again after stop(), it binds the port it had.
     bool start();
     /// Stops serving and joins the thread; also done by the destructor.
     void stop();

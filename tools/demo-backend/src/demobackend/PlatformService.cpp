@@ -70,6 +70,7 @@ public:
             pointImagesHere(document, state, request);
             pointPanoramasHere(document, state, request);
             pointHomePageHere(document, request);
+            if (const auto languages = state.languages()) document["languages"] = *languages;
             return DemoResponse::data(std::move(document));
         });
 

@@ -1,0 +1,808 @@
+#include "DemoWalk.hpp"
+
+#include "StartUpWatcher.hpp"
+
+#include <nlohmann/json.hpp>  // before the headers that hold JSON values
+
+#include "dispatch/Clock.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "foundation/SharedInstances.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/entry/AppDelegate.hpp"
+#include "kartova/entry/KartovaSDK.hpp"
+#include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/BuyButtonStateViews.hpp"
+#include "kartova/basket/DefaultBuyButtonView.hpp"
+#include "kartova/carts/Cart.hpp"
+#include "kartova/common/ScreenStates.hpp"
+#include "kartova/home/HomePageController.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/signin/ContinueView.hpp"
+#include "kartova/signin/LoginPhoneScreen.hpp"
+#include "kartova/signin/LoginSMSScreen.hpp"
+#include "kartova/signin/LoginViewController.hpp"
+#include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/elements/widgets/StagedProgressButton.hpp"
+#include "capture/CaptureDevice.hpp"
+#include "kartova/query/ShelfProviderType.hpp"
+#include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "media/Authorization.hpp"
+#include "objectdb/Database.hpp"
+#include "ui/controls/Button.hpp"
+#include "render/PangoTextMeasurer.hpp"
+#include "render/Renderer.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/controllers/WindowRoot.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/testkit/Finders.hpp"
+#include "ui/testkit/KeyboardDriver.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace kartova::host {
+
+namespace {
+
+using LaunchState = LaunchManagerProtocol::LaunchState;
+using DataBaseState = DefaultDataBaseManager::DataBaseState;
+
+/// One frame of main-clock time per turn while waiting.
+constexpr double kWalkFrame = 1.0 / 20.0;
+
+std::string launchStateName() {
+    const auto layer = CustomizationLayer::current();
+    const auto launch = layer ? layer->launchManager() : nullptr;
+    return launch ? std::string(toString(launch->currentAppState())) : std::string("none");
+}
+
+bool launchStateIs(LaunchState state) {
+    const auto layer = CustomizationLayer::current();
+    const auto launch = layer ? layer->launchManager() : nullptr;
+    return launch && launch->currentAppState() == state;
+}
+
+std::optional<DataBaseState> catalogueState() {
+    const auto layer = CustomizationLayer::current();
+    const auto database = layer ? layer->dataBaseManager() : nullptr;
+    if (!database) return std::nullopt;
+    return database->dbState.load();
+}
+
+double processCpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+std::string htmlEscaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+template <class T>
+T* screenOfType(ui::Window& window) {
+    return dynamic_cast<T*>(DemoWalk::topScreen(window));
+}
+
+// The code of the language the texts come from now ("he"), or none.
+std::string activeLanguage() {
+    return Manager::defaultsGetString(Platform::Config::activeUILangCode, DataStorageIdentificators::data, false);
+}
+
+std::size_t productCount() {
+    const auto catalogue = db::Database::open();
+    return catalogue ? catalogue->objects("Product").count() : 0;
+}
+
+}  // namespace
+
+std::string toString(DemoWalk::Status status) {
+    switch (status) {
+        case DemoWalk::Status::passed: return "passed";
+        case DemoWalk::Status::failed: return "FAILED";
+        case DemoWalk::Status::stopsShort: return "stops short";
+    }
+    return "";
+}
+
+DemoWalk::DemoWalk(WalkOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
+
+DemoWalk::~DemoWalk() = default;
+
+ui::ViewController* DemoWalk::topScreen(const ui::Window& window) {
+    auto* top = ui::rootViewController(window);
+    while (top) {
+        if (auto* presented = top->presentedViewController()) {
+            top = presented;
+        } else if (auto* navigation = dynamic_cast<ui::NavigationController*>(top);
+                   navigation && navigation->topViewController()) {
+            top = navigation->topViewController();
+        } else {
+            break;
+        }
+    }
+    return top;
+}
+
+std::shared_ptr<ui::Window> DemoWalk::window() const { return KartovaSDK::shared().window(); }
+
+void DemoWalk::launch() {
+    auto& queue = dispatch::MainQueue::shared();
+    queue.bindToCurrentThread();
+    clock_ = std::make_shared<dispatch::ManualClock>();
+    queue.setClock(clock_);
+    render::PangoTextMeasurer::install();
+    if (options_.layerFactory) KartovaSDK::shared().setCustomizationLayerFactory(options_.layerFactory);
+    // The download reports from its own threads; the bar is drawn on the main queue.
+    progress_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        DefaultDataBaseManager::DataBaseProgressUpdated, nullptr, &dispatch::DispatchQueue::main(),
+        [this](const foundation::Notification& note) {
+            const auto& fraction = note.userInfo()["progress"];
+            if (!fraction.is_number()) return;
+            const int percent = static_cast<int>(fraction.get<double>() * 100);
+            if (lastPercent_ >= 0 && percent / 10 == lastPercent_ / 10) return;  // a line per tenth
+            lastPercent_ = percent;
+            out_ << "   " << StartUpWatcher::progressBar(fraction.get<double>()) << std::endl;
+        });
+    delegate_ = std::make_shared<AppDelegate>();
+    delegate_->window = std::make_shared<ui::Window>();
+    delegate_->didFinishLaunching(Json());
+}
+
+void DemoWalk::relaunch() {
+    // The process ends as the application does; what it left on disk stays.
+    touch_.reset();
+    touchWindow_.reset();
+    delegate_.reset();
+    auto& queue = dispatch::MainQueue::shared();
+    queue.drain();
+    foundation::finishBackgroundWork(30);
+    foundation::resetSharedInstances();
+    queue.reset();
+    // The SDK's window lives as long as the process; a new process starts it empty.
+    if (const auto shown = window()) ui::setRootViewController(*shown, std::make_shared<ui::ViewController>());
+    launch();
+}
+
+bool DemoWalk::waitFor(const std::function<bool()>& done, double mainSeconds) {
+    return pumpUntil(done, mainSeconds, options_.stepWallSeconds);
+}
+
+bool DemoWalk::pumpUntil(const std::function<bool()>& done, double mainSeconds, double wallSeconds) {
+    auto& queue = dispatch::MainQueue::shared();
+    const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    double moved = 0;
+    while (true) {
+        const auto ran = queue.drain();
+        if (done()) return true;
+        if (moved >= mainSeconds || std::chrono::steady_clock::now() >= wallEnd) return false;
+        // Answers of the backend arrive from other threads: give them a moment before the clock
+        // moves on, so main-clock delays do not race ahead of the network.
+        if (ran == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        queue.advance(kWalkFrame);
+        moved += kWalkFrame;
+    }
+}
+
+bool DemoWalk::passOnboarding() {
+    const auto shown = window();
+    if (!shown || !dynamic_cast<OnboardingScreen*>(topScreen(*shown))) return false;
+    stepScreens_.push_back(snap(currentStep_, "onboarding"));
+    // Page after page through its next button, which turns into continue on the last page.
+    for (int taps = 0; taps < 10; ++taps) {
+        auto* screen = topScreen(*window());
+        if (!dynamic_cast<OnboardingScreen*>(screen)) {
+            onboardingPages_ = taps;
+            return true;
+        }
+        auto* next = ui::finders::firstOfType<LoadingButton>(screen->view());
+        if (!next) throw Failure{"the onboarding shows no next button"};
+        touch().tap(*next);
+        settle(1);
+    }
+    throw Failure{"the onboarding did not end after 10 taps on its next button"};
+}
+
+void DemoWalk::letPicturesArrive() {
+    // Pictures come from the backend in real time while the clock runs on.
+    waitFor([] { return false; }, 2);
+}
+
+void DemoWalk::settle(double seconds) { dispatch::MainQueue::shared().advance(seconds); }
+
+ui::TouchDriver& DemoWalk::touch() {
+    const auto shown = window();
+    if (!touch_ || touchWindow_ != shown) {
+        touchWindow_ = shown;
+        touch_ = std::make_unique<ui::TouchDriver>(shown);
+    }
+    return *touch_;
+}
+
+std::filesystem::path DemoWalk::snap(int number, const std::string& slug) {
+    char name[96];
+    std::snprintf(name, sizeof name, "%02d-%s.png", number, slug.c_str());
+    const auto path = options_.screensFolder / name;
+    const auto image = render::renderScreen();
+    if (!image || !render::writePng(*image, path)) throw Failure{"cannot write " + path.string()};
+    return path;
+}
+
+void DemoWalk::runStep(int number, const std::string& title, const std::string& slug,
+                       const std::function<std::string()>& body) {
+    Step step;
+    step.number = number;
+    step.title = title;
+    currentStep_ = number;
+    const double cpuStart = processCpuSeconds();
+    stepScreens_.clear();
+    try {
+        step.detail = body();
+        step.status = Status::passed;
+    } catch (const Failure& failure) {
+        step.detail = failure.why;
+        step.status = Status::failed;
+    } catch (const std::exception& error) {
+        step.detail = std::string("stopped by an error: ") + error.what();
+        step.status = Status::failed;
+    }
+    step.cpuSeconds = processCpuSeconds() - cpuStart;
+    step.moreScreens = std::move(stepScreens_);
+    stepScreens_.clear();
+    // The screen as it stands, passed or not: a failed step's picture says most about why.
+    try {
+        if (window()) step.screen = snap(number, slug);
+    } catch (const Failure& failure) {
+        if (step.status == Status::passed) {
+            step.status = Status::failed;
+            step.detail = failure.why;
+        }
+    }
+    char cpu[48];
+    std::snprintf(cpu, sizeof cpu, " (%.0f ms CPU)", step.cpuSeconds * 1000);
+    out_ << number << ". " << title << ": " << toString(step.status) << " - " << step.detail << cpu;
+    if (step.screen) out_ << " [" << step.screen->filename().string() << "]";
+    out_ << std::endl;
+    steps_.push_back(std::move(step));
+}
+
+void DemoWalk::stopShort(int number, const std::string& title, const std::string& why) {
+    Step step;
+    step.number = number;
+    step.title = title;
+    step.status = Status::stopsShort;
+    step.detail = why;
+    out_ << number << ". " << title << ": " << toString(step.status) << " - " << why << std::endl;
+    steps_.push_back(std::move(step));
+}
+
+bool DemoWalk::run() {
+    std::filesystem::create_directories(options_.screensFolder);
+    for (const auto& entry : std::filesystem::directory_iterator(options_.screensFolder)) {
+        if (entry.path().extension() == ".png") std::filesystem::remove(entry.path());  // an earlier walk's
+    }
+    runStep(1, "first launch", "first-launch", [this] { return firstLaunch(); });
+    if (steps_.back().status == Status::passed) {
+        runStep(2, "sign-in", "sign-in", [this] { return signIn(); });
+        runStep(3, "home page", "home", [this] { return homePage(); });
+        runStep(4, "category shelf", "shelf", [this] { return shelf(); });
+        runStep(5, "search", "search", [this] { return search(); });
+        runStep(6, "basket panel", "basket", [this] { return basketPanel(); });
+    }
+    stopShort(7, "checkout",
+              "the checkout screens are not built yet, so the walk cannot place an order; it goes on");
+    runStep(8, "second launch", "second-launch", [this] { return secondLaunch(); });
+    progress_.remove();
+
+    std::ofstream(options_.screensFolder / "index.html") << contactSheet(steps_);
+    bool passed = true;
+    for (const auto& step : steps_) {
+        if (step.status == Status::failed) {
+            out_ << "step " << step.number << " (" << step.title << ") failed: " << step.detail << std::endl;
+            passed = false;
+        }
+    }
+    return passed;
+}
+
+std::string DemoWalk::contactSheet(const std::vector<Step>& steps) {
+    std::ostringstream html;
+    html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>The shopper's road</title>\n"
+            "<style>body{font-family:sans-serif;margin:16px}figure{display:inline-block;vertical-align:top;"
+            "width:300px;margin:8px}img{width:300px;border:1px solid #ccc}figcaption{font-size:13px}"
+            ".failed{color:#b00020}.short{color:#8a6d00}</style></head><body>\n<h1>The shopper's road</h1>\n";
+    for (const auto& step : steps) {
+        const char* cls = step.status == Status::failed ? "failed" : step.status == Status::stopsShort ? "short" : "passed";
+        html << "<figure>";
+        for (const auto& more : step.moreScreens) {
+            html << "<img src=\"" << htmlEscaped(more.filename().string()) << "\" alt=\"\">";
+        }
+        if (step.screen) html << "<img src=\"" << htmlEscaped(step.screen->filename().string()) << "\" alt=\"\">";
+        html << "<figcaption class=\"" << cls << "\"><b>" << step.number << ". " << htmlEscaped(step.title)
+             << "</b> (" << htmlEscaped(toString(step.status)) << ")<br>" << htmlEscaped(step.detail)
+             << "</figcaption></figure>\n";
+    }
+    html << "</body></html>\n";
+    return html.str();
+}
+
+// --- The steps ---------------------------------------------------------------------------------
+
+std::string DemoWalk::firstLaunch() {
+    launch();
+    // Start-up: configuration, resources, the catalogue download, then the splash.
+    if (!waitFor([] { return launchStateIs(LaunchState::splashScreen) || launchStateIs(LaunchState::loginView); }, 120)) {
+        throw Failure{"start-up never reached the splash (launch state " + launchStateName() + ")"};
+    }
+    const bool splashShown = launchStateIs(LaunchState::splashScreen);
+    if (splashShown) {
+        // The splash once its animation has played.
+        waitFor([] { return false; }, 2);
+        stepScreens_.push_back(snap(1, "first-launch-splash"));
+    }
+    if (!waitFor([] { return catalogueState() == DataBaseState::prepared || catalogueState() == DataBaseState::failed; },
+                 120)) {
+        throw Failure{"the catalogue download did not end"};
+    }
+    if (catalogueState() != DataBaseState::prepared) throw Failure{"the catalogue could not be prepared"};
+    const auto language = activeLanguage();
+    if (language != options_.language) {
+        throw Failure{"the application speaks " + (language.empty() ? std::string("no language") : language) +
+                      ", not " + options_.language};
+    }
+    const bool onboarding = ui::ScreenRegistry::shared().hasScreen("Onboarding", "OnboardingPagerScreen");
+    std::string detail = "in " + language + ", catalogue of " + std::to_string(productCount()) + " products downloaded";
+    detail += splashShown ? ", splash shown" : ", the splash had handed over already";
+    detail += onboarding ? "; an onboarding screen is registered (walked when it shows)"
+                         : "; no onboarding screen is registered, going on";
+    return detail;
+}
+
+std::string DemoWalk::signIn() {
+    const auto shown = window();
+    if (!waitFor([&] {
+            passOnboarding();
+            auto* login = screenOfType<LoginViewController>(*shown);
+            return login && login->currentPage();
+        }, 30)) {
+        throw Failure{"no sign-in screen appeared (launch state " + launchStateName() + ")"};
+    }
+    settle();
+    auto* login = screenOfType<LoginViewController>(*shown);
+    auto phone = std::dynamic_pointer_cast<LoginPhoneScreen>(login->currentPage());
+    if (!phone) throw Failure{std::string("the first sign-in page is ") + login->currentPage()->typeName() + ", not the phone number"};
+    ui::KeyboardDriver keyboard;
+    touch().tap(*phone->numberField);
+    if (!keyboard.type(options_.phoneNumber)) throw Failure{"the phone number field takes no typing"};
+    settle(0.5);
+    stepScreens_.push_back(snap(2, "sign-in-phone"));
+    touch().tap(*phone->continueView().continueButton());
+    if (!waitFor([&] { return std::dynamic_pointer_cast<LoginSMSScreen>(login->currentPage()) != nullptr; }, 30)) {
+        throw Failure{"the SMS code page did not follow the phone number"};
+    }
+    settle();
+    stepScreens_.push_back(snap(2, "sign-in-sms-code"));
+    if (!keyboard.type(options_.smsCode)) throw Failure{"the SMS code field takes no typing"};
+    if (!waitFor([] { return launchStateIs(LaunchState::inapp); }, 30)) {
+        throw Failure{"the code did not sign in (launch state " + launchStateName() + ")"};
+    }
+    return "signed in with a mobile number and the SMS code the backend sent";
+}
+
+std::string DemoWalk::homePage() {
+    const auto shown = window();
+    if (!waitFor([&] {
+            passOnboarding();
+            auto* home = screenOfType<HomePageController>(*shown);
+            return home && !home->homePageElements.empty();
+        }, 30)) {
+        auto* top = topScreen(*shown);
+        throw Failure{std::string("the home page with its sections did not appear (showing ") +
+                      (top ? top->typeName() : "nothing") + ")"};
+    }
+    letPicturesArrive();
+    auto* home = screenOfType<HomePageController>(*shown);
+    std::string detail = "home page with " + std::to_string(home->homePageElements.size()) + " sections";
+    if (onboardingPages_ > 0) detail += ", after the onboarding's " + std::to_string(onboardingPages_) + " pages";
+    return detail;
+}
+
+namespace {
+
+std::int64_t basketUnits(ShelfViewController& shelf, const std::string& productId) {
+    const auto basket = shelf.cartView.lock();
+    const auto cart = basket ? basket->focusedBasket() : std::nullopt;
+    if (!cart) return 0;
+    for (const auto& line : cart->products()) {
+        if (line.productId() == productId) return line.quantity();
+    }
+    return 0;
+}
+
+std::size_t basketLines(ShelfViewController& shelf) {
+    const auto basket = shelf.cartView.lock();
+    const auto cart = basket ? basket->focusedBasket() : std::nullopt;
+    return cart ? cart->products().size() : 0;
+}
+
+const char* shelfStateName(ShelfViewControllerState state) {
+    switch (state) {
+        case ShelfViewControllerState::normalState: return "normal";
+        case ShelfViewControllerState::productInfoViewState: return "product info";
+        case ShelfViewControllerState::barcodeViewState: return "barcode";
+        case ShelfViewControllerState::cartViewState: return "basket";
+        case ShelfViewControllerState::keyboardState: return "keyboard";
+        default: return "other";
+    }
+}
+
+}  // namespace
+
+ShelfViewController& DemoWalk::shownShelf() {
+    auto* shelf = screenOfType<ShelfViewController>(*window());
+    if (!shelf) {
+        auto* top = topScreen(*window());
+        throw Failure{std::string("the shelf is not showing (showing ") + (top ? top->typeName() : "nothing") + ")"};
+    }
+    return *shelf;
+}
+
+void DemoWalk::swipeStrip(ShelfViewController& shelf, bool towardsEnd) {
+    const auto strip = shelf.shelfView.lock();
+    if (!strip) throw Failure{"the shelf shows no product strip"};
+    const auto centre = ui::TouchDriver::centerOf(*strip);
+    const double reach = strip->bounds().size.width * 0.3 * (towardsEnd == (options_.language != "he") ? 1 : -1);
+    // The finger rests a moment before it lifts, so the strip settles on a tile at once.
+    touch().pan({centre.x + reach, centre.y}, {centre.x - reach, centre.y}, 0.4, 0.3);
+    settle(2);
+
+}
+
+std::string DemoWalk::shelf() {
+    const auto shown = window();
+    auto* home = screenOfType<HomePageController>(*shown);
+    if (!home) throw Failure{"the shelf is reached from the home page, which is not showing"};
+    if (!home->goShoppingView || !waitFor([&] { return home->goShoppingView->isUserInteractionEnabled(); }, 10)) {
+        throw Failure{"the go-shopping button never turned on"};
+    }
+    touch().tap(*home->goShoppingView);
+    if (!waitFor([&] { return screenOfType<ShelfViewController>(*shown) != nullptr; }, 10)) {
+        auto* top = topScreen(*shown);
+        throw Failure{std::string("go shopping did not open the shelf (showing ") + (top ? top->typeName() : "nothing") + ")"};
+    }
+    letPicturesArrive();
+    auto& shelf = shownShelf();
+    const auto first = shelf.getCentralProductID();
+    if (first.empty()) throw Failure{"the shelf strip shows no product"};
+    const auto strip = shelf.shelfView.lock();
+    if (!strip) throw Failure{"the shelf shows no product strip"};
+
+    // A tap on the middle tile opens the product's information drawer; a second tap closes it.
+    const auto centre = shelf.getCenterShelfView();
+    if (!centre) throw Failure{"no tile in the middle of the strip"};
+    touch().tap(*centre);
+    settle(2);
+    if (shelf.currentState() != ShelfViewControllerState::productInfoViewState) {
+        throw Failure{std::string("a tap on the middle tile left the shelf in its ") + shelfStateName(shelf.currentState()) +
+                      " state, not the product drawer"};
+    }
+    stepScreens_.push_back(snap(4, "shelf-product-drawer"));
+    // The drawer is pulled back down by its top edge.
+    if (const auto drawer = shelf.productInfoViewContainer.lock()) {
+        const auto middle = ui::TouchDriver::centerOf(*drawer);
+        const ui::Point top{middle.x, middle.y - drawer->bounds().size.height * 0.4};
+        touch().pan(top, ui::Point{top.x, top.y + drawer->bounds().size.height * 0.6}, 0.4);
+        settle(2);
+    }
+    if (shelf.currentState() != ShelfViewControllerState::normalState) {
+        throw Failure{std::string("pulling the product drawer down left the shelf in its ") +
+                      shelfStateName(shelf.currentState()) + " state"};
+    }
+
+    // The first unit of a product goes in by dragging its tile down into the basket; the plus
+    // button beside a product the basket holds adds more. Two products get a drag and a plus,
+    // the third a drag (a tap on the next tile brings it to the middle).
+    const auto panel = shelf.cartView.lock();
+    if (!panel || !panel->focusedBasket()) throw Failure{"the shopper has no basket to add to"};
+    const auto before = basketLines(shelf);
+    for (int product = 0; product < 3; ++product) {
+        if (product > 0) nextTile(shelf);
+        dragIntoBasket(shelf);
+        if (basketLines(shelf) != before + product + 1) {
+            throw Failure{"dragging product " + shelf.getCentralProductID() + " into the basket left " +
+                          std::to_string(basketLines(shelf)) + " lines"};
+        }
+        if (product == 2) break;
+        const auto added = shelf.getCentralProductID();
+        const auto units = basketUnits(shelf, added);
+        if (units < 1) throw Failure{"the product dragged into the basket is not " + added + ", the one in the middle"};
+        tapPlus(shelf);
+        const auto after = basketUnits(shelf, added);
+        if (after != units + 1) {
+            throw Failure{"a tap on the plus drawn beside product " + added +
+                          (after < units ? " took a unit out" : after == units ? " did nothing" : " added more than one") +
+                          " (" + std::to_string(units) + " units before, " + std::to_string(after) + " after)"};
+        }
+    }
+
+    // A finger drags the magnified strip along.
+    const auto beforeSwipe = shelf.getCentralProductID();
+    swipeStrip(shelf, true);
+    const auto scrolled = shelf.getCentralProductID();
+    if (scrolled == beforeSwipe) throw Failure{"dragging the strip did not move it"};
+    if (!strip->tapGesture()->isEnabled()) {
+        throw Failure{"after a hand drag the strip never came to rest: its taps (middle tile, plus) stay off"};
+    }
+    return "product drawer opened on " + first + ", 3 products dragged into the basket and 2 of them raised with plus, strip "
+           "dragged from " + beforeSwipe + " to " + scrolled;
+}
+
+void DemoWalk::tapPlus(ShelfViewController& shelf) {
+    // Where the plus is drawn, beside the middle tile of a product the basket holds.
+    const auto plus = shelf.plusImageView.lock();
+    if (!plus || plus->isHidden() || plus->alpha() <= 0) throw Failure{"the plus button is not showing"};
+    touch().tap(*plus);
+    settle(2);
+}
+
+void DemoWalk::dragIntoBasket(ShelfViewController& shelf) {
+    const auto tile = shelf.getCenterShelfView();
+    const auto basket = shelf.cartView.lock();
+    if (!tile || !basket) throw Failure{"no tile or basket to drag between"};
+    touch().pan(ui::TouchDriver::centerOf(*tile), ui::TouchDriver::centerOf(*basket), 0.6);
+    settle(2);
+}
+
+void DemoWalk::nextTile(ShelfViewController& shelf) {
+    const auto strip = shelf.shelfView.lock();
+    const auto centre = shelf.getCenterShelfView();
+    if (!strip || !centre) throw Failure{"no strip to move along"};
+    const auto before = shelf.getCentralProductID();
+    const auto middle = ui::TouchDriver::centerOf(*centre);
+    const double step = strip->kObjectXDistance() * (options_.language == "he" ? -1 : 1);
+    touch().tap(ui::Point{middle.x + step, middle.y});
+    settle(2);
+    if (shelf.getCentralProductID() == before) throw Failure{"a tap on the next tile did not bring it to the middle"};
+}
+
+namespace {
+
+// A printed code as the camera sees it: black bars on white paper.
+std::shared_ptr<const ui::Image> barcodePicture(const std::string& digits) {
+    const auto bits = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::EAN13).setMargin(20).encode(digits, 420, 160);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(bits.width() * bits.height() * 4), 255);
+    for (int y = 0; y < bits.height(); ++y) {
+        for (int x = 0; x < bits.width(); ++x) {
+            if (!bits.get(x, y)) continue;
+            const auto at = static_cast<std::size_t>((y * bits.width() + x) * 4);
+            rgba[at] = rgba[at + 1] = rgba[at + 2] = 0;
+        }
+    }
+    return std::make_shared<ui::Image>(bits.width(), bits.height(), std::move(rgba));
+}
+
+// Whether the code is a whole EAN-13 with its check digit right (only such a code can be printed).
+bool isEan13(const std::string& code) {
+    if (code.size() != 13 || !std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        return false;
+    }
+    int sum = 0;
+    for (int i = 0; i < 12; ++i) sum += (code[i] - '0') * (i % 2 == 0 ? 1 : 3);
+    return (10 - sum % 10) % 10 == code[12] - '0';
+}
+
+// The first word of the name worth searching for (three letters or more).
+std::string searchWordOf(const std::string& name) {
+    std::istringstream words(name);
+    std::string word;
+    while (words >> word) {
+        if (word.size() >= 3) return word;
+    }
+    return name;
+}
+
+std::optional<ShelfProviderType> shelfKind(ShelfViewController& shelf) {
+    const auto provider = shelf.dataManager.shelfProvider();
+    if (!provider) return std::nullopt;
+    return provider->type;
+}
+
+}  // namespace
+
+std::string DemoWalk::search() {
+    auto& shelf = shownShelf();
+    if (!shelf.searchField) throw Failure{"the shelf has no search field"};
+    const auto product = shelf.getCentralProduct();
+    if (!product) throw Failure{"no product in the middle of the strip to search for"};
+    const auto word = searchWordOf(product->productName());
+
+    // By a word: typed into the bottom bar's search field.
+    ui::KeyboardDriver keyboard;
+    touch().tap(*shelf.searchField);
+    settle(1);
+    if (!keyboard.type(word)) throw Failure{"the search field takes no typing"};
+    keyboard.pressReturn();
+    // The catalogue search answers from a thread of its own.
+    if (!waitFor([&] { return shelfKind(shelf) == ShelfProviderType::Search; }, 5)) {
+        throw Failure{"searching for \"" + word + "\" made no search shelf (the field holds \"" +
+                      shelf.searchField->text() + "\", the shelf is in its " + shelfStateName(shelf.currentState()) +
+                      " state)"};
+    }
+    letPicturesArrive();
+    const auto results = ShelfDataType::detectType(shelf.dataManager.shelfProvider()->products).productsArray();
+    const auto found = results ? results->size() : 0;
+    stepScreens_.push_back(snap(5, "search-word"));
+
+    // By a barcode picture: the field's scan button opens the reader on the camera stand-in. The
+    // package shown is another product than the one in the middle (that one the reader only
+    // closes on).
+    std::optional<Product> wanted;
+    const auto middleId = shelf.getCentralProductID();
+    for (const auto& candidate : results ? *results : std::vector<Product>{}) {
+        if (candidate.productId() != middleId && isEan13(candidate.productVariantBarcode())) wanted = candidate;
+    }
+    if (!wanted) {
+        // Any other package of the catalogue then.
+        if (const auto catalogue = db::Database::open()) {
+            for (const auto& candidate : catalogue->objects<Product>()) {
+                if (candidate.productId() != middleId && isEan13(candidate.productVariantBarcode())) {
+                    wanted = candidate;
+                    break;
+                }
+            }
+        }
+    }
+    if (!wanted) throw Failure{"no other product of the catalogue has an EAN-13 barcode to show the camera"};
+    const auto code = wanted->productVariantBarcode();
+    const auto wantedId = wanted->productId();
+    if (shelf.searchField->isFirstResponder()) keyboard.dismiss();
+    settle(1);
+    if (!shelf.searchField->text().empty()) {
+        if (const auto clear = std::dynamic_pointer_cast<ui::Button>(shelf.searchField->rightView())) touch().tap(*clear);
+        settle(1);
+    }
+    const auto scan = std::dynamic_pointer_cast<ui::Button>(shelf.searchField->rightView());
+    if (!scan) throw Failure{"the search field shows no scan button"};
+    touch().tap(*scan);
+    if (!waitFor([&] { return shelf.currentState() == ShelfViewControllerState::barcodeViewState; }, 5)) {
+        throw Failure{std::string("the scan button left the shelf in its ") + shelfStateName(shelf.currentState()) +
+                      " state, not the barcode reader"};
+    }
+    settle(1);
+    stepScreens_.push_back(snap(5, "search-barcode-reader"));
+    const auto camera = capture::CaptureDevice::defaultDevice(media::MediaType::video);
+    if (!camera) throw Failure{"no camera"};
+    camera->show(barcodePicture(code));
+    waitFor([&] { return shelfKind(shelf) == ShelfProviderType::BarCode && shelf.getCentralProductID() == wantedId; }, 5);
+    letPicturesArrive();
+    if (shelfKind(shelf) != ShelfProviderType::BarCode || shelf.getCentralProductID() != wantedId) {
+        const auto kind = shelfKind(shelf);
+        throw Failure{"the barcode " + code + " did not bring product " + wantedId + " to the middle of a barcode shelf (" +
+                      (kind ? std::string(toString(*kind)) : std::string("no")) + " shelf, " + shelf.getCentralProductID() +
+                      " in the middle, shelf in its " + shelfStateName(shelf.currentState()) + " state)"};
+    }
+    return "\"" + word + "\" found " + std::to_string(found) + " products; barcode " + code + " found product " + wantedId;
+}
+
+namespace {
+
+// What the basket panel's buy button says (the price among its texts), or nothing.
+std::string buyButtonText(BasketView& basket) {
+    const auto engine = basket.basketEngineView;
+    const auto button = engine ? engine->buyButtonView : nullptr;
+    const auto view = button ? std::dynamic_pointer_cast<BuyButtonViewWithAlternatingText>(button->currentView) : nullptr;
+    if (!view) return "";
+    std::string text;
+    for (const auto& line : view->texts) text += (text.empty() ? "" : " / ") + line;
+    return text.empty() ? view->buyLabel->text() : text;
+}
+
+// Whether the text names an amount above zero ("Checkout 12.40$"); "0.00$" is no price.
+bool hasPositiveAmount(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+        if (std::strtod(text.substr(i, end - i).c_str(), nullptr) > 0) return true;
+        i = end;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string DemoWalk::basketPanel() {
+    auto& shelf = shownShelf();
+    const auto basket = shelf.cartView.lock();
+    if (!basket) throw Failure{"the shelf has no basket panel"};
+    const auto lines = basketLines(shelf);
+    if (lines == 0) throw Failure{"the basket is empty, so there is no price to show"};
+    // The shopper taps the basket to open its panel.
+    touch().tap(*basket);
+    settle(2);
+    const bool opened = shelf.currentState() == ShelfViewControllerState::cartViewState;
+    const auto priced = [&] { return !basket->buyButtonInProgress() && hasPositiveAmount(buyButtonText(*basket)); };
+    if (!waitFor(priced, 20)) {
+        throw Failure{std::string(opened ? "the opened basket panel" : "a tap on the basket did not open its panel, and it") +
+                      " shows no price for its " + std::to_string(lines) + " lines (buy button: \"" +
+                      buyButtonText(*basket) + "\")"};
+    }
+    const auto online = buyButtonText(*basket);
+    std::string detail = std::to_string(lines) + " lines priced online: \"" + online + "\"";
+    if (!options_.stopBackend || !options_.startBackend) {
+        return detail + "; the offline price is not shown: this walk cannot stop the backend";
+    }
+
+    // The backend goes away for a moment: one more unit is priced on the device.
+    if (!options_.stopBackend()) throw Failure{"the backend could not be stopped"};
+    tapPlus(shelf);
+    const bool offlinePriced =
+        waitFor([&] { return priced() && buyButtonText(*basket) != online; }, 20);
+    const auto offline = buyButtonText(*basket);
+    stepScreens_.push_back(snap(6, "basket-offline"));
+    if (!options_.startBackend()) throw Failure{"the backend could not be started again"};
+    if (!offlinePriced) throw Failure{detail + "; with the backend stopped the price did not change (\"" + offline + "\")"};
+    return detail + "; with the backend stopped, one more unit priced offline: \"" + offline + "\"";
+}
+
+std::string DemoWalk::secondLaunch() {
+    lastPercent_ = -1;
+    const double cpuStart = processCpuSeconds();
+    relaunch();
+    if (!waitFor([&] {
+            const auto* current = window().get();
+            auto* home = current ? screenOfType<HomePageController>(*window()) : nullptr;
+            return home != nullptr && launchStateIs(LaunchState::inapp);
+        }, 60)) {
+        const auto current = window();
+        auto* top = current ? topScreen(*current) : nullptr;
+        throw Failure{"the second launch did not reach the home page (launch state " + launchStateName() +
+                      ", showing " + (top ? top->typeName() : "nothing") + ")"};
+    }
+    const double cpu = processCpuSeconds() - cpuStart;
+    settle();
+    if (lastPercent_ >= 0) throw Failure{"the second launch downloaded the catalogue again"};
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%.0f ms of CPU time", cpu * 1000);
+    return std::string("straight to the home page with the cached catalogue of ") + std::to_string(productCount()) +
+           " products, " + figure;
+}
+
+}  // namespace kartova::host

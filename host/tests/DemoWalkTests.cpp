@@ -1,0 +1,135 @@
+// The shopper's road as the demo walks it, headless: the Brenmoor application against the
+// loopback demo backend serving a small generated catalogue.
+#include "support/SourceDir.hpp"
+#include "DemoWalk.hpp"
+
+#include <nlohmann/json.hpp>  // before the headers that hold JSON values
+
+#include "CatalogGenerator.hpp"
+#include "demobackend/DemoBackend.hpp"
+#include "demobackend/PriceService.hpp"
+#include "dispatch/Clock.hpp"
+#include "foundation/FileLocations.hpp"
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+#include "support/KartovaTest.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace kartova::host {
+namespace {
+
+namespace gen = catalog_generator;
+
+constexpr const char* kSmsCode = "4321";
+
+class DemoWalkTest : public test::KartovaTest {
+protected:
+    void SetUp() override {
+        KartovaTest::SetUp();
+        foundation::FileLocations::setBundleResources(kartova::test::sourceDir() / "host" / "Resources");
+        const auto catalogueFolder = makeTempDir("catalogue");
+        gen::CatalogSpec spec;
+        spec.products = 150;
+        gen::writeCatalogueFolder(catalogueFolder, spec, 3);
+        backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{
+            .dataFolder = kartova::test::sourceDir() / "tools" / "demo-backend" / "fixtures",
+            .catalogueFolder = catalogueFolder});
+        backend->state().setFixedSmsCode(std::string(kSmsCode));
+        backend->state().setLanguages(std::string("en,he"));
+        // The online price calculator over the catalogue the application downloads.
+        const auto priced = makeTempDir("prices") / "catalogue.kdb";
+        gen::writeDatabase(gen::generate(spec, 3), priced);
+        auto prices = demo::loadPriceCatalogue(priced, dispatch::ManualClock::kDefaultWallStart);
+        ASSERT_TRUE(prices);
+        backend->addService(demo::makePriceService(std::make_shared<demo::PriceCatalogueStore>(std::move(*prices))));
+        ASSERT_TRUE(backend->start());
+        ::setenv("KARTOVA_BACKEND_HOST", backend->baseURL().c_str(), 1);
+    }
+
+    void TearDown() override {
+        KartovaTest::TearDown();
+        backend.reset();
+    }
+
+    WalkOptions options() {
+        WalkOptions made;
+        made.screensFolder = root() / "road";
+        made.smsCode = kSmsCode;
+        made.layerFactory = [] { return std::make_shared<BrenmoorCustomizationLayer>(); };
+        made.stopBackend = [this] {
+            backend->stop();
+            return true;
+        };
+        made.startBackend = [this] { return backend->start(); };
+        return made;
+    }
+
+    std::unique_ptr<demo::DemoBackend> backend;
+    std::ostringstream out;
+};
+
+TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
+    DemoWalk walk(options(), out);
+    walk.run();
+    std::map<int, DemoWalk::Step> steps;
+    for (const auto& step : walk.steps()) steps[step.number] = step;
+    const auto status = [&](int number) {
+        return steps.count(number) ? steps[number].status : DemoWalk::Status::failed;
+    };
+
+    EXPECT_EQ(status(1), DemoWalk::Status::passed) << out.str();
+    EXPECT_EQ(backend->requests("/catalog/db/v3/3.zip").size(), 1u) << out.str();
+
+    EXPECT_EQ(status(2), DemoWalk::Status::passed) << out.str();
+    EXPECT_TRUE(backend->state().findByPhone("+972521234567")) << out.str();
+
+    EXPECT_EQ(status(3), DemoWalk::Status::passed) << out.str();
+    // Search by a word and by a barcode picture shown the camera stand-in.
+    EXPECT_EQ(status(5), DemoWalk::Status::passed) << out.str();
+    EXPECT_EQ(status(7), DemoWalk::Status::stopsShort) << out.str();
+
+    // The second launch opens the cached catalogue: no second download of the snapshot.
+    EXPECT_EQ(status(8), DemoWalk::Status::passed) << out.str();
+    EXPECT_EQ(backend->requests("/catalog/db/v3/3.zip").size(), 1u) << out.str();
+
+    // One line per step, and a picture of each step that ran.
+    for (const auto& [number, step] : steps) {
+        EXPECT_NE(out.str().find(std::to_string(number) + ". " + step.title + ": "), std::string::npos) << out.str();
+        if (step.status == DemoWalk::Status::stopsShort) continue;
+        ASSERT_TRUE(step.screen) << step.title;
+        EXPECT_GT(std::filesystem::file_size(*step.screen), 0u) << *step.screen;
+    }
+    std::ifstream sheet(root() / "road" / "index.html");
+    const std::string html{std::istreambuf_iterator<char>(sheet), std::istreambuf_iterator<char>()};
+    EXPECT_NE(html.find("01-first-launch.png"), std::string::npos);
+    EXPECT_NE(html.find("08-second-launch.png"), std::string::npos);
+}
+
+TEST(DemoWalkSheetTest, CaptionsAreEscapedAndEveryStepIsListedInOrderWithItsStatus) {
+    std::vector<DemoWalk::Step> steps(3);
+    steps[0] = {1, "first launch", DemoWalk::Status::passed, "catalogue <ok> & \"ready\"", "01-first-launch.png", 0};
+    steps[1] = {7, "checkout", DemoWalk::Status::stopsShort, "not built", std::nullopt, 0};
+    steps[2] = {8, "second launch", DemoWalk::Status::failed, "no home page", "08-second-launch.png", 0};
+    const std::string html = DemoWalk::contactSheet(steps);
+
+    EXPECT_NE(html.find("catalogue &lt;ok&gt; &amp; &quot;ready&quot;"), std::string::npos) << html;
+    EXPECT_EQ(html.find("<ok>"), std::string::npos) << html;
+    const auto first = html.find("1. first launch");
+    const auto seventh = html.find("7. checkout");
+    const auto eighth = html.find("8. second launch");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(first, seventh);
+    EXPECT_LT(seventh, eighth);
+    EXPECT_NE(html.find("(stops short)"), std::string::npos);
+    EXPECT_NE(html.find("class=\"failed\""), std::string::npos);
+    // A step without a picture has no image.
+    EXPECT_EQ(html.find("<img", seventh), html.find("08-second-launch.png") - 10) << html;
+}
+
+}  // namespace
+}  // namespace kartova::host
