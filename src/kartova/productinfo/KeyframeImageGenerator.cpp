@@ -112,7 +112,11 @@ KeyframeImageGenerator::Producer KeyframeImageGenerator::generateSequenceOfImage
                     out.sendFailed(frameGenerationFailed());
                     return;
                 }
-                if (final) out.sendValue(*final);
+                if (final) {
+                    // The full set is the last answer: ending the signal lets its chain go.
+                    out.sendValue(*final);
+                    out.sendCompleted();
+                }
             });
     });
 }

@@ -57,6 +57,7 @@ struct Collected {
     std::mutex mutex;
     std::vector<V> values;
     std::optional<KovaError> error;
+    bool completed = false;
     bool finished() {
         std::lock_guard lock(mutex);
         return error.has_value() || std::any_of(values.begin(), values.end(), [](const V& v) { return isFinal(v); });
@@ -71,6 +72,7 @@ std::shared_ptr<Collected<V>> collect(const P& producer) {
     producer.start(typename P::ObserverType({
         .value = [out](const V& v) { std::lock_guard lock(out->mutex); out->values.push_back(v); },
         .failed = [out](const KovaError& e) { std::lock_guard lock(out->mutex); out->error = e; },
+        .completed = [out] { std::lock_guard lock(out->mutex); out->completed = true; },
     }));
     return out;
 }
@@ -119,6 +121,8 @@ TEST_F(PanoramaTest, GeneratorWritesAFrameForEveryTimeWithOnePreviewFirst) {
     auto out = collect<KeyframeGeneratorResult>(KeyframeImageGenerator::generateSequenceOfImages(file, "4711", dir));
     ASSERT_TRUE(runUntil([&] { return out->finished(); }, 20));
     ASSERT_FALSE(out->error);
+    // The full set ends the signal, so what waits on it (a flattened chain, say) is let go.
+    ASSERT_TRUE(runUntil([&] { std::lock_guard lock(out->mutex); return out->completed; }, 20));
     ASSERT_EQ(out->values.size(), 2u);
     EXPECT_TRUE(out->values[0].firstImage);
     EXPECT_FALSE(out->values[0].keyframes);
