@@ -402,6 +402,8 @@ WRITTEN = {
     "Login.WalkThroughScreen.ThirdPage.SendNewCodeTitleText": ("Did not get the code?", "לא קיבלתם את הקוד?"),
     "Login.WalkThroughScreen.ThirdPage.SendNewCodeText": ("Send me a new code", "שלחו לי קוד חדש"),
     "Login.WalkThroughScreen.ThirdPage.NetworkErrorTitle": ("No connection", "אין חיבור"),
+    "ShareContact.ShareFailedMessage": ("The basket could not be shared. Check your connection and try again.",
+                                        "לא ניתן היה לשתף את הסל. בדקו את החיבור ונסו שוב."),
     "Login.WalkThroughScreen.ThirdPage.NetworkErrorMessage": (
         "The code could not be checked. Check your connection and try again.",
         "לא הצלחנו לבדוק את הקוד. בדקו את החיבור ונסו שוב."),
