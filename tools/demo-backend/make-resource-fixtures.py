@@ -156,6 +156,11 @@ THEME_WRITTEN = {
     "Shelf.BasketView.CartPickerView.MinusButtonImage": "minus",
     "Shelf.BasketView.CartPickerView.DeleteImage": "trash",
     "Shelf.BasketView.CartPickerView.MinusImageTintColor": "$Colors.OnBrand",
+    # The basket's top bar: a light bar with the cart drawn in the brand's colour.
+    "Shelf.BasketView.EmptyBasketImageColor": "$Colors.Brand",
+    "Shelf.BasketView.TopViewBasketColorBackground": "$Colors.Surface",
+    # The invitation's decline button: dark text on the light line colour.
+    "Shelf.BasketView.PendingShareView.DeclineButtonTitleColor": "$Colors.Text",
     # The shelf's plus and minus beside the centred product, in the brand's colour; under the
     # price, its unit line small and muted.
     "Shelf.ShelfView.PlusButtonImage": "plus",

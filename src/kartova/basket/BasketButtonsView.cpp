@@ -14,6 +14,7 @@
 #include "kartova/util/StoreLinks.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/views/PropertyAnimator.hpp"
 
@@ -53,6 +54,10 @@ std::shared_ptr<ui::StackView> basketRowStack(ui::View& row, double spacing) {
     stack->topAnchor().constraintEqualTo(row.topAnchor(), 0)->setActive(true);
     stack->bottomAnchor().constraintEqualTo(row.bottomAnchor(), 0)->setActive(true);
     stack->leadingAnchor().constraintEqualTo(row.leadingAnchor(), 0)->setActive(true);
+    // A row given no width of its own is as wide as its visible buttons.
+    auto trailing = stack->trailingAnchor().constraintEqualTo(row.trailingAnchor(), 0);
+    trailing->setPriority(ui::LayoutPriority::defaultHigh);
+    trailing->setActive(true);
     return stack;
 }
 

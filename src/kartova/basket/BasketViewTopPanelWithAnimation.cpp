@@ -170,6 +170,8 @@ void BasketViewTopPanelWithAnimation::initRightViewWithButtons(BasketButtonsView
         layoutIfNeeded();
         left->setConstant(LayoutConstants::mainScreenWidth() / 2 - view->frame().size.width);
         rightBottonsToTop->setConstant(frame().size.height);
+        // The rows stand where the current opening wants them, also when no layout pass follows.
+        updateProgress(lastProgress);
     });
 }
 
@@ -194,6 +196,7 @@ void BasketViewTopPanelWithAnimation::initLeftViewWithButtons(BasketButtonsViewD
         layoutIfNeeded();
         right->setConstant(-(screen / 2 - view->frame().size.width - 8));
         leftBottonsToTop->setConstant(frame().size.height);
+        updateProgress(lastProgress);
     });
 }
 

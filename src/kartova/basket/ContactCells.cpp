@@ -153,7 +153,8 @@ void ContactTableViewCell::updateCirclePath() {
 void ContactTableViewCell::setupCell(const Contact& contact) {
     fillContactAvatar(*contactImageView, *contactNameLabel, contact);
     fullNameLabel->setText(contactCellName(contact));
-    phoneLabel->setText(contact.phoneNumber());
+    // A number reads left to right in every language: a left-to-right mark keeps its "+" in front.
+    phoneLabel->setText(Utilities::isRTL() ? "\xE2\x80\x8E" + contact.phoneNumber() : contact.phoneNumber());
     viewToCircle();
     if (contact.selected()) {
         setToSelectedState();
