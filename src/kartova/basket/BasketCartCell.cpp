@@ -192,6 +192,11 @@ void BasketCartCell::initSwipeGesure() {
         if (gesture.state() == ui::GestureRecognizer::State::ended) swipeEnded(static_cast<ui::PanGestureRecognizer&>(gesture));
     });
     swipeGesture->setCancelsTouchesInView(false);
+    // A quick swipe is a swipe; a held tile is a drag the grid's layout follows.
+    if (const auto layout = std::dynamic_pointer_cast<RAReorderableLayout>(flowLayout); layout && layout->panGesture) {
+        swipeGesture->requireToFail(layout->longPress);
+        swipeGesture->requireToFail(layout->panGesture);
+    }
     addGestureRecognizer(swipeGesture);
 }
 

@@ -124,6 +124,8 @@ void RAReorderableLayout::setUpGestureRecognizers() {
     }
     grid->addGestureRecognizer(longPress);
     grid->addGestureRecognizer(panGesture);
+    // A lifted tile's drag is not a scroll: the grid scrolls only once no drag can begin.
+    if (const auto& scroll = grid->panGestureRecognizer()) scroll->requireToFail(panGesture);
 }
 
 void RAReorderableLayout::prepare() {
