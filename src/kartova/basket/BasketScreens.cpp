@@ -14,6 +14,8 @@
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/config/Platform.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/KartovaUser.hpp"
@@ -59,13 +61,17 @@ void basketScreensFillCarts() {
     if (results->count() < 2) carts->create(std::nullopt, false);
 }
 
+void basketScreensFillContacts();
+
 class BasketPanelScreen : public ui::ViewController {
 public:
     const char* typeName() const override { return "BasketPanelScreen"; }
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
         view().setBackgroundColor(ui::Color::white());
-        basketScreensFillCarts();
+        // Shared with two neighbours: the top bar shows their circles in place of the share button.
+        Manager::defaultsSave(Json(true), Platform::Modules::K_Basket_Sharing_Support, DataStorageIdentificators::platform);
+        basketScreensFillContacts();
         const auto size = view().bounds().size;
         const double detail = BasketView::BasketDetailViewHeight();
         panel = ui::View::make<BasketView>();
