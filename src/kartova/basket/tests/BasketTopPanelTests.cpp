@@ -277,3 +277,25 @@ TEST_F(AnimatedTopPanelTest, RightToLeftMovesTheWordOnlyAndWaitsLongerForTheCart
 
 }  // namespace
 }  // namespace kartova::test
+
+namespace kartova::test {
+namespace {
+
+TEST_F(AnimatedTopPanelTest, ALanguageChangeRebuildsTheItemsWord) {
+    panel->updateProgress(1);
+    settle(0.5);
+    const auto oldHolder = panel->itemsLabelHolder;
+    const auto english = panel->itemsLabel->text();
+    speak("he");
+    settle(0.1);
+    ASSERT_TRUE(panel->itemsLabel);
+    EXPECT_NE(panel->itemsLabelHolder, oldHolder);
+    EXPECT_FALSE(oldHolder->superview());  // the old pair leaves the bar
+    EXPECT_NE(panel->itemsLabel->text(), english);
+    EXPECT_EQ(panel->itemsLabel->text(), ResourceManager::shared().LocalizedStringBy(
+                                             "SupportingViews.BasketView.ProductsCountPlural"));
+    EXPECT_DOUBLE_EQ(panel->itemsLabel->alpha(), 1);  // laid out again for the last progress
+}
+
+}  // namespace
+}  // namespace kartova::test

@@ -180,10 +180,15 @@ TEST_F(ShareBasketTest, ASharedBasketReachesTheServerAndThePopupCloses) {
     EXPECT_TRUE(popupMessage().empty());
     settle(1);
     EXPECT_FALSE(flow->popup->superview());
-    // The server lists the invited account as a pending member.
-    const auto members = backend->state().user(dana);
-    ASSERT_TRUE(members);
-    (void)cart;
+    // Dana's own basket list now holds the invitation.
+    signInOnBackend(dana);
+    const auto run = apitest::runAndWait(layer->apiCustomizationLayer()->cartAPILayer()->getCarts());
+    ASSERT_EQ(run.values.size(), 1u) << (run.error ? run.error->message : "");
+    bool invited = false;
+    for (const auto& listed : run.values[0]) {
+        if (listed.value("cartId", std::int64_t{-1}) == cart.cartId()) invited = true;
+    }
+    EXPECT_TRUE(invited);
 }
 
 TEST_F(ShareBasketTest, CancellingSendsNothing) {
