@@ -121,10 +121,10 @@ void BasketViewTopPanel::initLeftViewWithButtons(BasketButtonsViewDelegate* bask
     leftViewWithButtons = BasketLeftButtonsView::initView(basketDelegate);
     if (!leftViewWithButtons) return;
     addSubview(leftViewWithButtons);
-    initLeftViewWithButtons();
+    initLeftViewWithButtonsConstraints();
 }
 
-void BasketViewTopPanel::initLeftViewWithButtons() {
+void BasketViewTopPanel::initLeftViewWithButtonsConstraints() {
     auto& row = *leftViewWithButtons;
     row.setTranslatesAutoresizingMaskIntoConstraints(false);
     row.trailingAnchor().constraintEqualTo(basketNumberLabel->leadingAnchor(), 8)->setActive(true);

@@ -49,7 +49,7 @@ public:
     virtual void initRightViewWithButtons(BasketButtonsViewDelegate* delegate);
     virtual void initLeftViewWithButtons(BasketButtonsViewDelegate* delegate);
     /// The left row's constraints: tied to the count label.
-    virtual void initLeftViewWithButtons();
+    virtual void initLeftViewWithButtonsConstraints();
     virtual void initShareButton();
     virtual void checkPermissionAndShowUsers();
     virtual void initImageView();

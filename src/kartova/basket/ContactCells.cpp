@@ -23,7 +23,7 @@ namespace kartova {
 
 namespace {
 
-using Keys = ThemeManagerKeys::ShareContact;
+using ContactCellKeys = ThemeManagerKeys::ShareContact;
 
 std::string contactCellName(const Contact& contact) {
     const std::string name = contact.firstName() + " " + contact.lastName();
@@ -36,7 +36,7 @@ std::string contactCellName(const Contact& contact) {
 
 std::shared_ptr<ui::Label> contactCellInitialsLabel(const char* fontKey) {
     auto label = ui::View::make<ui::Label>();
-    ThemeBindings::set_textColor(*label, std::string(Keys::cellLabelWithLettersTextColor));
+    ThemeBindings::set_textColor(*label, std::string(ContactCellKeys::cellLabelWithLettersTextColor));
     ThemeBindings::set_font(*label, std::string(fontKey));
     label->setTextAlignment(ui::TextAlignment::center);
     label->setAdjustsFontSizeToFitWidth(true);
@@ -66,7 +66,7 @@ void fillContactAvatar(ui::ImageView& picture, ui::Label& initials, const Contac
 ContactTableViewCell::ContactTableViewCell() {
     setSelectionStyle(SelectionStyle::none);
     contactContainerView = ui::View::make<ui::View>();
-    contactNameLabel = contactCellInitialsLabel(Keys::cirleLabelTextFont);
+    contactNameLabel = contactCellInitialsLabel(ContactCellKeys::cirleLabelTextFont);
     contactImageView = ui::View::make<ui::ImageView>();
     contactImageView->setContentMode(ui::ContentMode::scaleAspectFill);
     contactContainerView->addSubview(contactNameLabel);
@@ -76,11 +76,11 @@ ContactTableViewCell::ContactTableViewCell() {
     stackView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
                                                               : ui::SemanticContentAttribute::forceLeftToRight);
     fullNameLabel = ui::View::make<ui::Label>();
-    ThemeBindings::set_font(*fullNameLabel, std::string(Keys::cellLabelWithLettersTextFont));
-    ThemeBindings::set_textColor(*fullNameLabel, std::string(Keys::cellLabelTextColor));
+    ThemeBindings::set_font(*fullNameLabel, std::string(ContactCellKeys::cellLabelWithLettersTextFont));
+    ThemeBindings::set_textColor(*fullNameLabel, std::string(ContactCellKeys::cellLabelTextColor));
     phoneLabel = ui::View::make<ui::Label>();
-    ThemeBindings::set_textColor(*phoneLabel, std::string(Keys::phoneLabelColor));
-    ThemeBindings::set_font(*phoneLabel, std::string(Keys::phoneLabelFont));
+    ThemeBindings::set_textColor(*phoneLabel, std::string(ContactCellKeys::phoneLabelColor));
+    ThemeBindings::set_font(*phoneLabel, std::string(ContactCellKeys::phoneLabelFont));
     const auto alignment = Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left;
     fullNameLabel->setTextAlignment(alignment);
     phoneLabel->setTextAlignment(alignment);
@@ -89,7 +89,7 @@ ContactTableViewCell::ContactTableViewCell() {
 
     checkmarkView = ui::View::make<ui::ImageView>();
     checkmarkView->setContentMode(ui::ContentMode::scaleAspectFill);
-    ThemeBindings::set_image(*checkmarkView, std::string(Keys::checkmarkImage));
+    ThemeBindings::set_image(*checkmarkView, std::string(ContactCellKeys::checkmarkImage));
     checkmarkView->setTransform(ui::AffineTransform::scale(0, 0));
 
     retailerImageView = ui::View::make<ui::ImageView>();
@@ -104,7 +104,7 @@ ContactTableViewCell::ContactTableViewCell() {
     // The ring, drawn in the container's layer; read once from the theme.
     circleLayer_ = ui::ShapeLayer::create();
     circleLayer_->setFillColor(ui::Color::clear());
-    circleLayer_->setStrokeColor(ThemeManager::UIColorBy(Keys::selectedBorderColor, ThemeManager::listDict().get()));
+    circleLayer_->setStrokeColor(ThemeManager::UIColorBy(ContactCellKeys::selectedBorderColor, ThemeManager::listDict().get()));
     circleLayer_->setLineWidth(5);
     circleLayer_->setLineCap(ui::LineCap::round);
     circleLayer_->setStrokeEnd(0);
@@ -223,7 +223,7 @@ void ContactTableViewCell::animateToDeselectedState() {
 ShareContactCollectionViewCell::ShareContactCollectionViewCell() {
     contentView()->setBackgroundColor(ui::Color::clear());
     contactContainerView = ui::View::make<ui::View>();
-    circleContactNameLabel = contactCellInitialsLabel(Keys::cellLabelWithLettersTextFont);
+    circleContactNameLabel = contactCellInitialsLabel(ContactCellKeys::cellLabelWithLettersTextFont);
     contactImageView = ui::View::make<ui::ImageView>();
     contactImageView->setContentMode(ui::ContentMode::scaleAspectFill);
     contactContainerView->addSubview(circleContactNameLabel);

@@ -78,7 +78,9 @@ TEST_F(DragOutTest, ASlowDragInsideTheGridPutsTheTileBack) {
     // While lifted, the tile's own place in the grid is empty.
     const auto attributes = layout().layoutAttributesForElements(page()->collectionView->bounds());
     for (const auto& item : attributes) {
-        if (item.indexPath == ui::IndexPath{0, 0}) EXPECT_DOUBLE_EQ(item.alpha, 0);
+        if (item.indexPath == ui::IndexPath{0, 0}) {
+            EXPECT_DOUBLE_EQ(item.alpha, 0);
+        }
     }
     touch().up(finger);
     EXPECT_TRUE(layout().cellFakeView);  // still flying back
