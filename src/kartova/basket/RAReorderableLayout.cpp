@@ -94,8 +94,14 @@ RAReorderableLayout::RAReorderableLayout() = default;
 
 RAReorderableLayout::~RAReorderableLayout() {
     invalidateDisplayLink();
-    if (longPress) longPress->setDelegate(nullptr);
-    if (panGesture) panGesture->setDelegate(nullptr);
+    for (const auto& recognizer : {std::static_pointer_cast<ui::GestureRecognizer>(longPress),
+                                   std::static_pointer_cast<ui::GestureRecognizer>(panGesture)}) {
+        if (!recognizer) continue;
+        recognizer->setDelegate(nullptr);
+        if (auto* view = recognizer->view()) view->removeGestureRecognizer(recognizer.get());
+    }
+    if (cellFakeView) cellFakeView->removeFromSuperview();
+    if (visibleFakeView) visibleFakeView->removeFromSuperview();
 }
 
 RAReorderableLayoutDelegate* RAReorderableLayout::delegate() const {
@@ -362,15 +368,20 @@ void RAReorderableLayout::cancelDrag(const std::optional<ui::IndexPath>& indexPa
     fakeCellCenter.reset();
     invalidateDisplayLink();
     const std::weak_ptr<RACellFakeView> floating = visibleFakeView;
-    visibleFakeView->pushBackView(true, [this, floating] {
+    const std::weak_ptr<bool> alive = alive_;
+    visibleFakeView->pushBackView(true, [this, floating, alive] {
         if (const auto view = floating.lock()) view->removeFromSuperview();
-        invalidateLayout();
+        if (alive.lock()) invalidateLayout();
     });
     const std::weak_ptr<RACellFakeView> tracking = cellFakeView;
     const auto dropped = indexPath;
-    cellFakeView->pushBackView(true, [this, tracking, dropped] {
+    cellFakeView->pushBackView(true, [this, tracking, dropped, alive] {
         const auto view = tracking.lock();
         if (!view) return;
+        if (!alive.lock()) {
+            view->removeFromSuperview();
+            return;
+        }
         view->removeFromSuperview();
         if (cellFakeView == view) cellFakeView.reset();
         invalidateLayout();

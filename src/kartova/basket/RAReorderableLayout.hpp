@@ -115,6 +115,8 @@ private:
     void continuousScroll();
     void cancelDrag(const std::optional<ui::IndexPath>& indexPath);
     ui::View* getSuperview(ui::View* forView) const;
+    /// Animation completions that outlive the layout find it gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace kartova

@@ -21,6 +21,10 @@ ShareBasketFlow::ShareBasketFlow(std::weak_ptr<BasketView> panel, std::weak_ptr<
                                  std::weak_ptr<ui::ViewController> presenter)
     : panel_(std::move(panel)), host_(std::move(host)), presenter_(std::move(presenter)) {}
 
+ShareBasketFlow::~ShareBasketFlow() {
+    if (popup) popup->delegate = nullptr;
+}
+
 ShareBasketFlow::Recipients ShareBasketFlow::splitRecipients(const std::vector<Contact>& contacts) {
     Recipients recipients;
     for (const auto& contact : contacts) {

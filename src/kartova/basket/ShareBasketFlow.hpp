@@ -29,6 +29,7 @@ public:
     /// `host` is the view the popup covers; `presenter` shows the refusal alert.
     ShareBasketFlow(std::weak_ptr<BasketView> panel, std::weak_ptr<ui::View> host,
                     std::weak_ptr<ui::ViewController> presenter);
+    ~ShareBasketFlow() override;
 
     /// The user ids (`externalId`) of known users and the numbers of the others, in list order.
     struct Recipients {
