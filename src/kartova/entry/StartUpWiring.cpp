@@ -4,6 +4,7 @@
 #include "kartova/analytics/AnalyticsRouting.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AppConfigAPILayerProtocol.hpp"
+#include "kartova/basket/ContactManager.hpp"
 #include "kartova/basket/MessageBar.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/categories/cells/FilterMainCell.hpp"
@@ -22,6 +23,7 @@
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
+#include "kartova/entry/AppDelegate.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
@@ -203,6 +205,8 @@ void installStartUpHooks() {
     Kartova::setHomePageDataLoader([] { HomePageService::sharedInstance().loadHomePageData().start(); });
     // The launch manager and the version service find the launch screens by name.
     registerLaunchScreens(ui::ScreenRegistry::shared());
+    // Back in the foreground, the address book is read again when the shopper allowed it.
+    AppDelegate::setContactsRefresher([] { ContactManager::sharedInstance().checkAndUpdateContacts(nullptr); });
 }
 
 }  // namespace kartova
