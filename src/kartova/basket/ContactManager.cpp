@@ -4,11 +4,14 @@
 #include "kartova/api/ContactsAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/push/CartPushContainer.hpp"
+#include "kartova/customization/push/DefaultCartPushNotificationHandler.hpp"
 #include "kartova/elements/extensions/StringExtensions.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/ManagerPhoneNumber.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "foundation/SharedInstances.hpp"
@@ -251,6 +254,24 @@ std::optional<Contact> ContactManager::fetchContact(const std::optional<std::str
     if (!database) return std::nullopt;
     // Bound as a parameter: the number may come from a push.
     return database->objects<Contact>().filter("phoneNumber == %@", *phoneNumber).first();
+}
+
+std::string ContactManager::contactName(const std::optional<std::string>& firstName,
+                                        const std::optional<std::string>& lastName, const std::string& fallback) {
+    return compactedAndJoined({firstName, lastName}, " ").value_or(fallback);
+}
+
+std::string ContactManager::contactName(const CartPerformerPushObject& performer) {
+    auto contact = fetchContact(performer.mobilePhone);
+    if (!contact) {
+        // Contacts are stored as the address book writes them; try the number's E.164 form too.
+        const auto e164 = Manager::phoneNumberE164(performer.mobilePhone, Manager::defaultPhoneRegion());
+        if (e164 && *e164 != performer.mobilePhone) contact = fetchContact(*e164);
+    }
+    if (contact) {
+        return "\u200F" + contactName(contact->firstName(), contact->lastName(), performer.mobilePhone);
+    }
+    return contactName(performer.firstName, performer.lastName, performer.mobilePhone);
 }
 
 // ---- Picker list ----------------------------------------------------------------------------------------

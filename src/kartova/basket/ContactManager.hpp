@@ -16,6 +16,8 @@
 
 namespace kartova {
 
+struct CartPerformerPushObject;
+
 /// The address book as the share-basket picker sees it: one stored Contact per phone number
 /// (E.164), the picker's sorted and searchable list, the shopper's choice and the members of the
 /// active shared basket. One shared instance; main thread only.
@@ -56,6 +58,12 @@ public:
     static std::string capitalized(std::string_view text);
     /// The stored contact with exactly that number.
     static std::optional<Contact> fetchContact(const std::optional<std::string>& phoneNumber);
+    /// The display name of a push's performer: the stored contact's name (marked right to left)
+    /// when the number is among the contacts, else the names the push carries, else the number.
+    static std::string contactName(const CartPerformerPushObject& performer);
+    /// First and last name joined, or `fallback` when that gives nothing.
+    static std::string contactName(const std::optional<std::string>& firstName,
+                                   const std::optional<std::string>& lastName, const std::string& fallback);
 
     // --- Picker list, selection and members --------------------------------------------------
     /// Every stored contact but the shopper's own number: users first, then by role, then name.
