@@ -20,14 +20,18 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/catalog/UpdateManager+OneToOneConnections.cpp
   src/kartova/config/ServerErrorHooks.cpp
   src/kartova/customization/push/DefaultPushNotificationCustomizationLayer.cpp
+  src/kartova/elements/tests/DefaultPreloaderViewTests.cpp
+  src/kartova/pricing/tests/OfflineCalculatorTests.cpp
   src/kartova/query/ProductManager+Filters.cpp
+  src/kartova/shelf/strip/tests/ShelfScrollViewTests.cpp
   src/kartova/storage/ManagerProductQueries.cpp
 )
 
 # Folders whose targets compile file by file: their batches have not been checked for clashes
-# yet. In src/ only the test programs; the SDK library itself is batched.
+# yet. Everything under src/ is batched, the test programs included (they were most of the ci
+# build's compile time file by file); KARTOVA_UNITY_OFF_SDK_TESTS=ON compiles those file by file.
 set(KARTOVA_UNITY_OFF_FOLDERS host tools/catalog-generator tools/demo-backend tools/render fuzz)
-set(KARTOVA_UNITY_OFF_SDK_TESTS ON)
+option(KARTOVA_UNITY_OFF_SDK_TESTS "Compile the SDK's test programs file by file in unity builds" OFF)
 
 # Collects the targets declared in <dir> and the folders below it.
 function(kartova_collect_targets dir out)

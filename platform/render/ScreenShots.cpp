@@ -1,5 +1,6 @@
 #include "render/ScreenShots.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "render/Renderer.hpp"
 #include "ui/app/Window.hpp"
@@ -33,6 +34,8 @@ std::shared_ptr<ui::Image> renderRegisteredScreen(ui::ScreenRegistry& registry, 
     auto& queue = dispatch::MainQueue::shared();
     queue.drain();
     if (options.settleSeconds > 0) queue.advance(options.settleSeconds);
+    // Settled includes what background work hands back (decoded pictures, video frames).
+    if (dispatch::waitUntilBackgroundIdle(5)) queue.drain();
     auto image = renderScreen({.scale = options.device.scale, .presentation = true});
     window->setHidden(true);
     if (!image) return fail("the screen '" + std::string(name) + "' drew nothing");

@@ -76,3 +76,7 @@ set(KARTOVA_BETA_STORE_APP_URL "https://beta.store.example/v1/app/" CACHE STRING
     "Secure web address of the beta store's application pages, followed by the track id")
 configure_file("${CMAKE_CURRENT_SOURCE_DIR}/kartova/util/SdkBundleInfoConfig.hpp.in"
                "${CMAKE_CURRENT_BINARY_DIR}/generated/kartova/util/SdkBundleInfoConfig.hpp" @ONLY)
+
+# MD5 of derived settings keys (the onboarding seen flag).
+pkg_check_modules(KARTOVA_CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
+target_link_libraries(kartova PRIVATE PkgConfig::KARTOVA_CRYPTO)

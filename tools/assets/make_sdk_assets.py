@@ -105,6 +105,26 @@ def back_arrow(width, height):
     return png(width, height, pixel)
 
 
+def product_placeholder(size):
+    """A product tile's picture while none is loaded: a faint package on a soft grey square."""
+    s = size
+    background = (0.95, 0.96, 0.96, 1)
+    package = (0.86, 0.88, 0.89, 1)
+    band = (0.97, 0.97, 0.98, 1)
+
+    def pixel(x, y):
+        # A carton with a lid, drawn in the middle half so an aspect-fit tile keeps a margin.
+        lid = in_round_rect(x - s * 0.30, y - s * 0.26, s * 0.40, s * 0.08, s * 0.02)
+        body = in_round_rect(x - s * 0.32, y - s * 0.32, s * 0.36, s * 0.42, s * 0.04)
+        label = s * 0.32 <= x <= s * 0.68 and s * 0.46 <= y <= s * 0.58
+        if label and body:
+            return band
+        if lid or body:
+            return package
+        return background
+    return png(s, s, pixel)
+
+
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "src/kartova/assets")
     out.mkdir(parents=True, exist_ok=True)
@@ -114,6 +134,7 @@ def main():
         "KartovaLogoImage@2x.png": logo(120),
         "kartova_logo@2x.png": logo(240),
         "navigationBarBackBtn@2x.png": back_arrow(26, 44),
+        "place_holder@2x.png": product_placeholder(240),
     }
     for name, data in files.items():
         (out / name).write_bytes(data)

@@ -8,6 +8,7 @@ here, the drawable a one-page PDF written here, and the remote font a link to a 
 system installs (fonts-dejavu-core), so nothing is downloaded.
 """
 import json
+import math
 import os
 import shutil
 import re
@@ -60,7 +61,8 @@ IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmp
           "plus",
           "minus", "trash"]
 IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "plus",
-          "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand"]
+          "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand",
+          "unavailable"]
 
 
 def colour_for(name):
@@ -149,6 +151,12 @@ def theme_value(path):
 
 # Looks a name-derived value gets wrong: the walk-through's continue bar is a filled brand bar.
 THEME_WRITTEN = {
+    # Onboarding: skip reads in the brand's colour under the button, the other dots are light.
+    "Onboarding.SkipButtonTextColor": "$Colors.Brand",
+    "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
+    "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
+    "Profile.BackButtonImage": "back",
+    "Profile.BackButtonTextColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
@@ -164,6 +172,7 @@ THEME_WRITTEN = {
     # The shelf's plus and minus beside the centred product, in the brand's colour; under the
     # price, its unit line small and muted.
     "Shelf.ShelfView.PlusButtonImage": "plus",
+    "Shelf.ShelfView.UnavailableProductImage": "unavailable",
     "Shelf.ShelfView.MinusButtonImage": "minus",
     "Shelf.ShelfView.ProductAveragePriceLabelTextFont": "$Fonts.Small",
     "Shelf.ShelfView.ProductAveragePriceLabelTextColor": "$Colors.TextMuted",
@@ -190,6 +199,34 @@ THEME_WRITTEN = {
     "Shelf.BottomBar.SearchFieldTintColor": "$Colors.Surface",
     "Shelf.BottomBar.ArrowDownImageTint": "$Colors.Brand",
     "Shelf.BottomBar.ScanImageColor": "$Colors.Brand",
+    # The bottom bar's buttons, each with its own picture.
+    "Shelf.BottomBar.BackButtonImage": "back",
+    "Shelf.BottomBar.BackButtonImageWithText": "back",
+    "Shelf.BottomBar.BackButtonWithoutText": "back",
+    "Shelf.BottomBar.CatsButtonImage": "menu",
+    "Shelf.BottomBar.CatsArrowButtonImage": "down",
+    "Shelf.BottomBar.ArrowDownImage": "down",
+    "Shelf.BottomBar.CloseDownImage": "down",
+    "Shelf.BottomBar.StarButtonImage": "starLine",
+    "Shelf.BottomBar.StarButtonFilledImage": "starFull",
+    "Shelf.BottomBar.HomeButtonImage": "home",
+    "Shelf.BottomBar.MicrophoneButtonImage": "microphone",
+    "Shelf.BottomBar.MicrophoneButtonFilledImage": "microphone",
+    "Shelf.BottomBar.FlashButtonImage": "flash",
+    "Shelf.BottomBar.CameraButtonImage": "camera",
+    "Shelf.BottomBar.CameraButtonFilledImage": "camera",
+    "Shelf.BottomBar.BasketButtonImage": "basketIcon",
+    "Shelf.BottomBar.LikeButtonImage": "heart",
+    "Shelf.BottomBar.LikeButtonImageSelected": "heart",
+    "Shelf.BottomBar.ScanImage": "barcode",
+    # The shelf's round voice button: a light microphone on the brand's colour, on the accent
+    # colour while it listens.
+    "Shelf.ShelfView.VoiceButton": {"imageName": "voice",
+                                    "Shadow": {"Color": "", "Opacity": "0.15", "OffsetX": "0", "OffsetY": "2",
+                                               "Radius": "4"}},
+    "Shelf.ShelfView.VoiceButtonFilled": {"imageName": "voiceListening",
+                                          "Shadow": {"Color": "", "Opacity": "0.15", "OffsetX": "0", "OffsetY": "2",
+                                                     "Radius": "4"}},
     # The category browser's filter cells: picked ones on a light brand tint with a brand border,
     # ones no product has any more muted on the surface colour; an arrow to the next level.
     "Shelf.Categories.Cells.Filter.ActiveBackgroundColor": "#e2f1eb",
@@ -223,8 +260,12 @@ THEME_WRITTEN = {
     "Shelf.ProductInfoView.ActionsCell.AddBookmark": "heart",
     "Shelf.ProductInfoView.ActionsCell.AddedToBookmark": "heart",
     "Shelf.ProductInfoView.ActionsCell.BookmarkFilledColor": "$Colors.Error",
-    "Shelf.ProductInfoView.ActionsCell.ShareButtonImage": "plus",
+    "Shelf.ProductInfoView.ActionsCell.ShareButtonImage": "share",
+    # The drawer's price row is one line high: the details under the price in the small font.
+    "Shelf.ProductInfoView.ProductAveragePriceLabelTextFont": "$Fonts.Small",
+    "Shelf.ProductInfoView.ProductAveragePriceLabelTextColor": "$Colors.TextMuted",
     "Shelf.ProductInfoView.CommentCell.PlaceholderColor": "$Colors.TextMuted",
+    "Shelf.ProductInfoView.CommentCell.ErrorColor": "$Colors.Error",
     # The rating faces: a filled face when chosen, a light one when not.
     "Shelf.ShelfView.RatingImages.Full": "star",
     "Shelf.ShelfView.RatingImages.Empty1": "starEmpty",
@@ -354,6 +395,19 @@ def hebrew(path):
 
 # Texts a shopper reads as sentences, where a name-derived text would not look real.
 WRITTEN = {
+    # The onboarding pages, one per video.
+    "Onboarding.BottomButtonNext": ("Next", "הבא"),
+    "Onboarding.BottomButtonContinue": ("Let's shop", "יוצאים לקניות"),
+    "Onboarding.SkipButtonText": ("Skip", "דילוג"),
+    "Onboarding.Title1": ("Fill your basket", "ממלאים את הסל"),
+    "Onboarding.Tutorial1": ("Drag any product from the shelf onto the basket to add it.",
+                             "גוררים מוצר מהמדף אל הסל כדי להוסיף אותו."),
+    "Onboarding.Title2": ("Find it fast", "מוצאים מהר"),
+    "Onboarding.Tutorial2": ("Search by name, by voice or with a barcode to reach the right shelf.",
+                             "מחפשים לפי שם, בקול או בברקוד ומגיעים ישר למדף."),
+    "Onboarding.Title3": ("Delivered to your door", "עד הבית"),
+    "Onboarding.Tutorial3": ("Choose a delivery slot that suits you and we bring your order home.",
+                             "בוחרים מועד משלוח נוח ואנחנו מביאים את ההזמנה הביתה."),
     # The navigation bar's title over the root shelf.
     "Shelf.NavigationBar.SetTitlleLabel": ("All products", "כל המוצרים"),
     # The category browser's virtual categories and its filter pages.
@@ -445,6 +499,10 @@ WRITTEN = {
     "ProductInfoView.ActionsCell.AddToBasket": ("Add to basket", "הוספה לסל"),
     "ProductInfoView.CommentCell.PlaceholderText": ("Add a private note on this product", "הוספת הערה אישית למוצר"),
     "ProductInfoView.CommentCell.PlaceholderTextForAnonymous": ("Sign in to add a note", "יש להתחבר כדי להוסיף הערה"),
+    "ProductInfoView.RatingCell.ActivitiesItemsPrefix": ("Price: ", "מחיר: "),
+    "ProductInfoView.RatingCell.ShareProducShareText": ("Have a look at ", "כדאי לראות את "),
+    "ProductInfoView.CommentCell.SaveFailedText": ("Not sent yet: your note is kept and will be sent later",
+                                                   "ההערה טרם נשלחה: היא נשמרה ותישלח מאוחר יותר"),
 }
 
 # Titles and labels of the demo platform's attribute metadata (its "info_page_meta" groups and
@@ -513,14 +571,82 @@ def png(width, height, pixel):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
 
 
+def in_polygon(u, v, points):
+    inside = False
+    for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+        if (y1 > v) != (y2 > v) and u < x1 + (v - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
+def star_points(outer, inner):
+    points = []
+    for k in range(10):
+        angle = math.pi * k / 5 - math.pi / 2
+        radius = outer if k % 2 == 0 else inner
+        points.append((radius * math.cos(angle), radius * math.sin(angle) + 0.06))
+    return points
+
+
+STAR_OUTER = star_points(0.92, 0.38)
+STAR_INNER = star_points(0.58, 0.22)
+BOLT = [(0.18, -0.92), (-0.5, 0.12), (-0.04, 0.12), (-0.18, 0.92), (0.5, -0.12), (0.04, -0.12)]
+
+
 def icon(size, colour, shape):
     r, g, b = colour
     def pixel(x, y):
         u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
         bar = abs(u) <= 0.6 and abs(v) <= 0.12
-        inside = {"circle": u * u + v * v <= 0.8, "square": abs(u) <= 0.8 and abs(v) <= 0.8,
+        inside = shaped(shape, u, v, bar)
+        return (r, g, b, 255) if inside else (0, 0, 0, 0)
+    return png(size, size, pixel)
+
+
+def shaped(shape, u, v, bar):
+    # The bar's pictures are drawn only when asked for: each is a plain test of the point.
+    if shape == "back":
+        return abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35
+    if shape == "down":
+        return abs(abs(u) - (0.3 - v) * 0.85) <= 0.15 and -0.35 <= v <= 0.35
+    if shape == "menu":
+        return abs(u) <= 0.72 and any(abs(v - c) <= 0.1 for c in (-0.5, 0.0, 0.5))
+    if shape == "starFull":
+        return in_polygon(u, v, STAR_OUTER)
+    if shape == "starLine":
+        return in_polygon(u, v, STAR_OUTER) and not in_polygon(u, v, STAR_INNER)
+    if shape == "home":
+        roof = -0.85 <= v <= -0.05 and abs(u) <= (v + 0.85) * 1.05
+        body = abs(u) <= 0.58 and -0.1 <= v <= 0.8
+        door = abs(u) <= 0.16 and 0.35 <= v <= 0.8
+        return (roof or body) and not door
+    if shape == "microphone":
+        capsule = (abs(u) <= 0.26 and -0.55 <= v <= 0.0) or u * u + (v + 0.55) ** 2 <= 0.0676 \
+            or u * u + v * v <= 0.0676
+        holder = v >= -0.1 and 0.36 <= math.hypot(u, v) <= 0.5
+        stem = abs(u) <= 0.07 and 0.45 <= v <= 0.75
+        base = abs(u) <= 0.36 and 0.72 <= v <= 0.86
+        return capsule or holder or stem or base
+    if shape == "flash":
+        return in_polygon(u, v, BOLT)
+    if shape == "camera":
+        body = in_round_box(u, v, 0.88, 0.56, 0.12, 0.1)
+        hump = abs(u) <= 0.3 and -0.68 <= v <= -0.4
+        lens = u * u + (v - 0.1) ** 2
+        return (body or hump) and not (0.09 <= lens <= 0.17)
+    if shape == "unavailable":
+        carton = in_round_box(u, v, 0.55, 0.72, 0.08, 0.1) and not in_round_box(u, v, 0.45, 0.62, 0.08, 0.05)
+        lid = abs(u) <= 0.62 and -0.72 <= v <= -0.6
+        slash = abs(u - v) <= 0.07 and abs(u) <= 0.8
+        return carton or lid or slash
+    if shape == "barcode":
+        bars = ((-0.78, 0.06), (-0.6, 0.1), (-0.38, 0.04), (-0.22, 0.1), (0.0, 0.05), (0.16, 0.1),
+                (0.38, 0.04), (0.56, 0.08), (0.76, 0.05))
+        return abs(v) <= 0.62 and any(abs(u - c) <= w / 2 + 0.02 for c, w in bars)
+    return {"circle": u * u + v * v <= 0.8, "square": abs(u) <= 0.8 and abs(v) <= 0.8,
                   "diamond": abs(u) + abs(v) <= 0.9, "ring": 0.45 <= u * u + v * v <= 0.85,
                   "chevron": abs(abs(v) - (0.3 - u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
+                  "backChevron": abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
                   "plus": bar or (abs(u) <= 0.12 and abs(v) <= 0.6), "minus": bar,
                   # Four tiles of a shelf grid.
                   "grid": 0.12 <= abs(u) <= 0.72 and 0.12 <= abs(v) <= 0.72,
@@ -542,11 +668,19 @@ def icon(size, colour, shape):
                   # A price tag with its hole, for the one-time promotion banner.
                   # Drawn in the middle half, which a full-screen aspect fill keeps on a phone.
                   "tag": (abs(u) + abs(v) <= 0.45 and abs(u - v) <= 0.34 and not ((u - 0.16) ** 2 + (v + 0.16) ** 2 <= 0.0025)),
+                  # Share: an arrow up out of an open box.
+                  "share": (abs(u) <= 0.1 and -0.55 <= v <= 0.25)
+                  or (-0.85 <= v <= -0.45 and abs(u) <= 0.1 + 0.75 * (v + 0.85) and abs(u) >= 0.75 * (v + 0.85) - 0.2)
+                  or (abs(u) <= 0.75 and 0.62 <= v <= 0.8) or (0.6 <= abs(u) <= 0.75 and -0.05 <= v <= 0.8),
                   # A pointing hand: the index finger up over a closed palm.
                   "hand": (-0.12 <= u <= 0.12 and -0.9 <= v <= 0.0) or (-0.45 <= u <= 0.45 and -0.1 <= v <= 0.7
                                                                        and (u + 0.45) ** 2 + (v - 0.7) ** 2 >= 0.0)}[shape]
-        return (r, g, b, 255) if inside else (0, 0, 0, 0)
-    return png(size, size, pixel)
+
+
+def in_round_box(u, v, half_width, half_height, centre_y, radius):
+    dx = max(abs(u) - (half_width - radius), 0)
+    dy = max(abs(v - centre_y) - (half_height - radius), 0)
+    return dx * dx + dy * dy <= radius * radius
 
 
 ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), "placeholder": ((221, 227, 224), "square"),
@@ -554,16 +688,45 @@ ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), 
          "star": ((244, 163, 0), "diamond"), "starEmpty": ((221, 227, 224), "diamond"), "heart": ((200, 16, 46), "circle"),
          "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square"),
          "arrow": ((107, 119, 114), "chevron"), "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"),
-         "trash": ((255, 255, 255), "trash"),
+         "trash": ((255, 255, 255), "trash"), "share": ((11, 110, 79), "share"),
          "envelope": ((11, 110, 79), "envelope"), "facebook": ((24, 119, 242), "f"), "google": ((66, 133, 244), "g")}
 # Pictures larger than an icon, in points: name -> (colour, shape, side).
 PICTURES = {"basket": ((11, 110, 79), "basket", 96), "promotion": ((244, 163, 0), "tag", 240),
-            "hand": ((29, 37, 33), "hand", 64)}
+            "hand": ((29, 37, 33), "hand", 64),
+            # A product without a picture: a struck-out carton, light enough to read as absent.
+            "unavailable": ((196, 202, 199), "unavailable", 120)}
 
 
 # The shelf's multi-shelf button: four tiles of a shelf grid.
 ICONS["shelves"] = ((11, 110, 79), "grid")
 IMAGES.append("shelves")
+IMAGES.append("share")
+# The back button of the profile pages and of onboarding's bar.
+ICONS["back"] = ((11, 110, 79), "backChevron")
+IMAGES.append("back")
+
+# The shelf's bottom bar, in the brand's colour, and the light microphone of its voice button.
+BAR_ICONS = {"back": "back", "down": "down", "menu": "menu", "starLine": "starLine", "starFull": "starFull",
+             "home": "home", "microphone": "microphone", "flash": "flash", "camera": "camera",
+             "barcode": "barcode", "basketIcon": "basket"}
+for name, shape in BAR_ICONS.items():
+    ICONS[name] = ((11, 110, 79), shape)
+    IMAGES.append(name)
+# The voice button's pictures fill the 60-point button: a disc with a light microphone inside.
+DISCS = {"voice": (11, 110, 79), "voiceListening": (244, 163, 0)}
+IMAGES.extend(DISCS)
+
+
+def disc(size, colour):
+    def pixel(x, y):
+        u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
+        if u * u + v * v > 0.98:
+            return (0, 0, 0, 0)
+        # The microphone in the middle half.
+        if shaped("microphone", u * 2.2, v * 2.2, False):
+            return (255, 255, 255, 255)
+        return colour + (255,)
+    return png(size, size, pixel)
 
 
 def store_map_pdf():
@@ -599,6 +762,9 @@ def main():
         write("Images/%s.png" % name, icon(24, colour, shape))
         write("Images/%s@2x.png" % name, icon(48, colour, shape))
         write("Images/%s@3x.png" % name, icon(72, colour, shape))
+    for name, colour in DISCS.items():
+        for scale, suffix in ((1, ""), (2, "@2x"), (3, "@3x")):
+            write("Images/%s%s.png" % (name, suffix), disc(60 * scale, colour))
     for name, (colour, shape, side) in PICTURES.items():
         for scale, suffix in ((1, ""), (2, "@2x"), (3, "@3x")):
             write("Images/%s%s.png" % (name, suffix), icon(side * scale, colour, shape))

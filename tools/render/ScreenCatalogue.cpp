@@ -37,10 +37,13 @@
 
 #include "CatalogGenerator.hpp"
 #include "demobackend/DemoBackend.hpp"
+#include "demobackend/Packshots.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/util/ImageMemoryCache.hpp"
+#include "kartova/util/KVImageDownloader.hpp"
+#include "objectdb/Database.hpp"
 #include "foundation/FileLocations.hpp"
 #include "ui/images/Image.hpp"
-
-#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -59,21 +62,44 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
     spec.products = 60;
     spec.rootCategory = withRoot;
     const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
-    catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+    const auto catalog = catalog_generator::generate(spec);
+    catalog_generator::writeDatabase(catalog, file);
     Manager::platformRealmConfigurator(file);
-    // Tiles without a downloaded picture show the platform's placeholder, which a real start-up
-    // downloads with the platform configuration.
-    std::error_code ignored;
-    std::filesystem::copy_file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "files/Images/placeholder@2x.png",
-                               foundation::FileLocations::bundleResources() / "place_holder.png",
-                               std::filesystem::copy_options::overwrite_existing, ignored);
+    // The products' pictures, as the demo backend serves them.
+    cacheSamplePackshots(catalog);
 }
 
 void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(false); }
+
+// Every product's packshot in the picture cache under the address the screens ask for, so
+// category tiles and the drawer show products offline.
+void screenCatalogueCachePictures() {
+    Manager::defaultsSave(Json("http://packshots.invalid/img"), Platform::Images::K_Base_Url,
+                          DataStorageIdentificators::platform);
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Images_Support, DataStorageIdentificators::platform);
+    const auto database = db::Database::open();
+    if (!database) return;
+    for (const auto& product : database->objects<Product>()) {
+        const auto urls = product.imageURL(1);
+        if (!urls) continue;
+        for (const auto& [url, shadow] : {std::pair{urls->imageURL, false}, std::pair{urls->shadowURL, true}}) {
+            if (!url) continue;
+            const auto png = demo::packshotPng(product.productName(), product.productBrand(), product.productMeasure(), 240, shadow);
+            const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+            if (auto image = ui::Image::decode(bytes)) KVImageDownloader::cache().setObject(*url, std::move(image));
+        }
+    }
+}
+
+void screenCatalogueInstallCategories() {
+    screenCatalogueInstallCatalogue(true);
+    screenCatalogueCachePictures();
+}
 // The drawer over a generated product, with the demo
 // platform's attribute metadata and the drawer's sections switched on.
 void screenCatalogueShowProductInfo(ui::ViewController& screen) {
     screenCatalogueInstallGeneratedCatalogue(screen);
+    screenCatalogueCachePictures();
     std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "brenmoor-platform-config.json");
     const auto config = Json::parse(file, nullptr, false);
     if (config.is_object()) MetadataManager::handeMetaData(config["platformData"].value("info_page_meta", Json::array()));
@@ -140,12 +166,22 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The category browser over the generated tree: the first level, and a leaf picked below it.
     registerCategoryScreens(registry);
     registry.registerFixture("Categories", "CategoryController", [](ui::ViewController& screen) {
-        screenCatalogueInstallCatalogue(true);
+        screenCatalogueInstallCategories();
         openCategoryBrowser(screen, {});
     });
     registry.registerFixture("Categories", "CategoryControllerLevel", [](ui::ViewController& screen) {
-        screenCatalogueInstallCatalogue(true);
+        screenCatalogueInstallCategories();
         openCategoryBrowser(screen, {"c3", "c3-2"});
+    });
+    // The same browser in filter mode over the whole catalogue: the filters, and the values of
+    // the one with most values, one of them picked.
+    registry.registerFixture("Categories", "CategoryControllerFilters", [](ui::ViewController& screen) {
+        screenCatalogueInstallCategories();
+        openCategoryBrowserFilters(screen, {}, false);
+    });
+    registry.registerFixture("Categories", "CategoryControllerFilterValues", [](ui::ViewController& screen) {
+        screenCatalogueInstallCategories();
+        openCategoryBrowserFilters(screen, {}, true);
     });
     registerBasketScreens(registry);
     registry.registerFixture("Basket", "BasketView", screenCatalogueInstallGeneratedCatalogue);
@@ -154,7 +190,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerSignInPageScreens(registry);
     registerCategoryFilterScreens(registry);
     registry.registerFixture("Categories", "CategoryTiles",
-                             [](ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(true); });
+                             [](ui::ViewController& /*screen*/) { screenCatalogueInstallCategories(); });
     registerHomePageScreens(registry);
     registry.registerFixture("Home", "HomePage", screenCatalogueInstallHomePage);
     for (const auto& [type, name] : homePageCellScreens()) registry.registerFixture("Home", name, screenCatalogueInstallHomePage);

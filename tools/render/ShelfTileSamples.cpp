@@ -113,12 +113,15 @@ void installShelfTileSamples(ui::ViewController&) {
     Manager::platformRealmConfigurator(folder / "catalog.kdb");
     shelfTileSamplesPricePromotions();
     shelfTileSamplesAverageWeights();
+    cacheSamplePackshots(catalog);
+}
+
+void cacheSamplePackshots(const catalog_generator::Catalog& catalog) {
     Manager::defaultsSave(Json("http://packshots.invalid/img"), Platform::Images::K_Base_Url,
                           DataStorageIdentificators::platform);
     Manager::defaultsSave(Json(true), Platform::Modules::K_Images_Support, DataStorageIdentificators::platform);
-    // The two stand-in pictures a platform's configuration would bring: a soft grey square while
-    // a picture loads, a grey package for products without one.
-    Manager::saveProductPlaceHolder(ui::Image::filled(ui::Size(240, 240), ui::Color::white(0.94)));
+    // The grey package a platform's configuration would bring for products without a picture;
+    // while one loads, tiles show the SDK's own placeholder.
     const auto silhouette = demo::packshotPng("", "", 0, 240, true);
     if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(silhouette.data()), silhouette.size()))) {
         Manager::saveUnavailableProductImage(std::move(image));

@@ -5,6 +5,10 @@ class ScreenRegistry;
 class ViewController;
 }
 
+namespace kartova::catalog_generator {
+struct Catalog;
+}
+
 namespace kartova::tools {
 
 /// Sample products with pictures for the shelf tile and price view screens.
@@ -13,5 +17,9 @@ void registerShelfTileSamples(ui::ScreenRegistry& registry);
 /// Installs the sample catalogue, with every product's picture ready under the address its tile
 /// asks for (once per run), as a screen's fixture.
 void installShelfTileSamples(ui::ViewController& screen);
+
+/// Puts a packshot of every product of a catalogue that is open as the catalogue database into
+/// the picture cache, under the addresses its tiles ask for.
+void cacheSamplePackshots(const catalog_generator::Catalog& catalog);
 
 }  // namespace kartova::tools

@@ -6,6 +6,7 @@
 
 #include "ui/images/Image.hpp"
 
+#include <fribidi.h>
 #include <hb-ot.h>
 #include <hb.h>
 #include <pango/pangocairo.h>
@@ -20,6 +21,22 @@
 namespace kartova::render::detail {
 
 namespace {
+
+// A paragraph's base direction is that of its first letter (Unicode's rules P2 and P3), so a
+// Hebrew line with a Latin word reads in Hebrew order whatever view shows it; a text without
+// letters (digits, signs) takes the view's direction.
+bool baseDirectionIsRightToLeft(std::string_view utf8, bool viewIsRightToLeft) {
+    const char* p = utf8.data();
+    const char* end = p + utf8.size();
+    while (p < end) {
+        const gunichar c = g_utf8_get_char_validated(p, end - p);
+        if (c == gunichar(-1) || c == gunichar(-2)) break;
+        const FriBidiCharType type = fribidi_get_bidi_type(FriBidiChar(c));
+        if (FRIBIDI_IS_LETTER(type)) return FRIBIDI_IS_RTL(type) != 0;
+        p = g_utf8_next_char(p);
+    }
+    return viewIsRightToLeft;
+}
 
 guint16 channel(double v) { return guint16(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
 
@@ -158,7 +175,8 @@ Laid layOut(PangoContext* context, const ui::AttributedString& text, const ui::T
     const ui::TextAlignment alignment = paragraph ? paragraph->alignment : style.alignment;
     const ui::LineBreakMode mode = paragraph ? paragraph->lineBreakMode : style.lineBreakMode;
 
-    pango_context_set_base_dir(context, style.rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
+    const bool rightToLeftText = baseDirectionIsRightToLeft(text.string(), style.rightToLeft);
+    pango_context_set_base_dir(context, rightToLeftText ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
     GObjectPtr<PangoLayout> layout(pango_layout_new(context));
     PangoLayout* l = layout.get();
     pango_layout_set_auto_dir(l, FALSE);

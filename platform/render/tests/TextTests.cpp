@@ -146,6 +146,49 @@ TEST_F(TextEngineTest, RightToLeftTextStartsOnTheRight) {
     EXPECT_GT(ink.minX(), 100);
 }
 
+// A mixed line reads in the order of its own first letter, whichever direction its view has: a
+// Hebrew hint with a Latin word keeps its first Hebrew word on the right even in a left-to-right
+// view, and an English line in a right-to-left view keeps its first word on the left.
+TEST_F(TextEngineTest, MixedLinesTakeTheirBaseDirectionFromTheirFirstLetter) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::size_t lastWordStart;
+        bool viewRightToLeft;
+        bool firstWordOnTheRight;
+    };
+    const Case cases[] = {
+        {"hebrew line, left-to-right view", "\u05E9\u05DC\u05D5\u05DD SMS \u05E2\u05D5\u05DC\u05DD", 9, false, true},
+        {"hebrew line, right-to-left view", "\u05E9\u05DC\u05D5\u05DD SMS \u05E2\u05D5\u05DC\u05DD", 9, true, true},
+        {"english line, right-to-left view", "Send \u05E9\u05DC\u05D5\u05DD code", 10, true, false},
+        {"digits first, hebrew after", "4 \u05E9\u05DC\u05D5\u05DD SMS \u05E2\u05D5\u05DC", 11, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttributedString text(c.text);
+        ui::TextAttributes redRun;
+        redRun.foregroundColor = Color::redColor();
+        const std::size_t firstWordStart = std::string_view(c.text).front() == '4' ? 2 : 0;
+        text.addAttributes(redRun, {firstWordStart, 4});
+        ui::TextAttributes blueRun;
+        blueRun.foregroundColor = Color::blueColor();
+        text.addAttributes(blueRun, {c.lastWordStart, text.length() - c.lastWordStart});
+        TextDrawStyle style = styled(1);
+        style.rightToLeft = c.viewRightToLeft;
+        style.alignment = TextAlignment::center;
+        const auto image = drawn(text, {300, 30}, style);
+        const Rect red = inkBounds(*image, [](const Color& k) { return k.red > 0.8 && k.blue < 0.2; });
+        const Rect blue = inkBounds(*image, [](const Color& k) { return k.blue > 0.8 && k.red < 0.2; });
+        ASSERT_FALSE(red.isNull());
+        ASSERT_FALSE(blue.isNull());
+        if (c.firstWordOnTheRight) {
+            EXPECT_GT(red.minX(), blue.maxX());
+        } else {
+            EXPECT_LT(red.maxX(), blue.minX());
+        }
+    }
+}
+
 TEST_F(TextEngineTest, CentresVerticallyOnlyWhenAsked) {
     TextDrawStyle style = styled(1);
     const Rect centred = inkBounds(*drawn(AttributedString("Kiwi"), {100, 100}, style));

@@ -4,6 +4,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/CartAPILayerProtocol.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/basket/BasketGridLayout.hpp"
 #include "kartova/basket/BasketItemCollectionCell.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/BasketViewDelegate.hpp"

@@ -85,8 +85,10 @@ void BasketEngineView::setupCollectionView() {
     if (scalledCollection) {
         auto& configurator = scalledCollection->scalledLayout->configurator;
         configurator.itemSize = {w, h + 25};
-        configurator.itemMegaSize = {w + 2, h + 50};
-        configurator.megaOffsetY = -25;
+        // The focused page fills the carousel from its top: a taller page lifted above it would
+        // hide the cart's name and status row behind the panel's clipped edge.
+        configurator.itemMegaSize = {w + 2, h};
+        configurator.megaOffsetY = 0;
         initBuyButtonView();
         scalledCollection->setFrame({0, 0, size.width, size.height - b});
         scalledCollection->setCenter({size.width / 2, scalledCollection->center().y});
@@ -115,7 +117,8 @@ void BasketEngineView::setupCollectionView() {
     });
     initBuyButtonView();
     scalledCollection->scalledLayout->configurator.itemSize = {w, h + 50};
-    scalledCollection->scalledLayout->configurator.megaOffsetY = -25;
+    scalledCollection->scalledLayout->configurator.itemMegaSize = {w + 2, h};
+    scalledCollection->scalledLayout->configurator.megaOffsetY = 0;
     loadData();
 }
 

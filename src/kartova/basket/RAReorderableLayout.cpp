@@ -113,7 +113,7 @@ RAReorderableLayoutDataSource* RAReorderableLayout::dataSource() const {
 }
 
 void RAReorderableLayout::collectionViewDidChange() {
-    ui::CollectionViewFlowLayout::collectionViewDidChange();
+    BasketGridLayout::collectionViewDidChange();
     setUpGestureRecognizers();
 }
 
@@ -135,7 +135,7 @@ void RAReorderableLayout::setUpGestureRecognizers() {
 }
 
 void RAReorderableLayout::prepare() {
-    ui::CollectionViewFlowLayout::prepare();
+    BasketGridLayout::prepare();
     auto* source = dataSource();
     if (!source || !collectionView()) return;
     trigerInsets = source->edgeTriggerInsets(*collectionView());
@@ -144,7 +144,7 @@ void RAReorderableLayout::prepare() {
 }
 
 std::vector<ui::CollectionViewLayoutAttributes> RAReorderableLayout::layoutAttributesForElements(const ui::Rect& rect) const {
-    auto attributes = ui::CollectionViewFlowLayout::layoutAttributesForElements(rect);
+    auto attributes = BasketGridLayout::layoutAttributesForElements(rect);
     if (!cellFakeView || !cellFakeView->indexPath) return attributes;
     for (auto& item : attributes) {
         if (item.category != ui::ElementCategory::cell || item.indexPath != *cellFakeView->indexPath) continue;
@@ -157,14 +157,14 @@ std::vector<ui::CollectionViewLayoutAttributes> RAReorderableLayout::layoutAttri
 
 std::optional<ui::CollectionViewLayoutAttributes> RAReorderableLayout::initialLayoutAttributesForAppearingItem(
     const ui::IndexPath& indexPath) const {
-    auto attributes = ui::CollectionViewFlowLayout::initialLayoutAttributesForAppearingItem(indexPath);
+    auto attributes = BasketGridLayout::initialLayoutAttributesForAppearingItem(indexPath);
     if (attributes) attributes->alpha = 1.0;
     return attributes;
 }
 
 std::optional<ui::CollectionViewLayoutAttributes> RAReorderableLayout::finalLayoutAttributesForDisappearingItem(
     const ui::IndexPath& indexPath) const {
-    auto attributes = ui::CollectionViewFlowLayout::finalLayoutAttributesForDisappearingItem(indexPath);
+    auto attributes = BasketGridLayout::finalLayoutAttributesForDisappearingItem(indexPath);
     if (attributes) attributes->alpha = 1.0;
     return attributes;
 }

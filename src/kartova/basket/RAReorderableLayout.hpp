@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/basket/BasketGridLayout.hpp"
 #include "ui/core/IndexPath.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/views/CollectionView.hpp"
@@ -65,11 +66,11 @@ public:
     std::shared_ptr<const ui::Image> getCellImage() const;
 };
 
-/// The flow layout of a basket page's grid: press and hold a tile to lift a picture of it,
+/// The layout of a basket page's grid (tiles keep their columns): press and hold a tile to lift a picture of it,
 /// drag it anywhere on screen, and release it to fly it back, or throw it out of the grid (to
 /// the right, upwards, above the grid or against the screen's right edge) to have it removed.
 /// The grid never scrolls because of a drag. Main thread only.
-class RAReorderableLayout : public ui::CollectionViewFlowLayout, public ui::GestureRecognizerDelegate {
+class RAReorderableLayout : public BasketGridLayout, public ui::GestureRecognizerDelegate {
 public:
     static constexpr double minimumVectorSpeed = 5.0;
 

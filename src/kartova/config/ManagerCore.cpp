@@ -5,6 +5,7 @@
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/launch/OnboardingSeenFlag.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerStoreQueries.hpp"
@@ -25,7 +26,6 @@ namespace {
 struct CoreState {
     std::mutex mutex;
     bool lastOfflineStatus = false;
-    OnboardingDefaultsKeyProvider onboardingKey;
 };
 
 // Written from the sign-in load, the screens and their network callbacks: one lock.
@@ -35,7 +35,6 @@ CoreState& coreState() {
         foundation::registerSharedInstanceReset("kartova.Manager.core", [made] {
             std::lock_guard lock(made->mutex);
             made->lastOfflineStatus = false;
-            made->onboardingKey = nullptr;
         });
         return made;
     }();
@@ -57,27 +56,15 @@ void clearAppCache(bool removeAll) {
 }
 
 void removeUserData(bool removeAll) {
+    // The seen flag's key names the current user: read it while that user is still stored.
+    const std::string onboardingKey = removeAll ? onboardingSeenFlagKey() : std::string();
     clearLocalRealm();
     if (!removeAll) return;
     constexpr auto store = DataStorageIdentificators::staticData;
     defaultsSave(Json(false), "LaunchedBefore", store);
-    OnboardingDefaultsKeyProvider onboardingKey;
-    {
-        auto& state = coreState();
-        std::lock_guard lock(state.mutex);
-        onboardingKey = state.onboardingKey;
-    }
-    if (onboardingKey) {
-        if (const auto key = onboardingKey(); !key.empty()) defaultsSave(Json(false), key, store);
-    }
+    defaultsSave(Json(false), onboardingKey, store);
     defaultsSave(Json(false), "isMobileVerified", store);
     serverRemoveToken();
-}
-
-void setOnboardingDefaultsKeyProvider(OnboardingDefaultsKeyProvider provider) {
-    auto& state = coreState();
-    std::lock_guard lock(state.mutex);
-    state.onboardingKey = std::move(provider);
 }
 
 bool lastOfflineStatus() {

@@ -20,14 +20,8 @@ namespace kartova::Manager {
 void clearAppCache(bool removeAll);
 
 /// Deletes every record of the user database. With `removeAll` also writes false under
-/// "LaunchedBefore", the onboarding-shown key (when the onboarding screen has installed its key
-/// provider) and "isMobileVerified" in "StaticData", then removes the session token. Main thread.
+/// "LaunchedBefore", the onboarding seen flag of the user being removed and "isMobileVerified" in "StaticData", then removes the session token. Main thread.
 void removeUserData(bool removeAll);
-
-/// The "StaticData" key of the onboarding-shown flag; the onboarding screen owns how it is
-/// built (it depends on the signed-in user) and installs the provider.
-using OnboardingDefaultsKeyProvider = std::function<std::string()>;
-void setOnboardingDefaultsKeyProvider(OnboardingDefaultsKeyProvider provider);
 
 /// True while the device was last seen offline; false at start.
 bool lastOfflineStatus();

@@ -9,7 +9,6 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
 
-#include "foundation/FileLocations.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "ui/images/Image.hpp"
 
@@ -112,15 +111,12 @@ std::shared_ptr<const ui::Image> getProductPlaceHolder(bool update) {
         keep(&KeptImages::placeHolderProduct, image);
         return image;
     }
-    const auto asset =
-        foundation::FileLocations::bundleResources() / (std::string(Constants::IMAGE_PLACEHOLDER_PRODUCT) + ".png");
-    if (auto image = ui::Image::fromFile(asset)) {
+    // The SDK's own bundle ships the asset; only a build without it shows the error image, and
+    // looks again next time.
+    if (auto image = Utilities::getImage(Constants::IMAGE_PLACEHOLDER_PRODUCT)) {
         keep(&KeptImages::placeHolderProduct, image);
         return image;
     }
-    // The bundle always ships the asset; an installation without it shows the error image
-    // and looks again next time.
-    Utilities::print("Missing bundle image " + asset.string());
     return errorImage();
 }
 

@@ -23,7 +23,7 @@ using PlatformLoadHandler = std::function<void(bool success, std::optional<KovaE
 void getPlatform(std::int64_t appId, PlatformLoadHandler handler);
 
 /// The product placeholder: the kept image unless `update`, else the stored one, else the
-/// bundle's "place_holder" asset. Never null.
+/// SDK bundle's "place_holder" image. Never null.
 std::shared_ptr<const ui::Image> getProductPlaceHolder(bool update);
 /// The image of a product without a picture: the kept image unless `forceUpdate`, else the
 /// stored one, else the theme's "Shelf.ShelfView.UnavailableProductImage", else the error

@@ -17,6 +17,7 @@
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
 #include "kartova/home/HomePageCustomizationLayer.hpp"
 #include "kartova/launch/MandatoryUpdateViewController.hpp"
+#include "kartova/launch/OnboardingViewController.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 
@@ -41,6 +42,7 @@ DefaultCustomizationLayer::DefaultCustomizationLayer() {
     popupCustomizationLayer_ = std::make_shared<TransparentBackgroundPopupCustomization>();
     pushNotificationsCustomizationLayer_ = std::make_shared<DefaultPushNotificationCustomizationLayer>();
     mandatoryUpdateCustomizationLayer_ = std::make_shared<DefaultMandatoryUpdateCustomizationLayer>();
+    onboardingViewCustomizationLayer_ = std::make_shared<DefaultOnboardingViewCustomizationLayer>();
     launchManager_ = std::make_shared<DefaultLaunchManager>(dataBaseManager_, authManager_);
     loginViewsCustomizationLayer_ =
         LoginViewsCustomizationFactory::main().makeCustomization(ExtractedLogic::loginCustomization());

@@ -5,6 +5,7 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/VersionManager.hpp"
+#include "kartova/launch/OnboardingSeenFlag.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "security/Keychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -149,7 +150,7 @@ void DefaultLaunchManager::openOnboardingView(std::function<void()> completion) 
         if (completion) completion();
     };
     if (state_ == LaunchState::inapp) return done();
-    if (staticFlag(OnboardingScreen::K_Defaults)) {
+    if (Manager::defaultsGetBool(onboardingSeenFlagKey(), DataStorageIdentificators::staticData, false)) {
         if (state_ == LaunchState::loginView) setCurrentAppState(LaunchState::onboarding);
         openApp();
         return done();

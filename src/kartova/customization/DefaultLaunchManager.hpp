@@ -27,10 +27,9 @@ public:
 };
 
 /// What the launch manager sets on the onboarding pager it presents.
+/// Its seen flag lives in "StaticData" under onboardingSeenFlagKey() (kartova/launch).
 class OnboardingScreen {
 public:
-    /// The "StaticData" flag: the onboarding was seen.
-    static constexpr const char* K_Defaults = "OnboardingViewControllerShowedBefore";
     virtual ~OnboardingScreen() = default;
     virtual void setNeedToDismiss(bool needToDismiss) = 0;
 };

@@ -11,6 +11,7 @@ struct ActionsCell {
 struct ProductInfoCommentCell {
     static constexpr const char* placeholderText = "ProductInfoView.CommentCell.PlaceholderText";
     static constexpr const char* placeholderTextForAnonymous = "ProductInfoView.CommentCell.PlaceholderTextForAnonymous";
+    static constexpr const char* saveFailedText = "ProductInfoView.CommentCell.SaveFailedText";
 };
 
 }  // namespace kartova::keys::text

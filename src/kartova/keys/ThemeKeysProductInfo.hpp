@@ -20,6 +20,7 @@ struct ProductInfoCommentCell {
     static constexpr const char* textColor = "Shelf.ProductInfoView.CommentCell.TextColor";
     static constexpr const char* placeholderColor = "Shelf.ProductInfoView.CommentCell.PlaceholderColor";
     static constexpr const char* font = "Shelf.ProductInfoView.CommentCell.Font";
+    static constexpr const char* errorColor = "Shelf.ProductInfoView.CommentCell.ErrorColor";
 };
 
 struct ProductPanoramicView {

@@ -4,6 +4,7 @@
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/launch/MandatoryUpdateViewController.hpp"
+#include "kartova/launch/OnboardingViewController.hpp"
 #include "kartova/launch/SelectPlatformViewController.hpp"
 #include "kartova/launch/SplashBannerViewController.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
@@ -78,6 +79,15 @@ void registerLaunchScreens(ui::ScreenRegistry& registry) {
     if (!registry.hasScreen(kLaunchMainStoryboard, "SelectPlatformViewController")) {
         registry.registerScreen(kLaunchMainStoryboard, "SelectPlatformViewController",
                                 ui::ScreenRegistry::factoryOf<SelectPlatformViewController>());
+    }
+    for (const auto& [identifier, factory] :
+         {std::pair<const char*, ui::ScreenRegistry::ControllerFactory>{"OnboardingPagerScreen",
+                                                              ui::ScreenRegistry::factoryOf<OnboardingViewController>()},
+          std::pair<const char*, ui::ScreenRegistry::ControllerFactory>{OnboardingViewController::kPageIdentifier,
+                                                              ui::ScreenRegistry::factoryOf<VideoPageViewController>()}}) {
+        if (!registry.hasScreen(OnboardingViewController::kStoryboard, identifier)) {
+            registry.registerScreen(OnboardingViewController::kStoryboard, identifier, factory);
+        }
     }
     registry.registerStoryboard("Launch", {{"SplashBanner", ui::ScreenRegistry::factoryOf<SplashBannerPreview>()},
                                            {"MandatoryUpdate", launchScreensMandatoryUpdate},

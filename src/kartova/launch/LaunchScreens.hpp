@@ -8,7 +8,8 @@ namespace kartova {
 
 /// Registers the launch and first-run screens where the launch manager and the version service
 /// look for them ("KartovaMain": "SplashBannerViewController" and "SelectPlatformViewController";
-/// "MandatoryUpdateViewController" as storyboard and identifier), unless the host registered its
+/// "MandatoryUpdateViewController" as storyboard and identifier; "Onboarding": "OnboardingPagerScreen"
+/// and its pages "VideoViewController"), unless the host registered its
 /// own, and the screens that can be drawn on their own (storyboard "Launch").
 void registerLaunchScreens(ui::ScreenRegistry& registry);
 

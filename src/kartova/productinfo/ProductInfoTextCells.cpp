@@ -1,13 +1,25 @@
 
 #include "kartova/productinfo/ProductInfoTextCells.hpp"
 
+#include "kartova/config/Platform.hpp"
 #include "kartova/elements/extensions/StringExtensions.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/productinfo/ProductInfoTypes.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/UserRelatedInfo.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include "foundation/NotificationCenter.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/gestures/GestureRecognizer.hpp"
+#include "ui/layers/Layer.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
 #include "ui/layout/StackView.hpp"
 
 #include <cerrno>
@@ -191,7 +203,148 @@ void PropertiesCell::setPropQtyText(const std::optional<std::string>& text) {
     unitsLabel->setText(units);
 }
 
+// ---- CommentCell ---------------------------------------------------------------------------------
+
+CommentCell::CommentCell(const ui::Rect& frame) : ui::CollectionViewCell(frame) {
+    commentTextView = ui::View::make<ui::TextView>();
+    contentView()->addSubview(commentTextView);
+    commentTextView->setAccessibilityIdentifier("CommentCell_commentTextView");
+}
+
+CommentCell::~CommentCell() {
+    if (commentTextView) commentTextView->setDelegate(nullptr);
+}
+
+void CommentCell::awakeFromNib() {
+    ui::CollectionViewCell::awakeFromNib();
+    setSemanticContentAttribute(productInfoTextDirection());
+    setupUI();
+}
+
+void CommentCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    if (commentTextView) commentTextView->setFrame(contentView()->bounds().insetBy(8, 8));
+}
+
+void CommentCell::setupUI() {
+    if (!commentTextView) return;
+    auto& box = *commentTextView;
+    box.setClipsToBounds(true);
+    box.layer().setBorderColor(ui::Color::lightGray());
+    box.layer().setBorderWidth(1);
+    box.layer().setCornerRadius(5);
+    box.setDelegate(this);
+    box.setReturnKeyType(ui::ReturnKeyType::done);
+    setTextViewInPlaceholderState();
+}
+
+void CommentCell::setTextViewInPlaceholderState() {
+    ThemeBindings::set_text(*commentTextView, std::string(keys::text::SummaryCell::textViewPlaceholderText));
+    commentTextView->setTextColor(ui::Color::lightGray());
+}
+
+void CommentCell::setTextViewInTextState() {
+    // Unbound first, so a language change does not write the placeholder over the shopper's text.
+    ThemeBindings::set_text(*commentTextView, std::nullopt);
+    commentTextView->setText(std::string());
+    commentTextView->setTextColor(ui::Color::black());
+}
+
+bool CommentCell::shouldChangeText(ui::TextView& view, ui::TextRange, const std::string& replacement) {
+    if (replacement != "\n") return true;
+    view.resignFirstResponder();
+    return false;
+}
+
+void CommentCell::textViewDidBeginEditing(ui::TextView& view) {
+    foundation::NotificationCenter::defaultCenter().post(std::string(CommentNotificationName));
+    if (view.textColor() == ui::Color::lightGray()) setTextViewInTextState();
+}
+
+void CommentCell::textViewDidEndEditing(ui::TextView& view) {
+    const auto text = view.text();
+    if (StringExtensions::hasText(text)) {
+        Manager::setComment(text, prodId, true);
+        return;
+    }
+    setTextViewInPlaceholderState();
+}
+
+// ---- PromotionCell -------------------------------------------------------------------------------
+
+void PromotionCell::awakeFromNib() {
+    BorderedCollectionViewCell::awakeFromNib();
+    // The nib's row: the icon, then the scrolling text with its width limit.
+    stackView = productInfoTextRow(*contentView());
+    stackView->setAlignment(ui::StackViewAlignment::center);
+    contentView()->addSubview(stackView);
+    promotionImageView = ui::View::make<ui::ImageView>();
+    promotionLabel = ui::View::make<MarqueeLabel>(ui::Rect{});
+    stackView->addArrangedSubview(promotionImageView);
+    stackView->addArrangedSubview(promotionLabel);
+    promotionImageView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    promotionLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
+    widthConstraint = promotionLabel->widthAnchor().constraintLessThanOrEqualTo(contentView()->widthAnchor(), 0.8, 0);
+    ui::LayoutConstraint::activate({promotionImageView->widthAnchor().constraintEqualToConstant(18),
+                                    promotionImageView->heightAnchor().constraintEqualToConstant(18), widthConstraint});
+    setupUI();
+    stackView->setSemanticContentAttribute(productInfoTextDirection());
+}
+
+void PromotionCell::layoutSubviews() {
+    BorderedCollectionViewCell::layoutSubviews();
+    if (stackView) stackView->setFrame(contentView()->bounds().insetBy(8, 0));
+}
+
+void PromotionCell::setupUI() {
+    setupPromoLabel();
+    ThemeBindings::set_tintColor(*promotionImageView, std::string(keys::theme::BottomBar::starButtonFilledColor));
+    promotionImageView->setContentMode(ui::ContentMode::scaleAspectFit);
+    std::weak_ptr<ui::View> weakSelf = weak_from_this();
+    tapGesture = std::make_shared<ui::TapGestureRecognizer>([weakSelf](ui::GestureRecognizer&) {
+        if (const auto self = weakSelf.lock()) static_cast<PromotionCell&>(*self).tapAction();
+    });
+    addGestureRecognizer(tapGesture);
+    if (Manager::defaultsGetBool(Platform::Modules::K_Custom_Price_Label_Support, DataStorageIdentificators::platform, false)) {
+        widthConstraint->setActive(false);
+    }
+}
+
+void PromotionCell::setupPromoLabel() {
+    auto& label = *promotionLabel;
+    ThemeBindings::set_font(label, std::string(ProductInfoTextKeys::priceTextFont));
+    ThemeBindings::set_textColor(label, std::string(ProductInfoTextKeys::priceTextColor));
+    label.setType(MarqueeType::continuous);
+    label.setTextAlignment(ui::TextAlignment::left);
+    label.setFadeLength(10);
+    label.setAnimationCurve(ui::AnimationCurve::easeInOut);
+    label.setLeadingBuffer(10);
+    label.setTrailingBuffer(10);
+    label.setSpeed(MarqueeLabel::SpeedLimit::rate(30));
+    label.setBackgroundColor(ui::Color::clear());
+}
+
+void PromotionCell::setupContentMode() { promotionImageView->setContentMode(ui::ContentMode::scaleAspectFit); }
+
+void PromotionCell::tapAction() {
+    if (promotion && promotion->promotionType() == static_cast<std::int64_t>(PromotionCatalogType::popupProduct)) return;
+    Utilities::print("Not a replace promo");
+}
+
+void PromotionCell::setupPromotionCell(const Promotion& promo) {
+    promotion = promo;
+    promotionLabel->setText(promo.promotionDescription());
+}
+
 void registerProductInfoTextNibs(ui::ScreenRegistry& registry) {
+    if (!registry.hasNib(CommentCell::kNibName)) {
+        registry.registerNib(CommentCell::kNibName,
+                             [](std::any&) -> std::shared_ptr<ui::View> { return ui::View::make<CommentCell>(); });
+    }
+    if (!registry.hasNib(PromotionCell::kNibName)) {
+        registry.registerNib(PromotionCell::kNibName,
+                             [](std::any&) -> std::shared_ptr<ui::View> { return ui::View::make<PromotionCell>(); });
+    }
     if (!registry.hasNib(DescriptionCell::kNibName)) {
         registry.registerNib(DescriptionCell::kNibName,
                              [](std::any&) -> std::shared_ptr<ui::View> { return ui::View::make<DescriptionCell>(); });

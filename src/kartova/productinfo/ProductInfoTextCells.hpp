@@ -1,9 +1,11 @@
 #pragma once
 
 #include "kartova/productinfo/ProductInfoPriceCells.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
 
 #include "ui/core/AttributedString.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextView.hpp"
 
 #include <memory>
 #include <optional>
@@ -11,10 +13,66 @@
 
 namespace kartova {
 
+class MarqueeLabel;
+
 namespace ui {
+class ImageView;
+class LayoutConstraint;
 class ScreenRegistry;
 class StackView;
+class TapGestureRecognizer;
 }  // namespace ui
+
+/// A comment box that saves the shopper's comment on `prodId` when editing ends with text, and
+/// shows the placeholder again when it ends blank.
+class CommentCell : public ui::CollectionViewCell, public ui::TextViewDelegate {
+public:
+    static constexpr const char* kNibName = "CommentCell";
+    CommentCell() : CommentCell(ui::Rect{}) {}
+    explicit CommentCell(const ui::Rect& frame);
+    ~CommentCell() override;
+    const char* typeName() const override { return "CommentCell"; }
+    void awakeFromNib() override;
+    void layoutSubviews() override;
+
+    std::shared_ptr<ui::TextView> commentTextView;
+    std::string prodId = "-999";
+
+    virtual void setupUI();
+    /// A return closes the keyboard instead of starting a new line.
+    bool shouldChangeText(ui::TextView& view, ui::TextRange range, const std::string& replacement) override;
+    void textViewDidBeginEditing(ui::TextView& view) override;
+    void textViewDidEndEditing(ui::TextView& view) override;
+
+protected:
+    void setTextViewInPlaceholderState();
+    void setTextViewInTextState();
+};
+
+/// A one-line scrolling promotion text with an icon. The caller writes the text and `promotion`.
+class PromotionCell : public BorderedCollectionViewCell {
+public:
+    static constexpr const char* kNibName = "PromotionCell";
+    const char* typeName() const override { return "PromotionCell"; }
+    void awakeFromNib() override;
+    void layoutSubviews() override;
+
+    std::shared_ptr<MarqueeLabel> promotionLabel;
+    std::shared_ptr<ui::ImageView> promotionImageView;
+    std::shared_ptr<ui::StackView> stackView;
+    /// The label's width limit, let go where custom price labels are on.
+    std::shared_ptr<ui::LayoutConstraint> widthConstraint;
+    std::shared_ptr<ui::TapGestureRecognizer> tapGesture;
+    std::optional<Promotion> promotion;
+
+    virtual void setupUI();
+    virtual void setupPromoLabel();
+    virtual void setupContentMode();
+    /// Nothing for a pop-up product promotion; any other only leaves a log line.
+    virtual void tapAction();
+    /// Shows the promotion's description and keeps the promotion.
+    virtual void setupPromotionCell(const Promotion& promo);
+};
 
 /// A titled description row.
 class DescriptionCell : public BorderedCollectionViewCell {

@@ -13,6 +13,8 @@
 namespace kartova {
 
 class BottomBar;
+class CustomPriceCell;
+class DefaultPriceCellCustomizationLayer;
 class KovaProductInfoView;
 class Product;
 class ShelfViewController;
@@ -79,6 +81,9 @@ public:
     // ---- 19.208 product info drawer (h/info) ----
     /// The shelf's drawer: the default drawer of this build unless a retailer supplies its own.
     virtual std::shared_ptr<KovaProductInfoView> getCustomProductInfoView();
+    /// The layer that builds a drawer price cell's price view: the default one here.
+    virtual std::shared_ptr<DefaultPriceCellCustomizationLayer> getCustomPriceCellCustomizationLayer(
+        const std::shared_ptr<CustomPriceCell>& forCell);
 };
 
 }  // namespace kartova

@@ -22,6 +22,10 @@ bool showCategoryOnShelf(ui::ViewController& screen, const std::string& category
     shelf.dataManager.setProducts(shelf.createShelfProvider(ShelfProviderType::Category,
                                                             category->getAvailableProducts(false), categoryId),
                                   false);
+    // The title names the category, as the shelf's own category entries set it; its label is
+    // made with the view, which the screen is about to show anyway.
+    shelf.loadViewIfNeeded();
+    shelf.setTitleText(category->categoryName());
     return true;
 }
 

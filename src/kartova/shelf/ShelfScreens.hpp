@@ -14,8 +14,8 @@ namespace kartova {
 void registerShelfScreens(ui::ScreenRegistry& registry);
 
 /// Puts the available products of a category on a shelf screen that has not been shown yet, as
-/// its first shelf (the personal shelf is then not loaded). False when the screen is no shelf or
-/// the category does not exist.
+/// its first shelf (the personal shelf is then not loaded), with the category's name as its title.
+/// False when the screen is no shelf or the category does not exist.
 bool showCategoryOnShelf(ui::ViewController& screen, const std::string& categoryId);
 
 }  // namespace kartova

@@ -2,10 +2,13 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/categories/CategoryController.hpp"
+#include "kartova/categories/FavoritesCategory.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/productinfo/KovaProductInfoView.hpp"
+#include "kartova/productinfo/ProductInfoPriceCells.hpp"
 #include "kartova/productinfo/ProductInfoView.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"
@@ -342,7 +345,16 @@ void ShelfViewController::showRangeProducts(int startIndex, const RangeProducts&
 }
 
 void ShelfViewController::refreshFavoritesCategory() {
-    // least: the category browser's page refresh comes with the category controller.
+    if (!categoriesVC) return;
+    const auto isFavorites = [](const CategoryViewProtocol& node) {
+        return dynamic_cast<const FavoritesCategory*>(&node) != nullptr;
+    };
+    // The root's list first, then the pages from the last down until one takes the change; the
+    // root page (index 0) always does.
+    categoriesVC->refreshRootCategory();
+    for (auto index = static_cast<long>(categoriesVC->views.size()) - 1;; --index) {
+        if (categoriesVC->canRefreshView(index, isFavorites)) break;
+    }
 }
 
 void ShelfViewController::showProductInProductInfo(const Product& product) {
@@ -369,6 +381,11 @@ void ShelfViewController::updateAddButtonState() {
 
 std::shared_ptr<KovaProductInfoView> ShelfCustomizationLayer::getCustomProductInfoView() {
     return ui::View::make<ProductInfoView>();
+}
+
+std::shared_ptr<DefaultPriceCellCustomizationLayer> ShelfCustomizationLayer::getCustomPriceCellCustomizationLayer(
+    const std::shared_ptr<CustomPriceCell>& forCell) {
+    return std::make_shared<DefaultPriceCellCustomizationLayer>(forCell);
 }
 
 }  // namespace kartova

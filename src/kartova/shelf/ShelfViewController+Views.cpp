@@ -5,6 +5,7 @@
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/util/Utilities.hpp"
 
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -167,8 +168,15 @@ void ShelfViewController::buildViews() {
 
     multiShelfButton = shelfViewsAdd<ui::Button>(root, "multiShelfButton", *this);
     voiceButton = shelfViewsAdd<ui::Button>(root, "voiceButton", *this);
-    multiShelfLeading = shelfViewsActive(multiShelfButton->leadingAnchor().constraintEqualTo(root.leadingAnchor(), 12));
-    microphoneButtonTralling = shelfViewsActive(root.trailingAnchor().constraintEqualTo(voiceButton->trailingAnchor(), 12));
+    // Containers stay left to right whatever the language, so the two buttons swap sides here, as
+    // the navigation bar's sides do; each constant stays an inset from its screen edge.
+    if (Utilities::isRTL()) {
+        multiShelfLeading = shelfViewsActive(root.rightAnchor().constraintEqualTo(multiShelfButton->rightAnchor(), 12));
+        microphoneButtonTralling = shelfViewsActive(voiceButton->leftAnchor().constraintEqualTo(root.leftAnchor(), 12));
+    } else {
+        multiShelfLeading = shelfViewsActive(multiShelfButton->leftAnchor().constraintEqualTo(root.leftAnchor(), 12));
+        microphoneButtonTralling = shelfViewsActive(root.rightAnchor().constraintEqualTo(voiceButton->rightAnchor(), 12));
+    }
     multiShelfButtonsHeight = shelfViewsActive(multiShelfButton->heightAnchor().constraintEqualToConstant(60));
     multiShelfButtonConnectionToBottomBar =
         shelfViewsActive(bottom->topAnchor().constraintEqualTo(multiShelfButton->bottomAnchor(), 8));

@@ -120,8 +120,20 @@ void remplace(Keys keysArray, const Json& value, Json& dict) {
     }
 }
 
+// Null has no property-list form, at any depth: such a value can never be written.
+bool isPropertyListValue(const Json& value) {
+    if (value.is_null()) return false;
+    if (value.is_structured()) {
+        for (const auto& member : value) {
+            if (!isPropertyListValue(member)) return false;
+        }
+    }
+    return true;
+}
+
 // A dotted key: rewrite the whole top-level entry with the value set inside it.
-bool saveBy(Keys keysArray, const Json& objectToSave, DataStorageIdentificators defaultsIdent) {
+bool saveBy(Keys keysArray, const Json& objectToSave, DataStorageIdentificators defaultsIdent,
+            const std::string& addFailureMessage) {
     const auto inner = keysArray.subspan(1);
     Json entry;
     if (auto found = findDict(keysArray, defaultsIdent)) {
@@ -130,7 +142,7 @@ bool saveBy(Keys keysArray, const Json& objectToSave, DataStorageIdentificators 
     } else {
         entry = createDict(inner, objectToSave);
     }
-    return writeTopLevel(entry, keysArray.front(), listName(defaultsIdent), std::nullopt);
+    return writeTopLevel(entry, keysArray.front(), listName(defaultsIdent), addFailureMessage);
 }
 
 void removeAll(DataStorageIdentificators defaultsIdent) {
@@ -201,17 +213,16 @@ void defaultsSave(Json object, std::string_view key, DataStorageIdentificators d
     auto previous = cache.exchange(key, entry);
 
     const auto keys = Utilities::splitKeyPath(key);
-    bool written = false;
-    if (keys.size() == 1) {
-        const auto list = listName(defaultsIdent);
-        written = writeTopLevel(*entry, keys.front(), list,
-                                "defaultsSave object key: " + Utilities::debugDescription(Json(keys)) + " in " + list);
-    } else {
-        written = saveBy(keys, *entry, defaultsIdent);
-    }
-    // A value the list did not take must not outlive the write in the cache: put back what was
-    // there, unless another save has replaced our entry meanwhile.
-    if (!written) cache.restore(key, entry, std::move(previous));
+    const auto list = listName(defaultsIdent);
+    const auto addFailure = "defaultsSave object key: " + Utilities::debugDescription(Json(keys)) + " in " + list;
+    const bool written = keys.size() == 1 ? writeTopLevel(*entry, keys.front(), list, addFailure)
+                                          : saveBy(keys, *entry, defaultsIdent, addFailure);
+    if (written) return;
+    // A value no list can hold is refused: put back what was there, unless another save has
+    // replaced our entry meanwhile. A storable value the list could not take (a list missing
+    // from the bundle, a full disk) still holds for this run, as the shopper chose it; the
+    // failure is logged and the next start reads the list as it is.
+    if (!isPropertyListValue(*entry)) cache.restore(key, entry, std::move(previous));
 }
 
 void defaultsAddOneToInt(std::string_view key, DataStorageIdentificators defaultsIdent) {

@@ -4,6 +4,7 @@
 #include "objectdb/Database.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,10 +93,15 @@ namespace Manager {
 std::optional<UserRelatedInfo> getUserRelatedInfo(std::string_view productId);
 std::vector<FavoriteProduct> getFavoriteProducts();
 std::vector<std::string> getFavoriteProductsIds();
-/// Stores the comment as pending (starting its request first when `callAPI`).
-void setComment(const std::string& commentText, const std::string& productId, bool callAPI);
+/// Whether the server took a comment upload, heard on the main queue. The local record keeps
+/// its pending mark either way, so a later sync sends it again.
+using CommentUploadAnswer = std::function<void(bool accepted)>;
+/// Stores the comment as pending (starting its request first when `callAPI`); `answered` hears
+/// the request's outcome (never when no request is sent).
+void setComment(const std::string& commentText, const std::string& productId, bool callAPI,
+                CommentUploadAnswer answered = nullptr);
 /// Empties the comment (pending) and sends the empty text; nothing without a comment.
-void deleteComment(const std::string& productId);
+void deleteComment(const std::string& productId, CommentUploadAnswer answered = nullptr);
 /// Stores the favourite flag as pending (starting its request first when `callAPI`).
 void setFavorite(bool isFavorite, const std::string& productId, bool callAPI);
 /// Stores the rating, pending when `updateServer`; no request is made.

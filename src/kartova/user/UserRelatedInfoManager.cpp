@@ -8,6 +8,8 @@
 #include "kartova/user/UserDataSupport.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
 
+#include "reactive/Scheduler.hpp"
+
 #include <nlohmann/json.hpp>
 
 namespace kartova {
@@ -21,6 +23,22 @@ std::shared_ptr<RatingAPILayerProtocol> ratingLayer() {
 // Starts a request nobody observes.
 void fire(const std::function<rx::SignalProducer<rx::Unit, KovaError>(RatingAPILayerProtocol&)>& call) {
     if (const auto layer = ratingLayer()) call(*layer).start();
+}
+
+// Starts a request whose outcome `answered` hears on the main queue (nobody's when empty).
+void fireAnswered(const std::function<rx::SignalProducer<rx::Unit, KovaError>(RatingAPILayerProtocol&)>& call,
+                  Manager::CommentUploadAnswer answered) {
+    const auto layer = ratingLayer();
+    if (!layer) return;
+    if (!answered) {
+        call(*layer).start();
+        return;
+    }
+    auto shared = std::make_shared<Manager::CommentUploadAnswer>(std::move(answered));
+    call(*layer)
+        .observeOn(rx::QueueScheduler::main())
+        .start(rx::Observer<rx::Unit, KovaError>({.failed = [shared](const KovaError&) { (*shared)(false); },
+                                                  .completed = [shared] { (*shared)(true); }}));
 }
 
 void appendUnlessListed(const KartovaUser& user, const UserRelatedInfo& info) {
@@ -126,8 +144,11 @@ std::vector<std::string> getFavoriteProductsIds() {
     return ids;
 }
 
-void setComment(const std::string& commentText, const std::string& productId, bool callAPI) {
-    if (callAPI) fire([&](RatingAPILayerProtocol& layer) { return layer.updateComment(commentText, productId); });
+void setComment(const std::string& commentText, const std::string& productId, bool callAPI, CommentUploadAnswer answered) {
+    if (callAPI) {
+        fireAnswered([&](RatingAPILayerProtocol& layer) { return layer.updateComment(commentText, productId); },
+                     std::move(answered));
+    }
     if (!getLocalDB(false)) return;
     const auto info = getUserRelatedInfo(productId);
     if (const auto comment = info ? info->comment() : std::nullopt) {
@@ -137,7 +158,7 @@ void setComment(const std::string& commentText, const std::string& productId, bo
     linkIntoHub(productId, "comment", makeProductValue<Comment>("text", commentText, productId, true));
 }
 
-void deleteComment(const std::string& productId) {
+void deleteComment(const std::string& productId, CommentUploadAnswer answered) {
     if (!getLocalDB(false)) return;
     const auto info = getUserRelatedInfo(productId);
     const auto comment = info ? info->comment() : std::nullopt;
@@ -147,7 +168,8 @@ void deleteComment(const std::string& productId) {
         record.set("text", std::string());
         record.set("needUpdate", true);
     });
-    fire([&](RatingAPILayerProtocol& layer) { return layer.updateComment(std::string(), productId); });
+    fireAnswered([&](RatingAPILayerProtocol& layer) { return layer.updateComment(std::string(), productId); },
+                 std::move(answered));
 }
 
 void setFavorite(bool isFavorite, const std::string& productId, bool callAPI) {

@@ -1,6 +1,8 @@
 #include "BasicAuthorization.hpp"
 #include "demobackend/TestBackend.hpp"
 
+#include "support/LoopbackClient.hpp"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +21,7 @@ protected:
     }
     httplib::Result call(const std::string& method, const std::string& path, const std::string& token,
                          const Json& body = Json::object()) {
-        httplib::Client http(backend->baseURL());
+        auto http = test::loopbackClient(backend->baseURL());
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", basic(token));
         const auto target = "/api/" + path;

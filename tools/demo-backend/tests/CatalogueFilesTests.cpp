@@ -2,6 +2,8 @@
 #include "HomePagePictures.hpp"
 #include "demobackend/TestBackend.hpp"
 
+#include "support/LoopbackClient.hpp"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ protected:
 TEST_F(CatalogueFilesTest, ServesTheArchivesAndPointsTheConfigurationHere) {
     DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder(), .catalogueFolder = folder});
     ASSERT_TRUE(backend.start());
-    httplib::Client http(backend.baseURL());
+    auto http = test::loopbackClient(backend.baseURL());
 
     const auto config = http.Get("/api/app-config/10042?applicationId=10042");
     ASSERT_TRUE(config);
@@ -75,7 +77,7 @@ TEST_F(CatalogueFilesTest, WithoutAReadableCatalogueNothingChanges) {
     DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder(), .catalogueFolder = folder});
     ASSERT_TRUE(backend.start());
     EXPECT_FALSE(backend.state().catalogue());
-    httplib::Client http(backend.baseURL());
+    auto http = test::loopbackClient(backend.baseURL());
     EXPECT_EQ(http.Get("/catalog/db/v3/7.zip")->status, 404);
     const auto config = http.Get("/api/app-config/10042?applicationId=10042");
     std::ifstream file(projectFixturesFolder() / "brenmoor-platform-config.json");

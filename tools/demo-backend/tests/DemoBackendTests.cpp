@@ -2,6 +2,8 @@
 #include "HomePagePictures.hpp"
 #include "demobackend/TestBackend.hpp"
 
+#include "support/LoopbackClient.hpp"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ namespace {
 
 class DemoBackendTest : public ::testing::Test {
 protected:
-    httplib::Client client() { return httplib::Client(backend->baseURL()); }
+    httplib::Client client() { return test::loopbackClient(backend->baseURL()); }
 
     /// POST of a JSON body to an API path as one client (its Session-Id), optionally signed in.
     httplib::Result post(const std::string& path, const Json& body, const std::string& session = "s-1",
@@ -117,7 +119,7 @@ protected:
 };
 
 TEST_F(FileServiceTest, ServesFilesAtTheirRelativePaths) {
-    httplib::Client client((*server)->baseURL());
+    auto client = test::loopbackClient((*server)->baseURL());
     auto result = client.Get("/Themes/Brenmoor.json");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
@@ -143,7 +145,7 @@ TEST_F(FileServiceTest, NothingOutsideTheFolderIsReachable) {
                              "Themes/Brenmoor.json", "/", "", "/Themes\\..\\..\\secret.txt"}) {
         EXPECT_FALSE(servedFile(files, path)) << path;
     }
-    httplib::Client client((*server)->baseURL());
+    auto client = test::loopbackClient((*server)->baseURL());
     for (const char* target : {"/../secret.txt", "/%2e%2e/secret.txt", "/Themes/%2E%2E/%2E%2E/secret.txt",
                                "/Themes/link.json"}) {
         auto result = client.Get(target);

@@ -2,6 +2,8 @@
 #include "demobackend/TestBackend.hpp"
 #include "ui/images/Image.hpp"
 
+#include "support/LoopbackClient.hpp"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -42,7 +44,7 @@ protected:
 TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHere) {
     DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder(), .catalogueFolder = folder});
     ASSERT_TRUE(backend.start());
-    httplib::Client http(backend.baseURL());
+    auto http = test::loopbackClient(backend.baseURL());
 
     const auto config = http.Get("/api/app-config/10042?applicationId=10042");
     ASSERT_TRUE(config);
@@ -84,7 +86,7 @@ TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHer
 TEST_F(PackshotServiceTest, WithoutACatalogueThereAreNoPictures) {
     DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder()});
     ASSERT_TRUE(backend.start());
-    httplib::Client http(backend.baseURL());
+    auto http = test::loopbackClient(backend.baseURL());
     const auto result = http.Get("/img/products/100001/medium/1");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 404);

@@ -1,5 +1,7 @@
 #include "demobackend/TestBackend.hpp"
 
+#include "support/LoopbackClient.hpp"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -24,7 +26,7 @@ protected:
     /// One API call as the account ("" token: without Authorization).
     httplib::Result call(const Account& who, const std::string& method, const std::string& path,
                          const Json& body = nullptr) {
-        httplib::Client http(backend->baseURL());
+        auto http = test::loopbackClient(backend->baseURL());
         if (!who.token.empty()) http.set_basic_auth("DEMO_CLIENT", who.token);
         httplib::Request request;
         request.method = method;
@@ -323,7 +325,7 @@ TEST_F(UserDataServicesTest, CardPageSavesACardOnceAndCardsCanBeRemoved) {
     const auto url = data(call(ann, "GET", "creditCards/validate")).at("url").get<std::string>();
     const auto prefix = backend->baseURL() + "/creditCards/page/";
     ASSERT_TRUE(url.starts_with(prefix)) << url;
-    httplib::Client web(backend->baseURL());
+    auto web = test::loopbackClient(backend->baseURL());
     const auto opened = web.Get(url.substr(backend->baseURL().size()));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->status, 200);

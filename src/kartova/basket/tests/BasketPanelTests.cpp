@@ -83,6 +83,64 @@ TEST_F(BasketPanelTest, TilesShowTheirQuantitiesFiveToALine) {
     EXPECT_GT(sixth->frame().origin.y, first->frame().origin.y);
 }
 
+// Tiles keep their columns: a short last line, and a basket of one short line, start at the
+// leading edge (the right in Hebrew) with the spacing of a full line.
+TEST_F(BasketPanelTest, AShortLineKeepsTheColumnsOfAFullLine) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const Cart basket = cart(language[0] == 'e' ? 1 : 2);
+        ActivationService::current()->setActive(basket);
+        for (std::size_t i = 0; i < 7; ++i) add(basket, i, 1);
+        showPanel();
+        auto& grid = *page()->collectionView;
+        grid.layoutIfNeeded();
+        const auto x = [&](long item) {
+            const auto* tile = grid.cellForItem({item, 0});
+            return tile ? tile->frame().origin.x : -1.0;
+        };
+        const double firstColumn = x(0), secondColumn = x(1);
+        ASSERT_GE(firstColumn, 0);
+        if (language[0] == 'h') {
+            EXPECT_GT(firstColumn, secondColumn) << "the first tile sits at the right";
+        } else {
+            EXPECT_LT(firstColumn, secondColumn);
+        }
+        EXPECT_DOUBLE_EQ(x(5), firstColumn);
+        EXPECT_DOUBLE_EQ(x(6), secondColumn);
+
+        for (std::size_t i = 2; i < 7; ++i) panel().removeProduct(ids[i], true);
+        settlePrice();
+        ASSERT_EQ(tiles(), 2);
+        grid.layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(x(0), firstColumn);
+        EXPECT_DOUBLE_EQ(x(1), secondColumn);
+        host.reset();
+        settle();
+    }
+}
+
+// With one basket on show, its name and status row sit inside the panel's clipped area, above
+// its tiles.
+TEST_F(BasketPanelTest, TheFocusedBasketShowsItsNameAboveItsTiles) {
+    const Cart basket = cart(1);
+    ActivationService::current()->setActive(basket);
+    for (std::size_t i = 0; i < 3; ++i) add(basket, i, 1);
+    showPanel();
+    ASSERT_FALSE(engine().isCartPickerOpen);
+    const auto shown = page();
+    ASSERT_TRUE(shown && shown->cartNameLabel);
+    EXPECT_EQ(shown->cartNameLabel->text(), "Basket 1");
+    const auto area = engine().bounds();
+    const auto name = shown->cartNameLabel->convertRectTo(shown->cartNameLabel->bounds(), &engine());
+    EXPECT_TRUE(area.contains(name)) << name << " outside " << area;
+    const auto* tile = shown->collectionView->cellForItem({0, 0});
+    ASSERT_NE(tile, nullptr);
+    const auto first = tile->convertRectTo(tile->bounds(), &engine());
+    EXPECT_TRUE(area.contains(first)) << first;
+    EXPECT_GE(first.minY(), name.maxY());
+}
+
 TEST_F(BasketPanelTest, RowsOfProductsOnTheFocusedPage) {
     const Cart basket = cart(1);
     ActivationService::current()->setActive(basket);

@@ -4,6 +4,7 @@
 #include "kartova/categories/cells/FilterCellsLayout.hpp"
 #include "kartova/categories/cells/FilterClearCell.hpp"
 #include "kartova/categories/cells/FilterLeafCell.hpp"
+#include "kartova/categories/cells/FilterResetCell.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -61,7 +62,7 @@ void FilterMainCell::registerNibs(ui::ScreenRegistry& registry) {
     registerFilterCellNib<FilterLeafCell>(registry, FilterLeafCell::kNibName);
     registerFilterCellNib<FilterClearCell>(registry, FilterClearCell::kNibName);
     // Registered under its own name by the browser, never shown.
-    registerFilterCellNib<ui::CollectionViewCell>(registry, "FilterResetCell");
+    registerFilterCellNib<FilterResetCell>(registry, FilterResetCell::kNibName);
 }
 
 void FilterMainCell::layoutSubviews() {

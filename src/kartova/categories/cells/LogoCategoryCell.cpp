@@ -64,6 +64,12 @@ void LogoCategoryCell::setupUI(const ui::Rect& frame) {
     imageSize = logoTileImageSize(frame);
 }
 
+void LogoCategoryCell::layoutSubviews() {
+    CategorySubMainCell::layoutSubviews();
+    if (viewWithImages) viewWithImages->setFrame(contentView()->bounds());
+    if (title) title->setFrame({0, 0, contentView()->bounds().size.width, title->frame().size.height});
+}
+
 void LogoCategoryCell::clearCell() {
     if (!viewWithImages) return;
     const auto subviews = viewWithImages->subviews();

@@ -27,6 +27,8 @@ public:
 
     /// Removes the logo (the title stays).
     void clearCell();
+    /// The logo area follows the size the grid gives the tile after making it.
+    void layoutSubviews() override;
     void setImagesForMultiRetailer(const Retailer& source);
     std::shared_ptr<ui::ImageView> createImage(const ui::Rect& frame, const std::optional<std::string>& imageURL);
 

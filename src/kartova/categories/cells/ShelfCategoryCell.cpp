@@ -22,6 +22,7 @@
 #include "ui/animation/FadeTransition.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/layers/Layer.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
 #include "ui/layout/StackView.hpp"
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 namespace kartova {
 namespace {
 
+constexpr ui::Float kTileTitleHeight = 25;
 constexpr const char* kTileBorderColor = "Shelf.Categories.Cells.Category.BorderColor";
 constexpr const char* kTileNameColor = "Shelf.Categories.Cells.Category.CatNameTextColor";
 constexpr const char* kTileNameFont = "Shelf.Categories.Cells.Category.CatNameTextFont";
@@ -60,6 +62,7 @@ ShelfCategoryCell::ShelfCategoryCell(const ui::Rect& frame) : CategorySubMainCel
     layer().setBorderWidth(0.4);
     ThemeBindings::set_borderColor(layer(), std::string(kTileBorderColor));
     setBackgroundColor(ui::Color::white());
+    setClipsToBounds(true);
     initCategoryTitle(frame);
     initCategoryImageView(frame);
     imageSize = {frame.size.width / 3, frame.size.width / 3};
@@ -68,11 +71,14 @@ ShelfCategoryCell::ShelfCategoryCell(const ui::Rect& frame) : CategorySubMainCel
         const auto scale = i == 1 ? 0.95 : 0.65;
         view->setTransform(ui::AffineTransform::scale(scale, scale));
         viewWithImages->addArrangedSubview(view);
+        // A big picture keeps its place in the row rather than its own height.
+        view->setTranslatesAutoresizingMaskIntoConstraints(false);
+        ui::LayoutConstraint::activate({view->heightAnchor().constraintLessThanOrEqualTo(viewWithImages->heightAnchor())});
     }
 }
 
 void ShelfCategoryCell::initCategoryTitle(const ui::Rect& frame) {
-    title = std::make_shared<MarqueeLabel>(ui::Rect{0, 0, frame.size.width, 25}, 2.0, 10.0);
+    title = std::make_shared<MarqueeLabel>(ui::Rect{0, 0, frame.size.width, kTileTitleHeight}, 2.0, 10.0);
     title->setType(MarqueeType::rightLeft);
     title->setAnimationCurve(ui::AnimationCurve::easeInOut);
     title->setLeadingBuffer(8);
@@ -92,6 +98,22 @@ void ShelfCategoryCell::initCategoryImageView(const ui::Rect& frame) {
     viewWithImages->setDistribution(ui::StackViewDistribution::fillEqually);
     viewWithImages->setSpacing(4);
     contentView()->addSubview(viewWithImages);
+    // The grid gives the tile its size after making it: the name line and the picture row follow
+    // the tile, so the pictures stay inside it and the name scrolls over the whole width.
+    auto& content = *contentView();
+    for (const auto& view : {std::static_pointer_cast<ui::View>(title), std::static_pointer_cast<ui::View>(viewWithImages)}) {
+        view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    }
+    ui::LayoutConstraint::activate({
+        title->leadingAnchor().constraintEqualTo(content.leadingAnchor()),
+        title->trailingAnchor().constraintEqualTo(content.trailingAnchor()),
+        title->topAnchor().constraintEqualTo(content.topAnchor()),
+        title->heightAnchor().constraintEqualToConstant(kTileTitleHeight),
+        viewWithImages->leadingAnchor().constraintEqualTo(content.leadingAnchor()),
+        viewWithImages->trailingAnchor().constraintEqualTo(content.trailingAnchor()),
+        viewWithImages->topAnchor().constraintEqualTo(title->bottomAnchor()),
+        viewWithImages->bottomAnchor().constraintEqualTo(content.bottomAnchor()),
+    });
 }
 
 std::shared_ptr<ui::ImageView> ShelfCategoryCell::createImage(const ui::Rect& frame) {
@@ -116,11 +138,18 @@ void ShelfCategoryCell::setSelected(bool selected) {
     CategorySubMainCell::setSelected(selected);
     ThemeBindings::setS_backgroundColor(*title,
                                         std::string(selected ? kTileSelectedLabelBackground : kTileLabelBackground));
+    // The name's colour goes with its background: a dark selected label must not keep the
+    // dark name it had when it was filled unselected.
+    if (category) applyNameColour();
 }
 
 void ShelfCategoryCell::setCategoryName() {
     if (!category) return;
     title->setText(category->categoryName());
+    applyNameColour();
+}
+
+void ShelfCategoryCell::applyNameColour() {
     // A colour set here is final: the plain name binding must not repaint it on a theme change.
     const auto setDirect = [this](const ui::Color& colour) {
         ThemeBindings::set_textColor(*title, std::nullopt);
@@ -153,7 +182,7 @@ void ShelfCategoryCell::setImagesForCategories() {
     const auto titleFrame = title->frame();
     auto frame = viewWithImages->frame();
     frame.origin.y = titleFrame.maxY();
-    frame.size.height = this->frame().size.height - titleFrame.size.height;
+    frame.size.height = std::max<ui::Float>(0, this->frame().size.height - titleFrame.size.height);
     viewWithImages->setFrame(frame);
     if (!asked) return;
     std::weak_ptr<ui::View> weakSelf = weak_from_this();

@@ -37,6 +37,8 @@ public:
     void setSelected(bool selected) override;
 
 private:
+    /// The name's colour for the node's kind and the tile's selection.
+    void applyNameColour();
     void initCategoryTitle(const ui::Rect& frame);
     void initCategoryImageView(const ui::Rect& frame);
     void loadToUI(const CategoryViewProtocol::Node& askedFor, const std::vector<ImagePair>& result);

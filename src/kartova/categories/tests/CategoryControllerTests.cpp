@@ -3,6 +3,7 @@
 #include "kartova/categories/AbstractCategory.hpp"
 #include "kartova/categories/AbstractFilterCategory.hpp"
 #include "kartova/categories/CategoryController.hpp"
+#include "kartova/categories/CategoryScreens.hpp"
 #include "kartova/categories/FavoritesCategory.hpp"
 #include "kartova/categories/FilterNodes.hpp"
 #include "kartova/categories/ShelfCategory.hpp"
@@ -526,6 +527,33 @@ TEST_F(CategoryControllerTest, ARebuildStartsAgainAtTheRoot) {
     EXPECT_FALSE(browser->isOnlyFilters);
     EXPECT_EQ(shownPage(), 0u);
     EXPECT_EQ(browser->collectionView->numberOfItems(0), 1);
+}
+
+TEST_F(CategoryControllerTest, TheRenderedFilterPagesAreTheFiltersOfTheCategoryShown) {
+    // What the render tool's scenes open: the filters of the products shown, then the values of
+    // the richest filter with one of them picked.
+    ASSERT_TRUE(openCategoryBrowserFilters(*browser, {}, true, 30));
+    ASSERT_EQ(browser->views.size(), 3u);
+    const auto values = level(browser->views.size() - 1);
+    ASSERT_TRUE(values);
+    ASSERT_TRUE(values->mainCategory && values->mainCategory->isFilter());
+    const auto picked = std::count_if(values->catArray.begin(), values->catArray.end(),
+                                      [](const auto& node) { return node->isSelected(); });
+    // A filter of brands splits them by letters first: then nothing is picked yet.
+    const bool anyValue = std::any_of(values->catArray.begin(), values->catArray.end(), [](const auto& node) {
+        return !node->isSubCategoriesExist() && node->isAvalible();
+    });
+    EXPECT_EQ(picked, anyValue ? 1 : 0);
+    EXPECT_EQ(CategoryDataSourceManager::shared().currentState, CategoryControllerState::filters);
+    EXPECT_EQ(idsOf(browser->pageNodes()).front(), "c0");
+
+    // Down a category first: its page stays under the filter pages.
+    browser->resetToRoot();
+    settle();
+    ASSERT_TRUE(openCategoryBrowserFilters(*browser, {"c1"}, false, 30));
+    ASSERT_EQ(browser->views.size(), 3u);
+    EXPECT_EQ(idsOf(browser->pageNodes())[1], "c1");
+    EXPECT_TRUE(browser->views.back()->getMainCategory()->isFilter());
 }
 
 }  // namespace

@@ -209,5 +209,41 @@ TEST_F(CategoryShelfTest, TheShelfStepsTheBrowserBackAfterACatalogueUpdate) {
     EXPECT_EQ(browser->views.size(), 1u);
 }
 
+TEST_F(CategoryShelfTest, AFavouriteChangeFromTheDrawerRefreshesTheFavouritesPages) {
+    const auto favourite = [&](const std::string& leaf, bool on) {
+        Manager::setFavorite(on, generated(leaf).productIds.front(), false);
+    };
+    for (const auto* leaf : {"c2-1", "c2-2", "c5-3"}) favourite(leaf, true);
+    browser->resetCategoryView();
+    settle();
+    tapNode("vfc-c0");
+    settle();
+    ASSERT_THAT(idsOf(browser->pageNodes()), ElementsAre("c0", "vfc-c0"));
+    ASSERT_THAT(idsOf(lastLevel()->catArray), ElementsAre("c5", "c2"));
+
+    // One favourite fewer: the favourites page shows what is left, in place.
+    favourite("c5-3", false);
+    shelf->refreshFavoritesCategory();
+    settle();
+    EXPECT_THAT(idsOf(browser->pageNodes()), ElementsAre("c0", "vfc-c0"));
+    EXPECT_THAT(idsOf(lastLevel()->catArray), ::testing::UnorderedElementsAre("c2-1", "c2-2"));
+
+    // None left: back to the root page, whose list no longer offers favourites.
+    favourite("c2-1", false);
+    favourite("c2-2", false);
+    shelf->refreshFavoritesCategory();
+    settle();
+    EXPECT_THAT(idsOf(browser->pageNodes()), ElementsAre("c0"));
+    EXPECT_THAT(idsOf(lastLevel()->catArray), ElementsAre("c1", "c2", "c3", "c4", "c5", "c6"));
+}
+
+TEST_F(CategoryShelfTest, AFavouriteRefreshAwayFromTheFavouritesKeepsThePages) {
+    tapNode("c3");
+    settle();
+    shelf->refreshFavoritesCategory();
+    settle();
+    EXPECT_THAT(idsOf(browser->pageNodes()), ElementsAre("c0", "c3"));
+}
+
 }  // namespace
 }  // namespace kartova

@@ -5,6 +5,7 @@
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
@@ -12,9 +13,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/tests/ShelfTestCategory.hpp"
 
-#include "kartova/common/Constants.hpp"
 
-#include "foundation/FileLocations.hpp"
 #include "objectdb/Database.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/SourceDir.hpp"
@@ -25,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,11 +60,6 @@ class CategoryTiles : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
-        // The product placeholder a real start-up installs, so every tile shares one picture.
-        std::filesystem::copy_file(test::sourceDir() / "tools/demo-backend/fixtures/files/Images/placeholder@2x.png",
-                                   foundation::FileLocations::bundleResources() /
-                                       (std::string(Constants::IMAGE_PLACEHOLDER_PRODUCT) + ".png"),
-                                   std::filesystem::copy_options::overwrite_existing);
         placeholder = Manager::getProductPlaceHolder(false);
         for (const int side : {20, 30, 40}) {
             test::Reply reply;
@@ -324,6 +317,59 @@ TEST_F(LogoTiles, NameColourFollowsTheKindOfCategory) {
         EXPECT_EQ(cell->title->text(), c.node->categoryName());
         EXPECT_EQ(cell->title->textColor(), c.colour);
     }
+}
+
+TEST_F(LogoTiles, ASelectionAfterFillingGivesTheNameItsSelectedColour) {
+    database->write([&] {
+        database->create("Categories", Json{{"categoryId", "5"}, {"categoryName", "Dairy"}, {"categoryViewType", 0}},
+                         db::UpdatePolicy::modified);
+        database->create("Categories", Json{{"categoryId", "6"}, {"categoryName", "Deals"}, {"categoryViewType", -1000}},
+                         db::UpdatePolicy::modified);
+    });
+    auto& resources = ResourceManager::shared();
+    const auto theme = [&](const char* key) { return resources.UIColorBy(std::string("Shelf.Categories.Cells.Category.") + key); };
+    struct Case {
+        const char* id;
+        const char* normal;
+        const char* selected;
+    };
+    for (const auto& c : std::vector<Case>{{"5", "CatNameTextColor", "SelectedCatNameTextColor"},
+                                           {"6", "PromotionCatNameTextColor", "SelectedPromotionCatNameTextColor"}}) {
+        SCOPED_TRACE(c.id);
+        const auto row = Manager::DBGetCategoryByPrimaryKey(db::Value(std::string(c.id)));
+        ASSERT_TRUE(row);
+        auto cell = ui::View::make<ShelfCategoryCell>();
+        cell->clearCell();
+        cell->category = std::make_shared<ShelfCategory>(*row);
+        cell->setCategoryName();
+        ASSERT_EQ(cell->title->textColor(), theme(c.normal));
+        // The level selects the tile after filling it, as the browser does for its chosen leaf.
+        cell->setSelected(true);
+        EXPECT_EQ(cell->title->textColor(), theme(c.selected));
+        EXPECT_EQ(cell->title->backgroundColor(), theme("SelectedCatLabelBackgroundColor"));
+        cell->setSelected(false);
+        EXPECT_EQ(cell->title->textColor(), theme(c.normal));
+    }
+}
+
+TEST_F(CategoryTiles, TheNameAndPicturesFollowTheSizeTheGridGives) {
+    // Made with its default size, then given the grid's item size, as a level dequeues it.
+    auto cell = ui::View::make<ShelfCategoryCell>();
+    window().addSubview(cell);
+    cell->setFrame({0, 100, 187, 92});
+    cell->clearCell();
+    const auto big = ui::Image::filled({400, 400}, ui::Color::white());
+    for (const auto& view : pictures(*cell)) view->setImage(big);
+    settle();
+    EXPECT_EQ(cell->title->frame(), (ui::Rect{0, 0, 187, 25}));
+    EXPECT_EQ(cell->viewWithImages->frame(), (ui::Rect{0, 25, 187, 67}));
+    for (const auto& view : pictures(*cell)) {
+        // Inside the tile, however large the picture.
+        const auto box = view->convertRectTo(view->bounds(), cell.get());
+        EXPECT_GE(box.minY(), 25 - 0.5);
+        EXPECT_LE(box.maxY(), 92 + 0.5);
+    }
+    EXPECT_TRUE(cell->clipsToBounds());
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "kartova/categories/cells/FilterClearCell.hpp"
 #include "kartova/categories/cells/FilterLeafCell.hpp"
 #include "kartova/categories/cells/FilterMainCell.hpp"
+#include "kartova/categories/cells/FilterResetCell.hpp"
+#include "kartova/categories/cells/FilterSaleCell.hpp"
+#include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 
@@ -143,6 +146,43 @@ TEST_F(FilterCells, ReusedCellRedrawsFromTheNodeItShowsNow) {
     }
     EXPECT_TRUE(gone.expired());
     values[2]->callCompletionBlock();
+}
+
+TEST_F(FilterCells, TheResetCellIsRegisteredWithTheLevelButNoNodeIsDrawnWithIt) {
+    auto level = std::make_shared<CategoriesView>();
+    show(level);
+    std::vector<CategoryViewProtocol::Node> nodes{colour, colour->clearAllCategory};
+    nodes.insert(nodes.end(), values.begin(), values.end());
+    level->set(nodes);
+    settle();
+    auto& grid = *level->collection;
+    for (long row = 0; row < static_cast<long>(nodes.size()); ++row) {
+        const auto cell = level->cellForItemAt(grid, ui::IndexPath::forItem(row, 0));
+        EXPECT_FALSE(std::dynamic_pointer_cast<FilterResetCell>(cell)) << row;
+    }
+    // The nib is there under its identifier, and its cell says what a reset does.
+    const auto reset = std::dynamic_pointer_cast<FilterResetCell>(
+        grid.dequeueReusableCell(FilterResetCell::kReuseIdentifier, ui::IndexPath::forItem(0, 0)));
+    ASSERT_TRUE(reset);
+    reset->setCategory(colour->clearAllCategory);
+    EXPECT_EQ(reset->titleLabel.lock()->text(), ResourceManager::shared().LocalizedStringBy("Shelf.Categories.FilterCell.ResetText"));
+}
+
+TEST_F(FilterCells, TheSaleCellHasItsOutletsAndLeavesANodeAlone) {
+    auto cell = cellFor<FilterSaleCell>(values[0]);
+    ASSERT_TRUE(cell->title.lock());
+    ASSERT_TRUE(cell->mainView.lock());
+    EXPECT_FALSE(cell->category);
+    EXPECT_EQ(cell->title.lock()->text(), "");
+    cell->updateUI();
+    cell->uiSelect(true, true);
+    EXPECT_EQ(cell->backgroundColor(), ui::View::make<FilterSaleCell>()->backgroundColor());
+    // The node's redraw block is not the sale cell's: a value cell showing it still hears it.
+    auto leaf = cellFor<FilterLeafCell>(values[0]);
+    cell->setCategory(values[0]);
+    values[0]->_IsSelected = true;
+    values[0]->callCompletionBlock();
+    EXPECT_EQ(leaf->backgroundColor(), filterCellTheme("Filter.ActiveBackgroundColor"));
 }
 
 TEST_F(FilterCells, HebrewMirrorsTheMainCell) {

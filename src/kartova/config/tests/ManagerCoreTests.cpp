@@ -2,6 +2,7 @@
 #include "kartova/customization/tests/RecordingEventsTest.hpp"
 
 #include "kartova/config/Platform.hpp"
+#include "kartova/launch/OnboardingSeenFlag.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -32,7 +33,8 @@ protected:
         ASSERT_TRUE(localRealmWriterWithRealm([](db::Database& db) {
             db.create("KartovaUser", Json{{"userID", 12}, {"profile", {{"externalId", "e-12"}}}});
         }));
-        for (const char* flag : {"LaunchedBefore", "isMobileVerified", "OnboardingSeen"}) {
+        // The onboarding flag is the stored user's own.
+        for (const auto& flag : {std::string("LaunchedBefore"), std::string("isMobileVerified"), onboardingSeenFlagKey()}) {
             Manager::defaultsSave(Json(true), flag, kStatic);
         }
         Manager::getKeychain().set("token-1", "userToken");
@@ -46,13 +48,13 @@ TEST_F(ManagerCoreTest, PhoneNumberHelperKeepsDigitsAfterAPlus) {
 }
 
 TEST_F(ManagerCoreTest, RemovingUserDataKeepsTheSessionUnlessAllIsRemoved) {
-    Manager::setOnboardingDefaultsKeyProvider([] { return std::string("OnboardingSeen"); });
     storeUserData();
     ASSERT_GT(userRecords(), 0u);
+    const std::string onboardingFlag = onboardingSeenFlagKey();
 
     Manager::removeUserData(false);
     EXPECT_EQ(userRecords(), 0u);
-    for (const char* flag : {"LaunchedBefore", "isMobileVerified", "OnboardingSeen"}) {
+    for (const auto& flag : {std::string("LaunchedBefore"), std::string("isMobileVerified"), onboardingFlag}) {
         EXPECT_TRUE(Manager::defaultsGetBool(flag, kStatic, false)) << flag;
     }
     EXPECT_EQ(Manager::getKeychain().get("userToken"), "token-1");
@@ -61,7 +63,7 @@ TEST_F(ManagerCoreTest, RemovingUserDataKeepsTheSessionUnlessAllIsRemoved) {
     Manager::removeUserData(true);
     drain();
     EXPECT_EQ(userRecords(), 0u);
-    for (const char* flag : {"LaunchedBefore", "isMobileVerified", "OnboardingSeen"}) {
+    for (const auto& flag : {std::string("LaunchedBefore"), std::string("isMobileVerified"), onboardingFlag}) {
         EXPECT_EQ(Manager::defaultsGetAny(flag, kStatic), Json(false)) << flag;
     }
     EXPECT_EQ(Manager::getKeychain().get("userToken"), std::nullopt);

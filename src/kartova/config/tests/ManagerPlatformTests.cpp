@@ -6,6 +6,7 @@
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/config/tests/ConfigTest.hpp"
+#include "kartova/util/Utilities.hpp"
 
 #include "demobackend/TestBackend.hpp"
 #include "support/LoopbackServer.hpp"
@@ -28,27 +29,27 @@ class PlaceholderImages : public ConfigTest {
 protected:
     static ImagePtr image(int size, ui::Color color) { return ui::Image::filled(ui::Size(size, size), color); }
 
-    void shipBundleAsset(const ImagePtr& asset) {
-        const auto png = asset->pngData();
-        std::ofstream(bundle() / "place_holder.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-
     static bool isErrorImage(const ImagePtr& candidate) {
         return candidate && candidate->pixel(0, 0) == ui::Color::greenColor();
     }
+
+    // The SDK's own "place_holder" picture, as its bundle ships it.
+    static bool isBundledPlaceholder(const ImagePtr& candidate) {
+        const auto bundled = Utilities::getImage("place_holder");
+        return bundled && candidate && candidate->pixelWidth() == bundled->pixelWidth() &&
+               candidate->pixels() == bundled->pixels();
+    }
 };
 
-TEST_F(PlaceholderImages, BundleAssetFirstThenTheSameObject) {
-    shipBundleAsset(image(3, ui::Color::blueColor()));
+TEST_F(PlaceholderImages, NothingStoredGivesTheSdkPictureThenTheSameObject) {
     const auto first = Manager::getProductPlaceHolder(false);
-    ASSERT_EQ(first->pixelWidth(), 3);
-    EXPECT_EQ(first->pixel(1, 1), ui::Color::blueColor());
+    EXPECT_FALSE(isErrorImage(first));
+    EXPECT_TRUE(isBundledPlaceholder(first));
     EXPECT_EQ(Manager::getProductPlaceHolder(false), first);
+    EXPECT_FALSE(logged("Get image with error"));
 }
 
 TEST_F(PlaceholderImages, SavedPlaceholderIsStoredAsPngAndReadBack) {
-    shipBundleAsset(image(3, ui::Color::blueColor()));
     const auto saved = image(4, ui::Color::redColor());
     Manager::saveProductPlaceHolder(saved);
     EXPECT_EQ(Manager::getProductPlaceHolder(false), saved);
@@ -59,22 +60,15 @@ TEST_F(PlaceholderImages, SavedPlaceholderIsStoredAsPngAndReadBack) {
     EXPECT_EQ(reread->pixelWidth(), 4);
     EXPECT_EQ(reread->pixel(2, 2), ui::Color::redColor());
 
-    // The app-cache clearing forgets the kept image and empties "Data": the asset is back.
+    // The app-cache clearing forgets the kept image and empties "Data": the SDK's picture is back.
     Manager::resetProductPlaceHolderCache();
     Manager::clearPlatformDefaults(false);
-    EXPECT_EQ(Manager::getProductPlaceHolder(false)->pixelWidth(), 3);
+    EXPECT_TRUE(isBundledPlaceholder(Manager::getProductPlaceHolder(false)));
 }
 
-TEST_F(PlaceholderImages, UndecodableStoredDataFallsBackToTheAsset) {
-    shipBundleAsset(image(3, ui::Color::blueColor()));
+TEST_F(PlaceholderImages, UndecodableStoredDataFallsBackToTheSdkPicture) {
     Manager::defaultsSave(Json::binary({1, 2, 3}), "prdPlaceHolder", Store::data);
-    EXPECT_EQ(Manager::getProductPlaceHolder(true)->pixelWidth(), 3);
-}
-
-TEST_F(PlaceholderImages, WithoutTheAssetTheErrorImageIsShownButNotKept) {
-    EXPECT_TRUE(isErrorImage(Manager::getProductPlaceHolder(false)));
-    shipBundleAsset(image(3, ui::Color::blueColor()));
-    EXPECT_EQ(Manager::getProductPlaceHolder(false)->pixelWidth(), 3);
+    EXPECT_TRUE(isBundledPlaceholder(Manager::getProductPlaceHolder(true)));
 }
 
 TEST_F(PlaceholderImages, ImagesWithoutPngDataAreNotSaved) {
@@ -117,7 +111,6 @@ TEST_F(PlaceholderImages, NoThemeImageGivesTheErrorImageAndAsksAgain) {
 }
 
 TEST_F(PlaceholderImages, DownloadsSavingInTheBackgroundWhileCellsRead) {
-    shipBundleAsset(image(3, ui::Color::blueColor()));
     const std::vector<ImagePtr> downloads{image(4, ui::Color::redColor()), image(5, ui::Color::black())};
     Manager::saveUnavailableProductImage(image(3, ui::Color::white()));
     std::atomic<bool> done{false};
@@ -135,7 +128,8 @@ TEST_F(PlaceholderImages, DownloadsSavingInTheBackgroundWhileCellsRead) {
             for (const auto& shown :
                  {Manager::getProductPlaceHolder(false), Manager::getUnavailableProductImage(true)}) {
                 ASSERT_NE(shown, nullptr);
-                EXPECT_TRUE(shown->pixelWidth() >= 3 && shown->pixelWidth() <= 5) << shown->pixelWidth();
+                EXPECT_TRUE((shown->pixelWidth() >= 3 && shown->pixelWidth() <= 5) || isBundledPlaceholder(shown))
+                    << shown->pixelWidth();
             }
         }
     });

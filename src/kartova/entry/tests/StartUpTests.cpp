@@ -7,6 +7,9 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/launch/LaunchScreens.hpp"
+#include "kartova/launch/OnboardingSeenFlag.hpp"
+#include "kartova/launch/OnboardingViewController.hpp"
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
@@ -387,7 +390,7 @@ TEST_F(LaunchManagerTest, ScreensAreInstalledOncePerStateAndSessionExpiryReaches
                     ->fromSessionExpired);
 
     // The onboarding seen while on the sign-in goes on to the application.
-    Manager::defaultsSave(Json(true), OnboardingScreen::K_Defaults, DataStorageIdentificators::staticData);
+    Manager::defaultsSave(Json(true), onboardingSeenFlagKey(), DataStorageIdentificators::staticData);
     int completions = 0;
     ExtractedLogic::setIsHomepageFirst(true);
     manager->openOnboardingView([&] { ++completions; });
@@ -395,6 +398,38 @@ TEST_F(LaunchManagerTest, ScreensAreInstalledOncePerStateAndSessionExpiryReaches
     EXPECT_EQ(manager->currentAppState(), LaunchState::inapp);
     manager->openOnboardingView([&] { ++completions; });
     EXPECT_EQ(completions, 2);
+}
+
+// A first run shows the onboarding pager over the current screen; once the shopper skipped it,
+// its seen flag sends the next request straight into the application.
+TEST_F(LaunchManagerTest, OnboardingShowsOverTheRootUntilTheShopperHasSeenIt) {
+    registerLaunchScreens(ui::ScreenRegistry::shared());
+    manager->openSplashScreen();
+    shown();
+    auto* root = ui::rootViewController(*shell.window());
+    int completions = 0;
+    manager->openOnboardingView([&] { ++completions; });
+    shown();
+    auto* pager = dynamic_cast<OnboardingViewController*>(root->presentedViewController());
+    ASSERT_NE(pager, nullptr);
+    EXPECT_TRUE(pager->needToDismiss);
+    EXPECT_EQ(manager->currentAppState(), LaunchState::onboarding);
+    EXPECT_EQ(completions, 1);
+
+    manager->openOnboardingView([&] { ++completions; });  // already showing: nothing new
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(root->presentedViewController(), pager);
+
+    pager->skipButtonPressed();
+    shown();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_TRUE(Manager::defaultsGetBool(onboardingSeenFlagKey(), DataStorageIdentificators::staticData, false));
+
+    manager->setCurrentAppState(LaunchState::loginView);
+    ExtractedLogic::setIsHomepageFirst(true);
+    manager->openOnboardingView([&] { ++completions; });
+    EXPECT_EQ(completions, 3);
+    EXPECT_EQ(shown(), "home");
 }
 
 TEST_F(LaunchManagerTest, DatabaseReadyReachesTheHomePageModelOnceAndOpensTheAppOnlyForHalvessa) {

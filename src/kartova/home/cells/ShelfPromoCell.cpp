@@ -101,7 +101,7 @@ void ShelfPromoCell::initPriceView() {
 void ShelfPromoCell::layoutSubviews() {
     KovaPromoCell::layoutSubviews();
     placeSubviews();
-    if (fillPending_ && shelfView->frame().width() > 0) {
+    if (fillPending_ && shelfView->bounds().size.width > 0) {
         fillPending_ = false;
         const auto settings = std::move(pendingSettings_);
         dispatch::MainQueue::shared().async([weak = std::weak_ptr<ui::View>(weak_from_this()), this, settings] {
@@ -118,7 +118,12 @@ void ShelfPromoCell::placeSubviews() {
     topLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
     const ui::Float stripTop = 40, stripHeight = size.height - 40 - 96;
     const auto stripFrame = ui::Rect{0, stripTop, size.width, stripHeight};
-    if (shelfView->frame() != stripFrame) shelfView->setFrame(stripFrame);
+    // In a right-to-left language the strip is mirrored by a transform, under which a frame
+    // means nothing: it is placed by its size and centre.
+    if (shelfView->bounds().size != stripFrame.size || shelfView->center() != stripFrame.center()) {
+        shelfView->setBounds({shelfView->bounds().origin, stripFrame.size});
+        shelfView->setCenter(stripFrame.center());
+    }
     shelfFakeGesturesView->setFrame(stripFrame);
     productNameLabel->setFrame(ui::Rect{side, stripTop + stripHeight + 2, size.width - 2 * side, 46});
     productPriceContainerView->setFrame(ui::Rect{side, stripTop + stripHeight + 50, size.width - 2 * side, 40});
@@ -134,7 +139,7 @@ void ShelfPromoCell::setupCell(const std::shared_ptr<HPShelfSectionSettings>& se
     }
     stopLoading();
     placeSubviews();
-    if (shelfView->frame().width() <= 0) {
+    if (shelfView->bounds().size.width <= 0) {
         // The strip measures its tiles from its size: it is filled once the cell has one.
         pendingSettings_ = settings;
         fillPending_ = true;

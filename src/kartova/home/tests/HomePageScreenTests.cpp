@@ -1,10 +1,14 @@
 #include "HomeTestSupport.hpp"
 
+#include "CatalogGenerator.hpp"
+
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/StagedProgressButton.hpp"
@@ -13,7 +17,13 @@
 #include "kartova/home/HomePageServiceView.hpp"
 #include "kartova/home/HomePageViewModel.hpp"
 #include "kartova/home/cells/HomeCells.hpp"
+#include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/config/PlatformHooks.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelf/tile/ProductView.hpp"
+#include "ui/controls/AnimatedImageView.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "location/Location.hpp"
@@ -399,6 +409,43 @@ TEST_F(HomePageScreenTest, InHebrewTheButtonAndTitlesReadRightToLeft) {
     EXPECT_EQ(store.headerLabel->textAlignment(), ui::TextAlignment::right);
 }
 
+// The "Popular now" strip fills its cell with the category's products in both languages (the
+// right-to-left strip is mirrored by a transform); tiles whose pictures cannot be loaded show
+// the theme's picture for that, never the error image.
+TEST_F(HomePageScreenTest, ThePopularStripShowsItsProductsInEitherLanguage) {
+    // As start-up wires it.
+    PlatformHooks::setThemeImageProvider(
+        [](std::string_view key) { return ResourceManager::shared().UIImageBy(key, true); });
+    catalog_generator::CatalogSpec spec;
+    spec.products = 60;
+    const auto file = makeTempDir("catalogue") / "catalogue.kdb";
+    catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+    Manager::platformRealmConfigurator(file);
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto home = showHome(R"({"id": "s", "sectionType": "shelf",
+                                 "sectionData": {"data": [{"content": "kartova://shelf?category=c1-1"}]}})");
+        settle(1);
+        auto& cell = cellOf<ShelfPromoCell>(*home, 0);
+        auto& strip = *cell.shelfView;
+        EXPECT_DOUBLE_EQ(strip.bounds().size.width, cell.bounds().size.width);
+        EXPECT_GT(strip.bounds().size.height, 0);
+        EXPECT_NE(cell.productNameLabel->text(), "");
+        const auto tiles = strip.visibleProductViews();
+        ASSERT_FALSE(tiles.empty());
+        int onScreen = 0;
+        for (const auto& tile : tiles) {
+            if (tile->isHidden() || !tile->frame().intersects(strip.bounds())) continue;
+            ++onScreen;
+            const auto picture = tile->imageView->image();
+            ASSERT_NE(picture, nullptr);
+            EXPECT_GT(picture->pixelWidth(), 1) << "the error image";
+        }
+        EXPECT_GE(onScreen, 2);
+    }
+}
+
 TEST_F(HomePageScreenTest, TheStoreCardAsksForLocationAccessUntilItIsGranted) {
     location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::denied);
     auto home = showHome(R"({"id": "l", "sectionType": "store", "sectionData": {}})");
@@ -480,6 +527,102 @@ TEST_F(HomePageScreenTest, HeaderPagesTakeTheirPictureRatio) {
     header->fill({std::make_shared<SectionData>()}, "header", false);
     header->didSelectItemAt(*header->collectionView, ui::IndexPath(0, 0));
     EXPECT_TRUE(header->loadingView);
+}
+
+}  // namespace
+}  // namespace kartova::test
+
+namespace kartova::test {
+namespace {
+
+/// An event manager that keeps the strip reports it is told of.
+class HomeStripEvents : public KovaEventManager {
+public:
+    void bannerClick(const Json& data) override { clicks.push_back(data); }
+    void bannerSwipe(const Json& data) override { swipes.push_back(data); }
+    std::vector<Json> clicks;
+    std::vector<Json> swipes;
+};
+
+class HomeStripEventsLayer : public DefaultCustomizationLayer {
+public:
+    class Slot : public EventCustomizationLayerProtocol {
+    public:
+        explicit Slot(std::shared_ptr<HomeStripEvents> made) : events(std::move(made)) {}
+        std::string getPrefixForUserId() const override { return {}; }
+        std::shared_ptr<KovaEventManager> getCustomEventManager() const override { return events; }
+        std::shared_ptr<HomeStripEvents> events;
+    };
+    HomeStripEventsLayer() { eventMangerCustomizationLayer_ = std::make_shared<Slot>(events); }
+    std::shared_ptr<HomeStripEvents> events = std::make_shared<HomeStripEvents>();
+};
+
+class HomeStripEventsTest : public BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        layer = std::make_shared<HomeStripEventsLayer>();
+        CustomizationLayer::set(layer);
+        ASSERT_EQ(KovaEventManager::current(), layer->events);
+        ready(true);
+    }
+    void ready(bool prepared) {
+        layer->dataBaseManager()->dbState =
+            prepared ? DefaultDataBaseManager::DataBaseState::prepared : DefaultDataBaseManager::DataBaseState::loadingDB;
+    }
+    std::shared_ptr<HomeStripEventsLayer> layer;
+};
+
+// A header page tap reports the strip type and the tapped page's own link (empty without one);
+// a drag stops the carousel and reports one swipe; before the catalogue is ready a tap only
+// shows the loading veil.
+TEST_F(HomeStripEventsTest, HeaderPagesReportTapsAndSwipes) {
+    auto header = ui::View::make<HeaderPromoCell>();
+    header->setFrame(ui::Rect{0, 0, 375, 200});
+    auto linked = std::make_shared<SectionData>();
+    linked->link = "kartova://shelf?category=c1-1";
+    header->fill({linked, std::make_shared<SectionData>()}, "header", true);
+    header->layoutIfNeeded();
+    header->didSelectItemAt(*header->collectionView, ui::IndexPath(0, 0));
+    header->didSelectItemAt(*header->collectionView, ui::IndexPath(3, 0));  // the second page again
+    ASSERT_EQ(layer->events->clicks.size(), 2u);
+    EXPECT_EQ(layer->events->clicks[0], (Json{{"strip_type", "header"}, {"destination_link", "kartova://shelf?category=c1-1"}}));
+    EXPECT_EQ(layer->events->clicks[1], (Json{{"strip_type", "header"}, {"destination_link", ""}}));
+    EXPECT_FALSE(header->loadingView);
+
+    header->scrollViewWillBeginDragging(*header->collectionView);
+    EXPECT_FALSE(header->isTimerRunning());
+    ASSERT_EQ(layer->events->swipes.size(), 1u);
+    EXPECT_EQ(layer->events->swipes[0], (Json{{"strip_type", "header"}}));
+
+    ready(false);
+    header->didSelectItemAt(*header->collectionView, ui::IndexPath(0, 0));
+    EXPECT_EQ(layer->events->clicks.size(), 2u);
+    EXPECT_TRUE(header->loadingView);
+}
+
+// A best-seller item tap reports the strip type and the item's link; a drag reports a swipe.
+TEST_F(HomeStripEventsTest, BestSellerItemsReportTapsAndSwipes) {
+    auto strip = ui::View::make<BestSellerCell>();
+    strip->setFrame(ui::Rect{0, 0, 300, 100});
+    strip->bannerType = "carousel";
+    strip->dataless = true;
+    for (int i = 0; i < 3; ++i) strip->bestSellerDataLess.push_back({Json{{"link", "l" + std::to_string(i)}}, nullptr});
+    strip->itemHeight = 100;
+    strip->layoutIfNeeded();
+    strip->collectionView->reloadData();
+    strip->collectionView->layoutIfNeeded();
+    strip->didSelectItemAt(*strip->collectionView, ui::IndexPath(0, 0));
+    ASSERT_EQ(layer->events->clicks.size(), 1u);
+    EXPECT_EQ(layer->events->clicks[0], (Json{{"strip_type", "carousel"}, {"destination_link", "l0"}}));
+    strip->scrollViewWillBeginDragging(*strip->collectionView);
+    ASSERT_EQ(layer->events->swipes.size(), 1u);
+    EXPECT_EQ(layer->events->swipes[0], (Json{{"strip_type", "carousel"}}));
+
+    ready(false);
+    strip->didSelectItemAt(*strip->collectionView, ui::IndexPath(0, 0));
+    EXPECT_EQ(layer->events->clicks.size(), 1u);
+    EXPECT_TRUE(strip->loadingView);
 }
 
 }  // namespace

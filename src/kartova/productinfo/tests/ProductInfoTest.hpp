@@ -31,7 +31,8 @@ public:
     void productInfoScroll(const Json& data) override { scrolls.push_back(data.value("scroll_type", "")); }
     void openProductInfo(const Json& data) override { opened.push_back(data.value("product_id", "")); }
     void closeProductInfo(const Json& data) override { closed.push_back(data.value("product_id", "")); }
-    std::vector<std::string> scrolls, opened, closed;
+    void productInfoShare(const Json& data) override { shared.push_back(data.value("product_id", "")); }
+    std::vector<std::string> scrolls, opened, closed, shared;
 };
 
 class ProductInfoRecordingLayer : public DefaultCustomizationLayer {

@@ -3,6 +3,9 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/elements/extensions/LabelExtensions.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/shelf/ShelfScreens.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
 
 #include "ui/text/Label.hpp"
 
@@ -118,6 +121,24 @@ TEST_F(ShelfLabels, ProvidersTakeTheScreensTitleAndSearchText) {
                                          std::nullopt, std::string("Dairy"))
                   ->title,
               "Dairy");
+}
+
+// A category put on a new shelf names the shelf in both languages, not the bar's first text.
+TEST_F(ShelfLabels, ACategoryOnANewShelfIsItsTitle) {
+    const auto category = Manager::DBGetCategoryByPrimaryKey(db::Value("c1-1"));
+    ASSERT_TRUE(category);
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto shelf = std::make_shared<ShelfViewController>();
+        ASSERT_TRUE(showCategoryOnShelf(*shelf, "c1-1"));
+        show(shelf);
+        settle();
+        ASSERT_TRUE(shelf->titleLabel);
+        EXPECT_EQ(shelf->titleLabel->text(), category->categoryName());
+    }
+    auto other = std::make_shared<ShelfViewController>();
+    EXPECT_FALSE(showCategoryOnShelf(*other, "no-such-category"));
 }
 
 }  // namespace

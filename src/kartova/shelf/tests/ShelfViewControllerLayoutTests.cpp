@@ -175,3 +175,38 @@ TEST_F(ShelfIndicatorPlacement, TheShelfLayerPlacesAndSizesTheIndicator) {
 
 }  // namespace
 }  // namespace kartova::test
+
+namespace kartova::test {
+namespace {
+
+class ShelfSideButtons : public ShelfScreenTest {};
+
+// The multi-shelf and voice buttons swap sides in a right-to-left language, as the navigation
+// bar does; the inset constants keep meaning "in from the button's own screen edge".
+TEST_F(ShelfSideButtons, MultiShelfAndVoiceButtonsMirrorInRightToLeft) {
+    struct Case {
+        const char* language;
+        bool multiShelfOnTheRight;
+    };
+    for (const Case c : {Case{"en", false}, Case{"he", true}}) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        auto shelf = showShelf({"100001", "100002", "100003"});
+        ASSERT_TRUE(shelf->multiShelfButton && shelf->voiceButton);
+        const double width = shelf->view().bounds().size.width;
+        const double pad = ShelfConstants::multiShelfButtonPadding;
+        const auto inset = [&](const ui::Rect& f, bool right) { return right ? width - f.maxX() : f.origin.x; };
+        EXPECT_NEAR(inset(shelf->multiShelfButton->frame(), c.multiShelfOnTheRight), pad, 1e-6);
+        EXPECT_NEAR(inset(shelf->voiceButton->frame(), !c.multiShelfOnTheRight), pad, 1e-6);
+
+        // A negative inset moves each button out past its own edge.
+        shelf->multiShelfLeading->setConstant(-100);
+        shelf->microphoneButtonTralling->setConstant(-100);
+        shelf->view().layoutIfNeeded();
+        EXPECT_NEAR(inset(shelf->multiShelfButton->frame(), c.multiShelfOnTheRight), -100, 1e-6);
+        EXPECT_NEAR(inset(shelf->voiceButton->frame(), !c.multiShelfOnTheRight), -100, 1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace kartova::test

@@ -3,6 +3,8 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/signin/CountriesPopUp.hpp"
 #include "kartova/storage/SearchIndex.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
 
@@ -52,6 +54,25 @@ TEST_F(CountryPickerTest, ListsTheRegionsWithACallingCodeNamedInTheShoppersLangu
     ASSERT_NE(france, countries.end());
     EXPECT_EQ(france->name, "France");
     EXPECT_EQ(france->formattedCountryCode, "+33");
+}
+
+// Every listed country has its flag in the SDK's bundle, and a row shows it as a round badge.
+TEST_F(CountryPickerTest, EveryRowShowsItsCountrysFlag) {
+    std::vector<std::string> missing;
+    for (const auto& country : CountriesPopUp::countryNamesByCode()) {
+        std::string code = *country.countryISO2;
+        std::transform(code.begin(), code.end(), code.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+        if (!Utilities::getImage(code)) missing.push_back(code);
+    }
+    EXPECT_TRUE(missing.empty()) << missing.size() << " without a flag, first " << missing.front();
+
+    showPicker();
+    auto& row = find<CountryViewCell>("Country_0");
+    const auto flag = row.flagImageView->image();
+    ASSERT_TRUE(flag);
+    EXPECT_GT(flag->size().width, 0);
+    EXPECT_DOUBLE_EQ(row.flagImageView->layer().cornerRadius(), row.flagImageView->frame().width() / 2);
+    EXPECT_TRUE(row.flagImageView->clipsToBounds());
 }
 
 // One filter, ignoring case, over the whole list on every change: capitals never empty the list

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 namespace kartova {
@@ -310,6 +311,48 @@ TEST_F(SettingsStoreTest, AFailedWriteLeavesTheCacheAsItWas) {
         if (c.file) {
             EXPECT_EQ(stored(D::data), *c.file) << "the list is unchanged";
         }
+    }
+}
+
+// A list that cannot be opened at all (missing from the bundle, no copy in the documents folder)
+// takes no write; the value saved still holds for this run, whichever way it is read back.
+TEST_F(SettingsStoreTest, AStorableValueTheListCannotTakeStillHoldsForThisRun) {
+    struct Case {
+        const char* name;
+        const char* key;
+        Json value;
+        std::optional<Json> cachedBefore;
+    };
+    const std::vector<Case> cases{
+        {"add a text", "k", "he", Json("en")},
+        {"add a text, nothing cached", "k", "he", std::nullopt},
+        {"add a number over a cached one", "n", 7, Json(3)},
+        {"add a flag", "f", true, Json(false)},
+        {"nested add", "a.b", "he", Json("en")},
+    };
+    const auto name = std::string(toString(D::data));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(*Plist::open(name)->destinationPath());
+        std::filesystem::remove(foundation::FileLocations::bundleResources() / (name + ".plist"));
+        cache().removeAll();
+        if (c.cachedBefore) cache().set(c.key, *c.cachedBefore);
+
+        LogLines log;
+        Manager::defaultsSave(c.value, c.key, D::data);
+
+        EXPECT_EQ(Manager::defaultsGetAny(c.key, D::data), std::optional<Json>(c.value));
+        if (c.value.is_string()) {
+            EXPECT_EQ(Manager::defaultsGetString(c.key, D::data, false), c.value.get<std::string>());
+        } else if (c.value.is_boolean()) {
+            EXPECT_EQ(Manager::defaultsGetBool(c.key, D::data, false), c.value.get<bool>());
+        } else {
+            EXPECT_EQ(Manager::defaultsGetInt(c.key, D::data), c.value.get<std::int64_t>());
+        }
+        EXPECT_THAT(log.lines(), testing::Contains(HasSubstr("defaultsSave object key")))
+            << "the failed write is logged";
+        EXPECT_EQ(stored(D::data), nullptr) << "nothing was written";
+        test::installEmptySettingsBundle(foundation::FileLocations::bundleResources());
     }
 }
 

@@ -21,6 +21,8 @@
 #include "kartova/user/UserMemberShip.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
 
+#include "support/LoopbackClient.hpp"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -92,7 +94,7 @@ protected:
 
     /// A call of another account, straight to the backend.
     httplib::Result callAs(std::int64_t account, const std::string& method, const std::string& path, const Json& body) {
-        httplib::Client http(backend->baseURL());
+        auto http = test::loopbackClient(backend->baseURL());
         http.set_basic_auth("DEMO_CLIENT", backend->state().issueToken(account));
         httplib::Request request;
         request.method = method;
@@ -302,7 +304,7 @@ TEST_F(UserDataEndToEndTest, CardsComeWithTheProfileAndAreDeleted) {
     const auto url = runAndWait(api()->creditCardAPILayer()->validateURL(std::nullopt));
     ASSERT_EQ(url.values.size(), 1u);
     // What the card page's web view does.
-    httplib::Client web(backend->baseURL());
+    auto web = test::loopbackClient(backend->baseURL());
     ASSERT_EQ(web.Get(url.values[0].substr(backend->baseURL().size()))->status, 200);
 
     bool done = false;

@@ -15,7 +15,7 @@ class BundledImagesTest : public test::KartovaTest {};
 
 TEST_F(BundledImagesTest, NamedImagesComeFromTheSdkBundleAtTheirScale) {
     for (const char* name : {"blank", "UserPicturePlaceholderImage", "KartovaLogoImage", "navigationBarBackBtn",
-                             "kartova_logo"}) {
+                             "kartova_logo", "place_holder"}) {
         test::LogCapture log;
         auto image = Utilities::getImage(name);
         ASSERT_NE(image, nullptr) << name;

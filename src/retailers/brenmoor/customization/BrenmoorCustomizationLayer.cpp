@@ -14,6 +14,7 @@
 #include "retailers/brenmoor/customization/BrenmoorDataBaseManager.hpp"
 #include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorLaunchManager.hpp"
+#include "retailers/brenmoor/onboarding/BrenmoorOnboardingViewCustomizationLayer.hpp"
 #include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
@@ -22,7 +23,7 @@
 namespace kartova {
 
 // The slots of the variant's other layers (orders, shelf, profile, store picker, home page,
-// onboarding, rich content, product info, purchase) keep the generic objects until
+// rich content, product info, purchase) keep the generic objects until
 // those layers are built.
 BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     dataBaseManager_ = std::make_shared<BrenmoorDataBaseManager>();
@@ -38,6 +39,7 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     dataCustomizationLayer_ = std::make_shared<BrenmoorDataCustomizationLayer>();
     splashCustomizationLayer_ = std::make_shared<BrenmoorSplashCustomizationLayer>();
     eventMangerCustomizationLayer_ = std::make_shared<BrenmoorEventCustomizationLayer>();
+    onboardingViewCustomizationLayer_ = std::make_shared<BrenmoorOnboardingViewCustomizationLayer>();
     registerBrenmoorScreens(ui::ScreenRegistry::shared());
 }
 

@@ -1,21 +1,37 @@
 #include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
 
+#include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/Cart.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/elements/extensions/WindowExtensions.hpp"
+#include "kartova/entry/ShareLinks.hpp"
 #include "kartova/keys/TextKeysProductInfo.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/keys/ThemeKeysProductInfo.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
+#include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 
+#include "dispatch/MainQueue.hpp"
+#include "reactive/SignalProducer.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/ActivityViewController.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/views/Outlets.hpp"
+
+#include <charconv>
 
 namespace kartova {
 namespace {
@@ -31,6 +47,26 @@ std::shared_ptr<ui::Button> brenmoorActionsIconButton() {
     button->setTitle(std::string(), ui::controlStateSelected);
     button->setBackgroundColor(ui::Color::clear());
     return button;
+}
+
+// The shortest decimal form that reads back exactly, with at least one fractional digit
+// (ten is "10.0").
+std::string brenmoorActionsPriceText(double price) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, price);
+    std::string written(text, result.ptr);
+    if (written.find_first_of(".eEn") == std::string::npos) written += ".0";
+    return written;
+}
+
+// The share sheet over the screen the shopper sees in the SDK's window; nothing without one.
+void brenmoorActionsPresentShareSheet(std::vector<ui::ActivityItem> items) {
+    auto* window = ui::Application::shared().keyWindow();
+    auto* visible = window ? topViewController(*window) : nullptr;
+    if (!visible) return;
+    visible->present(std::make_shared<ui::ActivityViewController>(std::move(items),
+                                                                  std::vector<std::shared_ptr<ui::Activity>>{}),
+                     true);
 }
 
 }  // namespace
@@ -67,6 +103,7 @@ void BrenmoorActionsCell::awakeFromNib() {
     addButton->addTarget(this, [this](ui::Control&) { addTap(); }, ui::touchUpInside);
     favoriteButton->addTarget(this, [this](ui::Control&) { favoriteTap(); }, ui::touchUpInside);
     panoramaButton->addTarget(this, [this](ui::Control&) { panoramaTap(); }, ui::touchUpInside);
+    shareButton->addTarget(this, [this](ui::Control&) { shareTap(); }, ui::touchUpInside);
 
     auto& outlets = ui::outletsOf(*this);
     outlets.add(kNibName, "shareButton", shareButton);
@@ -196,9 +233,56 @@ void BrenmoorActionsCell::favoriteTap() {
 
 void BrenmoorActionsCell::panoramaTap() {
     animateTap(*panoramaButton, [this] {
-        const auto layer = ShelfCustomizationLayer::current();
-        if (const auto shelf = layer ? layer->shelf() : nullptr) shelf->presentProductPanoramic(prdID);
+        // Only over the shelf the shopper sees: another screen on top keeps the tap to itself.
+        auto* window = ui::Application::shared().keyWindow();
+        if (auto* shelf = dynamic_cast<ShelfViewController*>(window ? topViewController(*window) : nullptr)) {
+            shelf->presentProductPanoramic(prdID);
+        }
     });
+}
+
+void BrenmoorActionsCell::shareTap() {
+    animateTap(*shareButton, [this] { shareProduct(); });
+}
+
+void BrenmoorActionsCell::shareProduct() {
+    const auto product = Manager::DBGetProductByID(prdID);
+    if (!product) {
+        Utilities::print("Current product is nil");
+        return;
+    }
+    auto& resources = ResourceManager::shared();
+    std::vector<ui::ActivityItem> items;
+    if (Manager::defaultsGetBool(Platform::Modules::K_SharedLink_Support, DataStorageIdentificators::platform, false)) {
+        items.push_back(ui::ActivityItem::makeURL(ShareLinks::generateProductShareLink(prdID)));
+    } else {
+        const auto variant = product->productVariants().first();
+        if (const auto price = variant ? variant->productVariantInventoryPrice() : std::nullopt) {
+            items.push_back(ui::ActivityItem::makeText(
+                resources.LocalizedStringBy(keys::text::ProductInfoView::RatingCell::activitiesItemsPrefix) +
+                PlatformCurrencySymbol() + " " + brenmoorActionsPriceText(*price)));
+        }
+    }
+    items.push_back(ui::ActivityItem::makeText(
+        resources.LocalizedStringBy(keys::text::ProductInfoView::RatingCell::shareProducShareText) + "'" +
+        product->productName() + "'"));
+    if (const auto events = KovaEventManager::current()) events->productInfoShare(Json{{"product_id", prdID}});
+
+    const auto urls = product->imageURL(1);
+    const auto imageURL = urls ? urls->imageURL : std::nullopt;
+    if (!imageURL || imageURL->empty()) {
+        brenmoorActionsPresentShareSheet(std::move(items));
+        return;
+    }
+    // The sheet waits for the picture; one that cannot be fetched leaves the texts to share.
+    KVImageDownloader::downloadImage(*imageURL, std::nullopt, true)
+        .observeOn(rx::QueueScheduler::main())
+        .startWithResult([items](const auto& result) mutable {
+            if (result.isSuccess()) {
+                items.push_back(ui::ActivityItem::makeImage(std::const_pointer_cast<ui::Image>(result.value().image)));
+            }
+            brenmoorActionsPresentShareSheet(std::move(items));
+        });
 }
 
 }  // namespace kartova

@@ -14,6 +14,7 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "ui/text/FirstResponder.hpp"
+#include "ui/views/Responder.hpp"
 
 namespace kartova {
 namespace {
@@ -38,17 +39,54 @@ void BrenmoorCommentCell::awakeFromNib() {
     commentTextField = MaterialDesignTextField::make();
     contentView()->addSubview(commentTextField);
     commentTextField->setAccessibilityIdentifier("BrenmoorCommentCell_commentTextField");
+    saveFailedLabel = ui::View::make<ui::Label>();
+    saveFailedLabel->setNumberOfLines(1);
+    saveFailedLabel->setAdjustsFontSizeToFitWidth(true);
+    saveFailedLabel->setAccessibilityIdentifier("BrenmoorCommentCell_saveFailedLabel");
+    using Theme = keys::theme::ProductInfoCommentCell;
+    ThemeBindings::set_font(*saveFailedLabel, std::string(Theme::font));
+    ThemeBindings::set_textColor(*saveFailedLabel, std::string(Theme::errorColor));
+    ThemeBindings::set_text(*saveFailedLabel, std::string(keys::text::ProductInfoCommentCell::saveFailedText));
+    saveFailedLabel->setHidden(true);
+    contentView()->addSubview(saveFailedLabel);
     initCommentField();
 }
 
 void BrenmoorCommentCell::prepareForReuse() {
     ui::CollectionViewCell::prepareForReuse();
+    showSaveFailed(false);
     initCommentField();
 }
 
 void BrenmoorCommentCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
-    if (commentTextField) commentTextField->setFrame(contentView()->bounds().insetBy(0, 16));
+    const auto bounds = contentView()->bounds();
+    if (commentTextField) commentTextField->setFrame(bounds.insetBy(0, 16));
+    if (saveFailedLabel) {
+        constexpr double lineHeight = 16;
+        saveFailedLabel->setFrame({bounds.origin.x, bounds.maxY() - lineHeight, bounds.size.width, lineHeight});
+        saveFailedLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
+    }
+}
+
+void BrenmoorCommentCell::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
+    ui::CollectionViewCell::touchesBegan(touches, event);
+    if (touches.empty() || touches.front()->view() == commentTextField.get()) return;
+    endCommentEditing();
+}
+
+Manager::CommentUploadAnswer BrenmoorCommentCell::uploadAnswer() {
+    const std::weak_ptr<ui::View> weakSelf = shared_from_this();
+    return [weakSelf, productId = prdID](bool accepted) {
+        const auto self = std::static_pointer_cast<BrenmoorCommentCell>(weakSelf.lock());
+        // A cell reused for another product keeps that product's state.
+        if (!self || self->prdID != productId) return;
+        self->showSaveFailed(!accepted);
+    };
+}
+
+void BrenmoorCommentCell::showSaveFailed(bool failed) {
+    if (saveFailedLabel) saveFailedLabel->setHidden(!failed);
 }
 
 void BrenmoorCommentCell::initCommentField() {
@@ -91,6 +129,7 @@ bool BrenmoorCommentCell::textFieldShouldBeginEditing(ui::TextField& field) {
 }
 
 void BrenmoorCommentCell::textFieldDidBeginEditing(ui::TextField&) {
+    showSaveFailed(false);
     if (const auto drawer = delegate.lock()) drawer->setContentOffsetY(ProductInfoSections::comment);
 }
 
@@ -98,9 +137,9 @@ void BrenmoorCommentCell::textFieldDidEndEditing(ui::TextField& field, ui::TextF
     if (prdID == "-999") return;
     const auto& text = field.text();
     if (StringExtensions::hasText(text)) {
-        Manager::setComment(text, prdID, true);
+        Manager::setComment(text, prdID, true, uploadAnswer());
     } else {
-        Manager::deleteComment(prdID);
+        Manager::deleteComment(prdID, uploadAnswer());
     }
     brenmoorCommentChanged();
 }
@@ -113,7 +152,7 @@ bool BrenmoorCommentCell::textFieldShouldReturn(ui::TextField& field) {
 bool BrenmoorCommentCell::textFieldShouldClear(ui::TextField& field) {
     // While editing, the deletion follows when editing ends.
     if (prdID != "-999" && !field.isEditing()) {
-        Manager::deleteComment(prdID);
+        Manager::deleteComment(prdID, uploadAnswer());
         brenmoorCommentChanged();
     }
     return true;

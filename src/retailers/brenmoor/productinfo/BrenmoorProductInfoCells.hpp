@@ -3,6 +3,7 @@
 #include "kartova/elements/widgets/EmojiRatingView.hpp"
 #include "kartova/productinfo/ProductInfoPriceCells.hpp"
 #include "kartova/productinfo/ProductInfoTypes.hpp"
+#include "kartova/user/UserRelatedInfo.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "ui/controls/Button.hpp"
@@ -59,6 +60,10 @@ public:
     void addTap();
     void favoriteTap();
     void panoramaTap();
+    void shareTap();
+    /// The product's link (or its price line), the share text and, once downloaded, its picture
+    /// on the share sheet over the screen the shopper sees.
+    void shareProduct();
 
     // ProductInfoActionsCell / ProductInfoAddButtonProtocol
     void setProductID(const std::string& productID) override { set(productID); }
@@ -129,9 +134,14 @@ public:
     std::string prdID = "-999";
     std::weak_ptr<ProductInfoCellDelegate> delegate;
     std::shared_ptr<MaterialDesignTextField> commentTextField;
+    /// Under the field: shown when the server did not take the last change of this product's
+    /// comment (the change stays on the phone, marked for the next sync).
+    std::shared_ptr<ui::Label> saveFailedLabel;
 
     void initCommentField();
     void setPlaceholderText();
+    /// A tap in the cell outside the field ends editing, which saves.
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
 
     // ProductInfoCommentCell
     void setCommentText(const std::string& text) override;
@@ -144,6 +154,11 @@ public:
     void textFieldDidEndEditing(ui::TextField& field, ui::TextFieldDidEndEditingReason reason) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
     bool textFieldShouldClear(ui::TextField& field) override;
+
+private:
+    /// What the cell shows of the server's answer about the product's comment.
+    Manager::CommentUploadAnswer uploadAnswer();
+    void showSaveFailed(bool failed);
 };
 
 /// One promotion of the band: a coloured dot and the description on one line.

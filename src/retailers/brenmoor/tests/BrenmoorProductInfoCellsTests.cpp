@@ -1,6 +1,12 @@
 #include "kartova/productinfo/tests/ProductInfoTest.hpp"
 
 #include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/entry/ShareLinks.hpp"
+#include "kartova/util/ImageMemoryCache.hpp"
+#include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
@@ -9,9 +15,13 @@
 #include "kartova/user/UserRelatedInfo.hpp"
 #include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
 
+#include "support/LoopbackServer.hpp"
+
 #include "dispatch/Timer.hpp"
 #include "foundation/NotificationCenter.hpp"
+#include "ui/controllers/ActivityViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/images/Image.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +34,21 @@ public:
     std::shared_ptr<APICustomizationLayerProtocol> apiCustomizationLayer() const override { return nullptr; }
 };
 
+/// The drawer's side of the actions cell.
+class BrenmoorActionsRecorder : public ActionsCellDelegate {
+public:
+    void favorite(bool isFavorite) override { favourites.push_back(isFavorite); }
+    void addProduct(std::optional<CartEvent::Gesture> gesture) override { adds.push_back(gesture); }
+    std::vector<bool> favourites;
+    std::vector<std::optional<CartEvent::Gesture>> adds;
+};
+
 class BrenmoorProductInfoCellsTest : public test::ProductInfoTest {
 protected:
     void SetUp() override {
         ProductInfoTest::SetUp();
-        CustomizationLayer::set(std::make_shared<BrenmoorCellsLayer>());
+        layer = std::make_shared<BrenmoorCellsLayer>();
+        CustomizationLayer::set(layer);
         registerBrenmoorProductInfoCells(ui::ScreenRegistry::shared());
         bubbleObserver = foundation::NotificationCenter::defaultCenter().addObserver(
             std::string(ratingBubbleNotification), [this](const foundation::Notification&) { ++bubblePosts; });
@@ -91,6 +111,110 @@ TEST_F(BrenmoorProductInfoCellsTest, APanoramaButtonOnlyForAThreeSixtyProduct) {
     EXPECT_FALSE(actions->panoramaButton->isHidden());
     actions->set("flat");
     EXPECT_TRUE(actions->panoramaButton->isHidden());
+}
+
+TEST_F(BrenmoorProductInfoCellsTest, TheFavouriteAndAddButtonsReachTheDrawerOnlyForAProduct) {
+    const auto screen = show(std::make_shared<ui::ViewController>());
+    product("p");
+    signedIn(true);
+    const auto drawer = std::make_shared<BrenmoorActionsRecorder>();
+    const auto actions = cell<BrenmoorActionsCell>();
+    screen->view().addSubview(actions);
+    actions->setDelegate(drawer);
+    actions->set("p");
+    ASSERT_FALSE(actions->favoriteButton->isSelected());
+
+    touch().tap(*actions->favoriteButton);
+    settle();
+    EXPECT_TRUE(actions->favoriteButton->isSelected());
+    EXPECT_EQ(actions->favoriteButton->accessibilityValue(), "enabled");
+    auto info = Manager::getUserRelatedInfo("p");
+    ASSERT_TRUE(info && info->favorite());
+    EXPECT_TRUE(info->favorite()->isFavorite());
+    touch().tap(*actions->favoriteButton);
+    settle();
+    EXPECT_EQ(drawer->favourites, (std::vector<bool>{true, false}));
+    info = Manager::getUserRelatedInfo("p");
+    EXPECT_FALSE(info->favorite()->isFavorite());
+
+    touch().tap(*actions->addButton);
+    settle();
+    ASSERT_EQ(drawer->adds.size(), 1u);
+    EXPECT_EQ(drawer->adds.front(), CartEvent::Gesture::tapButton);
+
+    // A cell that never had a product: a favourite tap toggles nothing and tells nobody.
+    const auto fresh = cell<BrenmoorActionsCell>();
+    fresh->setDelegate(drawer);
+    fresh->set("-999");
+    fresh->favoriteTap();
+    settle();
+    EXPECT_FALSE(fresh->favoriteButton->isSelected());
+    EXPECT_EQ(drawer->favourites.size(), 2u);
+}
+
+TEST_F(BrenmoorProductInfoCellsTest, ShareOffersTheLinkOrThePriceTheTextAndThePicture) {
+    const auto screen = show(std::make_shared<ui::ViewController>());
+    product("p", {}, {{"productName", "Oat milk"}}, {{"productVariantInventoryPrice", 10.0}});
+    product("free", {}, {{"productName", "Sample"}}, {{"productVariantInventoryPrice", nullptr}});
+    auto& texts = ResourceManager::shared();
+    const auto shareText = [&](const std::string& name) {
+        return ui::ActivityItem::makeText(texts.LocalizedStringBy("ProductInfoView.RatingCell.ShareProducShareText") + "'" + name + "'");
+    };
+    const auto priceLine = ui::ActivityItem::makeText(texts.LocalizedStringBy("ProductInfoView.RatingCell.ActivitiesItemsPrefix") +
+                                                      PlatformCurrencySymbol() + " 10.0");
+    const auto picture = ui::Image::filled({4, 4}, ui::Color::white());
+    struct Case {
+        const char* id;
+        bool linkModule;
+        bool pictureCached;
+        std::vector<ui::ActivityItem> expected;
+    };
+    const std::vector<Case> cases{
+        {"p", false, false, {priceLine, shareText("Oat milk")}},
+        {"p", true, false, {ui::ActivityItem::makeURL(ShareLinks::generateProductShareLink("p")), shareText("Oat milk")}},
+        {"free", false, false, {shareText("Sample")}},
+        {"p", false, true, {priceLine, shareText("Oat milk"), ui::ActivityItem::makeImage(picture)}},
+    };
+    for (const auto& c : cases) {
+        module(Platform::Modules::K_SharedLink_Support, c.linkModule);
+        KVImageDownloader::cache().removeAll();
+        const auto shown = Manager::DBGetProductByID(c.id);
+        ASSERT_TRUE(shown);
+        if (c.pictureCached) KVImageDownloader::cache().setObject(shown->imageURLString(), picture);
+        const auto actions = cell<BrenmoorActionsCell>();
+        screen->view().addSubview(actions);
+        actions->set(c.id);
+        touch().tap(*actions->shareButton);
+        // The picture that cannot be fetched (no image server here) arrives as a failure.
+        ASSERT_TRUE(runUntil([&] {
+            settle(0.1);
+            return dynamic_cast<ui::ActivityViewController*>(screen->presentedViewController()) != nullptr;
+        }, 10)) << c.id;
+        auto* sheet = dynamic_cast<ui::ActivityViewController*>(screen->presentedViewController());
+        EXPECT_EQ(sheet->activityItems(), c.expected) << c.id << " link " << c.linkModule;
+        ASSERT_FALSE(layer->events->shared.empty());
+        EXPECT_EQ(layer->events->shared.back(), c.id);
+        settle();  // the sheet has slid up
+        sheet->cancel();
+        ASSERT_TRUE(runUntil([&] {
+            settle(0.1);
+            return screen->presentedViewController() == nullptr;
+        }, 10));
+        actions->removeFromSuperview();
+    }
+    EXPECT_EQ(layer->events->shared.size(), cases.size());
+}
+
+TEST_F(BrenmoorProductInfoCellsTest, SharingAProductThatIsGoneOpensNothing) {
+    const auto screen = show(std::make_shared<ui::ViewController>());
+    product("p");
+    const auto actions = cell<BrenmoorActionsCell>();
+    actions->set("p");
+    db_->write([&] { db_->deleteAll("Product"); });
+    actions->shareProduct();
+    settle();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_TRUE(layer->events->shared.empty());
 }
 
 TEST_F(BrenmoorProductInfoCellsTest, OnlyAStoredRatingReachesTheShelf) {
@@ -159,6 +283,98 @@ TEST_F(BrenmoorProductInfoCellsTest, CommentsAreSavedTrimmedOfNothingAndBlankOne
     field.setText("lost");
     comment->textFieldDidEndEditing(field, ui::TextFieldDidEndEditingReason::committed);
     EXPECT_EQ(bubblePosts, 2);
+}
+
+TEST_F(BrenmoorProductInfoCellsTest, ACommentTheServerRefusesIsShownAsNotSentUntilTheNextEdit) {
+    test::LoopbackServer server;
+    server.onSequence("POST", "/api/products/p/comment",
+                      {test::Reply::json(R"({"message":"down"})", 500),
+                       test::Reply::json(R"({"responseType":"success","data":{}})")});
+    Constants::setURL_API(server.url("/api/"));
+    // The drawer's layer with its real rating API, aimed at the server above.
+    layer = std::make_shared<test::ProductInfoRecordingLayer>();
+    CustomizationLayer::set(layer);
+    product("p");
+    signedIn(true);
+    const auto comment = cell<BrenmoorCommentCell>();
+    comment->prdID = "p";
+    auto& field = *comment->commentTextField;
+    ASSERT_TRUE(comment->saveFailedLabel->isHidden());
+
+    field.setText("ripe ones only");
+    comment->textFieldDidEndEditing(field, ui::TextFieldDidEndEditingReason::committed);
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.1);
+        return !comment->saveFailedLabel->isHidden();
+    }, 30));
+    EXPECT_EQ(comment->saveFailedLabel->text(),
+              ResourceManager::shared().LocalizedStringBy("ProductInfoView.CommentCell.SaveFailedText"));
+    // The note stays on the phone, waiting for the next sync.
+    const auto info = Manager::getUserRelatedInfo("p");
+    ASSERT_TRUE(info && info->comment());
+    EXPECT_EQ(info->comment()->text(), "ripe ones only");
+    EXPECT_TRUE(info->comment()->needUpdate());
+
+    // Editing again clears the mark; an accepted upload leaves it clear.
+    comment->textFieldDidBeginEditing(field);
+    EXPECT_TRUE(comment->saveFailedLabel->isHidden());
+    comment->textFieldDidEndEditing(field, ui::TextFieldDidEndEditingReason::committed);
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.1);
+        return server.count("/api/products/p/comment") == 2;
+    }, 30));
+    settle();
+    EXPECT_TRUE(comment->saveFailedLabel->isHidden());
+}
+
+TEST_F(BrenmoorProductInfoCellsTest, ARefusalForAnEarlierProductStaysOffAReusedCell) {
+    test::LoopbackServer server;
+    server.on("POST", "/api/products/p/comment", test::Reply::json(R"({"message":"down"})", 500));
+    Constants::setURL_API(server.url("/api/"));
+    layer = std::make_shared<test::ProductInfoRecordingLayer>();
+    CustomizationLayer::set(layer);
+    product("p");
+    product("q");
+    signedIn(true);
+    const auto comment = cell<BrenmoorCommentCell>();
+    comment->prdID = "p";
+    comment->commentTextField->setText("for p");
+    comment->textFieldDidEndEditing(*comment->commentTextField, ui::TextFieldDidEndEditingReason::committed);
+    comment->prepareForReuse();
+    comment->prdID = "q";
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.1);
+        return server.count("/api/products/p/comment") == 1;
+    }, 30));
+    settle();
+    EXPECT_TRUE(comment->saveFailedLabel->isHidden());
+}
+
+TEST_F(BrenmoorProductInfoCellsTest, ATapInTheCellOutsideTheFieldEndsEditingAndSaves) {
+    product("p");
+    signedIn(true);
+    const auto screen = show(std::make_shared<ui::ViewController>());
+    const auto comment = cell<BrenmoorCommentCell>();
+    comment->setFrame({0, 100, 330, 85});
+    screen->view().addSubview(comment);
+    comment->layoutIfNeeded();
+    comment->prdID = "p";
+    auto& field = *comment->commentTextField;
+    touch().tap(field);
+    settle();
+    ASSERT_TRUE(field.isEditing());
+    field.setText("buy two");
+    // A tap on the field itself keeps it editing.
+    touch().tap(field);
+    settle();
+    EXPECT_TRUE(field.isEditing());
+    // The strip below the field belongs to the cell.
+    touch().tap(ui::Point{20, 100 + 85 - 4});
+    settle();
+    EXPECT_FALSE(field.isEditing());
+    const auto info = Manager::getUserRelatedInfo("p");
+    ASSERT_TRUE(info && info->comment());
+    EXPECT_EQ(info->comment()->text(), "buy two");
 }
 
 TEST_F(BrenmoorProductInfoCellsTest, AShopperWhoIsNotSignedInCannotEditAComment) {

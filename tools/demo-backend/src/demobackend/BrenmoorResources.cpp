@@ -37,6 +37,12 @@ void installBrenmoorFiles(const std::filesystem::path& fixtures, const std::file
     for (const auto& entry : std::filesystem::directory_iterator(files / "Images")) {
         copyInto(entry.path(), bundle / entry.path().filename());
     }
+    // The onboarding videos lie in the application's bundle.
+    if (std::filesystem::is_directory(files / "Videos")) {
+        for (const auto& entry : std::filesystem::directory_iterator(files / "Videos")) {
+            copyInto(entry.path(), bundle / entry.path().filename());
+        }
+    }
 
     auto& resources = ResourceManager::shared();
     resources.registerAndAddTheme("Brenmoor", 0, true);

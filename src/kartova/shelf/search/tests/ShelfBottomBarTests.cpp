@@ -5,9 +5,12 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/shelf/search/ShelfVoiceButton.hpp"
 
 #include "foundation/NotificationCenter.hpp"
 #include "media/Authorization.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
@@ -74,6 +77,43 @@ TEST_F(ShelfBottomBarTest, TheBarSitsInItsContainerWithTheFieldAndEachStateKeeps
             EXPECT_TRUE(apart) << button->accessibilityLabel() << " lies under the search field";
         }
     }
+}
+
+// With the Brenmoor theme every button of the bar and the round voice button show a picture of
+// their own: none is missing, none is another button's.
+TEST_F(ShelfBottomBarTest, EveryButtonShowsItsOwnPicture) {
+    const auto shelf = showFirstShelf();
+    const auto bar = shelf->shelfBottomBar();
+    ASSERT_NE(bar, nullptr);
+    const std::vector<std::pair<const char*, std::shared_ptr<ui::Button>>> buttons = {
+        {"back", bar->backButton},       {"categories", bar->catButton},   {"star", bar->starButton},
+        {"home", bar->homeButton},       {"basket", bar->basketButton},    {"flash", bar->flashButton},
+        {"microphone", bar->microPhoneButton}, {"arrow down", bar->arrowDown},
+    };
+    std::vector<std::pair<const char*, std::shared_ptr<const ui::Image>>> pictures;
+    for (const auto& [name, button] : buttons) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(button, nullptr);
+        const auto picture = button->imageForState(ui::controlStateNormal);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_GT(picture->pixelWidth(), 1);
+        for (const auto& [other, seen] : pictures) {
+            EXPECT_FALSE(seen->pixels() == picture->pixels()) << "the same picture as " << other;
+        }
+        pictures.emplace_back(name, picture);
+    }
+    // The voice button is round because its picture is: it draws no square background.
+    ASSERT_NE(shelf->shelfVoiceButton, nullptr);
+    std::shared_ptr<ui::Button> voice;
+    for (const auto& sub : shelf->shelfVoiceButton->subviews()) {
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(sub)) voice = button;
+    }
+    ASSERT_NE(voice, nullptr);
+    const auto microphone = voice->imageForState(ui::controlStateNormal);
+    ASSERT_NE(microphone, nullptr);
+    EXPECT_EQ(voice->backgroundImageForState(ui::controlStateNormal), nullptr);
+    EXPECT_EQ(microphone->pixel(0, 0).alpha, 0) << "the picture's corner is clear";
+    EXPECT_EQ(microphone->pixel(microphone->pixelWidth() / 2, microphone->pixelHeight() / 8).alpha, 1);
 }
 
 TEST_F(ShelfBottomBarTest, TheBackButtonFollowsTheBackStackAndTheSortButtonCyclesItsOrders) {

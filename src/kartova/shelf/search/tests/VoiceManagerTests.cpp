@@ -153,6 +153,7 @@ TEST_F(VoiceManagerTest, LevelsLocalesAndTheLocaleNotification) {
     auto& centre = foundation::NotificationCenter::defaultCenter();
     centre.post(foundation::Notification(VoiceManager::changeLocaleNotification, nullptr, Json::object(), std::string("he-IL")));
     EXPECT_EQ(manager->recognizerLocale(), "he-IL");
+    EXPECT_EQ(VoiceManager::currentLocale(), "he-IL");
     // Anything else changes nothing.
     centre.post(foundation::Notification(VoiceManager::changeLocaleNotification, nullptr, Json::object(), std::string()));
     centre.post(foundation::Notification(VoiceManager::changeLocaleNotification, nullptr, Json::object(), 42));

@@ -66,19 +66,6 @@ TEST_F(ProductViewImagesTest, PlaceholderThenPreviewThenTheProductPicture) {
     EXPECT_EQ(paths[1].find("/shadow/"), std::string::npos);
 }
 
-TEST_F(ProductViewImagesTest, WithoutAStoredPlaceholderTheTileStillLoadsThePicture) {
-    // A first run before the platform's stand-in pictures arrive: each ask makes a new one.
-    std::filesystem::remove(foundation::FileLocations::bundleResources() /
-                            (std::string(Constants::IMAGE_PLACEHOLDER_PRODUCT) + ".png"));
-    Manager::resetProductPlaceHolderCache();
-    ASSERT_NE(Manager::getProductPlaceHolder(false), Manager::getProductPlaceHolder(false));
-    auto milk = pictured("milk");
-    auto tile = std::make_shared<ProductView>(ui::Rect{0, 0, 120, 120});
-    tile->setProduct(milk, false, std::nullopt, false, false);
-    ASSERT_TRUE(runUntil([&] { return tile->originalImage() != nullptr; }));
-    EXPECT_EQ(tile->imageView->image(), tile->originalImage());
-}
-
 TEST_F(ProductViewImagesTest, RebindingTheSameProductKeepsThePictureUntilItsAvailabilityChanges) {
     auto milk = pictured("milk");
     auto tile = std::make_shared<ProductView>(ui::Rect{0, 0, 120, 120});

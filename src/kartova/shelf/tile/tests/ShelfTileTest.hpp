@@ -1,8 +1,6 @@
 #pragma once
 
 #include "kartova/carts/Cart.hpp"
-#include "kartova/common/Constants.hpp"
-#include "foundation/FileLocations.hpp"
 #include "ui/images/Image.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
@@ -40,12 +38,6 @@ protected:
         Manager::platformRealmConfigurator(makeTempDir("catalogue") / "catalog.kdb");
         catalogue_ = db::Database::open();
         ASSERT_NE(catalogue_, nullptr);
-        // The bundle's product placeholder, which tiles show (and compare with) while loading.
-        const auto placeholder = ui::Image::filled(ui::Size(8, 8), ui::Color::lightGray())->pngData();
-        std::ofstream(foundation::FileLocations::bundleResources() /
-                          (std::string(Constants::IMAGE_PLACEHOLDER_PRODUCT) + ".png"),
-                      std::ios::binary)
-            .write(reinterpret_cast<const char*>(placeholder.data()), static_cast<std::streamsize>(placeholder.size()));
         ExtractedLogic::setPlatformID(PlatformId::brenmoor);
         create("Retailer", {{"retailerId", 1}, {"retailerCurrency", "ILS"}});
         resetPlatformCurrencySymbol();

@@ -1,0 +1,266 @@
+// Writes the four onboarding videos of the fixtures (files/Videos/Brenmoor_onboarding<n>.mp4):
+// short looping MPEG-4 clips drawn with Cairo, so the demo and the tests play real files.
+//   make-onboarding-videos <fixtures/files/Videos>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kSide = 320;
+constexpr int kFps = 12;
+constexpr int kFrames = 36;  // three seconds
+
+struct Rgb {
+    double r, g, b;
+};
+constexpr Rgb kBrand{11 / 255.0, 110 / 255.0, 79 / 255.0};
+constexpr Rgb kAccent{244 / 255.0, 163 / 255.0, 0};
+constexpr Rgb kPaper{0.93, 0.97, 0.95};
+constexpr Rgb kShelf{0.78, 0.86, 0.82};
+
+void fill(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+
+void roundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void basket(cairo_t* cr, double cx, double cy) {
+    fill(cr, kBrand);
+    cairo_move_to(cr, cx - 60, cy - 20);
+    cairo_line_to(cr, cx + 60, cy - 20);
+    cairo_line_to(cr, cx + 45, cy + 35);
+    cairo_line_to(cr, cx - 45, cy + 35);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 6);
+    cairo_arc(cr, cx, cy - 20, 38, M_PI, 2 * M_PI);
+    cairo_stroke(cr);
+}
+
+void products(cairo_t* cr, double y, int skip = -1) {
+    const Rgb colours[] = {kAccent, {0.85, 0.33, 0.31}, {0.36, 0.55, 0.83}, {0.55, 0.42, 0.75}};
+    for (int i = 0; i < 4; ++i) {
+        if (i == skip) continue;
+        fill(cr, colours[i]);
+        roundedBox(cr, 30 + i * 68, y, 52, 64, 8);
+        cairo_fill(cr);
+    }
+    fill(cr, kShelf);
+    cairo_rectangle(cr, 16, y + 64, kSide - 32, 8);
+    cairo_fill(cr);
+}
+
+// Fill the basket: a product travels from the shelf into the basket.
+void dragScene(cairo_t* cr, double t) {
+    products(cr, 60, 1);
+    basket(cr, kSide / 2.0, 250);
+    const double ease = 0.5 - 0.5 * std::cos(M_PI * std::min(1.0, t * 1.3));
+    const double x = 98 + (kSide / 2.0 - 26 - 98) * ease;
+    const double y = 60 + (205 - 60) * ease;
+    cairo_set_source_rgb(cr, 0.85, 0.33, 0.31);
+    roundedBox(cr, x, y, 52, 64, 8);
+    cairo_fill(cr);
+    // The finger that drags it.
+    cairo_set_source_rgba(cr, 0.2, 0.2, 0.2, 0.35);
+    cairo_arc(cr, x + 40, y + 52, 14, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+// Search: a magnifier sweeps along the shelf and lights the product it finds.
+void searchScene(cairo_t* cr, double t) {
+    products(cr, 150);
+    const double x = 56 + (kSide - 112) * (0.5 - 0.5 * std::cos(2 * M_PI * t));
+    fill(cr, kBrand);
+    cairo_set_line_width(cr, 8);
+    cairo_arc(cr, x, 120, 34, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x + 24, 144);
+    cairo_line_to(cr, x + 50, 170);
+    cairo_stroke(cr);
+    fill(cr, kBrand);
+    roundedBox(cr, 40, 40, kSide - 80, 36, 18);
+    cairo_fill(cr);
+}
+
+// Delivery: a van drives across to the house.
+void deliveryScene(cairo_t* cr, double t) {
+    fill(cr, kShelf);
+    cairo_rectangle(cr, 0, 236, kSide, 10);
+    cairo_fill(cr);
+    fill(cr, kAccent);
+    cairo_rectangle(cr, 228, 150, 70, 86);
+    cairo_fill(cr);
+    cairo_move_to(cr, 218, 150);
+    cairo_line_to(cr, 263, 110);
+    cairo_line_to(cr, 308, 150);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    const double x = -40 + 200 * std::min(1.0, t * 1.2);
+    fill(cr, kBrand);
+    roundedBox(cr, x, 176, 110, 54, 8);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    for (const double wheel : {x + 24, x + 86}) {
+        cairo_arc(cr, wheel, 232, 12, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+// Done: a check mark over the basket, its badge beating.
+void readyScene(cairo_t* cr, double t) {
+    basket(cr, kSide / 2.0, 200);
+    const double cx = kSide / 2.0 + 70, cy = 110;
+    fill(cr, kAccent);
+    cairo_arc(cr, cx, cy, 34 + 4 * std::sin(2 * M_PI * t), 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 9);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, cx - 16, cy + 2);
+    cairo_line_to(cr, cx - 4, cy + 14);
+    cairo_line_to(cr, cx + 18, cy - 12);
+    cairo_stroke(cr);
+}
+
+void drawFrame(cairo_surface_t* surface, const std::function<void(cairo_t*, double)>& scene, double t) {
+    cairo_t* cr = cairo_create(surface);
+    fill(cr, kPaper);
+    cairo_paint(cr);
+    scene(cr, t);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+}
+
+// BT.601 limited range, 2x2 chroma averaging.
+void toYuv(cairo_surface_t* surface, AVFrame* frame) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto pixel = [&](int x, int y, double& r, double& g, double& b) {
+        const unsigned char* p = data + y * stride + x * 4;  // BGRA in memory
+        b = p[0];
+        g = p[1];
+        r = p[2];
+    };
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            double r, g, b;
+            pixel(x, y, r, g, b);
+            frame->data[0][y * frame->linesize[0] + x] =
+                static_cast<uint8_t>(std::lround(16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256));
+        }
+    }
+    for (int y = 0; y < kSide / 2; ++y) {
+        for (int x = 0; x < kSide / 2; ++x) {
+            double sr = 0, sg = 0, sb = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    double r, g, b;
+                    pixel(2 * x + dx, 2 * y + dy, r, g, b);
+                    sr += r / 4;
+                    sg += g / 4;
+                    sb += b / 4;
+                }
+            }
+            frame->data[1][y * frame->linesize[1] + x] =
+                static_cast<uint8_t>(std::lround(128 + (-37.945 * sr - 74.494 * sg + 112.439 * sb) / 256));
+            frame->data[2][y * frame->linesize[2] + x] =
+                static_cast<uint8_t>(std::lround(128 + (112.439 * sr - 94.154 * sg - 18.285 * sb) / 256));
+        }
+    }
+}
+
+bool writeVideo(const std::filesystem::path& path, const std::function<void(cairo_t*, double)>& scene) {
+    AVFormatContext* out = nullptr;
+    if (avformat_alloc_output_context2(&out, nullptr, "mp4", path.c_str()) < 0) return false;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    AVStream* stream = avformat_new_stream(out, nullptr);
+    AVCodecContext* enc = avcodec_alloc_context3(codec);
+    enc->width = kSide;
+    enc->height = kSide;
+    enc->time_base = {1, kFps};
+    enc->framerate = {kFps, 1};
+    enc->pix_fmt = AV_PIX_FMT_YUV420P;
+    enc->gop_size = kFps;
+    enc->max_b_frames = 0;
+    enc->flags |= AV_CODEC_FLAG_QSCALE;
+    enc->global_quality = FF_QP2LAMBDA * 4;
+    enc->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (out->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(enc, codec, nullptr) < 0) return false;
+    avcodec_parameters_from_context(stream->codecpar, enc);
+    stream->time_base = enc->time_base;
+    stream->avg_frame_rate = {kFps, 1};
+    out->flags |= AVFMT_FLAG_BITEXACT;
+    if (avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+    if (avformat_write_header(out, nullptr) < 0) return false;
+
+    AVPacket* packet = av_packet_alloc();
+    const auto drain = [&] {
+        while (avcodec_receive_packet(enc, packet) == 0) {
+            packet->duration = 1;
+            av_packet_rescale_ts(packet, enc->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            av_interleaved_write_frame(out, packet);
+        }
+    };
+    AVFrame* frame = av_frame_alloc();
+    frame->format = enc->pix_fmt;
+    frame->width = kSide;
+    frame->height = kSide;
+    av_frame_get_buffer(frame, 0);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide);
+    for (int i = 0; i < kFrames; ++i) {
+        drawFrame(surface, scene, static_cast<double>(i) / kFrames);
+        av_frame_make_writable(frame);
+        toYuv(surface, frame);
+        frame->pts = i;
+        avcodec_send_frame(enc, frame);
+        drain();
+    }
+    avcodec_send_frame(enc, nullptr);
+    drain();
+    av_write_trailer(out);
+    avio_closep(&out->pb);
+    cairo_surface_destroy(surface);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&enc);
+    avformat_free_context(out);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder(argv[1]);
+    std::filesystem::create_directories(folder);
+    const std::function<void(cairo_t*, double)> scenes[] = {dragScene, searchScene, deliveryScene, readyScene};
+    int number = 1;
+    for (const auto& scene : scenes) {
+        const auto path = folder / ("Brenmoor_onboarding" + std::to_string(number++) + ".mp4");
+        if (!writeVideo(path, scene)) {
+            std::fprintf(stderr, "could not write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
