@@ -164,6 +164,11 @@ THEME_WRITTEN = {
     "Shelf.BasketView.CartPickerView.MinusButtonImage": "minus",
     "Shelf.BasketView.CartPickerView.DeleteImage": "trash",
     "Shelf.BasketView.CartPickerView.MinusImageTintColor": "$Colors.OnBrand",
+    # The basket's top bar: a light bar with the cart drawn in the brand's colour.
+    "Shelf.BasketView.EmptyBasketImageColor": "$Colors.Brand",
+    "Shelf.BasketView.TopViewBasketColorBackground": "$Colors.Surface",
+    # The invitation's decline button: dark text on the light line colour.
+    "Shelf.BasketView.PendingShareView.DeclineButtonTitleColor": "$Colors.Text",
     # The shelf's plus and minus beside the centred product, in the brand's colour; under the
     # price, its unit line small and muted.
     "Shelf.ShelfView.PlusButtonImage": "plus",
@@ -490,6 +495,8 @@ WRITTEN = {
     "Login.WalkThroughScreen.ThirdPage.SendNewCodeTitleText": ("Did not get the code?", "לא קיבלתם את הקוד?"),
     "Login.WalkThroughScreen.ThirdPage.SendNewCodeText": ("Send me a new code", "שלחו לי קוד חדש"),
     "Login.WalkThroughScreen.ThirdPage.NetworkErrorTitle": ("No connection", "אין חיבור"),
+    "ShareContact.ShareFailedMessage": ("The basket could not be shared. Check your connection and try again.",
+                                        "לא ניתן היה לשתף את הסל. בדקו את החיבור ונסו שוב."),
     "Login.WalkThroughScreen.ThirdPage.NetworkErrorMessage": (
         "The code could not be checked. Check your connection and try again.",
         "לא הצלחנו לבדוק את הקוד. בדקו את החיבור ונסו שוב."),

@@ -1,4 +1,5 @@
 #include "kartova/basket/BasketCartCell.hpp"
+#include "kartova/basket/ContactManager.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/CartAPILayerProtocol.hpp"
@@ -44,7 +45,7 @@ void BasketCartCell::initCollectionView() {
     const auto page = pageFrame().size;
     const ui::Rect frame{0, topSpacer + collectionInnerPadding, page.width, page.height - topSpacer - collectionInnerPadding};
     if (!collectionView) {
-        flowLayout = std::make_shared<BasketGridLayout>();
+        flowLayout = std::make_shared<RAReorderableLayout>();
         itemSize = page.width / 6;
         itemCGSize = {itemSize, itemSize};
         flowLayout->setItemSize(itemCGSize);
@@ -153,7 +154,6 @@ void BasketCartCell::cellTappingAnimation(BasketItemCollectionCell& cell) {
 }
 
 void BasketCartCell::loadDataFromDB(bool acceptInvite) {
-    (void)acceptInvite;
     if (!basketGridValid(basket_)) {
         if (cartNameLabel) {
             cartNameLabel->setText(ResourceManager::shared().LocalizedStringBy(
@@ -177,6 +177,75 @@ void BasketCartCell::loadDataFromDB(bool acceptInvite) {
         placeHolderImage->removeFromSuperview();
         placeHolderImage.reset();
     }
+    if (isPending()) {
+        setPendingShareState();
+        return;
+    }
+    if (!pendingShareView) return;
+    if (acceptInvite) {
+        const std::weak_ptr<BasketPendingShareView> banner = pendingShareView;
+        ui::View::animate(
+            0.25,
+            [banner] {
+                if (const auto view = banner.lock()) {
+                    view->setAlpha(0);
+                    view->setUserInteractionEnabled(false);
+                }
+            },
+            [banner](bool) {
+                if (const auto view = banner.lock()) view->setHidden(true);
+            });
+    } else {
+        pendingShareView->setAlpha(0);
+        pendingShareView->setUserInteractionEnabled(false);
+    }
+}
+
+bool BasketCartCell::allowMoveAt(ui::CollectionView& /*grid*/, const ui::IndexPath& /*at*/) {
+    if (!delegate) return true;
+    const auto* panel = BasketView::of(*this);
+    return !(panel && panel->basketEngineView && panel->basketEngineView->isCartPickerOpen);
+}
+
+void BasketCartCell::willBeginDraggingItemAt(ui::CollectionView& /*grid*/, RAReorderableLayout& /*layout*/,
+                                             const ui::IndexPath& at) {
+    const auto lines = products();
+    if (delegate && at.item >= 0 && static_cast<std::size_t>(at.item) < lines.size()) {
+        delegate->basketDidSelectProduct(lines[static_cast<std::size_t>(at.item)].productId());
+    }
+}
+
+void BasketCartCell::didRemoveItemAtIndex(ui::CollectionView& grid, RAReorderableLayout& /*layout*/,
+                                          const ui::IndexPath& at) {
+    auto* tile = dynamic_cast<BasketItemCollectionCell*>(grid.cellForItem(at));
+    if (!tile) return;
+    const std::string productID = tile->prdID;
+    if (delegate) delegate->reportRemoveFromCartEvent(productID, CartEvent::Location::shelf, CartEvent::Gesture::drag);
+    removeProduct(productID, true);
+    if (delegate) delegate->basketNeedUpdateShelf();
+}
+
+void BasketCartCell::setPendingShareState() {
+    if (!pendingShareView || !basketGridValid(basket_)) return;
+    const auto owner = basket_->usersInCart().filter("permissionId == %@", std::string("owner")).first();
+    const auto contact = ContactManager::fetchContact(owner ? owner->mobilePhone().value_or("") : std::string());
+    std::optional<std::string> name;
+    if (owner && owner->firstName() && !owner->firstName()->empty()) {
+        name = *owner->firstName();
+    } else if (contact && !contact->firstName().empty()) {
+        name = contact->firstName();
+    }
+    pendingShareView->updateInviter(name);
+    // Over everything the page shows, the empty-basket view included.
+    if (auto* card = pendingShareView->superview()) card->bringSubviewToFront(pendingShareView.get());
+    pendingShareView->setHidden(false);
+    const std::weak_ptr<BasketPendingShareView> banner = pendingShareView;
+    ui::View::animate(0.25, [banner] {
+        if (const auto view = banner.lock()) {
+            view->setAlpha(1);
+            view->setUserInteractionEnabled(true);
+        }
+    });
 }
 
 void BasketCartCell::reloadItem(long atIndex) {

@@ -5,6 +5,11 @@
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/carts/ActivationServiceProtocol.hpp"
+#include "reactive/Scheduler.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
@@ -78,6 +83,7 @@ void BasketCartCell::applyAttribute(const ReusebleCellAttribute& attribute) {
     ReusebleCell::applyAttribute(attribute);
     initCollectionView();
     initCartNameLabel();
+    initPendingShareView();
     containerView->layer().setCornerRadius(cornerRadius);
     containerView->setClipsToBounds(true);
 }
@@ -186,6 +192,11 @@ void BasketCartCell::initSwipeGesure() {
         if (gesture.state() == ui::GestureRecognizer::State::ended) swipeEnded(static_cast<ui::PanGestureRecognizer&>(gesture));
     });
     swipeGesture->setCancelsTouchesInView(false);
+    // A quick swipe is a swipe; a held tile is a drag the grid's layout follows.
+    if (const auto layout = std::dynamic_pointer_cast<RAReorderableLayout>(flowLayout); layout && layout->panGesture) {
+        swipeGesture->requireToFail(layout->longPress);
+        swipeGesture->requireToFail(layout->panGesture);
+    }
     addGestureRecognizer(swipeGesture);
 }
 
@@ -238,5 +249,55 @@ bool BasketCartCell::textFieldShouldReturn(ui::TextField& field) {
 }
 
 void BasketCartCell::reloadData() { loadDataFromDB(false); }
+
+}  // namespace kartova
+
+namespace kartova {
+
+// ---- Invitation ---------------------------------------------------------------------------------------
+
+void BasketCartCell::initPendingShareView() {
+    // It lives in the card, so it takes the card's size.
+    const auto page = containerView ? containerView->bounds().size : bounds().size;
+    const ui::Rect frame{0, topSpacer - 5, page.width, page.height - topSpacer - 15};
+    if (pendingShareView) {
+        pendingShareView->setFrame(frame);
+        return;
+    }
+    pendingShareView = ui::View::make<BasketPendingShareView>(frame);
+    pendingShareView->setAccessibilityIdentifier("BasketCartCell_pendingShareView");
+    pendingShareView->delegate = this;
+    // Above the grid and the name field; made transparent for carts that are the shopper's own.
+    if (containerView) containerView->addSubview(pendingShareView);
+}
+
+void BasketCartCell::acceptInvite(LoadingButton& /*button*/) {
+    if (!basketPageValid(basket_)) return;
+    const auto layer = CustomizationLayer::current();
+    const auto api = layer ? layer->apiCustomizationLayer() : nullptr;
+    const auto carts = api ? api->cartAPILayer() : nullptr;
+    if (carts) {
+        const std::weak_ptr<bool> alive = alive_;
+        const Cart cart = *basket_;
+        carts->acceptCart(cart.cartId())
+            .observeOn(rx::QueueScheduler::main())
+            .start(rx::Observer<rx::Unit, KovaError>({
+                .completed =
+                    [this, alive, cart] {
+                        if (!alive.lock()) return;
+                        if (const auto activation = ActivationService::current()) activation->setActive(cart);
+                        loadDataFromDB(true);
+                    },
+            }));
+    }
+    if (const auto events = KovaEventManager::current()) events->shareMessageClick(Json{{"share_type", "share_accepted"}});
+}
+
+void BasketCartCell::declineInvite(LoadingButton& /*button*/) {
+    if (!delegate) return;
+    auto* panel = BasketView::of(*this);
+    if (!panel || !panel->basketEngineView) return;
+    panel->basketEngineView->removeBasket(true, std::nullopt);
+}
 
 }  // namespace kartova

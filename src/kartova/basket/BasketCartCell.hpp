@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kartova/basket/BasketPendingShareView.hpp"
+#include "kartova/basket/RAReorderableLayout.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/elements/reusable/ReusebleCell.hpp"
 #include "ui/text/TextField.hpp"
@@ -33,7 +35,9 @@ class Product;
 class BasketCartCell : public ReusebleCell,
                        public ui::CollectionViewDataSource,
                        public ui::CollectionViewDelegateFlowLayout,
-                       public ui::TextFieldDelegate {
+                       public ui::TextFieldDelegate,
+                       public PendingShareButtonsDelegate,
+                       public RAReorderableLayoutDelegate {
 public:
     static constexpr ui::Float cornerRadius = 40.0;
     static constexpr ui::Float collectionInnerPadding = 10.0;
@@ -61,6 +65,8 @@ public:
     std::shared_ptr<ui::TapGestureRecognizer> tapGesure;
     std::shared_ptr<ui::PanGestureRecognizer> swipeGesture;
     std::shared_ptr<ui::ImageView> placeHolderImage;
+    /// The invitation over a cart shared with the shopper and not accepted yet.
+    std::shared_ptr<BasketPendingShareView> pendingShareView;
     /// The shelf screen; not owned.
     BasketViewDelegate* delegate = nullptr;
     ui::Float topSpacer = 40;
@@ -82,6 +88,9 @@ public:
     void initCartStatusLabel();
     void initTapGesure();
     void initSwipeGesure();
+    void initPendingShareView();
+    /// Shows the invitation with the inviter's name.
+    void setPendingShareState();
     void applyAttribute(const ReusebleCellAttribute& attribute) override;
     void reloadData() override;
     void showHideEmptyBasket(bool show);
@@ -122,6 +131,21 @@ public:
                                                                  long) override {
         return 8;
     }
+
+    // --- Dragging a tile out of the grid ------------------------------------------------------
+    /// No drag while the cart picker is open.
+    bool allowMoveAt(ui::CollectionView& collectionView, const ui::IndexPath& at) override;
+    void willBeginDraggingItemAt(ui::CollectionView& collectionView, RAReorderableLayout& layout,
+                                 const ui::IndexPath& at) override;
+    /// A tile thrown out of the grid takes its whole product out of the basket.
+    void didRemoveItemAtIndex(ui::CollectionView& collectionView, RAReorderableLayout& layout,
+                              const ui::IndexPath& at) override;
+
+    // --- Invitation ---------------------------------------------------------------------------
+    /// Accepts on the server; once it agrees the cart becomes active and the banner fades out.
+    void acceptInvite(LoadingButton& button) override;
+    /// The carousel removes the focused cart: the server takes the shopper out of it.
+    void declineInvite(LoadingButton& button) override;
 
     // --- Name field ---------------------------------------------------------------------------
     bool textFieldShouldReturn(ui::TextField& field) override;

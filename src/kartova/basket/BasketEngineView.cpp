@@ -162,6 +162,7 @@ std::shared_ptr<ReusebleCell> BasketEngineView::cellForItemAt(ReusebleScrollView
     page->setBasket(cart);
     page->initCollectionView();
     page->initEmptyBasketView();
+    page->initPendingShareView();
     page->loadDataFromDB(false);
     page->initTapGesure();
     page->initSwipeGesure();

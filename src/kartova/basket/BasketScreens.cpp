@@ -3,6 +3,10 @@
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/ContactManager.hpp"
+#include "kartova/basket/ShareContactsView.hpp"
+#include "kartova/profile/PopUpContainerView.hpp"
+#include "recorders/ContactStore.hpp"
 #include "kartova/pricing/BasicCartCalculatorEngine.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
@@ -10,6 +14,8 @@
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/config/Platform.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/KartovaUser.hpp"
@@ -55,18 +61,24 @@ void basketScreensFillCarts() {
     if (results->count() < 2) carts->create(std::nullopt, false);
 }
 
+void basketScreensFillContacts();
+
 class BasketPanelScreen : public ui::ViewController {
 public:
     const char* typeName() const override { return "BasketPanelScreen"; }
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
         view().setBackgroundColor(ui::Color::white());
-        basketScreensFillCarts();
+        // Shared with two neighbours: the top bar shows their circles in place of the share button.
+        Manager::defaultsSave(Json(true), Platform::Modules::K_Basket_Sharing_Support, DataStorageIdentificators::platform);
+        basketScreensFillContacts();
         const auto size = view().bounds().size;
         const double detail = BasketView::BasketDetailViewHeight();
         panel = ui::View::make<BasketView>();
-        panel->setFrame({(size.width - BasketView::basketViewWidthMax()) / 2, size.height - detail - BasketView::basketViewHeight,
-                         BasketView::basketViewWidthMax(), BasketView::basketViewHeight});
+        // Open, as the shopper sees it once the basket is pulled up: fully stretched, its button rows showing.
+        const double width = BasketView::basketViewWidthMaxForStrech();
+        panel->setFrame({(size.width - width) / 2, size.height - detail - BasketView::basketViewHeight, width,
+                         BasketView::basketViewHeight});
         view().addSubview(panel);
     }
     void viewDidAppear(bool animated) override {
@@ -92,10 +104,97 @@ public:
     std::shared_ptr<BasketView> panel;
 };
 
+// An address book of a few neighbours, two of them already in the shopper's basket.
+void basketScreensFillContacts() {
+    const auto entry = [](std::string given, std::string family, std::string phone) {
+        recorders::Contact contact;
+        contact.givenName = std::move(given);
+        contact.familyName = std::move(family);
+        contact.phoneNumbers.push_back({"mobile", std::move(phone)});
+        contact.containerIdentifier = recorders::ContactStore::kDefaultContainer;
+        return contact;
+    };
+    recorders::ContactStore::setAuthorizationStatus(recorders::AuthorizationStatus::authorized);
+    recorders::ContactStore::setContacts({
+        entry("Dana", "Levi", "054-210-0001"),
+        entry("Eli", "Stone", "054-210-0002"),
+        entry("Maya", "Cohen", "054-210-0003"),
+        entry("Noam", "Peretz", "054-210-0004"),
+        entry("Ruth", "", "054-210-0005"),
+        entry("Yoav", "Mizrahi", "054-210-0006"),
+    });
+    basketScreensFillCarts();
+    const auto active = ActivationService::current() ? ActivationService::current()->findActive() : std::nullopt;
+    const auto users = Manager::getLocalDB();
+    if (active && users) {
+        users->write([&] {
+            auto members = active->usersInCart();
+            if (members.count() > 0) return;
+            members.append(UserInCart(users->create(
+                "UserInCart", {{"userId", 7101}, {"mobilePhone", "+972542100001"}, {"permissionId", "shared"}},
+                db::UpdatePolicy::modified)));
+            members.append(UserInCart(users->create(
+                "UserInCart", {{"userId", 7102}, {"mobilePhone", "+972542100003"}, {"permissionId", "shared"}},
+                db::UpdatePolicy::modified)));
+        });
+    }
+    ContactManager::sharedInstance().fetchAllContacts(nullptr);
+}
+
+// The share-basket picker in its popup, as the share button opens it.
+class ShareContactsScreen : public ui::ViewController {
+public:
+    const char* typeName() const override { return "ShareContactsScreen"; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::white());
+        basketScreensFillContacts();
+        const auto bounds = view().bounds();
+        popup = ui::View::make<PopUpContainerView>(nullptr, this, ShareContactsView::instanceFromNib(bounds));
+        popup->setFrame(bounds);
+        view().addSubview(popup);
+    }
+    std::shared_ptr<PopUpContainerView> popup;
+};
+
+// The panel open on a basket another shopper shared, not accepted yet.
+class PendingInvitationScreen : public BasketPanelScreen {
+public:
+    const char* typeName() const override { return "PendingInvitationScreen"; }
+    void viewDidLoad() override {
+        if (const auto users = Manager::getLocalDB()) {
+            users->write([&] {
+                auto cart = users->create("Cart",
+                                          {{"uniqLocalId", 9001}, {"cartId", 9001}, {"permissionId", "pending"},
+                                           {"status", "cart"}, {"name", "Shabbat dinner"},
+                                           {"createdAt", "2030-01-01T00:00:00Z"}},
+                                          db::UpdatePolicy::modified);
+                Cart(cart).usersInCart().append(UserInCart(users->create(
+                    "UserInCart", {{"userId", 7201}, {"mobilePhone", "+972542100009"}, {"permissionId", "owner"},
+                                   {"firstName", "Dana"}},
+                    db::UpdatePolicy::modified)));
+            });
+        }
+        BasketPanelScreen::viewDidLoad();
+    }
+    void viewDidAppear(bool animated) override {
+        BasketPanelScreen::viewDidAppear(animated);
+        auto& engine = *panel->basketEngineView;
+        panel->showCartPicker(false, std::nullopt, false);
+        for (std::size_t i = 0; i < engine.listOfCarts.size(); ++i) {
+            if (engine.listOfCarts[i].uniqLocalId() == 9001) {
+                engine.scalledCollection->collectionView->scrollToIndex(static_cast<int>(i), false, false, false);
+            }
+        }
+    }
+};
+
 }  // namespace
 
 void registerBasketScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen("Basket", "BasketView", ui::ScreenRegistry::factoryOf<BasketPanelScreen>());
+    registry.registerScreen("Basket", "ShareContactsView", ui::ScreenRegistry::factoryOf<ShareContactsScreen>());
+    registry.registerScreen("Basket", "BasketPendingShareView", ui::ScreenRegistry::factoryOf<PendingInvitationScreen>());
 }
 
 }  // namespace kartova

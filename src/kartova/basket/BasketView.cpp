@@ -4,6 +4,18 @@
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketViewDelegate.hpp"
 #include "kartova/basket/BasketViewTopPanel.hpp"
+#include "kartova/basket/BasketViewTopPanelWithAnimation.hpp"
+#include "kartova/basket/CircleContactsView.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/carts/ActivationServiceProtocol.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/common/PlatformId.hpp"
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "recorders/ContactStore.hpp"
+#include "ui/text/FirstResponder.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -99,7 +111,12 @@ void BasketView::setupBasketEngineUI() {
 
 void BasketView::initTopPanel() {
     if (topPanel) return;
-    topPanel = ui::View::make<BasketViewTopPanel>();
+    if (ExtractedLogic::platformID() == PlatformId::halvessa) {
+        topPanel = ui::View::make<BasketViewTopPanel>();
+    } else {
+        topPanel = ui::View::make<BasketViewTopPanelWithAnimation>();
+    }
+    topPanel->setup(this, this);
     topPanel->setBackgroundColor(ui::Color::clear());
     addSubview(topPanel);
     topPanel->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -109,8 +126,10 @@ void BasketView::initTopPanel() {
     topPanel->heightAnchor().constraintEqualToConstant(std::max<double>(frame().size.height, basketViewHeight))->setActive(true);
 }
 
-// The contact circles come with the top bar's button rows.
-void BasketView::initCircleContactsView() { reloadCircleViews(); }
+void BasketView::initCircleContactsView() {
+    if (topPanel && topPanel->leftViewWithButtons) circleContactsView = topPanel->leftViewWithButtons->contactsView;
+    reloadCircleViews();
+}
 
 void BasketView::setDelegate(BasketViewDelegate* delegate) {
     delegate_ = delegate;
@@ -133,9 +152,23 @@ void BasketView::layoutSubviews() {
     updatePositions(0);
 }
 
+double BasketView::stretchProgress() const {
+    return (frame().size.width - basketViewWidthMin()) / (basketViewWidthMaxForStrech() - basketViewWidthMin());
+}
+
 void BasketView::updatePositions(double /*progress*/) {
     if (!topPanel || !circleContactsView) return;
+    const double p = stretchProgress();
     if (auto* parent = superview()) setCenter({parent->bounds().size.width / 2, center().y});
+    if (!topPanel->rightViewWithButtons) return;
+    topPanel->updateProgress(p);
+    const double a = std::min(std::max(p >= 0.5 ? (p - 0.5) * 5 : 0.0, 0.0), 1.0);
+    topPanel->rightViewWithButtons->setAlpha(a);
+    if (topPanel->leftViewWithButtons) topPanel->leftViewWithButtons->setAlpha(a);
+    updateShareButton();
+    const auto state = checkShareButtonEnabledHidden();
+    const double f = !state.shared ? 0 : (state.enabled ? 1 : 0.5);
+    circleContactsView->setAlpha(a * f);
 }
 
 void BasketView::setCollectionViewFrameForPreview(bool previewOpen) {
@@ -238,10 +271,37 @@ BasketView::ShareButtonState BasketView::checkShareButtonEnabledHidden() const {
     return {enabled, !module, members.count() > 1};
 }
 
-// The button rows and the contact circles come with the top bar.
-void BasketView::updateShareButton() { reloadCircleViews(); }
+void BasketView::updateShareButton() {
+    if (!topPanel || !topPanel->leftViewWithButtons) return;
+    reloadCircleViews();
+    topPanel->leftViewWithButtons->updateShareButton();
+}
 
-void BasketView::reloadCircleViews() {}
+void BasketView::reloadCircleViews() {
+    const bool module = Manager::defaultsGetBool(Platform::Modules::K_Basket_Sharing_Support,
+                                                 DataStorageIdentificators::platform, false);
+    const auto page = basketEngineView ? basketEngineView->getFocusedCell() : nullptr;
+    auto circles = std::dynamic_pointer_cast<CircleContactsView>(circleContactsView);
+    if (!module || !page || !circles) return;
+    const auto cart = page->basket();
+    if (!basketPanelValid(cart)) return;
+    const auto members = cart->usersInCart();
+    ui::View::animate(0.2, 0, ui::animationBeginFromCurrentState, [circles, members] { circles->update(members); });
+}
+
+void BasketView::checkPermissionAndShowUsers() {
+    if (const auto cart = focusedBasket()) {
+        if (const auto activation = ActivationService::current()) activation->setActive(*cart);
+    }
+    if (!delegate_) return;
+    using Status = recorders::AuthorizationStatus;
+    switch (recorders::ContactStore::authorizationStatus()) {
+        case Status::notDetermined:
+        case Status::denied: delegate_->basketAccessAlert(); break;
+        case Status::authorized: delegate_->showShareContactView(); break;
+        case Status::restricted: break;
+    }
+}
 
 void BasketView::closeBasketView() {
     if (!delegate_) return;
@@ -250,18 +310,103 @@ void BasketView::closeBasketView() {
     delegate_->cartViewTapGestureHandler(*tap);
 }
 
-// ---- Cart picker --------------------------------------------------------------------------------------------
+// ---- Cart picker and list buttons ------------------------------------------------------------------------
 
 void BasketView::showCartPicker(bool mustHide, std::optional<bool> /*withPanGesture*/, bool animated) {
     if (!basketEngineView) return;
-    if (mustHide || basketEngineView->isCartPickerOpen) {
-        if (basketEngineView->isCartPickerOpen) basketEngineView->closeCartPicker(true, animated, false);
-        return;
+    const auto page = basketEngineView->getFocusedCell();
+    if (!page || !basketPanelValid(page->basket()) || page->isPending()) return;
+    auto& scroll = *basketEngineView->scalledCollection;
+    const auto events = KovaEventManager::current();
+    if (basketEngineView->isCartPickerOpen) {
+        scroll.hideButtons(true);
+        basketEngineView->closeCartPicker(true, true, false);
+        if (events) events->exitCartManagement();
+        updateBasketLabel(std::nullopt);
+        calculatePrice(false, nullptr);
+        if (rootController && rootController->currentState() == ShelfViewControllerState::cartViewState) updateShareButton();
+    } else if (mustHide) {
+        scroll.hideButtons(true);
+        basketEngineView->closeCartPicker(true, animated, false);
+    } else {
+        updateShareButton();
+        basketEngineView->openCartPicker(animated);
+        if (events) events->startCartManagement();
+        scroll.showButtons(true);
     }
-    basketEngineView->openCartPicker(animated);
+    updateAddNewListOfProductsButtonStatus();
 }
 
-// The list buttons come with the top bar's button rows.
-void BasketView::updateAddNewListOfProductsButtonStatus() {}
+void BasketView::updateAddNewListOfProductsButtonStatus() {
+    const auto count = getProductsCount();
+    std::weak_ptr<bool> alive = alive_;
+    dispatch::MainQueue::shared().async([this, alive, count] {
+        if (!alive.lock() || !topPanel) return;
+        const auto apply = [count](ui::Button* button) {
+            if (!button) return;
+            button->setAlpha(count > 0 ? 1 : 0.5);
+            button->setEnabled(count > 0);
+        };
+        if (topPanel->rightViewWithButtons) apply(topPanel->rightViewWithButtons->addNewListOfProductsButton.get());
+        if (topPanel->leftViewWithButtons) apply(topPanel->leftViewWithButtons->addNewListOfProductsButtonLeftSide.get());
+    });
+}
+
+void BasketView::showHideLoadShelfButton(std::optional<bool> /*withPanGesture*/) {
+    if (!topPanel || !topPanel->rightViewWithButtons || !topPanel->leftViewWithButtons) return;
+    if (PlatformLoadToShelfButtonRightSide()) {
+        topPanel->rightViewWithButtons->showAddNewListOfProductsButton();
+    } else {
+        topPanel->leftViewWithButtons->showAddNewListOfProductsButton();
+    }
+}
+
+namespace {
+
+// Back to one basket: the new empty cart is then the focused page.
+void basketPanelZoomInEmptyCart(BasketView& panel, std::weak_ptr<bool> alive) {
+    Utilities::delay(0.5, [&panel, alive] {
+        if (!alive.lock() || !panel.basketEngineView) return;
+        panel.updateAddNewListOfProductsButtonStatus();
+        panel.basketEngineView->scalledCollection->hideButtons(true);
+        panel.basketEngineView->closeCartPicker(true, true, false);
+        if (const auto events = KovaEventManager::current()) events->exitCartManagement();
+        panel.calculatePrice(false, nullptr);
+    });
+}
+
+}  // namespace
+
+void BasketView::addNewListOfProducts(ui::Button& button) {
+    if (rootController) ui::endEditing(rootController->view(), true);
+    if (!basketEngineView) return;
+    if (!basketEngineView->isCartPickerOpen) showCartPicker(false, std::nullopt, true);
+    basketEngineView->didPressAddBtn(button);
+    basketPanelZoomInEmptyCart(*this, alive_);
+}
+
+void BasketView::addNewListOfProducts() {
+    if (!basketEngineView) return;
+    if (!basketEngineView->isCartPickerOpen) showCartPicker(false, std::nullopt, true);
+    basketEngineView->addEmptyCartIfNeeded(false);
+    basketPanelZoomInEmptyCart(*this, alive_);
+}
+
+void BasketView::loadBasketToShelf() {
+    const auto cart = focusedBasket();
+    auto carts = CartsManager::current();
+    if (!basketPanelValid(cart) || !carts) {
+        Utilities::print("loadBasketToShelf with error can't get focused basket");
+        return;
+    }
+    std::vector<std::string> ids;
+    for (const auto& line : carts->productsArray(*cart)) ids.push_back(line.productId());
+    if (ids.empty() || !rootController) return;
+    rootController->setTitleText(" ");
+    const auto provider = rootController->createShelfProvider(ShelfProviderType::Basket, ids);
+    if (const auto strip = rootController->shelfView.lock()) {
+        strip->makeTransitionToProductsWithScrollIndex(provider, 1, ShelfScrollVector::fromRightToLeft, true, true);
+    }
+}
 
 }  // namespace kartova

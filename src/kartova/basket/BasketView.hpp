@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kartova/basket/BasketButtonsView.hpp"
+#include "kartova/basket/BasketViewTopPanel.hpp"
 #include "kartova/basket/DefaultBuyButtonView.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
@@ -22,7 +24,6 @@ class GestureRecognizer;
 }  // namespace ui
 class BasketEngineView;
 class BasketViewDelegate;
-class BasketViewTopPanel;
 class ShelfViewController;
 
 /// Whether the focused basket can be bought (kept for the panel's callers; the buy button shows
@@ -35,7 +36,10 @@ enum class BuyButtonState { allowToPurchase, allowPartially, notAllowToPurchase 
 ///
 /// Added to a view, the panel sets itself up (carousel beside it in its parent, top bar) and,
 /// on a shelf screen, wires the screen in as its delegate.
-class BasketView : public ui::View, public ui::TextFieldDelegate {
+class BasketView : public ui::View,
+                   public ui::TextFieldDelegate,
+                   public BasketViewTopPanelDelegate,
+                   public BasketButtonsViewDelegate {
 public:
     // Geometry of the panel, from the screen.
     static constexpr double basketViewStrechSize = 50;
@@ -110,20 +114,23 @@ public:
     bool textFieldShouldReturn(ui::TextField& field) override;
 
     // --- Sharing -------------------------------------------------------------------------------
-    struct ShareButtonState {
-        bool enabled = false;
-        bool hidden = false;
-        bool shared = false;
-    };
-    ShareButtonState checkShareButtonEnabledHidden() const;
+    ShareButtonState checkShareButtonEnabledHidden() const override;
     void updateShareButton();
     void reloadCircleViews();
-    void closeBasketView();
+    void closeBasketView() override;
+    /// Makes the focused cart active, then asks the shelf for contacts access or opens sharing.
+    void checkPermissionAndShowUsers() override;
+    /// The stretch of the panel's current width: 0 closed, 1 fully stretched (not clamped).
+    double stretchProgress() const;
 
     // --- Cart picker and list buttons ------------------------------------------------------------
-    void showCartPicker(bool mustHide, std::optional<bool> withPanGesture, bool animated);
+    void showCartPicker(bool mustHide, std::optional<bool> withPanGesture, bool animated) override;
+    void showHideLoadShelfButton(std::optional<bool> withPanGesture);
     void updateAddNewListOfProductsButtonStatus();
     std::int64_t getProductsCount() const;
+    void addNewListOfProducts(ui::Button& button) override;
+    void addNewListOfProducts();
+    void loadBasketToShelf() override;
 
 private:
     void updateBuyButtonState(double sum, bool priceBlockEnabled, DigitalTicketState digitalState);

@@ -7,6 +7,7 @@
 #include "kartova/analytics/AnalyticsRouting.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AppConfigAPILayerProtocol.hpp"
+#include "kartova/basket/ContactManager.hpp"
 #include "kartova/basket/MessageBar.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/categories/cells/FilterMainCell.hpp"
@@ -26,6 +27,7 @@
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
+#include "kartova/entry/AppDelegate.hpp"
 #include "kartova/entry/Kartova.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
@@ -222,6 +224,8 @@ void installStartUpHooks() {
     registerMultiShelfScreens(ui::ScreenRegistry::shared());
     registerProductInfoScreens(ui::ScreenRegistry::shared());
     registerRichContentScreens(ui::ScreenRegistry::shared());
+    // Back in the foreground, the address book is read again when the shopper allowed it.
+    AppDelegate::setContactsRefresher([] { ContactManager::sharedInstance().checkAndUpdateContacts(nullptr); });
 }
 
 }  // namespace kartova

@@ -74,6 +74,7 @@ struct AddressPopup {
 struct ShareContact {
     static constexpr const char* titleLabel = "ShareContact.TitleLabel";
     static constexpr const char* searchTextPlaceholder = "ShareContact.SearchTextPlaceholder";
+    static constexpr const char* shareFailedMessage = "ShareContact.ShareFailedMessage";
 };
 
 }  // namespace kartova::keys::text

@@ -5,6 +5,7 @@
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/BasketViewDelegate.hpp"
+#include "kartova/basket/ShareBasketFlow.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
@@ -12,6 +13,7 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/text/FirstResponder.hpp"
 
 #include <memory>
@@ -87,9 +89,12 @@ public:
     void buyProducts() override {
         if (const auto shelf = shelf_.lock()) shelf->buyProducts();
     }
-    // Sharing a basket comes with the share screens.
-    void basketAccessAlert() override {}
-    void showShareContactView() override {}
+    void basketAccessAlert() override {
+        if (const auto flow = shareFlow()) flow->basketAccessAlert();
+    }
+    void showShareContactView() override {
+        if (const auto flow = shareFlow()) flow->showShareContactView();
+    }
     // The panel's moves between its closed and open places come with the shelf's basket moves.
     void cartViewTapGestureHandler(ui::GestureRecognizer& /*gesture*/) override {}
     double startTimeStamp() const override {
@@ -98,6 +103,19 @@ public:
     }
 
 private:
+    // The popup covers the navigation controller's view when there is one, else the shelf's.
+    std::shared_ptr<ShareBasketFlow> shareFlow() {
+        const auto shelf = shelf_.lock();
+        if (!shelf) return nullptr;
+        if (!shareFlow_) {
+            auto* navigation = shelf->navigationController();
+            const std::weak_ptr<ui::View> host =
+                navigation ? navigation->view().shared_from_this() : shelf->view().shared_from_this();
+            shareFlow_ = std::make_shared<ShareBasketFlow>(shelf->cartView, host, shelf);
+        }
+        return shareFlow_;
+    }
+    std::shared_ptr<ShareBasketFlow> shareFlow_;
     std::shared_ptr<BasketView> panel() const {
         const auto shelf = shelf_.lock();
         return shelf ? shelf->cartView.lock() : nullptr;

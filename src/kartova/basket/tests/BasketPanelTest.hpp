@@ -44,8 +44,8 @@ public:
     void didEndChangingCartName() override {}
     void basketDidClosePickerBasket() override {}
     void buyProducts() override { ++buys; }
-    void basketAccessAlert() override {}
-    void showShareContactView() override {}
+    void basketAccessAlert() override { ++accessAlerts; }
+    void showShareContactView() override { ++shareViews; }
     void cartViewTapGestureHandler(ui::GestureRecognizer&) override {}
     double startTimeStamp() const override { return 0; }
 
@@ -54,6 +54,8 @@ public:
     int shelfUpdates = 0;
     int hidePicker = 0;
     int buys = 0;
+    int accessAlerts = 0;
+    int shareViews = 0;
 };
 
 /// A price engine the test answers by hand, starting like the real one: the animator hears at

@@ -36,7 +36,7 @@ TEST_F(BasketPanelTest, AddingAndRemovingLinesUpdatesTilesCountAndTotal) {
     EXPECT_EQ(panel().addProduct(ids[0], false, false, 3), 0);
     EXPECT_EQ(tiles(), 2);
     panel().updateBasketLabel(std::nullopt);
-    EXPECT_EQ(panel().topPanel->itemsLabel->text(), "2");
+    EXPECT_EQ(panel().topPanel->basketNumberLabel->text(), "2");
 
     panel().calculatePrice(false, nullptr);
     settlePrice();
@@ -46,7 +46,7 @@ TEST_F(BasketPanelTest, AddingAndRemovingLinesUpdatesTilesCountAndTotal) {
 
     panel().removeProduct(ids[0], true);
     EXPECT_EQ(tiles(), 1);
-    EXPECT_EQ(panel().topPanel->itemsLabel->text(), "1");
+    EXPECT_EQ(panel().topPanel->basketNumberLabel->text(), "1");
     panel().calculatePrice(false, nullptr);
     settlePrice();
     EXPECT_NE(buyText().find(amount(unitPrices[1])), std::string::npos) << buyText();
@@ -252,7 +252,7 @@ TEST_F(BasketPanelTest, SwitchingBasketsShowsTheOtherBasketAndMakesItActive) {
     EXPECT_EQ(ActivationService::current()->findActive()->uniqLocalId(), 2);
     EXPECT_EQ(tiles(), 3);
     panel().updateBasketLabel(std::nullopt);
-    EXPECT_EQ(panel().topPanel->itemsLabel->text(), "3");
+    EXPECT_EQ(panel().topPanel->basketNumberLabel->text(), "3");
 }
 
 TEST_F(BasketPanelTest, CarouselButtonRulesFollowTheFocusedBasket) {

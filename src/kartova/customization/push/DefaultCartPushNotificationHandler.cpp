@@ -64,12 +64,6 @@ std::optional<CartProduct> fetchCartProduct(const Cart& cart, const std::string&
     return cart.products().filter("productId == %@ AND deleted == false", productId).first();
 }
 
-std::optional<Contact> fetchContact(const std::string& phoneNumber) {
-    const auto database = Manager::getLocalDB();
-    if (!database) return std::nullopt;
-    return database->objects<Contact>().filter("phoneNumber == %@", phoneNumber).first();
-}
-
 /// The platform's integer value of a text: optional leading blanks and sign, then digits; 0
 /// when there are none. Clamped to the 64-bit range.
 std::int64_t leadingInteger(const std::string& text) {
@@ -288,26 +282,5 @@ std::optional<std::string> compactedAndJoined(const std::vector<std::optional<st
     return joined;
 }
 
-namespace ContactManager {
-
-std::string contactName(const std::optional<std::string>& firstName, const std::optional<std::string>& lastName,
-                        const std::string& fallback) {
-    return compactedAndJoined({firstName, lastName}, " ").value_or(fallback);
-}
-
-std::string contactName(const CartPerformerPushObject& performer) {
-    auto contact = fetchContact(performer.mobilePhone);
-    if (!contact) {
-        // Contacts are stored as the address book writes them; try the number's E.164 form too.
-        const auto e164 = Manager::phoneNumberE164(performer.mobilePhone, Manager::defaultPhoneRegion());
-        if (e164 && *e164 != performer.mobilePhone) contact = fetchContact(*e164);
-    }
-    if (contact) {
-        return "\u200F" + contactName(contact->firstName(), contact->lastName(), performer.mobilePhone);
-    }
-    return contactName(performer.firstName, performer.lastName, performer.mobilePhone);
-}
-
-}  // namespace ContactManager
 
 }  // namespace kartova

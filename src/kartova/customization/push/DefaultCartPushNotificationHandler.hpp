@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/basket/ContactManager.hpp"
 #include "kartova/customization/push/CartPushContainer.hpp"
 #include "kartova/customization/push/NotificationHandlerProtocol.hpp"
 #include "kartova/util/Notifiable.hpp"
@@ -89,13 +90,5 @@ std::string cartNameWithBrackets(const CartPushContainer& container);
 std::optional<std::string> compactedAndJoined(const std::vector<std::optional<std::string>>& parts,
                                               const std::string& separator);
 
-namespace ContactManager {
-/// The display name of a push's performer: the stored contact's name (marked right to left)
-/// when the number is among the contacts, else the names the push carries, else the number.
-std::string contactName(const CartPerformerPushObject& performer);
-/// First and last name joined, or `fallback` when that gives nothing.
-std::string contactName(const std::optional<std::string>& firstName, const std::optional<std::string>& lastName,
-                        const std::string& fallback);
-}  // namespace ContactManager
 
 }  // namespace kartova

@@ -1,0 +1,206 @@
+#include "ContactsTest.hpp"
+
+#include "kartova/api/CartAPILayerProtocol.hpp"
+#include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/ContactCells.hpp"
+#include "kartova/basket/ShareBasketFlow.hpp"
+#include "kartova/basket/ShareContactsView.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/layers/ShapeLayers.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova::test {
+namespace {
+
+class ShareHost : public ui::ViewController {
+public:
+    const char* typeName() const override { return "ShareHost"; }
+    void viewDidLoad() override { view().setBackgroundColor(ui::Color::white()); }
+};
+
+class ShareBasketTest : public ContactsTest {
+protected:
+    void SetUp() override {
+        ContactsTest::SetUp();
+        recorders::ContactStore::setContacts({
+            entry("dana", "levi", {"+972542222222"}),
+            entry("eli", "stone", {"+972543333333"}),
+            entry("zohar", "", {"+972544444444"}),
+        });
+        host = std::make_shared<ShareHost>();
+        show(host);
+        panel = ui::View::make<BasketView>();
+        flow = std::make_shared<ShareBasketFlow>(panel, host->view().shared_from_this(), host);
+    }
+
+    /// A basket the backend knows, owned by a signed-in account, focused on the panel.
+    Cart serverBasket() {
+        signInOnBackend(account("me", "+972541111111"));
+        Cart draft = basketWith({}, 5, -1);
+        const auto api = layer->apiCustomizationLayer()->cartAPILayer();
+        const auto run = apitest::runAndWait(api->create(draft));
+        EXPECT_FALSE(run.error) << (run.error ? run.error->message : "");
+        drain();
+        Manager::getLocalDB()->refresh();
+        const auto cart = Manager::getLocalDB()->object<Cart>(db::Value(std::int64_t{5}));
+        EXPECT_TRUE(cart && cart->cartId() >= 0);
+        panel->setFocusedBasket(cart);
+        return *cart;
+    }
+    void openPicker() {
+        flow->basketAccessAlert();
+        settle(1);
+        ASSERT_TRUE(flow->popup);
+    }
+    ShareContactsView& picker() { return *flow->shareContactsView.lock(); }
+    /// The shopper taps the row of the list (scrolled into view first).
+    void tapRow(long row) {
+        auto& table = *picker().tableView;
+        table.scrollToRow({row, 0}, ui::scrollPositionNone, false);
+        settle(0.3);
+        auto* cell = table.cellForRow({row, 0});
+        ASSERT_TRUE(cell) << "row " << row << " of " << table.numberOfRows(0);
+        touch().tap(*cell);
+        settle(0.05);
+    }
+    bool popupShowing() { return flow->popup && flow->popup->superview() && !flow->popup->isClosing(); }
+    std::string popupMessage() {
+        return flow->popup->messageLabel->isHidden() ? std::string() : flow->popup->messageLabel->text();
+    }
+
+    std::shared_ptr<ShareHost> host;
+    std::shared_ptr<BasketView> panel;
+    std::shared_ptr<ShareBasketFlow> flow;
+};
+
+TEST(ShareRecipients, KnownUsersGoByIdOthersByNumber) {
+    Contact user;
+    user.set("phoneNumber", std::string("+972542222222"));
+    user.set("externalId", std::string("41"));
+    Contact stranger;
+    stranger.set("phoneNumber", std::string("+972543333333"));
+    Contact another;
+    another.set("phoneNumber", std::string("+972544444444"));
+    another.set("externalId", std::string("-3"));
+    const auto split = ShareBasketFlow::splitRecipients({user, stranger, another});
+    EXPECT_EQ(split.userIds, (std::vector<std::string>{"41", "-3"}));
+    EXPECT_EQ(split.mobilePhones, (std::vector<std::string>{"+972543333333"}));
+    const auto none = ShareBasketFlow::splitRecipients({});
+    EXPECT_TRUE(none.userIds.empty() && none.mobilePhones.empty());
+}
+
+TEST_F(ShareBasketTest, ARefusedAddressBookExplainsAndOffersTheSettings) {
+    recorders::ContactStore::setAuthorizationStatus(recorders::AuthorizationStatus::denied);
+    flow->basketAccessAlert();
+    settle(1);
+    EXPECT_FALSE(flow->popup);
+    ASSERT_TRUE(alerts().isShowing());
+    EXPECT_TRUE(alerts().tap(ResourceManager::shared().LocalizedStringBy(
+        LocalizeManagerKeys::Share::cantAddContactAlertAction)));
+}
+
+TEST_F(ShareBasketTest, AskingForAccessOpensThePickerOnceGranted) {
+    recorders::ContactStore::setAuthorizationStatus(recorders::AuthorizationStatus::notDetermined);
+    recorders::ContactStore::setAccessAnswer(true);
+    openPicker();
+    EXPECT_TRUE(popupShowing());
+    EXPECT_EQ(picker().tableView->numberOfRows(0), 3);
+}
+
+TEST_F(ShareBasketTest, ChoosingFillsTheStripAndSearchNarrowsTheList) {
+    openPicker();
+    tapRow(0);
+    tapRow(2);
+    ASSERT_EQ(ContactManager::sharedInstance().sharedContacts.size(), 2u);
+    EXPECT_EQ(picker().collectionView->numberOfItems(0), 2);
+    EXPECT_TRUE(ContactManager::fetchContact("+972542222222")->selected());
+    auto* cell = dynamic_cast<ContactTableViewCell*>(picker().tableView->cellForRow({0, 0}));
+    ASSERT_TRUE(cell);
+    settle(0.5);
+    EXPECT_FALSE(cell->checkmarkView->isHidden());
+    EXPECT_DOUBLE_EQ(cell->circleLayer()->strokeEnd(), 1);
+    // Unchoosing takes it out of the strip, the other keeps its place.
+    tapRow(0);
+    settle(0.5);
+    ASSERT_EQ(ContactManager::sharedInstance().sharedContacts.size(), 1u);
+    EXPECT_EQ(ContactManager::sharedInstance().sharedContacts[0].firstName(), "Zohar");
+    EXPECT_TRUE(cell->checkmarkView->isHidden());
+
+    picker().searchBarTextDidChange(*picker().searchBar, "Sto");
+    settle(0.2);
+    EXPECT_EQ(picker().tableView->numberOfRows(0), 1);
+    picker().searchBarTextDidChange(*picker().searchBar, "");
+    settle(0.2);
+    EXPECT_EQ(picker().tableView->numberOfRows(0), 3);
+    settle(1);
+    png("share-contacts-picker");
+}
+
+TEST_F(ShareBasketTest, ABasketTheServerDoesNotKnowIsNotShared) {
+    panel->setFocusedBasket(basketWith({}, 9, /*server id*/ -1));
+    openPicker();
+    tapRow(0);
+    flow->didPressOk(*flow->popup->acceptButton);
+    settle(1);
+    EXPECT_EQ(flow->sharesSent(), 0);
+    EXPECT_TRUE(popupShowing());
+    EXPECT_FALSE(popupMessage().empty());
+}
+
+TEST_F(ShareBasketTest, AFailedShareStaysOpenAndSaysSo) {
+    signInOnBackend(account("me", "+972541111111"));
+    panel->setFocusedBasket(basketWith({}, 9, /*a basket the server never had*/ 4242));
+    openPicker();
+    tapRow(0);
+    flow->didPressOk(*flow->popup->acceptButton);
+    // Still waiting for the answer: the button shows its dots, the popup stays.
+    settle(0.5);
+    EXPECT_EQ(flow->sharesSent(), 1);
+    ASSERT_TRUE(settleNetwork([&] { return !popupMessage().empty(); }));
+    settle(1);
+    EXPECT_TRUE(popupShowing());
+    EXPECT_EQ(popupMessage(), ResourceManager::shared().LocalizedStringBy(
+                                  LocalizeManagerKeys::ShareContact::shareFailedMessage));
+    EXPECT_TRUE(flow->popup->acceptButton->isUserInteractionEnabled());
+}
+
+TEST_F(ShareBasketTest, ASharedBasketReachesTheServerAndThePopupCloses) {
+    const auto cart = serverBasket();
+    const auto dana = account("dana", "+972542222222");
+    openPicker();
+    tapRow(0);                  // Dana: no user id known yet, shared by number
+    tapRow(1);                  // Eli: shared by number
+    flow->didPressOk(*flow->popup->acceptButton);
+    EXPECT_TRUE(popupShowing());  // nothing closes before the answer
+    ASSERT_TRUE(settleNetwork([&] { return !popupShowing(); }));
+    EXPECT_TRUE(popupMessage().empty());
+    settle(1);
+    EXPECT_FALSE(flow->popup->superview());
+    // Dana's own basket list now holds the invitation.
+    signInOnBackend(dana);
+    const auto run = apitest::runAndWait(layer->apiCustomizationLayer()->cartAPILayer()->getCarts());
+    ASSERT_EQ(run.values.size(), 1u) << (run.error ? run.error->message : "");
+    bool invited = false;
+    for (const auto& listed : run.values[0]) {
+        if (listed.value("cartId", std::int64_t{-1}) == cart.cartId()) invited = true;
+    }
+    EXPECT_TRUE(invited);
+}
+
+TEST_F(ShareBasketTest, CancellingSendsNothing) {
+    const auto cart = serverBasket();
+    openPicker();
+    tapRow(0);
+    flow->didPressCancel(*flow->popup->cancelButton);
+    settle(1);
+    EXPECT_EQ(flow->sharesSent(), 0);
+    EXPECT_FALSE(flow->popup->superview());
+    (void)cart;
+}
+
+}  // namespace
+}  // namespace kartova::test
