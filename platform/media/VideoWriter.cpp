@@ -34,7 +34,17 @@ bool videoWriterFail(std::string* error, const char* what) {
 
 bool writeVideo(const std::filesystem::path& path, int frames, int fps, int width, int height, const VideoFramePainter& paint,
                 int clockwise, std::string* error) {
+    VideoEncoding encoding;
+    encoding.clockwise = clockwise;
+    return writeVideo(path, frames, fps, width, height, paint, encoding, error);
+}
+
+bool writeVideo(const std::filesystem::path& path, int frames, int fps, int width, int height, const VideoFramePainter& paint,
+                const VideoEncoding& encoding, std::string* error) {
     if (frames < 0 || fps <= 0 || width <= 0 || height <= 0 || width % 2 || height % 2) return videoWriterFail(error, "bad video shape");
+    if (encoding.keyFrameInterval < 1 || encoding.quantiser < 1 || encoding.quantiser > 31) {
+        return videoWriterFail(error, "bad video encoding");
+    }
     VideoWriterParts parts;
     if (avformat_alloc_output_context2(&parts.out, nullptr, "mp4", path.c_str()) < 0) return videoWriterFail(error, "no mp4 muxer");
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
@@ -48,19 +58,21 @@ bool writeVideo(const std::filesystem::path& path, int frames, int fps, int widt
     enc->time_base = {1, fps};
     enc->framerate = {fps, 1};
     enc->pix_fmt = AV_PIX_FMT_YUV420P;
-    enc->gop_size = 5;  // frames between key frames, so exact times need decoding past them
+    enc->gop_size = encoding.keyFrameInterval;
     enc->max_b_frames = 0;
     enc->flags |= AV_CODEC_FLAG_QSCALE;
-    enc->global_quality = FF_QP2LAMBDA * 2;
+    enc->global_quality = FF_QP2LAMBDA * encoding.quantiser;
+    if (encoding.bitExact) enc->flags |= AV_CODEC_FLAG_BITEXACT;
     if (parts.out->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(enc, codec, nullptr) < 0) return videoWriterFail(error, "encoder does not open");
     avcodec_parameters_from_context(stream->codecpar, enc);
     stream->time_base = enc->time_base;
     stream->avg_frame_rate = {fps, 1};
-    if (clockwise != 0) {
+    if (encoding.bitExact) parts.out->flags |= AVFMT_FLAG_BITEXACT;
+    if (encoding.clockwise != 0) {
         auto* matrix = reinterpret_cast<std::int32_t*>(av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, sizeof(std::int32_t) * 9));
         // A phone's portrait clip stores this matrix, which reads back as a -90 degree rotation.
-        if (matrix) av_display_rotation_set(matrix, clockwise);
+        if (matrix) av_display_rotation_set(matrix, encoding.clockwise);
     }
     if (avio_open(&parts.out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return videoWriterFail(error, "file does not open");
     if (avformat_write_header(parts.out, nullptr) < 0) return videoWriterFail(error, "header not written");
@@ -87,6 +99,8 @@ bool writeVideo(const std::filesystem::path& path, int frames, int fps, int widt
                                 frame->linesize[1], frame->linesize[2], width,          height};
         paint(i, planes);
         frame->pts = i;
+        // The fixed quantiser is read from each frame; the context's value alone is not used.
+        frame->quality = enc->global_quality;
         avcodec_send_frame(enc, frame);
         drainPackets();
     }

@@ -291,6 +291,10 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerHomePageScreens(registry);
     registry.registerFixture("Home", "HomePage", screenCatalogueInstallHomePage);
     for (const auto& [type, name] : homePageCellScreens()) registry.registerFixture("Home", name, screenCatalogueInstallHomePage);
+    registry.registerFixture("Home", "ContentPromoCell", [](ui::ViewController& screen) {
+        screenCatalogueInstallHomePage(screen);
+        screenCatalogueInstallRichContents();
+    });
     registerLaunchScreens(registry);
 }
 

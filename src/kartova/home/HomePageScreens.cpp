@@ -3,11 +3,14 @@
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/home/cells/ContentPlayCell.hpp"
+#include "kartova/home/cells/ContentPromoCell.hpp"
 #include "kartova/storage/URLText.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/images/Image.hpp"
+
+#include <cmath>
 
 namespace kartova {
 namespace {
@@ -20,6 +23,29 @@ void homePageScreensSeedPicture(const Json& object,
     if (!url) return;
     if (auto image = picture(path)) KVImageDownloader::cache().setObject(*url, std::move(image));
 }
+
+// The rich content cell on its own, as wide as the screen and as tall as a page with its top bar.
+class ContentPromoCellPreview : public ui::ViewController {
+public:
+    const char* typeName() const override { return "ContentPromoCellPreview"; }
+
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        cell = ui::View::make<ContentPromoCell>();
+        cell->moveToHost(*this);
+        view().addSubview(cell);
+    }
+
+    void viewDidLayoutSubviews() override {
+        ui::ViewController::viewDidLayoutSubviews();
+        const auto b = view().bounds();
+        const double height = std::round(b.size.width * 9.0 / 16.0) + 44 + 64;
+        cell->setFrame({0, view().safeAreaInsets().top + 8, b.size.width, height});
+        cell->layoutIfNeeded();
+    }
+
+    std::shared_ptr<ContentPromoCell> cell;
+};
 
 }  // namespace
 
@@ -38,6 +64,7 @@ void registerHomePageScreens(ui::ScreenRegistry& registry) {
         registry.registerScreen("KartovaMain", "HomePageController", ui::ScreenRegistry::factoryOf<HomePageController>());
     }
     registry.registerScreen("Home", "HomePage", ui::ScreenRegistry::factoryOf<HomePageController>());
+    registry.registerScreen("Home", "ContentPromoCell", ui::ScreenRegistry::factoryOf<ContentPromoCellPreview>());
     for (const auto& [type, name] : homePageCellScreens()) {
         const auto only = type;
         registry.registerScreen("Home", name, [only] {

@@ -1,13 +1,12 @@
 // Writes the four onboarding videos of the fixtures (files/Videos/Brenmoor_onboarding<n>.mp4):
 // short looping MPEG-4 clips drawn with Cairo, so the demo and the tests play real files.
 //   make-onboarding-videos <fixtures/files/Videos>
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "media/VideoWriter.hpp"
+
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -147,7 +146,7 @@ void drawFrame(cairo_surface_t* surface, const std::function<void(cairo_t*, doub
 }
 
 // BT.601 limited range, 2x2 chroma averaging.
-void toYuv(cairo_surface_t* surface, AVFrame* frame) {
+void toYuv(cairo_surface_t* surface, kartova::media::VideoFramePlanes& planes) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const auto pixel = [&](int x, int y, double& r, double& g, double& b) {
@@ -160,8 +159,8 @@ void toYuv(cairo_surface_t* surface, AVFrame* frame) {
         for (int x = 0; x < kSide; ++x) {
             double r, g, b;
             pixel(x, y, r, g, b);
-            frame->data[0][y * frame->linesize[0] + x] =
-                static_cast<uint8_t>(std::lround(16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256));
+            planes.y[y * planes.yStride + x] =
+                static_cast<std::uint8_t>(std::lround(16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256));
         }
     }
     for (int y = 0; y < kSide / 2; ++y) {
@@ -176,72 +175,30 @@ void toYuv(cairo_surface_t* surface, AVFrame* frame) {
                     sb += b / 4;
                 }
             }
-            frame->data[1][y * frame->linesize[1] + x] =
-                static_cast<uint8_t>(std::lround(128 + (-37.945 * sr - 74.494 * sg + 112.439 * sb) / 256));
-            frame->data[2][y * frame->linesize[2] + x] =
-                static_cast<uint8_t>(std::lround(128 + (112.439 * sr - 94.154 * sg - 18.285 * sb) / 256));
+            planes.u[y * planes.uStride + x] =
+                static_cast<std::uint8_t>(std::lround(128 + (-37.945 * sr - 74.494 * sg + 112.439 * sb) / 256));
+            planes.v[y * planes.vStride + x] =
+                static_cast<std::uint8_t>(std::lround(128 + (112.439 * sr - 94.154 * sg - 18.285 * sb) / 256));
         }
     }
 }
 
-bool writeVideo(const std::filesystem::path& path, const std::function<void(cairo_t*, double)>& scene) {
-    AVFormatContext* out = nullptr;
-    if (avformat_alloc_output_context2(&out, nullptr, "mp4", path.c_str()) < 0) return false;
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-    AVStream* stream = avformat_new_stream(out, nullptr);
-    AVCodecContext* enc = avcodec_alloc_context3(codec);
-    enc->width = kSide;
-    enc->height = kSide;
-    enc->time_base = {1, kFps};
-    enc->framerate = {kFps, 1};
-    enc->pix_fmt = AV_PIX_FMT_YUV420P;
-    enc->gop_size = kFps;
-    enc->max_b_frames = 0;
-    enc->flags |= AV_CODEC_FLAG_QSCALE;
-    enc->global_quality = FF_QP2LAMBDA * 4;
-    enc->flags |= AV_CODEC_FLAG_BITEXACT;
-    if (out->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (avcodec_open2(enc, codec, nullptr) < 0) return false;
-    avcodec_parameters_from_context(stream->codecpar, enc);
-    stream->time_base = enc->time_base;
-    stream->avg_frame_rate = {kFps, 1};
-    out->flags |= AVFMT_FLAG_BITEXACT;
-    if (avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return false;
-    if (avformat_write_header(out, nullptr) < 0) return false;
-
-    AVPacket* packet = av_packet_alloc();
-    const auto drain = [&] {
-        while (avcodec_receive_packet(enc, packet) == 0) {
-            packet->duration = 1;
-            av_packet_rescale_ts(packet, enc->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            av_interleaved_write_frame(out, packet);
-        }
-    };
-    AVFrame* frame = av_frame_alloc();
-    frame->format = enc->pix_fmt;
-    frame->width = kSide;
-    frame->height = kSide;
-    av_frame_get_buffer(frame, 0);
+bool writeOnboardingVideo(const std::filesystem::path& path, const std::function<void(cairo_t*, double)>& scene,
+                          std::string& error) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide);
-    for (int i = 0; i < kFrames; ++i) {
-        drawFrame(surface, scene, static_cast<double>(i) / kFrames);
-        av_frame_make_writable(frame);
-        toYuv(surface, frame);
-        frame->pts = i;
-        avcodec_send_frame(enc, frame);
-        drain();
-    }
-    avcodec_send_frame(enc, nullptr);
-    drain();
-    av_write_trailer(out);
-    avio_closep(&out->pb);
+    kartova::media::VideoEncoding encoding;
+    encoding.keyFrameInterval = kFps;  // one key frame a second
+    encoding.quantiser = 4;
+    encoding.bitExact = true;  // the files are kept in the repository: no version tags in them
+    const bool written = kartova::media::writeVideo(
+        path, kFrames, kFps, kSide, kSide,
+        [&](int index, kartova::media::VideoFramePlanes& planes) {
+            drawFrame(surface, scene, static_cast<double>(index) / kFrames);
+            toYuv(surface, planes);
+        },
+        encoding, &error);
     cairo_surface_destroy(surface);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&enc);
-    avformat_free_context(out);
-    return true;
+    return written;
 }
 
 }  // namespace
@@ -257,8 +214,9 @@ int main(int argc, char** argv) {
     int number = 1;
     for (const auto& scene : scenes) {
         const auto path = folder / ("Brenmoor_onboarding" + std::to_string(number++) + ".mp4");
-        if (!writeVideo(path, scene)) {
-            std::fprintf(stderr, "could not write %s\n", path.c_str());
+        std::string error;
+        if (!writeOnboardingVideo(path, scene, error)) {
+            std::fprintf(stderr, "could not write %s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
     }

@@ -3,6 +3,7 @@
 #include "kartova/home/cells/BannerPromoCell.hpp"
 #include "kartova/home/cells/BestSellerCell.hpp"
 #include "kartova/home/cells/ContentPlayCell.hpp"
+#include "kartova/home/cells/ContentPromoCell.hpp"
 #include "kartova/home/cells/HeaderPromoCell.hpp"
 #include "kartova/home/cells/ImageLinkCells.hpp"
 #include "kartova/home/cells/KovaMembershipPromoCell.hpp"
