@@ -19,6 +19,7 @@
 #include "kartova/elements/base/BaseScreen.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/home/HomePageService.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
@@ -203,6 +204,8 @@ void installStartUpHooks() {
     Kartova::setHomePageDataLoader([] { HomePageService::sharedInstance().loadHomePageData().start(); });
     // The launch manager and the version service find the launch screens by name.
     registerLaunchScreens(ui::ScreenRegistry::shared());
+    // The purchase flow makes its checkout page by name.
+    registerCheckoutScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova
