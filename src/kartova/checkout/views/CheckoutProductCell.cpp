@@ -37,7 +37,8 @@ CheckoutProductCell::CheckoutProductCell()
     set_textColor(*numberItemsLabel, Keys::numberItemsLabelTextColor);
     set_font(*numberItemsLabel, Keys::numberItemsLabelTextFont);
     set_textColor(*priceForItemLabel, Keys::priceForItemLabelTextColor);
-    set_font(*priceForItemLabel, Keys::priceForItemLabelTextFont);
+    // The unit price sits under the total in the smaller type of the units line.
+    set_font(*priceForItemLabel, Keys::numberItemsLabelTextFont);
     set_textColor(*totalPriceLabel, Keys::totalPriceTextColor);
     set_font(*totalPriceLabel, Keys::totalPriceTextFont);
     KARTOVA_OUTLET(productNameLabel);

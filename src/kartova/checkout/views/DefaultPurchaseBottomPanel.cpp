@@ -46,6 +46,8 @@ DefaultPurchaseBottomPanel::DefaultPurchaseBottomPanel()
     : label(ui::View::make<ui::Label>()), loadingIndicator(ui::View::make<DotsIndicatorView>()) {
     addSubview(label);
     addSubview(loadingIndicator);
+    addSubview(separator_);
+    separator_->setBackgroundColor(ui::Color::lightGray().withAlpha(0.5));
     KARTOVA_OUTLET(label);
     KARTOVA_OUTLET(loadingIndicator);
 }
@@ -80,6 +82,7 @@ void DefaultPurchaseBottomPanel::layoutSubviews() {
     const auto size = bounds().size;
     const ui::Rect content{10, 0, size.width - 20, size.height - bottomConstraint};
     label->setFrame(content);
+    separator_->setFrame({0, 0, size.width, 1});
     const ui::Float side = std::min<ui::Float>(content.size.height, 60);
     loadingIndicator->setFrame({(size.width - side * 2) / 2, (content.size.height - side) / 2, side * 2, side});
 }

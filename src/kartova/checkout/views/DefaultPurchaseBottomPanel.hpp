@@ -63,6 +63,7 @@ private:
     void alternateLoadingDatabase();
     std::string normalText() const;
     foundation::NotificationObserver maintenanceObserver_;
+    std::shared_ptr<ui::View> separator_ = ui::View::make<ui::View>();
     std::uint64_t fadeGeneration_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -65,6 +65,10 @@ void DefaultPurchaseDataCell::layoutSubviews() {
     const ui::Float markX = rtl ? card.width - 12 - mark : 12;
     statusImageView->setFrame({markX, (card.height - mark) / 2, mark, mark});
     const ui::Float textX = rtl ? 12 : 12 + mark + 10;
+    // The titles read from the edge away from the mark.
+    const auto alignment = rtl ? ui::TextAlignment::right : ui::TextAlignment::left;
+    if (label->textAlignment() != ui::TextAlignment::natural) label->setTextAlignment(alignment);
+    if (valueLabel->textAlignment() != ui::TextAlignment::natural) valueLabel->setTextAlignment(alignment);
     const ui::Float textWidth = card.width - 12 - mark - 10 - 12;
     label->setFrame({textX, 8, textWidth, (card.height - 16) / 2});
     valueLabel->setFrame({textX, card.height / 2, textWidth, (card.height - 16) / 2});
@@ -72,7 +76,7 @@ void DefaultPurchaseDataCell::layoutSubviews() {
 
 void DefaultPurchaseDataCell::setTitleLabel() {
     using Keys = PurchaseTheme::UserDataCells;
-    const auto alignment = Utilities::isRTL() ? ui::TextAlignment::left : ui::TextAlignment::right;
+    const auto alignment = Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left;
     label->setTextAlignment(alignment);
     set_textColor(*label, Keys::labelTextColor);
     set_font(*label, Keys::labelTextFont);
