@@ -1,8 +1,5 @@
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 
-#include "calendar/EventStore.hpp"
-#include "dispatch/DispatchQueue.hpp"
-#include "dispatch/MainQueue.hpp"
 #include "kartova/carts/Order.hpp"
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -13,6 +10,7 @@
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "recorders/EventStore.hpp"
 #include "ui/controllers/AlertController.hpp"
 
 namespace kartova {
@@ -44,23 +42,24 @@ void DefaultPurchaseCustomizationLayer::hideFinishView(bool addEvent) {
 }
 
 void DefaultPurchaseCustomizationLayer::checkForCalendarPermission() {
-    using calendar::AuthorizationStatus;
-    switch (calendar::EventStore::authorizationStatus()) {
+    using recorders::AuthorizationStatus;
+    using recorders::EventStore;
+    switch (EventStore::authorizationStatus(EventStore::EntityType::event)) {
         case AuthorizationStatus::restricted:
         case AuthorizationStatus::denied: askForChangePermission(); break;
         case AuthorizationStatus::notDetermined: {
+            // The store answers on the main queue.
             std::weak_ptr<DefaultPurchaseCustomizationLayer> weak = weak_from_this();
-            calendar::EventStore().requestAccess([weak](bool granted, std::optional<std::string>) {
-                dispatch::DispatchQueue::main().async([weak, granted] {
-                    const auto self = weak.lock();
-                    if (!self) return;
-                    if (granted) {
-                        self->saveToCalendar();
-                    } else {
-                        self->askForChangePermission();
-                    }
-                });
-            });
+            EventStore().requestAccess(EventStore::EntityType::event,
+                                       [weak](bool granted, const std::optional<std::string>&) {
+                                           const auto self = weak.lock();
+                                           if (!self) return;
+                                           if (granted) {
+                                               self->saveToCalendar();
+                                           } else {
+                                               self->askForChangePermission();
+                                           }
+                                       });
             break;
         }
         case AuthorizationStatus::authorized: saveToCalendar(); break;
@@ -79,7 +78,7 @@ void DefaultPurchaseCustomizationLayer::askForChangePermission() {
 }
 
 void DefaultPurchaseCustomizationLayer::saveToCalendar() {
-    calendar::EventStore store;
+    recorders::EventStore store;
     const auto layer = CustomizationLayer::current();
     const auto data = layer ? layer->data() : nullptr;
     const auto configuration = data ? data->getRealmConfig(false) : std::nullopt;
@@ -94,14 +93,14 @@ void DefaultPurchaseCustomizationLayer::saveToCalendar() {
     const auto delivery = order->deliveryInfo();
     const auto method = delivery ? delivery->method().value_or("") : std::string();
 
-    calendar::Event event;
+    recorders::Event event;
     event.title = finishText(PurchaseLocalized::FinishView::calendarEventTitleText) + " " +
                   Manager::defaultsGetString("platformName", DataStorageIdentificators::platform, false);
-    event.calendarIdentifier = store.defaultCalendarForNewEvents();
+    event.calendar = store.defaultCalendarForNewEvents();
     if (method == "address") {
         event.title = finishText(PurchaseLocalized::saveToCalendarTitle);
         const auto address = delivery->address();
-        event.location = calendar::StructuredLocation{address ? address->city().value_or("") : ""};
+        event.location = address ? address->city().value_or("") : "";
     } else if (method != "store" && method != "checkOutInStore" && method != "none") {
         return;
     }
@@ -113,9 +112,12 @@ void DefaultPurchaseCustomizationLayer::saveToCalendar() {
     }
     event.startDate = start->secondsSince1970;
     event.endDate = end->secondsSince1970;
-    event.alarms.push_back(calendar::Alarm{start->secondsSince1970});
-    if (const auto failed = store.save(event)) {
-        Utilities::print("Could not save event to calendar with error \"" + *failed + "\"");
+    recorders::Alarm alarm;
+    alarm.absoluteDate = start->secondsSince1970;
+    event.alarms.push_back(alarm);
+    std::string error;
+    if (!store.save(event, recorders::EventStore::Span::thisEvent, true, &error)) {
+        Utilities::print("Could not save event to calendar with error \"" + error + "\"");
         return;
     }
     Utilities::print("Event saved");

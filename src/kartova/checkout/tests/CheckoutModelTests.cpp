@@ -351,5 +351,30 @@ TEST_F(CheckoutTest, ThePurchaseFlowMakesOneCurrentCheckoutAndTurnsPages) {
     EXPECT_EQ(purchase.checkoutModel(), second);
 }
 
+TEST_F(CheckoutTest, AlternativesShareTheMostNameFirstAndLeaveOutWhatTheCheckoutHolds) {
+    item("p1", 1, {{"productName", "Soy milk"}, {"productRank", 5.0}});
+    item("p2", 1, {{"productName", "Oat milk 2L"}, {"productRank", 4.0}});
+    item("p3", 1, {{"productName", "Oat drink"}, {"productRank", 3.0}});
+    item("p5", 1, {{"productName", "Oat dessert"}, {"productRank", 2.0}});
+    item("p4", 1, {{"productName", "Oat milk 1L extra"}, {"productRank", 1.0}});
+    item("milk", 1,
+         {{"productName", "Oat milk 1L"},
+          {"productMaxQuantity", 6},
+          {"productAlternatives",
+           Json::array({{{"productId", "p1"}}, {{"productId", "p2"}}, {{"productId", "p3"}}, {{"productId", "p4"}},
+                        {{"productId", "p5"}}})}});
+    line("milk", 1);
+    line("p4", 1);
+    openCheckout();
+    const auto parameters = model->getDataAlternativeVC(5, 0);
+    ASSERT_FALSE(parameters.empty());
+    EXPECT_EQ(parameters.product->productID(), "milk");
+    std::vector<std::string> offered;
+    for (const auto& product : parameters.alternativeProducts) offered.push_back(product.productId());
+    // "Oat milk " shared by p2, "Oat " by p3 and p5 (catalogue order kept), nothing by p1.
+    EXPECT_EQ(offered, (std::vector<std::string>{"p2", "p3", "p5", "p1"}));
+    EXPECT_EQ(parameters.maxQty, 6);
+}
+
 }  // namespace
 }  // namespace kartova

@@ -2,7 +2,6 @@
 // record, starting and placing the order, leaving with changes, and the calendar reminder.
 #include "CheckoutTest.hpp"
 
-#include "calendar/EventStore.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
@@ -11,6 +10,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/ManagerStockUpdates.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
+#include "recorders/EventStore.hpp"
 #include "support/LoopbackServer.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/controllers/AlertController.hpp"
@@ -311,6 +311,7 @@ TEST_F(CheckoutServerTest, SharingStatusOnlyWhenBasketsCanBeShared) {
     place(*layer);
     ASSERT_TRUE(layer->isFinishViewShown().value());
     drain();
+    for (const auto& request : backend->requests()) EXPECT_EQ(request.path.find("/status/"), std::string::npos);
     const auto before = backend->requests().size();
     moduleSwitch(Platform::Modules::K_Basket_Sharing_Support, true);
     layer->updateCartSharing(Cart::ShareStatus::cart);
@@ -367,11 +368,12 @@ TEST_F(ChangedOrderTest, KeepingChangesTouchesOnlyWhatTheCheckoutChanged) {
     EXPECT_FALSE(layer->isCurrentOrderChanged());
 }
 
+constexpr auto kEvents = recorders::EventStore::EntityType::event;
+
 class CalendarReminderTest : public CheckoutServerTest {
 protected:
     void SetUp() override {
         CheckoutServerTest::SetUp();
-        calendar::EventStore::reset();
         item("a", 30.0);
         line("a", 2);
     }
@@ -397,7 +399,7 @@ protected:
 };
 
 TEST_F(CalendarReminderTest, HomeDeliveryAndPickUpRemindersUseTheSlot) {
-    calendar::EventStore::setAuthorizationStatus(calendar::AuthorizationStatus::authorized);
+    recorders::EventStore::setAuthorizationStatus(kEvents, recorders::AuthorizationStatus::authorized);
     for (const auto method : {DeliveryMethods::homeDelivery, DeliveryMethods::pickUpInStore}) {
         SCOPED_TRACE(std::string(toString(method)));
         counted.clear();
@@ -410,15 +412,15 @@ TEST_F(CalendarReminderTest, HomeDeliveryAndPickUpRemindersUseTheSlot) {
         EXPECT_EQ(layer->page().value(), DefaultPurchaseCustomizationLayer::Page::none);
         EXPECT_TRUE(model->getCheckoutRealm()->objects<DefaultCheckoutProduct>().isEmpty());
     }
-    const auto events = calendar::EventStore::savedEvents();
+    const auto events = recorders::EventStore::savedEvents();
     ASSERT_EQ(events.size(), 2u);
     const auto& home = events[0];
     EXPECT_EQ(home.title, "Save to calendar");
     ASSERT_TRUE(home.startDate && home.endDate);
     EXPECT_DOUBLE_EQ(*home.endDate - *home.startDate, 7200);
     ASSERT_EQ(home.alarms.size(), 1u);
-    EXPECT_DOUBLE_EQ(home.alarms[0].absoluteDate, *home.startDate);
-    EXPECT_EQ(home.location->title, "Leiden");
+    EXPECT_EQ(home.alarms[0].absoluteDate, home.startDate);
+    EXPECT_EQ(home.location, "Leiden");
     const auto& pickUp = events[1];
     EXPECT_EQ(pickUp.title.rfind("Delivery from", 0), 0u);
     ASSERT_TRUE(pickUp.startDate && pickUp.endDate);
@@ -426,46 +428,47 @@ TEST_F(CalendarReminderTest, HomeDeliveryAndPickUpRemindersUseTheSlot) {
 }
 
 TEST_F(CalendarReminderTest, AccessIsAskedOnceAndARefusalOffersTheSettings) {
-    calendar::EventStore::setAccessAnswer(false);
+    recorders::EventStore::setAccessAnswer(kEvents, false);
     auto layer = placed(DeliveryMethods::homeDelivery);
     layer->needsAddEventToCalendar = true;
     layer->confirmFinishViewButtonAction();
     ASSERT_TRUE(runUntil([&] { return layer->permissionAlert() != nullptr; }, 5));
-    EXPECT_EQ(calendar::EventStore::accessRequests(), 1);
+    // The one question was asked and answered no.
+    EXPECT_EQ(recorders::EventStore::authorizationStatus(kEvents), recorders::AuthorizationStatus::denied);
     const auto alert = layer->permissionAlert();
     ASSERT_EQ(alert->actions().size(), 2u);
     EXPECT_EQ(alert->actions()[0]->style(), ui::AlertAction::Style::cancel);
     EXPECT_EQ(alert->title(), "No calendar access");
-    EXPECT_TRUE(calendar::EventStore::savedEvents().empty());
+    EXPECT_TRUE(recorders::EventStore::savedEvents().empty());
 }
 
 TEST_F(CalendarReminderTest, SwitchOffOrNoOrderMeansNoCalendar) {
     auto layer = placed(DeliveryMethods::homeDelivery);
     layer->checkForChanges();  // dragged away, switch off
     EXPECT_EQ(counted.size(), 1u);
-    EXPECT_EQ(calendar::EventStore::accessRequests(), 0);
+    EXPECT_EQ(recorders::EventStore::authorizationStatus(kEvents), recorders::AuthorizationStatus::notDetermined);
     EXPECT_FALSE(layer->permissionAlert());
 
-    calendar::EventStore::setAuthorizationStatus(calendar::AuthorizationStatus::authorized);
+    recorders::EventStore::setAuthorizationStatus(kEvents, recorders::AuthorizationStatus::authorized);
     layer->showFinishView(FinishViewState::success);
     layer->orderProccessor->orderID.clear();
     layer->hideFinishView(true);
-    EXPECT_TRUE(calendar::EventStore::savedEvents().empty());
+    EXPECT_TRUE(recorders::EventStore::savedEvents().empty());
 }
 
 TEST_F(CalendarReminderTest, WithAccessDeniedTheChangeButtonOpensTheSettings) {
-    calendar::EventStore::setAuthorizationStatus(calendar::AuthorizationStatus::denied);
+    recorders::EventStore::setAuthorizationStatus(kEvents, recorders::AuthorizationStatus::denied);
     auto layer = placed(DeliveryMethods::homeDelivery);
     layer->needsAddEventToCalendar = true;
     layer->confirmFinishViewButtonAction();
     const auto alert = layer->permissionAlert();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(calendar::EventStore::accessRequests(), 0);
+    EXPECT_EQ(recorders::EventStore::authorizationStatus(kEvents), recorders::AuthorizationStatus::denied);
     alert->actions()[1]->perform();
     const auto& opened = ui::Application::shared().openedURLs();
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back(), ui::Application::openSettingsURLString);
-    EXPECT_TRUE(calendar::EventStore::savedEvents().empty());
+    EXPECT_TRUE(recorders::EventStore::savedEvents().empty());
 }
 
 }  // namespace
