@@ -12,6 +12,10 @@
 #include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "ui/controllers/PageViewController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/Switch.hpp"
 #include "kartova/elements/base/DotsIndicatorView.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -340,6 +344,53 @@ TEST_F(CheckoutScreenTest, LeaveDialogKeepsOnlyWhatTheShopperConfirms) {
             for (auto l : basket->products()) l.set("quantity", std::int64_t{2});
         });
     }
+}
+
+TEST_F(CheckoutScreenTest, PagerShowsTheCheckoutThenTheFinishCardOfThePlacedOrder) {
+    item("a", 30.0);
+    line("a", 2);
+    registerCheckoutScreens(ui::ScreenRegistry::shared());
+    show(std::make_shared<ui::ViewController>(), Container::navigation);
+    auto pager = ui::ScreenRegistry::shared().instantiate<PurchaseMainViewController>("Purchase", "PurchaseMainViewController");
+    ASSERT_NE(pager, nullptr);
+    navigation()->pushViewController(pager, false);
+    settle();
+    model = purchaseLayer()->checkoutModel();
+    ASSERT_EQ(pager->pageController->viewControllers().size(), 1u);
+    auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->pageController->viewControllers().front());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->currentPurchase(), model);
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    fillDetails(*page);
+
+    std::optional<bool> started;
+    purchaseLayer()->startOrder().start(rx::Observer<rx::Unit, KovaError>({
+        .failed = [&](const KovaError&) { started = false; },
+        .completed = [&] { started = true; },
+    }));
+    ASSERT_TRUE(runUntil([&] { return started.has_value(); }, 10));
+    ASSERT_TRUE(*started);
+    purchaseLayer()->placeOrder();
+    ASSERT_TRUE(runUntil([&] { return !purchaseLayer()->isPlacingOrder().value(); }, 10));
+    settle();
+    ASSERT_NE(pager->finishView, nullptr);
+    // The card names the order that was just placed, by the retailer's number.
+    ASSERT_FALSE(model->externalOrderId.empty());
+    EXPECT_NE(pager->finishView->middleTextlabel->text().find(model->externalOrderId), std::string::npos);
+    EXPECT_FALSE(pager->finishView->switcher->isOn());
+    for (const bool on : {true, false, true}) {
+        pager->finishView->switcher->setOn(on);
+        pager->finishView->switcher->sendActionsForControlEvents(ui::valueChanged);
+    }
+    EXPECT_TRUE(pager->needsAddEventToCalendar);
+    pager->finishView->switcher->setOn(false);
+    pager->finishView->switcher->sendActionsForControlEvents(ui::valueChanged);
+    touch().tap(*pager->finishView->confirmButton);
+    settle();
+    EXPECT_FALSE(purchaseLayer()->needsAddEventToCalendar);
+    EXPECT_EQ(navigation()->viewControllers().size(), 1u);
+    EXPECT_EQ(purchaseLayer()->checkoutLayer->currentPurchase.lock(), nullptr);
+    EXPECT_EQ(pager->finishView, nullptr);
 }
 
 }  // namespace

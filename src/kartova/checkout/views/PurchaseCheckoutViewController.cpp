@@ -9,6 +9,7 @@
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
@@ -556,7 +557,10 @@ void PurchaseCheckoutViewController::returnToNormalState() {
 
 void registerCheckoutScreens(ui::ScreenRegistry& registry) {
     registry.registerStoryboard(PurchaseCheckoutViewController::storyboardName,
-                                {{.identifier = PurchaseCheckoutViewController::identifier,
+                                {{.identifier = PurchaseMainViewController::identifier,
+                                  .factory = [] { return std::make_shared<PurchaseMainViewController>(); },
+                                  .initial = true},
+                                 {.identifier = PurchaseCheckoutViewController::identifier,
                                   .factory = [] { return std::make_shared<PurchaseCheckoutViewController>(); }}});
 }
 

@@ -147,7 +147,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-/// Registers the checkout page in the "Purchase" storyboard.
+/// Registers the purchase flow's pager and its checkout page in the "Purchase" storyboard.
 void registerCheckoutScreens(ui::ScreenRegistry& registry);
 
 }  // namespace kartova
