@@ -283,6 +283,21 @@ TEST_F(CheckoutScreenTest, TappingTheBarAsksForWhatIsMissingThenStartsTheOrder) 
     EXPECT_EQ(asked.size(), 1u);
 }
 
+TEST_F(CheckoutScreenTest, AnOrderThatCannotStartIsToldAndTheShopperStays) {
+    item("a", 30.0);
+    line("a", 2);
+    auto screen = openScreen();
+    fillDetails(*screen);
+    backend.reset();
+    touch().tap(*screen->bottomPanelContainer);
+    ASSERT_TRUE(runUntil([&] { return !screen->isStartingOrder(); }, 20));
+    settle();
+    EXPECT_FALSE(screen->lastOrderMessage().empty());
+    EXPECT_TRUE(alerts().isShowing());
+    EXPECT_EQ(purchaseLayer()->page().value(), DefaultPurchaseCustomizationLayer::Page::checkout);
+    EXPECT_NE(screen->bottomPanel->lastState, State::loading);
+}
+
 TEST_F(CheckoutScreenTest, FloatingBarShowsPastTheNavigationBarHeight) {
     for (int i = 0; i < 10; ++i) {
         item("p" + std::to_string(i), 2.0 + i);

@@ -39,6 +39,7 @@ constexpr const char* cartModifiedTitle = "PurchaseCheckout.CartModified.TitleTe
 constexpr const char* cartModifiedMessage = "PurchaseCheckout.CartModified.MessageText";
 constexpr const char* cartModifiedConfirm = "PurchaseCheckout.CartModified.ConfirmText";
 constexpr const char* cartModifiedCancel = "PurchaseCheckout.CartModified.CancelText";
+constexpr const char* orderStartFailed = "PurchaseCheckout.OrderStartFailedText";
 
 constexpr long checkoutDataSection = 3;
 constexpr long checkoutUnavailableSection = 4;
@@ -429,23 +430,26 @@ void PurchaseCheckoutViewController::bottomPanelAction() {
             if (alive.lock()) lastOrderMessage_ = text;
         });
     }
-    const auto finished = [this, alive](bool started) {
+    const auto finished = [this, alive](bool started, std::string reason) {
         if (!alive.lock()) return;
         startingOrder_ = false;
         bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
         bottomPanelHandler();
         if (started) {
             purchaseLayer->nextPage();
-        } else if (!lastOrderMessage_.empty()) {
-            auto alert = ui::AlertController::make(std::nullopt, lastOrderMessage_, ui::AlertController::Style::alert);
-            alert->addAction(ui::AlertAction::make(std::string("OK"), ui::AlertAction::Style::cancel));
-            present(alert, true);
+            return;
         }
+        // The shopper is told why nothing happened, also when the request never got an answer.
+        if (lastOrderMessage_.empty()) lastOrderMessage_ = reason;
+        if (lastOrderMessage_.empty()) lastOrderMessage_ = checkoutScreenText(orderStartFailed);
+        auto alert = ui::AlertController::make(std::nullopt, lastOrderMessage_, ui::AlertController::Style::alert);
+        alert->addAction(ui::AlertAction::make(std::string("OK"), ui::AlertAction::Style::cancel));
+        present(alert, true);
     };
     orderDisposable_ = purchaseLayer->startOrder().start(rx::Observer<rx::Unit, KovaError>({
-        .failed = [finished](const KovaError&) { finished(false); },
-        .completed = [finished] { finished(true); },
-        .interrupted = [finished] { finished(false); },
+        .failed = [finished](const KovaError& error) { finished(false, error.message); },
+        .completed = [finished] { finished(true, {}); },
+        .interrupted = [finished] { finished(false, {}); },
     }));
 }
 
