@@ -141,6 +141,24 @@ void PurchaseCheckoutViewController::viewDidLoad() {
     });
     bottomPanelContainer->addGestureRecognizer(tap);
 
+    selections = std::make_shared<CheckoutSelections>(
+        [this, alive]() -> std::shared_ptr<DefaultCheckoutDataModel> { return alive.lock() ? currentPurchase() : nullptr; },
+        [this, alive](double delay, bool) {
+            if (!alive.lock()) return;
+            const auto close = [this, alive] {
+                if (!alive.lock()) return;
+                setIsPopUpOpened(false);
+                reloadCheckout();
+            };
+            if (delay > 0) {
+                Utilities::delay(delay, close);
+            } else {
+                close();
+            }
+        },
+        [this, alive] {
+            if (alive.lock()) reloadPriceData();
+        });
     setupTableView();
     updateHeader();
     KARTOVA_OUTLET(tableView);
@@ -424,6 +442,31 @@ void PurchaseCheckoutViewController::bottomPanelAction() {
     startingOrder_ = true;
     lastOrderMessage_.clear();
     bottomPanelHandler();
+    if (!checkout->isSupportTimeSlotPicking) {
+        startOrder();
+        return;
+    }
+    // A reservation that still holds costs no request; a run-out one is renewed first.
+    std::weak_ptr<bool> alive = alive_;
+    orderDisposable_ = selections->reserveIfNeeded(selections->checkIfTimeSlotExpired())
+                           .start(rx::Observer<rx::Unit, KovaError>({
+                               .failed =
+                                   [this, alive](const KovaError&) {
+                                       if (!alive.lock()) return;
+                                       startingOrder_ = false;
+                                       // The slot is gone: the shopper picks another one.
+                                       selections->updateTimeSlots();
+                                       reloadCheckout();
+                                       if (openDetailRequest) openDetailRequest(DefaultPurchaseDataViews::timeslotView);
+                                   },
+                               .completed =
+                                   [this, alive] {
+                                       if (alive.lock()) startOrder();
+                                   },
+                           }));
+}
+
+void PurchaseCheckoutViewController::startOrder() {
     std::weak_ptr<bool> alive = alive_;
     if (!messagesDisposable_) {
         messagesDisposable_ = purchaseLayer->orderMessages().observeValues([this, alive](const std::string& text) {
@@ -545,18 +588,7 @@ void PurchaseCheckoutViewController::returnToNormalState() {
         if (const auto events = KovaEventManager::current()) events->checkoutExit();
     };
     // The reserved slot is given back; whatever the server answers, the checkout ends.
-    const auto checkout = currentPurchase();
-    const auto root = CustomizationLayer::current();
-    const auto api = root ? root->apiCustomizationLayer() : nullptr;
-    const auto orders = api ? api->orderAPILayer() : nullptr;
-    const bool held = checkout && checkout->shippingDetails && checkout->shippingDetails->activeTimeslot &&
-                      checkout->shippingDetails->activeTimeslot->validUntil();
-    if (!orders || !held) {
-        finish();
-        return;
-    }
-    const Json params{{"slotId", checkout->shippingDetails->activeTimeslot->slotId()}};
-    orders->release(params).observeOn(rx::QueueScheduler::main()).on({.terminated = finish}).start();
+    selections->releaseActiveTimeSlot().on({.terminated = finish}).start();
 }
 
 void registerCheckoutScreens(ui::ScreenRegistry& registry) {

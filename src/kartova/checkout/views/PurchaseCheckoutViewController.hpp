@@ -3,6 +3,7 @@
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/checkout/CheckoutEnums.hpp"
 #include "kartova/common/ScreenStates.hpp"
+#include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
 #include "objectdb/Notifications.hpp"
 #include "reactive/Disposable.hpp"
@@ -117,6 +118,9 @@ public:
     const std::string& lastOrderMessage() const { return lastOrderMessage_; }
     bool isStartingOrder() const { return startingOrder_; }
 
+    /// The popups' choices and the time slots behind them.
+    std::shared_ptr<CheckoutSelections> selections;
+
     // --- Floating bar and leaving ------------------------------------------------------------
     void initFloatingNavigationBar();
     void initBackButton();
@@ -132,6 +136,7 @@ private:
     void observeCheckout();
     void setNavigationBarAlpha(double alpha);
     std::string errorStateText() const;
+    void startOrder();
 
     bool popupOpen_ = false;
     bool startingOrder_ = false;
