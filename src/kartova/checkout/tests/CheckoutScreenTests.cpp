@@ -298,6 +298,58 @@ TEST_F(CheckoutScreenTest, AnOrderThatCannotStartIsToldAndTheShopperStays) {
     EXPECT_NE(screen->bottomPanel->lastState, State::loading);
 }
 
+TEST_F(CheckoutScreenTest, ChoicesFillTheCheckoutAndTheSlotsFollowThePlace) {
+    item("a", 30.0);
+    line("a", 2);
+    auto screen = openScreen();
+    auto& choose = *screen->selections;
+    const auto slotsAsked = [&] { return backend->requests("/api/order/delivery/address/12").size(); };
+
+    // An address: its slots are asked for, and a picked one is reserved and becomes active.
+    choose.selectedAddress(address());
+    choose.addressDidLoad();
+    ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
+    EXPECT_EQ(slotsAsked(), 1u);
+    std::optional<bool> picked;
+    choose.handleTimeSlotReservation(0).start(rx::Observer<rx::Unit, KovaError>({
+        .failed = [&](const KovaError&) { picked = false; },
+        .completed = [&] { picked = true; },
+    }));
+    ASSERT_TRUE(runUntil([&] { return picked.has_value(); }, 10));
+    ASSERT_TRUE(*picked);
+    ASSERT_TRUE(model->shippingDetails->activeTimeslot);
+    EXPECT_TRUE(choose.checkIfTimeSlotExpired());
+    EXPECT_EQ(backend->requests("/api/order/delivery/reserve").size(), 1u);
+    // The same address again keeps the reserved slot.
+    choose.selectedAddress(address());
+    EXPECT_TRUE(model->shippingDetails->activeTimeslot);
+    // An unknown method text or the method already chosen changes nothing.
+    choose.selectedMethod("drone");
+    choose.selectedMethod("address");
+    EXPECT_TRUE(model->shippingDetails->activeTimeslot);
+    EXPECT_TRUE(backend->requests("/api/order/delivery/release").empty());
+
+    // Fetching from a store: the slot is given back, and the store's own slots are asked for.
+    choose.selectedMethod("store");
+    ASSERT_TRUE(runUntil([&] { return backend->requests("/api/order/delivery/release").size() == 1; }, 10));
+    EXPECT_TRUE(model->shippingDetails->timeslots.empty());
+    EXPECT_FALSE(model->shippingDetails->activeTimeslot);
+    FavoriteStore store;
+    store.set("favoriteStoreID", std::string("3"));
+    choose.selectedStore(store);
+    EXPECT_EQ(choose.objectId(), "3");
+    ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
+    EXPECT_EQ(model->notFilledDataView(), DefaultPurchaseDataViews::timeslotView);
+
+    // A card closes the popup a little later.
+    screen->setIsPopUpOpened(true);
+    choose.selectedCreditCard(card("Visa"));
+    EXPECT_TRUE(screen->isPopUpOpened());
+    advance(0.8);
+    EXPECT_FALSE(screen->isPopUpOpened());
+    ASSERT_TRUE(model->creditCard);
+}
+
 TEST_F(CheckoutScreenTest, FloatingBarShowsPastTheNavigationBarHeight) {
     for (int i = 0; i < 10; ++i) {
         item("p" + std::to_string(i), 2.0 + i);
