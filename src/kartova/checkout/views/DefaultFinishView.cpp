@@ -12,7 +12,6 @@
 
 namespace kartova {
 
-using namespace ThemeBindings;
 
 namespace {
 
@@ -51,22 +50,22 @@ std::shared_ptr<DefaultFinishView> DefaultFinishView::initFinishView(FinishViewS
     view->delegate = std::move(delegate);
     view->setupMainStackView();
     view->retailerImage->setContentMode(ui::ContentMode::scaleAspectFit);
-    set_image(*view->retailerImage, finishKey("Purchase.FinishView.SuccessImage"));
+    ThemeBindings::set_image(*view->retailerImage, finishKey("Purchase.FinishView.SuccessImage"));
 
     auto& title = *view->topTextLabel;
     title.setLineBreakMode(ui::LineBreakMode::byWordWrapping);
     title.setTextAlignment(ui::TextAlignment::center);
     title.setNumberOfLines(2);
     title.setAdjustsFontSizeToFitWidth(true);
-    set_text(title, finishKey("Purchase.FinishView.TopTextLabel"));
-    set_font(title, finishKey("Purchase.FinishView.TopTextLabelFont"));
-    set_textColor(title, finishKey("Purchase.FinishView.TopTextLabelColor"));
+    ThemeBindings::set_text(title, finishKey("Purchase.FinishView.TopTextLabel"));
+    ThemeBindings::set_font(title, finishKey("Purchase.FinishView.TopTextLabelFont"));
+    ThemeBindings::set_textColor(title, finishKey("Purchase.FinishView.TopTextLabelColor"));
 
     auto& number = *view->middleTextlabel;
     number.setTextAlignment(ui::TextAlignment::center);
     number.setNumberOfLines(0);
-    set_font(number, finishKey("Purchase.FinishView.MiddleTextLabelFont"));
-    set_textColor(number, finishKey("Purchase.FinishView.MiddleTextLabelColor"));
+    ThemeBindings::set_font(number, finishKey("Purchase.FinishView.MiddleTextLabelFont"));
+    ThemeBindings::set_textColor(number, finishKey("Purchase.FinishView.MiddleTextLabelColor"));
     auto& resources = ResourceManager::shared();
     number.setText(resources.LocalizedStringBy("Purchase.FinishView.MiddleTextLabelPrefix") + " " + orderNumber + " " +
                    resources.LocalizedStringBy("Purchase.FinishView.MiddleTextLabelSuffix"));
@@ -75,28 +74,28 @@ std::shared_ptr<DefaultFinishView> DefaultFinishView::initFinishView(FinishViewS
     reminder.setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
     reminder.setAdjustsFontSizeToFitWidth(true);
     reminder.setLineBreakMode(ui::LineBreakMode::byWordWrapping);
-    set_text(reminder, finishKey("Purchase.FinishView.ReminderLabel"));
-    set_font(reminder, finishKey("Purchase.FinishView.AddReminderFont"));
-    set_textColor(reminder, finishKey("Purchase.FinishView.AddReminderColor"));
+    ThemeBindings::set_text(reminder, finishKey("Purchase.FinishView.ReminderLabel"));
+    ThemeBindings::set_font(reminder, finishKey("Purchase.FinishView.AddReminderFont"));
+    ThemeBindings::set_textColor(reminder, finishKey("Purchase.FinishView.AddReminderColor"));
 
     auto& closing = *view->bottomTextLabel;
     closing.setTextAlignment(ui::TextAlignment::center);
     closing.setAdjustsFontSizeToFitWidth(true);
-    set_text(closing, finishKey("Purchase.FinishView.BottomTextLabel"));
-    set_font(closing, finishKey("Purchase.FinishView.BottomTextLabelFont"));
-    set_textColor(closing, finishKey("Purchase.FinishView.BottomTextLabelColor"));
+    ThemeBindings::set_text(closing, finishKey("Purchase.FinishView.BottomTextLabel"));
+    ThemeBindings::set_font(closing, finishKey("Purchase.FinishView.BottomTextLabelFont"));
+    ThemeBindings::set_textColor(closing, finishKey("Purchase.FinishView.BottomTextLabelColor"));
 
     view->switcher->setOn(view->delegate && view->delegate->needsAddEventToCalendar());
-    set_onTintColor(*view->switcher, finishKey("Purchase.FinishView.SwitcherActiveColor"));
+    ThemeBindings::set_onTintColor(*view->switcher, finishKey("Purchase.FinishView.SwitcherActiveColor"));
     std::weak_ptr<DefaultFinishView> weak = view;
     view->switcher->addTarget(view.get(), [weak](ui::Control&) {
         if (const auto self = weak.lock()) self->switchChanged();
     }, ui::valueChanged);
 
     auto& confirm = *view->confirmButton;
-    _setTitle(confirm, PurchaseLocalized::confirmButtonTitle, ui::controlStateNormal);
-    _setTitleColor(confirm, "Purchase.FinishView.ConfirmButtonTextColor", ui::controlStateNormal);
-    setS_backgroundColor(confirm, "Purchase.FinishView.ConfirmButtonBackgroundColor");
+    ThemeBindings::_setTitle(confirm, PurchaseLocalized::confirmButtonTitle, ui::controlStateNormal);
+    ThemeBindings::_setTitleColor(confirm, "Purchase.FinishView.ConfirmButtonTextColor", ui::controlStateNormal);
+    ThemeBindings::setS_backgroundColor(confirm, "Purchase.FinishView.ConfirmButtonBackgroundColor");
     return view;
 }
 

@@ -31,7 +31,6 @@
 
 namespace kartova {
 
-using namespace ThemeBindings;
 
 namespace {
 
@@ -75,10 +74,10 @@ DefaultPurchaseBottomPanelStates checkoutBottomPanelState(const DefaultCheckoutD
 
 PurchaseFakeNavigationBar::PurchaseFakeNavigationBar() : titleLabel(ui::View::make<ui::Label>()) {
     addSubview(titleLabel);
-    setT_backgroundColor(*this, PurchaseTheme::NavigationBar::fakeNavBarBackgroundColor);
-    set_font(*titleLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
-    set_textColor(*titleLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
-    set_text(*titleLabel, PurchaseLocalized::navigationBarTitle);
+    ThemeBindings::setT_backgroundColor(*this, PurchaseTheme::NavigationBar::fakeNavBarBackgroundColor);
+    ThemeBindings::set_font(*titleLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
+    ThemeBindings::set_textColor(*titleLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
+    ThemeBindings::set_text(*titleLabel, PurchaseLocalized::navigationBarTitle);
     titleLabel->setTextAlignment(ui::TextAlignment::center);
     KARTOVA_OUTLET(titleLabel);
     ui::setAccessibilityIdentifiers(*this);
@@ -244,7 +243,7 @@ void PurchaseCheckoutViewController::setupTableView() {
     tableView->setDelegate(this);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setShowsHorizontalScrollIndicator(false);
-    setT_backgroundColor(*tableView, PurchaseTheme::backgroundColor);
+    ThemeBindings::setT_backgroundColor(*tableView, PurchaseTheme::backgroundColor);
     tableView->registerClass<CheckoutProductCell>(CheckoutProductCell::reuseIdentifier);
     tableView->registerClass<DefaultPurchaseDataCell>(DefaultPurchaseDataCell::reuseIdentifier);
     tableView->registerClass<ui::TableViewCell>("PlaceholderCell");
@@ -257,10 +256,10 @@ void PurchaseCheckoutViewController::updateHeader() {
         totalLabel = ui::View::make<ui::Label>();
         tableHeader->addSubview(topViewLabel);
         tableHeader->addSubview(totalLabel);
-        set_font(*topViewLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
-        set_textColor(*topViewLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
-        set_font(*totalLabel, PurchaseTheme::ProductCell::productNameLabelTextFont);
-        set_textColor(*totalLabel, PurchaseTheme::ProductCell::totalPriceTextColor);
+        ThemeBindings::set_font(*topViewLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
+        ThemeBindings::set_textColor(*topViewLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
+        ThemeBindings::set_font(*totalLabel, PurchaseTheme::ProductCell::productNameLabelTextFont);
+        ThemeBindings::set_textColor(*totalLabel, PurchaseTheme::ProductCell::totalPriceTextColor);
         topViewLabel->setTextAlignment(ui::TextAlignment::center);
         totalLabel->setTextAlignment(ui::TextAlignment::center);
     }
@@ -514,7 +513,7 @@ void PurchaseCheckoutViewController::initBackButton() {
     const ui::Float top = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 50 : 25.5;
     backButton = ui::View::make<ui::Button>();
     backButton->setFrame({view().bounds().size.width - 15 - 33, top, 33, 33});
-    _setImage(*backButton, PurchaseTheme::backButtonImage, ui::controlStateNormal);
+    ThemeBindings::_setImage(*backButton, PurchaseTheme::backButtonImage, ui::controlStateNormal);
     backButton->setTintColor(ui::Color::black());
     std::weak_ptr<bool> alive = alive_;
     backButton->addTarget(this, [this, alive](ui::Control&) {
