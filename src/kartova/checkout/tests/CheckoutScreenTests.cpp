@@ -17,6 +17,7 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Switch.hpp"
 #include "kartova/elements/base/DotsIndicatorView.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
@@ -204,6 +205,27 @@ TEST_F(CheckoutScreenTest, BarStateFollowsTheCheckout) {
     EXPECT_EQ(screen->bottomPanel->lastState, State::error);
     EXPECT_EQ(ThemeBindings::t_backgroundColor(*screen->bottomPanel),
               std::string(PurchaseTheme::BottomView::disabledBackgroundColor));
+}
+
+TEST_F(CheckoutScreenTest, OpenPopupNamesWhatItAsksFor) {
+    item("a", 10.0);
+    line("a", 1);
+    auto screen = openScreen();
+    using P = DefaultCheckoutPopupState;
+    const std::vector<std::pair<P, std::string>> cases{
+        {P::none, ""},         {P::selector, "Purchase.BottomPanel.ShippingMethod"},
+        {P::store, "Purchase.BottomPanel.Shop"}, {P::home, "Purchase.BottomPanel.Address"},
+        {P::timeslot, "Purchase.BottomPanel.Delivery"}, {P::cardReader, ""},
+        {P::creditCard, "Purchase.BottomPanel.CreditCard"}};
+    for (const auto& [state, key] : cases) {
+        const auto expected = key.empty() ? std::string() : ResourceManager::shared().LocalizedStringBy(key);
+        EXPECT_EQ(PurchaseCheckoutViewController::textBottomBarPopupState(state), expected) << static_cast<int>(state);
+    }
+    model->currentPopupState = P::timeslot;
+    screen->setIsPopUpOpened(true);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::popup);
+    EXPECT_EQ(screen->bottomPanel->label->text(), ResourceManager::shared().LocalizedStringBy("Purchase.BottomPanel.Delivery"));
+    EXPECT_FALSE(screen->bottomPanel->label->text().empty());
 }
 
 TEST_F(CheckoutScreenTest, BarRendersEachStateOnceAndYieldsToMaintenance) {

@@ -134,6 +134,10 @@ void PurchaseCheckoutViewController::viewDidLoad() {
         return alive.lock() ? currentPurchase() : nullptr;
     };
     bottomPanel->texts.errorText = [this, alive] { return alive.lock() ? errorStateText() : std::string(); };
+    bottomPanel->texts.popupText = [this, alive] {
+        const auto checkout = alive.lock() ? currentPurchase() : nullptr;
+        return checkout ? textBottomBarPopupState(checkout->currentPopupState) : std::string();
+    };
     bottomPanelContainer->addSubview(bottomPanel);
     auto tap = std::make_shared<ui::TapGestureRecognizer>([this, alive](ui::GestureRecognizer&) {
         if (alive.lock()) bottomPanelAction();
@@ -403,6 +407,23 @@ void PurchaseCheckoutViewController::bottomPanelHandler() {
         return;
     }
     bottomPanel->setState(checkoutBottomPanelState(checkout.get(), popupOpen_, bottomPanel->lastState));
+}
+
+std::string PurchaseCheckoutViewController::textBottomBarPopupState(DefaultCheckoutPopupState state) {
+    using P = DefaultCheckoutPopupState;
+    using Bar = PurchaseLocalized::BottomPanel;
+    switch (state) {
+        case P::selector: return checkoutScreenText(Bar::shippingMethod);
+        case P::store: return checkoutScreenText(Bar::shop);
+        case P::home: return checkoutScreenText(Bar::address);
+        case P::timeslot: return checkoutScreenText(Bar::delivery);
+        case P::creditCard: return checkoutScreenText(Bar::creditCard);
+        // The card reader asks for the gift-card or membership number its rows offer; neither
+        // row is offered on this page.
+        case P::cardReader:
+        case P::none: return "";
+    }
+    return "";
 }
 
 std::string PurchaseCheckoutViewController::errorStateText() const {

@@ -113,6 +113,8 @@ public:
     /// (the details' popups open from here).
     std::function<void(DefaultPurchaseDataViews)> openDetailRequest;
     bool isPopUpOpened() const { return popupOpen_; }
+    /// The bar's instruction while the popup of `state` is open.
+    static std::string textBottomBarPopupState(DefaultCheckoutPopupState state);
     void setIsPopUpOpened(bool open);
     /// Shown when the order could not be started; empty while none was refused.
     const std::string& lastOrderMessage() const { return lastOrderMessage_; }
