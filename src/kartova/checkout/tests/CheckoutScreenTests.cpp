@@ -372,6 +372,47 @@ TEST_F(CheckoutScreenTest, ChoicesFillTheCheckoutAndTheSlotsFollowThePlace) {
     ASSERT_TRUE(model->creditCard);
 }
 
+TEST_F(CheckoutScreenTest, PopupsRiseForTheDetailAndSinkOnASecondTapOrADrag) {
+    item("a", 10.0);
+    line("a", 1);
+    // The address popup's own view comes from its nib; the page only raises and sinks it.
+    ui::ScreenRegistry::shared().registerNib("PurchaseAddressesPopupView",
+                                             [](std::any&) { return ui::View::make<ui::View>(); });
+    auto screen = openScreen();
+    const auto hidden = screen->popupContainer->frame().origin.y;
+
+    // The order button with the address missing raises the address popup.
+    touch().tap(*screen->bottomPanelContainer);
+    settle();
+    EXPECT_TRUE(screen->isPopUpOpened());
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::home);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::popup);
+    EXPECT_LT(screen->popupContainer->frame().origin.y, hidden);
+    const auto popup = screen->popupView(DefaultCheckoutPopupState::home);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_DOUBLE_EQ(popup->alpha(), 1);
+
+    // A second tap on the address row sinks it.
+    const auto rows = model->getDataSectionCount();
+    const auto at = std::find(rows.begin(), rows.end(), DefaultPurchaseDataViews::addressView) - rows.begin();
+    screen->didSelectRowAt(*screen->tableView, ui::IndexPath::forRow(at, 3));
+    settle();
+    EXPECT_FALSE(screen->isPopUpOpened());
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::none);
+    EXPECT_DOUBLE_EQ(popup->alpha(), 0);
+    EXPECT_DOUBLE_EQ(screen->popupContainer->frame().origin.y, hidden);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::normal);
+
+    // The card row raises its popup (no view of its own here); a drag of the table sinks it.
+    screen->showPopup(DefaultCheckoutPopupState::creditCard);
+    settle();
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::creditCard);
+    screen->scrollViewWillBeginDragging(*screen->tableView);
+    settle();
+    EXPECT_FALSE(screen->isPopUpOpened());
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::none);
+}
+
 TEST_F(CheckoutScreenTest, FloatingBarShowsPastTheNavigationBarHeight) {
     for (int i = 0; i < 10; ++i) {
         item("p" + std::to_string(i), 2.0 + i);

@@ -148,16 +148,9 @@ void PurchaseCheckoutViewController::viewDidLoad() {
         [this, alive]() -> std::shared_ptr<DefaultCheckoutDataModel> { return alive.lock() ? currentPurchase() : nullptr; },
         [this, alive](double delay, bool) {
             if (!alive.lock()) return;
-            const auto close = [this, alive] {
-                if (!alive.lock()) return;
-                setIsPopUpOpened(false);
-                reloadCheckout();
-            };
-            if (delay > 0) {
-                Utilities::delay(delay, close);
-            } else {
-                close();
-            }
+            hidePopupAnimation(delay, false, [this, alive] {
+                if (alive.lock()) reloadCheckout();
+            });
         },
         [this, alive] {
             if (alive.lock()) reloadPriceData();
@@ -383,8 +376,12 @@ void PurchaseCheckoutViewController::didSelectRowAt(ui::TableView&, const ui::In
     if (!checkout || indexPath.section != checkoutDataSection) return;
     const auto rows = checkout->getDataSectionCount();
     if (static_cast<std::size_t>(indexPath.row()) >= rows.size()) return;
-    if (openDetailRequest) openDetailRequest(rows[static_cast<std::size_t>(indexPath.row())]);
+    const auto kind = rows[static_cast<std::size_t>(indexPath.row())];
+    if (openDetailRequest) openDetailRequest(kind);
+    showPopup(popupStateFor(kind));
 }
+
+void PurchaseCheckoutViewController::scrollViewWillBeginDragging(ui::ScrollView&) { hidePopupAnimation(0, false); }
 
 void PurchaseCheckoutViewController::scrollViewDidScroll(ui::ScrollView&) {
     showHideNavigationBar();
@@ -449,13 +446,10 @@ void PurchaseCheckoutViewController::reloadPriceData() {
 void PurchaseCheckoutViewController::bottomPanelAction() {
     const auto checkout = currentPurchase();
     if (!checkout || startingOrder_ || !purchaseLayer) return;
-    if (popupOpen_) {
-        setIsPopUpOpened(false);
-        return;
-    }
     const auto missing = checkout->notFilledDataView();
     if (missing != DefaultPurchaseDataViews::none) {
         if (openDetailRequest) openDetailRequest(missing);
+        openPopup(missing);
         return;
     }
     if (!checkout->isPurchaseDetailsFilled() || checkout->isCalculating()) return;
@@ -499,7 +493,10 @@ void PurchaseCheckoutViewController::startOrder() {
         bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
         bottomPanelHandler();
         if (started) {
-            purchaseLayer->nextPage();
+            // The summary slides in once an open popup has sunk.
+            hidePopupAnimation(0, false, [this, alive] {
+                if (alive.lock()) purchaseLayer->nextPage();
+            });
             return;
         }
         // The shopper is told why nothing happened, also when the request never got an answer.
@@ -514,6 +511,130 @@ void PurchaseCheckoutViewController::startOrder() {
         .completed = [finished] { finished(true, {}); },
         .interrupted = [finished] { finished(false, {}); },
     }));
+}
+
+// ---- Bottom popups ------------------------------------------------------------------------
+
+const char* PurchaseCheckoutViewController::popupNibName(DefaultCheckoutPopupState state) {
+    using P = DefaultCheckoutPopupState;
+    switch (state) {
+        case P::selector: return "DeliveryMethodsPopupView";
+        case P::store: return "PurchaseStoresPopupView";
+        case P::home: return "PurchaseAddressesPopupView";
+        case P::timeslot: return "PurchaseTimeslotsPopupView";
+        case P::cardReader: return "PurchaseGiftCardsReaderPopupView";
+        case P::creditCard: return "PurchaseCreditCardPopupView";
+        case P::none: return "";
+    }
+    return "";
+}
+
+DefaultCheckoutPopupState PurchaseCheckoutViewController::popupStateFor(DefaultPurchaseDataViews row) {
+    using V = DefaultPurchaseDataViews;
+    using P = DefaultCheckoutPopupState;
+    switch (row) {
+        case V::deliveryMethodView: return P::selector;
+        case V::addressView: return P::home;
+        case V::storeView: return P::store;
+        case V::timeslotView: return P::timeslot;
+        case V::creditCard: return P::creditCard;
+        case V::digitalTicket:
+        case V::none: return P::none;
+    }
+    return P::none;
+}
+
+std::shared_ptr<ui::View> PurchaseCheckoutViewController::popupView(DefaultCheckoutPopupState state) {
+    if (state == DefaultCheckoutPopupState::none) return nullptr;
+    if (const auto found = popupViews_.find(state); found != popupViews_.end()) return found->second;
+    auto& registry = ui::ScreenRegistry::shared();
+    const std::string nib = popupNibName(state);
+    if (!registry.hasNib(nib)) return nullptr;
+    auto popup = registry.loadNib(nib, this);
+    if (!popup) return nullptr;
+    popup->setFrame({0, 0, view().bounds().size.width, 240});
+    popup->setAlpha(0);
+    popupContainer->addSubview(popup);
+    popupViews_[state] = popup;
+    return popup;
+}
+
+void PurchaseCheckoutViewController::raisePopup(DefaultCheckoutPopupState state) {
+    const auto checkout = currentPurchase();
+    if (!checkout) return;
+    // The time slots of a pick-up are chosen with the store.
+    if (state == DefaultCheckoutPopupState::timeslot && checkout->shippingDetails &&
+        checkout->shippingDetails->deliveryMethod == DeliveryMethods::none) {
+        return;
+    }
+    checkout->currentPopupState = state;
+    if (const auto popup = popupView(state)) popup->setAlpha(1);
+    if (popupOpen_) {
+        bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
+        bottomPanelHandler();
+        return;
+    }
+    setIsPopUpOpened(true);
+    std::weak_ptr<bool> alive = alive_;
+    ui::View::animate(0.25, 0, ui::animationAllowUserInteraction | ui::animationBeginFromCurrentState, [this, alive] {
+        if (alive.lock()) layoutCheckout();
+    });
+}
+
+void PurchaseCheckoutViewController::showPopup(DefaultCheckoutPopupState state) {
+    const auto checkout = currentPurchase();
+    const auto current = checkout ? checkout->currentPopupState : DefaultCheckoutPopupState::none;
+    if (current == state) {
+        hidePopupAnimation(0, false);
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    hidePopupAnimation(0, false, [this, alive, state] {
+        if (!alive.lock()) return;
+        preparationsAfterHidingPopup();
+        if (state != DefaultCheckoutPopupState::none) raisePopup(state);
+    });
+}
+
+void PurchaseCheckoutViewController::openPopup(DefaultPurchaseDataViews missing) {
+    if (popupOpen_) return;
+    const auto state = popupStateFor(missing);
+    if (state != DefaultCheckoutPopupState::none) raisePopup(state);
+}
+
+void PurchaseCheckoutViewController::hidePopupAnimation(double delay, bool forceHide, std::function<void()> completion) {
+    if (!popupOpen_ && !forceHide) {
+        if (completion) completion();
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    if (delay > 0) {
+        // The shopper sees the choice in the popup before it sinks.
+        Utilities::delay(delay, [this, alive, forceHide, completion = std::move(completion)]() mutable {
+            if (alive.lock()) hidePopupAnimation(0, forceHide, std::move(completion));
+        });
+        return;
+    }
+    setIsPopUpOpened(false);
+    ui::View::animate(
+        0.25, 0, ui::animationAllowUserInteraction | ui::animationBeginFromCurrentState,
+        [this, alive] {
+            if (alive.lock()) layoutCheckout();
+        },
+        [this, alive, completion = std::move(completion)](bool) {
+            if (!alive.lock()) return;
+            preparationsAfterHidingPopup();
+            if (completion) completion();
+        });
+}
+
+void PurchaseCheckoutViewController::preparationsAfterHidingPopup() {
+    for (const auto& [state, popup] : popupViews_) {
+        (void)state;
+        popup->setAlpha(0);
+    }
+    if (const auto checkout = currentPurchase()) checkout->currentPopupState = DefaultCheckoutPopupState::none;
+    bottomPanelHandler();
 }
 
 // ---- Floating bar and leaving -------------------------------------------------------------
@@ -570,8 +691,10 @@ void PurchaseCheckoutViewController::dissmissMe() {
         return;
     }
     ui::endEditing(view(), true);
-    if (popupOpen_) setIsPopUpOpened(false);
-    returnToNormalState();
+    std::weak_ptr<bool> alive = alive_;
+    hidePopupAnimation(0, false, [this, alive] {
+        if (alive.lock()) returnToNormalState();
+    });
 }
 
 void PurchaseCheckoutViewController::showSaveDialog() {
@@ -584,15 +707,17 @@ void PurchaseCheckoutViewController::showSaveDialog() {
                                                if (layer) layer->saveChangedOrderInCart();
                                                if (!alive.lock()) return;
                                                ui::endEditing(view(), true);
-                                               if (popupOpen_) setIsPopUpOpened(false);
-                                               returnToNormalState();
+                                               hidePopupAnimation(0, false, [this, alive] {
+                                                   if (alive.lock()) returnToNormalState();
+                                               });
                                            }));
     alert->addAction(ui::AlertAction::make(checkoutScreenText(cartModifiedCancel), ui::AlertAction::Style::defaultStyle,
                                            [this, alive](ui::AlertAction&) {
                                                if (!alive.lock()) return;
                                                ui::endEditing(view(), true);
-                                               if (popupOpen_) setIsPopUpOpened(false);
-                                               returnToNormalState();
+                                               hidePopupAnimation(0, false, [this, alive] {
+                                                   if (alive.lock()) returnToNormalState();
+                                               });
                                            }));
     present(alert, true);
 }

@@ -11,6 +11,7 @@
 #include "ui/views/TableView.hpp"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,8 @@ public:
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
     void didSelectRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    /// A drag of the table sinks the open popup.
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
     /// The section's title key; empty for the rows that carry their own.
     static const char* setHeaderName(long section);
     void reloadCheckout();
@@ -123,6 +126,20 @@ public:
     /// The popups' choices and the time slots behind them.
     std::shared_ptr<CheckoutSelections> selections;
 
+    // --- Bottom popups ------------------------------------------------------------------------
+    /// The nib each popup kind is built from, by the class of its view.
+    static const char* popupNibName(DefaultCheckoutPopupState state);
+    /// The popup view of `state`, made from its nib on first use; none while its nib is not
+    /// registered.
+    std::shared_ptr<ui::View> popupView(DefaultCheckoutPopupState state);
+    /// A data row's tap: opens the popup of its kind, or closes it when it is the one open.
+    void showPopup(DefaultCheckoutPopupState state);
+    /// The order button tapped too early: the popup of the missing detail, unless one is open.
+    void openPopup(DefaultPurchaseDataViews missing);
+    void hidePopupAnimation(double delay, bool forceHide, std::function<void()> completion = nullptr);
+    void preparationsAfterHidingPopup();
+    static DefaultCheckoutPopupState popupStateFor(DefaultPurchaseDataViews row);
+
     // --- Floating bar and leaving ------------------------------------------------------------
     void initFloatingNavigationBar();
     void initBackButton();
@@ -140,6 +157,8 @@ private:
     std::string errorStateText() const;
     void startOrder();
 
+    void raisePopup(DefaultCheckoutPopupState state);
+    std::map<DefaultCheckoutPopupState, std::shared_ptr<ui::View>> popupViews_;
     bool popupOpen_ = false;
     bool startingOrder_ = false;
     std::string lastOrderMessage_;
