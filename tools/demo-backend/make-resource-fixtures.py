@@ -436,6 +436,21 @@ WRITTEN = {
         "Allow calendar access in the settings to save a reminder.", "אפשרו גישה ליומן בהגדרות כדי לשמור תזכורת."),
     "Purchase.FinishView.NoPermissionAlertDontChange": ("Not now", "לא עכשיו"),
     "Purchase.FinishView.NoPermissionAlertChange": ("Settings", "הגדרות"),
+    # The order-finished card.
+    "Purchase.FinishView.TopTextLabel": ("Thank you for your order!", "תודה על הזמנתך!"),
+    "Purchase.FinishView.MiddleTextLabelPrefix": ("Your order number is", "מספר ההזמנה שלך הוא"),
+    "Purchase.FinishView.MiddleTextLabelSuffix": ("", ""),
+    "Purchase.FinishView.ReminderLabel": ("Add the delivery to my calendar", "הוסף את המשלוח ליומן"),
+    "Purchase.FinishView.BottomTextLabel": ("How was your shopping today?", "איך הייתה הקנייה היום?"),
+    # The checkout's leave dialog and a refused order start.
+    "PurchaseCheckout.CartModified.TitleText": ("Keep your changes?", "לשמור את השינויים?"),
+    "PurchaseCheckout.CartModified.MessageText": (
+        "You changed the products of this basket during checkout. Keep the changes in the basket?",
+        "שינית את המוצרים בסל במהלך התשלום. לשמור את השינויים בסל?"),
+    "PurchaseCheckout.CartModified.ConfirmText": ("Keep changes", "שמור שינויים"),
+    "PurchaseCheckout.CartModified.CancelText": ("Discard", "בטל"),
+    "PurchaseCheckout.OrderStartFailedText": ("The order could not be started. Please try again.",
+                                              "לא ניתן היה להתחיל את ההזמנה. נסה שוב."),
     # The 360-degree viewer when a product's video cannot be shown.
     "Shelf.ProductPanoramicView.ErrorTitleText": ("360° view unavailable", "תצוגת 360° אינה זמינה"),
     "Shelf.ProductPanoramicView.ErrorSubtitleText": ("We couldn't load this product's panorama. Please try again later.",

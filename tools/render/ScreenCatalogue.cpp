@@ -3,7 +3,24 @@
 #include "ShelfTileSamples.hpp"
 
 #include "kartova/basket/BasketScreens.hpp"
+#include "kartova/carts/ActivationServiceProtocol.hpp"
+#include "kartova/carts/Cart.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/Store.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "demobackend/PriceService.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "security/Keychain.hpp"
 #include "kartova/categories/CategoryFilterScreens.hpp"
 #include "kartova/categories/CategoryScreens.hpp"
 #include "kartova/config/Platform.hpp"
@@ -222,6 +239,53 @@ void screenCataloguePrepareTurningProduct(ui::ViewController& screen) {
     done.wait_for(std::chrono::seconds(20));
 }
 
+// The checkout of a signed-in shopper's ten-line basket over the generated catalogue, priced by
+// a demo backend on loopback that lives as long as the tool.
+void screenCatalogueShowCheckout(ui::ViewController& screen) {
+    screenCatalogueInstallCatalogue(false);
+    auto catalogue = db::Database::open();
+    if (!catalogue) return;
+    if (catalogue->objects<Retailer>().count() == 0) {
+        catalogue->write([&] { catalogue->create("Retailer", {{"retailerId", 1}}, db::UpdatePolicy::modified); });
+    }
+    static std::unique_ptr<demo::DemoBackend> backend;
+    const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
+    auto prices = std::make_shared<demo::PriceCatalogueStore>(
+        demo::loadPriceCatalogue(file, 0).value_or(demo::PriceCatalogue{}));
+    backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = KARTOVA_DEMO_FIXTURES});
+    backend->addService(demo::makePriceService(prices));
+    if (!backend->start()) return;
+    Constants::setURL_API(backend->apiURL());
+    if (const auto account = backend->state().createUser("shopper@example.com", "render")) {
+        Manager::getKeychain().set(backend->state().issueToken(*account), "userToken");
+    }
+    if (auto user = Manager::DBGetCurrentUser(true); user && user->anonymous()) {
+        if (auto users = Manager::getLocalDB()) users->write([&] { user->set("anonymous", false); });
+    }
+    auto carts = CartsManager::current();
+    if (!carts) return;
+    carts->setUser(Manager::DBGetCurrentUser(false));
+    const auto results = carts->fetchCarts(true);
+    if (!results || results->count() == 0) return;
+    const Cart cart = (*results)[0];
+    const auto products =
+        catalogue->objects<Product>().filter("productInventoryAvailable == true AND productIsActive == true");
+    for (std::size_t i = 0; i < products.count() && i < 10; ++i) {
+        carts->addCartProduct(products[i].productId(), cart, static_cast<std::int64_t>(1 + i % 3));
+    }
+    ActivationService::current()->setActive(cart);
+    const auto root = CustomizationLayer::current();
+    auto purchase = root ? std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(root->purchaseCustomizationLayer())
+                         : nullptr;
+    if (!purchase) return;
+    purchase->createPurchaseObject();
+    if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
+    // The page asks for its prices as it loads (the pager makes its own checkout first); it is
+    // drawn with the answer.
+    screen.view();
+    dispatch::MainQueue::shared().runUntil([&] { return !purchase->checkoutModel()->isCalculating(); }, 10);
+}
+
 }  // namespace
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
@@ -296,6 +360,10 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallRichContents();
     });
     registerLaunchScreens(registry);
+    registerCheckoutScreens(registry);
+    for (const char* identifier : {PurchaseCheckoutViewController::identifier, PurchaseMainViewController::identifier}) {
+        registry.registerFixture(PurchaseCheckoutViewController::storyboardName, identifier, screenCatalogueShowCheckout);
+    }
 }
 
 }  // namespace kartova::tools

@@ -24,6 +24,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/home/HomePageService.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
@@ -226,6 +227,8 @@ void installStartUpHooks() {
     registerRichContentScreens(ui::ScreenRegistry::shared());
     // Back in the foreground, the address book is read again when the shopper allowed it.
     AppDelegate::setContactsRefresher([] { ContactManager::sharedInstance().checkAndUpdateContacts(nullptr); });
+    // The purchase flow makes its checkout page by name.
+    registerCheckoutScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

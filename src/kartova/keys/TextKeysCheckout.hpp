@@ -134,6 +134,11 @@ struct PurchaseLocalized {
         static constexpr const char* noPermissionAlertMessage = "Purchase.FinishView.NoPermissionAlertMessage";
         static constexpr const char* noPermissionAlertDontChange = "Purchase.FinishView.NoPermissionAlertDontChange";
         static constexpr const char* noPermissionAlertChange = "Purchase.FinishView.NoPermissionAlertChange";
+        static constexpr const char* topTextLabel = "Purchase.FinishView.TopTextLabel";
+        static constexpr const char* middleTextLabelPrefix = "Purchase.FinishView.MiddleTextLabelPrefix";
+        static constexpr const char* middleTextLabelSuffix = "Purchase.FinishView.MiddleTextLabelSuffix";
+        static constexpr const char* reminderLabel = "Purchase.FinishView.ReminderLabel";
+        static constexpr const char* bottomTextLabel = "Purchase.FinishView.BottomTextLabel";
     };
 
     struct ExpiredTimeSlotViewController {
@@ -172,6 +177,21 @@ namespace kartova::keys::text {
 struct SummaryCell {
     static constexpr const char* textViewPlaceholderText =
         "MultiPurchase.SummaryCell.TextViewPlaceholderText";
+};
+
+}  // namespace kartova::keys::text
+
+namespace kartova::keys::text {
+
+// The checkout page's leave dialog and its refused order start.
+struct PurchaseCheckout {
+    struct CartModified {
+        static constexpr const char* titleText = "PurchaseCheckout.CartModified.TitleText";
+        static constexpr const char* messageText = "PurchaseCheckout.CartModified.MessageText";
+        static constexpr const char* confirmText = "PurchaseCheckout.CartModified.ConfirmText";
+        static constexpr const char* cancelText = "PurchaseCheckout.CartModified.CancelText";
+    };
+    static constexpr const char* orderStartFailedText = "PurchaseCheckout.OrderStartFailedText";
 };
 
 }  // namespace kartova::keys::text

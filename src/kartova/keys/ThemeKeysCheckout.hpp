@@ -300,3 +300,21 @@ struct MultiPurchase {
 };
 
 }  // namespace kartova::keys::theme
+
+namespace kartova::keys::theme {
+
+// The order-finished card.
+struct PurchaseFinishView {
+    static constexpr const char* successImage = "Purchase.FinishView.SuccessImage";
+    static constexpr const char* topTextLabelColor = "Purchase.FinishView.TopTextLabelColor";
+    static constexpr const char* topTextLabelFont = "Purchase.FinishView.TopTextLabelFont";
+    static constexpr const char* middleTextLabelColor = "Purchase.FinishView.MiddleTextLabelColor";
+    static constexpr const char* middleTextLabelFont = "Purchase.FinishView.MiddleTextLabelFont";
+    static constexpr const char* addReminderColor = "Purchase.FinishView.AddReminderColor";
+    static constexpr const char* addReminderFont = "Purchase.FinishView.AddReminderFont";
+    static constexpr const char* bottomTextLabelColor = "Purchase.FinishView.BottomTextLabelColor";
+    static constexpr const char* bottomTextLabelFont = "Purchase.FinishView.BottomTextLabelFont";
+    static constexpr const char* switcherActiveColor = "Purchase.FinishView.SwitcherActiveColor";
+};
+
+}  // namespace kartova::keys::theme

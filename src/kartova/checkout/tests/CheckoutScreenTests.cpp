@@ -1,0 +1,527 @@
+// The checkout page driven as a shopper would: its table and section headers, the data rows,
+// the bottom bar's states and its tap that starts the order against the demo backend, the
+// floating bar, and leaving with or without changed quantities.
+#include "CheckoutTest.hpp"
+
+#include "foundation/NotificationCenter.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/config/ServerErrorCode.hpp"
+#include "kartova/checkout/views/CheckoutProductCell.hpp"
+#include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
+#include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "ui/controllers/PageViewController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/Switch.hpp"
+#include "kartova/elements/base/DotsIndicatorView.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/testkit/AlertDriver.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+
+namespace kartova {
+namespace {
+
+using State = DefaultPurchaseBottomPanelStates;
+
+class CheckoutScreenTest : public test::CheckoutTest {
+protected:
+    std::shared_ptr<DefaultPurchaseCustomizationLayer> purchaseLayer() {
+        return std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
+    }
+
+    /// The checkout page pushed over a shelf stand-in, as the buy button opens it, with its
+    /// first price call answered.
+    std::shared_ptr<PurchaseCheckoutViewController> openScreen() {
+        auto purchase = purchaseLayer();
+        purchase->createPurchaseObject();
+        // The pager shows its first page as it loads.
+        if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
+        model = purchase->checkoutModel();
+        show(std::make_shared<ui::ViewController>(), Container::navigation);
+        auto screen = std::make_shared<PurchaseCheckoutViewController>();
+        navigation()->pushViewController(screen, false);
+        settle();
+        EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+        settle();
+        return screen;
+    }
+
+    static UserAddress address() {
+        UserAddress a;
+        a.set("addressId", std::int64_t{12});
+        a.set("city", db::Value("Haarlem"));
+        a.set("street", db::Value("Grote Markt"));
+        return a;
+    }
+    static UserCreditCard card(std::optional<std::string> type) {
+        UserCreditCard c;
+        c.set("id", std::int64_t{77});
+        c.set("lastDigits", db::Value("1234"));
+        if (type) c.set("type", db::Value(*type));
+        return c;
+    }
+    TimeSlot reservedSlot() {
+        auto& orders = *layer->apiCustomizationLayer()->orderAPILayer();
+        const auto slots = apitest::runAndWait(orders.getTimeSlots(DeliveryMethods::homeDelivery, "12"));
+        EXPECT_EQ(slots.values.size(), 1u);
+        const auto first = slots.values.front().front();
+        auto slot = TimeSlot::fromTimeSlotParams(first);
+        const auto reserved = apitest::runAndWait(orders.reserve(first));
+        EXPECT_EQ(reserved.values.size(), 1u);
+        if (!reserved.values.empty()) slot.set("validUntil", db::Value(reserved.values.front()));
+        return slot;
+    }
+    /// Address, reserved slot and card, as the popups would leave them.
+    void fillDetails(PurchaseCheckoutViewController& screen) {
+        model->shippingDetails->activeAddress = address();
+        const auto slot = reservedSlot();
+        model->shippingDetails->timeslots = {slot};
+        model->shippingDetails->activeTimeslot = slot;
+        model->creditCard = card("Visa");
+        screen.reloadCheckout();
+    }
+    DefaultPurchaseDataCell* dataRow(PurchaseCheckoutViewController& screen, DefaultPurchaseDataViews kind) {
+        const auto rows = model->getDataSectionCount();
+        const auto at = std::find(rows.begin(), rows.end(), kind);
+        if (at == rows.end()) return nullptr;
+        const auto index = ui::IndexPath::forRow(at - rows.begin(), 3);
+        screen.tableView->scrollToRow(index, 0, false);
+        screen.tableView->layoutIfNeeded();
+        return dynamic_cast<DefaultPurchaseDataCell*>(screen.tableView->cellForRow(index));
+    }
+    std::int64_t basketCount(const std::string& id) {
+        for (const auto& l : basket->products()) {
+            if (l.productId() == id && !l.deleted()) return l.quantity();
+        }
+        return 0;
+    }
+};
+
+TEST_F(CheckoutScreenTest, SixSectionsWhoseEmptyOnesHaveNoHeader) {
+    item("a", 12.5);
+    item("b", 3.0);
+    item("gone", 4.0, {}, false);
+    line("a", 2);
+    line("b", 1);
+    line("gone", 1);
+    auto screen = openScreen();
+    auto& table = *screen->tableView;
+    ASSERT_EQ(table.numberOfSections(), 6);
+    EXPECT_EQ(table.numberOfRows(5), 2);
+    EXPECT_EQ(table.numberOfRows(3), static_cast<long>(model->getDataSectionCount().size()));
+    // Header heights by section: the three own-kind rows carry no title; the data rows, the
+    // unavailable and the available products have one while they hold rows.
+    const std::vector<ui::Float> expected{0, 0, 0, DefaultPurchaseSectionHeader::headerHeight,
+                                          model->unavailableProducts().isEmpty() ? 0 : DefaultPurchaseSectionHeader::headerHeight,
+                                          DefaultPurchaseSectionHeader::headerHeight};
+    for (long section = 0; section < 6; ++section) {
+        EXPECT_EQ(screen->heightForHeaderInSection(table, section), expected[static_cast<std::size_t>(section)]) << section;
+        EXPECT_EQ(screen->heightForFooterInSection(table, section), 0.01) << section;
+        EXPECT_EQ(screen->viewForHeaderInSection(table, section) == nullptr, expected[static_cast<std::size_t>(section)] == 0)
+            << section;
+    }
+    // The available rows show the priced lines.
+    const auto index = ui::IndexPath::forRow(0, 5);
+    table.scrollToRow(index, 0, false);
+    table.layoutIfNeeded();
+    auto* row = dynamic_cast<CheckoutProductCell*>(table.cellForRow(index));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->productNameLabel->text(), model->getProduct(0)->name());
+    EXPECT_EQ(row->numberItemsLabel->text(), "x " + std::to_string(model->getProduct(0)->orderedCount()));
+
+    // Once the checkout is let go the table is empty.
+    screen->customLayer->reset();
+    model.reset();
+    DefaultCheckoutManager::manager().purchaseArray.clear();
+    table.reloadData();
+    EXPECT_EQ(table.numberOfSections(), 0);
+}
+
+TEST_F(CheckoutScreenTest, DataRowsFollowTheChosenDetails) {
+    item("a", 10.0);
+    line("a", 1);
+    auto screen = openScreen();
+    auto* addressRow = dataRow(*screen, DefaultPurchaseDataViews::addressView);
+    ASSERT_NE(addressRow, nullptr);
+    EXPECT_EQ(addressRow->currentState(), PurchaseShippingDetailsViewStates::notSelected);
+    EXPECT_EQ(addressRow->valueLabel->text(), "");
+    EXPECT_EQ(addressRow->label->accessibilityIdentifier(), "addressTitle");
+
+    model->shippingDetails->activeAddress = address();
+    model->creditCard = card(std::nullopt);
+    screen->reloadCheckout();
+    addressRow = dataRow(*screen, DefaultPurchaseDataViews::addressView);
+    EXPECT_EQ(addressRow->currentState(), PurchaseShippingDetailsViewStates::selected);
+    EXPECT_FALSE(addressRow->valueLabel->text().empty());
+    // A card without a type still names its last digits.
+    auto* cardRow = dataRow(*screen, DefaultPurchaseDataViews::creditCard);
+    ASSERT_NE(cardRow, nullptr);
+    EXPECT_EQ(cardRow->valueLabel->text(), " 1234");
+    EXPECT_EQ(cardRow->currentState(), PurchaseShippingDetailsViewStates::selected);
+    // No slots loaded: the slot row shows its title only.
+    auto* slotRow = dataRow(*screen, DefaultPurchaseDataViews::timeslotView);
+    ASSERT_NE(slotRow, nullptr);
+    EXPECT_EQ(slotRow->currentState(), PurchaseShippingDetailsViewStates::notSelected);
+    EXPECT_EQ(slotRow->valueLabel->text(), "");
+
+    // A store row while delivering home is faded.
+    DefaultPurchaseDataCell storeRow;
+    storeRow.purchaseObject = model;
+    storeRow.setDeliveryMethodToStoreView();
+    settle();
+    EXPECT_EQ(storeRow.currentState(), PurchaseShippingDetailsViewStates::unavailable);
+    EXPECT_DOUBLE_EQ(storeRow.mainContainer->alpha(), 0.4);
+}
+
+TEST_F(CheckoutScreenTest, BarStateFollowsTheCheckout) {
+    item("a", 10.0);
+    line("a", 1);
+    auto screen = openScreen();
+    EXPECT_EQ(checkoutBottomPanelState(model.get(), false, std::nullopt), State::normal);
+    EXPECT_EQ(checkoutBottomPanelState(model.get(), true, State::normal), State::popup);
+    EXPECT_EQ(checkoutBottomPanelState(model.get(), true, State::loadingDatabase), State::loadingDatabase);
+    EXPECT_EQ(checkoutBottomPanelState(nullptr, false, std::nullopt), State::normal);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::normal);
+
+    fillDetails(*screen);
+    EXPECT_EQ(checkoutBottomPanelState(model.get(), false, State::normal), State::filled);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::filled);
+    EXPECT_EQ(ThemeBindings::t_backgroundColor(*screen->bottomPanel),
+              std::string(PurchaseTheme::BottomView::backgroundColorForFilledState));
+
+    // A calculation that fails shows the error until the next one.
+    backend.reset();
+    screen->reloadPriceData();
+    EXPECT_EQ(screen->bottomPanel->lastState, State::loading);
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 20));
+    settle();
+    EXPECT_EQ(screen->bottomPanel->lastState, State::error);
+    EXPECT_EQ(ThemeBindings::t_backgroundColor(*screen->bottomPanel),
+              std::string(PurchaseTheme::BottomView::disabledBackgroundColor));
+}
+
+TEST_F(CheckoutScreenTest, OpenPopupNamesWhatItAsksFor) {
+    item("a", 10.0);
+    line("a", 1);
+    auto screen = openScreen();
+    using P = DefaultCheckoutPopupState;
+    const std::vector<std::pair<P, std::string>> cases{
+        {P::none, ""},         {P::selector, "Purchase.BottomPanel.ShippingMethod"},
+        {P::store, "Purchase.BottomPanel.Shop"}, {P::home, "Purchase.BottomPanel.Address"},
+        {P::timeslot, "Purchase.BottomPanel.Delivery"}, {P::cardReader, ""},
+        {P::creditCard, "Purchase.BottomPanel.CreditCard"}};
+    for (const auto& [state, key] : cases) {
+        const auto expected = key.empty() ? std::string() : ResourceManager::shared().LocalizedStringBy(key);
+        EXPECT_EQ(PurchaseCheckoutViewController::textBottomBarPopupState(state), expected) << static_cast<int>(state);
+    }
+    model->currentPopupState = P::timeslot;
+    screen->setIsPopUpOpened(true);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::popup);
+    EXPECT_EQ(screen->bottomPanel->label->text(), ResourceManager::shared().LocalizedStringBy("Purchase.BottomPanel.Delivery"));
+    EXPECT_FALSE(screen->bottomPanel->label->text().empty());
+}
+
+TEST_F(CheckoutScreenTest, BarRendersEachStateOnceAndYieldsToMaintenance) {
+    auto bar = DefaultPurchaseBottomPanel::initFromNib();
+    bar->setFrame({0, 0, 375, 60});
+    bar->texts.popupText = [] { return std::string("Pick a slot"); };
+    bar->setState(State::popup);
+    EXPECT_EQ(bar->label->text(), "Pick a slot");
+    // The same state again renders nothing.
+    bar->label->setText("untouched");
+    bar->setState(State::popup);
+    EXPECT_EQ(bar->label->text(), "untouched");
+    // Loading keeps the colour of the state before it.
+    bar->setState(State::loading);
+    settle();
+    EXPECT_EQ(ThemeBindings::t_backgroundColor(*bar), std::string(PurchaseTheme::BottomView::backgroundColorForPopupOpenState));
+    EXPECT_TRUE(bar->loadingIndicator->isAnimating());
+    EXPECT_DOUBLE_EQ(bar->label->alpha(), 0);
+
+    moduleSwitch(Platform::Data::Maintenance::enabled, true);
+    foundation::NotificationCenter::defaultCenter().post(std::string(maintenanceModeChanged));
+    settle();
+    EXPECT_EQ(ThemeBindings::t_backgroundColor(*bar), std::string(PurchaseTheme::BottomView::disabledBackgroundColor));
+    EXPECT_EQ(ThemeBindings::_text(*bar->label), std::string(PurchaseLocalized::BottomPanel::maintenanceMode));
+    EXPECT_DOUBLE_EQ(bar->loadingIndicator->alpha(), 0);
+    moduleSwitch(Platform::Data::Maintenance::enabled, false);
+    foundation::NotificationCenter::defaultCenter().post(std::string(maintenanceModeChanged));
+    settle();
+    EXPECT_EQ(bar->lastState, State::loading);
+    EXPECT_FALSE(ThemeBindings::_text(*bar->label).has_value());
+}
+
+TEST_F(CheckoutScreenTest, LoadingTheDatabaseAlternatesTextAndDots) {
+    auto bar = DefaultPurchaseBottomPanel::initFromNib();
+    bar->setFrame({0, 0, 375, 60});
+    bar->setState(State::loadingDatabase);
+    EXPECT_FALSE(bar->label->text().empty());
+    advance(2.9);
+    EXPECT_DOUBLE_EQ(bar->loadingIndicator->alpha(), 0);
+    advance(0.4);  // the dots faded in after 3 s
+    EXPECT_DOUBLE_EQ(bar->loadingIndicator->alpha(), 1);
+    EXPECT_DOUBLE_EQ(bar->label->alpha(), 0);
+    advance(3.3);  // and out again 3 s later
+    EXPECT_DOUBLE_EQ(bar->loadingIndicator->alpha(), 0);
+    EXPECT_DOUBLE_EQ(bar->label->alpha(), 1);
+    advance(3.3);
+    EXPECT_DOUBLE_EQ(bar->loadingIndicator->alpha(), 1);
+    bar->setState(State::normal);
+    advance(10);
+    EXPECT_DOUBLE_EQ(bar->loadingIndicator->alpha(), 0);
+    EXPECT_DOUBLE_EQ(bar->label->alpha(), 1);
+}
+
+TEST_F(CheckoutScreenTest, TappingTheBarAsksForWhatIsMissingThenStartsTheOrder) {
+    item("a", 30.0);
+    line("a", 2);
+    auto screen = openScreen();
+    std::vector<DefaultPurchaseDataViews> asked;
+    screen->openDetailRequest = [&](DefaultPurchaseDataViews kind) { asked.push_back(kind); };
+    touch().tap(*screen->bottomPanelContainer);
+    settle();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], DefaultPurchaseDataViews::addressView);
+    EXPECT_TRUE(backend->requests("/api/orders/start").empty());
+
+    fillDetails(*screen);
+    touch().tap(*screen->bottomPanelContainer);
+    EXPECT_TRUE(screen->isStartingOrder());
+    EXPECT_EQ(screen->bottomPanel->lastState, State::loading);
+    // A second tap while the order starts sends nothing more.
+    touch().tap(*screen->bottomPanelContainer);
+    ASSERT_TRUE(runUntil([&] { return !screen->isStartingOrder(); }, 10));
+    settle();
+    EXPECT_EQ(backend->requests("/api/orders/start").size(), 1u);
+    EXPECT_EQ(purchaseLayer()->page().value(), DefaultPurchaseCustomizationLayer::Page::summary);
+    EXPECT_FALSE(model->orderId.empty());
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(CheckoutScreenTest, AnOrderThatCannotStartIsToldAndTheShopperStays) {
+    item("a", 30.0);
+    line("a", 2);
+    auto screen = openScreen();
+    fillDetails(*screen);
+    backend.reset();
+    touch().tap(*screen->bottomPanelContainer);
+    ASSERT_TRUE(runUntil([&] { return !screen->isStartingOrder(); }, 20));
+    settle();
+    EXPECT_FALSE(screen->lastOrderMessage().empty());
+    EXPECT_TRUE(alerts().isShowing());
+    EXPECT_EQ(purchaseLayer()->page().value(), DefaultPurchaseCustomizationLayer::Page::checkout);
+    EXPECT_NE(screen->bottomPanel->lastState, State::loading);
+}
+
+TEST_F(CheckoutScreenTest, ChoicesFillTheCheckoutAndTheSlotsFollowThePlace) {
+    item("a", 30.0);
+    line("a", 2);
+    auto screen = openScreen();
+    auto& choose = *screen->selections;
+    const auto slotsAsked = [&] { return backend->requests("/api/order/delivery/address/12").size(); };
+
+    // An address: its slots are asked for, and a picked one is reserved and becomes active.
+    choose.selectedAddress(address());
+    choose.addressDidLoad();
+    ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
+    EXPECT_EQ(slotsAsked(), 1u);
+    std::optional<bool> picked;
+    choose.handleTimeSlotReservation(0).start(rx::Observer<rx::Unit, KovaError>({
+        .failed = [&](const KovaError&) { picked = false; },
+        .completed = [&] { picked = true; },
+    }));
+    ASSERT_TRUE(runUntil([&] { return picked.has_value(); }, 10));
+    ASSERT_TRUE(*picked);
+    ASSERT_TRUE(model->shippingDetails->activeTimeslot);
+    EXPECT_TRUE(choose.checkIfTimeSlotExpired());
+    EXPECT_EQ(backend->requests("/api/order/delivery/reserve").size(), 1u);
+    // The same address again keeps the reserved slot.
+    choose.selectedAddress(address());
+    EXPECT_TRUE(model->shippingDetails->activeTimeslot);
+    // An unknown method text or the method already chosen changes nothing.
+    choose.selectedMethod("drone");
+    choose.selectedMethod("address");
+    EXPECT_TRUE(model->shippingDetails->activeTimeslot);
+    EXPECT_TRUE(backend->requests("/api/order/delivery/release").empty());
+
+    // Fetching from a store: the slot is given back, and the store's own slots are asked for.
+    choose.selectedMethod("store");
+    ASSERT_TRUE(runUntil([&] { return backend->requests("/api/order/delivery/release").size() == 1; }, 10));
+    EXPECT_TRUE(model->shippingDetails->timeslots.empty());
+    EXPECT_FALSE(model->shippingDetails->activeTimeslot);
+    FavoriteStore store;
+    store.set("favoriteStoreID", std::string("3"));
+    choose.selectedStore(store);
+    EXPECT_EQ(choose.objectId(), "3");
+    ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
+    EXPECT_EQ(model->notFilledDataView(), DefaultPurchaseDataViews::timeslotView);
+
+    // A card closes the popup a little later.
+    screen->setIsPopUpOpened(true);
+    choose.selectedCreditCard(card("Visa"));
+    EXPECT_TRUE(screen->isPopUpOpened());
+    advance(0.8);
+    EXPECT_FALSE(screen->isPopUpOpened());
+    ASSERT_TRUE(model->creditCard);
+}
+
+TEST_F(CheckoutScreenTest, PopupsRiseForTheDetailAndSinkOnASecondTapOrADrag) {
+    item("a", 10.0);
+    line("a", 1);
+    // The address popup's own view comes from its nib; the page only raises and sinks it.
+    ui::ScreenRegistry::shared().registerNib("PurchaseAddressesPopupView",
+                                             [](std::any&) { return ui::View::make<ui::View>(); });
+    auto screen = openScreen();
+    const auto hidden = screen->popupContainer->frame().origin.y;
+
+    // The order button with the address missing raises the address popup.
+    touch().tap(*screen->bottomPanelContainer);
+    settle();
+    EXPECT_TRUE(screen->isPopUpOpened());
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::home);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::popup);
+    EXPECT_LT(screen->popupContainer->frame().origin.y, hidden);
+    const auto popup = screen->popupView(DefaultCheckoutPopupState::home);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_DOUBLE_EQ(popup->alpha(), 1);
+
+    // A second tap on the address row sinks it.
+    const auto rows = model->getDataSectionCount();
+    const auto at = std::find(rows.begin(), rows.end(), DefaultPurchaseDataViews::addressView) - rows.begin();
+    screen->didSelectRowAt(*screen->tableView, ui::IndexPath::forRow(at, 3));
+    settle();
+    EXPECT_FALSE(screen->isPopUpOpened());
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::none);
+    EXPECT_DOUBLE_EQ(popup->alpha(), 0);
+    EXPECT_DOUBLE_EQ(screen->popupContainer->frame().origin.y, hidden);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::normal);
+
+    // The card row raises its popup (no view of its own here); a drag of the table sinks it.
+    screen->showPopup(DefaultCheckoutPopupState::creditCard);
+    settle();
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::creditCard);
+    screen->scrollViewWillBeginDragging(*screen->tableView);
+    settle();
+    EXPECT_FALSE(screen->isPopUpOpened());
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::none);
+}
+
+TEST_F(CheckoutScreenTest, FloatingBarShowsPastTheNavigationBarHeight) {
+    for (int i = 0; i < 10; ++i) {
+        item("p" + std::to_string(i), 2.0 + i);
+        line("p" + std::to_string(i), 1);
+    }
+    auto screen = openScreen();
+    ASSERT_NE(screen->fakeNavBar, nullptr);
+    const auto threshold = navigation()->navigationBar().bounds().size.height;
+    screen->tableView->setContentOffset({0, threshold});
+    settle();
+    EXPECT_DOUBLE_EQ(screen->fakeNavBar->alpha(), 0);
+    screen->tableView->setContentOffset({0, threshold + 1});
+    settle();
+    EXPECT_DOUBLE_EQ(screen->fakeNavBar->alpha(), 1);
+    EXPECT_DOUBLE_EQ(screen->topViewLabel->alpha(), 0);
+    screen->tableView->setContentOffset({0, 0});
+    settle();
+    EXPECT_DOUBLE_EQ(screen->fakeNavBar->alpha(), 0);
+    EXPECT_DOUBLE_EQ(screen->topViewLabel->alpha(), 1);
+    // Each appearance builds no second bar or back button.
+    const auto bar = screen->fakeNavBar;
+    screen->initFloatingNavigationBar();
+    EXPECT_EQ(screen->fakeNavBar, bar);
+    EXPECT_TRUE(navigation()->isNavigationBarHidden());
+}
+
+TEST_F(CheckoutScreenTest, LeavingUnchangedAsksNothing) {
+    item("a", 10.0);
+    line("a", 2);
+    auto screen = openScreen();
+    touch().tap(*screen->backButton);
+    settle();
+    EXPECT_FALSE(alerts().isShowing());
+    EXPECT_EQ(navigation()->viewControllers().size(), 1u);
+    EXPECT_EQ(screen->currentPurchase(), nullptr);
+}
+
+TEST_F(CheckoutScreenTest, LeaveDialogKeepsOnlyWhatTheShopperConfirms) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        item("a", 10.0);
+        line("a", 2);
+        auto screen = openScreen();
+        fillDetails(*screen);
+        model->changeProductQty("a", 5);
+        touch().tap(*screen->backButton);
+        settle();
+        ASSERT_TRUE(alerts().isShowing());
+        EXPECT_EQ(alerts().title(), "Keep your changes?");
+        EXPECT_TRUE(alerts().tap(keep ? "Keep changes" : "Discard"));
+        ASSERT_TRUE(runUntil([&] { return screen->currentPurchase() == nullptr; }, 10));
+        settle();
+        EXPECT_EQ(basketCount("a"), keep ? 5 : 2);
+        EXPECT_EQ(navigation()->viewControllers().size(), 1u);
+        // The reserved slot was given back before the checkout was let go.
+        EXPECT_EQ(backend->requests("/api/order/delivery/release").size(), keep ? 1u : 2u);
+        // Put the basket back for the next round.
+        localRealmWriterWithRealm([&](db::Database&) {
+            for (auto l : basket->products()) l.set("quantity", std::int64_t{2});
+        });
+    }
+}
+
+TEST_F(CheckoutScreenTest, PagerShowsTheCheckoutThenTheFinishCardOfThePlacedOrder) {
+    item("a", 30.0);
+    line("a", 2);
+    registerCheckoutScreens(ui::ScreenRegistry::shared());
+    show(std::make_shared<ui::ViewController>(), Container::navigation);
+    auto pager = ui::ScreenRegistry::shared().instantiate<PurchaseMainViewController>("Purchase", "PurchaseMainViewController");
+    ASSERT_NE(pager, nullptr);
+    navigation()->pushViewController(pager, false);
+    settle();
+    model = purchaseLayer()->checkoutModel();
+    ASSERT_EQ(pager->pageController->viewControllers().size(), 1u);
+    auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->pageController->viewControllers().front());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->currentPurchase(), model);
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    fillDetails(*page);
+
+    std::optional<bool> started;
+    purchaseLayer()->startOrder().start(rx::Observer<rx::Unit, KovaError>({
+        .failed = [&](const KovaError&) { started = false; },
+        .completed = [&] { started = true; },
+    }));
+    ASSERT_TRUE(runUntil([&] { return started.has_value(); }, 10));
+    ASSERT_TRUE(*started);
+    purchaseLayer()->placeOrder();
+    ASSERT_TRUE(runUntil([&] { return !purchaseLayer()->isPlacingOrder().value(); }, 10));
+    settle();
+    ASSERT_NE(pager->finishView, nullptr);
+    // The card names the order that was just placed, by the retailer's number.
+    ASSERT_FALSE(model->externalOrderId.empty());
+    EXPECT_NE(pager->finishView->middleTextlabel->text().find(model->externalOrderId), std::string::npos);
+    EXPECT_FALSE(pager->finishView->switcher->isOn());
+    for (const bool on : {true, false, true}) {
+        pager->finishView->switcher->setOn(on);
+        pager->finishView->switcher->sendActionsForControlEvents(ui::valueChanged);
+    }
+    EXPECT_TRUE(pager->needsAddEventToCalendar);
+    pager->finishView->switcher->setOn(false);
+    pager->finishView->switcher->sendActionsForControlEvents(ui::valueChanged);
+    touch().tap(*pager->finishView->confirmButton);
+    settle();
+    EXPECT_FALSE(purchaseLayer()->needsAddEventToCalendar);
+    EXPECT_EQ(navigation()->viewControllers().size(), 1u);
+    EXPECT_EQ(purchaseLayer()->checkoutLayer->currentPurchase.lock(), nullptr);
+    EXPECT_EQ(pager->finishView, nullptr);
+}
+
+}  // namespace
+}  // namespace kartova

@@ -1,0 +1,748 @@
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
+#include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/views/CheckoutProductCell.hpp"
+#include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/keys/TextKeysCheckout.hpp"
+#include "kartova/keys/ThemeKeysCheckout.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/StoreLinks.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/controllers/AlertController.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/gestures/GestureRecognizer.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/Outlets.hpp"
+#include "ui/text/FirstResponder.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "reactive/Scheduler.hpp"
+
+namespace kartova {
+
+
+namespace {
+
+constexpr const char* cartModifiedTitle = "PurchaseCheckout.CartModified.TitleText";
+constexpr const char* cartModifiedMessage = "PurchaseCheckout.CartModified.MessageText";
+constexpr const char* cartModifiedConfirm = "PurchaseCheckout.CartModified.ConfirmText";
+constexpr const char* cartModifiedCancel = "PurchaseCheckout.CartModified.CancelText";
+constexpr const char* orderStartFailed = "PurchaseCheckout.OrderStartFailedText";
+
+constexpr long checkoutDataSection = 3;
+constexpr long checkoutUnavailableSection = 4;
+constexpr long checkoutAvailableSection = 5;
+constexpr ui::Float checkoutHeaderHeight = 96;
+
+std::string checkoutScreenText(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
+
+std::shared_ptr<DefaultPurchaseCustomizationLayer> checkoutScreenPurchaseLayer() {
+    const auto root = CustomizationLayer::current();
+    auto layer = root ? std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(root->purchaseCustomizationLayer())
+                      : nullptr;
+    return layer;
+}
+
+}  // namespace
+
+DefaultPurchaseBottomPanelStates checkoutBottomPanelState(const DefaultCheckoutDataModel* checkout, bool popupOpen,
+                                                          std::optional<DefaultPurchaseBottomPanelStates> current) {
+    using S = DefaultPurchaseBottomPanelStates;
+    if (current == S::loadingDatabase) return S::loadingDatabase;
+    if (popupOpen) return S::popup;
+    if (!checkout) return S::normal;
+    // A failed or refused calculation shows even while details are missing: the shopper must
+    // know the basket cannot be bought as it is.
+    const bool failed = checkout->currentError() != DefaultPurchaseAPIErrors::none;
+    if (checkout->isCalculating()) return failed ? current.value_or(S::normal) : S::loading;
+    if (failed) return S::error;
+    return checkout->isPurchaseDetailsFilled() ? S::filled : S::normal;
+}
+
+// ---- Floating bar -------------------------------------------------------------------------
+
+PurchaseFakeNavigationBar::PurchaseFakeNavigationBar() : titleLabel(ui::View::make<ui::Label>()) {
+    addSubview(titleLabel);
+    ThemeBindings::setT_backgroundColor(*this, PurchaseTheme::NavigationBar::fakeNavBarBackgroundColor);
+    ThemeBindings::set_font(*titleLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
+    ThemeBindings::set_textColor(*titleLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
+    ThemeBindings::set_text(*titleLabel, PurchaseLocalized::navigationBarTitle);
+    titleLabel->setTextAlignment(ui::TextAlignment::center);
+    KARTOVA_OUTLET(titleLabel);
+    ui::setAccessibilityIdentifiers(*this);
+}
+
+void PurchaseFakeNavigationBar::layoutSubviews() {
+    ui::View::layoutSubviews();
+    const auto size = bounds().size;
+    titleLabel->setFrame({60, size.height - 44, size.width - 120, 44});
+}
+
+// ---- Screen -------------------------------------------------------------------------------
+
+PurchaseCheckoutViewController::PurchaseCheckoutViewController()
+    : purchaseLayer(checkoutScreenPurchaseLayer()),
+      customLayer(purchaseLayer ? purchaseLayer->checkoutLayer : std::make_shared<DefaultCheckoutViewCustomLayer>()) {
+    popupMaximumHeight = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 274 : 240;
+}
+
+PurchaseCheckoutViewController::~PurchaseCheckoutViewController() {
+    *alive_ = false;
+    if (tableView) {
+        tableView->setDataSource(nullptr);
+        tableView->setDelegate(nullptr);
+    }
+    for (auto* disposable : {&changesDisposable_, &messagesDisposable_, &orderDisposable_}) {
+        if (*disposable) (*disposable)->dispose();
+    }
+}
+
+std::shared_ptr<DefaultCheckoutDataModel> PurchaseCheckoutViewController::currentPurchase() const {
+    return customLayer->currentPurchase.lock();
+}
+
+void PurchaseCheckoutViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view().setBackgroundColor(ui::Color::white());
+    tableView = ui::View::make<ui::TableView>(view().bounds());
+    popupContainer = ui::View::make<ui::View>();
+    bottomPanelContainer = ui::View::make<ui::View>();
+    view().addSubview(tableView);
+    view().addSubview(popupContainer);
+    view().addSubview(bottomPanelContainer);
+    currentTransitionState = VelmstadPurchaseCardControllerTransitionState::shelfTransition;
+    setIsPopUpOpened(false);
+    if (const auto events = KovaEventManager::current()) {
+        for (const auto& delegate : events->delegates()) delegate->sendScreenName(Json{{"screenName", "Checkout screen"}});
+    }
+    initFloatingNavigationBar();
+
+    bottomPanel = DefaultPurchaseBottomPanel::initFromNib();
+    std::weak_ptr<bool> alive = alive_;
+    bottomPanel->texts.checkout = [this, alive]() -> std::shared_ptr<DefaultCheckoutDataModel> {
+        return alive.lock() ? currentPurchase() : nullptr;
+    };
+    bottomPanel->texts.errorText = [this, alive] { return alive.lock() ? errorStateText() : std::string(); };
+    bottomPanel->texts.popupText = [this, alive] {
+        const auto checkout = alive.lock() ? currentPurchase() : nullptr;
+        return checkout ? textBottomBarPopupState(checkout->currentPopupState) : std::string();
+    };
+    bottomPanelContainer->addSubview(bottomPanel);
+    auto tap = std::make_shared<ui::TapGestureRecognizer>([this, alive](ui::GestureRecognizer&) {
+        if (alive.lock()) bottomPanelAction();
+    });
+    bottomPanelContainer->addGestureRecognizer(tap);
+
+    selections = std::make_shared<CheckoutSelections>(
+        [this, alive]() -> std::shared_ptr<DefaultCheckoutDataModel> { return alive.lock() ? currentPurchase() : nullptr; },
+        [this, alive](double delay, bool) {
+            if (!alive.lock()) return;
+            hidePopupAnimation(delay, false, [this, alive] {
+                if (alive.lock()) reloadCheckout();
+            });
+        },
+        [this, alive] {
+            if (alive.lock()) reloadPriceData();
+        });
+    setupTableView();
+    updateHeader();
+    KARTOVA_OUTLET(tableView);
+    KARTOVA_OUTLET(bottomPanelContainer);
+    KARTOVA_OUTLET(popupContainer);
+    KARTOVA_OUTLET(topViewLabel);
+    KARTOVA_OUTLET(totalLabel);
+    ui::setAccessibilityIdentifiers(*this);
+    layoutCheckout();
+    observeCheckout();
+    bottomPanelHandler();
+    reloadPriceData();
+    if (const auto events = KovaEventManager::current()) events->checkoutEnter();
+}
+
+void PurchaseCheckoutViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    initFloatingNavigationBar();
+    std::weak_ptr<bool> alive = alive_;
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    // A catalogue update rewrites the products under the checkout: stop listening while it
+    // writes, listen again (and refresh once) when it is done.
+    beginWritingObserver_ = centre.addObserver(DefaultDataBaseManager::DataBaseDidBeginWriting,
+                                               [this, alive](const foundation::Notification&) {
+                                                   if (!alive.lock()) return;
+                                                   notificationProdToken_.invalidate();
+                                                   notificationUnavailableToken_.invalidate();
+                                               });
+    downloadFinishedObserver_ = centre.addObserver(DefaultDataBaseManager::DataBaseDownloadFinished,
+                                                   [this, alive](const foundation::Notification&) {
+                                                       if (alive.lock()) observeCheckout();
+                                                   });
+}
+
+void PurchaseCheckoutViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    std::weak_ptr<bool> alive = alive_;
+    refreshObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        DefaultDataBaseManager::DataBaseDownloadFinished, [this, alive](const foundation::Notification&) {
+            dispatch::MainQueue::shared().async([this, alive] {
+                if (!alive.lock()) return;
+                const auto checkout = currentPurchase();
+                if (!checkout || !checkout->allProducts || checkout->allProducts->isEmpty()) return;
+                checkout->updateProducts();
+                reloadPriceData();
+            });
+        });
+    currentTransitionState = VelmstadPurchaseCardControllerTransitionState::initialTransition;
+}
+
+void PurchaseCheckoutViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    beginWritingObserver_.remove();
+    downloadFinishedObserver_.remove();
+    refreshObserver_.remove();
+}
+
+void PurchaseCheckoutViewController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    layoutCheckout();
+}
+
+void PurchaseCheckoutViewController::layoutCheckout() {
+    const auto size = view().bounds().size;
+    const bool notched = Utilities::checkIphoneX();
+    const ui::Float barHeight = bottomPanelBarHeight + (notched ? 20 : 0);
+    const auto model = Utilities::checkIPhoneModel();
+    const bool small = model == DeviceTypes::iphone5 || model == DeviceTypes::iphone6 || model == DeviceTypes::iphonePlus;
+    tableViewToTopConstraint = small ? 20 : 44;
+    tableView->setFrame({0, tableViewToTopConstraint, size.width, size.height - tableViewToTopConstraint - barHeight});
+    bottomPanelContainer->setFrame({0, size.height - barHeight, size.width, barHeight});
+    bottomPanel->setFrame(bottomPanelContainer->bounds());
+    popupContainer->setFrame({0, size.height - barHeight - popupMaximumHeight + popupBottomConstraint, size.width,
+                              popupMaximumHeight});
+    if (fakeNavBar) {
+        const ui::Float height = model == DeviceTypes::iphoneX ? 88 : 64;
+        fakeNavBar->setFrame({0, 0, size.width, height});
+    }
+}
+
+void PurchaseCheckoutViewController::setupTableView() {
+    tableView->setDataSource(this);
+    tableView->setDelegate(this);
+    tableView->setShowsVerticalScrollIndicator(false);
+    tableView->setShowsHorizontalScrollIndicator(false);
+    ThemeBindings::setT_backgroundColor(*tableView, PurchaseTheme::backgroundColor);
+    tableView->registerClass<CheckoutProductCell>(CheckoutProductCell::reuseIdentifier);
+    tableView->registerClass<DefaultPurchaseDataCell>(DefaultPurchaseDataCell::reuseIdentifier);
+    tableView->registerClass<ui::TableViewCell>("PlaceholderCell");
+}
+
+void PurchaseCheckoutViewController::updateHeader() {
+    if (!tableHeader) {
+        tableHeader = ui::View::make<ui::View>();
+        topViewLabel = ui::View::make<ui::Label>();
+        totalLabel = ui::View::make<ui::Label>();
+        tableHeader->addSubview(topViewLabel);
+        tableHeader->addSubview(totalLabel);
+        ThemeBindings::set_font(*topViewLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
+        ThemeBindings::set_textColor(*topViewLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
+        ThemeBindings::set_font(*totalLabel, PurchaseTheme::ProductCell::productNameLabelTextFont);
+        ThemeBindings::set_textColor(*totalLabel, PurchaseTheme::ProductCell::totalPriceTextColor);
+        topViewLabel->setTextAlignment(ui::TextAlignment::center);
+        totalLabel->setTextAlignment(ui::TextAlignment::center);
+    }
+    const auto width = view().bounds().size.width;
+    tableHeader->setFrame({0, 0, width, checkoutHeaderHeight});
+    topViewLabel->setFrame({48, 16, width - 96, 30});
+    totalLabel->setFrame({16, 52, width - 32, 28});
+    const auto checkout = currentPurchase();
+    topViewLabel->setText(checkout ? checkout->name : std::string());
+    std::string total;
+    if (checkout && checkout->prices) {
+        total = checkoutScreenText(PurchaseLocalized::CheckOutCell::totalLabel) + " " +
+                DefaultCheckoutPriceObject::money(DefaultCheckoutPriceObject::numberOrZero(checkout->prices->final));
+    }
+    totalLabel->setText(total);
+    tableView->setTableHeaderView(tableHeader);
+}
+
+void PurchaseCheckoutViewController::observeCheckout() {
+    notificationProdToken_.invalidate();
+    notificationUnavailableToken_.invalidate();
+    if (changesDisposable_) changesDisposable_->dispose();
+    const auto checkout = currentPurchase();
+    if (!checkout) return;
+    std::weak_ptr<bool> alive = alive_;
+    const auto onChange = [this, alive] {
+        if (!alive.lock()) return;
+        reloadCheckout();
+    };
+    notificationProdToken_ = checkout->availableProducts().observe(
+        [onChange](const db::Results<DefaultCheckoutProduct>&, const db::CollectionChange&) { onChange(); });
+    notificationUnavailableToken_ = checkout->unavailableProducts().observe(
+        [onChange](const db::Results<DefaultCheckoutProduct>&, const db::CollectionChange&) { onChange(); });
+    changesDisposable_ = checkout->changes().observeValues([onChange](const DefaultCheckoutDataModel::Change&) { onChange(); });
+}
+
+void PurchaseCheckoutViewController::reloadCheckout() {
+    updateHeader();
+    tableView->reloadData();
+    bottomPanelHandler();
+}
+
+void PurchaseCheckoutViewController::updateTableViewSection(long section, std::function<void()> completion) {
+    tableView->performBatchUpdates([&] { tableView->reloadSections({section}, ui::RowAnimation::fade); },
+                                   [completion = std::move(completion)](bool) {
+                                       if (completion) completion();
+                                   });
+}
+
+long PurchaseCheckoutViewController::numberOfSections(ui::TableView&) { return currentPurchase() ? 6 : 0; }
+
+long PurchaseCheckoutViewController::numberOfRowsInSection(ui::TableView&, long section) {
+    const auto checkout = currentPurchase();
+    return checkout ? std::max<long>(0, static_cast<long>(checkout->numberOfRows(section))) : 0;
+}
+
+std::shared_ptr<ui::TableViewCell> PurchaseCheckoutViewController::cellForRowAt(ui::TableView& table,
+                                                                                const ui::IndexPath& indexPath) {
+    const auto checkout = currentPurchase();
+    if (checkout && indexPath.section == checkoutDataSection) {
+        const auto rows = checkout->getDataSectionCount();
+        auto cell = std::dynamic_pointer_cast<DefaultPurchaseDataCell>(
+            table.dequeueReusableCell(DefaultPurchaseDataCell::reuseIdentifier, indexPath));
+        if (cell && static_cast<std::size_t>(indexPath.row()) < rows.size()) {
+            cell->purchaseObject = checkout;
+            cell->fill(rows[static_cast<std::size_t>(indexPath.row())]);
+        }
+        return cell;
+    }
+    if (checkout && (indexPath.section == checkoutUnavailableSection || indexPath.section == checkoutAvailableSection)) {
+        const auto product = indexPath.section == checkoutAvailableSection ? checkout->getProduct(indexPath.row())
+                                                                           : checkout->getUnavailableProduct(indexPath.row());
+        auto cell = std::dynamic_pointer_cast<CheckoutProductCell>(
+            table.dequeueReusableCell(CheckoutProductCell::reuseIdentifier, indexPath));
+        if (cell && product) cell->configure(*product);
+        return cell;
+    }
+    // Gift cards, membership card and suggestions have rows of their own kinds; until they are
+    // shown here their rows take no height.
+    return table.dequeueReusableCell("PlaceholderCell", indexPath);
+}
+
+std::optional<ui::Float> PurchaseCheckoutViewController::heightForRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
+    switch (indexPath.section) {
+        case checkoutDataSection: return DefaultPurchaseDataCell::rowHeight;
+        case checkoutUnavailableSection:
+        case checkoutAvailableSection: return CheckoutProductCell::rowHeight;
+        default: return 0;
+    }
+}
+
+const char* PurchaseCheckoutViewController::setHeaderName(long section) {
+    switch (section) {
+        case checkoutDataSection: return PurchaseLocalized::shippingDetailsHeader;
+        case checkoutUnavailableSection: return PurchaseLocalized::unavailableHeader;
+        case checkoutAvailableSection: return PurchaseLocalized::itemsInCartHeader;
+        default: return "";
+    }
+}
+
+std::optional<ui::Float> PurchaseCheckoutViewController::heightForHeaderInSection(ui::TableView& table, long section) {
+    if (!currentPurchase() || numberOfRowsInSection(table, section) == 0 || *setHeaderName(section) == '\0') return 0;
+    return DefaultPurchaseSectionHeader::headerHeight;
+}
+
+std::optional<ui::Float> PurchaseCheckoutViewController::heightForFooterInSection(ui::TableView&, long) { return 0.01; }
+
+std::shared_ptr<ui::View> PurchaseCheckoutViewController::viewForHeaderInSection(ui::TableView& table, long section) {
+    if (!currentPurchase() || numberOfRowsInSection(table, section) == 0 || *setHeaderName(section) == '\0') return nullptr;
+    auto header = ui::View::make<DefaultPurchaseSectionHeader>();
+    header->setText(false, checkoutScreenText(setHeaderName(section)), section);
+    return header;
+}
+
+void PurchaseCheckoutViewController::didSelectRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
+    const auto checkout = currentPurchase();
+    if (!checkout || indexPath.section != checkoutDataSection) return;
+    const auto rows = checkout->getDataSectionCount();
+    if (static_cast<std::size_t>(indexPath.row()) >= rows.size()) return;
+    const auto kind = rows[static_cast<std::size_t>(indexPath.row())];
+    if (openDetailRequest) openDetailRequest(kind);
+    showPopup(popupStateFor(kind));
+}
+
+void PurchaseCheckoutViewController::scrollViewWillBeginDragging(ui::ScrollView&) { hidePopupAnimation(0, false); }
+
+void PurchaseCheckoutViewController::scrollViewDidScroll(ui::ScrollView&) {
+    showHideNavigationBar();
+    ui::endEditing(view(), true);
+}
+
+// ---- Bottom bar ---------------------------------------------------------------------------
+
+void PurchaseCheckoutViewController::setIsPopUpOpened(bool open) {
+    popupOpen_ = open;
+    popupBottomConstraint = open ? 0 : popupMaximumHeight;
+    if (bottomPanel) bottomPanelHandler();
+}
+
+void PurchaseCheckoutViewController::bottomPanelHandler() {
+    if (!bottomPanel) return;
+    const auto checkout = currentPurchase();
+    if (startingOrder_) {
+        bottomPanel->setState(DefaultPurchaseBottomPanelStates::loading);
+        return;
+    }
+    bottomPanel->setState(checkoutBottomPanelState(checkout.get(), popupOpen_, bottomPanel->lastState));
+}
+
+std::string PurchaseCheckoutViewController::textBottomBarPopupState(DefaultCheckoutPopupState state) {
+    using P = DefaultCheckoutPopupState;
+    using Bar = PurchaseLocalized::BottomPanel;
+    switch (state) {
+        case P::selector: return checkoutScreenText(Bar::shippingMethod);
+        case P::store: return checkoutScreenText(Bar::shop);
+        case P::home: return checkoutScreenText(Bar::address);
+        case P::timeslot: return checkoutScreenText(Bar::delivery);
+        case P::creditCard: return checkoutScreenText(Bar::creditCard);
+        // The card reader asks for the gift-card or membership number its rows offer; neither
+        // row is offered on this page.
+        case P::cardReader:
+        case P::none: return "";
+    }
+    return "";
+}
+
+std::string PurchaseCheckoutViewController::errorStateText() const {
+    const auto checkout = currentPurchase();
+    if (!checkout) return "";
+    // The server's reason for refusing the basket, or the engine's failure.
+    if (checkout->currentError() == DefaultPurchaseAPIErrors::minimalPrice) {
+        return checkout->getMinimalPurchasePrice().string();
+    }
+    return std::string(toString(checkout->currentError()));
+}
+
+void PurchaseCheckoutViewController::reloadPriceData() {
+    const auto checkout = currentPurchase();
+    if (!checkout) return;
+    std::weak_ptr<bool> alive = alive_;
+    checkout->performPriceCalculation().startWithValues([this, alive](bool) {
+        if (alive.lock()) reloadCheckout();
+    });
+    bottomPanelHandler();
+}
+
+void PurchaseCheckoutViewController::bottomPanelAction() {
+    const auto checkout = currentPurchase();
+    if (!checkout || startingOrder_ || !purchaseLayer) return;
+    const auto missing = checkout->notFilledDataView();
+    if (missing != DefaultPurchaseDataViews::none) {
+        if (openDetailRequest) openDetailRequest(missing);
+        openPopup(missing);
+        return;
+    }
+    if (!checkout->isPurchaseDetailsFilled() || checkout->isCalculating()) return;
+    startingOrder_ = true;
+    lastOrderMessage_.clear();
+    bottomPanelHandler();
+    if (!checkout->isSupportTimeSlotPicking) {
+        startOrder();
+        return;
+    }
+    // A reservation that still holds costs no request; a run-out one is renewed first.
+    std::weak_ptr<bool> alive = alive_;
+    orderDisposable_ = selections->reserveIfNeeded(selections->checkIfTimeSlotExpired())
+                           .start(rx::Observer<rx::Unit, KovaError>({
+                               .failed =
+                                   [this, alive](const KovaError&) {
+                                       if (!alive.lock()) return;
+                                       startingOrder_ = false;
+                                       // The slot is gone: the shopper picks another one.
+                                       selections->updateTimeSlots();
+                                       reloadCheckout();
+                                       if (openDetailRequest) openDetailRequest(DefaultPurchaseDataViews::timeslotView);
+                                   },
+                               .completed =
+                                   [this, alive] {
+                                       if (alive.lock()) startOrder();
+                                   },
+                           }));
+}
+
+void PurchaseCheckoutViewController::startOrder() {
+    std::weak_ptr<bool> alive = alive_;
+    if (!messagesDisposable_) {
+        messagesDisposable_ = purchaseLayer->orderMessages().observeValues([this, alive](const std::string& text) {
+            if (alive.lock()) lastOrderMessage_ = text;
+        });
+    }
+    const auto finished = [this, alive](bool started, std::string reason) {
+        if (!alive.lock()) return;
+        startingOrder_ = false;
+        bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
+        bottomPanelHandler();
+        if (started) {
+            // The summary slides in once an open popup has sunk.
+            hidePopupAnimation(0, false, [this, alive] {
+                if (alive.lock()) purchaseLayer->nextPage();
+            });
+            return;
+        }
+        // The shopper is told why nothing happened, also when the request never got an answer.
+        if (lastOrderMessage_.empty()) lastOrderMessage_ = reason;
+        if (lastOrderMessage_.empty()) lastOrderMessage_ = checkoutScreenText(orderStartFailed);
+        auto alert = ui::AlertController::make(std::nullopt, lastOrderMessage_, ui::AlertController::Style::alert);
+        alert->addAction(ui::AlertAction::make(std::string("OK"), ui::AlertAction::Style::cancel));
+        present(alert, true);
+    };
+    orderDisposable_ = purchaseLayer->startOrder().start(rx::Observer<rx::Unit, KovaError>({
+        .failed = [finished](const KovaError& error) { finished(false, error.message); },
+        .completed = [finished] { finished(true, {}); },
+        .interrupted = [finished] { finished(false, {}); },
+    }));
+}
+
+// ---- Bottom popups ------------------------------------------------------------------------
+
+const char* PurchaseCheckoutViewController::popupNibName(DefaultCheckoutPopupState state) {
+    using P = DefaultCheckoutPopupState;
+    switch (state) {
+        case P::selector: return "DeliveryMethodsPopupView";
+        case P::store: return "PurchaseStoresPopupView";
+        case P::home: return "PurchaseAddressesPopupView";
+        case P::timeslot: return "PurchaseTimeslotsPopupView";
+        case P::cardReader: return "PurchaseGiftCardsReaderPopupView";
+        case P::creditCard: return "PurchaseCreditCardPopupView";
+        case P::none: return "";
+    }
+    return "";
+}
+
+DefaultCheckoutPopupState PurchaseCheckoutViewController::popupStateFor(DefaultPurchaseDataViews row) {
+    using V = DefaultPurchaseDataViews;
+    using P = DefaultCheckoutPopupState;
+    switch (row) {
+        case V::deliveryMethodView: return P::selector;
+        case V::addressView: return P::home;
+        case V::storeView: return P::store;
+        case V::timeslotView: return P::timeslot;
+        case V::creditCard: return P::creditCard;
+        case V::digitalTicket:
+        case V::none: return P::none;
+    }
+    return P::none;
+}
+
+std::shared_ptr<ui::View> PurchaseCheckoutViewController::popupView(DefaultCheckoutPopupState state) {
+    if (state == DefaultCheckoutPopupState::none) return nullptr;
+    if (const auto found = popupViews_.find(state); found != popupViews_.end()) return found->second;
+    auto& registry = ui::ScreenRegistry::shared();
+    const std::string nib = popupNibName(state);
+    if (!registry.hasNib(nib)) return nullptr;
+    auto popup = registry.loadNib(nib, this);
+    if (!popup) return nullptr;
+    popup->setFrame({0, 0, view().bounds().size.width, 240});
+    popup->setAlpha(0);
+    popupContainer->addSubview(popup);
+    popupViews_[state] = popup;
+    return popup;
+}
+
+void PurchaseCheckoutViewController::raisePopup(DefaultCheckoutPopupState state) {
+    const auto checkout = currentPurchase();
+    if (!checkout) return;
+    // The time slots of a pick-up are chosen with the store.
+    if (state == DefaultCheckoutPopupState::timeslot && checkout->shippingDetails &&
+        checkout->shippingDetails->deliveryMethod == DeliveryMethods::none) {
+        return;
+    }
+    checkout->currentPopupState = state;
+    if (const auto popup = popupView(state)) popup->setAlpha(1);
+    if (popupOpen_) {
+        bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
+        bottomPanelHandler();
+        return;
+    }
+    setIsPopUpOpened(true);
+    std::weak_ptr<bool> alive = alive_;
+    ui::View::animate(0.25, 0, ui::animationAllowUserInteraction | ui::animationBeginFromCurrentState, [this, alive] {
+        if (alive.lock()) layoutCheckout();
+    });
+}
+
+void PurchaseCheckoutViewController::showPopup(DefaultCheckoutPopupState state) {
+    const auto checkout = currentPurchase();
+    const auto current = checkout ? checkout->currentPopupState : DefaultCheckoutPopupState::none;
+    if (current == state) {
+        hidePopupAnimation(0, false);
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    hidePopupAnimation(0, false, [this, alive, state] {
+        if (!alive.lock()) return;
+        preparationsAfterHidingPopup();
+        if (state != DefaultCheckoutPopupState::none) raisePopup(state);
+    });
+}
+
+void PurchaseCheckoutViewController::openPopup(DefaultPurchaseDataViews missing) {
+    if (popupOpen_) return;
+    const auto state = popupStateFor(missing);
+    if (state != DefaultCheckoutPopupState::none) raisePopup(state);
+}
+
+void PurchaseCheckoutViewController::hidePopupAnimation(double delay, bool forceHide, std::function<void()> completion) {
+    if (!popupOpen_ && !forceHide) {
+        if (completion) completion();
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    if (delay > 0) {
+        // The shopper sees the choice in the popup before it sinks.
+        Utilities::delay(delay, [this, alive, forceHide, completion = std::move(completion)]() mutable {
+            if (alive.lock()) hidePopupAnimation(0, forceHide, std::move(completion));
+        });
+        return;
+    }
+    setIsPopUpOpened(false);
+    ui::View::animate(
+        0.25, 0, ui::animationAllowUserInteraction | ui::animationBeginFromCurrentState,
+        [this, alive] {
+            if (alive.lock()) layoutCheckout();
+        },
+        [this, alive, completion = std::move(completion)](bool) {
+            if (!alive.lock()) return;
+            preparationsAfterHidingPopup();
+            if (completion) completion();
+        });
+}
+
+void PurchaseCheckoutViewController::preparationsAfterHidingPopup() {
+    for (const auto& [state, popup] : popupViews_) {
+        (void)state;
+        popup->setAlpha(0);
+    }
+    if (const auto checkout = currentPurchase()) checkout->currentPopupState = DefaultCheckoutPopupState::none;
+    bottomPanelHandler();
+}
+
+// ---- Floating bar and leaving -------------------------------------------------------------
+
+void PurchaseCheckoutViewController::initFloatingNavigationBar() {
+    if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
+    if (fakeNavBar) return;
+    const ui::Float height = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 88 : 64;
+    fakeNavBar = ui::View::make<PurchaseFakeNavigationBar>();
+    fakeNavBar->setFrame({0, 0, view().bounds().size.width, height});
+    fakeNavBar->setAlpha(0);
+    view().addSubview(fakeNavBar);
+    view().bringSubviewToFront(fakeNavBar.get());
+    initBackButton();
+}
+
+void PurchaseCheckoutViewController::initBackButton() {
+    const ui::Float top = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 50 : 25.5;
+    backButton = ui::View::make<ui::Button>();
+    backButton->setFrame({view().bounds().size.width - 15 - 33, top, 33, 33});
+    ThemeBindings::_setImage(*backButton, PurchaseTheme::backButtonImage, ui::controlStateNormal);
+    backButton->setTintColor(ui::Color::black());
+    std::weak_ptr<bool> alive = alive_;
+    backButton->addTarget(this, [this, alive](ui::Control&) {
+        if (alive.lock()) dissmissMe();
+    }, ui::touchUpInside);
+    if (!StoreLinks::isFromAppStore()) {
+        backButton->setAccessibilityElement(true);
+        backButton->setAccessibilityIdentifier("back_button");
+    }
+    view().addSubview(backButton);
+    view().bringSubviewToFront(backButton.get());
+}
+
+void PurchaseCheckoutViewController::showHideNavigationBar() {
+    const auto offset = tableView->contentOffset().y;
+    auto* navigation = navigationController();
+    const ui::Float threshold = navigation ? navigation->navigationBar().bounds().size.height : 44;
+    setNavigationBarAlpha(offset > threshold ? 1 : 0);
+}
+
+void PurchaseCheckoutViewController::setNavigationBarAlpha(double alpha) {
+    if (!fakeNavBar) return;
+    topViewLabel->setAlpha(1 - alpha);
+    fakeNavBar->layer().removeAllAnimations();
+    auto bar = fakeNavBar;
+    ui::View::animate(0.125, 0, ui::animationBeginFromCurrentState | ui::animationCurveEaseOut,
+                      [bar, alpha] { bar->setAlpha(alpha); }, nullptr);
+}
+
+void PurchaseCheckoutViewController::dissmissMe() {
+    if (purchaseLayer && purchaseLayer->isCurrentOrderChanged()) {
+        showSaveDialog();
+        return;
+    }
+    ui::endEditing(view(), true);
+    std::weak_ptr<bool> alive = alive_;
+    hidePopupAnimation(0, false, [this, alive] {
+        if (alive.lock()) returnToNormalState();
+    });
+}
+
+void PurchaseCheckoutViewController::showSaveDialog() {
+    auto alert = ui::AlertController::make(checkoutScreenText(cartModifiedTitle), checkoutScreenText(cartModifiedMessage),
+                                           ui::AlertController::Style::alert);
+    std::weak_ptr<bool> alive = alive_;
+    const auto layer = purchaseLayer;
+    alert->addAction(ui::AlertAction::make(checkoutScreenText(cartModifiedConfirm), ui::AlertAction::Style::cancel,
+                                           [this, alive, layer](ui::AlertAction&) {
+                                               if (layer) layer->saveChangedOrderInCart();
+                                               if (!alive.lock()) return;
+                                               ui::endEditing(view(), true);
+                                               hidePopupAnimation(0, false, [this, alive] {
+                                                   if (alive.lock()) returnToNormalState();
+                                               });
+                                           }));
+    alert->addAction(ui::AlertAction::make(checkoutScreenText(cartModifiedCancel), ui::AlertAction::Style::defaultStyle,
+                                           [this, alive](ui::AlertAction&) {
+                                               if (!alive.lock()) return;
+                                               ui::endEditing(view(), true);
+                                               hidePopupAnimation(0, false, [this, alive] {
+                                                   if (alive.lock()) returnToNormalState();
+                                               });
+                                           }));
+    present(alert, true);
+}
+
+void PurchaseCheckoutViewController::returnToNormalState() {
+    currentTransitionState = VelmstadPurchaseCardControllerTransitionState::shelfTransition;
+    if (auto* navigation = navigationController()) navigation->popViewController(true);
+    const auto layer = purchaseLayer;
+    const auto checkoutLayer = customLayer;
+    if (layer) layer->updateCartSharing(Cart::ShareStatus::cart);
+    const auto finish = [checkoutLayer] {
+        checkoutLayer->reset();
+        if (const auto events = KovaEventManager::current()) events->checkoutExit();
+    };
+    // The reserved slot is given back; whatever the server answers, the checkout ends.
+    selections->releaseActiveTimeSlot().on({.terminated = finish}).start();
+}
+
+void registerCheckoutScreens(ui::ScreenRegistry& registry) {
+    registry.registerStoryboard(PurchaseCheckoutViewController::storyboardName,
+                                {{.identifier = PurchaseMainViewController::identifier,
+                                  .factory = [] { return std::make_shared<PurchaseMainViewController>(); },
+                                  .initial = true},
+                                 {.identifier = PurchaseCheckoutViewController::identifier,
+                                  .factory = [] { return std::make_shared<PurchaseCheckoutViewController>(); }}});
+}
+
+}  // namespace kartova

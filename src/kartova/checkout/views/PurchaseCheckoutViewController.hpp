@@ -1,0 +1,179 @@
+#pragma once
+
+#include "foundation/NotificationCenter.hpp"
+#include "kartova/checkout/CheckoutEnums.hpp"
+#include "kartova/common/ScreenStates.hpp"
+#include "kartova/checkout/views/CheckoutSelections.hpp"
+#include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
+#include "objectdb/Notifications.hpp"
+#include "reactive/Disposable.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/views/TableView.hpp"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kartova {
+
+namespace ui {
+class Button;
+class Label;
+class ScreenRegistry;
+class TapGestureRecognizer;
+class PanGestureRecognizer;
+}
+class DefaultCheckoutDataModel;
+class DefaultCheckoutViewCustomLayer;
+class DefaultPurchaseCustomizationLayer;
+
+/// The bottom bar's state after a change of the checkout: a bar loading the database keeps it,
+/// an open popup wins, then whether the order may start, a price calculation and its error.
+DefaultPurchaseBottomPanelStates checkoutBottomPanelState(const DefaultCheckoutDataModel* checkout, bool popupOpen,
+                                                          std::optional<DefaultPurchaseBottomPanelStates> current);
+
+/// The floating bar over the checkout table: it fades in once the table is scrolled past a
+/// navigation bar's height.
+class PurchaseFakeNavigationBar : public ui::View {
+public:
+    PurchaseFakeNavigationBar();
+    const char* typeName() const override { return "PurchaseFakeNavigationBar"; }
+    void layoutSubviews() override;
+    std::shared_ptr<ui::Label> titleLabel;
+};
+
+/// The checkout page: the table of what the order consists of (data rows, unavailable and
+/// available products) under a price header, the bottom bar that names what is missing or
+/// starts the order, and the floating bar with the back button and the leave dialog.
+/// Main queue only.
+class PurchaseCheckoutViewController : public ui::ViewController,
+                                       public ui::TableViewDataSource,
+                                       public ui::TableViewDelegate {
+public:
+    static constexpr const char* storyboardName = "Purchase";
+    static constexpr const char* identifier = "PurchaseCheckoutViewController";
+    static constexpr ui::Float bottomPanelBarHeight = 60;
+
+    PurchaseCheckoutViewController();
+    ~PurchaseCheckoutViewController() override;
+    const char* typeName() const override { return "PurchaseCheckoutViewController"; }
+
+    // --- Views -------------------------------------------------------------------------------
+    std::shared_ptr<ui::TableView> tableView;
+    ui::Float tableViewToTopConstraint = 0;
+    std::shared_ptr<ui::View> bottomPanelContainer;
+    std::shared_ptr<DefaultPurchaseBottomPanel> bottomPanel;
+    std::shared_ptr<ui::View> popupContainer;
+    ui::Float popupBottomConstraint = 0;
+    ui::Float popupMaximumHeight = 240;
+    std::shared_ptr<ui::Button> backButton;
+    std::shared_ptr<PurchaseFakeNavigationBar> fakeNavBar;
+    std::shared_ptr<ui::View> tableHeader;
+    std::shared_ptr<ui::Label> topViewLabel;
+    std::shared_ptr<ui::Label> totalLabel;
+    std::shared_ptr<DefaultPurchaseCustomizationLayer> purchaseLayer;
+    std::shared_ptr<DefaultCheckoutViewCustomLayer> customLayer;
+    VelmstadPurchaseCardControllerTransitionState currentTransitionState =
+        VelmstadPurchaseCardControllerTransitionState::initialTransition;
+
+    /// The checkout this page shows; none after a reset or without a retailer.
+    std::shared_ptr<DefaultCheckoutDataModel> currentPurchase() const;
+
+    // --- Lifecycle ---------------------------------------------------------------------------
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+    // --- Table -------------------------------------------------------------------------------
+    long numberOfSections(ui::TableView& tableView) override;
+    long numberOfRowsInSection(ui::TableView& tableView, long section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<ui::Float> heightForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::optional<ui::Float> heightForHeaderInSection(ui::TableView& tableView, long section) override;
+    std::optional<ui::Float> heightForFooterInSection(ui::TableView& tableView, long section) override;
+    std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
+    void didSelectRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    /// A drag of the table sinks the open popup.
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+    /// The section's title key; empty for the rows that carry their own.
+    static const char* setHeaderName(long section);
+    void reloadCheckout();
+    void updateTableViewSection(long section, std::function<void()> completion = nullptr);
+
+    // --- Bottom bar and order start ----------------------------------------------------------
+    /// Recomputes the bar's state from the checkout.
+    void bottomPanelHandler();
+    /// The bar's tap: with details missing it asks for the first of them, else starts the order.
+    void bottomPanelAction();
+    /// Asks the server for the checkout's prices; the bar follows the calculation.
+    void reloadPriceData();
+    /// Told with the detail the shopper is asked for when the bar is tapped with details missing
+    /// (the details' popups open from here).
+    std::function<void(DefaultPurchaseDataViews)> openDetailRequest;
+    bool isPopUpOpened() const { return popupOpen_; }
+    /// The bar's instruction while the popup of `state` is open.
+    static std::string textBottomBarPopupState(DefaultCheckoutPopupState state);
+    void setIsPopUpOpened(bool open);
+    /// Shown when the order could not be started; empty while none was refused.
+    const std::string& lastOrderMessage() const { return lastOrderMessage_; }
+    bool isStartingOrder() const { return startingOrder_; }
+
+    /// The popups' choices and the time slots behind them.
+    std::shared_ptr<CheckoutSelections> selections;
+
+    // --- Bottom popups ------------------------------------------------------------------------
+    /// The nib each popup kind is built from, by the class of its view.
+    static const char* popupNibName(DefaultCheckoutPopupState state);
+    /// The popup view of `state`, made from its nib on first use; none while its nib is not
+    /// registered.
+    std::shared_ptr<ui::View> popupView(DefaultCheckoutPopupState state);
+    /// A data row's tap: opens the popup of its kind, or closes it when it is the one open.
+    void showPopup(DefaultCheckoutPopupState state);
+    /// The order button tapped too early: the popup of the missing detail, unless one is open.
+    void openPopup(DefaultPurchaseDataViews missing);
+    void hidePopupAnimation(double delay, bool forceHide, std::function<void()> completion = nullptr);
+    void preparationsAfterHidingPopup();
+    static DefaultCheckoutPopupState popupStateFor(DefaultPurchaseDataViews row);
+
+    // --- Floating bar and leaving ------------------------------------------------------------
+    void initFloatingNavigationBar();
+    void initBackButton();
+    void showHideNavigationBar();
+    void dissmissMe();
+    void showSaveDialog();
+    void returnToNormalState();
+
+private:
+    void setupTableView();
+    void layoutCheckout();
+    void updateHeader();
+    void observeCheckout();
+    void setNavigationBarAlpha(double alpha);
+    std::string errorStateText() const;
+    void startOrder();
+
+    void raisePopup(DefaultCheckoutPopupState state);
+    std::map<DefaultCheckoutPopupState, std::shared_ptr<ui::View>> popupViews_;
+    bool popupOpen_ = false;
+    bool startingOrder_ = false;
+    std::string lastOrderMessage_;
+    db::NotificationToken notificationProdToken_;
+    db::NotificationToken notificationUnavailableToken_;
+    rx::DisposablePtr changesDisposable_;
+    rx::DisposablePtr messagesDisposable_;
+    rx::DisposablePtr orderDisposable_;
+    foundation::NotificationObserver beginWritingObserver_;
+    foundation::NotificationObserver downloadFinishedObserver_;
+    foundation::NotificationObserver refreshObserver_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+/// Registers the purchase flow's pager and its checkout page in the "Purchase" storyboard.
+void registerCheckoutScreens(ui::ScreenRegistry& registry);
+
+}  // namespace kartova
