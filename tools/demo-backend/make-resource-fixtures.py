@@ -439,7 +439,6 @@ WRITTEN = {
     # The order-finished card.
     "Purchase.FinishView.TopTextLabel": ("Thank you for your order!", "תודה על הזמנתך!"),
     "Purchase.FinishView.MiddleTextLabelPrefix": ("Your order number is", "מספר ההזמנה שלך הוא"),
-    "Purchase.FinishView.MiddleTextLabelSuffix": ("", ""),
     "Purchase.FinishView.ReminderLabel": ("Add the delivery to my calendar", "הוסף את המשלוח ליומן"),
     "Purchase.FinishView.BottomTextLabel": ("How was your shopping today?", "איך הייתה הקנייה היום?"),
     # The checkout's leave dialog and a refused order start.

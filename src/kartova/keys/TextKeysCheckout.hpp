@@ -136,7 +136,6 @@ struct PurchaseLocalized {
         static constexpr const char* noPermissionAlertChange = "Purchase.FinishView.NoPermissionAlertChange";
         static constexpr const char* topTextLabel = "Purchase.FinishView.TopTextLabel";
         static constexpr const char* middleTextLabelPrefix = "Purchase.FinishView.MiddleTextLabelPrefix";
-        static constexpr const char* middleTextLabelSuffix = "Purchase.FinishView.MiddleTextLabelSuffix";
         static constexpr const char* reminderLabel = "Purchase.FinishView.ReminderLabel";
         static constexpr const char* bottomTextLabel = "Purchase.FinishView.BottomTextLabel";
     };
