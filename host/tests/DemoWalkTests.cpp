@@ -89,6 +89,8 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_TRUE(backend->state().findByPhone("+972521234567")) << out.str();
 
     EXPECT_EQ(status(3), DemoWalk::Status::passed) << out.str();
+    // The shelf: the product drawer, drags into the basket, the plus beside them, a hand drag.
+    EXPECT_EQ(status(4), DemoWalk::Status::passed) << out.str();
     // Search by a word and by a barcode picture shown the camera stand-in.
     EXPECT_EQ(status(5), DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(status(7), DemoWalk::Status::stopsShort) << out.str();
