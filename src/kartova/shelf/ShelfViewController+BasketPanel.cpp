@@ -90,8 +90,9 @@ public:
     // Sharing a basket comes with the share screens.
     void basketAccessAlert() override {}
     void showShareContactView() override {}
-    // The panel's moves between its closed and open places come with the shelf's basket moves.
-    void cartViewTapGestureHandler(ui::GestureRecognizer& /*gesture*/) override {}
+    void cartViewTapGestureHandler(ui::GestureRecognizer& gesture) override {
+        if (const auto shelf = shelf_.lock()) shelf->cartViewTapGestureHandler(gesture);
+    }
     double startTimeStamp() const override {
         const auto shelf = shelf_.lock();
         return shelf ? shelf->startTimeStamp : 0;
