@@ -120,18 +120,6 @@ TEST_F(ScrollViewTest, DelegateMayRewriteTheTarget) {
     EXPECT_EQ(offsetY(), 1000);
 }
 
-// As on the phone: a target rewritten for a release without speed is not travelled to; the
-// delegate hears that no deceleration follows and places the content itself.
-TEST_F(ScrollViewTest, ARewrittenTargetOfASpeedlessReleaseIsNotTravelled) {
-    recorder.rewrite = Point{0, 1000};
-    driver->pan({200, 500}, {200, 300}, 0.5, 0.2);
-    const double released = offsetY();
-    EXPECT_EQ(recorder.log.collapsed().back(), "didEndDragging");
-    EXPECT_FALSE(scroll->isDecelerating());
-    advance(6);
-    EXPECT_EQ(offsetY(), released);
-}
-
 TEST_F(ScrollViewTest, RubberBandingPastTheEdgeAndSpringBack) {
     auto touch = driver->down({200, 100});
     for (int i = 1; i <= 20; ++i) {

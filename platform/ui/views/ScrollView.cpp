@@ -135,12 +135,8 @@ void ScrollView::handlePan() {
             if (pan_->state() == State::ended) velocity = pan_->velocityIn(this) * (-1.0 / 1000.0);
             if (!canScrollHorizontally()) velocity.x = 0;
             if (!canScrollVertically()) velocity.y = 0;
-            const Point proposed = adjustedTargetContentOffset(projectedTarget(contentOffset(), velocity), velocity);
-            Point target = proposed;
+            Point target = adjustedTargetContentOffset(projectedTarget(contentOffset(), velocity), velocity);
             if (delegate_) delegate_->scrollViewWillEndDragging(*this, velocity, target);
-            // A release without speed does not move on to a target the delegate picks: the
-            // delegate is told no deceleration follows and places the content itself.
-            if (velocity == Point{}) target = proposed;
             const bool decelerate = !nearlyEqual(target, contentOffset(), 1e-6);
             tracking_ = dragging_ = false;
             if (delegate_) delegate_->scrollViewDidEndDragging(*this, decelerate);
