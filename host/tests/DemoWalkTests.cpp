@@ -112,6 +112,19 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_NE(html.find("08-second-launch.png"), std::string::npos);
 }
 
+// The same road in Hebrew: the shelf mirrored right to left takes the same taps and drags.
+TEST_F(DemoWalkTest, TheShelfStepPassesRightToLeft) {
+    backend->state().setLanguages(std::string("he,en"));
+    auto made = options();
+    made.language = "he";
+    DemoWalk walk(made, out);
+    walk.run();
+    std::map<int, DemoWalk::Status> status;
+    for (const auto& step : walk.steps()) status[step.number] = step.status;
+    EXPECT_EQ(status[2], DemoWalk::Status::passed) << out.str();
+    EXPECT_EQ(status[4], DemoWalk::Status::passed) << out.str();
+}
+
 TEST(DemoWalkSheetTest, CaptionsAreEscapedAndEveryStepIsListedInOrderWithItsStatus) {
     std::vector<DemoWalk::Step> steps(3);
     steps[0] = {1, "first launch", DemoWalk::Status::passed, "catalogue <ok> & \"ready\"", "01-first-launch.png", 0};
