@@ -1,6 +1,9 @@
 #include "ShelfScreenTest.hpp"
 
 #include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/BasketViewTopPanel.hpp"
+#include "kartova/carts/Cart.hpp"
+#include "ui/text/Label.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
@@ -106,6 +109,18 @@ TEST_F(ShelfBasketDrawer, AStillReleaseOpensFromHalfWay) {
                   c.opens ? ShelfViewControllerState::cartViewState : ShelfViewControllerState::normalState);
         EXPECT_DOUBLE_EQ(position(), c.opens ? full() : closed());
     }
+}
+
+// A product dropped on the basket shows in the drawer's count at once.
+TEST_F(ShelfBasketDrawer, ADropRaisesTheDrawersCount) {
+    const auto basket = drawer->focusedBasket();
+    ASSERT_TRUE(basket) << "the shelf shows a basket";
+    ASSERT_TRUE(drawer->topPanel && drawer->topPanel->itemsLabel);
+    const auto before = basket->products().size();
+    const auto strip = shelf->shelfView.lock();
+    shelf->didEndMoveItemWithIndex(strip->centerProductIndex, nullptr, false);
+    EXPECT_EQ(drawer->focusedBasket()->products().size(), before + 1);
+    EXPECT_EQ(drawer->topPanel->itemsLabel->text(), std::to_string(before + 1));
 }
 
 }  // namespace
