@@ -89,6 +89,8 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_TRUE(backend->state().findByPhone("+972521234567")) << out.str();
 
     EXPECT_EQ(status(3), DemoWalk::Status::passed) << out.str();
+    // The shelf: the product drawer, drags into the basket, the plus beside them, a hand drag.
+    EXPECT_EQ(status(4), DemoWalk::Status::passed) << out.str();
     // Search by a word and by a barcode picture shown the camera stand-in.
     EXPECT_EQ(status(5), DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(status(7), DemoWalk::Status::stopsShort) << out.str();
@@ -108,6 +110,19 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     const std::string html{std::istreambuf_iterator<char>(sheet), std::istreambuf_iterator<char>()};
     EXPECT_NE(html.find("01-first-launch.png"), std::string::npos);
     EXPECT_NE(html.find("08-second-launch.png"), std::string::npos);
+}
+
+// The same road in Hebrew: the shelf mirrored right to left takes the same taps and drags.
+TEST_F(DemoWalkTest, TheShelfStepPassesRightToLeft) {
+    backend->state().setLanguages(std::string("he,en"));
+    auto made = options();
+    made.language = "he";
+    DemoWalk walk(made, out);
+    walk.run();
+    std::map<int, DemoWalk::Status> status;
+    for (const auto& step : walk.steps()) status[step.number] = step.status;
+    EXPECT_EQ(status[2], DemoWalk::Status::passed) << out.str();
+    EXPECT_EQ(status[4], DemoWalk::Status::passed) << out.str();
 }
 
 TEST(DemoWalkSheetTest, CaptionsAreEscapedAndEveryStepIsListedInOrderWithItsStatus) {

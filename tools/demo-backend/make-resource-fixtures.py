@@ -436,6 +436,11 @@ WRITTEN = {
         "Allow calendar access in the settings to save a reminder.", "אפשרו גישה ליומן בהגדרות כדי לשמור תזכורת."),
     "Purchase.FinishView.NoPermissionAlertDontChange": ("Not now", "לא עכשיו"),
     "Purchase.FinishView.NoPermissionAlertChange": ("Settings", "הגדרות"),
+    # The product drawer's rating line: "Rated 4.5 (from 12 ratings)".
+    "ProductInfoView.RatingCell.RatingLabelForNotRates": ("No ratings yet", "עדיין אין דירוגים"),
+    "ProductInfoView.RatingCell.RatingLabelWIthRatesPt1": ("Rated ", "דירוג "),
+    "ProductInfoView.RatingCell.RatingLabelWithRatesPt2": ("from ", "מתוך "),
+    "ProductInfoView.RatingCell.RatingLabelWithRatesPt3": (" ratings", " דירוגים"),
     # The order-finished card.
     "Purchase.FinishView.TopTextLabel": ("Thank you for your order!", "תודה על הזמנתך!"),
     "Purchase.FinishView.MiddleTextLabelPrefix": ("Your order number is", "מספר ההזמנה שלך הוא"),

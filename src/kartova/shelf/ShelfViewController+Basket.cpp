@@ -1,6 +1,8 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
 #include "foundation/Date.hpp"
+#include "kartova/basket/BasketCartCell.hpp"
+#include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
@@ -196,6 +198,12 @@ void ShelfViewController::didEndMoveItemWithIndex(std::int64_t index, const std:
         return;
     }
     carts->addCartProduct(product.productId(), *cart, 1);
+    // The panel's count and the product's tile in its grid show the new line.
+    if (const auto panel = cartView.lock()) {
+        panel->updateBasketLabel(std::nullopt);
+        const auto page = panel->basketEngineView ? panel->basketEngineView->getFocusedCell() : nullptr;
+        if (page) page->reloadItem(panel->getProductIndexPathInBasket(product.productId()).item);
+    }
     handHintProductAdded(fromButton);
     // The basket panel has no grid to fly to yet: the copy goes at once, and the add still
     // counts as running for the fly-in's hold so a burst of adds sends once.

@@ -95,8 +95,9 @@ public:
     void showShareContactView() override {
         if (const auto flow = shareFlow()) flow->showShareContactView();
     }
-    // The panel's moves between its closed and open places come with the shelf's basket moves.
-    void cartViewTapGestureHandler(ui::GestureRecognizer& /*gesture*/) override {}
+    void cartViewTapGestureHandler(ui::GestureRecognizer& gesture) override {
+        if (const auto shelf = shelf_.lock()) shelf->cartViewTapGestureHandler(gesture);
+    }
     double startTimeStamp() const override {
         const auto shelf = shelf_.lock();
         return shelf ? shelf->startTimeStamp : 0;

@@ -16,8 +16,6 @@ void ShelfViewController::showLastMessage() {}
 void ShelfViewController::hidePromotionMessage() {}
 // least: the buy action lands with the basket panel's Part.
 void ShelfViewController::buyProducts() {}
-// least: the basket panel's tap lands with the basket panel's Part.
-void ShelfViewController::openBasketPanel() {}
 
 // ---- 19.206 basket (adding to and removing from the basket on the shelf) ----
 // least: the basket preview row lands with the basket panel.
@@ -25,12 +23,6 @@ void ShelfViewController::showCartPreview() {}
 
 // ---- Parts outside this issue ----
 // Closing a panel returns the screen to its plain state; the panels themselves come later.
-// least: the basket panel's moves come with the basket panel.
-void ShelfViewController::automaticMoveCart(bool toOpenState) {
-    if (!toOpenState) setCurrentState(ShelfViewControllerState::normalState);
-}
-// least: comes with the basket panel.
-void ShelfViewController::enableCartToShelfConstraints() {}
 // least: basket renaming comes with the basket panel.
 void ShelfViewController::willEndChangeCartName() { setCurrentState(ShelfViewControllerState::normalState); }
 // least: the basket preview comes with the basket panel.

@@ -128,11 +128,16 @@ void ShelfViewController::buildViews() {
     minusButtonPositionFromCenter = shelfViewsActive(minus->centerXAnchor().constraintEqualTo(gestures->centerXAnchor(), 0));
     plusButtonPositionFromCenter = shelfViewsActive(plus->centerXAnchor().constraintEqualTo(gestures->centerXAnchor(), 0));
     minusPlusWidth = shelfViewsActive(plus->widthAnchor().constraintEqualToConstant(44));
+    // Drawn over the middle tile, on the strip's vertical middle where the strip takes their taps.
     for (const auto& button : {minus, plus}) {
-        shelfViewsActive(button->centerYAnchor().constraintEqualTo(gestures->bottomAnchor(), 0));
+        shelfViewsActive(button->centerYAnchor().constraintEqualTo(gestures->centerYAnchor(), 0));
         shelfViewsActive(button->heightAnchor().constraintEqualTo(plus->widthAnchor()));
     }
     shelfViewsActive(minus->widthAnchor().constraintEqualTo(plus->widthAnchor()));
+    // Over the tiles but under the view that catches the strip's touches, which tells a tap on
+    // them from one on the tiles.
+    root.insertSubviewBelow(minus, gestures.get());
+    root.insertSubviewBelow(plus, gestures.get());
 
     auto bottom = shelfViewsAdd<ui::View>(root, "bottomBarContainer", *this);
     bottomBarContainer = bottom;

@@ -116,6 +116,7 @@ void ShelfViewController::configureViewController() {
 
 void ShelfViewController::initUI() {
     initBubblesView();
+    setupBasketView();
     initNavigationBar();
     configureMultishelfButton();
     // Lasts only until the first initNotifications(), which starts from a clean slate.

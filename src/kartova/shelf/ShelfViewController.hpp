@@ -47,6 +47,8 @@ class LayoutConstraint;
 class PanGestureRecognizer;
 class ScrollView;
 class TapGestureRecognizer;
+class GestureRecognizerDelegate;
+class ViewPropertyAnimator;
 }  // namespace kartova::ui
 
 namespace kartova::dispatch {
@@ -165,6 +167,11 @@ public:
     // Basket and drag.
     bool isItemMove = false;
     std::shared_ptr<ui::TapGestureRecognizer> cartViewTapGesture;
+    std::shared_ptr<ui::PanGestureRecognizer> cartViewPanGesture;
+    /// Asks the shelf whether a drag of the basket drawer may start.
+    std::shared_ptr<ui::GestureRecognizerDelegate> cartViewPanGestureDelegate;
+    /// The drawer's top panel colour, scrubbed by the drawer's opening progress.
+    std::shared_ptr<ui::ViewPropertyAnimator> animator;
     bool isAddToCartFromBarCode = false;
     // Customization.
     std::shared_ptr<ShelfCustomizationLayerProtocol> customizationLayer;
@@ -535,6 +542,18 @@ public:
     Utilities::CancelCallback dragAndDropHandlerDelay;
     /// Opens the basket row above the bottom bar.
     void showCartPreview();
+
+    // ---- basket drawer over the shelf ----
+    void setupBasketView();
+    void setupAnimator();
+    void cartViewPanGestureHandler(ui::PanGestureRecognizer& gesture);
+    void cartViewTapGestureHandler(ui::GestureRecognizer& gesture);
+    /// Whether a drag of the drawer may start (also sets whether tiles may be dragged).
+    bool cartViewPanGestureShouldBegin();
+    void moveViewByPointY(double translationY, double customTime);
+    void updateFlatButtonsPosition(double progress);
+    double calculateCartViewWidthByChange(double value) const;
+    void hidePreviewForCartViewState();
 
     // ---- Parts outside this issue (bottom bar, basket gestures, product info, rich content,
     //      multi-shelf, hero transitions): least bodies in ShelfViewController+Pending.cpp ----

@@ -527,7 +527,9 @@ void ShelfScrollView::scrollViewWillEndDragging(ui::ScrollView& /*scrollView*/, 
         // A projected rest before the first tile still settles on it.
         index = std::max(0, index);
         featureCenter_ = index;
-        targetOffset = {kObjectXDistance_ * index, 0};
+        // A release without speed travels to no target (as on the phone): the strip is told no
+        // deceleration follows and snaps to the centre tile itself.
+        targetOffset = velocity.x == 0 ? contentOffset() : ui::Point{kObjectXDistance_ * index, 0};
     }
     if (shelfDelegate) shelfDelegate->shelfWillEndScroll(*this);
 }

@@ -5,6 +5,9 @@
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 #include "kartova/shelf/strip/ShelfIndicatorView.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "kartova/shelf/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
@@ -69,6 +72,37 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"notched390", notchedPhone(390, 844), 0.317, 0.24, 20, 0.13, 16},
                       LayoutCase{"notched430", notchedPhone(430, 932), 0.317, 0.24, 20, 0.135, 24}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The plus and minus are drawn where the strip takes their taps: inside its button band (its
+// vertical middle) and inside their zones on either side of the middle tile.
+TEST_P(ShelfLayout, PlusAndMinusAreDrawnInsideTheStripsTapZones) {
+    const auto& c = GetParam();
+    useDevice(c.device);
+    auto shelf = showShelf({"100001", "100002", "100003"});
+    const auto strip = shelf->shelfView.lock();
+    ASSERT_TRUE(strip);
+    const double width = c.device.screenSize.width;
+    const double button = 0.21 * width;
+    const double space = 0.2 * width;
+    const double middle = strip->contentOffset().x + strip->frame().size.width / 2;
+    const double bandMiddle = strip->frame().size.height / 2;
+    struct Zone {
+        std::shared_ptr<ui::ImageView> view;
+        double from, to;
+    };
+    for (const auto& zone : {Zone{shelf->plusImageView.lock(), middle + space - 8, middle + space / 2 + button + 16},
+                             Zone{shelf->minusImageView.lock(), middle - space / 2 - button - 8, middle - space + 8}}) {
+        ASSERT_TRUE(zone.view);
+        const auto& frame = zone.view->frame();
+        const auto drawn = strip->convertPointFrom({frame.midX(), frame.midY()}, zone.view->superview());
+        EXPECT_GT(drawn.x, zone.from);
+        EXPECT_LT(drawn.x, zone.to);
+        EXPECT_NEAR(drawn.y, bandMiddle, button / 1.5 - frame.size.height / 2);
+        // A finger there reaches the view that carries the strip's tap.
+        const auto inWindow = zone.view->superview()->convertPointTo({frame.midX(), frame.midY()}, nullptr);
+        EXPECT_EQ(window().hitTest(inWindow), shelf->shelfFakeGesturesView.lock().get());
+    }
+}
 
 TEST(ShelfLayoutGap, NameGapTable) {
     struct Case {

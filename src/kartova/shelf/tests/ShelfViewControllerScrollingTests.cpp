@@ -1,6 +1,9 @@
 #include "ShelfCatalogueTest.hpp"
 #include "ShelfScreenTest.hpp"
 
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+
 #include "kartova/shelf/tile/ProductView.hpp"
 
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
@@ -84,6 +87,23 @@ TEST_F(ShelfScrolling, CentredProductFollowsAScroll) {
     EXPECT_GT(shelf->startTimeStamp, 0) << "a new stay began when the strip came to rest";
     ASSERT_TRUE(shelf->getCenterShelfView());
     EXPECT_EQ(shelf->getCenterShelfView()->prdID, "100014");
+}
+
+// A finger drags the strip along and rests before it lifts: the strip comes to rest on a tile
+// and takes taps again (the middle tile, the plus).
+TEST_F(ShelfScrolling, AHandDragComesToRestAndTheStripTakesTapsAgain) {
+    const std::vector<std::string> ids{"100010", "100011", "100012", "100013", "100014", "100015", "100016"};
+    auto shelf = showShelf(ids);
+    auto strip = shelf->shelfView.lock();
+    ASSERT_TRUE(strip);
+    const auto centre = ui::TouchDriver::centerOf(*strip);
+    const double reach = strip->bounds().size.width * 0.3;
+    touch().pan({centre.x + reach, centre.y}, {centre.x - reach, centre.y}, 0.4, 0.3);
+    settle(2);
+    EXPECT_NE(shelf->getCentralProductID(), "100011");
+    EXPECT_DOUBLE_EQ(strip->contentOffset().x, strip->centerProductIndex * strip->kObjectXDistance());
+    EXPECT_FALSE(strip->isScroll());
+    EXPECT_TRUE(strip->tapGesture()->isEnabled());
 }
 
 TEST_F(ShelfScrolling, EndsOfTheShelfHaveNoNeighbour) {

@@ -191,6 +191,22 @@ TEST_F(ShelfScrollViewTest, AFlingComesToRestOnATileAndReportsInOrder) {
     EXPECT_TRUE(shelf.tapGesture()->isEnabled());
 }
 
+// A finger that rests before it lifts lets go without speed: the strip still comes to rest on a
+// tile and takes taps again.
+TEST_F(ShelfScrollViewTest, AHandDragThatRestsBeforeReleaseSettlesAndTakesTapsAgain) {
+    auto& shelf = showStrip(30, kNeutralHeight);
+    centre(5);
+    const ui::Point from = inWindow({shelf.contentOffset().x + 300, 100});
+    touch().pan(from, {from.x - 220, from.y}, 0.4, 0.3);
+    settle(3);
+    EXPECT_GT(shelf.centerProductIndex, 5);
+    EXPECT_DOUBLE_EQ(shelf.contentOffset().x, shelf.centerProductIndex * shelf.kObjectXDistance());
+    EXPECT_FALSE(shelf.isScroll());
+    EXPECT_TRUE(shelf.tapGesture()->isEnabled());
+    const auto& lines = recorder().lines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "didEnd"), lines.end());
+}
+
 TEST_F(ShelfScrollViewTest, AScrollToAProductThatIsNotOnTheShelfIsIgnored) {
     auto& shelf = showStrip(6, kNeutralHeight);
     centre(2);
