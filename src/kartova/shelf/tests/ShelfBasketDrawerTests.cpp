@@ -115,12 +115,12 @@ TEST_F(ShelfBasketDrawer, AStillReleaseOpensFromHalfWay) {
 TEST_F(ShelfBasketDrawer, ADropRaisesTheDrawersCount) {
     const auto basket = drawer->focusedBasket();
     ASSERT_TRUE(basket) << "the shelf shows a basket";
-    ASSERT_TRUE(drawer->topPanel && drawer->topPanel->itemsLabel);
+    ASSERT_TRUE(drawer->topPanel && drawer->topPanel->basketNumberLabel);
     const auto before = basket->products().size();
     const auto strip = shelf->shelfView.lock();
     shelf->didEndMoveItemWithIndex(strip->centerProductIndex, nullptr, false);
     EXPECT_EQ(drawer->focusedBasket()->products().size(), before + 1);
-    EXPECT_EQ(drawer->topPanel->itemsLabel->text(), std::to_string(before + 1));
+    EXPECT_EQ(drawer->topPanel->basketNumberLabel->text(), std::to_string(before + 1));
 }
 
 }  // namespace
