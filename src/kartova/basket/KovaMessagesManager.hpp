@@ -1,0 +1,69 @@
+#pragma once
+
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
+#include "ui/components/BannerPresenter.hpp"
+
+#include <any>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kartova {
+
+class CartProduct;
+class ShelfViewController;
+
+/// Display time of promotion banners when the platform configuration names none.
+inline constexpr double durationOfPromo = 5.0;
+/// Display time of shared-basket banners when the platform configuration names none.
+inline constexpr double sharingDuration = 1.5;
+
+/// Why the shelf asks for promotion pop-ups.
+enum class MessageTriggerType { addToCart, centerProduct };
+
+/// Kinds of a "default" promotion pop-up, by position.
+enum class PromotionPopupSubtype { competitive, crossSale, upSale, lead, productRecommendation, alternativeRecommendation };
+std::optional<PromotionPopupSubtype> promotionPopupSubtypeFromRaw(std::int64_t raw);
+
+/// The banner the shelf showed last, with the promotion and the product it promotes.
+struct LastMessage {
+    std::shared_ptr<ui::View> view;
+    ui::BannerPresenter::Config config;
+    std::optional<Promotion> promotion;
+    std::optional<Product> product;
+};
+/// Process-wide, as the banners outlive any one shelf; reset by the tests' fresh instances.
+std::optional<LastMessage>& lastMessage();
+
+/// Decides the shelf's banner configurations and answers taps on them; retailers derive their
+/// own managers. Main thread only.
+class KovaMessagesManager {
+public:
+    using Parameters = std::map<std::string, std::any>;
+
+    /// The shelf owns its manager, so the manager only points back at it.
+    explicit KovaMessagesManager(ShelfViewController* shelfViewController);
+    virtual ~KovaMessagesManager();
+    KovaMessagesManager(const KovaMessagesManager&) = delete;
+    KovaMessagesManager& operator=(const KovaMessagesManager&) = delete;
+
+    ShelfViewController* shelfViewController = nullptr;
+
+    virtual ui::BannerPresenter::Config setupPromoConfig();
+    virtual ui::BannerPresenter::Config setupBasketSharingConfing();
+    virtual void didTapOnOTCNotification() {}
+    virtual void didTapOnReplacePromo() {}
+    virtual void didTapOnDefaultPromo(PromotionPopupSubtype) {}
+    virtual bool checkPromoAvailability(const std::optional<CartProduct>& cartProduct, const Promotion& promo);
+    virtual void updatePromoMoreLabel(const std::string& text, const std::optional<CartProduct>& cartProduct);
+    virtual std::string calculateAdditionalText(const std::optional<CartProduct>& cartProduct, const Promotion& promo,
+                                                bool isNew);
+
+    /// Dispatches a banner tap by its "promotionType" parameter ("otc", "replace", "default"
+    /// with a "subtype" number; the promotion-more kinds are the shelf's own).
+    virtual void didTapOnNotification(const Parameters& parameters);
+};
+
+}  // namespace kartova
