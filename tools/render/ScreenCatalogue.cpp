@@ -3,6 +3,7 @@
 #include "ShelfTileSamples.hpp"
 
 #include "kartova/basket/BasketScreens.hpp"
+#include "kartova/basket/MessagesScreens.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/categories/CategoryFilterScreens.hpp"
 #include "kartova/categories/CategoryScreens.hpp"
@@ -282,6 +283,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     });
     registerBasketScreens(registry);
     registry.registerFixture("Basket", "BasketView", screenCatalogueInstallGeneratedCatalogue);
+    registerMessagesScreens(registry);
+    registry.registerFixture("Basket", "BasketProductUpdateNotification", screenCatalogueInstallGeneratedCatalogue);
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);
