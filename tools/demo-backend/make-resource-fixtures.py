@@ -434,6 +434,8 @@ WRITTEN = {
     "Notifications.CartUserNotifications.InSharedBasket": ("the shared basket", "סל המשותף"),
     "Notifications.CartUserNotifications.AcceptFailed": ("The basket could not be accepted. Please try again.",
                                                          "לא ניתן היה לאשר את הסל. נסו שוב."),
+    "Notifications.CartUserNotifications.RenameFailed": ("The basket's new name could not be saved.",
+                                                         "לא ניתן היה לשמור את השם החדש של הסל."),
     "Notifications.AddToCart": ("Add to basket", "הוספה לסל"),
     "Notifications.AddToCartMultiple": ("See the products", "לכל המוצרים"),
     # The onboarding pages, one per video.

@@ -24,6 +24,8 @@ struct CartUserNotifications {
     static constexpr const char* inSharedBasket = "Notifications.CartUserNotifications.InSharedBasket";
     /// Shown when accepting a shared basket fails.
     static constexpr const char* acceptFailed = "Notifications.CartUserNotifications.AcceptFailed";
+    /// Shown when the server does not take a basket's new name.
+    static constexpr const char* renameFailed = "Notifications.CartUserNotifications.RenameFailed";
 };
 
 }  // namespace kartova::keys::text
