@@ -1,10 +1,13 @@
 #pragma once
 
+#include "kartova/basket/BasicPromoMoreNotificationView.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 #include "ui/components/BannerPresenter.hpp"
 
 #include <any>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +15,8 @@
 
 namespace kartova {
 
+class BasicPromoMoreNotificationView;
+class Cart;
 class CartProduct;
 class ShelfViewController;
 
@@ -39,13 +44,13 @@ std::optional<LastMessage>& lastMessage();
 
 /// Decides the shelf's banner configurations and answers taps on them; retailers derive their
 /// own managers. Main thread only.
-class KovaMessagesManager {
+class KovaMessagesManager : public DidTapNotificationDelegate {
 public:
     using Parameters = std::map<std::string, std::any>;
 
     /// The shelf owns its manager, so the manager only points back at it.
     explicit KovaMessagesManager(ShelfViewController* shelfViewController);
-    virtual ~KovaMessagesManager();
+    ~KovaMessagesManager() override;
     KovaMessagesManager(const KovaMessagesManager&) = delete;
     KovaMessagesManager& operator=(const KovaMessagesManager&) = delete;
 
@@ -61,9 +66,22 @@ public:
     virtual std::string calculateAdditionalText(const std::optional<CartProduct>& cartProduct, const Promotion& promo,
                                                 bool isNew);
 
+    // The add-more banner of a quantity promotion not yet complete in the basket.
+    /// Builds the banner and shows it over the shelf when the shelf is the screen on top.
+    void showFixedPriceMessage(Promotion promo, const Product& product, const Cart& cart, ui::Float height);
+    /// Hands the filled banner to `prepareCompletion` once the product's image was fetched;
+    /// nothing for a product without an image or an empty text.
+    void getNotificationForFixedPricePromotion(Promotion promo, const Product& product, const Cart& cart,
+                                               ui::Float height,
+                                               std::function<void(std::shared_ptr<BasicPromoMoreNotificationView>)>
+                                                   prepareCompletion);
+    /// The description, a line break and the offer; empty when the offer is redeemed.
+    virtual std::string message(const Promotion& promo, std::int64_t needBuy);
+    virtual std::string generateTextForFixedPrice(const Promotion& promo, std::int64_t needBuy);
+
     /// Dispatches a banner tap by its "promotionType" parameter ("otc", "replace", "default"
     /// with a "subtype" number; the promotion-more kinds are the shelf's own).
-    virtual void didTapOnNotification(const Parameters& parameters);
+    void didTapOnNotification(const Parameters& parameters) override;
 };
 
 }  // namespace kartova

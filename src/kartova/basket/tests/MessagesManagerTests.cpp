@@ -200,5 +200,24 @@ TEST_F(MessagesManagerTest, PromoMoreBannerLabelAndTap) {
     EXPECT_TRUE(banner->buttonViewIcon->isHidden());
 }
 
+TEST_F(MessagesManagerTest, AddMoreTextAndItsSilentCases) {
+    struct Redeeming : BasicMessagesManager {
+        using BasicMessagesManager::BasicMessagesManager;
+        std::string offer = "Add 2 more";
+        std::string generateTextForFixedPrice(const Promotion&, std::int64_t) override { return offer; }
+    } manager{nullptr};
+    auto promo = buyFor(3);
+    promo.set("promotionDescription", std::string("3 for 10"));
+    EXPECT_EQ(manager.message(promo, 2), "3 for 10\nAdd 2 more");
+    manager.offer = BasicMessagesManager::redeemedText;
+    EXPECT_EQ(manager.message(promo, 0), "");
+
+    // No picture, no banner: the completion never runs.
+    bool prepared = false;
+    manager.getNotificationForFixedPricePromotion(promo, Product(), Cart(), 120, [&](auto) { prepared = true; });
+    drain();
+    EXPECT_FALSE(prepared);
+}
+
 }  // namespace
 }  // namespace kartova
