@@ -23,7 +23,7 @@ namespace kartova {
 namespace {
 
 using ProductKeys = keys::theme::Notifications::BasketNotifications::BasketProductNotification;
-using Texts = keys::text::CartUserNotifications;
+using MemberTexts = keys::text::CartUserNotifications;
 
 struct MemberBannerStyles {
     ui::TextAttributes name, message, action;
@@ -84,10 +84,10 @@ void BasketUserMessageNotification::setTextToLabel(const CartPushContainer& push
     auto& resources = ResourceManager::shared();
     std::string status;
     switch (type) {
-        case Cart::ShareStatus::cart: status = resources.LocalizedStringBy(Texts::backFromCheckout); break;
-        case Cart::ShareStatus::checkout: status = resources.LocalizedStringBy(Texts::enteredCheckout); break;
+        case Cart::ShareStatus::cart: status = resources.LocalizedStringBy(MemberTexts::backFromCheckout); break;
+        case Cart::ShareStatus::checkout: status = resources.LocalizedStringBy(MemberTexts::enteredCheckout); break;
         case Cart::ShareStatus::order:
-            status = resources.LocalizedStringBy(Texts::orderedProductsFromBasket) + " " +
+            status = resources.LocalizedStringBy(MemberTexts::orderedProductsFromBasket) + " " +
                      (push.cart && push.cart->name ? *push.cart->name : std::string()) + " :-)";
             break;
     }
@@ -98,7 +98,7 @@ void BasketUserMessageNotification::setTextToLabel(const CartPushContainer& push
 void BasketUserMessageNotification::setupDeclineMessageNotification(const CartPushContainer& push) {
     if (!beginFilling(push)) return;
     const auto name = ContactManager::contactName(*push.performer);
-    messageLabel->setAttributedText(namedText(name, ResourceManager::shared().LocalizedStringBy(Texts::userDeclinedToShare)));
+    messageLabel->setAttributedText(namedText(name, ResourceManager::shared().LocalizedStringBy(MemberTexts::userDeclinedToShare)));
     setUserImage(*push.performer);
     reportShown();
 }
@@ -109,7 +109,7 @@ void BasketUserMessageNotification::setupRemovedMessageNotification(const CartPu
     std::optional<std::string> cartName;
     if (push.cart && push.cart->name && !push.cart->name->empty()) cartName = "''" + *push.cart->name + "''";
     const auto text = compactedAndJoined(
-        {name, ResourceManager::shared().LocalizedStringBy(Texts::unshareMessage), cartName}, " ");
+        {name, ResourceManager::shared().LocalizedStringBy(MemberTexts::unshareMessage), cartName}, " ");
     messageLabel->setAttributedText(
         ui::AttributedString(directionPrefix() + text.value_or(""), memberBannerStyles().message));
     setUserImage(*push.performer);

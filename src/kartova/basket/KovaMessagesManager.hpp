@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kartova {
 
@@ -26,7 +27,7 @@ inline constexpr double durationOfPromo = 5.0;
 inline constexpr double sharingDuration = 1.5;
 
 /// Why the shelf asks for promotion pop-ups.
-enum class MessageTriggerType { addToCart, centerProduct };
+enum class MessageTriggerType { addToCart, didEndScrolling, shelfViewDidAppear };
 
 /// Kinds of a "default" promotion pop-up, by position.
 enum class PromotionPopupSubtype { competitive, crossSale, upSale, lead, productRecommendation, alternativeRecommendation };
@@ -56,6 +57,11 @@ public:
 
     ShelfViewController* shelfViewController = nullptr;
 
+private:
+    std::vector<std::function<void(bool)>> promoDelays_;
+
+public:
+
     virtual ui::BannerPresenter::Config setupPromoConfig();
     virtual ui::BannerPresenter::Config setupBasketSharingConfing();
     virtual void didTapOnOTCNotification() {}
@@ -65,6 +71,22 @@ public:
     virtual void updatePromoMoreLabel(const std::string& text, const std::optional<CartProduct>& cartProduct);
     virtual std::string calculateAdditionalText(const std::optional<CartProduct>& cartProduct, const Promotion& promo,
                                                 bool isNew);
+
+    // Choosing which promotions of a product to announce, and when.
+    std::map<std::string, double> analizedProducts;  // product id -> seconds on the main clock
+    double promoOfferAppearenceTime = 3.0;
+    double promoOfferShowAfter = 2.0;
+    double delayBeetweenPromo = 12.0;
+    /// The entry point: for a product dropped into the basket or centred on the shelf.
+    void showPromotions(const Product& product, ui::Float height, MessageTriggerType trigger);
+    /// The same with the basket given (the focused page's basket on the shelf).
+    void showPromotions(const Product& product, ui::Float height, MessageTriggerType trigger, const Cart& cart);
+    bool checkIfProductAlreadyAnalized(const Product& product) const;
+    /// The candidates in show order: the product's own promotions, then its inventory's.
+    virtual std::vector<Promotion> filterPromotions(const Product& product, const Cart& cart);
+    /// Routes one candidate to the add-more message (or to the pop-up road).
+    virtual void handlePromotiom(Promotion promo, const Product& product, const Cart& cart, ui::Float height,
+                                 MessageTriggerType triggerType);
 
     // The add-more banner of a quantity promotion not yet complete in the basket.
     /// Builds the banner and shows it over the shelf when the shelf is the screen on top.

@@ -15,7 +15,7 @@
 namespace kartova {
 
 namespace {
-using InviteKeys = keys::theme::Notifications::BasketNotifications::BasketInviteNotification;
+using CloseButtonKeys = keys::theme::Notifications::BasketNotifications::BasketInviteNotification;
 }  // namespace
 
 SharedBasketBannerView::SharedBasketBannerView(const ui::Rect& frame) : ui::View(frame) {
@@ -36,7 +36,7 @@ SharedBasketBannerView::SharedBasketBannerView(const ui::Rect& frame) : ui::View
     closeUpButton = ui::View::make<ui::Button>();
     closeUpButton->setBackgroundColor(ui::Color::clear());
     closeUpButton->setTitle("", ui::controlStateNormal);
-    ThemeBindings::_setImage(*closeUpButton, std::string(InviteKeys::closeUpButtonImage), ui::controlStateNormal);
+    ThemeBindings::_setImage(*closeUpButton, std::string(CloseButtonKeys::closeUpButtonImage), ui::controlStateNormal);
     closeUpButton->addTarget(this, [this](ui::Control&) { closeUpAction(); }, ui::touchUpInside);
     containerView->addSubview(closeUpButton);
     ViewExtensions::setCardView(*this, 0, 3.5, {0, 0}, 0.25f, ui::Color::white(1.0 / 3, 0.8));

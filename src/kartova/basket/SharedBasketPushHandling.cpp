@@ -29,7 +29,7 @@ namespace kartova {
 
 namespace {
 
-using Producer = rx::SignalProducer<rx::Unit, KovaError>;
+using InvitationProducer = rx::SignalProducer<rx::Unit, KovaError>;
 
 std::optional<Cart> pushLocalCart(std::int64_t cartId) {
     const auto carts = CartsManager::current();
@@ -285,9 +285,9 @@ void SharedBasketPushHandling::didReceiveNotificationAction(const std::string& a
     }));
 }
 
-Producer SharedBasketPushHandling::acceptInvite(const CartPushContainer& cartData) {
+InvitationProducer SharedBasketPushHandling::acceptInvite(const CartPushContainer& cartData) {
     const std::weak_ptr<bool> alive = alive_;
-    return Producer([this, alive, cartData](const rx::Observer<rx::Unit, KovaError>& out, const rx::Lifetime& lifetime) {
+    return InvitationProducer([this, alive, cartData](const rx::Observer<rx::Unit, KovaError>& out, const rx::Lifetime& lifetime) {
         if (!cartData.cart) {
             out.sendCompleted();
             return;
@@ -314,9 +314,9 @@ Producer SharedBasketPushHandling::acceptInvite(const CartPushContainer& cartDat
     });
 }
 
-Producer SharedBasketPushHandling::cancelInvite(const CartPushContainer& cartData) {
+InvitationProducer SharedBasketPushHandling::cancelInvite(const CartPushContainer& cartData) {
     const std::weak_ptr<bool> alive = alive_;
-    return Producer([this, alive, cartData](const rx::Observer<rx::Unit, KovaError>& out, const rx::Lifetime& lifetime) {
+    return InvitationProducer([this, alive, cartData](const rx::Observer<rx::Unit, KovaError>& out, const rx::Lifetime& lifetime) {
         if (!cartData.cart) {
             out.sendCompleted();
             return;

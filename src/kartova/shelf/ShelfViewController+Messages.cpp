@@ -66,6 +66,20 @@ void ShelfViewController::showLastMessage() {
 
 void ShelfViewController::hidePromotionMessage() { ui::BannerPresenter::shared().hide(true); }
 
+// From under the navigation bar down to 5 points below the centred product's name and price.
+static ui::Float shelfNotificationViewHeight(ShelfViewController& shelf) {
+    const auto price = shelf.productPriceContainerView.lock();
+    const ui::Float top = 20 + 44;
+    if (!price) return 120;
+    const auto bottom = price->convertPointTo({0, price->bounds().maxY()}, &shelf.view());
+    return bottom.y - top + 5;
+}
+
+void ShelfViewController::showPromotionPopUps(const Product& product) {
+    if (messagesManager)
+        messagesManager->showPromotions(product, shelfNotificationViewHeight(*this), MessageTriggerType::didEndScrolling);
+}
+
 void ShelfViewController::didTapOnNotification(const std::map<std::string, std::any>& parameters) {
     if (messagesManager) messagesManager->didTapOnNotification(parameters);
 }

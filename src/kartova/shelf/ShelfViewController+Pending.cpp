@@ -31,7 +31,5 @@ void ShelfViewController::enableCartToShelfConstraints() {}
 void ShelfViewController::willEndChangeCartName() { setCurrentState(ShelfViewControllerState::normalState); }
 // least: the basket preview comes with the basket panel.
 void ShelfViewController::hideCartPreview() {}
-// least: the promotion pop-ups come with the messages manager.
-void ShelfViewController::showPromotionPopUps(const Product&) {}
 
 }  // namespace kartova

@@ -2,6 +2,7 @@
 #include "kartova/basket/BasicPromoMoreNotificationView.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
@@ -217,6 +218,63 @@ TEST_F(MessagesManagerTest, AddMoreTextAndItsSilentCases) {
     manager.getNotificationForFixedPricePromotion(promo, Product(), Cart(), 120, [&](auto) { prepared = true; });
     drain();
     EXPECT_FALSE(prepared);
+}
+
+struct ScheduleRecorder : BasicMessagesManager {
+    using BasicMessagesManager::BasicMessagesManager;
+    std::vector<Promotion> candidates;
+    std::vector<std::pair<double, std::string>> shown;
+    std::function<double()> now;
+    std::vector<Promotion> filterPromotions(const Product&, const Cart&) override { return candidates; }
+    void handlePromotiom(Promotion promo, const Product&, const Cart&, ui::Float, MessageTriggerType) override {
+        shown.emplace_back(now(), promo.promotionId());
+    }
+};
+
+Product onSale(const std::string& id) {
+    Product product;
+    product.set("productId", id);
+    product.set("productInventoryAvailable", true);
+    product.set("productIsActive", true);
+    return product;
+}
+
+TEST_F(MessagesManagerTest, CandidatesAreShownAfterTwoNineAndTwelveSeconds) {
+    ScheduleRecorder recorder{nullptr};
+    recorder.now = [this] { return dispatch::MainQueue::shared().now(); };
+    for (const char* id : {"a", "b", "c"}) {
+        Promotion promo;
+        promo.set("promotionId", std::string(id));
+        recorder.candidates.push_back(promo);
+    }
+    const double start = dispatch::MainQueue::shared().now();
+    recorder.showPromotions(onSale("p1"), 200, MessageTriggerType::addToCart, Cart());
+    advance(1);
+    // The same product within 12 seconds of its analysis is not analysed again (nor restarted).
+    recorder.showPromotions(onSale("p1"), 200, MessageTriggerType::addToCart, Cart());
+    advance(12);
+    ASSERT_EQ(recorder.shown.size(), 3u);
+    EXPECT_NEAR(recorder.shown[0].first - start, 2, 1e-6);
+    EXPECT_NEAR(recorder.shown[1].first - start, 9, 1e-6);
+    EXPECT_NEAR(recorder.shown[2].first - start, 12, 1e-6);
+    recorder.shown.clear();
+
+    // A new analysis drops what an earlier one still had pending.
+    recorder.showPromotions(onSale("p2"), 200, MessageTriggerType::didEndScrolling, Cart());
+    advance(4);
+    recorder.candidates.resize(1);
+    recorder.showPromotions(onSale("p3"), 200, MessageTriggerType::didEndScrolling, Cart());
+    advance(20);
+    ASSERT_EQ(recorder.shown.size(), 2u);  // p2's first, then p3's only one
+    EXPECT_EQ(recorder.shown[1].second, "a");
+
+    // A product not on sale is never analysed.
+    recorder.shown.clear();
+    auto off = onSale("p4");
+    off.set("productIsActive", false);
+    recorder.showPromotions(off, 200, MessageTriggerType::addToCart, Cart());
+    advance(20);
+    EXPECT_TRUE(recorder.shown.empty());
 }
 
 }  // namespace
