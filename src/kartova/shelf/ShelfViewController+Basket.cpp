@@ -1,5 +1,7 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
+#include "kartova/basket/ShelfPromotionMessages.hpp"
+
 #include "foundation/Date.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/carts/Cart.hpp"
@@ -195,7 +197,8 @@ void ShelfViewController::didEndMoveItemWithIndex(std::int64_t index, const std:
         if (countOfAnimatedProducts() <= 0) hideCartPreview();
         return;
     }
-    carts->addCartProduct(product.productId(), *cart, 1);
+    const auto line = carts->addCartProduct(product.productId(), *cart, 1);
+    shelfPromotionsAfterAdd(*this, product, line);
     handHintProductAdded(fromButton);
     // The basket panel has no grid to fly to yet: the copy goes at once, and the add still
     // counts as running for the fly-in's hold so a burst of adds sends once.

@@ -2,6 +2,8 @@
 
 #include "kartova/basket/BasicMessagesManager.hpp"
 #include "kartova/basket/SharedBasketPushHandling.hpp"
+#include "kartova/basket/ShelfPromotionMessages.hpp"
+#include "kartova/carts/Cart.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -73,6 +75,24 @@ TEST_F(ShelfMessagesTest, TheLastBannerComesBackOnlyForItsProduct) {
     shelf->hidePromotionMessage();
     settle(1);
     EXPECT_EQ(ui::BannerPresenter::shared().current(), nullptr);
+}
+
+TEST_F(ShelfMessagesTest, AnAddUpdatesThePromoMoreHintOfItsProduct) {
+    const auto shelf = showShelf({"100000", "100001", "100002"});
+    const auto product = shelf->getCentralProduct();
+    ASSERT_TRUE(product);
+    auto banner = ui::View::make<BasicPromoMoreNotificationView>();
+    banner->messageLabel->setText("Buy 3 for 10");
+    Promotion promo;
+    promo.set("promotionType", std::int64_t(2));
+    promo.set("promotionLimit", std::int64_t(1));
+    promo.set("promotionAttributes", std::string(R"({"units": 3})"));
+    promo.parseAttributes();
+    lastMessage() = LastMessage{banner, shelf->messagesManager->setupPromoConfig(), promo, *product};
+    CartProduct line;
+    line.set("quantity", std::int64_t(1));
+    shelfPromotionsAfterAdd(*shelf, *product, line);
+    EXPECT_EQ(banner->messageLabel->text(), "Buy 3 for 10\nTake 2 more");
 }
 
 }  // namespace
