@@ -95,25 +95,24 @@ TEST_F(SharedBasketPushTest, AFailedMemberReloadKeepsTheBasketAndRetries) {
     showPanel();
     sharedActive(1);
     int calls = 0;
-    int status = 500;
     server.on("GET", "/api/carts/1", [&](const test::RecordedRequest&) {
+        // Two server errors, then the answer that the membership ended.
         ++calls;
-        return test::Reply::json(R"({"error":{"code":1,"message":"no"}})", status);
+        return test::Reply::json(R"({"error":{"code":1,"message":"no"}})", calls <= 2 ? 500 : 404);
     });
     handling->handleCartUserChangedNotification(push(1));
-    ASSERT_TRUE(runUntil([&] { return calls == 1; }, 10));
-    settle(0.2);
+    // The retry comes on the clock, after the first failure was handled.
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.1);
+        return calls >= 2;
+    }, 20));
     EXPECT_TRUE(CartsManager::current()->fetchCart(1));
     EXPECT_FALSE(bannerShows());
-
-    // The server now says the membership ended: then the basket goes, with the removal banner.
-    status = 404;
-    advance(SharedBasketPushHandling::kRetryDelays[0]);
-    ASSERT_TRUE(runUntil([&] { return calls == 2; }, 10));
     ASSERT_TRUE(runUntil([&] {
-        settle(0.05);
+        settle(0.1);
         return !CartsManager::current()->fetchCart(1);
-    }, 10));
+    }, 30));
+    EXPECT_EQ(calls, 3);
     EXPECT_TRUE(bannerShows());
 }
 
