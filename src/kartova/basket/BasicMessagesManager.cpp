@@ -95,7 +95,6 @@ std::string BasicMessagesManager::calculateHelper(std::int64_t c, const Promotio
     const auto g = promo.getUnits();
     // Outside 1 <= b <= g there is no sound offer to describe.
     if (c < 0 || b < 1 || g < b) return {};
-    const auto size = realisationSize(promo);
     if (b != g) {
         // c > g continues with the next realisation; c == g (mod g) is a completed one.
         if (c > g) c = (c - 1) % g + 1;
@@ -104,7 +103,7 @@ std::string BasicMessagesManager::calculateHelper(std::int64_t c, const Promotio
         if (c < g) return "get " + std::to_string(g - c) + " free";
         return redeemedText;
     }
-    (void)size;
+    // Equal numbers: the hint counts the paid units of each realisation.
     if (c > b) c = (c - 1) % b + 1;
     if (c < b) return "buy " + std::to_string(b - c) + " more get " + std::to_string(g) + " free";
     return "get " + std::to_string(g) + " free";
