@@ -416,6 +416,28 @@ def hebrew(path):
 
 # Texts a shopper reads as sentences, where a name-derived text would not look real.
 WRITTEN = {
+    # The shared-basket banners on the shelf.
+    "Notifications.CartUserNotifications.AcceptButtonText": ("Accept", "אישור"),
+    "Notifications.CartUserNotifications.CancelButtonText": ("Decline", "דחייה"),
+    "Notifications.CartUserNotifications.IsSharingCartWithYou": ("is sharing a basket with you", "משתף/ת איתך סל"),
+    "Notifications.CartUserNotifications.UserDeclinedToShare": ("declined to share the basket", "סירב/ה לשתף את הסל"),
+    "Notifications.CartUserNotifications.UnshareMessage": ("removed you from the basket", "הסיר/ה אותך מהסל"),
+    "Notifications.CartUserNotifications.BackFromCheckout": ("is back in the basket", "חזר/ה לסל"),
+    "Notifications.CartUserNotifications.EnteredCheckout": ("went to the checkout", "עבר/ה לתשלום"),
+    "Notifications.CartUserNotifications.OrderedProductsFromBasket": ("ordered the products of", "הזמין/ה את המוצרים של"),
+    "Notifications.CartUserNotifications.ChangedProductQuantity": ("changed the quantity of ", "שינה/תה את הכמות של "),
+    "Notifications.CartUserNotifications.IncreasedNumberOfItems": ("added", "הוסיף/ה"),
+    "Notifications.CartUserNotifications.DecreasedNumberOfItems": ("removed", "הוריד/ה"),
+    "Notifications.CartUserNotifications.AddedPrefix": ("to ", "ל"),
+    "Notifications.CartUserNotifications.RemovedPrefix": ("from ", "מ"),
+    "Notifications.CartUserNotifications.In": ("in ", "ב"),
+    "Notifications.CartUserNotifications.InSharedBasket": ("the shared basket", "סל המשותף"),
+    "Notifications.CartUserNotifications.AcceptFailed": ("The basket could not be accepted. Please try again.",
+                                                         "לא ניתן היה לאשר את הסל. נסו שוב."),
+    "Notifications.CartUserNotifications.RenameFailed": ("The basket's new name could not be saved.",
+                                                         "לא ניתן היה לשמור את השם החדש של הסל."),
+    "Notifications.AddToCart": ("Add to basket", "הוספה לסל"),
+    "Notifications.AddToCartMultiple": ("See the products", "לכל המוצרים"),
     # The onboarding pages, one per video.
     "Onboarding.BottomButtonNext": ("Next", "הבא"),
     "Onboarding.BottomButtonContinue": ("Let's shop", "יוצאים לקניות"),

@@ -4,6 +4,8 @@
 #include "kartova/basket/BasketViewDelegate.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/basket/SharedBasketInvitation.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
@@ -271,26 +273,27 @@ void BasketCartCell::initPendingShareView() {
     if (containerView) containerView->addSubview(pendingShareView);
 }
 
-void BasketCartCell::acceptInvite(LoadingButton& /*button*/) {
-    if (!basketPageValid(basket_)) return;
-    const auto layer = CustomizationLayer::current();
-    const auto api = layer ? layer->apiCustomizationLayer() : nullptr;
-    const auto carts = api ? api->cartAPILayer() : nullptr;
-    if (carts) {
-        const std::weak_ptr<bool> alive = alive_;
-        const Cart cart = *basket_;
-        carts->acceptCart(cart.cartId())
-            .observeOn(rx::QueueScheduler::main())
-            .start(rx::Observer<rx::Unit, KovaError>({
-                .completed =
-                    [this, alive, cart] {
-                        if (!alive.lock()) return;
-                        if (const auto activation = ActivationService::current()) activation->setActive(cart);
-                        loadDataFromDB(true);
-                    },
-            }));
-    }
-    if (const auto events = KovaEventManager::current()) events->shareMessageClick(Json{{"share_type", "share_accepted"}});
+void BasketCartCell::acceptInvite(LoadingButton& button) {
+    if (!basketPageValid(basket_) || !isPending()) return;
+    const std::weak_ptr<bool> alive = alive_;
+    const Cart cart = *basket_;
+    // One answer at a time: the button comes back only if the accept fails.
+    button.setEnabled(false);
+    const std::weak_ptr<ui::View> weakButton = button.weak_from_this();
+    SharedBasketInvitation::accept(cart.cartId())
+        .start(rx::Observer<rx::Unit, KovaError>({
+            .failed =
+                [weakButton](const KovaError&) {
+                    if (const auto view = std::dynamic_pointer_cast<ui::Control>(weakButton.lock())) view->setEnabled(true);
+                },
+            .completed =
+                [this, alive, cart, weakButton] {
+                    if (const auto view = std::dynamic_pointer_cast<ui::Control>(weakButton.lock())) view->setEnabled(true);
+                    if (!alive.lock()) return;
+                    if (const auto activation = ActivationService::current()) activation->setActive(cart);
+                    loadDataFromDB(true);
+                },
+        }));
 }
 
 void BasketCartCell::declineInvite(LoadingButton& /*button*/) {

@@ -1,5 +1,7 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
+#include "kartova/basket/ShelfPromotionMessages.hpp"
+
 #include "foundation/Date.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
@@ -197,13 +199,14 @@ void ShelfViewController::didEndMoveItemWithIndex(std::int64_t index, const std:
         if (countOfAnimatedProducts() <= 0) hideCartPreview();
         return;
     }
-    carts->addCartProduct(product.productId(), *cart, 1);
+    const auto line = carts->addCartProduct(product.productId(), *cart, 1);
     // The panel's count and the product's tile in its grid show the new line.
     if (const auto panel = cartView.lock()) {
         panel->updateBasketLabel(std::nullopt);
         const auto page = panel->basketEngineView ? panel->basketEngineView->getFocusedCell() : nullptr;
         if (page) page->reloadItem(panel->getProductIndexPathInBasket(product.productId()).item);
     }
+    shelfPromotionsAfterAdd(*this, product, line);
     handHintProductAdded(fromButton);
     // The basket panel has no grid to fly to yet: the copy goes at once, and the add still
     // counts as running for the fly-in's hold so a burst of adds sends once.

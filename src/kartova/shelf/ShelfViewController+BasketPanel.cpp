@@ -8,6 +8,10 @@
 #include "kartova/basket/ShareBasketFlow.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/keys/TextKeysSharedBasketNotifications.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/util/AlertUtil.hpp"
+#include "reactive/Scheduler.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/shelf/ShelfStripRefresh.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
@@ -78,7 +82,14 @@ public:
         const auto cart = panel ? panel->focusedBasket() : std::nullopt;
         const auto carts = CartsManager::current();
         const auto api = carts ? carts->apiUtility() : nullptr;
-        if (cart && api) api->updateCart(cart->cartId(), cart->name().value_or(""), cart->uniqLocalId()).start();
+        if (!cart || !api) return;
+        // The name stays as typed; the shopper hears that the server did not take it.
+        api->updateCart(cart->cartId(), cart->name().value_or(""), cart->uniqLocalId())
+            .observeOn(rx::QueueScheduler::main())
+            .start(rx::Observer<rx::Unit, KovaError>({.failed = [](const KovaError&) {
+                AlertUtil::showError("", ResourceManager::shared().LocalizedStringBy(
+                                             keys::text::CartUserNotifications::renameFailed));
+            }}));
     }
     void basketDidClosePickerBasket() override {
         const auto shelf = shelf_.lock();

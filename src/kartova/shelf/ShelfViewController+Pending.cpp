@@ -10,10 +10,6 @@ namespace kartova {
 // ---- 19.102-19.108 (search, deep links, plus/minus, customization) ----
 
 // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
-// least: promotion messages land with the messages Part.
-void ShelfViewController::showLastMessage() {}
-// least: promotion messages land with the messages Part.
-void ShelfViewController::hidePromotionMessage() {}
 // least: the buy action lands with the basket panel's Part.
 void ShelfViewController::buyProducts() {}
 
@@ -27,7 +23,5 @@ void ShelfViewController::showCartPreview() {}
 void ShelfViewController::willEndChangeCartName() { setCurrentState(ShelfViewControllerState::normalState); }
 // least: the basket preview comes with the basket panel.
 void ShelfViewController::hideCartPreview() {}
-// least: the promotion pop-ups come with the messages manager.
-void ShelfViewController::showPromotionPopUps(const Product&) {}
 
 }  // namespace kartova

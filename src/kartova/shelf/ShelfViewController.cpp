@@ -84,6 +84,7 @@ void ShelfViewController::viewDidLoad() {
     }
     setupBackButtonManager();
     subscribeToNotifications();
+    addNotficationListeners();
     if (!StoreLinks::isFromAppStore() && searchField) {
         searchField->setAccessibilityElement(true);
         searchField->setAccessibilityIdentifier("searchField");

@@ -27,6 +27,7 @@
 #include "ui/text/Keyboard.hpp"
 
 #include <any>
+#include <map>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,8 @@ namespace kartova {
 class BarcodeReaderView;
 class BasketView;
 class CartProduct;
+class KovaMessagesManager;
+class SharedBasketPushHandling;
 class CategoryController;
 class CategoriesControllerDelegate;
 class CategoryViewProtocol;
@@ -205,6 +208,16 @@ public:
     bool dontShowPromo = false;
     bool promoIsShowing = false;
     bool promoTriggered = false;
+    // Promotion and shared-basket banners: the messages manager decides them, the push handling
+    // follows the shared baskets (both made when the view loads).
+    std::shared_ptr<KovaMessagesManager> messagesManager;
+    std::shared_ptr<SharedBasketPushHandling> sharedBasketPushes;
+    /// Starts the showing time of a banner just shown.
+    void promoIsShowingDefinition();
+    /// Banner taps, handed to the messages manager.
+    void didTapOnNotification(const std::map<std::string, std::any>& parameters);
+    /// Makes the messages manager and listens to the shared-basket pushes.
+    void addNotficationListeners();
     /// Start of the current stay on a product, milliseconds since 1970; 0 while not measuring.
     double startTimeStamp = 0;
     // Navigation bar.

@@ -3,6 +3,10 @@
 #include "kartova/basket/BasketPendingShareView.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
+#include "kartova/keys/TextKeysSharedBasketNotifications.hpp"
+#include "ui/components/InAppBanner.hpp"
+#include "ui/components/MessageView.hpp"
+#include "ui/app/Window.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "ui/text/Label.hpp"
@@ -16,6 +20,12 @@ using test::BasketPanelTest;
 
 class PendingShareTest : public BasketPanelTest {
 protected:
+    static const ui::MessageView* errorBanner(const ui::View& root) {
+        if (const auto* found = dynamic_cast<const ui::MessageView*>(&root)) return found;
+        for (const auto& child : root.subviews())
+            if (const auto* found = errorBanner(*child)) return found;
+        return nullptr;
+    }
     /// A basket `localId` shared with the shopper by an owner called `ownerName`.
     Cart invitation(std::int64_t localId, const std::string& ownerName) {
         const Cart invited = cart(localId, "pending", localId);
@@ -117,6 +127,49 @@ TEST_F(PendingShareTest, AcceptingWaitsForTheServerThenTheBannerFades) {
     const auto active = ActivationService::current()->findActive();
     ASSERT_TRUE(active);
     EXPECT_EQ(active->uniqLocalId(), 1);
+}
+
+TEST_F(PendingShareTest, AFailedAcceptTellsTheShopperAndKeepsTheInvitation) {
+    int calls = 0;
+    server.on("POST", "/api/carts/1/accept", [&](const test::RecordedRequest&) {
+        ++calls;
+        return test::Reply::json(R"({"error":{"code":500,"message":"down"}})", 500);
+    });
+    invitation(1, "Dana");
+    ActivationService::current()->setActive(cart(2));
+    focus(1);
+    touch().tap(*banner().acceptButton);
+    // While the answer is out the button takes no second answer.
+    EXPECT_FALSE(banner().acceptButton->isEnabled());
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.05);
+        return ui::InAppBanner::current() != nullptr;
+    }, 10));
+    const auto* message = errorBanner(ui::InAppBanner::current()->window());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->bodyLabel().text(),
+              ResourceManager::shared().LocalizedStringBy(keys::text::CartUserNotifications::acceptFailed));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(banner().acceptButton->isEnabled());
+    EXPECT_DOUBLE_EQ(banner().alpha(), 1);
+    EXPECT_EQ(page()->basket()->permissionId(), "pending");
+    EXPECT_EQ(ActivationService::current()->findActive()->uniqLocalId(), 2);
+}
+
+TEST_F(PendingShareTest, AnAcceptedBasketIsTheShoppersEvenWhenTheReplyOmitsThePermission) {
+    server.on("POST", "/api/carts/1/accept",
+              [](const test::RecordedRequest&) { return test::Reply::json(R"({"data":{}})"); });
+    invitation(1, "Dana");
+    ActivationService::current()->setActive(cart(2));
+    focus(1);
+    touch().tap(*banner().acceptButton);
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.05);
+        return banner().isHidden();
+    }, 10));
+    EXPECT_EQ(page()->basket()->permissionId(), "shared");
+    EXPECT_EQ(ActivationService::current()->findActive()->uniqLocalId(), 1);
+    EXPECT_EQ(ui::InAppBanner::current(), nullptr);
 }
 
 TEST_F(PendingShareTest, DecliningLeavesTheBasket) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "kartova/basket/SharedBasketBannerView.hpp"
+#include "kartova/carts/Cart.hpp"
+
+namespace kartova {
+
+/// The banner of what another member did: a share-status change, a declined invitation or a
+/// removal from the basket.
+class BasketUserMessageNotification : public SharedBasketBannerView {
+public:
+    explicit BasketUserMessageNotification(const ui::Rect& frame = {0, 0, 375, kHeight});
+    const char* typeName() const override { return "BasketUserMessageNotification"; }
+
+    void setupNotification(const CartPushContainer& push, Cart::ShareStatus type);
+    void setupDeclineMessageNotification(const CartPushContainer& push);
+    void setupRemovedMessageNotification(const CartPushContainer& push);
+    void setTextToLabel(const CartPushContainer& push, Cart::ShareStatus type, const std::string& name);
+    /// " «name»" when the push names its basket, else "".
+    static std::string cartNameWithBrackets(const CartPushContainer& push);
+};
+
+/// The banner of a product another member added, removed or changed.
+class BasketProductUpdateNotification : public SharedBasketBannerView {
+public:
+    explicit BasketProductUpdateNotification(const ui::Rect& frame = {0, 0, 375, kHeight});
+    const char* typeName() const override { return "BasketProductUpdateNotification"; }
+
+    std::shared_ptr<ui::ImageView> productImageView;
+
+    void setupNotification(const CartPushContainer& push);
+    void setTextToLabel(const CartPushContainer& push, const std::string& name);
+    void layoutSubviews() override;
+};
+
+}  // namespace kartova

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "kartova/basket/BasicPromoMoreNotificationView.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
+#include "ui/components/BannerPresenter.hpp"
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kartova {
+
+class BasicPromoMoreNotificationView;
+class Cart;
+class CartProduct;
+class ShelfViewController;
+
+/// Display time of promotion banners when the platform configuration names none.
+inline constexpr double durationOfPromo = 5.0;
+/// Display time of shared-basket banners when the platform configuration names none.
+inline constexpr double sharingDuration = 1.5;
+
+/// Why the shelf asks for promotion pop-ups.
+enum class MessageTriggerType { addToCart, didEndScrolling, shelfViewDidAppear };
+
+/// Kinds of a "default" promotion pop-up, by position.
+enum class PromotionPopupSubtype { competitive, crossSale, upSale, lead, productRecommendation, alternativeRecommendation };
+std::optional<PromotionPopupSubtype> promotionPopupSubtypeFromRaw(std::int64_t raw);
+
+/// The banner the shelf showed last, with the promotion and the product it promotes.
+struct LastMessage {
+    std::shared_ptr<ui::View> view;
+    ui::BannerPresenter::Config config;
+    std::optional<Promotion> promotion;
+    std::optional<Product> product;
+};
+/// Process-wide, as the banners outlive any one shelf; reset by the tests' fresh instances.
+std::optional<LastMessage>& lastMessage();
+
+/// Decides the shelf's banner configurations and answers taps on them; retailers derive their
+/// own managers. Main thread only.
+class KovaMessagesManager : public DidTapNotificationDelegate {
+public:
+    using Parameters = std::map<std::string, std::any>;
+
+    /// The shelf owns its manager, so the manager only points back at it.
+    explicit KovaMessagesManager(ShelfViewController* shelfViewController);
+    ~KovaMessagesManager() override;
+    KovaMessagesManager(const KovaMessagesManager&) = delete;
+    KovaMessagesManager& operator=(const KovaMessagesManager&) = delete;
+
+    ShelfViewController* shelfViewController = nullptr;
+
+private:
+    std::vector<std::function<void(bool)>> promoDelays_;
+
+public:
+
+    virtual ui::BannerPresenter::Config setupPromoConfig();
+    virtual ui::BannerPresenter::Config setupBasketSharingConfing();
+    virtual void didTapOnOTCNotification() {}
+    virtual void didTapOnReplacePromo() {}
+    virtual void didTapOnDefaultPromo(PromotionPopupSubtype) {}
+    virtual bool checkPromoAvailability(const std::optional<CartProduct>& cartProduct, const Promotion& promo);
+    virtual void updatePromoMoreLabel(const std::string& text, const std::optional<CartProduct>& cartProduct);
+    virtual std::string calculateAdditionalText(const std::optional<CartProduct>& cartProduct, const Promotion& promo,
+                                                bool isNew);
+
+    // Choosing which promotions of a product to announce, and when.
+    std::map<std::string, double> analizedProducts;  // product id -> seconds on the main clock
+    double promoOfferAppearenceTime = 3.0;
+    double promoOfferShowAfter = 2.0;
+    double delayBeetweenPromo = 12.0;
+    /// The entry point: for a product dropped into the basket or centred on the shelf.
+    void showPromotions(const Product& product, ui::Float height, MessageTriggerType trigger);
+    /// The same with the basket given (the focused page's basket on the shelf).
+    void showPromotions(const Product& product, ui::Float height, MessageTriggerType trigger, const Cart& cart);
+    bool checkIfProductAlreadyAnalized(const Product& product) const;
+    /// The candidates in show order: the product's own promotions, then its inventory's.
+    virtual std::vector<Promotion> filterPromotions(const Product& product, const Cart& cart);
+    /// Routes one candidate to the add-more message (or to the pop-up road).
+    virtual void handlePromotiom(Promotion promo, const Product& product, const Cart& cart, ui::Float height,
+                                 MessageTriggerType triggerType);
+
+    // The add-more banner of a quantity promotion not yet complete in the basket.
+    /// Builds the banner and shows it over the shelf when the shelf is the screen on top.
+    void showFixedPriceMessage(Promotion promo, const Product& product, const Cart& cart, ui::Float height);
+    /// Hands the filled banner to `prepareCompletion` once the product's image was fetched;
+    /// nothing for a product without an image or an empty text.
+    void getNotificationForFixedPricePromotion(Promotion promo, const Product& product, const Cart& cart,
+                                               ui::Float height,
+                                               std::function<void(std::shared_ptr<BasicPromoMoreNotificationView>)>
+                                                   prepareCompletion);
+    /// The description, a line break and the offer; empty when the offer is redeemed.
+    virtual std::string message(const Promotion& promo, std::int64_t needBuy);
+    virtual std::string generateTextForFixedPrice(const Promotion& promo, std::int64_t needBuy);
+
+    /// Dispatches a banner tap by its "promotionType" parameter ("otc", "replace", "default"
+    /// with a "subtype" number; the promotion-more kinds are the shelf's own).
+    void didTapOnNotification(const Parameters& parameters) override;
+};
+
+}  // namespace kartova

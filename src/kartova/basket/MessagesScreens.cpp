@@ -1,0 +1,111 @@
+#include "kartova/basket/MessagesScreens.hpp"
+
+#include "kartova/basket/BasicPromoMoreNotificationView.hpp"
+#include "kartova/basket/BasketInviteNotificationView.hpp"
+#include "kartova/basket/BasketUserMessageNotification.hpp"
+#include "kartova/config/ManagerPlatform.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
+#include "objectdb/Database.hpp"
+#include "ui/components/BannerPresenter.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
+
+#include <memory>
+
+namespace kartova {
+
+namespace {
+
+CartPushContainer messagesScreenPush(std::int64_t id) {
+    CartPushContainer push;
+    push.id = id;
+    push.performer = CartPerformerPushObject{std::nullopt, "+972542100001", 7101, "Dana", "Levi"};
+    push.cart = CartPushObject{"Shabbat dinner", "order", 9001};
+    return push;
+}
+
+/// A shelf-coloured screen showing one banner as the shelf shows it, for ever, so it can be drawn.
+class MessageBannerScreen : public ui::ViewController {
+public:
+    enum class Kind { promoMore, invite, userMessage, productUpdate };
+    explicit MessageBannerScreen(Kind kind) : kind_(kind) {}
+    const char* typeName() const override { return "MessageBannerScreen"; }
+
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::white(0.93));
+    }
+    void viewDidAppear(bool animated) override {
+        ui::ViewController::viewDidAppear(animated);
+        const auto width = view().bounds().size.width;
+        banner = makeBanner(width);
+        ui::BannerPresenter::Config config;
+        config.context = ui::BannerPresenter::Context::viewController(shared_from_this());
+        config.duration = ui::BannerPresenter::Duration::forever();
+        config.ignoreDuplicates = false;
+        ui::BannerPresenter::shared().show(config, banner);
+    }
+    std::shared_ptr<ui::View> banner;
+
+private:
+    std::shared_ptr<ui::View> makeBanner(ui::Float width) {
+        switch (kind_) {
+            case Kind::promoMore: {
+                auto view = ui::View::make<BasicPromoMoreNotificationView>(
+                    ui::Rect{0, 0, width, BasicPromoMoreNotificationView::kDefaultHeight});
+                Promotion promo;
+                promo.set("promotionType", std::int64_t(3));
+                promo.set("promotionLimit", std::int64_t(2));
+                promo.set("promotionAttributes", std::string(R"({"buyUnits": 2, "getUnits": 3})"));
+                promo.parseAttributes();
+                std::shared_ptr<const ui::Image> image = Manager::getProductPlaceHolder(false);
+                view->applyDataToUI("Buy 2, get the third free", image, promo);
+                view->updateLabel("buy 1 more get 1 free");
+                return view;
+            }
+            case Kind::invite: {
+                auto view = ui::View::make<BasketInviteNotificationView>(ui::Rect{0, 0, width, 150});
+                view->setupNotification(messagesScreenPush(41), [] {}, [] {});
+                return view;
+            }
+            case Kind::userMessage: {
+                auto view = ui::View::make<BasketUserMessageNotification>(
+                    ui::Rect{0, 0, width, SharedBasketBannerView::kHeight});
+                view->setupNotification(messagesScreenPush(42), Cart::ShareStatus::checkout);
+                return view;
+            }
+            case Kind::productUpdate: {
+                auto view = ui::View::make<BasketProductUpdateNotification>(
+                    ui::Rect{0, 0, width, SharedBasketBannerView::kHeight});
+                auto push = messagesScreenPush(43);
+                if (auto catalogue = db::Database::open()) {
+                    const auto products = catalogue->objects<Product>();
+                    if (products.count() > 0) push.product = CartProductPushObject{products[0].productId(), "3"};
+                }
+                if (!push.product) push.product = CartProductPushObject{"0", "3"};
+                view->setupNotification(push);
+                return view;
+            }
+        }
+        return nullptr;
+    }
+    Kind kind_;
+};
+
+template <MessageBannerScreen::Kind kind>
+std::shared_ptr<ui::ViewController> makeMessageBannerScreen() {
+    return std::make_shared<MessageBannerScreen>(kind);
+}
+
+}  // namespace
+
+void registerMessagesScreens(ui::ScreenRegistry& registry) {
+    using Kind = MessageBannerScreen::Kind;
+    registry.registerScreen("Basket", "BasicPromoMoreNotificationView", makeMessageBannerScreen<Kind::promoMore>);
+    registry.registerScreen("Basket", "BasketInviteNotificationVIew", makeMessageBannerScreen<Kind::invite>);
+    registry.registerScreen("Basket", "BasketUserMessageNotification", makeMessageBannerScreen<Kind::userMessage>);
+    registry.registerScreen("Basket", "BasketProductUpdateNotification", makeMessageBannerScreen<Kind::productUpdate>);
+}
+
+}  // namespace kartova

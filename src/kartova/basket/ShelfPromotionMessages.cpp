@@ -1,0 +1,23 @@
+#include "kartova/basket/ShelfPromotionMessages.hpp"
+
+#include "kartova/basket/KovaMessagesManager.hpp"
+#include "kartova/carts/Cart.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+
+namespace kartova {
+
+void shelfPromotionsAfterAdd(ShelfViewController& shelf, const Product& product,
+                             const std::optional<CartProduct>& line) {
+    const auto manager = shelf.messagesManager;
+    if (!manager) return;
+    auto& last = lastMessage();
+    if (last && last->promotion && last->product && last->product->productId() == product.productId()) {
+        manager->updatePromoMoreLabel(manager->calculateAdditionalText(line, *last->promotion, false), line);
+    }
+    const auto price = shelf.productPriceContainerView.lock();
+    ui::Float height = 120;
+    if (price) height = price->convertPointTo({0, price->bounds().maxY()}, &shelf.view()).y - 64 + 5;
+    manager->showPromotions(product, height, MessageTriggerType::addToCart);
+}
+
+}  // namespace kartova
