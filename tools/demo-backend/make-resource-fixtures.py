@@ -60,7 +60,7 @@ IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmp
           "plus",
           "minus", "trash"]
 IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "plus",
-          "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand"]
+          "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand", "clock"]
 
 
 def colour_for(name):
@@ -149,6 +149,22 @@ def theme_value(path):
 
 # Looks a name-derived value gets wrong: the walk-through's continue bar is a filled brand bar.
 THEME_WRITTEN = {
+    # The time-slot card: a light backdrop for the truck over a brand band with the day and hours,
+    # and an accent price badge with a small raised fraction.
+    "Purchase.DeliveryTimeslot.TruckBackgroundColor": "$Colors.Surface",
+    "Purchase.DeliveryTimeslot.DateTimeBackgroundColor": "$Colors.Brand",
+    "Purchase.DeliveryTimeslot.DateTextColor": "$Colors.OnBrand",
+    "Purchase.DeliveryTimeslot.DateTextFont": "$Fonts.Heading",
+    "Purchase.DeliveryTimeslot.TimeTextColor": "$Colors.OnBrand",
+    "Purchase.DeliveryTimeslot.InactiveView.TextColor": "$Colors.TextMuted",
+    "Purchase.DeliveryTimeslot.InactiveView.TextFont": "$Fonts.Heading",
+    "Purchase.DeliveryTimeslot.PriceTag.BackgroundColor": "$Colors.Accent",
+    "Purchase.DeliveryTimeslot.PriceTag.TextColor": "$Colors.OnBrand",
+    "Purchase.DeliveryTimeslot.PriceTag.CurrencyFont": "DejaVu Sans|11",
+    "Purchase.DeliveryTimeslot.PriceTag.DigitsFont": "BrenmoorSans|17",
+    "Purchase.DeliveryTimeslot.PriceTag.RightDigitsFont": "DejaVu Sans|9",
+    "Purchase.DeliveryTimeslot.PriceTag.DescriptionFont": "DejaVu Sans|9",
+    "Purchase.ExpiredTimeSlotViewController.FailureImage": "clock",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
@@ -349,6 +365,23 @@ def hebrew(path):
 
 # Texts a shopper reads as sentences, where a name-derived text would not look real.
 WRITTEN = {
+    # The weekday names every day list and the time-slot cards read.
+    "HomePage.NewShopDescrView.Sunday": ("Sunday", "יום ראשון"),
+    "HomePage.NewShopDescrView.Monday": ("Monday", "יום שני"),
+    "HomePage.NewShopDescrView.Tuesday": ("Tuesday", "יום שלישי"),
+    "HomePage.NewShopDescrView.Wednesday": ("Wednesday", "יום רביעי"),
+    "HomePage.NewShopDescrView.Thursday": ("Thursday", "יום חמישי"),
+    "HomePage.NewShopDescrView.Friday": ("Friday", "יום שישי"),
+    "HomePage.NewShopDescrView.Saturday": ("Saturday", "שבת"),
+    # The checkout's time-slot cards and the notice of a lapsed reservation.
+    "Purchase.DeliveryTimeslot.InactiveText": ("This time slot is no longer available", "חלון הזמן הזה כבר לא זמין"),
+    "Purchase.DeliveryTimeslot.PriceTag.Currency": ("₪", "₪"),
+    "Purchase.DeliveryTimeslot.PriceTag.Description": ("delivery", "משלוח"),
+    "Purchase.ExpiredTimeSlotViewController.TitleLabelText": ("Your time slot has expired", "חלון הזמן שבחרתם פג"),
+    "Purchase.ExpiredTimeSlotViewController.MessageLabelText": (
+        "We held the delivery time you chose for a limited time. Please choose a time slot again to place your order.",
+        "שמרנו עבורכם את מועד המשלוח לזמן מוגבל. בחרו שוב חלון זמן כדי להשלים את ההזמנה."),
+    "Purchase.ExpiredTimeSlotViewController.ContinueButtonText": ("Choose a new time", "בחירת מועד חדש"),
     # The order-finished popup's calendar reminder and its no-access alert.
     "Purchase.FinishView.CalendarEventTitleText": ("Delivery from", "משלוח מ"),
     "Purchase.FinishView.NoPermissionAlertTitle": ("No calendar access", "אין גישה ליומן"),
@@ -542,6 +575,9 @@ def icon(size, colour, shape):
                   # A price tag with its hole, for the one-time promotion banner.
                   # Drawn in the middle half, which a full-screen aspect fill keeps on a phone.
                   "tag": (abs(u) + abs(v) <= 0.45 and abs(u - v) <= 0.34 and not ((u - 0.16) ** 2 + (v + 0.16) ** 2 <= 0.0025)),
+                  # A clock face with its hands at ten past twelve.
+                  "clock": 0.62 <= u * u + v * v <= 0.85 or (abs(u) <= 0.06 and -0.55 <= v <= 0.04)
+                  or (abs(v + 0.0) <= 0.06 and -0.04 <= u <= 0.38),
                   # A pointing hand: the index finger up over a closed palm.
                   "hand": (-0.12 <= u <= 0.12 and -0.9 <= v <= 0.0) or (-0.45 <= u <= 0.45 and -0.1 <= v <= 0.7
                                                                        and (u + 0.45) ** 2 + (v - 0.7) ** 2 >= 0.0)}[shape]
@@ -558,7 +594,7 @@ ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), 
          "envelope": ((11, 110, 79), "envelope"), "facebook": ((24, 119, 242), "f"), "google": ((66, 133, 244), "g")}
 # Pictures larger than an icon, in points: name -> (colour, shape, side).
 PICTURES = {"basket": ((11, 110, 79), "basket", 96), "promotion": ((244, 163, 0), "tag", 240),
-            "hand": ((29, 37, 33), "hand", 64)}
+            "hand": ((29, 37, 33), "hand", 64), "clock": ((244, 163, 0), "clock", 160)}
 
 
 # The shelf's multi-shelf button: four tiles of a shelf grid.

@@ -9,6 +9,8 @@
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
+#include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
@@ -226,6 +228,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerCheckoutScreens(registry);
     registry.registerFixture(PurchaseCheckoutViewController::storyboardName, PurchaseCheckoutViewController::identifier,
                              screenCatalogueShowCheckout);
+    registerCheckoutPopupScreens(registry);
+    registry.registerFixture(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,
+                             installTimeslotsPopupSample);
 }
 
 }  // namespace kartova::tools

@@ -19,6 +19,7 @@
 #include "kartova/elements/base/BaseScreen.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/home/HomePageService.hpp"
+#include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
@@ -206,6 +207,7 @@ void installStartUpHooks() {
     registerLaunchScreens(ui::ScreenRegistry::shared());
     // The purchase flow makes its checkout page by name.
     registerCheckoutScreens(ui::ScreenRegistry::shared());
+    registerCheckoutPopupScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova
