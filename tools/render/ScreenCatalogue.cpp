@@ -12,6 +12,7 @@
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -172,10 +173,10 @@ void screenCatalogueShowCheckout(ui::ViewController& screen) {
     if (!purchase) return;
     purchase->createPurchaseObject();
     if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
-    const auto model = purchase->checkoutModel();
-    // The page asks for its prices as it loads; it is drawn with the answer.
+    // The page asks for its prices as it loads (the pager makes its own checkout first); it is
+    // drawn with the answer.
     screen.view();
-    dispatch::MainQueue::shared().runUntil([&] { return !model->isCalculating(); }, 10);
+    dispatch::MainQueue::shared().runUntil([&] { return !purchase->checkoutModel()->isCalculating(); }, 10);
 }
 
 }  // namespace
@@ -226,8 +227,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     for (const auto& [type, name] : homePageCellScreens()) registry.registerFixture("Home", name, screenCatalogueInstallHomePage);
     registerLaunchScreens(registry);
     registerCheckoutScreens(registry);
-    registry.registerFixture(PurchaseCheckoutViewController::storyboardName, PurchaseCheckoutViewController::identifier,
-                             screenCatalogueShowCheckout);
+    for (const char* identifier : {PurchaseCheckoutViewController::identifier, PurchaseMainViewController::identifier}) {
+        registry.registerFixture(PurchaseCheckoutViewController::storyboardName, identifier, screenCatalogueShowCheckout);
+    }
     registerCheckoutPopupScreens(registry);
     registry.registerFixture(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,
                              installTimeslotsPopupSample);

@@ -4,6 +4,7 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
+#include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
@@ -19,7 +20,8 @@ void PurchaseTimeslotsPopupPage::viewDidLoad() {
         return open.empty() ? nullptr : open.front();
     };
     host.hidePopup = [this] { popupHidden = true; };
-    host.orders = PurchaseTimeslotsPopupView::hostFor(nullptr).orders;
+    selections = std::make_shared<CheckoutSelections>(host.checkout, nullptr, nullptr);
+    host.reserve = [this](std::int64_t index) { return selections->handleTimeSlotReservation(index); };
     const auto size = view().bounds().size;
     const ui::Float height = LayoutConstants::purchaseViewPopUpHeight();
     deliveryPopupView = ui::View::make<PurchaseTimeslotsPopupView>(ui::Rect{0, size.height - height, size.width, height},
@@ -80,6 +82,7 @@ void registerCheckoutPopupScreens(ui::ScreenRegistry& registry) {
     registry.registerStoryboard(ExpiredTimeSlotViewController::storyboardName,
                                 {{.identifier = ExpiredTimeSlotViewController::identifier,
                                   .factory = [] { return std::make_shared<ExpiredTimeSlotViewController>(); }}});
+    PurchaseTimeslotsPopupView::registerNib(registry);
     registry.registerScreen(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,
                             [] { return std::make_shared<PurchaseTimeslotsPopupPage>(); });
 }

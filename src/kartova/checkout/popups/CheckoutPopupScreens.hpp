@@ -7,9 +7,7 @@
 
 namespace kartova {
 
-namespace ui {
-class Label;
-}
+class CheckoutSelections;
 
 /// A page that shows the time-slot popup docked at its foot, as the checkout screen does, over
 /// the open checkout (the first of the checkout manager's list).
@@ -25,6 +23,7 @@ public:
     void showCheckoutSlots();
 
     std::shared_ptr<PurchaseTimeslotsPopupView> deliveryPopupView;
+    std::shared_ptr<CheckoutSelections> selections;
     bool popupHidden = false;
 };
 

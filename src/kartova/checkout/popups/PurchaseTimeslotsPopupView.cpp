@@ -1,13 +1,11 @@
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
 
 #include "dispatch/MainQueue.hpp"
-#include "kartova/api/APICustomizationLayerProtocol.hpp"
-#include "kartova/api/OrderAPILayerProtocol.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/popups/DefaultDeliveryCellFrame.hpp"
+#include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
-#include "kartova/customization/CustomizationLayer.hpp"
-#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/views/TableView.hpp"
@@ -18,69 +16,8 @@
 namespace kartova {
 
 namespace {
-
 using Unit = rx::Unit;
-using Reservation = rx::SignalProducer<Unit, KovaError>;
-
-KovaError invalidSlotIndex() { return KovaError{std::nullopt, "The index of active time slot is not valid", 404}; }
-
-std::optional<TimeSlot> slotAt(const std::weak_ptr<DefaultCheckoutDataModel>& weak, std::int64_t index) {
-    const auto model = weak.lock();
-    if (!model || !model->shippingDetails || index < 0 ||
-        static_cast<std::size_t>(index) >= model->shippingDetails->timeslots.size()) {
-        return std::nullopt;
-    }
-    return model->shippingDetails->timeslots[static_cast<std::size_t>(index)];
-}
-
 }  // namespace
-
-Json timeSlotReservationParams(const TimeSlot& slot) {
-    Json params{{"slotId", slot.slotId()}};
-    if (const auto start = slot.startTime()) params["startTime"] = *start;
-    if (const auto end = slot.endDate()) params["endDate"] = *end;
-    if (const auto day = slot.delimeterDate()) params["delimeterDate"] = *day;
-    return params;
-}
-
-Reservation handleTimeSlotReservation(const std::shared_ptr<DefaultCheckoutDataModel>& checkout, std::int64_t index,
-                                      std::shared_ptr<OrderAPILayerProtocol> orders) {
-    if (!checkout || !orders) return Reservation::error(invalidSlotIndex());
-    std::optional<TimeSlot> previous;
-    if (checkout->shippingDetails) previous = checkout->shippingDetails->activeTimeslot;
-    // Cleared before any answer: while the server works the checkout holds no slot.
-    if (previous) checkout->resetActiveTimeSlot();
-    std::weak_ptr<DefaultCheckoutDataModel> weak = checkout;
-
-    // A release that fails changes nothing for the shopper: the new slot is still reserved.
-    Reservation release = previous ? orders->release(timeSlotReservationParams(*previous))
-                                         .flatMapError([](const KovaError&) { return Reservation::value(Unit{}); })
-                                   : Reservation::value(Unit{});
-    return release.observeOn(rx::QueueScheduler::main())
-        .flatMap(rx::FlattenStrategy::latest,
-                 [weak, index, orders](const Unit&) -> rx::SignalProducer<db::Date, KovaError> {
-                     const auto slot = slotAt(weak, index);
-                     if (!slot) return rx::SignalProducer<db::Date, KovaError>::error(invalidSlotIndex());
-                     return orders->reserve(timeSlotReservationParams(*slot));
-                 })
-        .observeOn(rx::QueueScheduler::main())
-        .flatMap(rx::FlattenStrategy::latest,
-                 [weak, index](const db::Date& until) -> Reservation {
-                     auto slot = slotAt(weak, index);
-                     if (!slot) return Reservation::error(invalidSlotIndex());
-                     if (auto* database = slot->database()) {
-                         database->write([&] { slot->setValue("validUntil", db::Value(until)); });
-                     } else {
-                         slot->setValue("validUntil", db::Value(until));
-                     }
-                     return Reservation::value(Unit{});
-                 })
-        .flatMap(rx::FlattenStrategy::latest, [weak, index](const Unit&) -> Reservation {
-            const auto model = weak.lock();
-            if (!model) return Reservation::error(KovaError{std::nullopt, "Time slot is not exist", 404});
-            return model->setActiveTimeslot(index);
-        });
-}
 
 PurchaseTimeslotsPopupView::Host PurchaseTimeslotsPopupView::hostFor(
     const std::shared_ptr<PurchaseCheckoutViewController>& screen) {
@@ -100,14 +37,33 @@ PurchaseTimeslotsPopupView::Host PurchaseTimeslotsPopupView::hostFor(
         if (const auto page = weak.lock()) page->reloadPriceData();
     };
     host.hidePopup = [weak] {
-        if (const auto page = weak.lock()) page->setIsPopUpOpened(false);
+        if (const auto page = weak.lock()) page->hidePopupAnimation(0, false);
     };
-    host.orders = []() -> std::shared_ptr<OrderAPILayerProtocol> {
-        const auto layer = CustomizationLayer::current();
-        const auto api = layer ? layer->apiCustomizationLayer() : nullptr;
-        return api ? api->orderAPILayer() : nullptr;
+    host.reserve = [weak](std::int64_t index) -> rx::SignalProducer<Unit, KovaError> {
+        const auto page = weak.lock();
+        if (!page || !page->selections) {
+            return rx::SignalProducer<Unit, KovaError>::error(
+                KovaError{std::nullopt, "The index of active time slot is not valid", 404});
+        }
+        return page->selections->handleTimeSlotReservation(index);
     };
     return host;
+}
+
+void PurchaseTimeslotsPopupView::registerNib(ui::ScreenRegistry& registry) {
+    registry.registerNib("PurchaseTimeslotsPopupView", [](std::any& owner) -> std::shared_ptr<ui::View> {
+        std::shared_ptr<PurchaseCheckoutViewController> screen;
+        if (auto* page = std::any_cast<PurchaseCheckoutViewController*>(&owner); page && *page) {
+            screen = std::dynamic_pointer_cast<PurchaseCheckoutViewController>((*page)->shared_from_this());
+        }
+        auto popup = ui::View::make<PurchaseTimeslotsPopupView>(ui::Rect{}, hostFor(screen));
+        if (screen) {
+            if (const auto checkout = screen->currentPurchase(); checkout && checkout->shippingDetails) {
+                popup->setData(checkout->logoURL.value_or(""), checkout->shippingDetails->timeslots);
+            }
+        }
+        return popup;
+    });
 }
 
 PurchaseTimeslotsPopupView::PurchaseTimeslotsPopupView(const ui::Rect& frame, Host popupHost)
@@ -192,7 +148,7 @@ void PurchaseTimeslotsPopupView::disposeActiveTimeSlotRequest() {
 void PurchaseTimeslotsPopupView::chooseSlot(int index) {
     const auto checkout = host.checkout ? host.checkout() : nullptr;
     // Without a checkout there is nothing to reserve for.
-    if (!checkout) return;
+    if (!checkout || !host.reserve) return;
     const bool hadActiveSlot = checkout->shippingDetails && checkout->shippingDetails->activeTimeslot.has_value();
     const auto setBar = [this](DefaultPurchaseBottomPanelStates state) {
         if (host.setBottomPanelState) host.setBottomPanelState(state);
@@ -201,7 +157,7 @@ void PurchaseTimeslotsPopupView::chooseSlot(int index) {
     // while the new one runs.
     disposeActiveTimeSlotRequest();
     setBar(DefaultPurchaseBottomPanelStates::loading);
-    auto request = handleTimeSlotReservation(checkout, index, host.orders ? host.orders() : nullptr);
+    auto request = host.reserve(index);
     // The handlers keep the popup until they run; `alive_` guards the window of teardown.
     auto self = std::static_pointer_cast<PurchaseTimeslotsPopupView>(shared_from_this());
     disposableChosenTimeSlot_ = request.observeOn(rx::QueueScheduler::main())
@@ -262,6 +218,27 @@ void PurchaseTimeslotsPopupView::handlerForOneTimeSlot() {
     dispatch::DispatchQueue::main().async([weak] {
         if (const auto popup = weak.lock()) popup->chooseSlot(0);
     });
+}
+
+void attachTimeslotsPopup(PurchaseCheckoutViewController& screen) {
+    if (!screen.selections) return;
+    auto* page = &screen;
+    std::weak_ptr<CheckoutSelections> alive = screen.selections;
+    screen.selections->onTimeSlotsLoaded = [page, alive] {
+        // The selections live as long as the page.
+        if (!alive.lock()) return;
+        const auto checkout = page->currentPurchase();
+        if (!checkout || !checkout->shippingDetails) return;
+        const auto popup = std::dynamic_pointer_cast<PurchaseTimeslotsPopupView>(
+            page->popupView(DefaultCheckoutPopupState::timeslot));
+        if (!popup) return;
+        const auto& slots = checkout->shippingDetails->timeslots;
+        // A popup made just now from its nib was handed this very list already.
+        const bool shown = popup->deliveryTimes.size() == slots.size() &&
+                           std::equal(slots.begin(), slots.end(), popup->deliveryTimes.begin(),
+                                      [](const TimeSlot& a, const TimeSlot& b) { return a.isSameObject(b); });
+        if (!shown) popup->setData(checkout->logoURL.value_or(""), slots);
+    };
 }
 
 }  // namespace kartova

@@ -15,20 +15,11 @@
 
 namespace kartova {
 
+namespace ui {
+class ScreenRegistry;
+}
 class DefaultCheckoutDataModel;
-class OrderAPILayerProtocol;
 class PurchaseCheckoutViewController;
-
-/// The server work of choosing slot `index` of the checkout's list: the reserved slot is
-/// cleared locally at once, then released on the server (a failed release is ignored), slot
-/// `index` is reserved, its reservation end stored as `validUntil` and the slot made the active
-/// one. Stages after the server calls run on the main queue.
-rx::SignalProducer<rx::Unit, KovaError> handleTimeSlotReservation(const std::shared_ptr<DefaultCheckoutDataModel>& checkout,
-                                                                 std::int64_t index,
-                                                                 std::shared_ptr<OrderAPILayerProtocol> orders);
-
-/// The body the reservation calls send for a slot.
-Json timeSlotReservationParams(const TimeSlot& slot);
 
 /// The bottom popup of the checkout in which the shopper picks the delivery or pick-up slot: a
 /// carousel of time-slot cards; choosing the centre card reserves that slot and closes the
@@ -42,11 +33,14 @@ public:
         std::function<void()> reloadTable;
         std::function<void()> reloadPriceData;
         std::function<void()> hidePopup;
-        std::function<std::shared_ptr<OrderAPILayerProtocol>()> orders;
+        /// The whole pick of slot `index`: the reserved one released, the new one reserved and
+        /// made active (the checkout's selections).
+        std::function<rx::SignalProducer<rx::Unit, KovaError>(std::int64_t index)> reserve;
     };
-    /// The host of the checkout page (held weakly); the orders layer of the active
-    /// customization layer.
+    /// The host of the checkout page, held weakly; its selections reserve the slots.
     static Host hostFor(const std::shared_ptr<PurchaseCheckoutViewController>& screen);
+    /// The popup as the checkout page builds it from its nib ("PurchaseTimeslotsPopupView").
+    static void registerNib(ui::ScreenRegistry& registry);
 
     explicit PurchaseTimeslotsPopupView(const ui::Rect& frame = {}, Host host = {});
     ~PurchaseTimeslotsPopupView() override;
@@ -84,5 +78,9 @@ private:
     rx::DisposablePtr disposableChosenTimeSlot_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+/// Hands every slot list the page's selections load to its slot popup, made (hidden) on the
+/// first list.
+void attachTimeslotsPopup(PurchaseCheckoutViewController& screen);
 
 }  // namespace kartova

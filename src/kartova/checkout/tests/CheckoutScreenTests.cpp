@@ -12,7 +12,12 @@
 #include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "ui/controllers/PageViewController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/Switch.hpp"
 #include "kartova/elements/base/DotsIndicatorView.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
@@ -202,6 +207,27 @@ TEST_F(CheckoutScreenTest, BarStateFollowsTheCheckout) {
               std::string(PurchaseTheme::BottomView::disabledBackgroundColor));
 }
 
+TEST_F(CheckoutScreenTest, OpenPopupNamesWhatItAsksFor) {
+    item("a", 10.0);
+    line("a", 1);
+    auto screen = openScreen();
+    using P = DefaultCheckoutPopupState;
+    const std::vector<std::pair<P, std::string>> cases{
+        {P::none, ""},         {P::selector, "Purchase.BottomPanel.ShippingMethod"},
+        {P::store, "Purchase.BottomPanel.Shop"}, {P::home, "Purchase.BottomPanel.Address"},
+        {P::timeslot, "Purchase.BottomPanel.Delivery"}, {P::cardReader, ""},
+        {P::creditCard, "Purchase.BottomPanel.CreditCard"}};
+    for (const auto& [state, key] : cases) {
+        const auto expected = key.empty() ? std::string() : ResourceManager::shared().LocalizedStringBy(key);
+        EXPECT_EQ(PurchaseCheckoutViewController::textBottomBarPopupState(state), expected) << static_cast<int>(state);
+    }
+    model->currentPopupState = P::timeslot;
+    screen->setIsPopUpOpened(true);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::popup);
+    EXPECT_EQ(screen->bottomPanel->label->text(), ResourceManager::shared().LocalizedStringBy("Purchase.BottomPanel.Delivery"));
+    EXPECT_FALSE(screen->bottomPanel->label->text().empty());
+}
+
 TEST_F(CheckoutScreenTest, BarRendersEachStateOnceAndYieldsToMaintenance) {
     auto bar = DefaultPurchaseBottomPanel::initFromNib();
     bar->setFrame({0, 0, 375, 60});
@@ -279,6 +305,114 @@ TEST_F(CheckoutScreenTest, TappingTheBarAsksForWhatIsMissingThenStartsTheOrder) 
     EXPECT_EQ(asked.size(), 1u);
 }
 
+TEST_F(CheckoutScreenTest, AnOrderThatCannotStartIsToldAndTheShopperStays) {
+    item("a", 30.0);
+    line("a", 2);
+    auto screen = openScreen();
+    fillDetails(*screen);
+    backend.reset();
+    touch().tap(*screen->bottomPanelContainer);
+    ASSERT_TRUE(runUntil([&] { return !screen->isStartingOrder(); }, 20));
+    settle();
+    EXPECT_FALSE(screen->lastOrderMessage().empty());
+    EXPECT_TRUE(alerts().isShowing());
+    EXPECT_EQ(purchaseLayer()->page().value(), DefaultPurchaseCustomizationLayer::Page::checkout);
+    EXPECT_NE(screen->bottomPanel->lastState, State::loading);
+}
+
+TEST_F(CheckoutScreenTest, ChoicesFillTheCheckoutAndTheSlotsFollowThePlace) {
+    item("a", 30.0);
+    line("a", 2);
+    auto screen = openScreen();
+    auto& choose = *screen->selections;
+    const auto slotsAsked = [&] { return backend->requests("/api/order/delivery/address/12").size(); };
+
+    // An address: its slots are asked for, and a picked one is reserved and becomes active.
+    choose.selectedAddress(address());
+    choose.addressDidLoad();
+    ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
+    EXPECT_EQ(slotsAsked(), 1u);
+    std::optional<bool> picked;
+    choose.handleTimeSlotReservation(0).start(rx::Observer<rx::Unit, KovaError>({
+        .failed = [&](const KovaError&) { picked = false; },
+        .completed = [&] { picked = true; },
+    }));
+    ASSERT_TRUE(runUntil([&] { return picked.has_value(); }, 10));
+    ASSERT_TRUE(*picked);
+    ASSERT_TRUE(model->shippingDetails->activeTimeslot);
+    EXPECT_TRUE(choose.checkIfTimeSlotExpired());
+    EXPECT_EQ(backend->requests("/api/order/delivery/reserve").size(), 1u);
+    // The same address again keeps the reserved slot.
+    choose.selectedAddress(address());
+    EXPECT_TRUE(model->shippingDetails->activeTimeslot);
+    // An unknown method text or the method already chosen changes nothing.
+    choose.selectedMethod("drone");
+    choose.selectedMethod("address");
+    EXPECT_TRUE(model->shippingDetails->activeTimeslot);
+    EXPECT_TRUE(backend->requests("/api/order/delivery/release").empty());
+
+    // Fetching from a store: the slot is given back, and the store's own slots are asked for.
+    choose.selectedMethod("store");
+    ASSERT_TRUE(runUntil([&] { return backend->requests("/api/order/delivery/release").size() == 1; }, 10));
+    EXPECT_TRUE(model->shippingDetails->timeslots.empty());
+    EXPECT_FALSE(model->shippingDetails->activeTimeslot);
+    FavoriteStore store;
+    store.set("favoriteStoreID", std::string("3"));
+    choose.selectedStore(store);
+    EXPECT_EQ(choose.objectId(), "3");
+    ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
+    EXPECT_EQ(model->notFilledDataView(), DefaultPurchaseDataViews::timeslotView);
+
+    // A card closes the popup a little later.
+    screen->setIsPopUpOpened(true);
+    choose.selectedCreditCard(card("Visa"));
+    EXPECT_TRUE(screen->isPopUpOpened());
+    advance(0.8);
+    EXPECT_FALSE(screen->isPopUpOpened());
+    ASSERT_TRUE(model->creditCard);
+}
+
+TEST_F(CheckoutScreenTest, PopupsRiseForTheDetailAndSinkOnASecondTapOrADrag) {
+    item("a", 10.0);
+    line("a", 1);
+    // The address popup's own view comes from its nib; the page only raises and sinks it.
+    ui::ScreenRegistry::shared().registerNib("PurchaseAddressesPopupView",
+                                             [](std::any&) { return ui::View::make<ui::View>(); });
+    auto screen = openScreen();
+    const auto hidden = screen->popupContainer->frame().origin.y;
+
+    // The order button with the address missing raises the address popup.
+    touch().tap(*screen->bottomPanelContainer);
+    settle();
+    EXPECT_TRUE(screen->isPopUpOpened());
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::home);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::popup);
+    EXPECT_LT(screen->popupContainer->frame().origin.y, hidden);
+    const auto popup = screen->popupView(DefaultCheckoutPopupState::home);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_DOUBLE_EQ(popup->alpha(), 1);
+
+    // A second tap on the address row sinks it.
+    const auto rows = model->getDataSectionCount();
+    const auto at = std::find(rows.begin(), rows.end(), DefaultPurchaseDataViews::addressView) - rows.begin();
+    screen->didSelectRowAt(*screen->tableView, ui::IndexPath::forRow(at, 3));
+    settle();
+    EXPECT_FALSE(screen->isPopUpOpened());
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::none);
+    EXPECT_DOUBLE_EQ(popup->alpha(), 0);
+    EXPECT_DOUBLE_EQ(screen->popupContainer->frame().origin.y, hidden);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::normal);
+
+    // The card row raises its popup (no view of its own here); a drag of the table sinks it.
+    screen->showPopup(DefaultCheckoutPopupState::creditCard);
+    settle();
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::creditCard);
+    screen->scrollViewWillBeginDragging(*screen->tableView);
+    settle();
+    EXPECT_FALSE(screen->isPopUpOpened());
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::none);
+}
+
 TEST_F(CheckoutScreenTest, FloatingBarShowsPastTheNavigationBarHeight) {
     for (int i = 0; i < 10; ++i) {
         item("p" + std::to_string(i), 2.0 + i);
@@ -340,6 +474,53 @@ TEST_F(CheckoutScreenTest, LeaveDialogKeepsOnlyWhatTheShopperConfirms) {
             for (auto l : basket->products()) l.set("quantity", std::int64_t{2});
         });
     }
+}
+
+TEST_F(CheckoutScreenTest, PagerShowsTheCheckoutThenTheFinishCardOfThePlacedOrder) {
+    item("a", 30.0);
+    line("a", 2);
+    registerCheckoutScreens(ui::ScreenRegistry::shared());
+    show(std::make_shared<ui::ViewController>(), Container::navigation);
+    auto pager = ui::ScreenRegistry::shared().instantiate<PurchaseMainViewController>("Purchase", "PurchaseMainViewController");
+    ASSERT_NE(pager, nullptr);
+    navigation()->pushViewController(pager, false);
+    settle();
+    model = purchaseLayer()->checkoutModel();
+    ASSERT_EQ(pager->pageController->viewControllers().size(), 1u);
+    auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->pageController->viewControllers().front());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->currentPurchase(), model);
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    fillDetails(*page);
+
+    std::optional<bool> started;
+    purchaseLayer()->startOrder().start(rx::Observer<rx::Unit, KovaError>({
+        .failed = [&](const KovaError&) { started = false; },
+        .completed = [&] { started = true; },
+    }));
+    ASSERT_TRUE(runUntil([&] { return started.has_value(); }, 10));
+    ASSERT_TRUE(*started);
+    purchaseLayer()->placeOrder();
+    ASSERT_TRUE(runUntil([&] { return !purchaseLayer()->isPlacingOrder().value(); }, 10));
+    settle();
+    ASSERT_NE(pager->finishView, nullptr);
+    // The card names the order that was just placed, by the retailer's number.
+    ASSERT_FALSE(model->externalOrderId.empty());
+    EXPECT_NE(pager->finishView->middleTextlabel->text().find(model->externalOrderId), std::string::npos);
+    EXPECT_FALSE(pager->finishView->switcher->isOn());
+    for (const bool on : {true, false, true}) {
+        pager->finishView->switcher->setOn(on);
+        pager->finishView->switcher->sendActionsForControlEvents(ui::valueChanged);
+    }
+    EXPECT_TRUE(pager->needsAddEventToCalendar);
+    pager->finishView->switcher->setOn(false);
+    pager->finishView->switcher->sendActionsForControlEvents(ui::valueChanged);
+    touch().tap(*pager->finishView->confirmButton);
+    settle();
+    EXPECT_FALSE(purchaseLayer()->needsAddEventToCalendar);
+    EXPECT_EQ(navigation()->viewControllers().size(), 1u);
+    EXPECT_EQ(purchaseLayer()->checkoutLayer->currentPurchase.lock(), nullptr);
+    EXPECT_EQ(pager->finishView, nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include "kartova/checkout/popups/DefaultDeliveryCellFrame.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
+#include "kartova/checkout/views/CheckoutSelections.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/elements/reusable/ReusebleScrollView.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -58,7 +62,8 @@ protected:
         host.reloadTable = [this] { ++tableReloads; };
         host.reloadPriceData = [this] { calls.push_back("price"); };
         host.hidePopup = [this] { calls.push_back("hide"); };
-        host.orders = [this] { return layer->apiCustomizationLayer()->orderAPILayer(); };
+        selections = std::make_shared<CheckoutSelections>([this] { return model; }, nullptr, nullptr);
+        host.reserve = [this](std::int64_t index) { return selections->handleTimeSlotReservation(index); };
         const auto size = page->view().bounds().size;
         popup = ui::View::make<PurchaseTimeslotsPopupView>(ui::Rect{0, size.height - 240, size.width, 240}, host);
         page->view().addSubview(popup);
@@ -100,6 +105,7 @@ protected:
 
     std::shared_ptr<ui::ViewController> page;
     std::shared_ptr<PurchaseTimeslotsPopupView> popup;
+    std::shared_ptr<CheckoutSelections> selections;
     std::vector<State> bar;
     std::vector<std::string> calls;
     int tableReloads = 0;
@@ -188,8 +194,8 @@ TEST_F(TimeslotsPopupTest, ANewListForgetsTheSlotsRefusedInTheOldOne) {
     pick(1);
     ASSERT_FALSE(card(1)->inactiveView->isHidden());
     // The next list puts another slot at that position: it is offered as available.
-    popup->setData("logo.png", slots);
     model->shippingDetails->timeslots = slots;
+    popup->setData("logo.png", slots);
     settle(0.1);
     EXPECT_TRUE(popup->inactiveSlotIds().empty());
     ASSERT_NE(card(1), nullptr);
@@ -205,8 +211,9 @@ TEST_F(TimeslotsPopupTest, AOneSlotListIsReservedOnEveryHandOverAndAnEmptyOneNev
     showPopup({});
     EXPECT_EQ(popup->numberOfItems(), 0);
     EXPECT_TRUE(bar.empty());
-    popup->setData("logo.png", {slots[0]});
+    // The checkout holds the list before the popup is handed it.
     model->shippingDetails->timeslots = {slots[0]};
+    popup->setData("logo.png", {slots[0]});
     ASSERT_TRUE(runUntil([&] { return !popup->isReserving(); }, 10));
     EXPECT_TRUE(reservedAt(0));
     popup->setData("logo.png", {slots[0]});
@@ -250,6 +257,94 @@ TEST_F(TimeslotsPopupTest, AFailureOffScreenLeavesTheCardLookingAvailable) {
     settle(0.1);
     ASSERT_NE(card(0), nullptr);
     EXPECT_TRUE(card(0)->inactiveView->isHidden());
+}
+
+// --- On the checkout page ------------------------------------------------------------------------
+
+class CheckoutPageSlotsTest : public test::CheckoutTest {
+protected:
+    void SetUp() override {
+        CheckoutTest::SetUp();
+        // As the start-up wiring does: the page builds its slot popup from this nib.
+        registerCheckoutPopupScreens(ui::ScreenRegistry::shared());
+    }
+};
+
+TEST_F(CheckoutPageSlotsTest, TheSlotsOfTheChosenAddressArePickedInThePagesPopup) {
+    item("a", 10.0);
+    line("a", 1);
+    auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
+    purchase->createPurchaseObject();
+    if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
+    model = purchase->checkoutModel();
+    auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    UserAddress address;
+    address.set("addressId", std::int64_t{12});
+    address.set("city", db::Value("Haarlem"));
+    screen->selections->selectedAddress(address);
+    screen->selections->addressDidLoad();
+    ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
+    settle();
+
+    // The list reached the popup before it was ever shown.
+    const auto popup =
+        std::dynamic_pointer_cast<PurchaseTimeslotsPopupView>(screen->popupView(DefaultCheckoutPopupState::timeslot));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->numberOfItems(), static_cast<int>(model->shippingDetails->timeslots.size()));
+    EXPECT_DOUBLE_EQ(popup->alpha(), 0);
+
+    screen->showPopup(DefaultCheckoutPopupState::timeslot);
+    settle();
+    ASSERT_TRUE(screen->isPopUpOpened());
+    std::shared_ptr<ReusebleCell> centre;
+    for (const auto& cell : popup->collection->collectionView->visibleCells) {
+        if (cell->index == 0) centre = cell;
+    }
+    ASSERT_NE(centre, nullptr);
+    touch().tap(*centre);
+    advance(0.2);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::loading);
+    ASSERT_TRUE(runUntil([&] { return !popup->isReserving(); }, 10));
+    const auto& details = *model->shippingDetails;
+    ASSERT_TRUE(details.activeTimeslot.has_value());
+    EXPECT_TRUE(details.activeTimeslot->isSameObject(details.timeslots[0]));
+    EXPECT_TRUE(screen->isPopUpOpened());
+    // Half a second later the popup sinks and the page prices the slot.
+    advance(0.5);
+    settle();
+    EXPECT_FALSE(screen->isPopUpOpened());
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::none);
+    EXPECT_DOUBLE_EQ(popup->alpha(), 0);
+}
+
+TEST_F(CheckoutPageSlotsTest, SinkingThePopupGivesUpTheRunningReservation) {
+    item("a", 10.0);
+    line("a", 1);
+    auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
+    purchase->createPurchaseObject();
+    if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
+    model = purchase->checkoutModel();
+    auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    UserAddress address;
+    address.set("addressId", std::int64_t{12});
+    screen->selections->selectedAddress(address);
+    screen->selections->addressDidLoad();
+    ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
+    settle();
+    screen->showPopup(DefaultCheckoutPopupState::timeslot);
+    settle();
+    const auto popup =
+        std::dynamic_pointer_cast<PurchaseTimeslotsPopupView>(screen->popupView(DefaultCheckoutPopupState::timeslot));
+    ASSERT_NE(popup, nullptr);
+    popup->scaledScrollDidSelectViewAtIndex(0);
+    ASSERT_TRUE(popup->isReserving());
+    screen->showPopup(DefaultCheckoutPopupState::timeslot);  // a second tap on the slot row sinks it
+    settle();
+    EXPECT_FALSE(popup->isReserving());
+    EXPECT_FALSE(model->shippingDetails->activeTimeslot.has_value());
+    EXPECT_NE(screen->bottomPanel->lastState, State::loading);
 }
 
 // --- The card -----------------------------------------------------------------------------------

@@ -11,7 +11,6 @@
 
 namespace kartova {
 
-using namespace ThemeBindings;
 
 namespace {
 
@@ -31,16 +30,16 @@ CheckoutProductCell::CheckoutProductCell()
     }
     contentView()->addSubview(separator);
     separator->setBackgroundColor(ui::Color::lightGray().withAlpha(0.4));
-    set_textColor(*productNameLabel, Keys::productNameLabelTextColor);
-    set_font(*productNameLabel, Keys::productNameLabelTextFont);
+    ThemeBindings::set_textColor(*productNameLabel, Keys::productNameLabelTextColor);
+    ThemeBindings::set_font(*productNameLabel, Keys::productNameLabelTextFont);
     productNameLabel->setNumberOfLines(2);
-    set_textColor(*numberItemsLabel, Keys::numberItemsLabelTextColor);
-    set_font(*numberItemsLabel, Keys::numberItemsLabelTextFont);
-    set_textColor(*priceForItemLabel, Keys::priceForItemLabelTextColor);
+    ThemeBindings::set_textColor(*numberItemsLabel, Keys::numberItemsLabelTextColor);
+    ThemeBindings::set_font(*numberItemsLabel, Keys::numberItemsLabelTextFont);
+    ThemeBindings::set_textColor(*priceForItemLabel, Keys::priceForItemLabelTextColor);
     // The unit price sits under the total in the smaller type of the units line.
-    set_font(*priceForItemLabel, Keys::numberItemsLabelTextFont);
-    set_textColor(*totalPriceLabel, Keys::totalPriceTextColor);
-    set_font(*totalPriceLabel, Keys::totalPriceTextFont);
+    ThemeBindings::set_font(*priceForItemLabel, Keys::numberItemsLabelTextFont);
+    ThemeBindings::set_textColor(*totalPriceLabel, Keys::totalPriceTextColor);
+    ThemeBindings::set_font(*totalPriceLabel, Keys::totalPriceTextFont);
     KARTOVA_OUTLET(productNameLabel);
     KARTOVA_OUTLET(numberItemsLabel);
     KARTOVA_OUTLET(priceForItemLabel);
@@ -87,8 +86,8 @@ void CheckoutProductCell::configure(const DefaultCheckoutProduct& product) {
 
 DefaultPurchaseSectionHeader::DefaultPurchaseSectionHeader() : titleLabel(ui::View::make<ui::Label>()) {
     addSubview(titleLabel);
-    set_textColor(*titleLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
-    set_font(*titleLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
+    ThemeBindings::set_textColor(*titleLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
+    ThemeBindings::set_font(*titleLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
     KARTOVA_OUTLET(titleLabel);
     ui::setAccessibilityIdentifiers(*this);
 }

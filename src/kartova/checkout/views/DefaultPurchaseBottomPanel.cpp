@@ -16,7 +16,6 @@
 
 namespace kartova {
 
-using namespace ThemeBindings;
 
 namespace {
 
@@ -62,8 +61,8 @@ std::shared_ptr<DefaultPurchaseBottomPanel> DefaultPurchaseBottomPanel::initFrom
 
 void DefaultPurchaseBottomPanel::awakeFromNib() {
     ui::View::awakeFromNib();
-    set_font(*label, PurchaseTheme::BottomView::topLabelTextFont);
-    set_textColor(*label, PurchaseTheme::BottomView::topLabelTextColor);
+    ThemeBindings::set_font(*label, PurchaseTheme::BottomView::topLabelTextFont);
+    ThemeBindings::set_textColor(*label, PurchaseTheme::BottomView::topLabelTextColor);
     label->setTextAlignment(ui::TextAlignment::center);
     label->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
     label->setNumberOfLines(0);
@@ -106,28 +105,28 @@ void DefaultPurchaseBottomPanel::render(DefaultPurchaseBottomPanelStates state) 
     using S = DefaultPurchaseBottomPanelStates;
     using Keys = PurchaseTheme::BottomView;
     if (bottomPanelMaintenanceOn()) {
-        setT_backgroundColor(*this, Keys::disabledBackgroundColor);
+        ThemeBindings::setT_backgroundColor(*this, Keys::disabledBackgroundColor);
         hideLoading(0);
-        set_text(*label, PurchaseLocalized::BottomPanel::maintenanceMode);
+        ThemeBindings::set_text(*label, PurchaseLocalized::BottomPanel::maintenanceMode);
         return;
     }
     // A plain text replaces a bound one: the binding must not write it back on a theme change.
-    set_text(*label, std::nullopt);
+    ThemeBindings::set_text(*label, std::nullopt);
     switch (state) {
         case S::normal:
         case S::filled:
-            setT_backgroundColor(*this, state == S::normal ? Keys::backgroundColorForNormalState
+            ThemeBindings::setT_backgroundColor(*this, state == S::normal ? Keys::backgroundColorForNormalState
                                                            : Keys::backgroundColorForFilledState);
             hideLoading(0);
             label->setText(normalText());
             break;
         case S::popup:
-            setT_backgroundColor(*this, Keys::backgroundColorForPopupOpenState);
+            ThemeBindings::setT_backgroundColor(*this, Keys::backgroundColorForPopupOpenState);
             hideLoading(0);
             label->setText(texts.popupText ? texts.popupText() : std::string());
             break;
         case S::error:
-            setT_backgroundColor(*this, Keys::disabledBackgroundColor);
+            ThemeBindings::setT_backgroundColor(*this, Keys::disabledBackgroundColor);
             hideLoading(0);
             label->setText(texts.errorText ? texts.errorText() : std::string());
             break;

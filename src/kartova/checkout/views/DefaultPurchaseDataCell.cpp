@@ -19,17 +19,16 @@
 
 namespace kartova {
 
-using namespace ThemeBindings;
 
 namespace {
 
-using Details = PurchaseLocalized::PurchaseHeader::DetailsDictionary;
-using DetailsNone = PurchaseLocalized::PurchaseHeader::DetailsDictionaryNone;
+using DataCellDetails = PurchaseLocalized::PurchaseHeader::DetailsDictionary;
+using DataCellDetailsNone = PurchaseLocalized::PurchaseHeader::DetailsDictionaryNone;
 
-void dataCellTitle(ui::Label& label, const char* key) { set_text(label, key); }
+void dataCellTitle(ui::Label& label, const char* key) { ThemeBindings::set_text(label, key); }
 
 void dataCellValue(ui::Label& label, const std::string& text) {
-    set_text(label, std::nullopt);
+    ThemeBindings::set_text(label, std::nullopt);
     label.setText(text);
 }
 
@@ -78,14 +77,14 @@ void DefaultPurchaseDataCell::setTitleLabel() {
     using Keys = PurchaseTheme::UserDataCells;
     const auto alignment = Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left;
     label->setTextAlignment(alignment);
-    set_textColor(*label, Keys::labelTextColor);
-    set_font(*label, Keys::labelTextFont);
+    ThemeBindings::set_textColor(*label, Keys::labelTextColor);
+    ThemeBindings::set_font(*label, Keys::labelTextFont);
     label->setAdjustsFontSizeToFitWidth(true);
     label->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
     label->setNumberOfLines(2);
     valueLabel->setTextAlignment(alignment);
-    set_textColor(*valueLabel, Keys::valueTextColor);
-    set_font(*valueLabel, Keys::valueTextFont);
+    ThemeBindings::set_textColor(*valueLabel, Keys::valueTextColor);
+    ThemeBindings::set_font(*valueLabel, Keys::valueTextFont);
     valueLabel->setText("");
 }
 
@@ -114,7 +113,7 @@ void DefaultPurchaseDataCell::viewState(PurchaseShippingDetailsViewStates state)
     using Keys = PurchaseTheme::UserDataCells;
     state_ = state;
     statusImageView->setContentMode(ui::ContentMode::scaleAspectFit);
-    set_image(*statusImageView, state == PurchaseShippingDetailsViewStates::selected ? Keys::completedImage
+    ThemeBindings::set_image(*statusImageView, state == PurchaseShippingDetailsViewStates::selected ? Keys::completedImage
                                                                                     : Keys::incompletedImage);
     auto container = mainContainer;
     const double alpha = state == PurchaseShippingDetailsViewStates::unavailable ? 0.4 : 1.0;
@@ -124,11 +123,11 @@ void DefaultPurchaseDataCell::viewState(PurchaseShippingDetailsViewStates state)
 void DefaultPurchaseDataCell::setDeliveryMethod() {
     if (!purchaseObject || !purchaseObject->shippingDetails) return;
     setUserInteractionEnabled(true);
-    dataCellTitle(*label, DetailsNone::shippingMethod);
+    dataCellTitle(*label, DataCellDetailsNone::shippingMethod);
     switch (purchaseObject->shippingDetails->deliveryMethod) {
-        case DeliveryMethods::pickUpInStore: set_text(*valueLabel, DetailsNone::pickUpStore); break;
-        case DeliveryMethods::homeDelivery: set_text(*valueLabel, DetailsNone::homeDelivery); break;
-        case DeliveryMethods::checkOutInStore: set_text(*valueLabel, DetailsNone::selfScan); break;
+        case DeliveryMethods::pickUpInStore: ThemeBindings::set_text(*valueLabel, DataCellDetailsNone::pickUpStore); break;
+        case DeliveryMethods::homeDelivery: ThemeBindings::set_text(*valueLabel, DataCellDetailsNone::homeDelivery); break;
+        case DeliveryMethods::checkOutInStore: ThemeBindings::set_text(*valueLabel, DataCellDetailsNone::selfScan); break;
         case DeliveryMethods::none:
             dataCellValue(*valueLabel, "");
             viewState(PurchaseShippingDetailsViewStates::notSelected);
@@ -142,7 +141,7 @@ void DefaultPurchaseDataCell::setDeliveryMethodToAddressView() {
     setUserInteractionEnabled(true);
     setIdentifiers("addressTitle", "addressValueLabel");
     const auto& details = *purchaseObject->shippingDetails;
-    dataCellTitle(*label, Details::address);
+    dataCellTitle(*label, DataCellDetails::address);
     if (details.deliveryMethod != DeliveryMethods::homeDelivery) {
         dataCellValue(*valueLabel, "");
         viewState(PurchaseShippingDetailsViewStates::unavailable);
@@ -165,13 +164,13 @@ void DefaultPurchaseDataCell::setDeliveryMethodToStoreView() {
     const auto& details = *purchaseObject->shippingDetails;
     const auto method = details.deliveryMethod;
     if (method != DeliveryMethods::pickUpInStore && method != DeliveryMethods::checkOutInStore) {
-        dataCellTitle(*label, Details::shop);
+        dataCellTitle(*label, DataCellDetails::shop);
         dataCellValue(*valueLabel, "");
         viewState(PurchaseShippingDetailsViewStates::unavailable);
         return;
     }
     if (!details.activeShop) {
-        dataCellTitle(*label, Details::shop);
+        dataCellTitle(*label, DataCellDetails::shop);
         dataCellValue(*valueLabel, "");
         viewState(PurchaseShippingDetailsViewStates::notSelected);
         return;
@@ -184,7 +183,7 @@ void DefaultPurchaseDataCell::setDeliveryMethodToStoreView() {
     }
     const auto store = catalogue->object<Store>(db::Value(details.activeShop->favoriteStoreID()));
     if (!store) return;
-    dataCellTitle(*label, Details::shop);
+    dataCellTitle(*label, DataCellDetails::shop);
     dataCellValue(*valueLabel, store->storeName());
 }
 
@@ -192,7 +191,7 @@ void DefaultPurchaseDataCell::setTimeslot() {
     if (!purchaseObject || !purchaseObject->shippingDetails) return;
     setUserInteractionEnabled(true);
     const auto& details = *purchaseObject->shippingDetails;
-    dataCellTitle(*label, Details::delivery);
+    dataCellTitle(*label, DataCellDetails::delivery);
     const auto method = details.deliveryMethod;
     if (method == DeliveryMethods::homeDelivery) setIdentifiers("timeSlotsTitle", "timeSlotsValueLabel");
     if (details.timeslots.empty() || method == DeliveryMethods::none || !details.activeTimeslot) {
@@ -215,7 +214,7 @@ void DefaultPurchaseDataCell::setCreditCard() {
     setIdentifiers("creditCardTitle", "creditCardValueLabel");
     const auto& card = purchaseObject->creditCard;
     if (!card) {
-        dataCellTitle(*label, Details::creditCard);
+        dataCellTitle(*label, DataCellDetails::creditCard);
         dataCellValue(*valueLabel, "");
         viewState(PurchaseShippingDetailsViewStates::notSelected);
         return;
@@ -223,7 +222,7 @@ void DefaultPurchaseDataCell::setCreditCard() {
     const auto digits = card->lastDigits();
     // A card without its last digits cannot be named: the row stays as it was.
     if (!digits || digits->empty()) return;
-    dataCellTitle(*label, Details::creditCard);
+    dataCellTitle(*label, DataCellDetails::creditCard);
     dataCellValue(*valueLabel, card->type().value_or("") + " " + *digits);
     viewState(PurchaseShippingDetailsViewStates::selected);
 }
@@ -232,17 +231,17 @@ void DefaultPurchaseDataCell::setupDigitalTicketView() {
     if (const auto user = Manager::DBGetCurrentUser(true)) {
         using Keys = PurchaseTheme::UserDataCells;
         label->setTextAlignment(ui::TextAlignment::natural);
-        set_textColor(*label, Keys::labelTextColor);
-        set_font(*label, Keys::labelTextFont);
+        ThemeBindings::set_textColor(*label, Keys::labelTextColor);
+        ThemeBindings::set_font(*label, Keys::labelTextFont);
         label->setNumberOfLines(0);
         dataCellValue(*label, user->profile() ? user->profile()->email().value_or("") : std::string());
         valueLabel->setTextAlignment(ui::TextAlignment::natural);
-        set_textColor(*valueLabel, PurchaseTheme::OrderTopSummuryCell::labelsTextColorLeftSide);
-        set_font(*valueLabel, PurchaseTheme::OrderTopSummuryCell::labelsTextFontLeftSide);
-        set_text(*valueLabel, PurchaseLocalized::digitalTicketInfo);
+        ThemeBindings::set_textColor(*valueLabel, PurchaseTheme::OrderTopSummuryCell::labelsTextColorLeftSide);
+        ThemeBindings::set_font(*valueLabel, PurchaseTheme::OrderTopSummuryCell::labelsTextFontLeftSide);
+        ThemeBindings::set_text(*valueLabel, PurchaseLocalized::digitalTicketInfo);
     }
     statusImageView->setContentMode(ui::ContentMode::scaleAspectFit);
-    set_image(*statusImageView, PurchaseTheme::digitalTicketImage);
+    ThemeBindings::set_image(*statusImageView, PurchaseTheme::digitalTicketImage);
     mainContainer->setAlpha(1);
 }
 

@@ -1,5 +1,7 @@
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 
+#include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
+
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
@@ -9,6 +11,7 @@
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
@@ -30,7 +33,6 @@
 
 namespace kartova {
 
-using namespace ThemeBindings;
 
 namespace {
 
@@ -38,6 +40,7 @@ constexpr const char* cartModifiedTitle = "PurchaseCheckout.CartModified.TitleTe
 constexpr const char* cartModifiedMessage = "PurchaseCheckout.CartModified.MessageText";
 constexpr const char* cartModifiedConfirm = "PurchaseCheckout.CartModified.ConfirmText";
 constexpr const char* cartModifiedCancel = "PurchaseCheckout.CartModified.CancelText";
+constexpr const char* orderStartFailed = "PurchaseCheckout.OrderStartFailedText";
 
 constexpr long checkoutDataSection = 3;
 constexpr long checkoutUnavailableSection = 4;
@@ -73,10 +76,10 @@ DefaultPurchaseBottomPanelStates checkoutBottomPanelState(const DefaultCheckoutD
 
 PurchaseFakeNavigationBar::PurchaseFakeNavigationBar() : titleLabel(ui::View::make<ui::Label>()) {
     addSubview(titleLabel);
-    setT_backgroundColor(*this, PurchaseTheme::NavigationBar::fakeNavBarBackgroundColor);
-    set_font(*titleLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
-    set_textColor(*titleLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
-    set_text(*titleLabel, PurchaseLocalized::navigationBarTitle);
+    ThemeBindings::setT_backgroundColor(*this, PurchaseTheme::NavigationBar::fakeNavBarBackgroundColor);
+    ThemeBindings::set_font(*titleLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
+    ThemeBindings::set_textColor(*titleLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
+    ThemeBindings::set_text(*titleLabel, PurchaseLocalized::navigationBarTitle);
     titleLabel->setTextAlignment(ui::TextAlignment::center);
     KARTOVA_OUTLET(titleLabel);
     ui::setAccessibilityIdentifiers(*this);
@@ -133,12 +136,28 @@ void PurchaseCheckoutViewController::viewDidLoad() {
         return alive.lock() ? currentPurchase() : nullptr;
     };
     bottomPanel->texts.errorText = [this, alive] { return alive.lock() ? errorStateText() : std::string(); };
+    bottomPanel->texts.popupText = [this, alive] {
+        const auto checkout = alive.lock() ? currentPurchase() : nullptr;
+        return checkout ? textBottomBarPopupState(checkout->currentPopupState) : std::string();
+    };
     bottomPanelContainer->addSubview(bottomPanel);
     auto tap = std::make_shared<ui::TapGestureRecognizer>([this, alive](ui::GestureRecognizer&) {
         if (alive.lock()) bottomPanelAction();
     });
     bottomPanelContainer->addGestureRecognizer(tap);
 
+    selections = std::make_shared<CheckoutSelections>(
+        [this, alive]() -> std::shared_ptr<DefaultCheckoutDataModel> { return alive.lock() ? currentPurchase() : nullptr; },
+        [this, alive](double delay, bool) {
+            if (!alive.lock()) return;
+            hidePopupAnimation(delay, false, [this, alive] {
+                if (alive.lock()) reloadCheckout();
+            });
+        },
+        [this, alive] {
+            if (alive.lock()) reloadPriceData();
+        });
+    attachTimeslotsPopup(*this);
     setupTableView();
     updateHeader();
     KARTOVA_OUTLET(tableView);
@@ -224,7 +243,7 @@ void PurchaseCheckoutViewController::setupTableView() {
     tableView->setDelegate(this);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setShowsHorizontalScrollIndicator(false);
-    setT_backgroundColor(*tableView, PurchaseTheme::backgroundColor);
+    ThemeBindings::setT_backgroundColor(*tableView, PurchaseTheme::backgroundColor);
     tableView->registerClass<CheckoutProductCell>(CheckoutProductCell::reuseIdentifier);
     tableView->registerClass<DefaultPurchaseDataCell>(DefaultPurchaseDataCell::reuseIdentifier);
     tableView->registerClass<ui::TableViewCell>("PlaceholderCell");
@@ -237,10 +256,10 @@ void PurchaseCheckoutViewController::updateHeader() {
         totalLabel = ui::View::make<ui::Label>();
         tableHeader->addSubview(topViewLabel);
         tableHeader->addSubview(totalLabel);
-        set_font(*topViewLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
-        set_textColor(*topViewLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
-        set_font(*totalLabel, PurchaseTheme::ProductCell::productNameLabelTextFont);
-        set_textColor(*totalLabel, PurchaseTheme::ProductCell::totalPriceTextColor);
+        ThemeBindings::set_font(*topViewLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
+        ThemeBindings::set_textColor(*topViewLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
+        ThemeBindings::set_font(*totalLabel, PurchaseTheme::ProductCell::productNameLabelTextFont);
+        ThemeBindings::set_textColor(*totalLabel, PurchaseTheme::ProductCell::totalPriceTextColor);
         topViewLabel->setTextAlignment(ui::TextAlignment::center);
         totalLabel->setTextAlignment(ui::TextAlignment::center);
     }
@@ -360,8 +379,12 @@ void PurchaseCheckoutViewController::didSelectRowAt(ui::TableView&, const ui::In
     if (!checkout || indexPath.section != checkoutDataSection) return;
     const auto rows = checkout->getDataSectionCount();
     if (static_cast<std::size_t>(indexPath.row()) >= rows.size()) return;
-    if (openDetailRequest) openDetailRequest(rows[static_cast<std::size_t>(indexPath.row())]);
+    const auto kind = rows[static_cast<std::size_t>(indexPath.row())];
+    if (openDetailRequest) openDetailRequest(kind);
+    showPopup(popupStateFor(kind));
 }
+
+void PurchaseCheckoutViewController::scrollViewWillBeginDragging(ui::ScrollView&) { hidePopupAnimation(0, false); }
 
 void PurchaseCheckoutViewController::scrollViewDidScroll(ui::ScrollView&) {
     showHideNavigationBar();
@@ -384,6 +407,23 @@ void PurchaseCheckoutViewController::bottomPanelHandler() {
         return;
     }
     bottomPanel->setState(checkoutBottomPanelState(checkout.get(), popupOpen_, bottomPanel->lastState));
+}
+
+std::string PurchaseCheckoutViewController::textBottomBarPopupState(DefaultCheckoutPopupState state) {
+    using P = DefaultCheckoutPopupState;
+    using Bar = PurchaseLocalized::BottomPanel;
+    switch (state) {
+        case P::selector: return checkoutScreenText(Bar::shippingMethod);
+        case P::store: return checkoutScreenText(Bar::shop);
+        case P::home: return checkoutScreenText(Bar::address);
+        case P::timeslot: return checkoutScreenText(Bar::delivery);
+        case P::creditCard: return checkoutScreenText(Bar::creditCard);
+        // The card reader asks for the gift-card or membership number its rows offer; neither
+        // row is offered on this page.
+        case P::cardReader:
+        case P::none: return "";
+    }
+    return "";
 }
 
 std::string PurchaseCheckoutViewController::errorStateText() const {
@@ -409,43 +449,199 @@ void PurchaseCheckoutViewController::reloadPriceData() {
 void PurchaseCheckoutViewController::bottomPanelAction() {
     const auto checkout = currentPurchase();
     if (!checkout || startingOrder_ || !purchaseLayer) return;
-    if (popupOpen_) {
-        setIsPopUpOpened(false);
-        return;
-    }
     const auto missing = checkout->notFilledDataView();
     if (missing != DefaultPurchaseDataViews::none) {
         if (openDetailRequest) openDetailRequest(missing);
+        openPopup(missing);
         return;
     }
     if (!checkout->isPurchaseDetailsFilled() || checkout->isCalculating()) return;
     startingOrder_ = true;
     lastOrderMessage_.clear();
     bottomPanelHandler();
+    if (!checkout->isSupportTimeSlotPicking) {
+        startOrder();
+        return;
+    }
+    // A reservation that still holds costs no request; a run-out one is renewed first.
+    std::weak_ptr<bool> alive = alive_;
+    orderDisposable_ = selections->reserveIfNeeded(selections->checkIfTimeSlotExpired())
+                           .start(rx::Observer<rx::Unit, KovaError>({
+                               .failed =
+                                   [this, alive](const KovaError&) {
+                                       if (!alive.lock()) return;
+                                       startingOrder_ = false;
+                                       // The slot is gone: the shopper picks another one.
+                                       selections->updateTimeSlots();
+                                       reloadCheckout();
+                                       if (openDetailRequest) openDetailRequest(DefaultPurchaseDataViews::timeslotView);
+                                   },
+                               .completed =
+                                   [this, alive] {
+                                       if (alive.lock()) startOrder();
+                                   },
+                           }));
+}
+
+void PurchaseCheckoutViewController::startOrder() {
     std::weak_ptr<bool> alive = alive_;
     if (!messagesDisposable_) {
         messagesDisposable_ = purchaseLayer->orderMessages().observeValues([this, alive](const std::string& text) {
             if (alive.lock()) lastOrderMessage_ = text;
         });
     }
-    const auto finished = [this, alive](bool started) {
+    const auto finished = [this, alive](bool started, std::string reason) {
         if (!alive.lock()) return;
         startingOrder_ = false;
         bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
         bottomPanelHandler();
         if (started) {
-            purchaseLayer->nextPage();
-        } else if (!lastOrderMessage_.empty()) {
-            auto alert = ui::AlertController::make(std::nullopt, lastOrderMessage_, ui::AlertController::Style::alert);
-            alert->addAction(ui::AlertAction::make(std::string("OK"), ui::AlertAction::Style::cancel));
-            present(alert, true);
+            // The summary slides in once an open popup has sunk.
+            hidePopupAnimation(0, false, [this, alive] {
+                if (alive.lock()) purchaseLayer->nextPage();
+            });
+            return;
         }
+        // The shopper is told why nothing happened, also when the request never got an answer.
+        if (lastOrderMessage_.empty()) lastOrderMessage_ = reason;
+        if (lastOrderMessage_.empty()) lastOrderMessage_ = checkoutScreenText(orderStartFailed);
+        auto alert = ui::AlertController::make(std::nullopt, lastOrderMessage_, ui::AlertController::Style::alert);
+        alert->addAction(ui::AlertAction::make(std::string("OK"), ui::AlertAction::Style::cancel));
+        present(alert, true);
     };
     orderDisposable_ = purchaseLayer->startOrder().start(rx::Observer<rx::Unit, KovaError>({
-        .failed = [finished](const KovaError&) { finished(false); },
-        .completed = [finished] { finished(true); },
-        .interrupted = [finished] { finished(false); },
+        .failed = [finished](const KovaError& error) { finished(false, error.message); },
+        .completed = [finished] { finished(true, {}); },
+        .interrupted = [finished] { finished(false, {}); },
     }));
+}
+
+// ---- Bottom popups ------------------------------------------------------------------------
+
+const char* PurchaseCheckoutViewController::popupNibName(DefaultCheckoutPopupState state) {
+    using P = DefaultCheckoutPopupState;
+    switch (state) {
+        case P::selector: return "DeliveryMethodsPopupView";
+        case P::store: return "PurchaseStoresPopupView";
+        case P::home: return "PurchaseAddressesPopupView";
+        case P::timeslot: return "PurchaseTimeslotsPopupView";
+        case P::cardReader: return "PurchaseGiftCardsReaderPopupView";
+        case P::creditCard: return "PurchaseCreditCardPopupView";
+        case P::none: return "";
+    }
+    return "";
+}
+
+DefaultCheckoutPopupState PurchaseCheckoutViewController::popupStateFor(DefaultPurchaseDataViews row) {
+    using V = DefaultPurchaseDataViews;
+    using P = DefaultCheckoutPopupState;
+    switch (row) {
+        case V::deliveryMethodView: return P::selector;
+        case V::addressView: return P::home;
+        case V::storeView: return P::store;
+        case V::timeslotView: return P::timeslot;
+        case V::creditCard: return P::creditCard;
+        case V::digitalTicket:
+        case V::none: return P::none;
+    }
+    return P::none;
+}
+
+std::shared_ptr<ui::View> PurchaseCheckoutViewController::popupView(DefaultCheckoutPopupState state) {
+    if (state == DefaultCheckoutPopupState::none) return nullptr;
+    if (const auto found = popupViews_.find(state); found != popupViews_.end()) return found->second;
+    auto& registry = ui::ScreenRegistry::shared();
+    const std::string nib = popupNibName(state);
+    if (!registry.hasNib(nib)) return nullptr;
+    auto popup = registry.loadNib(nib, this);
+    if (!popup) return nullptr;
+    popup->setFrame({0, 0, view().bounds().size.width, 240});
+    popup->setAlpha(0);
+    popupContainer->addSubview(popup);
+    popupViews_[state] = popup;
+    return popup;
+}
+
+void PurchaseCheckoutViewController::raisePopup(DefaultCheckoutPopupState state) {
+    const auto checkout = currentPurchase();
+    if (!checkout) return;
+    // The time slots of a pick-up are chosen with the store.
+    if (state == DefaultCheckoutPopupState::timeslot && checkout->shippingDetails &&
+        checkout->shippingDetails->deliveryMethod == DeliveryMethods::none) {
+        return;
+    }
+    checkout->currentPopupState = state;
+    if (const auto popup = popupView(state)) popup->setAlpha(1);
+    if (popupOpen_) {
+        bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
+        bottomPanelHandler();
+        return;
+    }
+    setIsPopUpOpened(true);
+    std::weak_ptr<bool> alive = alive_;
+    ui::View::animate(0.25, 0, ui::animationAllowUserInteraction | ui::animationBeginFromCurrentState, [this, alive] {
+        if (alive.lock()) layoutCheckout();
+    });
+}
+
+void PurchaseCheckoutViewController::showPopup(DefaultCheckoutPopupState state) {
+    const auto checkout = currentPurchase();
+    const auto current = checkout ? checkout->currentPopupState : DefaultCheckoutPopupState::none;
+    if (current == state) {
+        hidePopupAnimation(0, false);
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    hidePopupAnimation(0, false, [this, alive, state] {
+        if (!alive.lock()) return;
+        preparationsAfterHidingPopup();
+        if (state != DefaultCheckoutPopupState::none) raisePopup(state);
+    });
+}
+
+void PurchaseCheckoutViewController::openPopup(DefaultPurchaseDataViews missing) {
+    if (popupOpen_) return;
+    const auto state = popupStateFor(missing);
+    if (state != DefaultCheckoutPopupState::none) raisePopup(state);
+}
+
+void PurchaseCheckoutViewController::hidePopupAnimation(double delay, bool forceHide, std::function<void()> completion) {
+    if (!popupOpen_ && !forceHide) {
+        if (completion) completion();
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    if (delay > 0) {
+        // The shopper sees the choice in the popup before it sinks.
+        Utilities::delay(delay, [this, alive, forceHide, completion = std::move(completion)]() mutable {
+            if (alive.lock()) hidePopupAnimation(0, forceHide, std::move(completion));
+        });
+        return;
+    }
+    setIsPopUpOpened(false);
+    ui::View::animate(
+        0.25, 0, ui::animationAllowUserInteraction | ui::animationBeginFromCurrentState,
+        [this, alive] {
+            if (alive.lock()) layoutCheckout();
+        },
+        [this, alive, completion = std::move(completion)](bool) {
+            if (!alive.lock()) return;
+            preparationsAfterHidingPopup();
+            if (completion) completion();
+        });
+}
+
+void PurchaseCheckoutViewController::preparationsAfterHidingPopup() {
+    for (const auto& [state, popup] : popupViews_) {
+        (void)state;
+        popup->setAlpha(0);
+        // A reservation still running is given up with the popup.
+        if (const auto slots = std::dynamic_pointer_cast<PurchaseTimeslotsPopupView>(popup)) {
+            slots->disposeActiveTimeSlotRequest();
+        }
+    }
+    if (const auto checkout = currentPurchase()) checkout->currentPopupState = DefaultCheckoutPopupState::none;
+    bottomPanelHandler();
 }
 
 // ---- Floating bar and leaving -------------------------------------------------------------
@@ -466,7 +662,7 @@ void PurchaseCheckoutViewController::initBackButton() {
     const ui::Float top = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 50 : 25.5;
     backButton = ui::View::make<ui::Button>();
     backButton->setFrame({view().bounds().size.width - 15 - 33, top, 33, 33});
-    _setImage(*backButton, PurchaseTheme::backButtonImage, ui::controlStateNormal);
+    ThemeBindings::_setImage(*backButton, PurchaseTheme::backButtonImage, ui::controlStateNormal);
     backButton->setTintColor(ui::Color::black());
     std::weak_ptr<bool> alive = alive_;
     backButton->addTarget(this, [this, alive](ui::Control&) {
@@ -502,8 +698,10 @@ void PurchaseCheckoutViewController::dissmissMe() {
         return;
     }
     ui::endEditing(view(), true);
-    if (popupOpen_) setIsPopUpOpened(false);
-    returnToNormalState();
+    std::weak_ptr<bool> alive = alive_;
+    hidePopupAnimation(0, false, [this, alive] {
+        if (alive.lock()) returnToNormalState();
+    });
 }
 
 void PurchaseCheckoutViewController::showSaveDialog() {
@@ -516,15 +714,17 @@ void PurchaseCheckoutViewController::showSaveDialog() {
                                                if (layer) layer->saveChangedOrderInCart();
                                                if (!alive.lock()) return;
                                                ui::endEditing(view(), true);
-                                               if (popupOpen_) setIsPopUpOpened(false);
-                                               returnToNormalState();
+                                               hidePopupAnimation(0, false, [this, alive] {
+                                                   if (alive.lock()) returnToNormalState();
+                                               });
                                            }));
     alert->addAction(ui::AlertAction::make(checkoutScreenText(cartModifiedCancel), ui::AlertAction::Style::defaultStyle,
                                            [this, alive](ui::AlertAction&) {
                                                if (!alive.lock()) return;
                                                ui::endEditing(view(), true);
-                                               if (popupOpen_) setIsPopUpOpened(false);
-                                               returnToNormalState();
+                                               hidePopupAnimation(0, false, [this, alive] {
+                                                   if (alive.lock()) returnToNormalState();
+                                               });
                                            }));
     present(alert, true);
 }
@@ -540,23 +740,15 @@ void PurchaseCheckoutViewController::returnToNormalState() {
         if (const auto events = KovaEventManager::current()) events->checkoutExit();
     };
     // The reserved slot is given back; whatever the server answers, the checkout ends.
-    const auto checkout = currentPurchase();
-    const auto root = CustomizationLayer::current();
-    const auto api = root ? root->apiCustomizationLayer() : nullptr;
-    const auto orders = api ? api->orderAPILayer() : nullptr;
-    const bool held = checkout && checkout->shippingDetails && checkout->shippingDetails->activeTimeslot &&
-                      checkout->shippingDetails->activeTimeslot->validUntil();
-    if (!orders || !held) {
-        finish();
-        return;
-    }
-    const Json params{{"slotId", checkout->shippingDetails->activeTimeslot->slotId()}};
-    orders->release(params).observeOn(rx::QueueScheduler::main()).on({.terminated = finish}).start();
+    selections->releaseActiveTimeSlot().on({.terminated = finish}).start();
 }
 
 void registerCheckoutScreens(ui::ScreenRegistry& registry) {
     registry.registerStoryboard(PurchaseCheckoutViewController::storyboardName,
-                                {{.identifier = PurchaseCheckoutViewController::identifier,
+                                {{.identifier = PurchaseMainViewController::identifier,
+                                  .factory = [] { return std::make_shared<PurchaseMainViewController>(); },
+                                  .initial = true},
+                                 {.identifier = PurchaseCheckoutViewController::identifier,
                                   .factory = [] { return std::make_shared<PurchaseCheckoutViewController>(); }}});
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/checkout/CheckoutEnums.hpp"
 #include "kartova/common/ScreenStates.hpp"
+#include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
 #include "objectdb/Notifications.hpp"
 #include "reactive/Disposable.hpp"
@@ -10,6 +11,7 @@
 #include "ui/views/TableView.hpp"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +98,8 @@ public:
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
     void didSelectRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    /// A drag of the table sinks the open popup.
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
     /// The section's title key; empty for the rows that carry their own.
     static const char* setHeaderName(long section);
     void reloadCheckout();
@@ -112,10 +116,29 @@ public:
     /// (the details' popups open from here).
     std::function<void(DefaultPurchaseDataViews)> openDetailRequest;
     bool isPopUpOpened() const { return popupOpen_; }
+    /// The bar's instruction while the popup of `state` is open.
+    static std::string textBottomBarPopupState(DefaultCheckoutPopupState state);
     void setIsPopUpOpened(bool open);
     /// Shown when the order could not be started; empty while none was refused.
     const std::string& lastOrderMessage() const { return lastOrderMessage_; }
     bool isStartingOrder() const { return startingOrder_; }
+
+    /// The popups' choices and the time slots behind them.
+    std::shared_ptr<CheckoutSelections> selections;
+
+    // --- Bottom popups ------------------------------------------------------------------------
+    /// The nib each popup kind is built from, by the class of its view.
+    static const char* popupNibName(DefaultCheckoutPopupState state);
+    /// The popup view of `state`, made from its nib on first use; none while its nib is not
+    /// registered.
+    std::shared_ptr<ui::View> popupView(DefaultCheckoutPopupState state);
+    /// A data row's tap: opens the popup of its kind, or closes it when it is the one open.
+    void showPopup(DefaultCheckoutPopupState state);
+    /// The order button tapped too early: the popup of the missing detail, unless one is open.
+    void openPopup(DefaultPurchaseDataViews missing);
+    void hidePopupAnimation(double delay, bool forceHide, std::function<void()> completion = nullptr);
+    void preparationsAfterHidingPopup();
+    static DefaultCheckoutPopupState popupStateFor(DefaultPurchaseDataViews row);
 
     // --- Floating bar and leaving ------------------------------------------------------------
     void initFloatingNavigationBar();
@@ -132,7 +155,10 @@ private:
     void observeCheckout();
     void setNavigationBarAlpha(double alpha);
     std::string errorStateText() const;
+    void startOrder();
 
+    void raisePopup(DefaultCheckoutPopupState state);
+    std::map<DefaultCheckoutPopupState, std::shared_ptr<ui::View>> popupViews_;
     bool popupOpen_ = false;
     bool startingOrder_ = false;
     std::string lastOrderMessage_;
@@ -147,7 +173,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-/// Registers the checkout page in the "Purchase" storyboard.
+/// Registers the purchase flow's pager and its checkout page in the "Purchase" storyboard.
 void registerCheckoutScreens(ui::ScreenRegistry& registry);
 
 }  // namespace kartova

@@ -1,0 +1,137 @@
+#include "kartova/checkout/views/DefaultFinishView.hpp"
+
+#include "kartova/keys/TextKeysCheckout.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/controls/Switch.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/Outlets.hpp"
+
+namespace kartova {
+
+
+namespace {
+
+// The finish card's keys are spelt out where they are bound.
+constexpr const char* finishKey(const char* keyPath) { return keyPath; }
+
+}  // namespace
+
+DefaultFinishView::DefaultFinishView()
+    : retailerImage(ui::View::make<ui::ImageView>()),
+      topTextLabel(ui::View::make<ui::Label>()),
+      middleTextlabel(ui::View::make<ui::Label>()),
+      reminderLabel(ui::View::make<ui::Label>()),
+      switcher(ui::View::make<ui::Switch>()),
+      bottomTextLabel(ui::View::make<ui::Label>()),
+      confirmButton(ui::View::make<ui::Button>()) {
+    setBackgroundColor(ui::Color::white());
+    for (const std::shared_ptr<ui::View>& view : std::initializer_list<std::shared_ptr<ui::View>>{
+             retailerImage, topTextLabel, middleTextlabel, reminderLabel, switcher, bottomTextLabel, confirmButton}) {
+        addSubview(view);
+    }
+    KARTOVA_OUTLET(retailerImage);
+    KARTOVA_OUTLET(topTextLabel);
+    KARTOVA_OUTLET(middleTextlabel);
+    KARTOVA_OUTLET(reminderLabel);
+    KARTOVA_OUTLET(switcher);
+    KARTOVA_OUTLET(bottomTextLabel);
+    KARTOVA_OUTLET(confirmButton);
+    ui::setAccessibilityIdentifiers(*this);
+}
+
+std::shared_ptr<DefaultFinishView> DefaultFinishView::initFinishView(FinishViewState /*state*/,
+                                                                     std::shared_ptr<FinishViewProtocol> delegate,
+                                                                     const std::string& orderNumber) {
+    auto view = ui::View::make<DefaultFinishView>();
+    view->delegate = std::move(delegate);
+    view->setupMainStackView();
+    view->retailerImage->setContentMode(ui::ContentMode::scaleAspectFit);
+    ThemeBindings::set_image(*view->retailerImage, finishKey("Purchase.FinishView.SuccessImage"));
+
+    auto& title = *view->topTextLabel;
+    title.setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+    title.setTextAlignment(ui::TextAlignment::center);
+    title.setNumberOfLines(2);
+    title.setAdjustsFontSizeToFitWidth(true);
+    ThemeBindings::set_text(title, finishKey("Purchase.FinishView.TopTextLabel"));
+    ThemeBindings::set_font(title, finishKey("Purchase.FinishView.TopTextLabelFont"));
+    ThemeBindings::set_textColor(title, finishKey("Purchase.FinishView.TopTextLabelColor"));
+
+    auto& number = *view->middleTextlabel;
+    number.setTextAlignment(ui::TextAlignment::center);
+    number.setNumberOfLines(0);
+    ThemeBindings::set_font(number, finishKey("Purchase.FinishView.MiddleTextLabelFont"));
+    ThemeBindings::set_textColor(number, finishKey("Purchase.FinishView.MiddleTextLabelColor"));
+    auto& resources = ResourceManager::shared();
+    number.setText(resources.LocalizedStringBy("Purchase.FinishView.MiddleTextLabelPrefix") + " " + orderNumber + " " +
+                   resources.LocalizedStringBy("Purchase.FinishView.MiddleTextLabelSuffix"));
+
+    auto& reminder = *view->reminderLabel;
+    reminder.setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
+    reminder.setAdjustsFontSizeToFitWidth(true);
+    reminder.setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+    ThemeBindings::set_text(reminder, finishKey("Purchase.FinishView.ReminderLabel"));
+    ThemeBindings::set_font(reminder, finishKey("Purchase.FinishView.AddReminderFont"));
+    ThemeBindings::set_textColor(reminder, finishKey("Purchase.FinishView.AddReminderColor"));
+
+    auto& closing = *view->bottomTextLabel;
+    closing.setTextAlignment(ui::TextAlignment::center);
+    closing.setAdjustsFontSizeToFitWidth(true);
+    ThemeBindings::set_text(closing, finishKey("Purchase.FinishView.BottomTextLabel"));
+    ThemeBindings::set_font(closing, finishKey("Purchase.FinishView.BottomTextLabelFont"));
+    ThemeBindings::set_textColor(closing, finishKey("Purchase.FinishView.BottomTextLabelColor"));
+
+    view->switcher->setOn(view->delegate && view->delegate->needsAddEventToCalendar());
+    ThemeBindings::set_onTintColor(*view->switcher, finishKey("Purchase.FinishView.SwitcherActiveColor"));
+    std::weak_ptr<DefaultFinishView> weak = view;
+    view->switcher->addTarget(view.get(), [weak](ui::Control&) {
+        if (const auto self = weak.lock()) self->switchChanged();
+    }, ui::valueChanged);
+
+    auto& confirm = *view->confirmButton;
+    ThemeBindings::_setTitle(confirm, PurchaseLocalized::confirmButtonTitle, ui::controlStateNormal);
+    ThemeBindings::_setTitleColor(confirm, "Purchase.FinishView.ConfirmButtonTextColor", ui::controlStateNormal);
+    ThemeBindings::setS_backgroundColor(confirm, "Purchase.FinishView.ConfirmButtonBackgroundColor");
+    return view;
+}
+
+void DefaultFinishView::setupMainStackView() {
+    switch (Utilities::checkIPhoneModel()) {
+        case DeviceTypes::iphone5: topPadding = 12; bottomPadding = 16; break;
+        case DeviceTypes::iphoneX: topPadding = 112; bottomPadding = 42; break;
+        case DeviceTypes::iphone6:
+        case DeviceTypes::iphonePlus:
+        case DeviceTypes::iphoneXSMAX: topPadding = 56; bottomPadding = 42; break;
+    }
+}
+
+void DefaultFinishView::switchChanged() {
+    if (delegate) delegate->saveToCalendar(switcher->isOn());
+}
+
+void DefaultFinishView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    const auto size = bounds().size;
+    const ui::Float inset = 24;
+    const ui::Float width = size.width - 2 * inset;
+    ui::Float y = topPadding;
+    retailerImage->setFrame({(size.width - 120) / 2, y, 120, 120});
+    y += 120 + 24;
+    topTextLabel->setFrame({inset, y, width, 64});
+    y += 64 + 12;
+    middleTextlabel->setFrame({inset, y, width, 52});
+    y += 52 + 24;
+    const bool rtl = Utilities::isRTL();
+    const ui::Float switchWidth = 51;
+    switcher->setFrame({rtl ? inset : size.width - inset - switchWidth, y, switchWidth, 31});
+    reminderLabel->setFrame({rtl ? inset + switchWidth + 12 : inset, y, width - switchWidth - 12, 31});
+    y += 31 + 32;
+    bottomTextLabel->setFrame({inset, y, width, 28});
+    confirmButton->setFrame({inset, size.height - bottomPadding - 52, width, 52});
+}
+
+}  // namespace kartova

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "ui/views/View.hpp"
+
+#include <memory>
+#include <string>
+
+namespace kartova {
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class Switch;
+}
+
+/// What the finish card asks of its owner: the reminder switch's position.
+class FinishViewProtocol {
+public:
+    virtual ~FinishViewProtocol() = default;
+    virtual bool needsAddEventToCalendar() const = 0;
+    virtual void saveToCalendar(bool state) = 0;
+};
+
+/// The card that confirms the placed order: thanks, the order's number, the calendar reminder
+/// switch and a closing line, with the confirm button under it.
+class DefaultFinishView : public ui::View {
+public:
+    DefaultFinishView();
+    const char* typeName() const override { return "DefaultFinishView"; }
+
+    /// The card for the placed order `orderNumber` (the retailer's number from the order's own
+    /// answer), its switch set from and writing to `delegate`.
+    static std::shared_ptr<DefaultFinishView> initFinishView(FinishViewState state, std::shared_ptr<FinishViewProtocol> delegate,
+                                                             const std::string& orderNumber);
+    void layoutSubviews() override;
+    void setupMainStackView();
+    void switchChanged();
+
+    FinishViewState state = FinishViewState::success;
+    std::shared_ptr<FinishViewProtocol> delegate;
+    ui::Float topPadding = 56;
+    ui::Float bottomPadding = 42;
+
+    std::shared_ptr<ui::ImageView> retailerImage;
+    std::shared_ptr<ui::Label> topTextLabel;
+    std::shared_ptr<ui::Label> middleTextlabel;
+    std::shared_ptr<ui::Label> reminderLabel;
+    std::shared_ptr<ui::Switch> switcher;
+    std::shared_ptr<ui::Label> bottomTextLabel;
+    std::shared_ptr<ui::Button> confirmButton;
+};
+
+}  // namespace kartova

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "kartova/checkout/views/DefaultFinishView.hpp"
+#include "reactive/Disposable.hpp"
+#include "ui/controllers/ViewController.hpp"
+
+#include <memory>
+
+namespace kartova {
+
+namespace ui {
+class PageViewController;
+}
+class DefaultPurchaseCustomizationLayer;
+
+/// The screen of the purchase flow: it shows one page at a time, the checkout page and then the
+/// order summary, as the purchase layer turns them, and the finish card over both once the
+/// order is placed. All decisions are the purchase layer's. Main queue only.
+class PurchaseMainViewController : public ui::ViewController {
+public:
+    static constexpr const char* identifier = "PurchaseMainViewController";
+    static constexpr const char* summaryIdentifier = "BrenmoorSummaryViewController";
+
+    PurchaseMainViewController();
+    ~PurchaseMainViewController() override;
+    const char* typeName() const override { return "PurchaseMainViewController"; }
+
+    bool needsAddEventToCalendar = false;
+    std::shared_ptr<ui::PageViewController> pageController;
+    bool loadingViewState = false;
+    std::shared_ptr<DefaultPurchaseCustomizationLayer> customLayer;
+    std::shared_ptr<ui::ViewController> checkoutVC;
+    std::shared_ptr<ui::ViewController> summuryVC;
+    std::shared_ptr<DefaultFinishView> finishView;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void initPageViewController();
+    void initFinishView();
+    void confirmFinishViewButtonAction();
+
+private:
+    class CalendarChoice;
+    void showPage();
+    std::shared_ptr<CalendarChoice> calendarChoice_;
+    rx::DisposablePtr pageDisposable_;
+    rx::DisposablePtr finishDisposable_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace kartova
