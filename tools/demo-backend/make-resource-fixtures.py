@@ -165,6 +165,14 @@ THEME_WRITTEN = {
     "Purchase.DeliveryTimeslot.PriceTag.RightDigitsFont": "DejaVu Sans|9",
     "Purchase.DeliveryTimeslot.PriceTag.DescriptionFont": "DejaVu Sans|9",
     "Purchase.ExpiredTimeSlotViewController.FailureImage": "clock",
+    # The delivery-method cards: a light card with the brand's icon and text, a white check circle.
+    "Purchase.MethodPicker.InactiveBackgroundColor": "$Colors.Surface",
+    "Purchase.MethodPicker.InactiveCheckMarkBackgoundColor": "$Colors.Background",
+    "Purchase.MethodPicker.InactiveColor": "$Colors.Brand",
+    "Purchase.MethodPicker.InactiveLabelTextFont": "$Fonts.Heading",
+    "Purchase.MethodPicker.HomeImage": "basket",
+    "Purchase.MethodPicker.PickImage": "location",
+    "Purchase.MethodPicker.SelfScanImage": "cart",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
@@ -374,6 +382,7 @@ WRITTEN = {
     "HomePage.NewShopDescrView.Friday": ("Friday", "יום שישי"),
     "HomePage.NewShopDescrView.Saturday": ("Saturday", "שבת"),
     # The checkout's time-slot cards and the notice of a lapsed reservation.
+    "Purchase.MethodPicker.HomeDelivery": ("Home delivery", "משלוח עד הבית"),
     "Purchase.DeliveryTimeslot.InactiveText": ("This time slot is no longer available", "חלון הזמן הזה כבר לא זמין"),
     "Purchase.DeliveryTimeslot.PriceTag.Currency": ("₪", "₪"),
     "Purchase.DeliveryTimeslot.PriceTag.Description": ("delivery", "משלוח"),

@@ -233,6 +233,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerCheckoutPopupScreens(registry);
     registry.registerFixture(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,
                              installTimeslotsPopupSample);
+    registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,
+                             installDeliveryMethodsPopupSample);
 }
 
 }  // namespace kartova::tools

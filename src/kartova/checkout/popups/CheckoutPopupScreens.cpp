@@ -3,6 +3,7 @@
 #include "foundation/Date.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
@@ -40,6 +41,40 @@ void PurchaseTimeslotsPopupPage::showCheckoutSlots() {
     const auto checkout = deliveryPopupView->host.checkout();
     if (!checkout || !checkout->shippingDetails) return;
     deliveryPopupView->setData(checkout->logoURL.value_or(""), checkout->shippingDetails->timeslots);
+}
+
+void DeliveryMethodsPopupPage::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view().setBackgroundColor(ui::Color::black().withAlpha(0.3));
+    DeliveryMethodsPopupView::Host host;
+    host.checkout = []() -> std::shared_ptr<DefaultCheckoutDataModel> {
+        const auto& open = DefaultCheckoutManager::manager().purchaseArray;
+        return open.empty() ? nullptr : open.front();
+    };
+    host.selectedMethod = [this](const std::string& raw) { chosenMethods.push_back(raw); };
+    const auto size = view().bounds().size;
+    const ui::Float height = LayoutConstants::purchaseViewPopUpHeight();
+    deliveryMethodsPopup =
+        ui::View::make<DeliveryMethodsPopupView>(ui::Rect{0, size.height - height, size.width, height}, std::move(host));
+    deliveryMethodsPopup->setBackgroundColor(ui::Color::white());
+    view().addSubview(deliveryMethodsPopup);
+}
+
+void DeliveryMethodsPopupPage::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    const auto size = view().bounds().size;
+    const ui::Float height = LayoutConstants::purchaseViewPopUpHeight();
+    deliveryMethodsPopup->setFrame({0, size.height - height, size.width, height});
+}
+
+void installDeliveryMethodsPopupSample(ui::ViewController& screen) {
+    const auto checkout = installTimeslotsSampleCheckout();
+    checkout->shippingDetails->deliveryMethod = DeliveryMethods::homeDelivery;
+    auto* page = dynamic_cast<DeliveryMethodsPopupPage*>(&screen);
+    if (!page) return;
+    screen.view();
+    page->deliveryMethodsPopup->deliveryMethodsView->collectionView->reloadData();
+    page->deliveryMethodsPopup->set(DeliveryMethods::homeDelivery);
 }
 
 std::shared_ptr<DefaultCheckoutDataModel> installTimeslotsSampleCheckout() {
@@ -83,8 +118,12 @@ void registerCheckoutPopupScreens(ui::ScreenRegistry& registry) {
                                 {{.identifier = ExpiredTimeSlotViewController::identifier,
                                   .factory = [] { return std::make_shared<ExpiredTimeSlotViewController>(); }}});
     PurchaseTimeslotsPopupView::registerNib(registry);
+    DeliveryMethodsPopupView::registerNib(registry);
+    DeliveryMethodCell::registerNib(registry);
     registry.registerScreen(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,
                             [] { return std::make_shared<PurchaseTimeslotsPopupPage>(); });
+    registry.registerScreen(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,
+                            [] { return std::make_shared<DeliveryMethodsPopupPage>(); });
 }
 
 }  // namespace kartova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
 #include "ui/controllers/ViewController.hpp"
 
@@ -27,11 +28,27 @@ public:
     bool popupHidden = false;
 };
 
+/// A page that shows the delivery methods popup docked at its foot over the open checkout.
+class DeliveryMethodsPopupPage : public ui::ViewController {
+public:
+    static constexpr const char* storyboardName = "Purchase";
+    static constexpr const char* identifier = "DeliveryMethodsPopupView";
+
+    const char* typeName() const override { return "DeliveryMethodsPopupPage"; }
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+    std::shared_ptr<DeliveryMethodsPopupView> deliveryMethodsPopup;
+    std::vector<std::string> chosenMethods;
+};
+
 /// A checkout of the active basket whose slot list holds the next days' windows (some priced,
 /// one free), the second reserved; it becomes the checkout manager's open checkout. For
 /// previews and drawings.
 std::shared_ptr<DefaultCheckoutDataModel> installTimeslotsSampleCheckout();
 /// The page's fixture: the sample checkout handed to its popup.
 void installTimeslotsPopupSample(ui::ViewController& screen);
+/// The delivery page's fixture: the sample checkout, delivered home.
+void installDeliveryMethodsPopupSample(ui::ViewController& screen);
 
 }  // namespace kartova

@@ -1,5 +1,6 @@
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 
+#include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
@@ -571,7 +572,13 @@ void PurchaseCheckoutViewController::raisePopup(DefaultCheckoutPopupState state)
         return;
     }
     checkout->currentPopupState = state;
-    if (const auto popup = popupView(state)) popup->setAlpha(1);
+    if (const auto popup = popupView(state)) {
+        // The method chooser checks the checkout's method and takes taps again.
+        if (const auto methods = std::dynamic_pointer_cast<DeliveryMethodsPopupView>(popup); methods && checkout->shippingDetails) {
+            methods->set(checkout->shippingDetails->deliveryMethod);
+        }
+        popup->setAlpha(1);
+    }
     if (popupOpen_) {
         bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
         bottomPanelHandler();
