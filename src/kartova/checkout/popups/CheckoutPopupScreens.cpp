@@ -3,6 +3,7 @@
 #include "foundation/Date.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/checkout/popups/DefaultPurchaseLoyaltyCardCell.hpp"
 #include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/CheckoutSelections.hpp"
@@ -113,7 +114,30 @@ void installTimeslotsPopupSample(ui::ViewController& screen) {
     page->deliveryPopupView->collection->collectionView->scrollToIndex(1, false, false, false);
 }
 
+namespace {
+
+// The loyalty card row on its own, as it stands in the open loyalty section of the checkout.
+class LoyaltyCardRowPage : public ui::ViewController {
+public:
+    const char* typeName() const override { return "LoyaltyCardRowPage"; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::white());
+        row = ui::View::make<DefaultPurchaseLoyaltyCardCell>();
+        view().addSubview(row);
+    }
+    void viewDidLayoutSubviews() override {
+        ui::ViewController::viewDidLayoutSubviews();
+        row->setFrame({0, 120, view().bounds().size.width, 150});
+    }
+    std::shared_ptr<DefaultPurchaseLoyaltyCardCell> row;
+};
+
+}  // namespace
+
 void registerCheckoutPopupScreens(ui::ScreenRegistry& registry) {
+    registry.registerScreen("Purchase", DefaultPurchaseLoyaltyCardCell::reuseIdentifier,
+                            [] { return std::make_shared<LoyaltyCardRowPage>(); });
     registry.registerStoryboard(ExpiredTimeSlotViewController::storyboardName,
                                 {{.identifier = ExpiredTimeSlotViewController::identifier,
                                   .factory = [] { return std::make_shared<ExpiredTimeSlotViewController>(); }}});
