@@ -21,7 +21,6 @@
 
 namespace kartova {
 
-using namespace ThemeBindings;
 
 namespace {
 
@@ -31,24 +30,24 @@ using TagTheme = PurchaseTheme::DeliveryTimeslot::PriceTag;
 constexpr ui::Float kCardCornerRadius = 40;
 constexpr const char* kCarImage = "kartova_delivery_truck";
 
-enum Corner : unsigned { topLeft = 1, topRight = 2, bottomLeft = 4, bottomRight = 8, all = 15 };
+enum DeliveryCardCorner : unsigned { cardTopLeft = 1, cardTopRight = 2, cardBottomLeft = 4, cardBottomRight = 8, cardAllCorners = 15 };
 
 // A rectangle with only the named corners rounded.
 ui::Path deliveryCardCorners(const ui::Rect& r, unsigned corners, ui::Float radius) {
     const ui::Float x0 = r.origin.x, y0 = r.origin.y, x1 = r.origin.x + r.size.width, y1 = r.origin.y + r.size.height;
     const ui::Float k = std::min(radius, std::min(r.size.width, r.size.height) / 2);
-    const auto rad = [&](Corner c) { return (corners & c) ? k : ui::Float(0); };
+    const auto rad = [&](DeliveryCardCorner c) { return (corners & c) ? k : ui::Float(0); };
     constexpr double pi = std::numbers::pi;
     ui::Path path;
-    path.moveTo({x0 + rad(topLeft), y0});
-    path.lineTo({x1 - rad(topRight), y0});
-    if (rad(topRight) > 0) path.addArc({x1 - k, y0 + k}, k, -pi / 2, 0, true);
-    path.lineTo({x1, y1 - rad(bottomRight)});
-    if (rad(bottomRight) > 0) path.addArc({x1 - k, y1 - k}, k, 0, pi / 2, true);
-    path.lineTo({x0 + rad(bottomLeft), y1});
-    if (rad(bottomLeft) > 0) path.addArc({x0 + k, y1 - k}, k, pi / 2, pi, true);
-    path.lineTo({x0, y0 + rad(topLeft)});
-    if (rad(topLeft) > 0) path.addArc({x0 + k, y0 + k}, k, pi, 3 * pi / 2, true);
+    path.moveTo({x0 + rad(cardTopLeft), y0});
+    path.lineTo({x1 - rad(cardTopRight), y0});
+    if (rad(cardTopRight) > 0) path.addArc({x1 - k, y0 + k}, k, -pi / 2, 0, true);
+    path.lineTo({x1, y1 - rad(cardBottomRight)});
+    if (rad(cardBottomRight) > 0) path.addArc({x1 - k, y1 - k}, k, 0, pi / 2, true);
+    path.lineTo({x0 + rad(cardBottomLeft), y1});
+    if (rad(cardBottomLeft) > 0) path.addArc({x0 + k, y1 - k}, k, pi / 2, pi, true);
+    path.lineTo({x0, y0 + rad(cardTopLeft)});
+    if (rad(cardTopLeft) > 0) path.addArc({x0 + k, y0 + k}, k, pi, 3 * pi / 2, true);
     path.close();
     return path;
 }
@@ -78,19 +77,19 @@ PriceTagView::PriceTagView(const ui::Rect& frame)
     backgroundView->layer().addSublayer(circle_);
     addSubview(backgroundView);
 
-    set_text(*descriptionLabel, std::string(PurchaseLocalized::DeliveryTimeslot::PriceTag::description));
-    set_font(*descriptionLabel, std::string(TagTheme::descriptionFont));
-    set_textColor(*descriptionLabel, std::string(TagTheme::textColor));
+    ThemeBindings::set_text(*descriptionLabel, std::string(PurchaseLocalized::DeliveryTimeslot::PriceTag::description));
+    ThemeBindings::set_font(*descriptionLabel, std::string(TagTheme::descriptionFont));
+    ThemeBindings::set_textColor(*descriptionLabel, std::string(TagTheme::textColor));
     descriptionLabel->setTextAlignment(ui::TextAlignment::center);
     hostingView->addSubview(descriptionLabel);
 
-    set_text(*currencyLabel, std::string(PurchaseLocalized::DeliveryTimeslot::PriceTag::currency));
-    set_textColor(*currencyLabel, std::string(TagTheme::textColor));
+    ThemeBindings::set_text(*currencyLabel, std::string(PurchaseLocalized::DeliveryTimeslot::PriceTag::currency));
+    ThemeBindings::set_textColor(*currencyLabel, std::string(TagTheme::textColor));
     currencyLabel->setTextAlignment(ui::TextAlignment::right);
 
     hostingView->setClipsToBounds(false);
     addSubview(hostingView);
-    set_textColor(*priceLabel, std::string(TagTheme::textColor));
+    ThemeBindings::set_textColor(*priceLabel, std::string(TagTheme::textColor));
     priceLabel->setTextAlignment(ui::TextAlignment::center);
     hostingView->addSubview(priceLabel);
 }
@@ -179,10 +178,10 @@ void DefaultDeliveryCellFrame::setupCarImageView(ui::Float w, ui::Float h) {
         trackFrameImageView = ui::View::make<ui::ImageView>();
         trackFrameImageView->setContentMode(ui::ContentMode::scaleAspectFit);
         trackFrameImageView->setClipsToBounds(true);
-        setT_backgroundColor(*trackFrameImageView, std::string(CardTheme::truckBackgroundColor));
+        ThemeBindings::setT_backgroundColor(*trackFrameImageView, std::string(CardTheme::truckBackgroundColor));
         addSubview(trackFrameImageView);
     }
-    maskDeliveryCorners(*trackFrameImageView, topLeft | topRight);
+    maskDeliveryCorners(*trackFrameImageView, cardTopLeft | cardTopRight);
     trackFrameImageView->setFrame({0, 0, w, 2 * h / 3});
 }
 
@@ -200,11 +199,11 @@ void DefaultDeliveryCellFrame::setupRetailerImageView(ui::Float w, ui::Float h) 
 void DefaultDeliveryCellFrame::setupDelivetyDetailsView(ui::Float w, ui::Float h) {
     if (!delivetyDetailsView) {
         delivetyDetailsView = ui::View::make<ui::View>();
-        setT_backgroundColor(*delivetyDetailsView, std::string(CardTheme::dateTimeBackgroundColor));
+        ThemeBindings::setT_backgroundColor(*delivetyDetailsView, std::string(CardTheme::dateTimeBackgroundColor));
         delivetyDetailsView->setClipsToBounds(false);
         addSubview(delivetyDetailsView);
     }
-    maskDeliveryCorners(*delivetyDetailsView, bottomLeft | bottomRight);
+    maskDeliveryCorners(*delivetyDetailsView, cardBottomLeft | cardBottomRight);
     const auto top = trackFrameImageView->frame();
     delivetyDetailsView->setFrame({0, top.origin.y + top.size.height, w, h - top.size.height});
 }
@@ -225,8 +224,8 @@ void DefaultDeliveryCellFrame::setupDateLabel(ui::Float w) {
         dateInfoLabel = ui::View::make<ui::Label>();
         dateInfoLabel->setBackgroundColor(ui::Color::clear());
         dateInfoLabel->setTextAlignment(ui::TextAlignment::center);
-        set_font(*dateInfoLabel, std::string(CardTheme::dateTextFont));
-        set_textColor(*dateInfoLabel, std::string(CardTheme::dateTextColor));
+        ThemeBindings::set_font(*dateInfoLabel, std::string(CardTheme::dateTextFont));
+        ThemeBindings::set_textColor(*dateInfoLabel, std::string(CardTheme::dateTextColor));
         delivetyDetailsContent->addSubview(dateInfoLabel);
     }
     dateInfoLabel->setFrame({0, 0, w, delivetyDetailsContent->frame().size.height / 2});
@@ -237,8 +236,8 @@ void DefaultDeliveryCellFrame::setupTimeLabel(ui::Float w) {
         timeInfoLabel = ui::View::make<ui::Label>();
         timeInfoLabel->setBackgroundColor(ui::Color::clear());
         timeInfoLabel->setTextAlignment(ui::TextAlignment::center);
-        set_font(*timeInfoLabel, std::string(CardTheme::timeTextFont));
-        set_textColor(*timeInfoLabel, std::string(CardTheme::timeTextColor));
+        ThemeBindings::set_font(*timeInfoLabel, std::string(CardTheme::timeTextFont));
+        ThemeBindings::set_textColor(*timeInfoLabel, std::string(CardTheme::timeTextColor));
         delivetyDetailsContent->addSubview(timeInfoLabel);
     }
     const auto date = dateInfoLabel->frame();
@@ -266,7 +265,7 @@ void DefaultDeliveryCellFrame::setupPriceView() {
 
 void DefaultDeliveryCellFrame::setupInactiveView(ui::Float w, ui::Float h) {
     inactiveView->setBackgroundColor(ui::Color::white().withAlpha(0.9));
-    maskDeliveryCorners(*inactiveView, all);
+    maskDeliveryCorners(*inactiveView, cardAllCorners);
     inactiveView->setFrame({0, 0, w, h});
     if (!inactiveView->superview()) {
         inactiveView->setHidden(true);
@@ -280,9 +279,9 @@ void DefaultDeliveryCellFrame::setupInactiveLabel(ui::Float w, ui::Float h) {
     if (inactiveLabel->superview()) return;
     inactiveLabel->setTextAlignment(ui::TextAlignment::center);
     inactiveLabel->setNumberOfLines(0);
-    set_textColor(*inactiveLabel, std::string(CardTheme::InactiveView::textColor));
-    set_font(*inactiveLabel, std::string(CardTheme::InactiveView::textFont));
-    set_text(*inactiveLabel, std::string(PurchaseLocalized::DeliveryTimeslot::inactiveText));
+    ThemeBindings::set_textColor(*inactiveLabel, std::string(CardTheme::InactiveView::textColor));
+    ThemeBindings::set_font(*inactiveLabel, std::string(CardTheme::InactiveView::textFont));
+    ThemeBindings::set_text(*inactiveLabel, std::string(PurchaseLocalized::DeliveryTimeslot::inactiveText));
     inactiveView->addSubview(inactiveLabel);
 }
 

@@ -10,7 +10,6 @@
 
 namespace kartova {
 
-using namespace ThemeBindings;
 
 namespace {
 using ExpiredTheme = PurchaseTheme::ExpiredTimeSlotViewController;
@@ -56,7 +55,7 @@ void ExpiredTimeSlotViewController::layoutNotice() {
 void ExpiredTimeSlotViewController::configureUI() {
     view().setBackgroundColor(ui::Color::white());
     failureImage->setContentMode(ui::ContentMode::scaleToFill);
-    set_image(*failureImage, ExpiredTheme::failureImage);
+    ThemeBindings::set_image(*failureImage, ExpiredTheme::failureImage);
     configureTitleLabel();
     configureMessageLabel();
     configureContinueButton();
@@ -65,25 +64,25 @@ void ExpiredTimeSlotViewController::configureUI() {
 void ExpiredTimeSlotViewController::configureTitleLabel() {
     titleLabel->setNumberOfLines(1);
     titleLabel->setTextAlignment(ui::TextAlignment::center);
-    set_font(*titleLabel, ExpiredTheme::titleLabelTextFont);
-    set_textColor(*titleLabel, ExpiredTheme::titleLabelTextColor);
-    set_text(*titleLabel, ExpiredTexts::titleLabelText);
+    ThemeBindings::set_font(*titleLabel, ExpiredTheme::titleLabelTextFont);
+    ThemeBindings::set_textColor(*titleLabel, ExpiredTheme::titleLabelTextColor);
+    ThemeBindings::set_text(*titleLabel, ExpiredTexts::titleLabelText);
 }
 
 void ExpiredTimeSlotViewController::configureMessageLabel() {
     messageLabel->setNumberOfLines(0);
     messageLabel->setTextAlignment(ui::TextAlignment::center);
-    set_font(*messageLabel, ExpiredTheme::messageLabelTextFont);
-    set_textColor(*messageLabel, ExpiredTheme::messageLabelTextColor);
-    set_text(*messageLabel, ExpiredTexts::messageLabelText);
+    ThemeBindings::set_font(*messageLabel, ExpiredTheme::messageLabelTextFont);
+    ThemeBindings::set_textColor(*messageLabel, ExpiredTheme::messageLabelTextColor);
+    ThemeBindings::set_text(*messageLabel, ExpiredTexts::messageLabelText);
 }
 
 void ExpiredTimeSlotViewController::configureContinueButton() {
-    setS_backgroundColor(*continueButton, ExpiredTheme::continueButtonBackgroundColor);
-    _setTitleColor(*continueButton, ExpiredTheme::continueButtonTextColor, ui::controlStateNormal);
+    ThemeBindings::setS_backgroundColor(*continueButton, ExpiredTheme::continueButtonBackgroundColor);
+    ThemeBindings::_setTitleColor(*continueButton, ExpiredTheme::continueButtonTextColor, ui::controlStateNormal);
     // The button has no font key of its own: it shares the title's.
-    set_font(continueButton->titleLabel(), ExpiredTheme::titleLabelTextFont);
-    _setTitle(*continueButton, ExpiredTexts::continueButtonText, ui::controlStateNormal);
+    ThemeBindings::set_font(continueButton->titleLabel(), ExpiredTheme::titleLabelTextFont);
+    ThemeBindings::_setTitle(*continueButton, ExpiredTexts::continueButtonText, ui::controlStateNormal);
     continueButton->layer().setCornerRadius(continueButton->frame().size.height / 2);
     continueButton->setClipsToBounds(true);
     continueButton->addTarget(this, [this](ui::Control&) { continueButtonPressed(); }, ui::touchUpInside);
