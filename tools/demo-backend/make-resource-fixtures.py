@@ -62,7 +62,7 @@ IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmp
           "minus", "trash"]
 IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "plus",
           "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand",
-          "unavailable"]
+          "unavailable", "clock"]
 
 
 def colour_for(name):
@@ -157,6 +157,30 @@ THEME_WRITTEN = {
     "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
     "Profile.BackButtonImage": "back",
     "Profile.BackButtonTextColor": "$Colors.Brand",
+    # The time-slot card: a light backdrop for the truck over a brand band with the day and hours,
+    # and an accent price badge with a small raised fraction.
+    "Purchase.DeliveryTimeslot.TruckBackgroundColor": "$Colors.Surface",
+    "Purchase.DeliveryTimeslot.DateTimeBackgroundColor": "$Colors.Brand",
+    "Purchase.DeliveryTimeslot.DateTextColor": "$Colors.OnBrand",
+    "Purchase.DeliveryTimeslot.DateTextFont": "$Fonts.Heading",
+    "Purchase.DeliveryTimeslot.TimeTextColor": "$Colors.OnBrand",
+    "Purchase.DeliveryTimeslot.InactiveView.TextColor": "$Colors.TextMuted",
+    "Purchase.DeliveryTimeslot.InactiveView.TextFont": "$Fonts.Heading",
+    "Purchase.DeliveryTimeslot.PriceTag.BackgroundColor": "$Colors.Accent",
+    "Purchase.DeliveryTimeslot.PriceTag.TextColor": "$Colors.OnBrand",
+    "Purchase.DeliveryTimeslot.PriceTag.CurrencyFont": "DejaVu Sans|11",
+    "Purchase.DeliveryTimeslot.PriceTag.DigitsFont": "BrenmoorSans|17",
+    "Purchase.DeliveryTimeslot.PriceTag.RightDigitsFont": "DejaVu Sans|9",
+    "Purchase.DeliveryTimeslot.PriceTag.DescriptionFont": "DejaVu Sans|9",
+    "Purchase.ExpiredTimeSlotViewController.FailureImage": "clock",
+    # The delivery-method cards: a light card with the brand's icon and text, a white check circle.
+    "Purchase.MethodPicker.InactiveBackgroundColor": "$Colors.Surface",
+    "Purchase.MethodPicker.InactiveCheckMarkBackgoundColor": "$Colors.Background",
+    "Purchase.MethodPicker.InactiveColor": "$Colors.Brand",
+    "Purchase.MethodPicker.InactiveLabelTextFont": "$Fonts.Heading",
+    "Purchase.MethodPicker.HomeImage": "basket",
+    "Purchase.MethodPicker.PickImage": "location",
+    "Purchase.MethodPicker.SelfScanImage": "cart",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
@@ -451,6 +475,24 @@ WRITTEN = {
     "Onboarding.Title3": ("Delivered to your door", "עד הבית"),
     "Onboarding.Tutorial3": ("Choose a delivery slot that suits you and we bring your order home.",
                              "בוחרים מועד משלוח נוח ואנחנו מביאים את ההזמנה הביתה."),
+    # The weekday names every day list and the time-slot cards read.
+    "HomePage.NewShopDescrView.Sunday": ("Sunday", "יום ראשון"),
+    "HomePage.NewShopDescrView.Monday": ("Monday", "יום שני"),
+    "HomePage.NewShopDescrView.Tuesday": ("Tuesday", "יום שלישי"),
+    "HomePage.NewShopDescrView.Wednesday": ("Wednesday", "יום רביעי"),
+    "HomePage.NewShopDescrView.Thursday": ("Thursday", "יום חמישי"),
+    "HomePage.NewShopDescrView.Friday": ("Friday", "יום שישי"),
+    "HomePage.NewShopDescrView.Saturday": ("Saturday", "שבת"),
+    # The checkout's time-slot cards and the notice of a lapsed reservation.
+    "Purchase.MethodPicker.HomeDelivery": ("Home delivery", "משלוח עד הבית"),
+    "Purchase.DeliveryTimeslot.InactiveText": ("This time slot is no longer available", "חלון הזמן הזה כבר לא זמין"),
+    "Purchase.DeliveryTimeslot.PriceTag.Currency": ("₪", "₪"),
+    "Purchase.DeliveryTimeslot.PriceTag.Description": ("delivery", "משלוח"),
+    "Purchase.ExpiredTimeSlotViewController.TitleLabelText": ("Your time slot has expired", "חלון הזמן שבחרתם פג"),
+    "Purchase.ExpiredTimeSlotViewController.MessageLabelText": (
+        "We held the delivery time you chose for a limited time. Please choose a time slot again to place your order.",
+        "שמרנו עבורכם את מועד המשלוח לזמן מוגבל. בחרו שוב חלון זמן כדי להשלים את ההזמנה."),
+    "Purchase.ExpiredTimeSlotViewController.ContinueButtonText": ("Choose a new time", "בחירת מועד חדש"),
     # The order-finished popup's calendar reminder and its no-access alert.
     "Purchase.FinishView.CalendarEventTitleText": ("Delivery from", "משלוח מ"),
     "Purchase.FinishView.NoPermissionAlertTitle": ("No calendar access", "אין גישה ליומן"),
@@ -757,6 +799,9 @@ def shaped(shape, u, v, bar):
                   # A product turning: a ring broken by an arrow head.
                   "turn": (0.35 <= u * u + v * v <= 0.6 and not (u > 0.2 and abs(v) < 0.2))
                   or (abs(v - 0.0) <= 0.35 - abs(u - 0.72) and 0.45 <= u <= 0.95 and v <= 0.05 and v >= -0.35),
+                  # A clock face with its hands at ten past twelve.
+                  "clock": 0.62 <= u * u + v * v <= 0.85 or (abs(u) <= 0.06 and -0.55 <= v <= 0.04)
+                  or (abs(v + 0.0) <= 0.06 and -0.04 <= u <= 0.38),
                   # A pointing hand: the index finger up over a closed palm.
                   "hand": (-0.12 <= u <= 0.12 and -0.9 <= v <= 0.0) or (-0.45 <= u <= 0.45 and -0.1 <= v <= 0.7
                                                                        and (u + 0.45) ** 2 + (v - 0.7) ** 2 >= 0.0)}[shape]
@@ -780,6 +825,8 @@ PICTURES = {"basket": ((11, 110, 79), "basket", 96), "turn": ((107, 119, 114), "
             "promotion": ((244, 163, 0), "tag", 240), "hand": ((29, 37, 33), "hand", 64),
             # A product without a picture: a struck-out carton, light enough to read as absent.
             "unavailable": ((196, 202, 199), "unavailable", 120)}
+PICTURES = {"basket": ((11, 110, 79), "basket", 96), "promotion": ((244, 163, 0), "tag", 240),
+            "hand": ((29, 37, 33), "hand", 64), "clock": ((244, 163, 0), "clock", 160)}
 
 
 # The shelf's multi-shelf button: four tiles of a shelf grid.

@@ -10,6 +10,8 @@
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
+#include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/common/Constants.hpp"
@@ -367,6 +369,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     for (const char* identifier : {PurchaseCheckoutViewController::identifier, PurchaseMainViewController::identifier}) {
         registry.registerFixture(PurchaseCheckoutViewController::storyboardName, identifier, screenCatalogueShowCheckout);
     }
+    registerCheckoutPopupScreens(registry);
+    registry.registerFixture(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,
+                             installTimeslotsPopupSample);
+    registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,
+                             installDeliveryMethodsPopupSample);
 }
 
 }  // namespace kartova::tools

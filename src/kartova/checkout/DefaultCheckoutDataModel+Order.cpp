@@ -88,6 +88,8 @@ Json DefaultCheckoutDataModel::orderBody() const {
         product["productMeasure"] = catalogue ? catalogue->productMeasure() : 0;
     }
     body["cartId"] = basketID;
+    // The loyalty card the shopper attached travels with the order.
+    if (membershipCard && !membershipCard->empty()) body["membershipCard"] = *membershipCard;
     return body;
 }
 

@@ -24,6 +24,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/home/HomePageService.hpp"
+#include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
@@ -229,6 +230,7 @@ void installStartUpHooks() {
     AppDelegate::setContactsRefresher([] { ContactManager::sharedInstance().checkAndUpdateContacts(nullptr); });
     // The purchase flow makes its checkout page by name.
     registerCheckoutScreens(ui::ScreenRegistry::shared());
+    registerCheckoutPopupScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

@@ -141,6 +141,7 @@ void CheckoutSelections::handleTimeSlots(DeliveryMethods method, const std::stri
                                const auto checkout = checkout_();
                                if (!checkout || !checkout->shippingDetails) return;
                                checkout->shippingDetails->timeslots = TimeSlot::parse(Json(slots));
+                               if (onTimeSlotsLoaded) onTimeSlotsLoaded();
                                if (pricesChanged_) pricesChanged_();
                            });
 }

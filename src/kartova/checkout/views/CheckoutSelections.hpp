@@ -55,6 +55,9 @@ public:
     /// The id the slot request names for the chosen method: the address id, the store id.
     std::string objectId() const;
 
+    /// Told after a new slot list is in the checkout (the slot popup shows it).
+    std::function<void()> onTimeSlotsLoaded;
+
 private:
     Checkout checkout_;
     ClosePopup closePopup_;

@@ -1,5 +1,8 @@
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 
+#include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
+#include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
+
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
@@ -155,6 +158,7 @@ void PurchaseCheckoutViewController::viewDidLoad() {
         [this, alive] {
             if (alive.lock()) reloadPriceData();
         });
+    attachTimeslotsPopup(*this);
     setupTableView();
     updateHeader();
     KARTOVA_OUTLET(tableView);
@@ -568,7 +572,13 @@ void PurchaseCheckoutViewController::raisePopup(DefaultCheckoutPopupState state)
         return;
     }
     checkout->currentPopupState = state;
-    if (const auto popup = popupView(state)) popup->setAlpha(1);
+    if (const auto popup = popupView(state)) {
+        // The method chooser checks the checkout's method and takes taps again.
+        if (const auto methods = std::dynamic_pointer_cast<DeliveryMethodsPopupView>(popup); methods && checkout->shippingDetails) {
+            methods->set(checkout->shippingDetails->deliveryMethod);
+        }
+        popup->setAlpha(1);
+    }
     if (popupOpen_) {
         bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
         bottomPanelHandler();
@@ -632,6 +642,10 @@ void PurchaseCheckoutViewController::preparationsAfterHidingPopup() {
     for (const auto& [state, popup] : popupViews_) {
         (void)state;
         popup->setAlpha(0);
+        // A reservation still running is given up with the popup.
+        if (const auto slots = std::dynamic_pointer_cast<PurchaseTimeslotsPopupView>(popup)) {
+            slots->disposeActiveTimeSlotRequest();
+        }
     }
     if (const auto checkout = currentPurchase()) checkout->currentPopupState = DefaultCheckoutPopupState::none;
     bottomPanelHandler();

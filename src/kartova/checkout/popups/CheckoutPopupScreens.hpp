@@ -1,0 +1,54 @@
+#pragma once
+
+#include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
+#include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
+#include "ui/controllers/ViewController.hpp"
+
+#include <memory>
+
+namespace kartova {
+
+class CheckoutSelections;
+
+/// A page that shows the time-slot popup docked at its foot, as the checkout screen does, over
+/// the open checkout (the first of the checkout manager's list).
+class PurchaseTimeslotsPopupPage : public ui::ViewController {
+public:
+    static constexpr const char* storyboardName = "Purchase";
+    static constexpr const char* identifier = "PurchaseTimeslotsPopupView";
+
+    const char* typeName() const override { return "PurchaseTimeslotsPopupPage"; }
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    /// Hands the open checkout's slots to the popup.
+    void showCheckoutSlots();
+
+    std::shared_ptr<PurchaseTimeslotsPopupView> deliveryPopupView;
+    std::shared_ptr<CheckoutSelections> selections;
+    bool popupHidden = false;
+};
+
+/// A page that shows the delivery methods popup docked at its foot over the open checkout.
+class DeliveryMethodsPopupPage : public ui::ViewController {
+public:
+    static constexpr const char* storyboardName = "Purchase";
+    static constexpr const char* identifier = "DeliveryMethodsPopupView";
+
+    const char* typeName() const override { return "DeliveryMethodsPopupPage"; }
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+
+    std::shared_ptr<DeliveryMethodsPopupView> deliveryMethodsPopup;
+    std::vector<std::string> chosenMethods;
+};
+
+/// A checkout of the active basket whose slot list holds the next days' windows (some priced,
+/// one free), the second reserved; it becomes the checkout manager's open checkout. For
+/// previews and drawings.
+std::shared_ptr<DefaultCheckoutDataModel> installTimeslotsSampleCheckout();
+/// The page's fixture: the sample checkout handed to its popup.
+void installTimeslotsPopupSample(ui::ViewController& screen);
+/// The delivery page's fixture: the sample checkout, delivered home.
+void installDeliveryMethodsPopupSample(ui::ViewController& screen);
+
+}  // namespace kartova

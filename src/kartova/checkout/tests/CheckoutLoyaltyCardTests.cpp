@@ -1,0 +1,85 @@
+// The loyalty card row: a 13-digit number is stored in the checkout and sent with the order;
+// any other entry keeps the row open with an error; scanning, editing and the privacy link.
+#include "CheckoutTest.hpp"
+
+#include "kartova/checkout/popups/DefaultPurchaseLoyaltyCardCell.hpp"
+#include "kartova/keys/TextKeysProfilePopups.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+
+namespace kartova {
+namespace {
+
+class LoyaltyCardTest : public test::CheckoutTest {
+protected:
+    void SetUp() override {
+        CheckoutTest::SetUp();
+        openCheckout();
+        page = show(std::make_shared<ui::ViewController>());
+        cell = ui::View::make<DefaultPurchaseLoyaltyCardCell>();
+        cell->setFrame({0, 100, 375, 150});
+        page->view().addSubview(cell);
+        cell->host.setMembershipCard = [this](const std::string& number) {
+            model->membershipCard = number;
+            calls.push_back("close section");
+        };
+        cell->host.openCardReader = [this] { calls.push_back("card reader"); };
+        cell->host.hidePopup = [this] { calls.push_back("hide popup"); };
+        cell->host.showInfo = [this] { calls.push_back("info"); };
+        cell->layoutIfNeeded();
+    }
+    std::shared_ptr<ui::ViewController> page;
+    std::shared_ptr<DefaultPurchaseLoyaltyCardCell> cell;
+    std::vector<std::string> calls;
+};
+
+TEST_F(LoyaltyCardTest, OnlyAThirteenDigitNumberIsTakenAndSentWithTheOrder) {
+    struct Case {
+        std::string typed;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"123456789012", false},    // twelve digits
+        {"12345678901234", false},  // fourteen
+        {"12345678901AB", false},   // letters
+        {"1234567890123", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        calls.clear();
+        model->membershipCard.reset();
+        cell->numberField->setText(c.typed);
+        touch().tap(*cell->sendButton);
+        EXPECT_EQ(model->membershipCard.has_value(), c.taken);
+        EXPECT_EQ(cell->errorLabel->isHidden(), c.taken);
+        EXPECT_EQ(calls, c.taken ? std::vector<std::string>{"close section"} : std::vector<std::string>{});
+    }
+    EXPECT_EQ(model->orderBody().value("membershipCard", ""), "1234567890123");
+}
+
+TEST_F(LoyaltyCardTest, TheReturnKeySendsLikeTheButtonAndAnEmptyFieldSendsNothing) {
+    cell->numberField->setText("");
+    EXPECT_TRUE(cell->textFieldShouldReturn(*cell->numberField));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(cell->errorLabel->isHidden());
+    EXPECT_FALSE(model->orderBody().contains("membershipCard"));
+    cell->numberField->setText("9876543210987");
+    EXPECT_TRUE(cell->textFieldShouldReturn(*cell->numberField));
+    EXPECT_EQ(model->membershipCard, "9876543210987");
+}
+
+TEST_F(LoyaltyCardTest, EditingClosesTheOpenPopupAndScanOpensTheCardReader) {
+    cell->textFieldDidBeginEditing(*cell->numberField);
+    touch().tap(*cell->scanButton);
+    EXPECT_EQ(calls, (std::vector<std::string>{"hide popup", "card reader"}));
+}
+
+TEST_F(LoyaltyCardTest, ThePrivacyLinkShowsTheInformationPopupInsteadOfLeaving) {
+    EXPECT_FALSE(cell->shouldInteractWithURL(*cell->privacyTextView, "https://example.com/privacy", {0, 1}));
+    EXPECT_EQ(calls, std::vector<std::string>{"info"});
+}
+
+}  // namespace
+}  // namespace kartova
