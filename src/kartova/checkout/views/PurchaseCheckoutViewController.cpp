@@ -331,7 +331,10 @@ std::shared_ptr<ui::TableViewCell> PurchaseCheckoutViewController::cellForRowAt(
                                                                            : checkout->getUnavailableProduct(indexPath.row());
         auto cell = std::dynamic_pointer_cast<CheckoutProductCell>(
             table.dequeueReusableCell(CheckoutProductCell::reuseIdentifier, indexPath));
-        if (cell && product) cell->configure(*product);
+        if (cell && product) {
+            if (indexPath.section == checkoutAvailableSection) cell->checkoutDelegate = productCellDelegate();
+            cell->setupCell(std::make_shared<CheckoutProductCellViewModel>(*product, checkout));
+        }
         return cell;
     }
     // Gift cards, membership card and suggestions have rows of their own kinds; until they are
@@ -343,7 +346,14 @@ std::optional<ui::Float> PurchaseCheckoutViewController::heightForRowAt(ui::Tabl
     switch (indexPath.section) {
         case checkoutDataSection: return DefaultPurchaseDataCell::rowHeight;
         case checkoutUnavailableSection:
-        case checkoutAvailableSection: return CheckoutProductCell::rowHeight;
+        case checkoutAvailableSection: {
+            const auto checkout = currentPurchase();
+            const auto product = !checkout ? std::nullopt
+                                 : indexPath.section == checkoutAvailableSection ? checkout->getProduct(indexPath.row())
+                                                                                 : checkout->getUnavailableProduct(indexPath.row());
+            if (!product) return CheckoutProductCell::rowHeight;
+            return CheckoutProductCell::height(CheckoutProductCellViewModel(*product, checkout));
+        }
         default: return 0;
     }
 }
@@ -431,6 +441,38 @@ std::string PurchaseCheckoutViewController::errorStateText() const {
         return checkout->getMinimalPurchasePrice().string();
     }
     return std::string(toString(checkout->currentError()));
+}
+
+namespace {
+
+class CheckoutRowQuantityForwarder final : public CheckoutProductCellDelegate {
+public:
+    CheckoutRowQuantityForwarder(PurchaseCheckoutViewController* screen, std::weak_ptr<bool> alive)
+        : screen_(screen), alive_(std::move(alive)) {}
+    void changeQuantityOfProduct(const std::string& productId, std::int64_t quantity) override {
+        if (alive_.lock()) screen_->changeQuantityOfProduct(productId, quantity);
+    }
+
+private:
+    PurchaseCheckoutViewController* screen_;
+    std::weak_ptr<bool> alive_;
+};
+
+}  // namespace
+
+std::shared_ptr<CheckoutProductCellDelegate> PurchaseCheckoutViewController::productCellDelegate() {
+    return std::make_shared<CheckoutRowQuantityForwarder>(this, alive_);
+}
+
+void PurchaseCheckoutViewController::changeQuantityOfProduct(const std::string& productId, std::int64_t quantity) {
+    std::weak_ptr<bool> alive = alive_;
+    Utilities::delay(0.5, [this, alive, productId, quantity] {
+        if (!alive.lock()) return;
+        const auto checkout = currentPurchase();
+        if (!checkout) return;
+        checkout->changeProductQty(productId, quantity);
+        reloadPriceData();
+    });
 }
 
 void PurchaseCheckoutViewController::reloadPriceData() {

@@ -25,6 +25,7 @@ class ScreenRegistry;
 class TapGestureRecognizer;
 class PanGestureRecognizer;
 }
+class CheckoutProductCellDelegate;
 class DefaultCheckoutDataModel;
 class DefaultCheckoutViewCustomLayer;
 class DefaultPurchaseCustomizationLayer;
@@ -112,6 +113,11 @@ public:
     void bottomPanelAction();
     /// Asks the server for the checkout's prices; the bar follows the calculation.
     void reloadPriceData();
+    /// Half a second after a row asks (its check mark has shown), the line takes the quantity
+    /// and the prices are asked again.
+    void changeQuantityOfProduct(const std::string& productId, std::int64_t quantity);
+    /// What the product rows call back; holds the screen weakly.
+    std::shared_ptr<CheckoutProductCellDelegate> productCellDelegate();
     /// Told with the detail the shopper is asked for when the bar is tapped with details missing
     /// (the details' popups open from here).
     std::function<void(DefaultPurchaseDataViews)> openDetailRequest;
