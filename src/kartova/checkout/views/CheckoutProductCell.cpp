@@ -15,9 +15,7 @@
 #include "kartova/keys/TextKeysShared.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
-#include "kartova/productinfo/ProductMetaData.hpp"
 #include "kartova/resources/ResourceManager.hpp"
-#include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
 #include "objectdb/Database.hpp"
@@ -39,14 +37,8 @@ constexpr ui::Float kRowCardTop = 4;
 constexpr ui::Float kRowImageSide = 64;
 constexpr ui::Float kRowTotalWidth = 84;
 
-/// Whether the product's attributes mark it as a digital ticket.
 bool checkoutRowIsDigitalTicket(const Product& product) {
-    if (product.isNull() || !product.isManaged()) return false;
-    const auto entries = MetadataManager::parseProductAttributesIntoSortedArray(product, Manager::metaData());
-    for (const auto& entry : entries) {
-        if (entry && entry->headTitle == "DIGITAL_TICKET") return true;
-    }
-    return false;
+    return !product.isNull() && product.isManaged() && MetadataManager::isDigitalTicket(product);
 }
 
 bool checkoutRowHasComment(const std::string& productId) {

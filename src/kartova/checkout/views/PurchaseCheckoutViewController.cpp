@@ -332,7 +332,8 @@ std::shared_ptr<ui::TableViewCell> PurchaseCheckoutViewController::cellForRowAt(
         auto cell = std::dynamic_pointer_cast<CheckoutProductCell>(
             table.dequeueReusableCell(CheckoutProductCell::reuseIdentifier, indexPath));
         if (cell && product) {
-            if (indexPath.section == checkoutAvailableSection) cell->checkoutDelegate = productCellDelegate();
+            // Only lines that can be bought take up a promotion.
+            cell->checkoutDelegate = indexPath.section == checkoutAvailableSection ? productCellDelegate() : nullptr;
             cell->setupCell(std::make_shared<CheckoutProductCellViewModel>(*product, checkout));
         }
         return cell;
