@@ -149,6 +149,9 @@ def theme_value(path):
 
 # Looks a name-derived value gets wrong: the walk-through's continue bar is a filled brand bar.
 THEME_WRITTEN = {
+    # A checkout row's price per unit is the small muted line under the name, not a second total.
+    "Purchase.ProductCell.PriceForItemLabelTextFont": "$Fonts.Small",
+    "Purchase.ProductCell.PriceForItemLabelTextColor": "$Colors.TextMuted",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
