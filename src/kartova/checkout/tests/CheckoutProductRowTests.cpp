@@ -18,6 +18,7 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/testkit/AlertDriver.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 
 namespace kartova {
@@ -219,6 +220,50 @@ TEST_F(CheckoutProductRowTest, UnavailableLineOffersNoPromotion) {
     ASSERT_NE(gone, nullptr);
     EXPECT_TRUE(gone->promoView->isHidden());
     EXPECT_EQ(gone->checkoutDelegate, nullptr);
+}
+
+}  // namespace
+}  // namespace kartova
+
+namespace kartova {
+namespace {
+
+TEST_F(CheckoutProductRowTest, SwipeDeleteRemovesTheLineAndTheLastOneClosesTheCheckout) {
+    item("a", 1.0);
+    item("b", 2.0);
+    line("a", 1);
+    line("b", 1);
+    auto screen = openScreen();
+    auto& table = *screen->tableView;
+    ASSERT_EQ(table.numberOfRows(kAvailable), 2);
+    // Data rows offer no swipe; product rows one delete action in the theme's colour.
+    EXPECT_EQ(screen->trailingSwipeActionsConfigurationForRowAt(table, ui::IndexPath::forRow(0, 3)), nullptr);
+    ASSERT_NE(row(*screen, kAvailable, 0), nullptr);
+    const auto configuration = screen->trailingSwipeActionsConfigurationForRowAt(table, ui::IndexPath::forRow(0, kAvailable));
+    ASSERT_NE(configuration, nullptr);
+    ASSERT_EQ(configuration->actions.size(), 1u);
+    const auto& remove = *configuration->actions.front();
+    EXPECT_EQ(remove.style, ui::ContextualAction::Style::destructive);
+    EXPECT_FALSE(remove.title.has_value());
+    EXPECT_EQ(remove.backgroundColor, ResourceManager::shared().UIColorBy(PurchaseTheme::ProductCell::swipeDeleteBackground));
+
+    bool done = false;
+    auto* first = row(*screen, kAvailable, 0);
+    remove.handler(*configuration->actions.front(), *first, [&](bool) { done = true; });
+    settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(idsOf(*model->allProducts), std::vector<std::string>{"b"});
+    EXPECT_EQ(table.numberOfRows(kAvailable), 1);
+    EXPECT_TRUE(screen->view().isUserInteractionEnabled());
+
+    // The last line gone, the checkout closes: with the basket changed, leaving asks first.
+    ASSERT_NE(row(*screen, kAvailable, 0), nullptr);
+    screen->removeCell(ui::IndexPath::forRow(0, kAvailable));
+    EXPECT_TRUE(model->allProducts->isEmpty());
+    EXPECT_FALSE(screen->view().isUserInteractionEnabled());
+    settle();
+    EXPECT_TRUE(screen->view().isUserInteractionEnabled());
+    EXPECT_TRUE(alerts().isShowing());
 }
 
 }  // namespace

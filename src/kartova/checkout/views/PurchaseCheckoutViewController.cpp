@@ -476,6 +476,44 @@ void PurchaseCheckoutViewController::changeQuantityOfProduct(const std::string& 
     });
 }
 
+std::shared_ptr<ui::SwipeActionsConfiguration> PurchaseCheckoutViewController::trailingSwipeActionsConfigurationForRowAt(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
+    if (!dynamic_cast<CheckoutProductCell*>(table.cellForRow(indexPath))) return nullptr;
+    std::weak_ptr<bool> alive = alive_;
+    auto remove = ui::ContextualAction::make(
+        ui::ContextualAction::Style::destructive, std::nullopt,
+        [this, alive, indexPath](ui::ContextualAction&, ui::View&, std::function<void(bool)> completion) {
+            if (alive.lock()) removeCell(indexPath);
+            if (completion) completion(true);
+        });
+    using Keys = PurchaseTheme::ProductCell;
+    remove->image = ResourceManager::shared().UIImageBy(Keys::swipeDeleteIcon, true);
+    remove->backgroundColor = ResourceManager::shared().UIColorBy(Keys::swipeDeleteBackground);
+    auto configuration = std::make_shared<ui::SwipeActionsConfiguration>();
+    configuration->actions.push_back(std::move(remove));
+    return configuration;
+}
+
+void PurchaseCheckoutViewController::removeCell(const ui::IndexPath& indexPath) {
+    auto* row = dynamic_cast<CheckoutProductCell*>(tableView->cellForRow(indexPath));
+    const auto checkout = currentPurchase();
+    if (!row || !row->viewModel || !checkout || !checkout->allProducts) return;
+    const auto product = checkout->allProducts->filter("productID == %@", row->viewModel->productId).first();
+    if (!product) return;
+    view().setUserInteractionEnabled(false);
+    checkout->deleteProduct(*product);
+    if (checkout->allProducts->isEmpty()) {
+        std::weak_ptr<bool> alive = alive_;
+        Utilities::delay(0.3, [this, alive] {
+            if (!alive.lock()) return;
+            dissmissMe();
+            view().setUserInteractionEnabled(true);
+        });
+    } else {
+        view().setUserInteractionEnabled(true);
+    }
+}
+
 void PurchaseCheckoutViewController::reloadPriceData() {
     const auto checkout = currentPurchase();
     if (!checkout) return;

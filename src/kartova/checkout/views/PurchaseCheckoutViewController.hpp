@@ -94,6 +94,11 @@ public:
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<ui::Float> heightForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    /// A product row's one swipe action: delete, in the theme's icon and colour.
+    std::shared_ptr<ui::SwipeActionsConfiguration> trailingSwipeActionsConfigurationForRowAt(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    /// Removes the product of a row from the checkout; the last one gone closes the checkout.
+    void removeCell(const ui::IndexPath& indexPath);
     std::optional<ui::Float> heightForHeaderInSection(ui::TableView& tableView, long section) override;
     std::optional<ui::Float> heightForFooterInSection(ui::TableView& tableView, long section) override;
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
