@@ -5,6 +5,8 @@
 
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/analytics/CartEvent.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
@@ -228,10 +230,30 @@ TEST_F(CheckoutProductRowTest, UnavailableLineOffersNoPromotion) {
 namespace kartova {
 namespace {
 
+/// Keeps the cart events the screen reports.
+class CheckoutRowEventRecorder : public EventManagerDelegate {
+public:
+    void sendEvent(const std::string&, const Json&) override {}
+    void sendEvent(const AnalyticsEventProtocol& event) override {
+        if (event.name() == removeName) removed.push_back(event.toParameters());
+    }
+    void sendUserIDToProvider(const std::string&) override {}
+    void sendUserProperties(const std::optional<std::string>&, const std::string&) override {}
+    void resetAnalyticsData() override {}
+    std::string removeName;
+    std::vector<Json> removed;
+};
+
 TEST_F(CheckoutProductRowTest, SwipeDeleteRemovesTheLineAndTheLastOneClosesTheCheckout) {
+    auto recorder = std::make_shared<CheckoutRowEventRecorder>();
+    {
+        CartEvent::RemoveEventParams probe;
+        recorder->removeName = CartEvent::make(CartEvent::RemoveFromCart{probe}, KovaEventInfo::make(std::nullopt))->name();
+    }
+    KovaEventManager::current()->setDelegate(recorder);
     item("a", 1.0);
     item("b", 2.0);
-    line("a", 1);
+    line("a", 2);
     line("b", 1);
     auto screen = openScreen();
     auto& table = *screen->tableView;
@@ -253,6 +275,11 @@ TEST_F(CheckoutProductRowTest, SwipeDeleteRemovesTheLineAndTheLastOneClosesTheCh
     settle();
     EXPECT_TRUE(done);
     EXPECT_EQ(idsOf(*model->allProducts), std::vector<std::string>{"b"});
+    ASSERT_EQ(recorder->removed.size(), 1u);
+    EXPECT_EQ(recorder->removed[0]["product_id"], "a");
+    EXPECT_EQ(recorder->removed[0]["amount_of_units"], 2);
+    EXPECT_EQ(recorder->removed[0]["location"], std::string(toString(CartEvent::Location::checkout)));
+    EXPECT_EQ(recorder->removed[0]["gesture"], std::string(toString(CartEvent::Gesture::tapButton)));
     EXPECT_EQ(table.numberOfRows(kAvailable), 1);
     EXPECT_TRUE(screen->view().isUserInteractionEnabled());
 

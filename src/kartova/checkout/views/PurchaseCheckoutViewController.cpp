@@ -7,6 +7,7 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
@@ -500,6 +501,8 @@ void PurchaseCheckoutViewController::removeCell(const ui::IndexPath& indexPath) 
     if (!row || !row->viewModel || !checkout || !checkout->allProducts) return;
     const auto product = checkout->allProducts->filter("productID == %@", row->viewModel->productId).first();
     if (!product) return;
+    reportRemoveFromCartEvent(product->productID(), product->orderedCount(), CartEvent::Location::checkout,
+                              CartEvent::Gesture::tapButton);
     view().setUserInteractionEnabled(false);
     checkout->deleteProduct(*product);
     if (checkout->allProducts->isEmpty()) {
@@ -511,6 +514,24 @@ void PurchaseCheckoutViewController::removeCell(const ui::IndexPath& indexPath) 
         });
     } else {
         view().setUserInteractionEnabled(true);
+    }
+}
+
+void PurchaseCheckoutViewController::reportRemoveFromCartEvent(const std::string& productID, std::int64_t amountOfUnits,
+                                                               CartEvent::Location location,
+                                                               std::optional<CartEvent::Gesture> gesture) {
+    CartEvent::RemoveEventParams params;
+    params.productID = productID;
+    params.location = location;
+    params.gesture = gesture;
+    params.amountOfUnits = amountOfUnits;
+    const auto event = CartEvent::make(CartEvent::RemoveFromCart{params},
+                                       KovaEventInfo::make(AnalyticsEvent::Screen::checkout));
+    if (!event) return;
+    if (const auto events = KovaEventManager::current()) {
+        for (const auto& receiver : events->delegates()) {
+            if (receiver) receiver->sendEvent(*event);
+        }
     }
 }
 

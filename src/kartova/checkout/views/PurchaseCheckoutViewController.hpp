@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kartova/analytics/CartEvent.hpp"
+
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/checkout/CheckoutEnums.hpp"
 #include "kartova/common/ScreenStates.hpp"
@@ -99,6 +101,9 @@ public:
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     /// Removes the product of a row from the checkout; the last one gone closes the checkout.
     void removeCell(const ui::IndexPath& indexPath);
+    /// A line leaving the checkout, told to every analytics receiver.
+    void reportRemoveFromCartEvent(const std::string& productID, std::int64_t amountOfUnits, CartEvent::Location location,
+                                   std::optional<CartEvent::Gesture> gesture);
     std::optional<ui::Float> heightForHeaderInSection(ui::TableView& tableView, long section) override;
     std::optional<ui::Float> heightForFooterInSection(ui::TableView& tableView, long section) override;
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
