@@ -181,6 +181,9 @@ THEME_WRITTEN = {
     "Purchase.MethodPicker.HomeImage": "basket",
     "Purchase.MethodPicker.PickImage": "location",
     "Purchase.MethodPicker.SelfScanImage": "cart",
+    # A checkout row's price per unit is the small muted line under the name, not a second total.
+    "Purchase.ProductCell.PriceForItemLabelTextFont": "$Fonts.Small",
+    "Purchase.ProductCell.PriceForItemLabelTextColor": "$Colors.TextMuted",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",

@@ -134,7 +134,7 @@ TEST_F(CheckoutScreenTest, SixSectionsWhoseEmptyOnesHaveNoHeader) {
     auto* row = dynamic_cast<CheckoutProductCell*>(table.cellForRow(index));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->productNameLabel->text(), model->getProduct(0)->name());
-    EXPECT_EQ(row->numberItemsLabel->text(), "x " + std::to_string(model->getProduct(0)->orderedCount()));
+    EXPECT_EQ(row->productQtyLabelOnImage->text(), std::to_string(model->getProduct(0)->orderedCount()));
 
     // Once the checkout is let go the table is empty.
     screen->customLayer->reset();

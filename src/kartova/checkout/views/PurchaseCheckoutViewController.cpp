@@ -10,6 +10,7 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
@@ -335,7 +336,11 @@ std::shared_ptr<ui::TableViewCell> PurchaseCheckoutViewController::cellForRowAt(
                                                                            : checkout->getUnavailableProduct(indexPath.row());
         auto cell = std::dynamic_pointer_cast<CheckoutProductCell>(
             table.dequeueReusableCell(CheckoutProductCell::reuseIdentifier, indexPath));
-        if (cell && product) cell->configure(*product);
+        if (cell && product) {
+            // Only lines that can be bought take up a promotion.
+            cell->checkoutDelegate = indexPath.section == checkoutAvailableSection ? productCellDelegate() : nullptr;
+            cell->setupCell(std::make_shared<CheckoutProductCellViewModel>(*product, checkout));
+        }
         return cell;
     }
     // Gift cards, membership card and suggestions have rows of their own kinds; until they are
@@ -347,7 +352,14 @@ std::optional<ui::Float> PurchaseCheckoutViewController::heightForRowAt(ui::Tabl
     switch (indexPath.section) {
         case checkoutDataSection: return DefaultPurchaseDataCell::rowHeight;
         case checkoutUnavailableSection:
-        case checkoutAvailableSection: return CheckoutProductCell::rowHeight;
+        case checkoutAvailableSection: {
+            const auto checkout = currentPurchase();
+            const auto product = !checkout ? std::nullopt
+                                 : indexPath.section == checkoutAvailableSection ? checkout->getProduct(indexPath.row())
+                                                                                 : checkout->getUnavailableProduct(indexPath.row());
+            if (!product) return CheckoutProductCell::rowHeight;
+            return CheckoutProductCell::height(CheckoutProductCellViewModel(*product, checkout));
+        }
         default: return 0;
     }
 }
@@ -435,6 +447,96 @@ std::string PurchaseCheckoutViewController::errorStateText() const {
         return checkout->getMinimalPurchasePrice().string();
     }
     return std::string(toString(checkout->currentError()));
+}
+
+namespace {
+
+class CheckoutRowQuantityForwarder final : public CheckoutProductCellDelegate {
+public:
+    CheckoutRowQuantityForwarder(PurchaseCheckoutViewController* screen, std::weak_ptr<bool> alive)
+        : screen_(screen), alive_(std::move(alive)) {}
+    void changeQuantityOfProduct(const std::string& productId, std::int64_t quantity) override {
+        if (alive_.lock()) screen_->changeQuantityOfProduct(productId, quantity);
+    }
+
+private:
+    PurchaseCheckoutViewController* screen_;
+    std::weak_ptr<bool> alive_;
+};
+
+}  // namespace
+
+std::shared_ptr<CheckoutProductCellDelegate> PurchaseCheckoutViewController::productCellDelegate() {
+    return std::make_shared<CheckoutRowQuantityForwarder>(this, alive_);
+}
+
+void PurchaseCheckoutViewController::changeQuantityOfProduct(const std::string& productId, std::int64_t quantity) {
+    std::weak_ptr<bool> alive = alive_;
+    Utilities::delay(0.5, [this, alive, productId, quantity] {
+        if (!alive.lock()) return;
+        const auto checkout = currentPurchase();
+        if (!checkout) return;
+        checkout->changeProductQty(productId, quantity);
+        reloadPriceData();
+    });
+}
+
+std::shared_ptr<ui::SwipeActionsConfiguration> PurchaseCheckoutViewController::trailingSwipeActionsConfigurationForRowAt(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
+    if (!dynamic_cast<CheckoutProductCell*>(table.cellForRow(indexPath))) return nullptr;
+    std::weak_ptr<bool> alive = alive_;
+    auto remove = ui::ContextualAction::make(
+        ui::ContextualAction::Style::destructive, std::nullopt,
+        [this, alive, indexPath](ui::ContextualAction&, ui::View&, std::function<void(bool)> completion) {
+            if (alive.lock()) removeCell(indexPath);
+            if (completion) completion(true);
+        });
+    using Keys = PurchaseTheme::ProductCell;
+    remove->image = ResourceManager::shared().UIImageBy(Keys::swipeDeleteIcon, true);
+    remove->backgroundColor = ResourceManager::shared().UIColorBy(Keys::swipeDeleteBackground);
+    auto configuration = std::make_shared<ui::SwipeActionsConfiguration>();
+    configuration->actions.push_back(std::move(remove));
+    return configuration;
+}
+
+void PurchaseCheckoutViewController::removeCell(const ui::IndexPath& indexPath) {
+    auto* row = dynamic_cast<CheckoutProductCell*>(tableView->cellForRow(indexPath));
+    const auto checkout = currentPurchase();
+    if (!row || !row->viewModel || !checkout || !checkout->allProducts) return;
+    const auto product = checkout->allProducts->filter("productID == %@", row->viewModel->productId).first();
+    if (!product) return;
+    reportRemoveFromCartEvent(product->productID(), product->orderedCount(), CartEvent::Location::checkout,
+                              CartEvent::Gesture::tapButton);
+    view().setUserInteractionEnabled(false);
+    checkout->deleteProduct(*product);
+    if (checkout->allProducts->isEmpty()) {
+        std::weak_ptr<bool> alive = alive_;
+        Utilities::delay(0.3, [this, alive] {
+            if (!alive.lock()) return;
+            dissmissMe();
+            view().setUserInteractionEnabled(true);
+        });
+    } else {
+        view().setUserInteractionEnabled(true);
+    }
+}
+
+void PurchaseCheckoutViewController::reportRemoveFromCartEvent(const std::string& productID, std::int64_t amountOfUnits,
+                                                               CartEvent::Location location,
+                                                               std::optional<CartEvent::Gesture> gesture) {
+    CartEvent::RemoveEventParams params;
+    params.productID = productID;
+    params.location = location;
+    params.gesture = gesture;
+    params.amountOfUnits = amountOfUnits;
+    const auto event = CartEvent::make(CartEvent::RemoveFromCart{params},
+                                       KovaEventInfo::make(AnalyticsEvent::Screen::checkout));
+    if (!event) return;
+    if (const auto events = KovaEventManager::current()) {
+        for (const auto& receiver : events->delegates()) {
+            if (receiver) receiver->sendEvent(*event);
+        }
+    }
 }
 
 void PurchaseCheckoutViewController::reloadPriceData() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kartova/analytics/CartEvent.hpp"
+
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/checkout/CheckoutEnums.hpp"
 #include "kartova/common/ScreenStates.hpp"
@@ -25,6 +27,7 @@ class ScreenRegistry;
 class TapGestureRecognizer;
 class PanGestureRecognizer;
 }
+class CheckoutProductCellDelegate;
 class DefaultCheckoutDataModel;
 class DefaultCheckoutViewCustomLayer;
 class DefaultPurchaseCustomizationLayer;
@@ -93,6 +96,14 @@ public:
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<ui::Float> heightForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    /// A product row's one swipe action: delete, in the theme's icon and colour.
+    std::shared_ptr<ui::SwipeActionsConfiguration> trailingSwipeActionsConfigurationForRowAt(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    /// Removes the product of a row from the checkout; the last one gone closes the checkout.
+    void removeCell(const ui::IndexPath& indexPath);
+    /// A line leaving the checkout, told to every analytics receiver.
+    void reportRemoveFromCartEvent(const std::string& productID, std::int64_t amountOfUnits, CartEvent::Location location,
+                                   std::optional<CartEvent::Gesture> gesture);
     std::optional<ui::Float> heightForHeaderInSection(ui::TableView& tableView, long section) override;
     std::optional<ui::Float> heightForFooterInSection(ui::TableView& tableView, long section) override;
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
@@ -112,6 +123,11 @@ public:
     void bottomPanelAction();
     /// Asks the server for the checkout's prices; the bar follows the calculation.
     void reloadPriceData();
+    /// Half a second after a row asks (its check mark has shown), the line takes the quantity
+    /// and the prices are asked again.
+    void changeQuantityOfProduct(const std::string& productId, std::int64_t quantity);
+    /// What the product rows call back; holds the screen weakly.
+    std::shared_ptr<CheckoutProductCellDelegate> productCellDelegate();
     /// Told with the detail the shopper is asked for when the bar is tapped with details missing
     /// (the details' popups open from here).
     std::function<void(DefaultPurchaseDataViews)> openDetailRequest;

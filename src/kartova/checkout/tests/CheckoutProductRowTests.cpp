@@ -1,0 +1,297 @@
+// The checkout's product rows as the shopper sees them: the units over the image, prices, the
+// measure word, the home-delivery and digital-ticket notes, and the promotion prompt whose
+// button raises the line's quantity and prices the checkout again.
+#include "CheckoutTest.hpp"
+
+#include "kartova/checkout/views/CheckoutProductCell.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/analytics/CartEvent.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/elements/base/CheckMarkView.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/elements/widgets/PromosLabel.hpp"
+#include "kartova/keys/TextKeysShared.hpp"
+#include "kartova/keys/ThemeKeysCheckout.hpp"
+#include "kartova/productinfo/MetadataManager.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/testkit/AlertDriver.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+
+namespace kartova {
+namespace {
+
+constexpr long kAvailable = 5;
+constexpr long kUnavailable = 4;
+
+class CheckoutProductRowTest : public test::CheckoutTest {
+protected:
+    void SetUp() override {
+        CheckoutTest::SetUp();
+        Manager::metaData() = MetadataManager::walkMetaData(
+            Json::parse(R"([{"DIGITAL_TICKET":["ticket"]},{"homeDeliveryOnly":["homeOnly"]}])"));
+    }
+    void TearDown() override {
+        Manager::metaData().clear();
+        CheckoutTest::TearDown();
+    }
+
+    std::shared_ptr<PurchaseCheckoutViewController> openScreen() {
+        auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
+        purchase->createPurchaseObject();
+        if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
+        model = purchase->checkoutModel();
+        show(std::make_shared<ui::ViewController>(), Container::navigation);
+        auto screen = std::make_shared<PurchaseCheckoutViewController>();
+        navigation()->pushViewController(screen, false);
+        settle();
+        EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+        settle();
+        return screen;
+    }
+
+    static CheckoutProductCell* row(PurchaseCheckoutViewController& screen, long section, long index = 0) {
+        auto& table = *screen.tableView;
+        const auto path = ui::IndexPath::forRow(index, section);
+        table.scrollToRow(path, 0, false);
+        table.layoutIfNeeded();
+        return dynamic_cast<CheckoutProductCell*>(table.cellForRow(path));
+    }
+
+    /// Attributes naming the aliases, as the catalogue stores them.
+    Json attributes(const std::vector<std::pair<std::string, std::string>>& values) {
+        Json list = Json::array();
+        auto& id = nextAttributeId_;
+        for (const auto& [alias, value] : values) {
+            list.push_back({{"productAttributeId", id++},
+                            {"productAttributeValue", value},
+                            {"productAttribute", {{"attributeId", "attr-" + alias}, {"attributeAliasName", alias}, {"attributeName", alias}}}});
+        }
+        return list;
+    }
+
+    /// Gives the product a buy-`units`-for-a-price promotion carried by its own variant.
+    void promote(const std::string& id, double price, int units) {
+        const Json promo = {{"promotionId", "promo-" + id},
+                            {"promotionType", 2},
+                            {"promotionDescription", "3 for 10"},
+                            {"promotionAttributes", "{\"units\": " + std::to_string(units) + "}"},
+                            {"promotionLimit", 5}};
+        create("Product", {{"productId", id},
+                           {"productVariants", Json::array({{{"productVariantId", id},
+                                                             {"productVariantInventoryPrice", price},
+                                                             {"productVariantInventoryAvailable", true},
+                                                             {"productVariantInventoryPromotions", {promo}}}})}});
+    }
+
+    std::int64_t nextAttributeId_ = 1;
+
+    static std::string text(std::string_view key) { return ResourceManager::shared().LocalizedStringBy(key); }
+};
+
+TEST_F(CheckoutProductRowTest, WeighedLineShowsStepsPricesAndTheMeasureWord) {
+    item("kg", 12.5, {{"productMeasure", 1}, {"productSaleStep", 0.5}});
+    item("each", 2.0);
+    line("kg", 3);
+    line("each", 2);
+    auto screen = openScreen();
+    ASSERT_EQ(screen->tableView->numberOfRows(kAvailable), 2);
+    auto* weighed = row(*screen, kAvailable, 0);
+    ASSERT_NE(weighed, nullptr);
+    settle();
+    using General = keys::text::General;
+    // 3 steps of 0.5 kg at 12.50 a kilo.
+    EXPECT_EQ(weighed->productQtyLabelOnImage->text(), "1.5");
+    EXPECT_EQ(weighed->productTotalPriceLabel->text(), PlatformCurrencySymbol() + "18.75");
+    EXPECT_EQ(weighed->productPriceLabel->text(), PlatformCurrencySymbol() + "12.50 " + text(General::Prepositions::to) +
+                                                      text(General::Measurements::kgShorty));
+    EXPECT_FALSE(weighed->productSubLabelOnImage->isHidden());
+    EXPECT_EQ(weighed->productSubLabelOnImage->text(), text(General::Measurements::kgShorty));
+
+    auto* each = row(*screen, kAvailable, 1);
+    ASSERT_NE(each, nullptr);
+    settle();
+    EXPECT_EQ(each->productQtyLabelOnImage->text(), "2");
+    EXPECT_EQ(each->productTotalPriceLabel->text(), PlatformCurrencySymbol() + "4.00");
+    EXPECT_TRUE(each->productSubLabelOnImage->isHidden());
+    EXPECT_TRUE(each->promoView->isHidden());
+    EXPECT_EQ(each->mainView->layer().borderWidth(), 0);
+    EXPECT_EQ(screen->heightForRowAt(*screen->tableView, ui::IndexPath::forRow(1, kAvailable)),
+              CheckoutProductCell::rowHeight);
+}
+
+TEST_F(CheckoutProductRowTest, AverageWeightPricesThePieceAndHidesTheMeasureWord) {
+    item("melon", 2.0, {{"productMeasure", 1}, {"productAttributes", attributes({{"isAverageWeightAvailable", "1.5"}})}});
+    line("melon", 2);
+    auto screen = openScreen();
+    auto* melon = row(*screen, kAvailable);
+    ASSERT_NE(melon, nullptr);
+    settle();
+    using General = keys::text::General;
+    const auto to = text(General::Prepositions::to);
+    const auto kg = text(General::Measurements::kgShorty);
+    // Two pieces of about 1.5 kg at 2.00 a kilo.
+    EXPECT_EQ(melon->productTotalPriceLabel->text(), PlatformCurrencySymbol() + "6.00");
+    EXPECT_EQ(melon->productPriceLabel->text(), PlatformCurrencySymbol() + "2.00 " + to + kg + " | " + kg + "-1.5 " +
+                                                    text(General::Prepositions::As) + " " + to +
+                                                    text(General::Measurements::unit));
+    EXPECT_TRUE(melon->productSubLabelOnImage->isHidden());
+}
+
+TEST_F(CheckoutProductRowTest, NotesAndBordersOfRestrictedLines) {
+    item("ticket", 5.0, {{"productAttributes", attributes({{"ticket", "yes"}})}});
+    item("home", 5.0);
+    line("ticket", 1);
+    line("home", 1);
+    auto screen = openScreen();
+    // Basket lines come in without the restriction; mark both lines as the checkout would.
+    auto store = model->getCheckoutRealm();
+    ASSERT_NE(store, nullptr);
+    store->write([&] {
+        for (auto product : *model->allProducts) product.set("isHomeDeliveryOnly", true);
+    });
+    screen->tableView->reloadData();
+    auto* ticket = row(*screen, kAvailable, 0);
+    ASSERT_NE(ticket, nullptr);
+    // A digital ticket names itself, even when it is also for home delivery only.
+    const auto ticketColor = ResourceManager::shared().UIColorBy(PurchaseTheme::ProductCell::digitalTicketBorderColor);
+    EXPECT_FALSE(ticket->extraInformationLabel->isHidden());
+    EXPECT_EQ(ticket->extraInformationLabel->text(), text(PurchaseLocalized::ProductCell::digitalTicket));
+    EXPECT_EQ(ticket->digitalTicketImageView->alpha(), 1);
+    EXPECT_EQ(ticket->mainView->layer().borderWidth(), 2);
+    EXPECT_EQ(ticket->mainView->layer().borderColor(), ticketColor);
+
+    auto* home = row(*screen, kAvailable, 1);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->extraInformationLabel->text(), "Alleen thuisbezorging");
+    EXPECT_EQ(home->extraInformationLabel->textColor(), CheckoutProductCell::homeDeliveryOnlyColor());
+    EXPECT_EQ(home->mainView->layer().borderColor(), CheckoutProductCell::homeDeliveryOnlyColor());
+    EXPECT_EQ(home->digitalTicketImageView->alpha(), 0);
+    EXPECT_EQ(screen->heightForRowAt(*screen->tableView, ui::IndexPath::forRow(1, kAvailable)),
+              CheckoutProductCell::rowHeight + CheckoutProductCell::stripHeight);
+
+    // The same row reused for a plain line keeps nothing of the restricted one.
+    home->prepareForReuse();
+    EXPECT_TRUE(home->extraInformationLabel->isHidden());
+    EXPECT_EQ(home->mainView->layer().borderWidth(), 0);
+}
+
+TEST_F(CheckoutProductRowTest, PromotionPromptRaisesTheQuantityToTheNextRealisation) {
+    item("p", 4.0);
+    promote("p", 4.0, 3);
+    line("p", 2);
+    auto screen = openScreen();
+    auto* promoted = row(*screen, kAvailable);
+    ASSERT_NE(promoted, nullptr);
+    ASSERT_FALSE(promoted->promoView->isHidden());
+    EXPECT_FALSE(promoted->promosLabel->isHidden());
+    EXPECT_EQ(promoted->mainView->layer().borderColor(),
+              ResourceManager::shared().UIColorBy(PurchaseTheme::ProductCell::promotionBorderColor));
+    EXPECT_EQ(screen->heightForRowAt(*screen->tableView, ui::IndexPath::forRow(0, kAvailable)),
+              CheckoutProductCell::rowHeight + CheckoutProductCell::promoHeight);
+
+    const auto pricedBefore = backend->requests("/api/carts/price").size();
+    touch().tap(*promoted->promoButton);
+    // The check mark shows at once; the line's quantity follows it half a second later.
+    EXPECT_EQ(promoted->promoButton->checkMarkView()->state(), CheckMarkState::success);
+    EXPECT_EQ(model->getProduct(0)->orderedCount(), 2);
+    settle(2);
+    ASSERT_TRUE(runUntil([&] { return backend->requests("/api/carts/price").size() > pricedBefore; }, 10));
+    // The checkout is priced again for the three units that complete the promotion.
+    const auto posted = bodiesOf("/api/carts/price").back();
+    ASSERT_EQ(posted["products"].size(), 1u);
+    EXPECT_EQ(posted["products"][0]["productId"], "p");
+    EXPECT_EQ(posted["products"][0]["quantity"], "3");
+}
+
+TEST_F(CheckoutProductRowTest, UnavailableLineOffersNoPromotion) {
+    item("gone", 4.0, Json::object(), false);
+    promote("gone", 4.0, 3);
+    item("a", 1.0);
+    line("gone", 2);
+    line("a", 1);
+    moduleSwitch(Platform::Modules::K_UNAVAILABLE_PRODUCTS_IN_PURCHASE, true);
+    auto screen = openScreen();
+    ASSERT_GE(screen->tableView->numberOfRows(kUnavailable), 1);
+    auto* gone = row(*screen, kUnavailable);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_TRUE(gone->promoView->isHidden());
+    EXPECT_EQ(gone->checkoutDelegate, nullptr);
+}
+
+}  // namespace
+}  // namespace kartova
+
+namespace kartova {
+namespace {
+
+/// Keeps the cart events the screen reports.
+class CheckoutRowEventRecorder : public EventManagerDelegate {
+public:
+    void sendEvent(const std::string&, const Json&) override {}
+    void sendEvent(const AnalyticsEventProtocol& event) override {
+        if (event.name() == removeName) removed.push_back(event.toParameters());
+    }
+    void sendUserIDToProvider(const std::string&) override {}
+    void sendUserProperties(const std::optional<std::string>&, const std::string&) override {}
+    void resetAnalyticsData() override {}
+    std::string removeName;
+    std::vector<Json> removed;
+};
+
+TEST_F(CheckoutProductRowTest, SwipeDeleteRemovesTheLineAndTheLastOneClosesTheCheckout) {
+    auto recorder = std::make_shared<CheckoutRowEventRecorder>();
+    {
+        CartEvent::RemoveEventParams probe;
+        recorder->removeName = CartEvent::make(CartEvent::RemoveFromCart{probe}, KovaEventInfo::make(std::nullopt))->name();
+    }
+    KovaEventManager::current()->setDelegate(recorder);
+    item("a", 1.0);
+    item("b", 2.0);
+    line("a", 2);
+    line("b", 1);
+    auto screen = openScreen();
+    auto& table = *screen->tableView;
+    ASSERT_EQ(table.numberOfRows(kAvailable), 2);
+    // Data rows offer no swipe; product rows one delete action in the theme's colour.
+    EXPECT_EQ(screen->trailingSwipeActionsConfigurationForRowAt(table, ui::IndexPath::forRow(0, 3)), nullptr);
+    ASSERT_NE(row(*screen, kAvailable, 0), nullptr);
+    const auto configuration = screen->trailingSwipeActionsConfigurationForRowAt(table, ui::IndexPath::forRow(0, kAvailable));
+    ASSERT_NE(configuration, nullptr);
+    ASSERT_EQ(configuration->actions.size(), 1u);
+    const auto& remove = *configuration->actions.front();
+    EXPECT_EQ(remove.style, ui::ContextualAction::Style::destructive);
+    EXPECT_FALSE(remove.title.has_value());
+    EXPECT_EQ(remove.backgroundColor, ResourceManager::shared().UIColorBy(PurchaseTheme::ProductCell::swipeDeleteBackground));
+
+    bool done = false;
+    auto* first = row(*screen, kAvailable, 0);
+    remove.handler(*configuration->actions.front(), *first, [&](bool) { done = true; });
+    settle();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(idsOf(*model->allProducts), std::vector<std::string>{"b"});
+    ASSERT_EQ(recorder->removed.size(), 1u);
+    EXPECT_EQ(recorder->removed[0]["product_id"], "a");
+    EXPECT_EQ(recorder->removed[0]["amount_of_units"], 2);
+    EXPECT_EQ(recorder->removed[0]["location"], std::string(toString(CartEvent::Location::checkout)));
+    EXPECT_EQ(recorder->removed[0]["gesture"], std::string(toString(CartEvent::Gesture::tapButton)));
+    EXPECT_EQ(table.numberOfRows(kAvailable), 1);
+    EXPECT_TRUE(screen->view().isUserInteractionEnabled());
+
+    // The last line gone, the checkout closes: with the basket changed, leaving asks first.
+    ASSERT_NE(row(*screen, kAvailable, 0), nullptr);
+    screen->removeCell(ui::IndexPath::forRow(0, kAvailable));
+    EXPECT_TRUE(model->allProducts->isEmpty());
+    EXPECT_FALSE(screen->view().isUserInteractionEnabled());
+    settle();
+    EXPECT_TRUE(screen->view().isUserInteractionEnabled());
+    EXPECT_TRUE(alerts().isShowing());
+}
+
+}  // namespace
+}  // namespace kartova
