@@ -45,23 +45,8 @@ int packshotPixels(const std::string& size) {
 
 // A steady colour per brand: a hue from the name, kept saturated and dark enough for white text.
 ui::Color packshotBrandColor(const std::string& brand) {
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : brand) hash = (hash ^ c) * 16777619u;
-    const double hue = (hash % 360) / 60.0;
-    const double s = 0.65, v = 0.72;
-    const double c = v * s;
-    const double x = c * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
-    const double m = v - c;
-    double r = 0, g = 0, b = 0;
-    switch (static_cast<int>(hue)) {
-        case 0: r = c, g = x; break;
-        case 1: r = x, g = c; break;
-        case 2: g = c, b = x; break;
-        case 3: g = x, b = c; break;
-        case 4: r = x, b = c; break;
-        default: r = c, b = x; break;
-    }
-    return ui::Color::rgba(r + m, g + m, b + m);
+    const auto colour = hashedColour(brand, 0.65, 0.72);
+    return ui::Color::rgba(colour.red, colour.green, colour.blue);
 }
 
 // The package outline in a square of side `side`, and where its label goes.
@@ -207,5 +192,24 @@ private:
 }  // namespace
 
 std::unique_ptr<Service> makePackshotService() { return std::make_unique<PackshotService>(); }
+
+HashedColour hashedColour(const std::string& text, double saturation, double value) {
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
+    const double hue = (hash % 360) / 60.0;
+    const double c = value * saturation;
+    const double x = c * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
+    const double m = value - c;
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue)) {
+        case 0: r = c, g = x; break;
+        case 1: r = x, g = c; break;
+        case 2: g = c, b = x; break;
+        case 3: g = x, b = c; break;
+        case 4: r = x, b = c; break;
+        default: r = c, b = x; break;
+    }
+    return {r + m, g + m, b + m};
+}
 
 }  // namespace kartova::demo

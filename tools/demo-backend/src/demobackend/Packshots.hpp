@@ -5,6 +5,13 @@
 
 namespace kartova::demo {
 
+/// A steady colour for a text (a brand, a product id): a hue hashed from it at the given
+/// saturation and value, as red, green and blue from 0 to 1.
+struct HashedColour {
+    double red = 0, green = 0, blue = 0;
+};
+HashedColour hashedColour(const std::string& text, double saturation, double value);
+
 /// A product's packshot as PNG bytes, `pixels` square: a package in its brand's colour (a box
 /// for items, measure 0; a bag for weighed goods, 1; a bottle for liquids, 2) with the name and
 /// brand on its label; with `shadow`, the package's grey silhouette. Any thread.

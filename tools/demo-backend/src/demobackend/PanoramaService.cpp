@@ -2,6 +2,7 @@
 // its own turning once on a light background, drawn into an MPEG-4 file the first time it is
 // asked for and kept, with the time it was made as its "Last-Modified" (HEAD answers headers only).
 #include "demobackend/DemoBackend.hpp"
+#include "demobackend/Packshots.hpp"
 
 #include "media/VideoWriter.hpp"
 
@@ -39,23 +40,8 @@ PanoramaYuv panoramaYuv(double r, double g, double b) {
 
 // A steady hue per product id, dark enough for the white label.
 PanoramaYuv panoramaColour(const std::string& productId, double shade) {
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : productId) hash = (hash ^ c) * 16777619u;
-    const double hue = (hash % 360) / 60.0;
-    const double s = 0.6, v = 0.75 * shade;
-    const double c = v * s;
-    const double x = c * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
-    const double m = v - c;
-    double r = 0, g = 0, b = 0;
-    switch (static_cast<int>(hue)) {
-        case 0: r = c, g = x; break;
-        case 1: r = x, g = c; break;
-        case 2: g = c, b = x; break;
-        case 3: g = x, b = c; break;
-        case 4: r = x, b = c; break;
-        default: r = c, b = x; break;
-    }
-    return panoramaYuv(r + m, g + m, b + m);
+    const auto colour = hashedColour(productId, 0.6, 0.75 * shade);
+    return panoramaYuv(colour.red, colour.green, colour.blue);
 }
 
 // Frame `index` of `frames`: a box seen from the side while it turns, its front (with a white
