@@ -431,7 +431,11 @@ std::string DemoWalk::signIn() {
     stepScreens_.push_back(snap(2, "sign-in-licence"));
     auto licence = std::dynamic_pointer_cast<LoginLicenceScreen>(login->currentPage());
     touch().tap(*licence->continueView().continueButton());
-    if (!waitFor([&] { return std::dynamic_pointer_cast<LoginOptionsScreen>(login->currentPage()) != nullptr; }, 30)) {
+    // Accepting the terms opens the onboarding first where the platform has one.
+    if (!waitFor([&] {
+            passOnboarding();
+            return std::dynamic_pointer_cast<LoginOptionsScreen>(login->currentPage()) != nullptr;
+        }, 30)) {
         throw Failure{"the sign-in options did not follow the accepted terms"};
     }
     settle();
@@ -439,7 +443,8 @@ std::string DemoWalk::signIn() {
     auto choices = std::dynamic_pointer_cast<LoginOptionsScreen>(login->currentPage());
     // The e-mail way: the shopper's phone account is the one signed in and loaded.
     touch().tap(*choices->loginEmailButton);
-    const auto signedIn = [] {
+    const auto signedIn = [this] {
+        passOnboarding();
         const auto user = Manager::DBGetCurrentUser(false);
         return launchStateIs(LaunchState::inapp) && user && !user->anonymous() && user->profile();
     };

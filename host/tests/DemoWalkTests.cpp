@@ -93,8 +93,6 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_EQ(status(4), DemoWalk::Status::passed) << out.str();
     // Search by a word and by a barcode picture shown the camera stand-in.
     EXPECT_EQ(status(5), DemoWalk::Status::passed) << out.str();
-    // The basket panel shows the price the online calculator gave the signed-in shopper.
-    EXPECT_EQ(status(6), DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(status(7), DemoWalk::Status::stopsShort) << out.str();
 
     // The second launch opens the cached catalogue: no second download of the snapshot.

@@ -3,8 +3,10 @@
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 
 #include "demobackend/TestBackend.hpp"
+#include "foundation/Device.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/Constants.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
@@ -41,6 +43,8 @@ class BrenmoorSignInRoadTest : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
+        ExtractedLogic::setPlatformID(PlatformId::brenmoor);
+        foundation::Device::setIdentifierForVendor("6F9619FF-8B86-D011-B42D-00C04FC964FF");
         Constants::setURL_API(backend->apiURL());
         backend->state().setFixedSmsCode(std::string(kCode));
         layer = std::make_shared<BrenmoorCustomizationLayer>();
@@ -59,10 +63,18 @@ protected:
         settle();
     }
 
+    /// Pumps the main queue and the clock (the pages' short delays) until `predicate`.
+    bool waitFor(const std::function<bool()>& predicate) {
+        return runUntil([&] {
+            advance(0.05);
+            return predicate();
+        }, 10);
+    }
+
     template <class Page>
     std::shared_ptr<Page> waitForPage() {
         std::shared_ptr<Page> page;
-        EXPECT_TRUE(runUntil([&] {
+        EXPECT_TRUE(waitFor([&] {
             page = std::dynamic_pointer_cast<Page>(login->currentPage());
             return page != nullptr;
         })) << "showing " << (login->currentPage() ? login->currentPage()->typeName() : "no page");
@@ -103,7 +115,7 @@ TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperIsSignedInWithTheProfileLoadedN
     // the shopper holding the phone account's token is launched as that registered user.
     touch().tap(*options->loginEmailButton);
     std::optional<KartovaUser> user;
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(waitFor([&] {
         user = Manager::DBGetCurrentUser(false);
         return layer->launchManager()->currentAppState() == State::inapp && user && user->profile();
     })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
