@@ -24,9 +24,13 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/tile/ProductView.hpp"
 #include "kartova/signin/ContinueView.hpp"
+#include "kartova/signin/LoginLicenceScreen.hpp"
+#include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "kartova/signin/LoginSMSScreen.hpp"
 #include "kartova/signin/LoginViewController.hpp"
@@ -417,10 +421,42 @@ std::string DemoWalk::signIn() {
     settle();
     stepScreens_.push_back(snap(2, "sign-in-sms-code"));
     if (!keyboard.type(options_.smsCode)) throw Failure{"the SMS code field takes no typing"};
-    if (!waitFor([] { return launchStateIs(LaunchState::inapp); }, 30)) {
-        throw Failure{"the code did not sign in (launch state " + launchStateName() + ")"};
+    // The terms follow the accepted code; the shopper accepts them.
+    if (!waitFor([&] { return std::dynamic_pointer_cast<LoginLicenceScreen>(login->currentPage()) != nullptr; }, 30)) {
+        const auto page = login->currentPage();
+        throw Failure{std::string("the terms page did not follow the SMS code (showing ") +
+                      (page ? page->typeName() : "no page") + ", launch state " + launchStateName() + ")"};
     }
-    return "signed in with a mobile number and the SMS code the backend sent";
+    settle();
+    stepScreens_.push_back(snap(2, "sign-in-licence"));
+    auto licence = std::dynamic_pointer_cast<LoginLicenceScreen>(login->currentPage());
+    touch().tap(*licence->continueView().continueButton());
+    // Accepting the terms opens the onboarding first where the platform has one.
+    if (!waitFor([&] {
+            passOnboarding();
+            return std::dynamic_pointer_cast<LoginOptionsScreen>(login->currentPage()) != nullptr;
+        }, 30)) {
+        throw Failure{"the sign-in options did not follow the accepted terms"};
+    }
+    settle();
+    stepScreens_.push_back(snap(2, "sign-in-options"));
+    auto choices = std::dynamic_pointer_cast<LoginOptionsScreen>(login->currentPage());
+    // The e-mail way: the shopper's phone account is the one signed in and loaded.
+    touch().tap(*choices->loginEmailButton);
+    const auto signedIn = [this] {
+        passOnboarding();
+        const auto user = Manager::DBGetCurrentUser(false);
+        return launchStateIs(LaunchState::inapp) && user && !user->anonymous() && user->profile();
+    };
+    if (!waitFor(signedIn, 30)) {
+        const auto user = Manager::DBGetCurrentUser(false);
+        throw Failure{std::string("the verified shopper was not signed in (launch state ") + launchStateName() +
+                      (user ? (user->anonymous() ? ", an anonymous user" : ", a user without a profile") : ", no user") +
+                      ")"};
+    }
+    const auto profile = Manager::DBGetCurrentUser(false)->profile();
+    return "signed in with a mobile number, the SMS code the backend sent and the accepted terms; user " +
+           profile->externalId().value_or("?") + " loaded";
 }
 
 std::string DemoWalk::homePage() {

@@ -10,6 +10,10 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/signin/TitleView.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "security/Keychain.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/animation/Transaction.hpp"
 #include "ui/components/SharedElementTransition.hpp"
@@ -215,9 +219,27 @@ void LoginViewController::backButtonDidTapped() {
     if (const auto page = currentPage()) page->backButtonDidPressed();
 }
 
+bool LoginViewController::holdsVerifiedPhoneToken() {
+    return Manager::getKeychain().get("userToken").has_value() &&
+           Manager::defaultsGetBool("isMobileVerified", DataStorageIdentificators::staticData, false);
+}
+
 void LoginViewController::endWalkThrough() {
     const auto launch = CustomizationLayer::current()->launchManager();
     if (!launch) return;
+    // A shopper who verified a phone number holds a registered token: going on as a guest
+    // would wipe the user just signed in. The launch manager loads that user's profile instead.
+    if (holdsVerifiedPhoneToken()) {
+        const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        launch->launchAsRegistered([weak](bool success, std::optional<KovaError> error) {
+            if (!success) Utilities::print("Loading the signed-in user failed: " + (error ? error->message : std::string()));
+            const auto self = weak.lock();
+            if (!self) return;
+            self->view().setUserInteractionEnabled(true);
+            closeWalkThrough(*self);
+        });
+        return;
+    }
     if (!launch->launchAsAnonymous()) {
         launch->openApp();
         return;

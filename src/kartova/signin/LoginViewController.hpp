@@ -60,6 +60,8 @@ public:
     /// navigation controller, else dismissed by its parent; "Skipped registration" is logged
     /// once that is done.
     static void closeWalkThrough(ui::ViewController& from);
+    /// The keychain holds a user token fetched after a verified phone number: a registered shopper.
+    static bool holdsVerifiedPhoneToken();
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -79,8 +81,9 @@ private:
     void pageDidChange(const std::shared_ptr<KovaLoginScreen>& page);
     void updateBackButton(KovaLoginScreen& page);
     void updateTitle(KovaLoginScreen& page);
-    /// No page after this one: the launch manager opens the application, or the walk-through
-    /// closes itself when the shopper is in the application already.
+    /// No page after this one: a shopper holding a verified phone token is launched as that
+    /// registered user (profile loaded, never wiped); anyone else goes on as a guest, the launch
+    /// manager opening the application or the walk-through closing when already in it.
     void endWalkThrough();
 
     std::shared_ptr<ui::PageViewController> pageController_;

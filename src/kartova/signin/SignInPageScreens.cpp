@@ -2,6 +2,7 @@
 
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/signin/LoginLicenceScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "kartova/signin/LoginSMSScreen.hpp"
@@ -30,6 +31,7 @@ void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, c
 void registerSignInPageScreens(ui::ScreenRegistry& registry) {
     signInPageRegister<LoginPhoneScreen>(registry, "LoginPhoneScreen", "PhoneNumber");
     signInPageRegister<LoginSMSScreen>(registry, "LoginSMSScreen", "SmsCode");
+    signInPageRegister<LoginLicenceScreen>(registry, "LoginLicenceScreen", "Licence");
     signInPageRegister<LoginOptionsScreen>(registry, "LoginOptionsScreen", "Options");
 }
 

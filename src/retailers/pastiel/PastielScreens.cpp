@@ -1,13 +1,13 @@
 #include "retailers/pastiel/PastielScreens.hpp"
 
-#include "retailers/pastiel/LoginLicenceScreen.hpp"
+#include "kartova/signin/LoginLicenceScreen.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
 
 void registerPastielScreens(ui::ScreenRegistry& registry) {
-    registry.registerStoryboard("LoginLicenceScreen",
-                                {{"LoginLicenceScreen", ui::ScreenRegistry::factoryOf<LoginLicenceScreen>()}});
+    // The walk-through's own licence page is registered with the other sign-in pages; Pastiel
+    // shows the same screen on its own as well.
     registry.registerStoryboard("Pastiel", {{"TermsAcceptance", ui::ScreenRegistry::factoryOf<LoginLicenceScreen>()}});
     registry.registerFixture("Pastiel", "TermsAcceptance", [](ui::ViewController& screen) {
         if (auto* terms = dynamic_cast<LoginLicenceScreen*>(&screen)) terms->setupUI();

@@ -1,4 +1,4 @@
-#include "retailers/pastiel/LoginLicenceScreen.hpp"
+#include "kartova/signin/LoginLicenceScreen.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/config/Platform.hpp"

@@ -1,7 +1,7 @@
 // The terms step of the sign-in, driven as a shopper would: read the terms, tap continue (or
 // leave without), in English and Hebrew.
-#include "retailers/pastiel/LoginLicenceScreen.hpp"
-#include "retailers/pastiel/PastielScreens.hpp"
+#include "kartova/signin/LoginLicenceScreen.hpp"
+#include "kartova/signin/SignInPageScreens.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
@@ -76,7 +76,7 @@ protected:
             receiver = std::make_shared<ScreenRecordingDelegate>();
             KovaEventManager::current()->setDelegate(receiver);
         }
-        registerPastielScreens(ui::ScreenRegistry::shared());
+        registerSignInPageScreens(ui::ScreenRegistry::shared());
     }
 
     /// The screen as the login variant makes it (from its storyboard, then set up), shown in
@@ -191,7 +191,7 @@ TEST_F(LoginLicenceScreenTest, HebrewShowsTheHebrewTerms) {
 
 TEST_F(LoginLicenceScreenTest, RegisteredToBeDrawnOnItsOwn) {
     const auto screen = std::dynamic_pointer_cast<LoginLicenceScreen>(
-        ui::ScreenRegistry::shared().instantiateWithFixture("Pastiel", "TermsAcceptance"));
+        ui::ScreenRegistry::shared().instantiateWithFixture("Login", "Licence"));
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->welcomeImage->isHidden());
     EXPECT_EQ(screen->topLabel->text(), text(Texts::topLabel));

@@ -1,0 +1,144 @@
+// The Brenmoor sign-in walk-through as a shopper goes through it against the demo backend:
+// phone number, SMS code, terms, sign-in options, and the signed-in user it leaves behind.
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+
+#include "demobackend/TestBackend.hpp"
+#include "foundation/Device.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/signin/ContinueView.hpp"
+#include "kartova/signin/LoginLicenceScreen.hpp"
+#include "kartova/signin/LoginOptionsScreen.hpp"
+#include "kartova/signin/LoginPhoneScreen.hpp"
+#include "kartova/signin/LoginSMSScreen.hpp"
+#include "kartova/signin/LoginViewController.hpp"
+#include "kartova/signin/SignInPageScreens.hpp"
+#include "kartova/signin/SignInScreens.hpp"
+#include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "security/Keychain.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/testkit/KeyboardDriver.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace kartova {
+namespace {
+
+using State = LaunchManagerProtocol::LaunchState;
+constexpr const char* kCode = "4321";
+
+class BrenmoorSignInRoadTest : public test::BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        ExtractedLogic::setPlatformID(PlatformId::brenmoor);
+        foundation::Device::setIdentifierForVendor("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+        Constants::setURL_API(backend->apiURL());
+        backend->state().setFixedSmsCode(std::string(kCode));
+        layer = std::make_shared<BrenmoorCustomizationLayer>();
+        CustomizationLayer::set(layer);
+        auto& registry = ui::ScreenRegistry::shared();
+        registerSignInScreens(registry);
+        registerSignInPageScreens(registry);
+        registry.registerScreen(
+            "KartovaMain", std::string(Constants::storyboardShelf),
+            [] { return std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>()); });
+        layer->dataBaseManager()->dbState = DefaultDataBaseManager::DataBaseState::prepared;
+        // The platform asks for the phone number first.
+        Manager::defaultsSave(Json(1), Platform::Data::K_SKIP_BUTTON_STATE, DataStorageIdentificators::platform);
+        layer->launchManager()->setCurrentAppState(State::loginView);
+        login = show(std::make_shared<LoginViewController>());
+        settle();
+    }
+
+    /// Pumps the main queue and the clock (the pages' short delays) until `predicate`.
+    bool waitFor(const std::function<bool()>& predicate) {
+        return runUntil([&] {
+            advance(0.05);
+            return predicate();
+        }, 10);
+    }
+
+    template <class Page>
+    std::shared_ptr<Page> waitForPage() {
+        std::shared_ptr<Page> page;
+        EXPECT_TRUE(waitFor([&] {
+            page = std::dynamic_pointer_cast<Page>(login->currentPage());
+            return page != nullptr;
+        })) << "showing " << (login->currentPage() ? login->currentPage()->typeName() : "no page");
+        settle();
+        return page;
+    }
+
+    /// Phone number, SMS code and terms, as the shopper types and taps them; ends on the options.
+    std::shared_ptr<LoginOptionsScreen> verifyPhoneAndAcceptTerms() {
+        auto phone = waitForPage<LoginPhoneScreen>();
+        if (!phone) return nullptr;
+        touch().tap(*phone->numberField);
+        EXPECT_TRUE(keyboard.type("0521234567"));
+        settle(0.5);
+        touch().tap(*phone->continueView().continueButton());
+        if (!waitForPage<LoginSMSScreen>()) return nullptr;
+        EXPECT_TRUE(keyboard.type(kCode));
+        auto terms = waitForPage<LoginLicenceScreen>();
+        if (!terms) return nullptr;
+        touch().tap(*terms->continueView().continueButton());
+        return waitForPage<LoginOptionsScreen>();
+    }
+
+    demo::TestBackend backend;
+    std::shared_ptr<BrenmoorCustomizationLayer> layer;
+    std::shared_ptr<LoginViewController> login;
+    ui::KeyboardDriver keyboard;
+};
+
+TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperIsSignedInWithTheProfileLoadedNotWipedAsAGuest) {
+    auto options = verifyPhoneAndAcceptTerms();
+    ASSERT_NE(options, nullptr);
+    const auto account = backend->state().findByPhone("+972521234567");
+    ASSERT_TRUE(account);
+    EXPECT_TRUE(Manager::defaultsGetBool("licenceAprove", DataStorageIdentificators::data, false));
+
+    // The e-mail way: this variant has no e-mail page to show, so the walk-through ends, and
+    // the shopper holding the phone account's token is launched as that registered user.
+    touch().tap(*options->loginEmailButton);
+    std::optional<KartovaUser> user;
+    ASSERT_TRUE(waitFor([&] {
+        user = Manager::DBGetCurrentUser(false);
+        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile();
+    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    EXPECT_FALSE(user->anonymous());
+    EXPECT_EQ(user->profile()->externalId(), std::to_string(*account));
+    EXPECT_TRUE(Manager::getKeychain().get("userToken").has_value()) << "the session outlives the walk-through";
+    EXPECT_TRUE(Manager::defaultsGetBool("isMobileVerified", DataStorageIdentificators::staticData, false));
+    EXPECT_EQ(backend->requests("/api/auth/signin/guest").size(), 0u) << "no guest session replaces the shopper";
+}
+
+// Only a token fetched after a verified phone number spares the shopper the guest's way in.
+TEST_F(BrenmoorSignInRoadTest, OnlyATokenWithAVerifiedPhoneCountsAsASignedInShopper) {
+    auto phone = waitForPage<LoginPhoneScreen>();
+    ASSERT_NE(phone, nullptr);
+    EXPECT_FALSE(LoginViewController::holdsVerifiedPhoneToken());
+    // A guest token alone is not a verified shopper.
+    Manager::getKeychain().set("guest-token", "userToken");
+    EXPECT_FALSE(LoginViewController::holdsVerifiedPhoneToken());
+    Manager::defaultsSave(true, "isMobileVerified", DataStorageIdentificators::staticData);
+    EXPECT_TRUE(LoginViewController::holdsVerifiedPhoneToken());
+    Manager::getKeychain().remove("userToken");
+    EXPECT_FALSE(LoginViewController::holdsVerifiedPhoneToken()) << "a flag left from an earlier session is not enough";
+}
+
+}  // namespace
+}  // namespace kartova
