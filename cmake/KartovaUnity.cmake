@@ -24,6 +24,7 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/pricing/tests/OfflineCalculatorTests.cpp
   src/kartova/query/ProductManager+Filters.cpp
   src/kartova/shelf/strip/tests/ShelfScrollViewTests.cpp
+  src/kartova/signin/tests/LoginLicenceScreenTests.cpp
   src/kartova/storage/ManagerProductQueries.cpp
 )
 
