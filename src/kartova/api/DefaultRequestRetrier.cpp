@@ -7,6 +7,7 @@
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/user/RequestHeaders.hpp"
 #include "security/Keychain.hpp"
 
 #include <atomic>
@@ -26,6 +27,16 @@ void scheduleLogout() {
         logoutScheduled = false;
         if (const auto profile = CustomizationLayer::current()->profileCustomizationLayer()) profile->logout();
     });
+}
+
+// True when the request left with a session that has been renewed since: the token it carried
+// is no longer the one stored.
+bool sentWithARenewedSession(const net::Request& request) {
+    const auto* sent = request.headers.find("Authorization");
+    if (!sent) return false;
+    const auto current = createHeaders();
+    const auto found = current.find("Authorization");
+    return found != current.end() && found->second != *sent;
 }
 
 }  // namespace
@@ -59,6 +70,16 @@ void DefaultRequestRetrier::handleSessionError(const net::Request& request, int 
         // Already sent again after a renewal; the caller gets this 401.
         completion(net::RetryDecision::doNotRetry());
         return;
+    }
+    if (sentWithARenewedSession(request)) {
+        // A renewal ended while this request was on its way: it goes again with the new token
+        // instead of renewing a second time. A renewal still running answers it below.
+        std::unique_lock lock(signIn_->mutex);
+        if (!signIn_->running) {
+            lock.unlock();
+            completion(net::RetryDecision::retry());
+            return;
+        }
     }
     handleExpiredSession(std::move(completion));
 }

@@ -11,7 +11,8 @@ namespace kartova {
 /// Answers the backend's session statuses on the SDK's session:
 ///  - 401: renews the session with a silent sign-in and sends the request once more. One
 ///    silent sign-in runs at a time; 401s that arrive meanwhile wait for its outcome. A request
-///    is sent again at most once. A 401 on the silent sign-in itself ends the session.
+///    is sent again at most once. A 401 on the silent sign-in itself ends the session. A 401
+///    for a request that left before a renewal ended is sent again without renewing anew.
 ///  - 403: forgets the secret code and signs the user out (when any secret was stored).
 ///  - 493: forgets the secret code and shows the session-expired view.
 /// Every other failure, and one without an HTTP answer, is passed back unchanged. Every call

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace kartova {
@@ -111,6 +112,36 @@ TEST_F(RequestRetrierTest, ExpiredSessionIsRenewedAndTheRequestSentAgainWithFres
     EXPECT_EQ(Json::parse(requests[1].body), Json({{"secretCode", "code-1"}}));
     EXPECT_EQ(requests[0].header("Authorization"), basicAuthorization("tok-old"));
     EXPECT_EQ(requests[2].header("Authorization"), basicAuthorization("tok-new"));
+}
+
+// Concurrent requests: one met the expired session and renewed it; another left with the old
+// token before that and meets its 401 after the renewal ended. It is sent again at once, with no
+// second silent sign-in (which would have thrown the first renewal's session away).
+TEST_F(RequestRetrierTest, ALateExpiredAnswerAfterARenewalIsSentAgainWithoutRenewing) {
+    storeSecrets();
+    useRenewingAuth();
+    Manager::getKeychain().set("tok-new", "userToken");  // the first request's renewal ended
+    net::Request late(HttpMethod::get, "http://backend.invalid/api/orders");
+    late.setHeader("Authorization", basicAuthorization("tok-old"));
+    net::Response expired;
+    expired.statusCode = 401;
+    // Answers may come from the network thread.
+    std::atomic<int> decided{-1};
+    const auto record = [&](net::RetryDecision answer) { decided = static_cast<int>(answer.kind); };
+    constexpr int retried = static_cast<int>(net::RetryDecision::Kind::retry);
+    retrier->inner.retry(late, expired, 1, record);
+    EXPECT_EQ(decided.load(), retried) << "answered at once";
+    EXPECT_EQ(auth->calls, 0) << "no second renewal";
+
+    // A 401 for a request that carried the current token still renews.
+    net::Request current(HttpMethod::get, "http://backend.invalid/api/orders");
+    current.setHeader("Authorization", basicAuthorization("tok-new"));
+    server.on("POST", "/api/auth/signin/silence", Reply::json(R"({"data": {"token": "tok-newer"}})"));
+    decided = -1;
+    retrier->inner.retry(current, expired, 1, record);
+    ASSERT_TRUE(runUntil([&] { return decided.load() != -1; }, 10));
+    EXPECT_EQ(decided.load(), retried);
+    EXPECT_EQ(auth->calls, 1);
 }
 
 TEST_F(RequestRetrierTest, ARequestIsSentAgainAtMostOnce) {
