@@ -17,6 +17,9 @@ struct ResponseMetrics {
     dispatch::TimeInterval startWallTime = 0;  // seconds since 1970 when the task was created
     dispatch::TimeInterval duration = 0;       // from creation to completion, all attempts
     int attempts = 0;                          // 0 when no attempt was sent
+    // When the last attempt was sent, in steady seconds (std::chrono::steady_clock), as retriers
+    // see it too: a retrier can tell an answer to a request sent before some event of its own.
+    dispatch::TimeInterval lastAttemptStartUptime = 0;
     bool fromCache = false;
     // The last attempt, from its start: name lookup done, connected, TLS done, first byte, all.
     dispatch::TimeInterval nameLookup = 0;

@@ -254,6 +254,7 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
             }
         }
         task->attempts.fetch_add(1);
+        task->attemptStartedUptime = steadyNow();
         task->bytesWritten = 0;
         task->bytesExpected = -1;
 
@@ -583,6 +584,8 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
             return;
         }
         task->state = TaskState::retrying;
+        response.metrics.attempts = task->attempts.load();
+        response.metrics.lastAttemptStartUptime = task->attemptStartedUptime;
         askRetriers(task, std::make_shared<const Response>(std::move(response)), std::move(retriers));
     }
 
@@ -693,6 +696,7 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
         live.erase(task->id);
 
         response.metrics.attempts = task->attempts.load();
+        response.metrics.lastAttemptStartUptime = task->attemptStartedUptime;
         response.metrics.startWallTime = task->createdWall;
         response.metrics.duration = steadyNow() - task->createdUptime;
         if (response.error && response.error->code != NetErrorCode::cancelled &&

@@ -30,6 +30,7 @@ struct SessionTask::State {
     std::weak_ptr<detail::SessionImpl> session;
     dispatch::TimeInterval createdUptime = 0;  // steady seconds
     dispatch::TimeInterval createdWall = 0;
+    dispatch::TimeInterval attemptStartedUptime = 0;  // steady seconds, the last attempt's start
 
     std::atomic<TaskState> state{TaskState::running};
     std::atomic<bool> cancelRequested{false};

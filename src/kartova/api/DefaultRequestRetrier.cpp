@@ -7,10 +7,10 @@
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
-#include "kartova/user/RequestHeaders.hpp"
 #include "security/Keychain.hpp"
 
 #include <atomic>
+#include <chrono>
 
 namespace kartova {
 namespace {
@@ -29,14 +29,9 @@ void scheduleLogout() {
     });
 }
 
-// True when the request left with a session that has been renewed since: the token it carried
-// is no longer the one stored.
-bool sentWithARenewedSession(const net::Request& request) {
-    const auto* sent = request.headers.find("Authorization");
-    if (!sent) return false;
-    const auto current = createHeaders();
-    const auto found = current.find("Authorization");
-    return found != current.end() && found->second != *sent;
+// Steady seconds, on the clock the session stamps its attempts with.
+double uptimeNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -50,7 +45,7 @@ void DefaultRequestRetrier::retry(const net::Request& request, const net::Respon
         return;
     }
     switch (response.statusCode) {
-        case 401: handleSessionError(request, attemptCount, std::move(completion)); return;
+        case 401: handleSessionError(request, response, attemptCount, std::move(completion)); return;
         case 403:
             handleRevokedToken();
             completion(net::RetryDecision::doNotRetry());
@@ -60,7 +55,8 @@ void DefaultRequestRetrier::retry(const net::Request& request, const net::Respon
     }
 }
 
-void DefaultRequestRetrier::handleSessionError(const net::Request& request, int attemptCount, Completion completion) {
+void DefaultRequestRetrier::handleSessionError(const net::Request& request, const net::Response& response,
+                                               int attemptCount, Completion completion) {
     if (request.url.find(silentSignInPath) != std::string::npos) {
         // The renewal itself was refused: starting another one could never end.
         handleRevokedSession(completion);
@@ -71,11 +67,12 @@ void DefaultRequestRetrier::handleSessionError(const net::Request& request, int 
         completion(net::RetryDecision::doNotRetry());
         return;
     }
-    if (sentWithARenewedSession(request)) {
-        // A renewal ended while this request was on its way: it goes again with the new token
-        // instead of renewing a second time. A renewal still running answers it below.
+    {
+        // A renewal ended while this request was on its way: it goes again on the renewed
+        // session instead of renewing a second time. A renewal still running answers it below.
         std::unique_lock lock(signIn_->mutex);
-        if (!signIn_->running) {
+        const auto sent = response.metrics.lastAttemptStartUptime;
+        if (!signIn_->running && sent > 0 && sent < signIn_->lastRenewalUptime) {
             lock.unlock();
             completion(net::RetryDecision::retry());
             return;
@@ -111,6 +108,7 @@ void DefaultRequestRetrier::handleExpiredSession(Completion completion) {
             std::lock_guard lock(signIn->mutex);
             waiting.swap(signIn->waiting);
             signIn->running = false;
+            if (renewed) signIn->lastRenewalUptime = uptimeNow();
         }
         const auto decision = renewed ? net::RetryDecision::retry() : net::RetryDecision::doNotRetry();
         for (auto& answer : waiting) answer(decision);

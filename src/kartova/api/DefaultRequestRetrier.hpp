@@ -32,9 +32,11 @@ private:
         std::mutex mutex;
         bool running = false;
         std::vector<Completion> waiting;
+        double lastRenewalUptime = 0;  // steady seconds when a renewal last succeeded
     };
 
-    void handleSessionError(const net::Request& request, int attemptCount, Completion completion);
+    void handleSessionError(const net::Request& request, const net::Response& response, int attemptCount,
+                            Completion completion);
     void handleExpiredSession(Completion completion);
     static void handleRevokedToken();
     static void handleRevokedSession(const Completion& completion);

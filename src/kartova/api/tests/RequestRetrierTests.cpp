@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace kartova {
@@ -114,34 +115,45 @@ TEST_F(RequestRetrierTest, ExpiredSessionIsRenewedAndTheRequestSentAgainWithFres
     EXPECT_EQ(requests[2].header("Authorization"), basicAuthorization("tok-new"));
 }
 
-// Concurrent requests: one met the expired session and renewed it; another left with the old
-// token before that and meets its 401 after the renewal ended. It is sent again at once, with no
-// second silent sign-in (which would have thrown the first renewal's session away).
+// Concurrent requests: one met the expired session and renewed it; another left before that
+// ended and meets its 401 afterwards. It is sent again at once, with no second silent sign-in
+// (which would have thrown the first renewal's session away). A 401 for a request sent after
+// the renewal still renews.
 TEST_F(RequestRetrierTest, ALateExpiredAnswerAfterARenewalIsSentAgainWithoutRenewing) {
     storeSecrets();
     useRenewingAuth();
-    Manager::getKeychain().set("tok-new", "userToken");  // the first request's renewal ended
-    net::Request late(HttpMethod::get, "http://backend.invalid/api/orders");
-    late.setHeader("Authorization", basicAuthorization("tok-old"));
-    net::Response expired;
-    expired.statusCode = 401;
+    server.on("POST", "/api/auth/signin/silence", Reply::json(R"({"data": {"token": "tok-new"}})"));
+    const auto uptime = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    const net::Request request(HttpMethod::get, "http://backend.invalid/api/orders");
+    const auto expiredAnswerTo = [](double sentAt) {
+        net::Response response;
+        response.statusCode = 401;
+        response.metrics.lastAttemptStartUptime = sentAt;
+        return response;
+    };
     // Answers may come from the network thread.
     std::atomic<int> decided{-1};
     const auto record = [&](net::RetryDecision answer) { decided = static_cast<int>(answer.kind); };
     constexpr int retried = static_cast<int>(net::RetryDecision::Kind::retry);
-    retrier->inner.retry(late, expired, 1, record);
-    EXPECT_EQ(decided.load(), retried) << "answered at once";
-    EXPECT_EQ(auth->calls, 0) << "no second renewal";
 
-    // A 401 for a request that carried the current token still renews.
-    net::Request current(HttpMethod::get, "http://backend.invalid/api/orders");
-    current.setHeader("Authorization", basicAuthorization("tok-new"));
-    server.on("POST", "/api/auth/signin/silence", Reply::json(R"({"data": {"token": "tok-newer"}})"));
-    decided = -1;
-    retrier->inner.retry(current, expired, 1, record);
+    const double beforeRenewal = uptime();
+    retrier->inner.retry(request, expiredAnswerTo(beforeRenewal), 1, record);
     ASSERT_TRUE(runUntil([&] { return decided.load() != -1; }, 10));
     EXPECT_EQ(decided.load(), retried);
     EXPECT_EQ(auth->calls, 1);
+
+    decided = -1;
+    retrier->inner.retry(request, expiredAnswerTo(beforeRenewal), 1, record);
+    EXPECT_EQ(decided.load(), retried) << "answered at once";
+    EXPECT_EQ(auth->calls, 1) << "no second renewal";
+
+    decided = -1;
+    retrier->inner.retry(request, expiredAnswerTo(uptime()), 1, record);
+    ASSERT_TRUE(runUntil([&] { return decided.load() != -1; }, 10));
+    EXPECT_EQ(decided.load(), retried);
+    EXPECT_EQ(auth->calls, 2) << "sent on the renewed session: renewed again";
 }
 
 TEST_F(RequestRetrierTest, ARequestIsSentAgainAtMostOnce) {
