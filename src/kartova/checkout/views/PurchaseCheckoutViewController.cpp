@@ -728,6 +728,9 @@ void PurchaseCheckoutViewController::hidePopupAnimation(double delay, bool force
         return;
     }
     setIsPopUpOpened(false);
+    // The shopper gave the popup up: a reservation still running goes at once, so an answer that
+    // arrives while the popup sinks cannot pick the slot.
+    giveUpRunningReservations();
     ui::View::animate(
         0.25, 0, ui::animationAllowUserInteraction | ui::animationBeginFromCurrentState,
         [this, alive] {
@@ -740,15 +743,22 @@ void PurchaseCheckoutViewController::hidePopupAnimation(double delay, bool force
         });
 }
 
-void PurchaseCheckoutViewController::preparationsAfterHidingPopup() {
+void PurchaseCheckoutViewController::giveUpRunningReservations() {
     for (const auto& [state, popup] : popupViews_) {
         (void)state;
-        popup->setAlpha(0);
-        // A reservation still running is given up with the popup.
         if (const auto slots = std::dynamic_pointer_cast<PurchaseTimeslotsPopupView>(popup)) {
             slots->disposeActiveTimeSlotRequest();
         }
     }
+}
+
+void PurchaseCheckoutViewController::preparationsAfterHidingPopup() {
+    for (const auto& [state, popup] : popupViews_) {
+        (void)state;
+        popup->setAlpha(0);
+    }
+    // A reservation still running is given up with the popup.
+    giveUpRunningReservations();
     if (const auto checkout = currentPurchase()) checkout->currentPopupState = DefaultCheckoutPopupState::none;
     bottomPanelHandler();
 }

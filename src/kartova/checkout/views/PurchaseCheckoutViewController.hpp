@@ -153,6 +153,7 @@ public:
     /// The order button tapped too early: the popup of the missing detail, unless one is open.
     void openPopup(DefaultPurchaseDataViews missing);
     void hidePopupAnimation(double delay, bool forceHide, std::function<void()> completion = nullptr);
+    void giveUpRunningReservations();
     void preparationsAfterHidingPopup();
     static DefaultCheckoutPopupState popupStateFor(DefaultPurchaseDataViews row);
 
