@@ -103,35 +103,13 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
 
 void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(false); }
 
-// Every product's packshot in the picture cache under the address the screens ask for, so
-// category tiles and the drawer show products offline.
-void screenCatalogueCachePictures() {
-    Manager::defaultsSave(Json("http://packshots.invalid/img"), Platform::Images::K_Base_Url,
-                          DataStorageIdentificators::platform);
-    Manager::defaultsSave(Json(true), Platform::Modules::K_Images_Support, DataStorageIdentificators::platform);
-    const auto database = db::Database::open();
-    if (!database) return;
-    for (const auto& product : database->objects<Product>()) {
-        const auto urls = product.imageURL(1);
-        if (!urls) continue;
-        for (const auto& [url, shadow] : {std::pair{urls->imageURL, false}, std::pair{urls->shadowURL, true}}) {
-            if (!url) continue;
-            const auto png = demo::packshotPng(product.productName(), product.productBrand(), product.productMeasure(), 240, shadow);
-            const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
-            if (auto image = ui::Image::decode(bytes)) KVImageDownloader::cache().setObject(*url, std::move(image));
-        }
-    }
-}
-
 void screenCatalogueInstallCategories() {
     screenCatalogueInstallCatalogue(true);
-    screenCatalogueCachePictures();
 }
 // The drawer over a generated product, with the demo
 // platform's attribute metadata and the drawer's sections switched on.
 void screenCatalogueShowProductInfo(ui::ViewController& screen) {
     screenCatalogueInstallGeneratedCatalogue(screen);
-    screenCatalogueCachePictures();
     std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "brenmoor-platform-config.json");
     const auto config = Json::parse(file, nullptr, false);
     if (config.is_object()) MetadataManager::handeMetaData(config["platformData"].value("info_page_meta", Json::array()));
