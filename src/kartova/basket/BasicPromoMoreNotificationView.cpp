@@ -157,7 +157,7 @@ void BasicPromoMoreNotificationView::updateLabel(const std::string& text) {
 }
 
 void BasicPromoMoreNotificationView::didTapOnMorePromo() {
-    if (delegate) delegate->didTapOnNotification(parameters);
+    sendTap(parameters);
 }
 
 }  // namespace kartova

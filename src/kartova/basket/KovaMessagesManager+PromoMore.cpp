@@ -54,8 +54,8 @@ void KovaMessagesManager::showFixedPriceMessage(Promotion promo, const Product& 
         promo, product, cart, height, [this, promo, product](std::shared_ptr<BasicPromoMoreNotificationView> view) {
             auto* shelf = shelfViewController;
             if (!view || !shelf) return;
-            // Taps come straight to the manager, which is where the shelf would hand them.
-            view->delegate = this;
+            // Taps go to the shelf, which hands them to its manager.
+            view->delegate = shelf->tapReceiver();
             const auto config = setupPromoConfig();
             lastMessage() = LastMessage{view, config, promo, product};
             auto* navigation = shelf->navigationController();
