@@ -151,6 +151,8 @@ def theme_value(path):
 
 # Looks a name-derived value gets wrong: the walk-through's continue bar is a filled brand bar.
 THEME_WRITTEN = {
+    # The promotion pop-up's pill carries a basket, not a star.
+    "Notifications.PromoNotifications.PromoDefaultNotification.ButtonViewIconImage": "cart",
     # Onboarding: skip reads in the brand's colour under the button, the other dots are light.
     "Onboarding.SkipButtonTextColor": "$Colors.Brand",
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
@@ -465,6 +467,7 @@ WRITTEN = {
                                                          "לא ניתן היה לשמור את השם החדש של הסל."),
     "Notifications.AddToCart": ("Add to basket", "הוספה לסל"),
     "Notifications.AddToCartMultiple": ("See the products", "לכל המוצרים"),
+    "Notifications.CheckItOut": ("Check it out", "לצפייה במוצר"),
     # The onboarding pages, one per video.
     "Onboarding.BottomButtonNext": ("Next", "הבא"),
     "Onboarding.BottomButtonContinue": ("Let's shop", "יוצאים לקניות"),

@@ -329,6 +329,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Basket", "BasketView", screenCatalogueInstallGeneratedCatalogue);
     registerMessagesScreens(registry);
     registry.registerFixture("Basket", "BasketProductUpdateNotification", screenCatalogueInstallGeneratedCatalogue);
+    for (const char* banner : {"PromoDefaultNotificationView", "PromoDefaultNotificationView.Alternative",
+                               "PromoReplaceNotificationView"})
+        registry.registerFixture("Basket", banner, screenCatalogueInstallGeneratedCatalogue);
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);
