@@ -152,7 +152,7 @@ def theme_value(path):
 # Looks a name-derived value gets wrong: the walk-through's continue bar is a filled brand bar.
 THEME_WRITTEN = {
     # The promotion pop-up's pill carries a basket, not a star.
-    "Notifications.PromoNotifications.PromoDefaultNotification.ButtonViewIconImage": "cart",
+    "Notifications.PromoNotifications.PromoDefaultNotification.ButtonViewIconImage": "basket",
     # Onboarding: skip reads in the brand's colour under the button, the other dots are light.
     "Onboarding.SkipButtonTextColor": "$Colors.Brand",
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",

@@ -99,7 +99,7 @@ private:
                 view->heightConstraint->setConstant(PromoDefaultNotificationView::kDefaultHeight);
                 Promotion promo;
                 promo.set("promotionDescription", std::string(kind_ == Kind::promoDefault
-                                                                   ? "Goes well with your pasta: Brenmoor parmesan, 15% off"
+                                                                   ? "Goes well with your pasta: parmesan, 15% off"
                                                                    : "Try the organic one instead, 2 for 18"));
                 const bool alternative = kind_ == Kind::promoDefaultAlternative;
                 view->applyDataToUI(promo, messagesScreenProductImage(alternative ? 1 : 0),

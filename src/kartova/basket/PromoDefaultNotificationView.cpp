@@ -29,10 +29,11 @@ namespace {
 
 using DefaultKeys = keys::theme::Notifications::PromoNotification::PromoDefaultNotification;
 
-constexpr ui::Float kPromoImageSide = 96;
-constexpr ui::Float kSupportImageSide = 56;
+constexpr ui::Float kPromoImageSide = 80;
+constexpr ui::Float kSupportImageSide = 48;
 constexpr ui::Float kPillHeight = 30;
 constexpr ui::Float kIconWidth = 20;
+constexpr ui::Float kTextHeight = 48;
 
 std::shared_ptr<ui::ImageView> defaultBannerImage(ui::Float side) {
     auto view = ui::View::make<ui::ImageView>();
@@ -116,6 +117,8 @@ std::shared_ptr<ui::View> buildPromoDefaultNotificationView(std::any& /*owner*/)
     banner->infoStackView->addArrangedSubview(banner->promoTextLabel);
     banner->infoStackView->addArrangedSubview(banner->buttonStackView);
     banner->promoTextLabel->widthAnchor().constraintEqualTo(banner->infoStackView->widthAnchor())->setActive(true);
+    // Room for the two lines the text may take.
+    banner->promoTextLabel->heightAnchor().constraintGreaterThanOrEqualToConstant(kTextHeight)->setActive(true);
 
     banner->notificationStackView = ui::View::make<ui::StackView>();
     banner->notificationStackView->setAxis(ui::LayoutConstraintAxis::horizontal);
@@ -125,7 +128,7 @@ std::shared_ptr<ui::View> buildPromoDefaultNotificationView(std::any& /*owner*/)
     banner->notificationStackView->addArrangedSubview(banner->supportImageView);
     banner->notificationStackView->addArrangedSubview(banner->infoStackView);
     banner->containerView->addSubview(banner->notificationStackView);
-    pinInside(*banner->notificationStackView, *banner->containerView, 16, 12);
+    pinInside(*banner->notificationStackView, *banner->containerView, 12, 12);
 
     auto& outlets = ui::outletsOf(*banner);
     const char* owner = "PromoDefaultNotificationView";
