@@ -2,12 +2,22 @@
 
 #include "kartova/basket/BasicMessagesManager.hpp"
 #include "kartova/basket/SharedBasketPushHandling.hpp"
+#include "kartova/basket/PromoDefaultNotificationView.hpp"
+#include "kartova/basket/PromoReplaceNotificationView.hpp"
 #include "kartova/basket/ShelfPromotionMessages.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/util/ApplicationObservers.hpp"
+#include "kartova/util/ImageMemoryCache.hpp"
+#include "kartova/util/KVImageDownloader.hpp"
+#include "ui/app/Application.hpp"
 #include "ui/components/BannerPresenter.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
@@ -19,9 +29,193 @@ class ShelfMessagesTest : public test::ShelfScreenTest {
 protected:
     void TearDown() override {
         lastMessage().reset();
+        setStatusBarInCall(false);
         test::ShelfScreenTest::TearDown();
     }
+    // Pictures come from the image cache, or fail: the base address leads nowhere.
+    void usePictures() {
+        Manager::defaultsSave(Json("http://127.0.0.1:9/img"), Platform::Images::K_Base_Url,
+                              DataStorageIdentificators::platform);
+        Manager::defaultsSave(Json(true), Platform::Modules::K_Images_Support, DataStorageIdentificators::platform);
+    }
+    std::shared_ptr<const ui::Image> cachePicture(const Product& product, const ui::Color& colour) {
+        std::shared_ptr<const ui::Image> image = ui::Image::filled({8, 8}, colour);
+        KVImageDownloader::cache().setObject(*product.imageURL(1)->imageURL, image);
+        return image;
+    }
+    static Product catalogueProduct(const std::string& id) { return *Manager::DBGetProductByID(id); }
+    static Promotion popupPromotion(std::int64_t messageType, const std::string& promoted) {
+        Promotion promo;
+        promo.set("promotionId", std::string("popup-") + promoted);
+        promo.set("promotionType", std::int64_t(9));
+        promo.set("promotionDescription", std::string("Goes well with it"));
+        promo.set("promotionAttributes", R"({"message_type": )" + std::to_string(messageType) +
+                                             R"(, "promotedProduct": ")" + promoted + R"("})");
+        return promo;
+    }
+    static ui::View* showing() { return ui::BannerPresenter::shared().current(); }
 };
+
+TEST_F(ShelfMessagesTest, BannerHeightReachesBelowThePriceBlock) {
+    const auto shelf = showShelf({"100000", "100001", "100002"});
+    const auto price = shelf->productPriceContainerView.lock();
+    ASSERT_TRUE(price);
+    const auto bottom = price->convertPointTo({0, price->bounds().maxY()}, &shelf->view()).y;
+    ASSERT_GT(bottom, 100);
+    struct Case {
+        double statusBar;
+        bool inCall;
+        double top;
+    };
+    // The in-call bar counts as the 20-point bar under a 44-point navigation bar.
+    for (const auto& c : {Case{20, false, 64}, Case{40, true, 64}, Case{44, false, 88}}) {
+        ui::Application::shared().setStatusBarHeight(c.statusBar);
+        setStatusBarInCall(c.inCall);
+        EXPECT_DOUBLE_EQ(shelf->calculateNotificationViewHeight(), bottom - c.top + 5) << c.statusBar;
+    }
+}
+
+TEST_F(ShelfMessagesTest, TheDefaultBannerShowsOnceItsPictureIsThere) {
+    usePictures();
+    const auto shelf = showShelf({"100000", "100001", "100002"});
+    const auto promoted = catalogueProduct("100120");
+    const auto picture = cachePicture(promoted, ui::Color::black());
+    const auto promo = popupPromotion(1, "100120");
+    shelf->showPromoDefaultNotification(promo, promoted, 233, PromotionPopupSubtype::crossSale);
+    ASSERT_TRUE(runUntil([&] { return showing() != nullptr; }));
+    auto* banner = dynamic_cast<PromoDefaultNotificationView*>(showing());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->promoImageView->image(), picture);
+    EXPECT_EQ(banner->popupType, PromotionPopupSubtype::crossSale);
+    EXPECT_DOUBLE_EQ(banner->heightConstraint->constant(), 233);
+    settle(1);
+    EXPECT_DOUBLE_EQ(banner->bounds().size.height, 233);
+    EXPECT_EQ(banner->delegate.lock().get(), static_cast<DidTapNotificationDelegate*>(shelf.get()));
+    ASSERT_TRUE(lastMessage());
+    EXPECT_EQ(lastMessage()->view.get(), banner);
+    EXPECT_EQ(lastMessage()->product->productId(), "100120");
+    EXPECT_EQ(lastMessage()->promotion->promotionId(), promo.promotionId());
+    EXPECT_TRUE(shelf->promoIsShowing);
+    png("shelf-promo-default-banner");
+}
+
+TEST_F(ShelfMessagesTest, AFailedPictureStillShowsTheBanner) {
+    usePictures();
+    const auto shelf = showShelf({"100000", "100001", "100002"});
+    shelf->showPromoDefaultNotification(popupPromotion(0, "100121"), catalogueProduct("100121"), 200,
+                                        PromotionPopupSubtype::competitive);
+    ASSERT_TRUE(runUntil([&] { return showing() != nullptr; }));
+    auto* banner = dynamic_cast<PromoDefaultNotificationView*>(showing());
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->promoImageView->image());
+    EXPECT_LE(banner->promoImageView->image()->size().width, 1);
+
+    // Without a promoted product there is no picture to wait for: nothing is shown.
+    ui::BannerPresenter::shared().hideAll(false);
+    lastMessage().reset();
+    shelf->showPromoDefaultNotification(popupPromotion(0, "x"), std::nullopt, 200, PromotionPopupSubtype::competitive);
+    settle(1);
+    EXPECT_EQ(showing(), nullptr);
+    EXPECT_FALSE(lastMessage());
+}
+
+TEST_F(ShelfMessagesTest, TheReplaceBannerWaitsForBothPicturesAndShowsOnce) {
+    usePictures();
+    const auto shelf = showShelf({"100000", "100001", "100002"});
+    const auto mine = catalogueProduct("100001");
+    const auto offered = catalogueProduct("100122");
+    // Only the offered product's picture can be had; the basket product's fails.
+    const auto offeredPicture = cachePicture(offered, ui::Color::white());
+    int shown = 0;
+    shelf->showPromoReplaceNotification(popupPromotion(0, "100122"), mine, offered, 180);
+    ASSERT_TRUE(runUntil([&] { return showing() != nullptr; }));
+    auto* banner = dynamic_cast<PromoReplaceNotificationView*>(showing());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->promoProductImageView->image(), offeredPicture);
+    EXPECT_LE(banner->productImageView->image()->size().width, 1);
+    EXPECT_EQ(lastMessage()->product->productId(), "100122");
+    for (int i = 0; i < 20; ++i) {
+        settle(0.1);
+        if (showing() == banner) ++shown;
+    }
+    EXPECT_EQ(shown, 20);
+    EXPECT_TRUE(ui::BannerPresenter::shared().queued().empty());
+}
+
+TEST_F(ShelfMessagesTest, ABannerNibOfAnotherClassShowsNothing) {
+    usePictures();
+    const auto shelf = showShelf({"100000", "100001"});
+    const auto promoted = catalogueProduct("100123");
+    cachePicture(promoted, ui::Color::black());
+    ui::ScreenRegistry::shared().registerNib(PromoDefaultNotificationView::kNibName,
+                                             [](std::any&) { return ui::View::make<ui::View>(); });
+    shelf->showPromoDefaultNotification(popupPromotion(0, "100123"), promoted, 200, PromotionPopupSubtype::upSale);
+    settle(1);
+    EXPECT_EQ(showing(), nullptr);
+    EXPECT_FALSE(shelf->promoIsShowing);
+}
+
+TEST_F(ShelfMessagesTest, APopupPromotionBringsItsProductBesideTheCentre) {
+    usePictures();
+    const auto shelf = showShelf({"100000", "100001", "100002", "100003"});
+    const auto centred = shelf->getCentralProduct();
+    ASSERT_TRUE(centred);
+    const auto promoted = catalogueProduct("100150");
+    cachePicture(promoted, ui::Color::black());
+    auto& data = ShelfViewControllerDataManager::shared();
+    // Whatever the trigger, a pop-up is announced as after a scroll, half a second later.
+    shelf->messagesManager->handlePromotiom(popupPromotion(5, "100150"), *centred, Cart(), 220,
+                                            MessageTriggerType::addToCart);
+    advance(0.4);
+    EXPECT_FALSE(data.productsContaince("100150"));
+    // The insertion lands once the strip's 0.3-second slide has made room.
+    advance(0.5);
+    EXPECT_TRUE(data.productsContaince("100150"));
+    EXPECT_EQ(data.indexOfProductWithPrdID("100150"), data.indexOfProductWithPrdID(centred->productId()) + 1);
+    ASSERT_TRUE(runUntil([&] { return showing() != nullptr; }));
+    auto* banner = dynamic_cast<PromoDefaultNotificationView*>(showing());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->popupType, PromotionPopupSubtype::alternativeRecommendation);
+
+    // Now that the promoted product is on the shelf, the same pop-up says nothing.
+    ui::BannerPresenter::shared().hideAll(false);
+    lastMessage().reset();
+    shelf->messagesManager->handlePromotiom(popupPromotion(5, "100150"), *centred, Cart(), 220,
+                                            MessageTriggerType::didEndScrolling);
+    settle(2);
+    EXPECT_EQ(showing(), nullptr);
+    EXPECT_FALSE(lastMessage());
+}
+
+TEST_F(ShelfMessagesTest, OfPopupsAskedForWithinHalfASecondOnlyTheLastAppears) {
+    usePictures();
+    const auto shelf = showShelf({"100000", "100001", "100002"});
+    const auto centred = *shelf->getCentralProduct();
+    cachePicture(catalogueProduct("100160"), ui::Color::black());
+    cachePicture(catalogueProduct("100161"), ui::Color::white());
+    auto& manager = *shelf->messagesManager;
+    manager.handlePromotiom(popupPromotion(5, "100160"), centred, Cart(), 220, MessageTriggerType::didEndScrolling);
+    advance(0.3);
+    manager.handlePromotiom(popupPromotion(5, "100161"), centred, Cart(), 220, MessageTriggerType::didEndScrolling);
+    // Blank or unknown promoted products, or an unknown kind, replace nothing.
+    manager.handlePromotiom(popupPromotion(5, "   "), centred, Cart(), 220, MessageTriggerType::didEndScrolling);
+    manager.handlePromotiom(popupPromotion(5, "no-such-product"), centred, Cart(), 220,
+                            MessageTriggerType::didEndScrolling);
+    advance(1);
+    auto& data = ShelfViewControllerDataManager::shared();
+    EXPECT_FALSE(data.productsContaince("100160"));
+    EXPECT_TRUE(data.productsContaince("100161"));
+    ASSERT_TRUE(runUntil([&] { return showing() != nullptr; }));
+    EXPECT_EQ(lastMessage()->product->productId(), "100161");
+
+    ui::BannerPresenter::shared().hideAll(false);
+    lastMessage().reset();
+    cachePicture(catalogueProduct("100162"), ui::Color::black());
+    manager.handlePromotiom(popupPromotion(6, "100162"), centred, Cart(), 220, MessageTriggerType::didEndScrolling);
+    settle(2);
+    EXPECT_FALSE(data.productsContaince("100162"));
+    EXPECT_FALSE(lastMessage());
+}
 
 TEST_F(ShelfMessagesTest, TheShelfHasItsManagerAndPushHandling) {
     const auto shelf = showShelf({"100000", "100001", "100002"});
