@@ -1,5 +1,8 @@
 #include "ShelfScreenTest.hpp"
 
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
+
 #include "kartova/basket/BasicMessagesManager.hpp"
 #include "kartova/basket/SharedBasketPushHandling.hpp"
 #include "kartova/basket/PromoDefaultNotificationView.hpp"
@@ -97,6 +100,40 @@ TEST_F(ShelfMessagesTest, TheDefaultBannerShowsOnceItsPictureIsThere) {
     EXPECT_EQ(lastMessage()->promotion->promotionId(), promo.promotionId());
     EXPECT_TRUE(shelf->promoIsShowing);
     png("shelf-promo-default-banner");
+}
+
+TEST_F(ShelfMessagesTest, OnlyBannersThatTellTheirOfferAreReported) {
+    usePictures();
+    const auto shelf = showShelf({"100000", "100001", "100002"});
+    const auto events = KovaEventManager::current();
+    ASSERT_TRUE(events);
+    auto recorder = std::make_shared<analyticstest::RecordingDelegate>();
+    events->setDelegate(recorder);
+    const auto reports = [&] {
+        std::vector<std::string> found;
+        for (const auto& call : recorder->calls())
+            if (call.find("promo_message") != std::string::npos) found.push_back(call);
+        return found;
+    };
+    const auto promoted = catalogueProduct("100124");
+    cachePicture(promoted, ui::Color::black());
+    // A cross-sale banner offers no button action: nothing to report.
+    shelf->showPromoDefaultNotification(popupPromotion(1, "100124"), promoted, 200, PromotionPopupSubtype::crossSale);
+    ASSERT_TRUE(runUntil([&] { return showing() != nullptr; }));
+    EXPECT_TRUE(reports().empty());
+    ui::BannerPresenter::shared().hideAll(false);
+    settle(1);
+
+    shelf->showPromoDefaultNotification(popupPromotion(0, "100124"), promoted, 200, PromotionPopupSubtype::competitive);
+    ASSERT_TRUE(runUntil([&] { return showing() != nullptr; }));
+    const auto found = reports();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found[0].find("typed promo_message_show"), std::string::npos) << found[0];
+    EXPECT_NE(found[0].find(R"("promotion_internal_product_id":"100124")"), std::string::npos) << found[0];
+    EXPECT_NE(found[0].find(R"("base_internal_product_id":")" + shelf->getCentralProductID() + "\""),
+              std::string::npos)
+        << found[0];
+    EXPECT_NE(found[0].find(R"("promo_button_action_type":"add_to_cart")"), std::string::npos) << found[0];
 }
 
 TEST_F(ShelfMessagesTest, AFailedPictureStillShowsTheBanner) {
