@@ -12,7 +12,15 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/carts/ActivationServiceProtocol.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "objectdb/Database.hpp"
 #include "kartova/util/ApplicationObservers.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
@@ -58,6 +66,156 @@ protected:
     }
     static ui::View* showing() { return ui::BannerPresenter::shared().current(); }
 };
+
+// A shelf that writes down when its plus button adds the centred product.
+class AddCountingShelf : public ShelfViewController {
+public:
+    std::vector<double> adds;
+    bool addProduct(const std::optional<CartEvent::Gesture>& gesture) override {
+        if (gesture == CartEvent::Gesture::tapButton) adds.push_back(dispatch::MainQueue::shared().now());
+        return true;
+    }
+};
+
+class ShelfAddMoreTapTest : public ShelfMessagesTest {
+protected:
+    void SetUp() override {
+        ShelfMessagesTest::SetUp();
+        // A catalogue promotion made "buy 4 for a price", on sale for the products of its variants.
+        auto catalogue = db::Database::open();
+        ASSERT_TRUE(catalogue);
+        for (auto promo : catalogue->objects<Promotion>()) {
+            const auto variants = promo.promotionProductVariants();
+            if (variants.count() < 2) continue;
+            for (const auto& variant : variants)
+                if (const auto owner = variant.product().first()) onPromotion.push_back(owner->productId());
+            if (onPromotion.size() < 2) {
+                onPromotion.clear();
+                continue;
+            }
+            promotionId = promo.promotionId();
+            catalogue->write([&] {
+                promo.set("promotionType", std::int64_t(2));
+                promo.set("promotionLimit", std::int64_t(5));
+                promo.set("promotionAttributes", std::string(R"({"units": 4})"));
+            });
+            break;
+        }
+        ASSERT_FALSE(promotionId.empty());
+        // A signed-in shopper whose active basket holds one unit of the first product.
+        ASSERT_TRUE(Manager::DBGetCurrentUser(true));
+        CartsManager::current()->setUser(Manager::DBGetCurrentUser(false));
+        db::Object made;
+        localRealmWriterWithRealm([&](db::Database& database) {
+            made = database.create("Cart", {{"uniqLocalId", 1}, {"cartId", -1}, {"permissionId", "owner"},
+                                            {"status", "cart"}, {"name", "Basket"}},
+                                   db::UpdatePolicy::modified);
+        });
+        basket = Cart(made);
+        ActivationService::current()->setActive(basket);
+        CartsManager::current()->addCartProduct(onPromotion[0], basket, 1);
+    }
+    std::shared_ptr<AddCountingShelf> showCountingShelf(const std::vector<std::string>& ids) {
+        auto shelf = std::make_shared<AddCountingShelf>();
+        shelf->alreadySet = true;
+        shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, ids), false);
+        show(shelf);
+        settle();
+        return shelf;
+    }
+    Promotion promotion() const {
+        return *db::Database::open()->objects<Promotion>().filter("promotionId == %@", promotionId).first();
+    }
+    // The add-more banner on record for the first product, showing over the shelf.
+    std::shared_ptr<BasicPromoMoreNotificationView> recordBanner(ShelfViewController& shelf) {
+        auto banner = ui::View::make<BasicPromoMoreNotificationView>();
+        auto config = shelf.messagesManager->setupPromoConfig();
+        lastMessage() = LastMessage{banner, config, promotion(), catalogueProduct(onPromotion[0])};
+        ui::BannerPresenter::shared().show(config, banner);
+        settle(1);
+        return banner;
+    }
+    std::vector<std::string> onPromotion;
+    std::string promotionId;
+    Cart basket;
+};
+
+TEST_F(ShelfAddMoreTapTest, TheMissingUnitsAreAddedAQuarterSecondApart) {
+    auto shelf = showCountingShelf({"100190", onPromotion[0], "100191"});
+    if (shelf->getCentralProductID() != onPromotion[0]) {
+        shelf->shelfView.lock()->scrollToProduct(catalogueProduct(onPromotion[0]), false);
+        settle(1);
+    }
+    ASSERT_EQ(shelf->getCentralProductID(), onPromotion[0]);
+    recordBanner(*shelf);
+    const double tapped = dispatch::MainQueue::shared().now();
+    shelf->messagesManager->didTapOnMorePromo();
+    EXPECT_TRUE(shelf->promoTriggered);
+    // While it is carried out, another tap is refused.
+    shelf->messagesManager->didTapOnMorePromo();
+    // The banner starts going 0.3 seconds after the tap.
+    advance(0.28);
+    EXPECT_EQ(ui::BannerPresenter::shared().state(), ui::BannerPresenter::State::shown);
+    advance(0.05);
+    EXPECT_EQ(ui::BannerPresenter::shared().state(), ui::BannerPresenter::State::hiding);
+    advance(2);
+    EXPECT_EQ(showing(), nullptr);
+    ASSERT_EQ(shelf->adds.size(), 3u);  // 4 for the price, 1 held
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(shelf->adds[k] - tapped, 0.25 * double(k), 0.02) << k;
+}
+
+TEST_F(ShelfAddMoreTapTest, AProductOffTheShelfIsBroughtInFirst) {
+    auto shelf = showCountingShelf({"100190", "100191", "100192"});
+    recordBanner(*shelf);
+    const double tapped = dispatch::MainQueue::shared().now();
+    shelf->messagesManager->didTapOnMorePromo();
+    advance(3);
+    EXPECT_EQ(shelf->getCentralProductID(), onPromotion[0]);
+    ASSERT_EQ(shelf->adds.size(), 3u);
+    // 0.6 s for the new shelf to slide in (1.6 s when the strip then had to scroll to it).
+    const double first = shelf->adds[0] - tapped;
+    EXPECT_TRUE(std::abs(first - 0.6) < 0.02 || std::abs(first - 1.6) < 0.02) << first;
+    EXPECT_NEAR(shelf->adds[2] - shelf->adds[0], 0.5, 0.02);
+}
+
+TEST_F(ShelfAddMoreTapTest, ARefusedTapAddsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(AddCountingShelf&)> arrange;
+    };
+    const std::vector<Case> cases{
+        {"still carrying out a tap", [](AddCountingShelf& shelf) { shelf.promoTriggered = true; }},
+        {"no promotion on record", [](AddCountingShelf&) { lastMessage()->promotion.reset(); }},
+        {"no product on record", [](AddCountingShelf&) { lastMessage()->product.reset(); }},
+    };
+    for (const auto& c : cases) {
+        auto shelf = showCountingShelf({onPromotion[0], "100190"});
+        recordBanner(*shelf);
+        c.arrange(*shelf);
+        shelf->messagesManager->didTapOnMorePromo();
+        advance(3);
+        EXPECT_TRUE(shelf->adds.empty()) << c.name;
+        ui::BannerPresenter::shared().hideAll(false);
+    }
+}
+
+TEST_F(ShelfAddMoreTapTest, TheMultipleTapOpensThePromotionsProductsWithoutAdding) {
+    auto shelf = showCountingShelf({"100190", "100191", "100192"});
+    recordBanner(*shelf);
+    lastMessage()->product = catalogueProduct(onPromotion[1]);
+    shelf->messagesManager->didTapOnMoreMultiple();
+    EXPECT_FALSE(shelf->promoTriggered);
+    advance(3);
+    EXPECT_TRUE(shelf->adds.empty());
+    EXPECT_EQ(showing(), nullptr);
+    auto& data = ShelfViewControllerDataManager::shared();
+    ASSERT_TRUE(data.shelfProvider());
+    EXPECT_EQ(data.shelfProvider()->type, ShelfProviderType::Promotion);
+    for (const auto& id : onPromotion) EXPECT_TRUE(data.productsContaince(id)) << id;
+    EXPECT_FALSE(data.productsContaince("100190"));
+    EXPECT_EQ(shelf->getCentralProductID(), onPromotion[1]);
+    EXPECT_EQ(CartsManager::current()->fetchCartProduct(basket, onPromotion[1], false), std::nullopt);
+}
 
 TEST_F(ShelfMessagesTest, BannerHeightReachesBelowThePriceBlock) {
     const auto shelf = showShelf({"100000", "100001", "100002"});
