@@ -27,7 +27,7 @@ namespace kartova {
 
 namespace {
 
-using DefaultKeys = keys::theme::Notifications::PromoNotification::PromoDefaultNotification;
+using PopupBannerKeys = keys::theme::Notifications::PromoNotification::PromoDefaultNotification;
 
 constexpr ui::Float kPromoImageSide = 80;
 constexpr ui::Float kSupportImageSide = 48;
@@ -176,7 +176,7 @@ void PromoDefaultNotificationView::setupUI() {
     setBackgroundColor(ui::Color::clear());
     setClipsToBounds(false);
     ViewExtensions::dropShadow(*this, ui::Color::black(), 0.5f, {0, 0}, 5, true, true);
-    ThemeBindings::setT_backgroundColor(*containerView, std::string(DefaultKeys::backgroundColor));
+    ThemeBindings::setT_backgroundColor(*containerView, std::string(PopupBannerKeys::backgroundColor));
     containerView->layer().setCornerRadius(12);
     promoImageView->setContentMode(ui::ContentMode::scaleAspectFit);
     promoImageView->setImage(Manager::getProductPlaceHolder(false));
@@ -192,15 +192,15 @@ void PromoDefaultNotificationView::setupUI() {
 }
 
 void PromoDefaultNotificationView::setupMessageLabel() {
-    ThemeBindings::set_font(*promoTextLabel, std::string(DefaultKeys::promoTextLabelTextFont));
-    ThemeBindings::set_textColor(*promoTextLabel, std::string(DefaultKeys::promoTextLabelTextColor));
+    ThemeBindings::set_font(*promoTextLabel, std::string(PopupBannerKeys::promoTextLabelTextFont));
+    ThemeBindings::set_textColor(*promoTextLabel, std::string(PopupBannerKeys::promoTextLabelTextColor));
     promoTextLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
     promoTextLabel->setNumberOfLines(2);
     promoTextLabel->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
 }
 
 void PromoDefaultNotificationView::setupButtonView() {
-    ThemeBindings::setT_backgroundColor(*buttonView, std::string(DefaultKeys::buttonViewBackgroundColor));
+    ThemeBindings::setT_backgroundColor(*buttonView, std::string(PopupBannerKeys::buttonViewBackgroundColor));
     buttonView->layer().setCornerRadius(15);
     buttonView->setClipsToBounds(true);
 }
@@ -208,15 +208,15 @@ void PromoDefaultNotificationView::setupButtonView() {
 void PromoDefaultNotificationView::setupButtonImageView() {
     buttonViewIcon->setContentMode(ui::ContentMode::scaleAspectFit);
     buttonViewIcon->setImage(nullptr);
-    if (const auto image = ResourceManager::shared().UIImageBy(DefaultKeys::buttonViewIconImage, true)) {
+    if (const auto image = ResourceManager::shared().UIImageBy(PopupBannerKeys::buttonViewIconImage, true)) {
         buttonViewIcon->setImage(image->withRenderingMode(ui::Image::RenderingMode::alwaysTemplate));
         buttonViewIcon->setTintColor(ui::Color::white());
     }
 }
 
 void PromoDefaultNotificationView::setupButtonViewLabel() {
-    ThemeBindings::set_font(*buttonViewTitleLabel, std::string(DefaultKeys::buttonViewLabelTextFont));
-    ThemeBindings::set_textColor(*buttonViewTitleLabel, std::string(DefaultKeys::buttonViewLabelTextColor));
+    ThemeBindings::set_font(*buttonViewTitleLabel, std::string(PopupBannerKeys::buttonViewLabelTextFont));
+    ThemeBindings::set_textColor(*buttonViewTitleLabel, std::string(PopupBannerKeys::buttonViewLabelTextColor));
     buttonViewTitleLabel->setTextAlignment(ui::TextAlignment::left);
     buttonViewTitleLabel->setText("Add to cart");
 }

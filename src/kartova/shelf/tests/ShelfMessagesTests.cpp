@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kartova {
 namespace {
 
@@ -292,6 +294,14 @@ TEST_F(ShelfMessagesTest, OnlyBannersThatTellTheirOfferAreReported) {
               std::string::npos)
         << found[0];
     EXPECT_NE(found[0].find(R"("promo_button_action_type":"add_to_cart")"), std::string::npos) << found[0];
+
+    // A tap travels from the banner through the shelf to its manager, which reports the click.
+    touch().tap(*showing());
+    settle(1);
+    const auto after = reports();
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [](const std::string& line) { return line.find("typed promo_message_click") == 0; }),
+              1);
 }
 
 TEST_F(ShelfMessagesTest, AFailedPictureStillShowsTheBanner) {
