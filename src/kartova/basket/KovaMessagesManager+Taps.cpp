@@ -13,6 +13,8 @@
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include <algorithm>
+
 // The two taps of the add-more banner.
 
 namespace kartova {
@@ -29,25 +31,25 @@ std::int64_t positionOf(const std::vector<Product>& products, const std::string&
     return -1;
 }
 
-// A variant counts when one of its store rows is available and its product is active.
-bool promotionVariantOnSale(const ProductVariant& variant) {
-    bool available = false;
-    for (const auto& row : variant.inventory()) {
-        if (row.inventoryIsAvailable().value_or(false)) {
-            available = true;
-            break;
-        }
-    }
-    if (!available) return false;
-    const auto owner = variant.product().first();
-    return owner && owner->productIsActive();
-}
-
 void hideBannerSoon() {
     Utilities::delay(kHideAfter, [] { ui::BannerPresenter::shared().hide(true); });
 }
 
 }  // namespace
+
+std::vector<ProductVariant> KovaMessagesManager::promotionVariantsOnSale(const Promotion& promo) {
+    std::vector<ProductVariant> onSale;
+    if (promo.isNull() || !promo.isManaged() || promo.isInvalidated()) return onSale;
+    for (const auto& variant : promo.promotionProductVariants()) {
+        const auto rows = variant.inventory();
+        const bool available = std::any_of(rows.begin(), rows.end(), [](const Inventory& row) {
+            return row.inventoryIsAvailable().value_or(false);
+        });
+        const auto owner = variant.product().first();
+        if (available && owner && owner->productIsActive()) onSale.push_back(variant);
+    }
+    return onSale;
+}
 
 std::optional<double> KovaMessagesManager::bringPromotionProductOnShelf(const Product& product) {
     auto* shelf = shelfViewController;
@@ -128,10 +130,7 @@ void KovaMessagesManager::didTapOnMoreMultiple() {
     }
     const std::string productId = last->product->productId();
     std::vector<Product> products;
-    const auto variants =
-        last->promotion->isManaged() ? last->promotion->promotionProductVariants() : db::Results<ProductVariant>();
-    for (const auto& variant : variants) {
-        if (!promotionVariantOnSale(variant)) continue;
+    for (const auto& variant : promotionVariantsOnSale(*last->promotion)) {
         if (const auto owner = variant.product().first()) products.push_back(*owner);
     }
     const auto at = positionOf(products, productId);

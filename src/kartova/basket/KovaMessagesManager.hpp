@@ -2,6 +2,7 @@
 
 #include "kartova/basket/BasicPromoMoreNotificationView.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 #include "ui/components/BannerPresenter.hpp"
 
@@ -114,6 +115,10 @@ public:
     /// `centredHasLine`: the centred tile's product is in the basket.
     static PopupPlan planPopup(PromotionPopupSubtype kind, bool promotedInBasket, bool centredHasLine,
                                bool inRichContent);
+
+    /// The promotion's variants on sale: one of their store rows available and their product
+    /// active (variants keep no activity flag of their own).
+    static std::vector<ProductVariant> promotionVariantsOnSale(const Promotion& promo);
 
     // The add-more banner of a quantity promotion not yet complete in the basket.
     /// Builds the banner and shows it over the shelf when the shelf is the screen on top.

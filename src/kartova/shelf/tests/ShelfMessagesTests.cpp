@@ -201,6 +201,28 @@ TEST_F(ShelfAddMoreTapTest, ARefusedTapAddsNothing) {
     }
 }
 
+TEST_F(ShelfAddMoreTapTest, TheAddMoreBannerOffersTheShelfForSeveralProductsOnSale) {
+    const auto promo = promotion();
+    const auto onSale = KovaMessagesManager::promotionVariantsOnSale(promo);
+    ASSERT_GE(onSale.size(), 2u);
+    auto banner = ui::View::make<BasicPromoMoreNotificationView>();
+    auto filled = promo;
+    banner->applyDataToUI("Buy 4 for 10", nullptr, filled);
+    EXPECT_EQ(std::any_cast<std::string>(banner->parameters.at("promotionType")), "promo_more_multiple");
+    EXPECT_EQ(banner->actionButtonType(), NotificationButtonActionType::goToShelf);
+
+    // With one product left on sale the banner adds it instead.
+    auto catalogue = db::Database::open();
+    catalogue->write([&] {
+        for (std::size_t i = 1; i < onSale.size(); ++i)
+            for (auto row : onSale[i].inventory()) row.set("inventoryIsAvailable", false);
+    });
+    EXPECT_EQ(KovaMessagesManager::promotionVariantsOnSale(promo).size(), 1u);
+    banner->applyDataToUI("Buy 4 for 10", nullptr, filled);
+    EXPECT_EQ(std::any_cast<std::string>(banner->parameters.at("promotionType")), "promo_more");
+    EXPECT_EQ(banner->actionButtonType(), NotificationButtonActionType::addToCart);
+}
+
 TEST_F(ShelfAddMoreTapTest, TheMultipleTapOpensThePromotionsProductsWithoutAdding) {
     auto shelf = showCountingShelf({"100190", "100191", "100192"});
     recordBanner(*shelf);
