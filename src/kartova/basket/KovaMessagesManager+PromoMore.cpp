@@ -30,7 +30,10 @@ void KovaMessagesManager::getNotificationForFixedPricePromotion(
     if (url.empty()) return;
     auto view = ui::View::make<BasicPromoMoreNotificationView>();
     const auto needBuy = ProductOffersAnalizator::resolveQuantity(promo, ProductOffersAnalizator::commonProducts(cart, promo));
-    auto fill = [this, view, promo, height, needBuy, prepareCompletion](std::shared_ptr<const ui::Image> image) mutable {
+    auto fill = [this, alive = std::weak_ptr<int>(lifetime_), view, promo, height, needBuy,
+                 prepareCompletion](std::shared_ptr<const ui::Image> image) mutable {
+        // The picture may come after the shelf and its manager are gone.
+        if (alive.expired()) return;
         const auto text = message(promo, needBuy);
         if (text.empty()) return;
         view->applyDataToUI(text, image, promo);
