@@ -15,6 +15,7 @@
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/shelf/tile/ProductView.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
@@ -79,7 +80,7 @@ public:
     }
 };
 
-class ShelfAddMoreTapTest : public ShelfMessagesTest {
+class ShelfPromotionBasketTest : public ShelfMessagesTest {
 protected:
     void SetUp() override {
         ShelfMessagesTest::SetUp();
@@ -142,7 +143,7 @@ protected:
     Cart basket;
 };
 
-TEST_F(ShelfAddMoreTapTest, TheMissingUnitsAreAddedAQuarterSecondApart) {
+TEST_F(ShelfPromotionBasketTest, TheMissingUnitsAreAddedAQuarterSecondApart) {
     auto shelf = showCountingShelf({"100190", onPromotion[0], "100191"});
     if (shelf->getCentralProductID() != onPromotion[0]) {
         shelf->shelfView.lock()->scrollToProduct(catalogueProduct(onPromotion[0]), false);
@@ -166,7 +167,7 @@ TEST_F(ShelfAddMoreTapTest, TheMissingUnitsAreAddedAQuarterSecondApart) {
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(shelf->adds[k] - tapped, 0.25 * double(k), 0.02) << k;
 }
 
-TEST_F(ShelfAddMoreTapTest, AProductOffTheShelfIsBroughtInFirst) {
+TEST_F(ShelfPromotionBasketTest, AProductOffTheShelfIsBroughtInFirst) {
     auto shelf = showCountingShelf({"100190", "100191", "100192"});
     recordBanner(*shelf);
     const double tapped = dispatch::MainQueue::shared().now();
@@ -180,7 +181,7 @@ TEST_F(ShelfAddMoreTapTest, AProductOffTheShelfIsBroughtInFirst) {
     EXPECT_NEAR(shelf->adds[2] - shelf->adds[0], 0.5, 0.02);
 }
 
-TEST_F(ShelfAddMoreTapTest, ARefusedTapAddsNothing) {
+TEST_F(ShelfPromotionBasketTest, ARefusedTapAddsNothing) {
     struct Case {
         const char* name;
         std::function<void(AddCountingShelf&)> arrange;
@@ -201,7 +202,39 @@ TEST_F(ShelfAddMoreTapTest, ARefusedTapAddsNothing) {
     }
 }
 
-TEST_F(ShelfAddMoreTapTest, TheAddMoreBannerOffersTheShelfForSeveralProductsOnSale) {
+TEST_F(ShelfPromotionBasketTest, ACompetitorOfABasketProductIsOfferedInItsPlace) {
+    usePictures();
+    auto shelf = showCountingShelf({"100190", onPromotion[0], "100191"});
+    if (shelf->getCentralProductID() != onPromotion[0]) {
+        shelf->shelfView.lock()->scrollToProduct(catalogueProduct(onPromotion[0]), false);
+        settle(1);
+    }
+    const auto centre = shelf->getCenterShelfView();
+    ASSERT_TRUE(centre && centre->cartProduct);  // the basket holds the centred product
+    const auto mine = catalogueProduct(onPromotion[0]);
+    const auto rival = catalogueProduct("100170");
+    cachePicture(mine, ui::Color::white());
+    cachePicture(rival, ui::Color::black());
+    shelf->messagesManager->handlePromotiom(popupPromotion(0, "100170"), mine, basket, 220,
+                                            MessageTriggerType::didEndScrolling);
+    advance(1);
+    ASSERT_TRUE(runUntil([&] { return showing() != nullptr; }));
+    EXPECT_NE(dynamic_cast<PromoReplaceNotificationView*>(showing()), nullptr);
+    EXPECT_TRUE(ShelfViewControllerDataManager::shared().productsContaince("100170"));
+
+    // Once the rival is in the basket too, it is not offered again.
+    ui::BannerPresenter::shared().hideAll(false);
+    lastMessage().reset();
+    CartsManager::current()->addCartProduct("100171", basket, 1);
+    cachePicture(catalogueProduct("100171"), ui::Color::black());
+    shelf->messagesManager->handlePromotiom(popupPromotion(0, "100171"), mine, basket, 220,
+                                            MessageTriggerType::didEndScrolling);
+    settle(2);
+    EXPECT_EQ(showing(), nullptr);
+    EXPECT_FALSE(ShelfViewControllerDataManager::shared().productsContaince("100171"));
+}
+
+TEST_F(ShelfPromotionBasketTest, TheAddMoreBannerOffersTheShelfForSeveralProductsOnSale) {
     const auto promo = promotion();
     const auto onSale = KovaMessagesManager::promotionVariantsOnSale(promo);
     ASSERT_GE(onSale.size(), 2u);
@@ -223,7 +256,7 @@ TEST_F(ShelfAddMoreTapTest, TheAddMoreBannerOffersTheShelfForSeveralProductsOnSa
     EXPECT_EQ(banner->actionButtonType(), NotificationButtonActionType::addToCart);
 }
 
-TEST_F(ShelfAddMoreTapTest, TheMultipleTapOpensThePromotionsProductsWithoutAdding) {
+TEST_F(ShelfPromotionBasketTest, TheMultipleTapOpensThePromotionsProductsWithoutAdding) {
     auto shelf = showCountingShelf({"100190", "100191", "100192"});
     recordBanner(*shelf);
     lastMessage()->product = catalogueProduct(onPromotion[1]);
