@@ -5,6 +5,8 @@
 namespace kartova {
 
 void DefaultCheckoutViewCustomLayer::reset() {
+    isGiftCardSectionShowed = false;
+    isLoyaltyCardSectionShowed = false;
     if (const auto purchase = currentPurchase.lock()) purchase->clearRealm();
     currentPurchase.reset();
 }
