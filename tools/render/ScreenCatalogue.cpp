@@ -9,9 +9,11 @@
 #include "kartova/basket/MessagesScreens.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
+#include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/common/Constants.hpp"
@@ -267,6 +269,26 @@ void screenCatalogueShowCheckout(ui::ViewController& screen) {
     dispatch::MainQueue::shared().runUntil([&] { return !purchase->checkoutModel()->isCalculating(); }, 10);
 }
 
+// The priced checkout with two promotions behind its discount and one gift card applied, as
+// the price summary card and the summary page's header show them.
+void screenCatalogueShowCheckoutWithExtras(ui::ViewController& screen) {
+    screenCatalogueShowCheckout(screen);
+    const auto checkout = DefaultCheckoutManager::manager().current();
+    DefaultCheckoutPromo pasta;
+    pasta.description = "2 for 1 on pasta";
+    pasta.discount = 1.5;
+    DefaultCheckoutPromo fruit;
+    fruit.description = "10% off fruit";
+    fruit.discount = 0.85;
+    checkout->promos = {pasta, fruit};
+    DefaultCheckoutGiftCard card;
+    card.cardNumber = "6001 2345";
+    card.leftAmount = 25;
+    card.usedAmount = 12.5;
+    checkout->giftCards.clear();
+    checkout->giftCards.push_back(card);
+}
+
 }  // namespace
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
@@ -348,6 +370,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         registry.registerFixture(PurchaseCheckoutViewController::storyboardName, identifier, screenCatalogueShowCheckout);
     }
     registerCheckoutPopupScreens(registry);
+    registerCheckoutHeaderScreens(registry);
+    registry.registerFixture("Purchase", "PurchaseFakeNavigationBar", screenCatalogueShowCheckout);
+    registry.registerFixture("Purchase", "DefaultPurchaseTableViewHeader", screenCatalogueShowCheckout);
+    registry.registerFixture("Purchase", "DefaultPurchaseHeaderSummuryView", screenCatalogueShowCheckoutWithExtras);
+    registry.registerFixture("Purchase", "DefaultHeaderPurchaseSummury", screenCatalogueShowCheckoutWithExtras);
     registry.registerFixture(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,
                              installTimeslotsPopupSample);
     registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,

@@ -194,9 +194,14 @@ void DefaultPurchaseHeaderSummuryView::awakeFromNib() {
             if (alive.lock()) (this->*method)();
         };
     };
+    // A small ringed "i" in the links' colour.
+    const auto infoColour = ResourceManager::shared().UIColorBy(K::discountButtonTextColor);
     for (const auto& info : {deliveryInfoButton, discountInfoButton}) {
-        info->setTitle(std::string("\u24D8"));
-        info->setTitleColor(ResourceManager::shared().UIColorBy(K::discountButtonTextColor));
+        info->setTitle(std::string("i"));
+        info->setTitleColor(infoColour);
+        info->layer().setBorderWidth(1);
+        info->layer().setBorderColor(infoColour);
+        info->layer().setCornerRadius(9);
     }
     deliveryInfoButton->addTarget(this, action(&DefaultPurchaseHeaderSummuryView::tapInfoDeliveryButton), ui::touchUpInside);
     discountInfoButton->addTarget(this, action(&DefaultPurchaseHeaderSummuryView::tapInfoDiscountButton), ui::touchUpInside);
@@ -281,7 +286,7 @@ void DefaultPurchaseHeaderSummuryView::layoutSubviews() {
     row(*priceLabel, *priceValueLabel, y, 28);
     y += 28;
     row(*discountLabel, *discountValueLabel, y, 28);
-    place(*discountInfoButton, 16 + half - 4, y + 3, 22, 22, width);
+    place(*discountInfoButton, 16 + half - 4, y + 5, 18, 18, width);
     y += 28;
     if (!isPromoContainerHidden && customLayer) {
         const auto height = customLayer->getPromoTableViewContentHeight();
@@ -292,8 +297,10 @@ void DefaultPurchaseHeaderSummuryView::layoutSubviews() {
     for (const auto& gift : giftCardRows()) {
         if (gift.container->isHidden()) continue;
         gift.container->setFrame({16, y, inner, giftCardRowHeight});
-        place(*gift.title, 0, 0, half, giftCardRowHeight, inner);
-        place(*gift.value, half, 0, half - 28, giftCardRowHeight, inner);
+        // The title takes what the amount and the remove button leave.
+        const ui::Float amount = 80;
+        place(*gift.title, 0, 0, inner - amount - 28, giftCardRowHeight, inner);
+        place(*gift.value, inner - amount - 28, 0, amount, giftCardRowHeight, inner);
         gift.title->setTextAlignment(leading);
         gift.value->setTextAlignment(trailing);
         for (const auto& view : gift.container->subviews()) {
@@ -302,7 +309,7 @@ void DefaultPurchaseHeaderSummuryView::layoutSubviews() {
         y += giftCardRowHeight;
     }
     row(*deliveryLabel, *deliveryValueLabel, y, 28);
-    place(*deliveryInfoButton, 16 + half - 4, y + 3, 22, 22, width);
+    place(*deliveryInfoButton, 16 + half - 4, y + 5, 18, 18, width);
     y += 28;
     if (!isDeliveryContainderHidden) {
         deliveryInfoView->setFrame({16, y, inner, deliveryNoteHeight});

@@ -70,19 +70,19 @@ void DefaultPurchaseHeaderTopView::setTopViewLabelUI() {
 
 ui::Float DefaultPurchaseHeaderTopView::getLabelHeight() const { return 30; }
 
-ui::Float DefaultPurchaseHeaderTopView::getLabelYPosition() const { return bounds().size.height - getLabelHeight() - 8; }
+ui::Float DefaultPurchaseHeaderTopView::getLabelYPosition() const { return Utilities::checkIphoneX() ? 48 : 24; }
 
 void DefaultPurchaseHeaderTopView::layoutSubviews() {
     ui::View::layoutSubviews();
     const auto size = bounds().size;
-    // Under the status area the logo, the title along the foot; both clear of the back button
-    // in the top corner.
-    const ui::Float status = Utilities::checkIphoneX() ? 44 : 20;
+    // The title just under the status area, clear of the back button in the corner (the summary
+    // card overlaps the strip's foot); the logo under it.
     const ui::Float labelTop = getLabelYPosition();
-    if (retailerImageView) {
-        retailerImageView->setFrame({size.width * 0.25, status + 2, size.width * 0.5, std::max<ui::Float>(0, labelTop - status - 4)});
-    }
     if (topViewLabel) topViewLabel->setFrame({48, labelTop, size.width - 96, getLabelHeight()});
+    if (retailerImageView) {
+        const ui::Float top = labelTop + getLabelHeight() + 2;
+        retailerImageView->setFrame({size.width * 0.25, top, size.width * 0.5, std::max<ui::Float>(0, size.height - top - 6)});
+    }
 }
 
 void DefaultPurchaseHeaderTopView::showHideLabels(bool show) {
