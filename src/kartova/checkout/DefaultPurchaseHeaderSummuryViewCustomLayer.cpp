@@ -4,6 +4,7 @@
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/Purchase.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderSummuryView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSummuryPromoCell.hpp"
 #include "ui/core/IndexPath.hpp"
@@ -11,8 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <cstdio>
 
 namespace kartova {
 namespace {
@@ -23,25 +22,13 @@ std::shared_ptr<DefaultCheckoutViewCustomLayer> summaryCardCheckoutLayer() {
 }
 
 // A value as the shopper reads it: a text unchanged, a number in its shortest decimal form
-// (a whole amount keeps one decimal, as amounts are written elsewhere), anything else nothing.
+// (a whole amount keeps one decimal), anything else nothing.
 std::string summaryCardValueText(const Json& params, const std::string& key) {
     const auto found = params.find(key);
     if (found == params.end()) return "";
     if (found->is_string()) return found->get<std::string>();
     if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
-    if (found->is_number()) {
-        const double value = found->get<double>();
-        char text[64];
-        if (std::floor(value) == value && std::fabs(value) < 1e15) {
-            std::snprintf(text, sizeof text, "%.1f", value);
-            return text;
-        }
-        for (int digits = 1; digits <= 17; ++digits) {
-            std::snprintf(text, sizeof text, "%.*g", digits, value);
-            if (std::strtod(text, nullptr) == value) break;
-        }
-        return text;
-    }
+    if (found->is_number()) return decimalText(found->get<double>());
     return "";
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Json.hpp"
 #include "ui/views/TableView.hpp"
-#include "ui/views/View.hpp"
+#include "kartova/checkout/views/PurchaseSummaryCardView.hpp"
 
 #include <array>
 #include <cstdint>
@@ -24,15 +24,11 @@ class DefaultPurchaseHeaderSummuryViewCustomLayer;
 /// the promotions behind it), up to three gift cards, delivery (with a note), points, total and
 /// VAT, and the links to add a gift card or a membership card. It shows the price texts as the
 /// server sent them and computes nothing; its layer fills it. Made from its nib only.
-class DefaultPurchaseHeaderSummuryView : public ui::View,
+class DefaultPurchaseHeaderSummuryView : public PurchaseSummaryCardView,
                                          public ui::TableViewDataSource,
                                          public ui::TableViewDelegate {
 public:
     static constexpr const char* nibName = "DefaultPurchaseHeaderSummuryView";
-    static constexpr ui::Float giftCardRowHeight = 28;
-    static constexpr ui::Float deliveryNoteHeight = 38;
-    /// The card's own height with both panels closed and no gift card.
-    static constexpr ui::Float fixedHeight = 354;
     static constexpr double panelAnimationDuration = 0.25;
 
     DefaultPurchaseHeaderSummuryView();
@@ -43,7 +39,6 @@ public:
     static void registerNib(ui::ScreenRegistry& registry);
 
     void awakeFromNib() override;
-    void layoutSubviews() override;
 
     /// "<count> " and the items text.
     void setItemsCountLabel(std::int64_t count);
@@ -56,8 +51,6 @@ public:
     void summuryState();
     void clearGiftCardUI(long withNumber);
     void addGiftCard(long index, const Json& params);
-    /// 28 for each gift-card row shown.
-    ui::Float getGiftCardsContainerHeight() const;
 
     void tapInfoDiscountButton();
     void tapInfoDeliveryButton();
@@ -71,52 +64,12 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<ui::Float> heightForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
 
-    std::shared_ptr<ui::Label> headerLabel, itemsCountLabel;
-    std::shared_ptr<ui::Label> priceLabel, priceValueLabel;
-    std::shared_ptr<ui::ActivityIndicatorView> priceIndicator;
-    std::shared_ptr<ui::Label> discountLabel, discountValueLabel;
-    std::shared_ptr<ui::Button> discountInfoButton;
-    std::shared_ptr<ui::ActivityIndicatorView> discountIndicator;
-    std::shared_ptr<ui::View> discountInfoView;
-    std::shared_ptr<ui::TableView> discountInfoTableView;
-    std::shared_ptr<ui::Label> giftCard1Label, giftCard1ValueLabel;
-    std::shared_ptr<ui::Button> giftCard1DeleteButton;
-    std::shared_ptr<ui::StackView> giftCard1Container;
-    std::shared_ptr<ui::Label> giftCard2Label, giftCard2ValueLabel;
-    std::shared_ptr<ui::Button> giftCard2DeleteButton;
-    std::shared_ptr<ui::StackView> giftCard2Container;
-    std::shared_ptr<ui::Label> giftCard3Label, giftCard3ValueLabel;
-    std::shared_ptr<ui::Button> giftCard3DeleteButton;
-    std::shared_ptr<ui::StackView> giftCard3Container;
-    std::shared_ptr<ui::Label> deliveryLabel, deliveryValueLabel;
-    std::shared_ptr<ui::Button> deliveryInfoButton;
-    std::shared_ptr<ui::ActivityIndicatorView> deliveryIndicator;
-    std::shared_ptr<ui::Label> deliveryInfoView;
-    std::shared_ptr<ui::Label> loyaltyPointsLabel, loyaltyPointsValueLabel;
-    std::shared_ptr<ui::Button> giftCardButton, membershipButton;
-    std::shared_ptr<ui::Label> totalLabel, totalValueLabel;
-    std::shared_ptr<ui::ActivityIndicatorView> totalIndicator;
-    std::shared_ptr<ui::Label> highVATLabel, highVATValueLabel;
-    std::shared_ptr<ui::ActivityIndicatorView> highVATIndicator;
-    std::shared_ptr<ui::Label> lowVATLabel, lowVATValueLabel;
-    std::shared_ptr<ui::ActivityIndicatorView> lowVATIndicator;
-    std::shared_ptr<ui::View> topBorderView;
-    ui::Float topBorderHeight = 0;
-    std::shared_ptr<ui::View> bottomBorderView;
-    ui::Float bottomBorderHeight = 0;
-    bool isPromoContainerHidden = true;
-    bool isDeliveryContainderHidden = true;
-    std::shared_ptr<ui::StackView> vatContainer;
-    std::shared_ptr<ui::StackView> additionalInfoContainer;
     std::shared_ptr<DefaultPurchaseHeaderSummuryViewCustomLayer> customLayer;
 
+protected:
+    ui::Float promotionsPanelHeight() const override;
+
 private:
-    struct GiftCardRow {
-        ui::Label* title;
-        ui::Label* value;
-        ui::StackView* container;
-    };
-    std::array<GiftCardRow, 3> giftCardRows() const;
     void togglePanel(bool& hiddenFlag, ui::View& panel);
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
