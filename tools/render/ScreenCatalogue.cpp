@@ -289,6 +289,33 @@ void screenCatalogueShowCheckoutWithExtras(ui::ViewController& screen) {
     checkout->giftCards.push_back(card);
 }
 
+// A past purchase of three lines with a promotion and a gift card, for the order-history panel.
+void screenCatalogueShowPastPurchase(ui::ViewController& screen) {
+    auto* page = dynamic_cast<CheckoutHeaderPage*>(&screen);
+    if (!page) return;
+    Purchase purchase;
+    purchase.name = "Weekly";
+    purchase.currencySymbol = "\u20AC";
+    CLPObject prices;
+    prices.total = 48.75;
+    prices.discount = 3.5;
+    prices.delivery = 4.95;
+    prices.final = 40.2;
+    prices.lowVAT = 2.1;
+    prices.highVAT = 5.4;
+    prices.points = 48;
+    purchase.prices = prices;
+    PurchasePromo promo;
+    promo.description = "2 for 1 on pasta";
+    promo.discount = 3.5;
+    purchase.promos = {promo};
+    GiftCard card;
+    card.cardNumber = "6001 2345";
+    card.usedAmount = 10;
+    purchase.giftCards = {card};
+    page->purchase = purchase;
+}
+
 }  // namespace
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
@@ -375,6 +402,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Purchase", "DefaultPurchaseTableViewHeader", screenCatalogueShowCheckout);
     registry.registerFixture("Purchase", "DefaultPurchaseHeaderSummuryView", screenCatalogueShowCheckoutWithExtras);
     registry.registerFixture("Purchase", "DefaultHeaderPurchaseSummury", screenCatalogueShowCheckoutWithExtras);
+    registry.registerFixture("Purchase", "PurchaseHeaderSummuryView", screenCatalogueShowPastPurchase);
     registry.registerFixture(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,
                              installTimeslotsPopupSample);
     registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,

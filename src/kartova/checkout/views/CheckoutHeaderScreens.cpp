@@ -11,6 +11,7 @@
 #include "kartova/checkout/views/DefaultPurchaseSummuryPromoCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
 #include "kartova/checkout/views/PurchaseFakeNavigationBar.hpp"
+#include "kartova/checkout/views/PurchaseHeaderSummuryView.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -40,6 +41,10 @@ void CheckoutHeaderPage::viewDidLoad() {
             summaryHeader = ui::View::make<DefaultHeaderPurchaseSummury>(ui::Rect{});
             view().addSubview(summaryHeader);
             break;
+        case Shows::historyPanel:
+            historyPanel = PurchaseHeaderSummuryView::initSummuryView(AnalyticsContext{AnalyticsEvent::Screen::checkout});
+            if (historyPanel) view().addSubview(historyPanel);
+            break;
     }
 }
 
@@ -60,6 +65,7 @@ void CheckoutHeaderPage::viewWillAppear(bool animated) {
         summaryHeader->setRetailerImage();
         if (purchase && purchase->headerSummuryViewCustomLayer) purchase->headerSummuryViewCustomLayer->setData(true);
     }
+    if (historyPanel && this->purchase) historyPanel->setData(*this->purchase);
     view().setNeedsLayout();
 }
 
@@ -72,6 +78,10 @@ void CheckoutHeaderPage::viewDidLayoutSubviews() {
         ui::Float height = DefaultPurchaseHeaderSummuryView::fixedHeight + summaryCard->getGiftCardsContainerHeight();
         summaryCard->setFrame({8, 40, width - 16, height});
     }
+    if (historyPanel) {
+        const auto height = PurchaseSummaryCardView::fixedHeight + historyPanel->getGiftCardsContainerHeight();
+        historyPanel->setFrame({8, 40, width - 16, height});
+    }
     if (summaryHeader) summaryHeader->setFrame({0, 0, summaryHeader->frame().size.width, summaryHeader->frame().size.height});
 }
 
@@ -80,11 +90,13 @@ void registerCheckoutHeaderScreens(ui::ScreenRegistry& registry) {
     DefaultPurchaseHeaderTopView::registerNib(registry);
     DefaultPurchaseHeaderSummuryView::registerNib(registry);
     DefaultPurchaseSummuryPromoCell::registerNib(registry);
+    PurchaseHeaderSummuryView::registerNib(registry);
     using Shows = CheckoutHeaderPage::Shows;
     for (const auto& [name, shows] : {std::pair{"PurchaseFakeNavigationBar", Shows::fakeNavigationBar},
                                       std::pair{"DefaultPurchaseTableViewHeader", Shows::tableHeader},
                                       std::pair{"DefaultPurchaseHeaderSummuryView", Shows::summaryCard},
-                                      std::pair{"DefaultHeaderPurchaseSummury", Shows::summaryHeader}}) {
+                                      std::pair{"DefaultHeaderPurchaseSummury", Shows::summaryHeader},
+                                      std::pair{"PurchaseHeaderSummuryView", Shows::historyPanel}}) {
         const auto page = shows;
         registry.registerScreen("Purchase", name, [page] { return std::make_shared<CheckoutHeaderPage>(page); });
     }
