@@ -261,6 +261,9 @@ void screenCatalogueShowCheckout(ui::ViewController& screen) {
     auto purchase = root ? std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(root->purchaseCustomizationLayer())
                          : nullptr;
     if (!purchase) return;
+    // The platform's top logo, served by the demo backend, heads the checkout.
+    Manager::defaultsSave(Json(backend->baseURL() + "/Images/logo@3x.png"), Platform::Images::K_Top_Logo_Url,
+                          DataStorageIdentificators::platform);
     purchase->createPurchaseObject();
     if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
     // The page asks for its prices as it loads (the pager makes its own checkout first); it is
