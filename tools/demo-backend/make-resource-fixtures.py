@@ -57,11 +57,8 @@ FONTS = {"Title": "BrenmoorSans|20", "Heading": "BrenmoorSans|17", "Body": "Deja
 PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Brand", "4": "$Colors.BrandDark",
                   "5": "$Colors.Accent", "6": "$Colors.TextMuted", "7": "$Colors.Brand", "8": "$Colors.Error",
                   "9": "$Colors.Accent", "10": "$Colors.Error"}
-IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmpty", "heart", "search", "close", "card", "arrow",
-          "plus",
-          "minus", "trash"]
-IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "plus",
-          "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand",
+IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmpty", "heart", "search", "close", "card",
+          "arrow", "plus", "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand",
           "unavailable", "clock"]
 
 
@@ -153,6 +150,8 @@ def theme_value(path):
 THEME_WRITTEN = {
     # The promotion pop-up's pill carries a basket, not a star.
     "Notifications.PromoNotifications.PromoDefaultNotification.ButtonViewIconImage": "basket",
+    # The replace banner points from the basket product to its rival.
+    "Notifications.PromoNotifications.ArrowImage": "arrow",
     # Onboarding: skip reads in the brand's colour under the button, the other dots are light.
     "Onboarding.SkipButtonTextColor": "$Colors.Brand",
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
@@ -866,10 +865,9 @@ ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), 
 # Pictures larger than an icon, in points: name -> (colour, shape, side).
 PICTURES = {"basket": ((11, 110, 79), "basket", 96), "turn": ((107, 119, 114), "turn", 96),
             "promotion": ((244, 163, 0), "tag", 240), "hand": ((29, 37, 33), "hand", 64),
+            "clock": ((244, 163, 0), "clock", 160),
             # A product without a picture: a struck-out carton, light enough to read as absent.
             "unavailable": ((196, 202, 199), "unavailable", 120)}
-PICTURES = {"basket": ((11, 110, 79), "basket", 96), "promotion": ((244, 163, 0), "tag", 240),
-            "hand": ((29, 37, 33), "hand", 64), "clock": ((244, 163, 0), "clock", 160)}
 
 
 # The shelf's multi-shelf button: four tiles of a shelf grid.
