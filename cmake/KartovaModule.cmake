@@ -38,14 +38,19 @@ function(kartova_module name)
   endif()
 endfunction()
 
-# kartova_test(<executable> SOURCES <files...> [DEPENDS <targets...>])
+# kartova_test(<executable> SOURCES <files...> [DEPENDS <targets...>] [CASE_TIMEOUT <seconds>])
 # A GoogleTest executable linked with the shared test main (which gives the process an isolated
 # application root). Every case runs in a process of its own so shared instances never leak between
 # cases, but the program is loaded once per share: CTest runs it as <executable>[K/N] shares, each
 # forking one child per case (tests/support/TestMain.cpp). A case alone:
-# <executable> --gtest_filter=Suite.Case.
+# <executable> --gtest_filter=Suite.Case. CASE_TIMEOUT raises the per-case limit (120 s) for programs
+# whose cases walk the whole app.
 function(kartova_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CASE_TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  set(case_timeout "")
+  if(ARG_CASE_TIMEOUT)
+    set(case_timeout "--kartova_case_timeout=${ARG_CASE_TIMEOUT}")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE kartova_options ${ARG_DEPENDS} kartova::test_main GTest::gmock)
   target_precompile_headers(${name} REUSE_FROM kartova_pch_test)
@@ -61,7 +66,7 @@ function(kartova_test name)
   math(EXPR last "${shares} - 1")
   foreach(share RANGE 0 ${last})
     add_test(NAME "${name}[${share}/${shares}]"
-             COMMAND ${name} --kartova_fork_each=${share}/${shares})
+             COMMAND ${name} --kartova_fork_each=${share}/${shares} ${case_timeout})
     # Each case has its own limit (TestMain.cpp); this only catches a share that hangs outright.
     set_tests_properties("${name}[${share}/${shares}]" PROPERTIES TIMEOUT 3600)
   endforeach()

@@ -131,11 +131,13 @@ LoopbackServer::LoopbackServer(Scheme scheme)
         std::size_t limit = std::min({announced, body->size(), reply.closeAfterBytes.value_or(body->size())});
         std::size_t step = reply.chunkSize > 0 ? reply.chunkSize : std::max<std::size_t>(limit, 1);
         double pause = reply.chunkDelay;
+        auto beforeChunk = reply.beforeChunk;
         response.set_content_provider(
             announced, reply.contentType,
-            [this, body, limit, step, pause](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            [this, body, limit, step, pause, beforeChunk](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                 if (offset >= limit) return false;  // drops the connection with the body short
                 if (offset > 0 && pause > 0 && !sleepUnlessStopped(pause)) return false;
+                if (offset > 0 && beforeChunk && !beforeChunk(offset)) return false;
                 std::size_t length = std::min(step, limit - offset);
                 return sink.write(body->data() + offset, length);
             });

@@ -60,6 +60,10 @@ struct Reply {
     /// Sends the body in chunks of this size with `chunkDelay` seconds between them.
     std::size_t chunkSize = 0;
     double chunkDelay = 0;
+    /// Called on the server's thread before each chunk but the first, with the bytes sent so far
+    /// (after `chunkDelay`); answering false drops the connection. Lets a test hold the body until
+    /// the client has shown what it made of the start.
+    std::function<bool(std::size_t sent)> beforeChunk;
 
     static Reply text(std::string body, int status = 200);
     static Reply json(std::string body, int status = 200);

@@ -54,8 +54,9 @@ private:
 };
 
 // A case that runs longer than this is stopped and counted as failed, as ctest's own time-out
-// does for a case run on its own.
-constexpr unsigned kCaseTimeoutSeconds = 120;
+// does for a case run on its own. A program of end-to-end walks sets its own with
+// --kartova_case_timeout=S.
+unsigned caseTimeoutSeconds = 120;
 
 struct Share {
     int index = 0;
@@ -151,7 +152,7 @@ int runEachInChild(Share share) {
         }
         if (child == 0) {
             ::testing::GTEST_FLAG(filter) = name;
-            ::alarm(kCaseTimeoutSeconds);
+            ::alarm(caseTimeoutSeconds);
             endCase(runAll());
         }
         int status = 0;
@@ -169,7 +170,7 @@ int runEachInChild(Share share) {
         }
         failed.push_back(name);
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-            std::printf("[ CASE FAILED ] %s: still running after %u s, stopped\n", name.c_str(), kCaseTimeoutSeconds);
+            std::printf("[ CASE FAILED ] %s: still running after %u s, stopped\n", name.c_str(), caseTimeoutSeconds);
         } else if (WIFSIGNALED(status)) {
             std::printf("[ CASE FAILED ] %s: ended by signal %d (%s)\n", name.c_str(), WTERMSIG(status),
                         ::strsignal(WTERMSIG(status)));
@@ -192,10 +193,22 @@ extern "C" const char* __asan_default_options() { return "handle_sigill=1"; }
 
 int main(int argc, char** argv) {
     constexpr std::string_view forkFlag = "--kartova_fork_each=";
+    constexpr std::string_view timeoutFlag = "--kartova_case_timeout=";
     std::optional<Share> share;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        if (argument.starts_with(timeoutFlag)) {
+            const auto text = std::string(argument.substr(timeoutFlag.size()));
+            char* end = nullptr;
+            const unsigned long seconds = std::strtoul(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || seconds == 0 || seconds > 3600) {
+                std::fprintf(stderr, "%s wants seconds between 1 and 3600\n", timeoutFlag.data());
+                return 2;
+            }
+            caseTimeoutSeconds = static_cast<unsigned>(seconds);
+            continue;
+        }
         if (argument.starts_with(forkFlag)) {
             share = parseShare(argument.substr(forkFlag.size()));
             if (!share) {

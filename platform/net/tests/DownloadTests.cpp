@@ -6,8 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace kartova::net {
 namespace {
@@ -51,18 +54,33 @@ protected:
 };
 
 TEST_F(DownloadTest, WritesTheFileAndReportsProgressUpToTheTotal) {
-    Reply reply = Reply::garbage(256 * 1024, 3);
+    const std::int64_t total = 256 * 1024;
+    Reply reply = Reply::garbage(total, 3);
     reply.chunkSize = 16 * 1024;
-    reply.chunkDelay = 0.005;
+    // The second half waits until the client has reported the first, so a loaded machine that
+    // reads the whole body in one go cannot fold every report into one.
+    std::atomic<bool> reported{false};
+    reply.beforeChunk = [&](std::size_t sent) {
+        if (sent < static_cast<std::size_t>(total / 2)) return true;
+        for (int i = 0; i < 10000 && !reported; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    };
     server.on("GET", "/full.zip", reply);
 
-    Outcome outcome = download("/full.zip", [&](const Response&) { return folder / "full.zip"; });
+    Outcome outcome;
+    session->downloadTask(
+        Request(HttpMethod::get, server.url("/full.zip")), [&](const Response&) { return folder / "full.zip"; },
+        [&](std::int64_t written, std::int64_t expected) {
+            outcome.progress.emplace_back(written, expected);
+            reported = true;
+        },
+        [&](const Response& response) { outcome.response = response; });
+    ASSERT_TRUE(pumpUntil([&] { return outcome.response.has_value(); }));
     ASSERT_TRUE(outcome.response->succeeded()) << outcome.response->error->message;
     EXPECT_EQ(outcome.response->fileURL, folder / "full.zip");
     EXPECT_TRUE(outcome.response->body.empty());
     EXPECT_EQ(readFile(folder / "full.zip"), reply.body);
 
-    const std::int64_t total = 256 * 1024;
     ASSERT_GE(outcome.progress.size(), 2u) << "progress arrives while the body streams";
     EXPECT_EQ(outcome.progress.back(), std::make_pair(total, total));
     for (std::size_t i = 1; i < outcome.progress.size(); ++i) {

@@ -120,7 +120,9 @@ ui::Float DefaultPurchaseHeaderSummuryViewCustomLayer::heightForRow(const ui::In
 
 std::vector<Json> DefaultPurchaseHeaderSummuryViewCustomLayer::getGiftCards() const {
     std::vector<Json> cards;
-    for (const auto& card : purchaseObject()->giftCards) cards.push_back(card.getParameters());
+    // Held here: with no open checkout the manager hands out a fresh purchase only this call owns.
+    const auto purchase = purchaseObject();
+    for (const auto& card : purchase->giftCards) cards.push_back(card.getParameters());
     return cards;
 }
 

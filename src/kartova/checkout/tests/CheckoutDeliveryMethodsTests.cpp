@@ -64,8 +64,12 @@ TEST_F(DeliveryMethodsTest, CardsShareTheStripWidthThreeAcrossAtMost) {
         EXPECT_DOUBLE_EQ(layout.collectionViewContentSize().width, c.contentWidth);
         const auto all = layout.layoutAttributesForElements({});
         ASSERT_EQ(all.size(), static_cast<std::size_t>(c.cards));
-        if (c.cards == 1) EXPECT_EQ(all[0].center(), (ui::Point{16 + (w - 32) / 2, 120}));
-        if (c.cards == 4) EXPECT_DOUBLE_EQ(all[3].frame.origin.x, 16 + 3 * (c.item.width + 10));
+        if (c.cards == 1) {
+            EXPECT_EQ(all[0].center(), (ui::Point{16 + (w - 32) / 2, 120}));
+        }
+        if (c.cards == 4) {
+            EXPECT_DOUBLE_EQ(all[3].frame.origin.x, 16 + 3 * (c.item.width + 10));
+        }
     }
 }
 
