@@ -96,8 +96,11 @@ public:
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<ui::Float> heightForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-    /// A product row's one swipe action: delete, in the theme's icon and colour.
+    /// A product row's swipe actions come from the layer: delete on the trailing side, undo of a
+    /// replacement on the other.
     std::shared_ptr<ui::SwipeActionsConfiguration> trailingSwipeActionsConfigurationForRowAt(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::SwipeActionsConfiguration> leadingSwipeActionsConfigurationForRowAt(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     /// Removes the product of a row from the checkout; the last one gone closes the checkout.
     void removeCell(const ui::IndexPath& indexPath);
@@ -114,6 +117,8 @@ public:
     /// The section's title key; empty for the rows that carry their own.
     static const char* setHeaderName(long section);
     void reloadCheckout();
+    /// The table header's checkout name and total, from the checkout as it is now.
+    void updateHeader();
     void updateTableViewSection(long section, std::function<void()> completion = nullptr);
 
     // --- Bottom bar and order start ----------------------------------------------------------
@@ -168,7 +173,6 @@ public:
 private:
     void setupTableView();
     void layoutCheckout();
-    void updateHeader();
     void observeCheckout();
     void setNavigationBarAlpha(double alpha);
     std::string errorStateText() const;
@@ -179,8 +183,6 @@ private:
     bool popupOpen_ = false;
     bool startingOrder_ = false;
     std::string lastOrderMessage_;
-    db::NotificationToken notificationProdToken_;
-    db::NotificationToken notificationUnavailableToken_;
     rx::DisposablePtr changesDisposable_;
     rx::DisposablePtr messagesDisposable_;
     rx::DisposablePtr orderDisposable_;
