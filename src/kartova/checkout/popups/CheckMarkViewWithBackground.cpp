@@ -7,6 +7,8 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 
+#include <cmath>
+
 namespace kartova {
 
 CheckMarkViewWithBackground::CheckMarkViewWithBackground() : CheckMarkViewWithBackground(ui::Rect{}) {}
@@ -45,14 +47,17 @@ void CheckMarkViewWithBackground::resizeCircleLayer() {
     const auto size = bounds().size;
     const auto box = circle.path()->bounds();
     circle.setFrame(bounds());
-    if (box.size.width <= 0 || box.size.height <= 0) {
-        // A circle made while the view had no size has nothing to scale: it is drawn anew.
+    const double sx = box.size.width > 0 ? size.width / box.size.width : 0;
+    const double sy = box.size.height > 0 ? size.height / box.size.height : 0;
+    if (sx <= 0 || sy <= 0 || std::abs(sx - sy) > 1e-9) {
+        // A circle made while the view had no size has nothing to scale, and an arc stretched
+        // unevenly is no longer an arc: the outline is drawn anew as the ellipse of the bounds.
         circle.setPath(ui::Path::ovalIn({0, 0, size.width, size.height}));
         return;
     }
-    // The circle's box is moved onto the bounds' origin and stretched over them.
+    // The circle's box is moved onto the bounds' origin and scaled over them.
     const auto moved = circle.path()->applying(ui::AffineTransform::translation(-box.origin.x, -box.origin.y));
-    circle.setPath(moved.applying(ui::AffineTransform::scale(size.width / box.size.width, size.height / box.size.height)));
+    circle.setPath(moved.applying(ui::AffineTransform::scale(sx, sy)));
 }
 
 void CheckMarkViewWithBackground::layoutSublayersOfLayer(ui::Layer& layer) {
