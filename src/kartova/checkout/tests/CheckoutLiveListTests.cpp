@@ -10,7 +10,14 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/SourceDir.hpp"
+#include "ui/controls/ImageView.hpp"
+
+#include <fstream>
+#include <iterator>
 #include "ui/controllers/NavigationController.hpp"
 
 namespace kartova {
@@ -326,6 +333,45 @@ TEST_F(CheckoutLiveListTest, SectionTitlesComeFromTheLanguageFile) {
     }
     EXPECT_EQ(Layer::setHeaderName(6), "");
     EXPECT_EQ(Layer::setHeaderName(-1), "");
+}
+
+// --- Pictures ------------------------------------------------------------------------------------
+
+TEST_F(CheckoutLiveListTest, RowPicturesComeFromTheImageBaseAsOnTheShelf) {
+    test::LoopbackServer images;
+    Manager::defaultsSave(Json(images.url("/img")), Platform::Images::K_Base_Url, DataStorageIdentificators::platform);
+    std::ifstream file(test::sourceDir() / "tools/demo-backend/fixtures/files/Images/cart.png", std::ios::binary);
+    const std::string picture{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const auto pictured = item("a", 2.0);
+    create("ProductVariant", {{"productVariantId", "a-v1"}, {"productVariantHasImage", true},
+                              {"productVariantImages", "[\"1700000000\"]"}});
+    item("plain", 1.0);
+    // The basket keeps the relative address it was given.
+    line("a", 1, {{"imageURL", "/medium/1700000000.png"}});
+    line("plain", 1);
+    const auto urls = pictured.imageURL(1);
+    ASSERT_TRUE(urls && urls->imageURL);
+    ASSERT_EQ(urls->imageURL->rfind(images.url("/img"), 0), 0u);
+    const std::string path = urls->imageURL->substr(images.url("").size());
+    images.on("GET", path.substr(0, path.find('?')), test::Reply{200, picture, "image/png"});
+
+    auto screen = openScreen();
+    EXPECT_EQ(stored("a")->imageURL(), *urls->imageURL) << "the record keeps the full address too";
+    EXPECT_EQ(stored("plain")->imageURL(), "");
+    auto* shown = row(*screen, kAvailable, 0);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->viewModel->productId, "a");
+    ASSERT_TRUE(runUntil([&] {
+        const auto image = shown->productImageView->image();
+        return image && image->size().width == 24;
+    }, 10));
+    EXPECT_EQ(images.count("/medium/1700000000.png"), 0u);
+    // A product without a picture asks for none.
+    auto* plain = row(*screen, kAvailable, 1);
+    ASSERT_NE(plain, nullptr);
+    settle();
+    for (const auto& request : images.requests()) EXPECT_EQ(request.path, path.substr(0, path.find('?')));
+    waitForPrices();
 }
 
 // --- Card rows, reset -----------------------------------------------------------------------------
