@@ -9,6 +9,14 @@
 #include "ui/controllers/PageViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
+#include "kartova/checkout/views/DefaultInfoView.hpp"
+#include "kartova/profile/PopUpContainerView.hpp"
+#include "ui/app/Application.hpp"
+#include "kartova/keys/TextKeysCheckout.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/text/Label.hpp"
 
 namespace kartova {
 
@@ -44,6 +52,7 @@ PurchaseMainViewController::~PurchaseMainViewController() {
 void PurchaseMainViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     calendarChoice_ = std::make_shared<CalendarChoice>(*this, alive_);
+    if (customLayer) customLayer->controllVC = std::static_pointer_cast<PurchaseMainViewController>(shared_from_this());
     if (customLayer) customLayer->createPurchaseObject();
     initPageViewController();
     auto& registry = ui::ScreenRegistry::shared();
@@ -124,6 +133,41 @@ void PurchaseMainViewController::initFinishView() {
         if (alive.lock()) confirmFinishViewButtonAction();
     }, ui::touchUpInside);
     view().addSubview(finishView);
+}
+
+std::shared_ptr<ui::Button> PurchaseMainViewController::initFinishViewConfirmButton(std::function<void()> action) {
+    auto button = ui::View::make<ui::Button>();
+    ThemeBindings::setS_backgroundColor(*button, "Purchase.FinishView.ConfirmButtonBackgroundColor");
+    // The title is read once, when the button is made.
+    button->setTitle(ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::confirmButtonTitle),
+                     ui::controlStateNormal);
+    ThemeBindings::_setTitleColor(*button, "Purchase.FinishView.ConfirmButtonTextColor", ui::controlStateNormal);
+    ThemeBindings::set_font(button->titleLabel(), "Purchase.FinishView.ConfirmButtonTextFont");
+    std::weak_ptr<bool> alive = alive_;
+    button->addTarget(this, [alive, action = std::move(action)](ui::Control&) {
+        if (alive.lock() && action) action();
+    }, ui::touchUpInside);
+    return button;
+}
+
+void PurchaseMainViewController::initInfoView() {
+    if (!customLayer) return;
+    // The SDK's window is the key window while the purchase screen shows.
+    auto* window = ui::Application::shared().keyWindow();
+    auto* root = window ? dynamic_cast<ui::ViewController*>(window->rootViewController().get()) : nullptr;
+    if (!root) return;
+    if (!customLayer->infoView) customLayer->infoView = ui::View::make<DefaultInfoView>();
+    std::weak_ptr<bool> alive = alive_;
+    auto confirm = initFinishViewConfirmButton([this, alive] {
+        if (alive.lock()) confirmInfoViewButtonAction();
+    });
+    customLayer->infoView->addSubview(confirm);
+    const auto container = customLayer->initInfoViewContainer(root, customLayer->infoView);
+    if (auto* navigation = navigationController(); navigation && container) navigation->view().addSubview(container);
+}
+
+void PurchaseMainViewController::confirmInfoViewButtonAction() {
+    if (customLayer) customLayer->showHideInfoViewContainer(false);
 }
 
 void PurchaseMainViewController::confirmFinishViewButtonAction() {

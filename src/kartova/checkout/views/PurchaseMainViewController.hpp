@@ -4,11 +4,13 @@
 #include "reactive/Disposable.hpp"
 #include "ui/controllers/ViewController.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace kartova {
 
 namespace ui {
+class Button;
 class PageViewController;
 }
 class DefaultPurchaseCustomizationLayer;
@@ -39,6 +41,11 @@ public:
     void initPageViewController();
     void initFinishView();
     void confirmFinishViewButtonAction();
+    /// Builds the info popup over the SDK window's root screen with one confirm button.
+    void initInfoView();
+    /// The confirm button of the purchase popups, in the finish view's theme and texts.
+    std::shared_ptr<ui::Button> initFinishViewConfirmButton(std::function<void()> action);
+    void confirmInfoViewButtonAction();
 
 private:
     class CalendarChoice;
