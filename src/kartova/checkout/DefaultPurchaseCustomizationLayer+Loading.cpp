@@ -68,7 +68,9 @@ void DefaultPurchaseCustomizationLayer::showHideInfoViewContainer(bool show) {
         // A popup closed before has left the screen: it comes back over the purchase screen.
         if (const auto screen = controllVC.lock(); screen && !containerInfoView->superview()) {
             auto* navigation = screen->navigationController();
-            (navigation ? navigation->view() : screen->view()).addSubview(containerInfoView);
+            auto& host = navigation ? navigation->view() : screen->view();
+            containerInfoView->setFrame(host.bounds());
+            host.addSubview(containerInfoView);
         }
         containerInfoView->animateIn();
     } else {

@@ -4,6 +4,7 @@
 
 #include "kartova/checkout/views/DefaultInfoView.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -77,14 +78,15 @@ TEST_F(PurchaseScreenTest, TheInfoPopupIsBuiltOnceCannotBeDraggedAndItsButtonClo
     settle();
     EXPECT_DOUBLE_EQ(container->alpha(), 1);
 
-    ui::Button* confirm = nullptr;
-    for (const auto& child : flow->infoView->subviews()) {
-        if (auto* button = dynamic_cast<ui::Button*>(child.get())) confirm = button;
-    }
+    auto* confirm = flow->infoView->confirmButton().get();
     ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->superview(), flow->infoView.get());
+    EXPECT_GT(confirm->frame().size.width, 0) << "laid along the popup's bottom";
+    EXPECT_TRUE(container->acceptButton->isHidden());
+    EXPECT_TRUE(container->cancelButton->isHidden());
     EXPECT_EQ(confirm->titleForState(ui::controlStateNormal),
               std::optional<std::string>(ResourceManager::shared().LocalizedStringBy("Purchase.ConfirmButtonTitle")));
-    confirm->sendActionsForControlEvents(ui::touchUpInside);
+    touch().tap(*confirm);
     settle();
     EXPECT_EQ(container->superview(), nullptr);
 

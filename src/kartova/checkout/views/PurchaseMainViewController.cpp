@@ -10,6 +10,7 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "kartova/checkout/views/DefaultInfoView.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
 #include "ui/app/Application.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
@@ -161,9 +162,17 @@ void PurchaseMainViewController::initInfoView() {
     auto confirm = initFinishViewConfirmButton([this, alive] {
         if (alive.lock()) confirmInfoViewButtonAction();
     });
-    customLayer->infoView->addSubview(confirm);
+    customLayer->infoView->setConfirmButton(confirm);
     const auto container = customLayer->initInfoViewContainer(root, customLayer->infoView);
-    if (auto* navigation = navigationController(); navigation && container) navigation->view().addSubview(container);
+    if (container) {
+        // The popup closes by its own confirm button only.
+        container->acceptButton->setHidden(true);
+        container->cancelButton->setHidden(true);
+    }
+    if (auto* navigation = navigationController(); navigation && container) {
+        container->setFrame(navigation->view().bounds());
+        navigation->view().addSubview(container);
+    }
 }
 
 void PurchaseMainViewController::confirmInfoViewButtonAction() {
