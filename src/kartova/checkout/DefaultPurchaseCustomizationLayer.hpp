@@ -52,6 +52,8 @@ public:
     /// The info popup's content and container, made on first use; kept and reused.
     std::shared_ptr<DefaultInfoView> infoView;
     std::shared_ptr<PopUpContainerView> containerInfoView;
+    /// The popup around the order-finished card while it shows (and while it fades out).
+    std::shared_ptr<PopUpContainerView> containerFinishView;
     /// Counts a placed order for the review prompt (the start-up code fills it in).
     std::function<void(const std::string& orderId)> successfulPurchaseCounter;
 

@@ -2,6 +2,7 @@
 // window with the manual clock.
 #include "CheckoutTest.hpp"
 
+#include "kartova/checkout/views/DefaultFinishView.hpp"
 #include "kartova/checkout/views/DefaultInfoView.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
@@ -98,6 +99,50 @@ TEST_F(PurchaseScreenTest, TheInfoPopupIsBuiltOnceCannotBeDraggedAndItsButtonClo
     long buttons = 0;
     for (const auto& child : flow->infoView->subviews()) buttons += dynamic_cast<ui::Button*>(child.get()) ? 1 : 0;
     EXPECT_EQ(buttons, 1);
+}
+
+
+TEST_F(PurchaseScreenTest, TheFinishCardRisesInAPopupWhoseCancelRunsTheConfirmSteps) {
+    auto shelf = std::make_shared<ui::ViewController>();
+    show(shelf, Container::navigation);
+    item("a", 2.0);
+    line("a", 1);
+    auto screen = std::make_shared<PurchaseMainViewController>();
+    navigation()->pushViewController(screen, false);
+    settle();
+    model = purchase()->checkoutModel();
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    auto flow = purchase();
+    std::vector<std::string> counted;
+    flow->successfulPurchaseCounter = [&](const std::string& id) { counted.push_back(id); };
+
+    for (const char* order : {"order-1", "order-2"}) {
+        SCOPED_TRACE(order);
+        if (navigation()->viewControllers().size() == 1) {
+            screen = std::make_shared<PurchaseMainViewController>();
+            navigation()->pushViewController(screen, false);
+            settle();
+        }
+        flow->orderProccessor = DefaultOrderProccessor{order, nullptr, nullptr, nullptr};
+        flow->showFinishView(FinishViewState::success);
+        const auto container = flow->containerFinishView;
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(container->superview(), &navigation()->view());
+        EXPECT_EQ(container->contentView, screen->finishView);
+        EXPECT_DOUBLE_EQ(container->layer().presentation()->opacity(), 0) << "it fades in";
+        settle();
+        EXPECT_DOUBLE_EQ(container->alpha(), 1);
+        if (std::string(order) == "order-1") png("checkout-finish-popup");
+        // Cancelling the popup is leaving it as confirmed.
+        touch().tap(*container->cancelButton);
+        settle();
+        EXPECT_EQ(container->superview(), nullptr);
+        EXPECT_EQ(flow->containerFinishView, nullptr);
+        EXPECT_EQ(screen->finishView, nullptr);
+        EXPECT_EQ(navigation()->viewControllers().size(), 1u);
+        EXPECT_EQ(counted.back(), order);
+    }
+    EXPECT_EQ(counted.size(), 2u);
 }
 
 }  // namespace

@@ -49,8 +49,11 @@ public:
 
 private:
     class CalendarChoice;
+    class FinishPopupChoice;
     void showPage();
+    void hideFinishView();
     std::shared_ptr<CalendarChoice> calendarChoice_;
+    std::shared_ptr<FinishPopupChoice> finishPopupChoice_;
     rx::DisposablePtr pageDisposable_;
     rx::DisposablePtr finishDisposable_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
