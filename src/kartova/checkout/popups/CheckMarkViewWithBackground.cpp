@@ -60,6 +60,12 @@ void CheckMarkViewWithBackground::resizeCircleLayer() {
     circle.setPath(moved.applying(ui::AffineTransform::scale(sx, sy)));
 }
 
+void CheckMarkViewWithBackground::layoutSubviews() {
+    ui::View::layoutSubviews();
+    ViewExtensions::roundCorners(*this);
+    resizeCircleLayer();
+}
+
 void CheckMarkViewWithBackground::layoutSublayersOfLayer(ui::Layer& layer) {
     ViewExtensions::roundCorners(*this);
     resizeCircleLayer();

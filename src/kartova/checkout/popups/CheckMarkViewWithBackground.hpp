@@ -30,6 +30,8 @@ public:
     /// is read then and kept.
     const std::shared_ptr<ui::ShapeLayer>& circleLayer();
 
+    /// Both the view's and its layer's layout passes fit the circle and the rounding.
+    void layoutSubviews() override;
     void layoutSublayersOfLayer(ui::Layer& layer) override;
 
 private:

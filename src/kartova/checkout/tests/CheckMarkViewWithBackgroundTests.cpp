@@ -48,7 +48,10 @@ TEST_F(CheckMarkWithBackgroundTest, TheCircleFollowsTheBoundsAndStaysSingle) {
         SCOPED_TRACE(testing::Message() << c.laidOut.width << "x" << c.laidOut.height);
         auto view = place(c.start);
         view->setFrame({10, 10, c.laidOut.width, c.laidOut.height});
-        for (int pass = 0; pass < 3; ++pass) {
+        // Sized later, as the card's layout does, and laid out again by both passes.
+        view->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(view->layer().cornerRadius(), c.radius) << "the view's own pass rounds it";
+        for (int pass = 0; pass < 2; ++pass) {
             view->layer().setNeedsLayout();
             drain();
         }
