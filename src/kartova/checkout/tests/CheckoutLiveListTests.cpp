@@ -335,6 +335,46 @@ TEST_F(CheckoutLiveListTest, SectionTitlesComeFromTheLanguageFile) {
     EXPECT_EQ(Layer::setHeaderName(-1), "");
 }
 
+TEST_F(CheckoutLiveListTest, TheShopperSwipesARowAwayAndSwipesAReplacementBack) {
+    item("a", 2.0);
+    item("b", 3.0);
+    const auto alternative = item("alt", 4.0);
+    line("a", 1);
+    line("b", 2);
+    auto screen = openScreen();
+    auto& table = *screen->tableView;
+    const auto middleOf = [&](long index) {
+        auto* shown = row(*screen, kAvailable, index);
+        EXPECT_NE(shown, nullptr);
+        const auto bounds = shown->bounds();
+        return shown->convertPointTo({bounds.size.width / 2, bounds.size.height / 2}, nullptr);
+    };
+    // Towards the trailing side: the delete button opens beside the row.
+    const auto start = middleOf(1);
+    touch().pan(start, {start.x - 160, start.y}, 0.3);
+    settle();
+    ASSERT_EQ(table.swipeActionButtons().size(), 1u);
+    const auto before = priceCalls();
+    touch().tap(*table.swipeActionButtons().front());
+    settle();
+    EXPECT_EQ(idsOf(*model->allProducts), std::vector<std::string>{"a"});
+    EXPECT_EQ(table.numberOfRows(kAvailable), 1);
+    ASSERT_TRUE(runUntil([&] { return priceCalls() > before; }, 10));
+    waitForPrices();
+
+    // A replaced product swiped the other way comes back.
+    checkoutLayer()->changeProduct(alternative, *stored("a"), 1);
+    advance(0.6);
+    settle();
+    ASSERT_EQ(idsOf(*model->allProducts), std::vector<std::string>{"alt"});
+    const auto replaced = middleOf(0);
+    touch().pan(replaced, {replaced.x + 160, replaced.y}, 0.3);
+    settle();
+    EXPECT_TRUE(table.swipeActionButtons().empty());
+    EXPECT_EQ(idsOf(*model->allProducts), std::vector<std::string>{"a"});
+    waitForPrices();
+}
+
 // --- Pictures ------------------------------------------------------------------------------------
 
 TEST_F(CheckoutLiveListTest, RowPicturesComeFromTheImageBaseAsOnTheShelf) {
