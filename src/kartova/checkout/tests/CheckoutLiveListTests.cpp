@@ -11,6 +11,7 @@
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "foundation/Log.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/SourceDir.hpp"
@@ -138,6 +139,7 @@ TEST_F(CheckoutLiveListTest, AProductThatBecomesUnavailableMovesSectionsAndThePr
     settle();
     EXPECT_EQ(table.numberOfRows(kAvailable), 2);
     EXPECT_EQ(table.numberOfRows(kUnavailable), 1);
+    EXPECT_NE(table.headerView(kUnavailable), nullptr) << "the unavailable section shows with its title";
     EXPECT_TRUE(runUntil([&] { return priceCalls() > before; }, 10)) << "a row left the bought products";
     waitForPrices();
     ASSERT_NE(row(*screen, kUnavailable), nullptr);
@@ -161,10 +163,17 @@ TEST_F(CheckoutLiveListTest, RemovingAnUnavailableRowAsksNoPricesAndAnAvailableO
     EXPECT_EQ(priceCalls(), before);
 
     ASSERT_NE(row(*screen, kAvailable, 1), nullptr);
+    // The rows are deleted in a batch the table accepts, not by reloading it all.
+    std::vector<std::string> warnings;
+    const auto previous = foundation::setLogSink([&](foundation::LogLevel level, std::string_view message) {
+        if (level == foundation::LogLevel::warning) warnings.emplace_back(message);
+    });
     layer->removeCell(IndexPath::forRow(1, kAvailable));
     EXPECT_EQ(layer->animationState, Utilities::isRTL() ? ui::RowAnimation::right : ui::RowAnimation::left);
     settle();
+    foundation::setLogSink(previous);
     EXPECT_EQ(screen->tableView->numberOfRows(kAvailable), 1);
+    for (const auto& warning : warnings) EXPECT_EQ(warning.find("Invalid batch update"), std::string::npos) << warning;
     EXPECT_TRUE(runUntil([&] { return priceCalls() > before; }, 10));
     waitForPrices();
     EXPECT_EQ(idsOf(*model->allProducts), std::vector<std::string>{"a"});
