@@ -16,6 +16,9 @@
 #include "support/LoopbackServer.hpp"
 #include "support/SourceDir.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/views/CollectionView.hpp"
+#include "ui/views/FlowLayout.hpp"
+#include "ui/app/Window.hpp"
 
 #include <fstream>
 #include <iterator>
@@ -136,7 +139,13 @@ TEST_F(CheckoutLiveListTest, AProductThatBecomesUnavailableMovesSectionsAndThePr
     EXPECT_EQ(moved->at("insert"), std::vector<IndexPath>{IndexPath::forRow(0, kUnavailable)});
 
     const auto before = priceCalls();
+    std::vector<std::string> warnings;
+    const auto previous = foundation::setLogSink([&](foundation::LogLevel level, std::string_view message) {
+        if (level == foundation::LogLevel::warning) warnings.emplace_back(message);
+    });
     settle();
+    foundation::setLogSink(previous);
+    for (const auto& warning : warnings) EXPECT_EQ(warning.find("Invalid batch update"), std::string::npos) << warning;
     EXPECT_EQ(table.numberOfRows(kAvailable), 2);
     EXPECT_EQ(table.numberOfRows(kUnavailable), 1);
     EXPECT_NE(table.headerView(kUnavailable), nullptr) << "the unavailable section shows with its title";
@@ -497,6 +506,76 @@ TEST(CheckoutSliderUpdate, AppliesOnlyWhenTheCountsAddUp) {
         EXPECT_EQ(Layer::sliderUpdateApplies(c.shown, c.deletions, c.insertions, c.now), c.applies)
             << c.shown << " -" << c.deletions << " +" << c.insertions << " = " << c.now;
     }
+}
+
+}  // namespace
+}  // namespace kartova
+
+namespace kartova {
+namespace {
+
+/// The slider row's collection, standing in for the suggestions slider: one cell per suggested
+/// product of the checkout.
+class SliderStandIn final : public ui::CollectionViewDataSource {
+public:
+    explicit SliderStandIn(std::shared_ptr<DefaultCheckoutDataModel> checkout) : checkout_(std::move(checkout)) {}
+    long numberOfItemsInSection(ui::CollectionView&, long) override {
+        return checkout_->sliderProducts ? static_cast<long>(checkout_->sliderProducts->count()) : 0;
+    }
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAt(ui::CollectionView& view, const IndexPath& indexPath) override {
+        return view.dequeueReusableCell("suggestion", indexPath);
+    }
+
+private:
+    std::shared_ptr<DefaultCheckoutDataModel> checkout_;
+};
+
+class LayerWithSlider final : public DefaultCheckoutViewCustomLayer {
+public:
+    std::shared_ptr<ui::CollectionView> slider;
+
+protected:
+    ui::CollectionView* sliderCollectionView() const override { return slider.get(); }
+};
+
+TEST_F(CheckoutLiveListTest, SuggestionsReachTheSliderOneTurnLaterInOneBatch) {
+    item("a", 2.0);
+    const auto suggested = item("sug", 4.0);
+    line("a", 1);
+    openCheckout();
+    auto layer = std::make_shared<LayerWithSlider>();
+    layer->currentPurchase = model;
+    auto flow = std::make_shared<ui::CollectionViewFlowLayout>();
+    layer->slider = ui::View::make<ui::CollectionView>(ui::Rect{0, 100, 320, 120}, flow);
+    SliderStandIn source(model);
+    layer->slider->registerClass<ui::CollectionViewCell>("suggestion");
+    layer->slider->setDataSource(&source);
+    window().addSubview(layer->slider);
+    layer->observeSliderProducts();
+    drain();
+    layer->slider->layoutIfNeeded();
+    ASSERT_EQ(layer->slider->numberOfItems(0), 0);
+
+    std::vector<std::string> warnings;
+    const auto previous = foundation::setLogSink([&](foundation::LogLevel level, std::string_view message) {
+        if (level == foundation::LogLevel::warning) warnings.emplace_back(message);
+    });
+    auto store = model->getCheckoutRealm();
+    store->write([&] {
+        auto suggestion = DefaultCheckoutDataModel::createCheckoutProduct(suggested, *store);
+        store->add(*suggestion);
+    });
+    drain();
+    settle();
+    EXPECT_EQ(layer->slider->numberOfItems(0), 1);
+    // Gone from the suggestions (added to the order): the slider empties in a batch too.
+    store->write([&] { stored("sug")->sliderObject()->moveToOrder(); });
+    drain();
+    settle();
+    foundation::setLogSink(previous);
+    EXPECT_EQ(layer->slider->numberOfItems(0), 0);
+    for (const auto& warning : warnings) EXPECT_EQ(warning.find("Invalid batch update"), std::string::npos) << warning;
+    layer->slider->setDataSource(nullptr);
 }
 
 }  // namespace
