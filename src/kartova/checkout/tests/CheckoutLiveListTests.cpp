@@ -5,6 +5,9 @@
 #include "CheckoutTest.hpp"
 
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
+#include "kartova/checkout/popups/DeliveryMethodsView.hpp"
+#include "kartova/carts/ActivationUtility.hpp"
+#include "kartova/user/UserCreditCard.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/config/Platform.hpp"
@@ -576,6 +579,127 @@ TEST_F(CheckoutLiveListTest, SuggestionsReachTheSliderOneTurnLaterInOneBatch) {
     EXPECT_EQ(layer->slider->numberOfItems(0), 0);
     for (const auto& warning : warnings) EXPECT_EQ(warning.find("Invalid batch update"), std::string::npos) << warning;
     layer->slider->setDataSource(nullptr);
+}
+
+}  // namespace
+}  // namespace kartova
+
+namespace kartova {
+namespace {
+
+TEST_F(CheckoutLiveListTest, TheActiveCardIsCheckedOnlyWhenItIsTheChosenOne) {
+    item("a", 2.0);
+    line("a", 1);
+    openCheckout();
+    Layer layer;
+    layer.currentPurchase = model;
+    auto user = *Manager::DBGetCurrentUser(false);
+    std::optional<UserCreditCard> stored7, stored8;
+    localRealmWriterWithRealm([&](db::Database& database) {
+        stored7 = UserCreditCard(database.create("UserCreditCard", Json{{"id", 7}}, db::UpdatePolicy::all));
+        stored8 = UserCreditCard(database.create("UserCreditCard", Json{{"id", 8}}, db::UpdatePolicy::all));
+        user.creditCards().append(*stored7);
+        user.creditCards().append(*stored8);
+    });
+    struct Case {
+        const char* name;
+        bool active;
+        std::optional<std::int64_t> chosen;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"neither", false, std::nullopt, true},
+        {"only a chosen card", false, 7, false},
+        {"only an active card", true, std::nullopt, false},
+        {"the same card", true, 8, true},
+        {"another card", true, 7, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        localRealmWriterWithRealm([&](db::Database& database) {
+            auto section = user.active();
+            if (!section) {
+                section = ActiveUserSection(database.create("ActiveUserSection", Json::object(), db::UpdatePolicy::all));
+                user.setLink("active", *section);
+            }
+            section->set("creditCard", c.active ? db::Value(std::int64_t{8}) : db::Value());
+        });
+        ASSERT_EQ(ActivationUtility::findActive<UserCreditCard>().has_value(), c.active);
+        model->creditCard = !c.chosen ? std::nullopt : std::optional(*c.chosen == 7 ? *stored7 : *stored8);
+        EXPECT_EQ(layer.shouldShowCheckMarkForActiveCreditCard(), c.checked);
+    }
+}
+
+TEST_F(CheckoutLiveListTest, OnlyHomeDeliveryIsOfferedAndMarked) {
+    item("a", 2.0);
+    line("a", 1);
+    openCheckout();
+    Layer layer;
+    layer.currentPurchase = model;
+    ASSERT_EQ(layer.numberOfDeliveryMethods(), 1);
+    EXPECT_EQ(layer.deliveryMethod(0).method, DeliveryMethods::homeDelivery);
+    const auto core = layer.coreMethods();
+    ASSERT_EQ(core.size(), 3u);
+    EXPECT_EQ(core[1].method, DeliveryMethods::pickUpInStore);
+    EXPECT_EQ(core[2].method, DeliveryMethods::checkOutInStore);
+    for (const auto& method : core) {
+        EXPECT_EQ(method.deliveryDetails, "");
+        EXPECT_FALSE(method.appearance.core.deliveryDetailsFont.has_value());
+    }
+    EXPECT_EQ(layer.selectedDeliveryMethodIndex(), std::optional<long>(0));
+    model->shippingDetails->deliveryMethod = DeliveryMethods::pickUpInStore;
+    EXPECT_EQ(layer.selectedDeliveryMethodIndex(), std::nullopt);
+}
+
+TEST_F(CheckoutLiveListTest, DeleteModeOpensTheRowsDeleteButtonAndACommentRefreshesTheOpenedRow) {
+    item("a", 2.0);
+    item("b", 2.0);
+    line("a", 1);
+    line("b", 1);
+    auto screen = openScreen();
+    auto layer = checkoutLayer();
+    ASSERT_NE(row(*screen, kAvailable, 1), nullptr);
+    layer->enterDeleteMode("b");
+    settle();
+    EXPECT_EQ(screen->tableView->swipedRow(), std::optional(IndexPath::forRow(1, kAvailable)));
+    ASSERT_EQ(screen->tableView->swipeActionButtons().size(), 1u);
+    screen->tableView->hideSwipeActions(false);
+    layer->enterDeleteMode("missing");
+    settle();
+    EXPECT_FALSE(screen->tableView->swipedRow().has_value());
+
+    // No row opened: nothing to refresh.
+    auto* before = row(*screen, kAvailable, 0);
+    layer->changeComment();
+    settle();
+    EXPECT_EQ(row(*screen, kAvailable, 0), before);
+    layer->selectedProductIndexPath = IndexPath::forRow(0, kAvailable);
+    layer->changeComment();
+    advance(0.4);
+    EXPECT_EQ(screen->tableView->cellForRow(IndexPath::forRow(0, kAvailable)), before);
+    settle();
+    EXPECT_NE(screen->tableView->cellForRow(IndexPath::forRow(0, kAvailable)), nullptr);
+    EXPECT_EQ(row(*screen, kAvailable, 0)->viewModel->productId, "a");
+    waitForPrices();
+}
+
+TEST_F(CheckoutLiveListTest, ARemovedGiftCardLeavesTheOthers) {
+    item("a", 2.0);
+    line("a", 1);
+    openCheckout();
+    Layer layer;
+    layer.currentPurchase = model;
+    for (const char* number : {"G1", "G2", "G3"}) {
+        DefaultCheckoutGiftCard card;
+        card.cardNumber = number;
+        model->giftCards.push_back(card);
+    }
+    layer.removeGiftCard(1);
+    ASSERT_EQ(model->giftCards.size(), 2u);
+    EXPECT_EQ(model->giftCards[0].cardNumber, "G1");
+    EXPECT_EQ(model->giftCards[1].cardNumber, "G3");
+    layer.removeGiftCard(5);  // no such card: nothing changes
+    EXPECT_EQ(model->giftCards.size(), 2u);
 }
 
 }  // namespace
