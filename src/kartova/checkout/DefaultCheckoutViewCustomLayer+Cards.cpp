@@ -161,26 +161,16 @@ void DefaultCheckoutViewCustomLayer::setGiftCard(const std::string& cardNumber) 
         auto& numbers = checkout->giftCardsNumbers;
         if (std::find(numbers.begin(), numbers.end(), cardNumber) == numbers.end()) numbers.push_back(cardNumber);
     }
-    if (const auto screen = controll.lock()) screen->updateHeader();
-    closeCardRow(giftCardSection);
+    // The header takes the card, then the row closes.
+    std::weak_ptr<DefaultCheckoutViewCustomLayer> weak = weak_from_this();
+    doHeaderSizeChanges([weak] {
+        if (const auto self = weak.lock()) self->closeCardRow(giftCardSection);
+    });
 }
 
 void DefaultCheckoutViewCustomLayer::setMembershipCard(const std::string& cardNumber) {
     if (const auto checkout = currentPurchase.lock(); checkout && !cardNumber.empty()) checkout->membershipCard = cardNumber;
     closeCardRow(membershipSection);
-}
-
-void DefaultCheckoutViewCustomLayer::removeGiftCard(std::size_t index) {
-    const auto checkout = currentPurchase.lock();
-    if (!checkout || index >= checkout->giftCards.size()) return;
-    // Gift cards are fixed values: the list is built again without the one removed.
-    std::vector<DefaultCheckoutGiftCard> kept;
-    for (std::size_t i = 0; i < checkout->giftCards.size(); ++i) {
-        if (i != index) kept.push_back(checkout->giftCards[i]);
-    }
-    checkout->giftCards.clear();
-    for (auto& card : kept) checkout->giftCards.push_back(std::move(card));
-    if (const auto screen = controll.lock()) screen->updateHeader();
 }
 
 // ---- Delivery methods and the payment card ----------------------------------------------------

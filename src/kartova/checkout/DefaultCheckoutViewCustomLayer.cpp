@@ -3,6 +3,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/views/CollectionView.hpp"
@@ -207,6 +208,8 @@ void DefaultCheckoutViewCustomLayer::applySliderChange(const db::CollectionChang
 void DefaultCheckoutViewCustomLayer::reset() {
     isGiftCardSectionShowed = false;
     isLoyaltyCardSectionShowed = false;
+    // The next checkout page builds its own header.
+    header.reset();
     invalidateSliderObserver();
     notificationProdToken.invalidate();
     notificationProdToken = {};

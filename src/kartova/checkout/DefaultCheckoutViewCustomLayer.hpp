@@ -21,6 +21,7 @@ class CollectionView;
 class CheckoutProductCell;
 class DefaultCheckoutDataModel;
 class DefaultCheckoutProduct;
+class DefaultPurchaseTableViewHeader;
 class Product;
 class PurchaseCheckoutViewController;
 struct DeliveryMethod;
@@ -53,6 +54,8 @@ public:
 
     std::weak_ptr<PurchaseCheckoutViewController> controll;
     std::weak_ptr<DefaultCheckoutDataModel> currentPurchase;
+    /// The page's table header (the price summary over the table).
+    std::shared_ptr<DefaultPurchaseTableViewHeader> header;
     db::NotificationToken notificationProdToken;
     db::NotificationToken notificationSliderToken;
     /// The animation of the product rows the next change inserts or deletes; set by the edit
@@ -65,6 +68,13 @@ public:
     /// The product row last opened (its comment may change).
     std::optional<ui::IndexPath> selectedProductIndexPath;
     rx::DisposablePtr priceCalculationDisposable;
+
+    /// Re-lays the header for the floating bar and has the page take its new height, animated;
+    /// `completion` once the table has it (at once without a page).
+    virtual void doHeaderSizeChanges(std::function<void()> completion);
+    /// Removes the checkout's gift card at `index` (an index it does not have is ignored) and
+    /// refreshes the header.
+    virtual void removeGiftCard(long index);
 
     // --- Live product list -------------------------------------------------------------------
     /// Follows the checkout's products; the previous observation ends.
@@ -114,15 +124,18 @@ public:
     /// Header loading, bottom bar, suggestions and a new price calculation (the running one is
     /// given up).
     void reloadPriceData();
-    void showHideGiftCardView(bool forceHide, std::function<void()> completion);
-    void showHideLoyaltyCardView(bool forceHide, std::function<void()> completion);
-    void giftCardBecomeFirstResponder();
-    void loyaltyCardBecomeFirstResponder();
+    /// Opens or closes a card-entry row; opening one first closes the other, and the row is
+    /// scrolled to once open. With `forceHide` and the row closed only the focus moves (and
+    /// `completion` is not called).
+    virtual void showHideGiftCardView(bool forceHide, std::function<void()> completion);
+    virtual void showHideLoyaltyCardView(bool forceHide, std::function<void()> completion);
+    /// The entry row's number field takes the focus while the row is open, loses it otherwise.
+    virtual void giftCardBecomeFirstResponder();
+    virtual void loyaltyCardBecomeFirstResponder();
     /// A sent gift-card number: kept for the order, the header follows, the row closes.
     void setGiftCard(const std::string& cardNumber);
     /// A sent membership number: kept for the order, the row closes.
     void setMembershipCard(const std::string& cardNumber);
-    void removeGiftCard(std::size_t index);
     /// The delivery methods offered, the checkout's among them and whether the payment-card
     /// popup checks the user's active card.
     std::vector<DeliveryMethod> deliveryMethods() const;
