@@ -176,7 +176,13 @@ void DefaultCheckoutDataModel::updateProducts() {
             basketIds.insert(line.productId());
             double last = 0;
             for (auto product : store->objects<DefaultCheckoutProduct>().filter("productID == %@", line.productId())) {
+                // The checkout's count is the shopper's: a refresh takes everything else from the
+                // basket line and the catalogue, never the line's older quantity.
+                const auto count = product.orderedCount();
                 product.updateData(line);
+                product.set("orderedCount", count);
+                product.set("totalPrice", product.unitPrice() * static_cast<double>(count));
+                product.set("finalPrice", product.totalPrice());
                 product.updateDataFromCatalog();
                 last = product.finalPrice();
             }

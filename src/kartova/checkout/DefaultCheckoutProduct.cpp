@@ -104,7 +104,12 @@ DefaultCheckoutProduct DefaultCheckoutProduct::fromCartProduct(const CartProduct
 }
 
 void DefaultCheckoutProduct::updateData(const CartProduct& line) {
-    set("imageURL", line.imageURL());
+    // The basket line keeps a relative address; the catalogue gives the full one from the image
+    // base, as the shelf shows it.
+    const auto catalogue = Manager::DBGetProductByID(line.productId());
+    set("imageURL", !catalogue                    ? line.imageURL()
+                    : catalogue->productHasImage() ? catalogue->imageURLString()
+                                                   : std::string());
     set("name", line.productName());
     set("orderedCount", line.quantity());
     set("productID", line.productId());
@@ -122,7 +127,7 @@ void DefaultCheckoutProduct::updateDataFromCatalog() {
     if (!product) return;
     const auto price = product->currentPrice();
     if (!price) return;
-    set("imageURL", product->imageURLString());
+    set("imageURL", product->productHasImage() ? product->imageURLString() : std::string());
     set("name", product->productName());
     set("unitPrice", *price);
     const bool available = checkAvailability(product->productId());

@@ -19,11 +19,16 @@
 
 namespace kartova::ui {
 class AlertController;
+class View;
+class ViewController;
 }
 
 namespace kartova {
 
 class DefaultCheckoutDataModel;
+class DefaultInfoView;
+class PopUpContainerView;
+class PurchaseMainViewController;
 
 /// The finish popup's outcome kinds; the popup looks the same for each.
 enum class FinishViewState { success, failure, processing, cancelled };
@@ -48,6 +53,15 @@ public:
     std::shared_ptr<DefaultPurchaseTableViewHeaderCustomizationLayer> headerCustomLayer;
     std::shared_ptr<DefaultPurchaseHeaderSummuryViewCustomLayer> headerSummuryViewCustomLayer;
     std::optional<DefaultOrderProccessor> orderProccessor;
+    /// The purchase screen now open (the next one to load replaces it).
+    std::weak_ptr<PurchaseMainViewController> controllVC;
+    /// The dimming view, made on first use; kept and reused.
+    std::shared_ptr<ui::View> loadingView;
+    /// The info popup's content and container, made on first use; kept and reused.
+    std::shared_ptr<DefaultInfoView> infoView;
+    std::shared_ptr<PopUpContainerView> containerInfoView;
+    /// The popup around the order-finished card while it shows (and while it fades out).
+    std::shared_ptr<PopUpContainerView> containerFinishView;
     /// Counts a placed order for the review prompt (the start-up code fills it in).
     std::function<void(const std::string& orderId)> successfulPurchaseCounter;
 
@@ -62,6 +76,20 @@ public:
     /// none → checkout → summary → checkout ...
     virtual void nextPage();
     rx::Property<Page> page() const { return page_; }
+
+    // --- Dimming and the info popup ----------------------------------------------------------
+    /// A black view of the main screen's size.
+    virtual std::shared_ptr<ui::View> getLoadingView();
+    /// Dims the purchase screen (0.4 in a tenth of a second) and blocks its touches.
+    virtual void showLoadingView();
+    /// Undims in a quarter second; touches come back once the view has gone.
+    virtual void hideLoadingView();
+    /// Shows or hides the info popup, built by the purchase screen on first use; it cannot be
+    /// dragged away.
+    virtual void showHideInfoViewContainer(bool show);
+    /// The info popup's container, made once around `content` in the container's own style.
+    virtual std::shared_ptr<PopUpContainerView> initInfoViewContainer(ui::ViewController* fromViewController,
+                                                                      std::shared_ptr<ui::View> content);
 
     // --- Starting and placing the order -----------------------------------------------------
     /// Sends "orders/start" with the order body and keeps the answered order's id and prices;

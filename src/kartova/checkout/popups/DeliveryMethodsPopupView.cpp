@@ -24,11 +24,10 @@ DeliveryMethod catalogueEntry(DeliveryMethods method, const char* titleKey, cons
     DeliveryMethodAppearance look;
     look.checkMarkBackgroundColor = resources.UIColorBy(Picker::inactiveCheckMarkBackgoundColor);
     look.backgroundColor = resources.UIColorBy(Picker::inactiveBackgroundColor);
-    look.image = resources.UIImageBy(imageKey, false);
+    look.image = resources.UIImageBy(imageKey, true);
     look.color = resources.UIColorBy(Picker::inactiveColor);
     look.shadow = ThemeManager::getShadowStyle(Picker::shadowStyle);
     look.font = resources.UIFontBy(Picker::inactiveLabelTextFont);
-    look.deliveryDetailsFont = resources.UIFontBy(Picker::inactiveLabelTextFont);
     return {method, {look}, resources.LocalizedStringBy(titleKey), ""};
 }
 

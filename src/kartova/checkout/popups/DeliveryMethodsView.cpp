@@ -14,19 +14,6 @@
 
 namespace kartova {
 
-// --- CheckMarkViewWithBackground -----------------------------------------------------------------
-
-CheckMarkViewWithBackground::CheckMarkViewWithBackground() : checkMark(ui::View::make<CheckMarkView>()) {
-    addSubview(checkMark);
-    checkMark->setBackgroundColor(ui::Color::clear());
-}
-
-void CheckMarkViewWithBackground::layoutSubviews() {
-    ui::View::layoutSubviews();
-    checkMark->setFrame(bounds());
-    layer().setCornerRadius(bounds().size.width / 2);
-}
-
 // --- DeliveryMethodCell ----------------------------------------------------------------------------
 
 DeliveryMethodCell::DeliveryMethodCell()
@@ -70,7 +57,7 @@ void DeliveryMethodCell::layoutSubviews() {
     title->setFrame({side, textTop, size.width - 2 * side, 44});
     deliveryTitle->setFrame({side, textTop + 44, size.width - 2 * side, std::max<ui::Float>(0, size.height - textTop - 44 - 8)});
     checkView->layoutIfNeeded();
-    checkView->checkMark->padding = checkView->bounds().size.width / 3;
+    checkView->checkVarkView()->padding = checkView->bounds().size.width / 3;
 }
 
 void DeliveryMethodCell::setup(const DeliveryMethod& method) {
@@ -93,14 +80,14 @@ void DeliveryMethodCell::setupAppearance(const DeliveryMethodAppearanceType& typ
 }
 
 void DeliveryMethodCell::setSelected() {
-    auto& mark = *checkView->checkMark;
+    auto& mark = *checkView->checkVarkView();
     if (mark.state() == CheckMarkState::success) return;
     mark.set(CheckMarkState::success, true);
     mark.layoutIfNeeded();
 }
 
 void DeliveryMethodCell::setUnselected() {
-    auto& mark = *checkView->checkMark;
+    auto& mark = *checkView->checkVarkView();
     if (mark.state() == CheckMarkState::empty) return;
     mark.set(CheckMarkState::empty, true);
     mark.layoutIfNeeded();

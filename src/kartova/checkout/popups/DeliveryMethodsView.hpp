@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/carts/DeliveryMethods.hpp"
+#include "kartova/checkout/popups/CheckMarkViewWithBackground.hpp"
 #include "kartova/elements/extensions/ViewExtensions.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
@@ -44,15 +45,6 @@ struct DeliveryMethod {
     DeliveryMethodAppearanceType appearance;
     std::string deliveryTitle;
     std::string deliveryDetails;
-};
-
-/// A round backdrop holding a check mark.
-class CheckMarkViewWithBackground : public ui::View {
-public:
-    CheckMarkViewWithBackground();
-    const char* typeName() const override { return "CheckMarkViewWithBackground"; }
-    void layoutSubviews() override;
-    std::shared_ptr<CheckMarkView> checkMark;
 };
 
 /// A delivery-method card: icon, title, details and a check circle filled while chosen.

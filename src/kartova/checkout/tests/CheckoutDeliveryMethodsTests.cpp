@@ -136,7 +136,7 @@ TEST_F(DeliveryMethodsTest, TheHomeDeliveryCardIsCheckedAndAChoiceArrivesAQuarte
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->frame().size, (ui::Size{width - 32, 208}));
     EXPECT_EQ(card->title->text(), ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::MethodPicker::homeDelivery));
-    EXPECT_EQ(card->checkView->checkMark->state(), CheckMarkState::success);
+    EXPECT_EQ(card->checkView->checkVarkView()->state(), CheckMarkState::success);
 
     // The method the checkout holds already: told again, taps wait for the next opening.
     touch().tap(*card);
@@ -145,7 +145,7 @@ TEST_F(DeliveryMethodsTest, TheHomeDeliveryCardIsCheckedAndAChoiceArrivesAQuarte
     EXPECT_TRUE(chosen.empty());
     advance(0.1);
     EXPECT_EQ(chosen, std::vector<std::string>{"address"});
-    EXPECT_EQ(card->checkView->checkMark->state(), CheckMarkState::success);
+    EXPECT_EQ(card->checkView->checkVarkView()->state(), CheckMarkState::success);
     popup->set(DeliveryMethods::homeDelivery);
     EXPECT_TRUE(popup->isUserInteractionEnabled());
 }
@@ -166,7 +166,7 @@ TEST_F(DeliveryMethodsTest, AMethodWithoutACardChecksNothingAndLeavesTapsAsTheyW
     EXPECT_TRUE(popup->deliveryMethodsView->collectionView->indexPathsForSelectedItems().empty());
     auto* card = dynamic_cast<DeliveryMethodCell*>(popup->deliveryMethodsView->collectionView->cellForItem({0, 0}));
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->checkView->checkMark->state(), CheckMarkState::empty);
+    EXPECT_EQ(card->checkView->checkVarkView()->state(), CheckMarkState::empty);
 }
 
 }  // namespace

@@ -346,6 +346,9 @@ TEST_F(CheckoutPageSlotsTest, SinkingThePopupGivesUpTheRunningReservation) {
     settle();
     EXPECT_FALSE(popup->isReserving());
     EXPECT_FALSE(model->shippingDetails->activeTimeslot.has_value());
+    // The prices asked for with the address may still be on their way; the bar waits for them only.
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
     EXPECT_NE(screen->bottomPanel->lastState, State::loading);
 }
 

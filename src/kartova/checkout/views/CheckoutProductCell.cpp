@@ -16,6 +16,7 @@
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
 #include "objectdb/Database.hpp"
@@ -239,7 +240,7 @@ void CheckoutProductCell::setupCell(std::shared_ptr<CheckoutProductCellViewModel
 
 void CheckoutProductCell::loadData(const BaseProductCellViewModel& model) {
     productNameLabel->setText(model.product.isManaged() ? model.product.productName() : std::string());
-    if (model.shouldPresentProductImage()) changeProductImage(model.productImageUrl(), model.isProductAvailable);
+    loadProductImage(model);
     loadPricePerUnit(model);
     if (const double total = model.calculateTotalPrice(); total > 0) {
         productTotalPriceLabel->setText(PlatformCurrencySymbol() + DefaultCheckoutPriceObject::money(total));
@@ -287,6 +288,26 @@ void CheckoutProductCell::loadPromotions(const BaseProductCellViewModel& model) 
     std::weak_ptr<PromosLabel> strip = promosLabel;
     pendingUnpause_ = Utilities::delay(3.0, [strip] {
         if (auto label = strip.lock()) label->unpauseLabel();
+    });
+}
+
+void CheckoutProductCell::loadProductImage(const BaseProductCellViewModel& model) {
+    if (!model.shouldPresentProductImage()) {
+        productImageView->setImage(Manager::getUnavailableProductImage(false));
+        return;
+    }
+    // The shelf's road: the full address from the image base, handed over on the main queue.
+    std::weak_ptr<ui::View> weak = weak_from_this();
+    model.product.getAsyncImageURL("", false, 1, [weak, id = model.productId, available = model.isProductAvailable](
+                                                     std::optional<ProductImageURLs> urls) {
+        auto self = std::static_pointer_cast<CheckoutProductCell>(weak.lock());
+        // A row reused for another product meanwhile keeps that product's picture.
+        if (!self || (self->viewModel && self->viewModel->productId != id)) return;
+        if (!urls || !urls->imageURL) {
+            self->productImageView->setImage(Manager::getUnavailableProductImage(false));
+            return;
+        }
+        self->changeProductImage(*urls->imageURL, available);
     });
 }
 

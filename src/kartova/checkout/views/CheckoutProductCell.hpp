@@ -83,6 +83,9 @@ private:
     void loadMeasureType(const BaseProductCellViewModel& viewModel);
     void loadPromotions(const BaseProductCellViewModel& viewModel);
     void changeProductImage(const std::string& url, bool isAvailable);
+    /// The picture of the row's product by the shelf's road; a product without one shows the
+    /// unavailable picture.
+    void loadProductImage(const BaseProductCellViewModel& model);
     void refresh();
     void clearComment();
     void loadExtraComments();

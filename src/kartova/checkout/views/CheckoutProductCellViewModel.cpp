@@ -61,10 +61,12 @@ double BaseProductCellViewModel::calculateTotalPrice() const {
     return total;
 }
 
-bool BaseProductCellViewModel::shouldPresentProductImage() const { return !productImageUrl().empty(); }
+bool BaseProductCellViewModel::shouldPresentProductImage() const {
+    return !product.isNull() && product.isManaged() && product.productHasImage();
+}
 
 std::string BaseProductCellViewModel::productImageUrl() const {
-    if (product.isNull() || !product.isManaged()) return {};
+    if (!shouldPresentProductImage()) return {};
     return product.imageURLString();
 }
 

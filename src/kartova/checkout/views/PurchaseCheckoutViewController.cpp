@@ -167,8 +167,7 @@ void PurchaseCheckoutViewController::viewWillAppear(bool animated) {
     beginWritingObserver_ = centre.addObserver(DefaultDataBaseManager::DataBaseDidBeginWriting,
                                                [this, alive](const foundation::Notification&) {
                                                    if (!alive.lock()) return;
-                                                   notificationProdToken_.invalidate();
-                                                   notificationUnavailableToken_.invalidate();
+                                                   customLayer->notificationProdToken.invalidate();
                                                });
     downloadFinishedObserver_ = centre.addObserver(DefaultDataBaseManager::DataBaseDownloadFinished,
                                                    [this, alive](const foundation::Notification&) {
@@ -269,21 +268,23 @@ void PurchaseCheckoutViewController::changeMainHeaderHeight(const std::shared_pt
 }
 
 void PurchaseCheckoutViewController::observeCheckout() {
-    notificationProdToken_.invalidate();
-    notificationUnavailableToken_.invalidate();
     if (changesDisposable_) changesDisposable_->dispose();
+    customLayer->controll = std::static_pointer_cast<PurchaseCheckoutViewController>(shared_from_this());
+    // The layer turns each change of the products into row updates.
+    customLayer->observerProducts();
+    customLayer->observeSliderProducts();
     const auto checkout = currentPurchase();
     if (!checkout) return;
     std::weak_ptr<bool> alive = alive_;
-    const auto onChange = [this, alive] {
+    // The model's own state (prices, delivery data) shows in the header, the data rows and the bar.
+    changesDisposable_ = checkout->changes().observeValues([this, alive](const DefaultCheckoutDataModel::Change& change) {
         if (!alive.lock()) return;
-        reloadCheckout();
-    };
-    notificationProdToken_ = checkout->availableProducts().observe(
-        [onChange](const db::Results<DefaultCheckoutProduct>&, const db::CollectionChange&) { onChange(); });
-    notificationUnavailableToken_ = checkout->unavailableProducts().observe(
-        [onChange](const db::Results<DefaultCheckoutProduct>&, const db::CollectionChange&) { onChange(); });
-    changesDisposable_ = checkout->changes().observeValues([onChange](const DefaultCheckoutDataModel::Change&) { onChange(); });
+        updateHeader();
+        if (change == DefaultCheckoutDataModel::Change::shipping && tableView->numberOfSections() > checkoutDataSection) {
+            tableView->reloadSections({checkoutDataSection}, ui::RowAnimation::none);
+        }
+        bottomPanelHandler();
+    });
 }
 
 void PurchaseCheckoutViewController::reloadCheckout() {
@@ -470,55 +471,24 @@ std::shared_ptr<CheckoutProductCellDelegate> PurchaseCheckoutViewController::pro
 }
 
 void PurchaseCheckoutViewController::changeQuantityOfProduct(const std::string& productId, std::int64_t quantity) {
-    std::weak_ptr<bool> alive = alive_;
-    Utilities::delay(0.5, [this, alive, productId, quantity] {
-        if (!alive.lock()) return;
-        const auto checkout = currentPurchase();
-        if (!checkout) return;
-        checkout->changeProductQty(productId, quantity);
-        reloadPriceData();
-    });
+    customLayer->changeQuantityOfProduct(productId, quantity);
 }
 
 std::shared_ptr<ui::SwipeActionsConfiguration> PurchaseCheckoutViewController::trailingSwipeActionsConfigurationForRowAt(
     ui::TableView& table, const ui::IndexPath& indexPath) {
     if (!dynamic_cast<CheckoutProductCell*>(table.cellForRow(indexPath))) return nullptr;
-    std::weak_ptr<bool> alive = alive_;
-    auto remove = ui::ContextualAction::make(
-        ui::ContextualAction::Style::destructive, std::nullopt,
-        [this, alive, indexPath](ui::ContextualAction&, ui::View&, std::function<void(bool)> completion) {
-            if (alive.lock()) removeCell(indexPath);
-            if (completion) completion(true);
-        });
-    using Keys = PurchaseTheme::ProductCell;
-    remove->image = ResourceManager::shared().UIImageBy(Keys::swipeDeleteIcon, true);
-    remove->backgroundColor = ResourceManager::shared().UIColorBy(Keys::swipeDeleteBackground);
-    auto configuration = std::make_shared<ui::SwipeActionsConfiguration>();
-    configuration->actions.push_back(std::move(remove));
-    return configuration;
+    using Side = DefaultCheckoutViewCustomLayer::SwipeSide;
+    return customLayer->editActionsForRowAt(table, indexPath, Utilities::isRTL() ? Side::left : Side::right);
 }
 
-void PurchaseCheckoutViewController::removeCell(const ui::IndexPath& indexPath) {
-    auto* row = dynamic_cast<CheckoutProductCell*>(tableView->cellForRow(indexPath));
-    const auto checkout = currentPurchase();
-    if (!row || !row->viewModel || !checkout || !checkout->allProducts) return;
-    const auto product = checkout->allProducts->filter("productID == %@", row->viewModel->productId).first();
-    if (!product) return;
-    reportRemoveFromCartEvent(product->productID(), product->orderedCount(), CartEvent::Location::checkout,
-                              CartEvent::Gesture::tapButton);
-    view().setUserInteractionEnabled(false);
-    checkout->deleteProduct(*product);
-    if (checkout->allProducts->isEmpty()) {
-        std::weak_ptr<bool> alive = alive_;
-        Utilities::delay(0.3, [this, alive] {
-            if (!alive.lock()) return;
-            dissmissMe();
-            view().setUserInteractionEnabled(true);
-        });
-    } else {
-        view().setUserInteractionEnabled(true);
-    }
+std::shared_ptr<ui::SwipeActionsConfiguration> PurchaseCheckoutViewController::leadingSwipeActionsConfigurationForRowAt(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
+    if (!dynamic_cast<CheckoutProductCell*>(table.cellForRow(indexPath))) return nullptr;
+    using Side = DefaultCheckoutViewCustomLayer::SwipeSide;
+    return customLayer->editActionsForRowAt(table, indexPath, Utilities::isRTL() ? Side::right : Side::left);
 }
+
+void PurchaseCheckoutViewController::removeCell(const ui::IndexPath& indexPath) { customLayer->removeCell(indexPath); }
 
 void PurchaseCheckoutViewController::reportRemoveFromCartEvent(const std::string& productID, std::int64_t amountOfUnits,
                                                                CartEvent::Location location,
@@ -538,15 +508,7 @@ void PurchaseCheckoutViewController::reportRemoveFromCartEvent(const std::string
     }
 }
 
-void PurchaseCheckoutViewController::reloadPriceData() {
-    const auto checkout = currentPurchase();
-    if (!checkout) return;
-    std::weak_ptr<bool> alive = alive_;
-    checkout->performPriceCalculation().startWithValues([this, alive](bool) {
-        if (alive.lock()) reloadCheckout();
-    });
-    bottomPanelHandler();
-}
+void PurchaseCheckoutViewController::reloadPriceData() { customLayer->reloadPriceData(); }
 
 void PurchaseCheckoutViewController::bottomPanelAction() {
     const auto checkout = currentPurchase();

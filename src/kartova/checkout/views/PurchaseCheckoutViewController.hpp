@@ -88,8 +88,11 @@ public:
     long numberOfRowsInSection(ui::TableView& tableView, long section) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     std::optional<ui::Float> heightForRowAt(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-    /// A product row's one swipe action: delete, in the theme's icon and colour.
+    /// A product row's swipe actions come from the layer: delete on the trailing side, undo of a
+    /// replacement on the other.
     std::shared_ptr<ui::SwipeActionsConfiguration> trailingSwipeActionsConfigurationForRowAt(
+        ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::SwipeActionsConfiguration> leadingSwipeActionsConfigurationForRowAt(
         ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     /// Removes the product of a row from the checkout; the last one gone closes the checkout.
     void removeCell(const ui::IndexPath& indexPath);
@@ -108,6 +111,8 @@ public:
     /// Whether a section has a title: it has rows, and its rows are shown.
     bool sectionShowsHeader(ui::TableView& tableView, long section);
     void reloadCheckout();
+    /// The table header's checkout name and total, from the checkout as it is now.
+    void updateHeader();
     void updateTableViewSection(long section, std::function<void()> completion = nullptr);
     /// Takes `header` again as the table's header and animates the table to its height (0.25 s,
     /// else 0.01 s); `completion` when done.
@@ -166,7 +171,6 @@ public:
 private:
     void setupTableView();
     void layoutCheckout();
-    void updateHeader();
     void observeCheckout();
     void setNavigationBarAlpha(double alpha);
     std::string errorStateText() const;
@@ -177,8 +181,6 @@ private:
     bool popupOpen_ = false;
     bool startingOrder_ = false;
     std::string lastOrderMessage_;
-    db::NotificationToken notificationProdToken_;
-    db::NotificationToken notificationUnavailableToken_;
     rx::DisposablePtr changesDisposable_;
     rx::DisposablePtr messagesDisposable_;
     rx::DisposablePtr orderDisposable_;

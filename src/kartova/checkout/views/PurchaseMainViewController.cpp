@@ -9,6 +9,15 @@
 #include "ui/controllers/PageViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
+#include "kartova/checkout/views/DefaultInfoView.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/profile/PopUpContainerView.hpp"
+#include "ui/app/Application.hpp"
+#include "kartova/keys/TextKeysCheckout.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/text/Label.hpp"
 
 namespace kartova {
 
@@ -28,6 +37,24 @@ private:
     std::weak_ptr<bool> alive_;
 };
 
+// The finish popup's cancel and drag run the confirm button's steps.
+class PurchaseMainViewController::FinishPopupChoice : public PopUpDelegate {
+public:
+    explicit FinishPopupChoice(PurchaseMainViewController& owner, std::weak_ptr<bool> alive)
+        : owner_(owner), alive_(std::move(alive)) {}
+    void didPressOk(LoadingButton&) override { checkForChanges(); }
+    void didPressCancel(ui::Button&) override { checkForChanges(); }
+    void checkForChanges() override {
+        if (alive_.lock() && owner_.customLayer && owner_.customLayer->containerFinishView) {
+            owner_.confirmFinishViewButtonAction();
+        }
+    }
+
+private:
+    PurchaseMainViewController& owner_;
+    std::weak_ptr<bool> alive_;
+};
+
 PurchaseMainViewController::PurchaseMainViewController() {
     const auto root = CustomizationLayer::current();
     customLayer = root ? std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(root->purchaseCustomizationLayer())
@@ -36,6 +63,7 @@ PurchaseMainViewController::PurchaseMainViewController() {
 
 PurchaseMainViewController::~PurchaseMainViewController() {
     *alive_ = false;
+    if (customLayer && customLayer->containerFinishView) customLayer->containerFinishView->delegate = nullptr;
     for (auto* disposable : {&pageDisposable_, &finishDisposable_}) {
         if (*disposable) (*disposable)->dispose();
     }
@@ -44,6 +72,8 @@ PurchaseMainViewController::~PurchaseMainViewController() {
 void PurchaseMainViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     calendarChoice_ = std::make_shared<CalendarChoice>(*this, alive_);
+    finishPopupChoice_ = std::make_shared<FinishPopupChoice>(*this, alive_);
+    if (customLayer) customLayer->controllVC = std::static_pointer_cast<PurchaseMainViewController>(shared_from_this());
     if (customLayer) customLayer->createPurchaseObject();
     initPageViewController();
     auto& registry = ui::ScreenRegistry::shared();
@@ -66,9 +96,8 @@ void PurchaseMainViewController::viewDidLoad() {
         if (!alive.lock()) return;
         if (shown) {
             initFinishView();
-        } else if (finishView) {
-            finishView->removeFromSuperview();
-            finishView.reset();
+        } else {
+            hideFinishView();
         }
     });
     showPage();
@@ -118,12 +147,73 @@ void PurchaseMainViewController::initFinishView() {
     std::string number;
     if (checkout) number = !checkout->externalOrderId.empty() ? checkout->externalOrderId : checkout->orderId;
     finishView = DefaultFinishView::initFinishView(FinishViewState::success, calendarChoice_, number);
-    finishView->setFrame(view().bounds());
     std::weak_ptr<bool> alive = alive_;
     finishView->confirmButton->addTarget(this, [this, alive](ui::Control&) {
         if (alive.lock()) confirmFinishViewButtonAction();
     }, ui::touchUpInside);
-    view().addSubview(finishView);
+    // The card rises in its popup over the navigation view (the screen's own without one); the
+    // popup is made anew for each order, as the one before left the screen when it closed.
+    auto* navigation = navigationController();
+    auto& host = navigation ? navigation->view() : view();
+    auto container = ui::View::make<PopUpContainerView>(nullptr, this, finishView);
+    container->acceptButton->setHidden(true);  // the card has its own confirm button
+    container->delegate = finishPopupChoice_.get();
+    container->setFrame(host.bounds());
+    host.addSubview(container);
+    if (customLayer) customLayer->containerFinishView = container;
+    container->animateIn();
+}
+
+void PurchaseMainViewController::hideFinishView() {
+    finishView.reset();
+    if (!customLayer || !customLayer->containerFinishView) return;
+    const auto container = std::move(customLayer->containerFinishView);
+    customLayer->containerFinishView.reset();
+    container->delegate = nullptr;
+    container->animateOut();
+}
+
+std::shared_ptr<ui::Button> PurchaseMainViewController::initFinishViewConfirmButton(std::function<void()> action) {
+    auto button = ui::View::make<ui::Button>();
+    ThemeBindings::setS_backgroundColor(*button, "Purchase.FinishView.ConfirmButtonBackgroundColor");
+    // The title is read once, when the button is made.
+    button->setTitle(ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::confirmButtonTitle),
+                     ui::controlStateNormal);
+    ThemeBindings::_setTitleColor(*button, "Purchase.FinishView.ConfirmButtonTextColor", ui::controlStateNormal);
+    ThemeBindings::set_font(button->titleLabel(), "Purchase.FinishView.ConfirmButtonTextFont");
+    std::weak_ptr<bool> alive = alive_;
+    button->addTarget(this, [alive, action = std::move(action)](ui::Control&) {
+        if (alive.lock() && action) action();
+    }, ui::touchUpInside);
+    return button;
+}
+
+void PurchaseMainViewController::initInfoView() {
+    if (!customLayer) return;
+    // The SDK's window is the key window while the purchase screen shows.
+    auto* window = ui::Application::shared().keyWindow();
+    auto* root = window ? dynamic_cast<ui::ViewController*>(window->rootViewController().get()) : nullptr;
+    if (!root) return;
+    if (!customLayer->infoView) customLayer->infoView = ui::View::make<DefaultInfoView>();
+    std::weak_ptr<bool> alive = alive_;
+    auto confirm = initFinishViewConfirmButton([this, alive] {
+        if (alive.lock()) confirmInfoViewButtonAction();
+    });
+    customLayer->infoView->setConfirmButton(confirm);
+    const auto container = customLayer->initInfoViewContainer(root, customLayer->infoView);
+    if (container) {
+        // The popup closes by its own confirm button only.
+        container->acceptButton->setHidden(true);
+        container->cancelButton->setHidden(true);
+    }
+    if (auto* navigation = navigationController(); navigation && container) {
+        container->setFrame(navigation->view().bounds());
+        navigation->view().addSubview(container);
+    }
+}
+
+void PurchaseMainViewController::confirmInfoViewButtonAction() {
+    if (customLayer) customLayer->showHideInfoViewContainer(false);
 }
 
 void PurchaseMainViewController::confirmFinishViewButtonAction() {

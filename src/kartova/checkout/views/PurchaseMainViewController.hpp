@@ -4,11 +4,13 @@
 #include "reactive/Disposable.hpp"
 #include "ui/controllers/ViewController.hpp"
 
+#include <functional>
 #include <memory>
 
 namespace kartova {
 
 namespace ui {
+class Button;
 class PageViewController;
 }
 class DefaultPurchaseCustomizationLayer;
@@ -39,11 +41,19 @@ public:
     void initPageViewController();
     void initFinishView();
     void confirmFinishViewButtonAction();
+    /// Builds the info popup over the SDK window's root screen with one confirm button.
+    void initInfoView();
+    /// The confirm button of the purchase popups, in the finish view's theme and texts.
+    std::shared_ptr<ui::Button> initFinishViewConfirmButton(std::function<void()> action);
+    void confirmInfoViewButtonAction();
 
 private:
     class CalendarChoice;
+    class FinishPopupChoice;
     void showPage();
+    void hideFinishView();
     std::shared_ptr<CalendarChoice> calendarChoice_;
+    std::shared_ptr<FinishPopupChoice> finishPopupChoice_;
     rx::DisposablePtr pageDisposable_;
     rx::DisposablePtr finishDisposable_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
