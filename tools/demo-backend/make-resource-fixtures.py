@@ -488,6 +488,12 @@ WRITTEN = {
     "HomePage.NewShopDescrView.Saturday": ("Saturday", "שבת"),
     # The checkout's time-slot cards and the notice of a lapsed reservation.
     "Purchase.MethodPicker.HomeDelivery": ("Home delivery", "משלוח עד הבית"),
+    "Purchase.AddressActivationFailed": (
+        "We could not switch to this address. Your order stays with the address you had.",
+        "לא הצלחנו לעבור לכתובת הזו. ההזמנה נשארת עם הכתובת הקודמת.",
+    ),
+    "Purchase.SliderCell.AddButtonTitle": ("Add", "הוסף"),
+    "Purchase.GiftCardNumberInvalid": ("This is not a gift card number", "זה אינו מספר של כרטיס מתנה"),
     "Purchase.DeliveryTimeslot.InactiveText": ("This time slot is no longer available", "חלון הזמן הזה כבר לא זמין"),
     "Purchase.DeliveryTimeslot.PriceTag.Currency": ("₪", "₪"),
     "Purchase.DeliveryTimeslot.PriceTag.Description": ("delivery", "משלוח"),

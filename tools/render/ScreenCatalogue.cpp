@@ -11,9 +11,11 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
+#include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -352,6 +354,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                              installTimeslotsPopupSample);
     registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,
                              installDeliveryMethodsPopupSample);
+    registerCheckoutCardScreens(registry);
+    registry.registerFixture("Purchase", DefaultPurchaseSliderCell::reuseIdentifier, [](ui::ViewController& screen) {
+        screenCatalogueInstallCatalogue(false);
+        installCheckoutSliderSample(screen);
+    });
 }
 
 }  // namespace kartova::tools

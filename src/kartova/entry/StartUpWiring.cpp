@@ -24,6 +24,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/home/HomePageService.hpp"
+#include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
@@ -231,6 +232,7 @@ void installStartUpHooks() {
     // The purchase flow makes its checkout page by name.
     registerCheckoutScreens(ui::ScreenRegistry::shared());
     registerCheckoutPopupScreens(ui::ScreenRegistry::shared());
+    registerCheckoutCardScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

@@ -1,4 +1,5 @@
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/popups/CheckoutPopupLifecycle.hpp"
 
 #include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
@@ -679,6 +680,8 @@ void PurchaseCheckoutViewController::raisePopup(DefaultCheckoutPopupState state)
         if (const auto methods = std::dynamic_pointer_cast<DeliveryMethodsPopupView>(popup); methods && checkout->shippingDetails) {
             methods->set(checkout->shippingDetails->deliveryMethod);
         }
+        // Popups that host a page or the camera attach them on each opening.
+        if (auto* hosting = dynamic_cast<CheckoutPopupLifecycle*>(popup.get())) hosting->popupWillOpen();
         popup->setAlpha(1);
     }
     if (popupOpen_) {
@@ -753,9 +756,11 @@ void PurchaseCheckoutViewController::giveUpRunningReservations() {
 }
 
 void PurchaseCheckoutViewController::preparationsAfterHidingPopup() {
+    const auto checkoutBefore = currentPurchase();
+    const auto current = checkoutBefore ? checkoutBefore->currentPopupState : DefaultCheckoutPopupState::none;
     for (const auto& [state, popup] : popupViews_) {
-        (void)state;
         popup->setAlpha(0);
+        if (auto* hosting = dynamic_cast<CheckoutPopupLifecycle*>(popup.get())) hosting->popupDidHide(state == current);
     }
     // A reservation still running is given up with the popup.
     giveUpRunningReservations();
