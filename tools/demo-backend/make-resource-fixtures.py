@@ -493,6 +493,8 @@ WRITTEN = {
         "לא הצלחנו לעבור לכתובת הזו. ההזמנה נשארת עם הכתובת הקודמת.",
     ),
     "Purchase.SliderCell.AddButtonTitle": ("Add", "הוסף"),
+    "Purchase.SliderCell.SliderSectionHeader": ("You may also like", "אולי תאהבו גם"),
+    "Purchase.AddGiftCardHeader": ("Gift card", "כרטיס מתנה"),
     "Purchase.GiftCardNumberInvalid": ("This is not a gift card number", "זה אינו מספר של כרטיס מתנה"),
     "Purchase.DeliveryTimeslot.InactiveText": ("This time slot is no longer available", "חלון הזמן הזה כבר לא זמין"),
     "Purchase.DeliveryTimeslot.PriceTag.Currency": ("₪", "₪"),

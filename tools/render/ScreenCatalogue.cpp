@@ -355,6 +355,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,
                              installDeliveryMethodsPopupSample);
     registerCheckoutCardScreens(registry);
+    // The store list names the catalogue's stores.
+    registry.registerFixture("Purchase", "PurchaseStoresPopupView", [](ui::ViewController& screen) {
+        screenCatalogueInstallCatalogue(false);
+        installCheckoutCardsSample(screen);
+    });
     registry.registerFixture("Purchase", DefaultPurchaseSliderCell::reuseIdentifier, [](ui::ViewController& screen) {
         screenCatalogueInstallCatalogue(false);
         installCheckoutSliderSample(screen);

@@ -120,7 +120,10 @@ std::vector<ProfileSelectionPage::Entry> AddressViewController::entries() const 
     const auto active = ActivationUtility::findActive<UserAddress>();
     std::vector<Entry> list;
     for (const auto& address : addresses_) {
-        list.push_back({address.getAddressName(), address.getAddressString(),
+        // The shopper's own name for the address leads when there is one.
+        const auto name = address.name().value_or("");
+        const auto place = address.getAddressName();
+        list.push_back({name.empty() ? place : name, name.empty() ? "" : place,
                         active && active->addressId() == address.addressId()});
     }
     return list;

@@ -1,6 +1,7 @@
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 
 #include "capture/CaptureDevice.hpp"
+#include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
@@ -19,7 +20,11 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "media/Authorization.hpp"
 #include "objectdb/Database.hpp"
+#include "kartova/keys/TextKeysCheckout.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/text/Label.hpp"
 
 namespace kartova {
 
@@ -38,14 +43,21 @@ ui::Rect cardsPopupFrame(const ui::ViewController& page) {
 
 }  // namespace
 
-CheckoutCardPopupPage::CheckoutCardPopupPage(const char* name, Factory factory, bool docked)
-    : name_(name), factory_(std::move(factory)), docked_(docked) {}
+CheckoutCardPopupPage::CheckoutCardPopupPage(const char* name, Factory factory, bool docked, const char* titleKey)
+    : name_(name), factory_(std::move(factory)), docked_(docked), titleKey_(titleKey) {}
 
 void CheckoutCardPopupPage::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view().setBackgroundColor(docked_ ? ui::Color::black().withAlpha(0.3) : ui::Color::rgba(0.95, 0.95, 0.95));
     content = factory_(*this);
     if (content) view().addSubview(content);
+    if (titleKey_) {
+        titleLabel = ui::View::make<ui::Label>();
+        titleLabel->setFont(ui::Font::boldSystem(17));
+        titleLabel->setTextColor(ui::Color::black());
+        ThemeBindings::set_text(*titleLabel, std::string(titleKey_));
+        view().addSubview(titleLabel);
+    }
 }
 
 void CheckoutCardPopupPage::viewDidLayoutSubviews() {
@@ -57,16 +69,23 @@ void CheckoutCardPopupPage::viewDidLayoutSubviews() {
         const auto width = view().bounds().size.width;
         const ui::Float height = dynamic_cast<DefaultPurchaseSliderCell*>(content.get()) ? DefaultPurchaseSliderCell::rowHeight : 84;
         content->setFrame({0, 120, width, height});
+        if (titleLabel) {
+            titleLabel->setFrame({16, 84, width - 32, 28});
+            titleLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
+        }
     }
 }
 
 void installCheckoutCardsSample(ui::ViewController& screen) {
     const auto user = Manager::DBGetCurrentUser(true);
     if (!user) return;
-    std::string storeId = "1";
+    std::vector<std::string> storeIds;
     if (const auto catalogue = db::Database::open()) {
-        if (const auto store = catalogue->objects<Store>().first()) storeId = store->storeId();
+        const auto stores = catalogue->objects<Store>();
+        for (std::size_t i = 0; i < stores.count() && storeIds.size() < 3; ++i) storeIds.push_back(stores[i].storeId());
     }
+    if (storeIds.empty()) storeIds.push_back("1");
+    const std::string storeId = storeIds.front();
     localRealmWriterWithRealm([&](db::Database& database) {
         struct Sample {
             std::int64_t id;
@@ -100,14 +119,17 @@ void installCheckoutCardsSample(ui::ViewController& screen) {
         active->set("address", std::int64_t{501});
         active->set("creditCard", std::int64_t{7001});
         if (record.kartovaUserFavoriteStores().count() == 0) {
-            auto favourite = FavoriteStore(
-                database.create("FavoriteStore", {{"favoriteStoreID", storeId}}, db::UpdatePolicy::all));
-            record.kartovaUserFavoriteStores().append(favourite);
-            record.setLink("favoriteStore", favourite);
+            for (const auto& id : storeIds) {
+                auto favourite =
+                    FavoriteStore(database.create("FavoriteStore", {{"favoriteStoreID", id}}, db::UpdatePolicy::all));
+                record.kartovaUserFavoriteStores().append(favourite);
+                if (id == storeId) record.setLink("favoriteStore", favourite);
+            }
         }
     });
     const auto checkout = installTimeslotsSampleCheckout();
     checkout->shippingDetails->activeAddress = UserAddress::getAddress(501);
+    checkout->creditCard = ActivationUtility::findActive<UserCreditCard>();
     screen.view();
     if (auto* page = dynamic_cast<CheckoutCardPopupPage*>(&screen); page && page->content) {
         if (auto* hosting = dynamic_cast<CheckoutPopupLifecycle*>(page->content.get())) hosting->popupWillOpen();
@@ -194,13 +216,13 @@ void registerCheckoutCardScreens(ui::ScreenRegistry& registry) {
                 };
                 return row;
             },
-            false);
+            false, PurchaseLocalized::addGiftCardHeader);
     });
     registry.registerScreen("Purchase", DefaultPurchaseSliderCell::reuseIdentifier, [] {
         return std::make_shared<CheckoutCardPopupPage>(
             "SuggestedProductsRowPage",
             [](CheckoutCardPopupPage&) -> std::shared_ptr<ui::View> { return ui::View::make<DefaultPurchaseSliderCell>(); },
-            false);
+            false, PurchaseLocalized::SliderCell::sliderSectionHeader);
     });
     registry.registerFixture("Purchase", PurchaseAddressesPopupView::nibName, installCheckoutCardsSample);
     registry.registerFixture("Purchase", PurchaseStoresPopupView::nibName, installCheckoutCardsSample);

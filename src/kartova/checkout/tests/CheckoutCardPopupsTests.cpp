@@ -117,7 +117,7 @@ TEST_F(CheckoutCardPopupsTest, TheAddressPageListsOnlyAddressesWithDelivery) {
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->addressesVC->isSelectMode);
     EXPECT_EQ(popup->addressesVC->parent(), screen.get());
-    EXPECT_EQ(titles(*popup->addressesVC), (std::vector<std::string>{"Markt 1 Haarlem", "Markt 1 Leiden", "Markt 1 Delft"}));
+    EXPECT_EQ(titles(*popup->addressesVC), (std::vector<std::string>{"Haarlem", "Leiden", "Delft"}));
 }
 
 TEST_F(CheckoutCardPopupsTest, PickingTheCheckoutsAddressClosesThePopupAtOnce) {
@@ -125,7 +125,7 @@ TEST_F(CheckoutCardPopupsTest, PickingTheCheckoutsAddressClosesThePopupAtOnce) {
     const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
     ASSERT_NE(popup, nullptr);
     const auto changesBefore = backend->requests("/api/profile").size();
-    tapRow(*popup->addressesVC, "Markt 1 Haarlem");
+    tapRow(*popup->addressesVC, "Haarlem");
     settle();
     EXPECT_FALSE(screen->isPopUpOpened());
     EXPECT_EQ(checkoutAddress(), 12);
@@ -138,7 +138,7 @@ TEST_F(CheckoutCardPopupsTest, AnAddressTheServerTakesBecomesTheCheckoutsAndClos
     auto screen = openScreen();
     const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
     ASSERT_NE(popup, nullptr);
-    tapRow(*popup->addressesVC, "Markt 1 Leiden");
+    tapRow(*popup->addressesVC, "Leiden");
     EXPECT_EQ(screen->bottomPanel->lastState, State::loadingDatabase);
     ASSERT_TRUE(runUntil([&] { return !popup->addressesVC->isLoading(); }, 10));
     settle();
@@ -155,7 +155,7 @@ TEST_F(CheckoutCardPopupsTest, AnAddressTheServerRefusesLeavesTheOldAddressAndSa
     const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
     ASSERT_NE(popup, nullptr);
     // Delft is on this device only: the server will not make it active.
-    tapRow(*popup->addressesVC, "Markt 1 Delft");
+    tapRow(*popup->addressesVC, "Delft");
     EXPECT_EQ(screen->bottomPanel->lastState, State::loadingDatabase);
     ASSERT_TRUE(runUntil([&] { return !popup->addressesVC->isLoading(); }, 10));
     // Past the page's half second, too: the refused address is never chosen.

@@ -80,6 +80,13 @@ void DefaultPurchaseGiftCardCell::layoutSubviews() {
     const ui::Float fieldX = rtl ? 12 + 2 * button + 16 : 12 + picture + 10;
     const ui::Float fieldWidth = card.width - 24 - picture - 10 - 2 * button - 16;
     numberField->setFrame({fieldX, 16, fieldWidth, 36});
+    // The placeholder reads a size smaller than the typed number, so it fits the field.
+    if (!numberField->attributedPlaceholder()) {
+        ui::TextAttributes small;
+        small.font = ui::Font::system(13);
+        small.foregroundColor = ui::Color::gray();
+        numberField->setAttributedPlaceholder(ui::AttributedString(placeholderText, small));
+    }
     numberField->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
     errorLabel->setFrame({fieldX, 54, fieldWidth, 16});
     errorLabel->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
