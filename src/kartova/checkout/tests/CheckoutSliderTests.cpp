@@ -5,6 +5,7 @@
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -170,6 +171,54 @@ TEST_F(CheckoutSliderTest, ATileWhoseRowLostItsDelegateChangesNothing) {
     settle(1);
     EXPECT_TRUE(recorder->calls.empty());
     EXPECT_EQ(model->sliderProducts->count(), 1u);
+}
+
+// --- On the checkout page ------------------------------------------------------------------------
+
+class CheckoutPageSliderTest : public test::CheckoutTest {
+protected:
+    void SetUp() override {
+        CheckoutTest::SetUp();
+        registerCheckoutCardScreens(ui::ScreenRegistry::shared());
+    }
+};
+
+TEST_F(CheckoutPageSliderTest, TheServersSuggestionIsAddedFromTheStripAndPricedWithTheOrder) {
+    item("a", 10.0);
+    // The demo backend suggests products 100000 and up that are not in the basket.
+    item("100000", 2.5, {{"productName", "Rye bread"}});
+    item("100001", 4.0, {{"productName", "Goat cheese"}});
+    line("a", 1);
+    auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
+    purchase->createPurchaseObject();
+    if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
+    model = purchase->checkoutModel();
+    auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
+    ASSERT_TRUE(runUntil([&] { return model->sliderProducts && model->sliderProducts->count() == 2; }, 10));
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
+    const auto index = ui::IndexPath::forRow(0, 2);
+    screen->tableView->scrollToRow(index, 0, false);
+    screen->tableView->layoutIfNeeded();
+    auto* strip = dynamic_cast<DefaultPurchaseSliderCell*>(screen->tableView->cellForRow(index));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_DOUBLE_EQ(strip->frame().size.height, DefaultPurchaseSliderCell::rowHeight);
+    strip->collectionView->layoutIfNeeded();
+    auto* first = dynamic_cast<DefaultPurchaseSliderProductCell*>(strip->collectionView->cellForItem(ui::IndexPath::forItem(0, 0)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->productNameLabel->text(), "Rye bread");
+
+    const auto pricedBefore = backend->requests("/api/carts/price").size();
+    touch().tap(*first->addButton);
+    settle(1);
+    EXPECT_EQ(idsOf(model->availableProducts()), (std::vector<std::string>{"100000", "a"}));
+    EXPECT_EQ(idsOf(*model->sliderProducts), std::vector<std::string>{"100001"});
+    // The order's new line is priced by the server.
+    ASSERT_TRUE(runUntil([&] { return backend->requests("/api/carts/price").size() > pricedBefore && !model->isCalculating(); }, 10));
+    const auto body = bodiesOf("/api/carts/price").back();
+    std::vector<std::string> priced;
+    for (const auto& product : body.value("products", Json::array())) priced.push_back(product.value("productId", ""));
+    EXPECT_NE(std::find(priced.begin(), priced.end(), "100000"), priced.end());
 }
 
 }  // namespace

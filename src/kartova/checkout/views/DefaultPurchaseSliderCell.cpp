@@ -1,5 +1,7 @@
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 
+#include "kartova/analytics/CartEvent.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
@@ -356,6 +358,50 @@ void DefaultPurchaseSliderCell::addProduct(DefaultPurchaseSliderProductCell& fro
     if (!receiver) return;
     receiver->add(product);
     receiver->didTapAddProduct(product.productID(), product.orderedCount());
+}
+
+namespace {
+
+class CheckoutSliderForwarder final : public PurchaseSliderCellDelegate {
+public:
+    CheckoutSliderForwarder(std::function<std::shared_ptr<DefaultCheckoutDataModel>()> checkout,
+                            std::function<void()> pricesChanged)
+        : checkout_(std::move(checkout)), pricesChanged_(std::move(pricesChanged)) {}
+
+    void add(const DefaultCheckoutProduct& product) override {
+        const auto checkout = checkout_ ? checkout_() : nullptr;
+        if (!checkout) return;
+        addSuggestedProductToOrder(*checkout, product);
+        if (pricesChanged_) pricesChanged_();
+    }
+
+    void didTapAddProduct(const std::string& productID, std::int64_t amountOfUnits) override {
+        CartEvent::AddEventParams::Fields fields;
+        fields.productID = productID;
+        fields.amountOfUnits = amountOfUnits;
+        fields.location = CartEvent::Location::checkout;
+        fields.gesture = CartEvent::Gesture::tapButton;
+        const auto params = CartEvent::AddEventParams::make(fields);
+        if (!params) return;
+        const auto event = CartEvent::make(CartEvent::AddToCart{*params}, KovaEventInfo::make(AnalyticsEvent::Screen::checkout));
+        if (!event) return;
+        if (const auto events = KovaEventManager::current()) {
+            for (const auto& receiver : events->delegates()) {
+                if (receiver) receiver->sendEvent(*event);
+            }
+        }
+    }
+
+private:
+    std::function<std::shared_ptr<DefaultCheckoutDataModel>()> checkout_;
+    std::function<void()> pricesChanged_;
+};
+
+}  // namespace
+
+std::shared_ptr<PurchaseSliderCellDelegate> makeCheckoutSliderDelegate(
+    std::function<std::shared_ptr<DefaultCheckoutDataModel>()> checkout, std::function<void()> pricesChanged) {
+    return std::make_shared<CheckoutSliderForwarder>(std::move(checkout), std::move(pricesChanged));
 }
 
 void addSuggestedProductToOrder(DefaultCheckoutDataModel& checkout, DefaultCheckoutProduct product) {

@@ -8,6 +8,7 @@
 #include "ui/views/TableViewCell.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -142,6 +143,12 @@ private:
     db::NotificationToken token_;
     long shownCount_ = 0;
 };
+
+/// What the checkout page hands its slider row: an added suggestion moves into the order and
+/// the prices are asked again (`pricesChanged`), then the add-to-cart event goes to every
+/// analytics receiver.
+std::shared_ptr<PurchaseSliderCellDelegate> makeCheckoutSliderDelegate(
+    std::function<std::shared_ptr<DefaultCheckoutDataModel>()> checkout, std::function<void()> pricesChanged);
 
 /// Moves a suggested product into the order: its suggestion state becomes "added", it leaves
 /// any replacement chain, and it leads the order's product list.

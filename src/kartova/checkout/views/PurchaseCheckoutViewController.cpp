@@ -14,6 +14,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
+#include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
@@ -45,6 +46,7 @@ constexpr const char* cartModifiedConfirm = "PurchaseCheckout.CartModified.Confi
 constexpr const char* cartModifiedCancel = "PurchaseCheckout.CartModified.CancelText";
 constexpr const char* orderStartFailed = "PurchaseCheckout.OrderStartFailedText";
 
+constexpr long checkoutSliderSection = 2;
 constexpr long checkoutDataSection = 3;
 constexpr long checkoutUnavailableSection = 4;
 constexpr long checkoutAvailableSection = 5;
@@ -250,6 +252,7 @@ void PurchaseCheckoutViewController::setupTableView() {
     tableView->registerClass<CheckoutProductCell>(CheckoutProductCell::reuseIdentifier);
     tableView->registerClass<DefaultPurchaseDataCell>(DefaultPurchaseDataCell::reuseIdentifier);
     tableView->registerClass<ui::TableViewCell>("PlaceholderCell");
+    tableView->registerClass<DefaultPurchaseSliderCell>(DefaultPurchaseSliderCell::reuseIdentifier);
 }
 
 void PurchaseCheckoutViewController::updateHeader() {
@@ -344,14 +347,37 @@ std::shared_ptr<ui::TableViewCell> PurchaseCheckoutViewController::cellForRowAt(
         }
         return cell;
     }
-    // Gift cards, membership card and suggestions have rows of their own kinds; until they are
-    // shown here their rows take no height.
+    if (checkout && indexPath.section == checkoutSliderSection) {
+        auto cell = std::dynamic_pointer_cast<DefaultPurchaseSliderCell>(
+            table.dequeueReusableCell(DefaultPurchaseSliderCell::reuseIdentifier, indexPath));
+        if (cell) {
+            if (!sliderDelegate_) {
+                std::weak_ptr<bool> alive = alive_;
+                sliderDelegate_ = makeCheckoutSliderDelegate([this, alive]() -> std::shared_ptr<DefaultCheckoutDataModel> {
+                    return alive.lock() ? currentPurchase() : nullptr;
+                }, [this, alive] {
+                    if (alive.lock()) reloadPriceData();
+                });
+            }
+            cell->setProducts(checkout->sliderProducts);
+            cell->delegate = sliderDelegate_;
+        }
+        return cell;
+    }
+    // Gift cards and the membership card have rows of their own kinds; until they are shown
+    // here their rows take no height.
     return table.dequeueReusableCell("PlaceholderCell", indexPath);
 }
 
 std::optional<ui::Float> PurchaseCheckoutViewController::heightForRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
     switch (indexPath.section) {
         case checkoutDataSection: return DefaultPurchaseDataCell::rowHeight;
+        case checkoutSliderSection: {
+            // No suggestions, no strip.
+            const auto checkout = currentPurchase();
+            const bool any = checkout && checkout->sliderProducts && !checkout->sliderProducts->isEmpty();
+            return any ? DefaultPurchaseSliderCell::rowHeight : 0;
+        }
         case checkoutUnavailableSection:
         case checkoutAvailableSection: {
             const auto checkout = currentPurchase();
@@ -544,6 +570,10 @@ void PurchaseCheckoutViewController::reloadPriceData() {
     const auto checkout = currentPurchase();
     if (!checkout) return;
     std::weak_ptr<bool> alive = alive_;
+    // The suggestions follow the basket; a changed list resizes the strip's row.
+    checkout->fetchSliderObjects([this, alive] {
+        if (alive.lock()) reloadCheckout();
+    });
     checkout->performPriceCalculation().startWithValues([this, alive](bool) {
         if (alive.lock()) reloadCheckout();
     });
