@@ -570,11 +570,12 @@ void PurchaseCheckoutViewController::reloadPriceData() {
     const auto checkout = currentPurchase();
     if (!checkout) return;
     std::weak_ptr<bool> alive = alive_;
-    // The suggestions follow the basket; a changed list resizes the strip's row.
-    checkout->fetchSliderObjects([this, alive] {
+    checkout->performPriceCalculation().startWithValues([this, alive](bool) {
         if (alive.lock()) reloadCheckout();
     });
-    checkout->performPriceCalculation().startWithValues([this, alive](bool) {
+    // The suggestions follow the basket (asked after the prices, which the bar waits for); a
+    // changed list resizes the strip's row.
+    checkout->fetchSliderObjects([this, alive] {
         if (alive.lock()) reloadCheckout();
     });
     bottomPanelHandler();
