@@ -26,6 +26,7 @@
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
+#include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
@@ -232,6 +233,7 @@ void installStartUpHooks() {
     // The purchase flow makes its checkout page by name.
     registerCheckoutScreens(ui::ScreenRegistry::shared());
     registerCheckoutPopupScreens(ui::ScreenRegistry::shared());
+    registerCheckoutHeaderScreens(ui::ScreenRegistry::shared());
     registerCheckoutCardScreens(ui::ScreenRegistry::shared());
 }
 
