@@ -522,6 +522,12 @@ WRITTEN = {
     "Purchase.CheckOutCell.HighVAT": ("High VAT", "מע\"מ מלא"),
     "Purchase.CheckOutCell.DiscountButton": ("Add a gift card", "הוספת כרטיס מתנה"),
     "Purchase.CheckOutCell.AttachMembershipCard": ("Attach a membership card", "צירוף כרטיס מועדון"),
+    "Purchase.AddressActivationFailed": (
+        "We could not switch to this address. Your order stays with the address you had.",
+        "לא הצלחנו לעבור לכתובת הזו. ההזמנה נשארת עם הכתובת הקודמת.",
+    ),
+    "Purchase.SliderCell.AddButtonTitle": ("Add", "הוסף"),
+    "Purchase.GiftCardNumberInvalid": ("This is not a gift card number", "זה אינו מספר של כרטיס מתנה"),
     "Purchase.DeliveryTimeslot.InactiveText": ("This time slot is no longer available", "חלון הזמן הזה כבר לא זמין"),
     "Purchase.DeliveryTimeslot.PriceTag.Currency": ("₪", "₪"),
     "Purchase.DeliveryTimeslot.PriceTag.Description": ("delivery", "משלוח"),

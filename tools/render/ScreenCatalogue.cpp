@@ -12,10 +12,12 @@
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
+#include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -413,6 +415,16 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                              installTimeslotsPopupSample);
     registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,
                              installDeliveryMethodsPopupSample);
+    registerCheckoutCardScreens(registry);
+    // The store list names the catalogue's stores.
+    registry.registerFixture("Purchase", "PurchaseStoresPopupView", [](ui::ViewController& screen) {
+        screenCatalogueInstallCatalogue(false);
+        installCheckoutCardsSample(screen);
+    });
+    registry.registerFixture("Purchase", DefaultPurchaseSliderCell::reuseIdentifier, [](ui::ViewController& screen) {
+        screenCatalogueInstallCatalogue(false);
+        installCheckoutSliderSample(screen);
+    });
 }
 
 }  // namespace kartova::tools

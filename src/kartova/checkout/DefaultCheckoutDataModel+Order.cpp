@@ -90,6 +90,7 @@ Json DefaultCheckoutDataModel::orderBody() const {
     body["cartId"] = basketID;
     // The loyalty card the shopper attached travels with the order.
     if (membershipCard && !membershipCard->empty()) body["membershipCard"] = *membershipCard;
+    if (!giftCardsNumbers.empty()) body["giftCardsNumbers"] = giftCardsNumbers;
     return body;
 }
 

@@ -46,6 +46,8 @@ Json DefaultCheckoutDataModel::collectDataForCLPE(std::vector<std::string>* miss
     }
     if (!delivery.empty()) body["deliveryInfo"] = std::move(delivery);
     body["products"] = productsForCLPE(missing);
+    // The gift cards the shopper entered are priced in by the server.
+    if (!giftCardsNumbers.empty()) body["giftCardsNumbers"] = giftCardsNumbers;
     return body;
 }
 

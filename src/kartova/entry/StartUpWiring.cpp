@@ -24,6 +24,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/home/HomePageService.hpp"
+#include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
@@ -233,6 +234,7 @@ void installStartUpHooks() {
     registerCheckoutScreens(ui::ScreenRegistry::shared());
     registerCheckoutPopupScreens(ui::ScreenRegistry::shared());
     registerCheckoutHeaderScreens(ui::ScreenRegistry::shared());
+    registerCheckoutCardScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

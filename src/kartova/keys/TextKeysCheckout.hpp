@@ -17,6 +17,10 @@ struct PurchaseLocalized {
     static constexpr const char* attachMembershipHeader = "Purchase.AttachMembershipHeader";
     static constexpr const char* addGiftCardHeader = "Purchase.AddGiftCardHeader";
     static constexpr const char* saveToCalendarTitle = "Purchase.SaveToCalendarTitle";
+    /// Told when the server would not make the picked address the active one.
+    static constexpr const char* addressActivationFailed = "Purchase.AddressActivationFailed";
+    /// Told when a typed or read gift card number cannot be a card's number.
+    static constexpr const char* giftCardNumberInvalid = "Purchase.GiftCardNumberInvalid";
 
     struct MethodPicker {
         static constexpr const char* homeDelivery = "Purchase.MethodPicker.HomeDelivery";

@@ -1,4 +1,5 @@
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/popups/CheckoutPopupLifecycle.hpp"
 
 #include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
@@ -13,6 +14,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
+#include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSectionHeader.hpp"
 #include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
@@ -47,6 +49,7 @@ constexpr const char* cartModifiedConfirm = "PurchaseCheckout.CartModified.Confi
 constexpr const char* cartModifiedCancel = "PurchaseCheckout.CartModified.CancelText";
 constexpr const char* orderStartFailed = "PurchaseCheckout.OrderStartFailedText";
 
+constexpr long checkoutSliderSection = 2;
 constexpr long checkoutDataSection = 3;
 constexpr long checkoutUnavailableSection = 4;
 constexpr long checkoutAvailableSection = 5;
@@ -230,6 +233,7 @@ void PurchaseCheckoutViewController::setupTableView() {
     tableView->registerClass<CheckoutProductCell>(CheckoutProductCell::reuseIdentifier);
     tableView->registerClass<DefaultPurchaseDataCell>(DefaultPurchaseDataCell::reuseIdentifier);
     tableView->registerClass<ui::TableViewCell>("PlaceholderCell");
+    tableView->registerClass<DefaultPurchaseSliderCell>(DefaultPurchaseSliderCell::reuseIdentifier);
 }
 
 void PurchaseCheckoutViewController::updateHeader() {
@@ -332,14 +336,37 @@ std::shared_ptr<ui::TableViewCell> PurchaseCheckoutViewController::cellForRowAt(
         }
         return cell;
     }
-    // Gift cards, membership card and suggestions have rows of their own kinds; until they are
-    // shown here their rows take no height.
+    if (checkout && indexPath.section == checkoutSliderSection) {
+        auto cell = std::dynamic_pointer_cast<DefaultPurchaseSliderCell>(
+            table.dequeueReusableCell(DefaultPurchaseSliderCell::reuseIdentifier, indexPath));
+        if (cell) {
+            if (!sliderDelegate_) {
+                std::weak_ptr<bool> alive = alive_;
+                sliderDelegate_ = makeCheckoutSliderDelegate([this, alive]() -> std::shared_ptr<DefaultCheckoutDataModel> {
+                    return alive.lock() ? currentPurchase() : nullptr;
+                }, [this, alive] {
+                    if (alive.lock()) reloadPriceData();
+                });
+            }
+            cell->setProducts(checkout->sliderProducts);
+            cell->delegate = sliderDelegate_;
+        }
+        return cell;
+    }
+    // Gift cards and the membership card have rows of their own kinds; until they are shown
+    // here their rows take no height.
     return table.dequeueReusableCell("PlaceholderCell", indexPath);
 }
 
 std::optional<ui::Float> PurchaseCheckoutViewController::heightForRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
     switch (indexPath.section) {
         case checkoutDataSection: return DefaultPurchaseDataCell::rowHeight;
+        case checkoutSliderSection: {
+            // No suggestions, no strip.
+            const auto checkout = currentPurchase();
+            const bool any = checkout && checkout->sliderProducts && !checkout->sliderProducts->isEmpty();
+            return any ? DefaultPurchaseSliderCell::rowHeight : 0;
+        }
         case checkoutUnavailableSection:
         case checkoutAvailableSection: {
             const auto checkout = currentPurchase();
@@ -640,6 +667,8 @@ void PurchaseCheckoutViewController::raisePopup(DefaultCheckoutPopupState state)
         if (const auto methods = std::dynamic_pointer_cast<DeliveryMethodsPopupView>(popup); methods && checkout->shippingDetails) {
             methods->set(checkout->shippingDetails->deliveryMethod);
         }
+        // Popups that host a page or the camera attach them on each opening.
+        if (auto* hosting = dynamic_cast<CheckoutPopupLifecycle*>(popup.get())) hosting->popupWillOpen();
         popup->setAlpha(1);
     }
     if (popupOpen_) {
@@ -714,9 +743,11 @@ void PurchaseCheckoutViewController::giveUpRunningReservations() {
 }
 
 void PurchaseCheckoutViewController::preparationsAfterHidingPopup() {
+    const auto checkoutBefore = currentPurchase();
+    const auto current = checkoutBefore ? checkoutBefore->currentPopupState : DefaultCheckoutPopupState::none;
     for (const auto& [state, popup] : popupViews_) {
-        (void)state;
         popup->setAlpha(0);
+        if (auto* hosting = dynamic_cast<CheckoutPopupLifecycle*>(popup.get())) hosting->popupDidHide(state == current);
     }
     // A reservation still running is given up with the popup.
     giveUpRunningReservations();

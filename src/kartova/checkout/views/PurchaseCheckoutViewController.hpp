@@ -33,6 +33,7 @@ class CheckoutProductCellDelegate;
 class DefaultCheckoutDataModel;
 class DefaultCheckoutViewCustomLayer;
 class DefaultPurchaseCustomizationLayer;
+class PurchaseSliderCellDelegate;
 
 /// The bottom bar's state after a change of the checkout: a bar loading the database keeps it,
 /// an open popup wins, then whether the order may start, a price calculation and its error.
@@ -187,6 +188,7 @@ private:
     foundation::NotificationObserver beginWritingObserver_;
     foundation::NotificationObserver downloadFinishedObserver_;
     foundation::NotificationObserver refreshObserver_;
+    std::shared_ptr<PurchaseSliderCellDelegate> sliderDelegate_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

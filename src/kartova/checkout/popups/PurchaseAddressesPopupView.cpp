@@ -1,0 +1,161 @@
+#include "kartova/checkout/popups/PurchaseAddressesPopupView.hpp"
+
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/views/CheckoutSelections.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/keys/TextKeysCheckout.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "ui/controllers/AlertController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+
+namespace kartova {
+
+namespace {
+constexpr long checkoutLoadingViewTag = 0x10AD;
+}  // namespace
+
+void showCheckoutLoadingView(ui::ViewController& page) {
+    if (page.view().viewWithTag(checkoutLoadingViewTag)) return;
+    auto cover = ui::View::make<ui::View>(page.view().bounds());
+    cover->setTag(checkoutLoadingViewTag);
+    cover->setBackgroundColor(ui::Color::black().withAlpha(0.4));
+    cover->setAlpha(0);
+    page.view().addSubview(cover);
+    page.view().bringSubviewToFront(cover.get());
+    ui::View::animate(0.1, [cover] { cover->setAlpha(1); });
+    // The cover swallows the taps of the page under it.
+    cover->setUserInteractionEnabled(true);
+}
+
+void hideCheckoutLoadingView(ui::ViewController& page) {
+    auto* found = page.view().viewWithTag(checkoutLoadingViewTag);
+    if (!found) return;
+    auto cover = found->shared_from_this();
+    ui::View::animate(0.25, [cover] { cover->setAlpha(0); }, [cover](bool) { cover->removeFromSuperview(); });
+}
+
+PurchaseAddressesPopupView::Host PurchaseAddressesPopupView::hostFor(
+    const std::shared_ptr<PurchaseCheckoutViewController>& screen) {
+    std::weak_ptr<PurchaseCheckoutViewController> weak = screen;
+    Host host;
+    host.checkout = [weak]() -> std::shared_ptr<DefaultCheckoutDataModel> {
+        const auto page = weak.lock();
+        return page ? page->currentPurchase() : nullptr;
+    };
+    host.selectedAddress = [weak](const UserAddress& address) {
+        if (const auto page = weak.lock(); page && page->selections) page->selections->selectedAddress(address);
+    };
+    host.addressDidLoad = [weak] {
+        if (const auto page = weak.lock(); page && page->selections) page->selections->addressDidLoad();
+    };
+    host.showLoading = [weak](bool shown) {
+        const auto page = weak.lock();
+        if (!page) return;
+        if (shown) {
+            showCheckoutLoadingView(*page);
+        } else {
+            hideCheckoutLoadingView(*page);
+        }
+    };
+    host.setBottomPanelState = [weak](DefaultPurchaseBottomPanelStates state) {
+        if (const auto page = weak.lock(); page && page->bottomPanel) page->bottomPanel->setState(state);
+    };
+    host.showMessage = [weak](const std::string& text) {
+        const auto page = weak.lock();
+        if (!page) return;
+        auto alert = ui::AlertController::make(std::nullopt, text, ui::AlertController::Style::alert);
+        alert->addAction(ui::AlertAction::make(std::string("OK"), ui::AlertAction::Style::cancel));
+        page->present(alert, true);
+    };
+    return host;
+}
+
+void PurchaseAddressesPopupView::registerNib(ui::ScreenRegistry& registry) {
+    registry.registerNib(nibName, [](std::any& owner) -> std::shared_ptr<ui::View> {
+        std::shared_ptr<PurchaseCheckoutViewController> screen;
+        if (auto* page = std::any_cast<PurchaseCheckoutViewController*>(&owner); page && *page) {
+            screen = std::dynamic_pointer_cast<PurchaseCheckoutViewController>((*page)->shared_from_this());
+        }
+        const ui::Float width = screen ? screen->view().bounds().size.width : 0;
+        return ui::View::make<PurchaseAddressesPopupView>(ui::Rect{0, 0, width, 240}, hostFor(screen), screen.get());
+    });
+}
+
+PurchaseAddressesPopupView::PurchaseAddressesPopupView(const ui::Rect& frame, Host popupHost, ui::ViewController* parent)
+    : ui::View(frame), addressesVC(std::make_shared<AddressViewController>()), host(std::move(popupHost)) {
+    setBackgroundColor(ui::Color::white());
+    setClipsToBounds(true);
+    addressesVC->isSelectMode = true;
+    addressesVC->showWithStoreOnly = true;
+    addressesVC->view().setFrame(frame);
+    if (parent) {
+        parent->addChild(addressesVC);
+        addressesVC->didMoveToParent(parent);
+    }
+    addSubview(addressesVC->view().shared_from_this());
+}
+
+void PurchaseAddressesPopupView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    addressesVC->view().setFrame(bounds());
+}
+
+void PurchaseAddressesPopupView::setDelegate() {
+    addressesVC->delegate = std::dynamic_pointer_cast<PurchaseAddressesPopupView>(shared_from_this());
+}
+
+void PurchaseAddressesPopupView::deleteDelegate() { addressesVC->delegate.reset(); }
+
+void PurchaseAddressesPopupView::popupWillOpen() {
+    setDelegate();
+    addressesVC->reloadEntries();
+}
+
+void PurchaseAddressesPopupView::popupDidHide(bool wasCurrent) {
+    if (wasCurrent) deleteDelegate();
+}
+
+void PurchaseAddressesPopupView::selectAddress(long /*index*/, const UserAddress& address) {
+    if (host.selectedAddress) host.selectedAddress(address);
+    if (const auto events = KovaEventManager::current()) events->selectShippingAddressSuccess();
+}
+
+void PurchaseAddressesPopupView::willStartLoadingAddress() {
+    const auto checkout = host.checkout ? host.checkout() : nullptr;
+    previous_ = checkout && checkout->shippingDetails ? checkout->shippingDetails->activeAddress : std::nullopt;
+    picking_ = true;
+    if (host.showLoading) host.showLoading(true);
+    if (host.setBottomPanelState) host.setBottomPanelState(DefaultPurchaseBottomPanelStates::loadingDatabase);
+}
+
+void PurchaseAddressesPopupView::didEndLoadingAddress(const UserAddress& address,
+                                                      const std::optional<KovaError>& failure) {
+    if (host.showLoading) host.showLoading(false);
+    if (host.setBottomPanelState) host.setBottomPanelState(DefaultPurchaseBottomPanelStates::normal);
+    const bool wasPicking = picking_;
+    picking_ = false;
+    if (!failure) {
+        // A quick answer closes the popup before the page's delayed pick arrives: the checkout
+        // takes the address the server made active here.
+        const auto checkout = host.checkout ? host.checkout() : nullptr;
+        const auto& current = checkout && checkout->shippingDetails ? checkout->shippingDetails->activeAddress
+                                                                     : std::optional<UserAddress>{};
+        if (!current || current->addressId() != address.addressId()) {
+            if (host.selectedAddress) host.selectedAddress(address);
+        }
+        if (host.addressDidLoad) host.addressDidLoad();
+        return;
+    }
+    // The server kept the old address active, so the checkout keeps it too (the pick may have
+    // reached the checkout already when the server took longer than the page's delay).
+    if (wasPicking) {
+        if (const auto checkout = host.checkout ? host.checkout() : nullptr; checkout && checkout->shippingDetails) {
+            checkout->shippingDetails->activeAddress = previous_;
+        }
+    }
+    std::string text = ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::addressActivationFailed);
+    if (host.showMessage) host.showMessage(text);
+}
+
+}  // namespace kartova

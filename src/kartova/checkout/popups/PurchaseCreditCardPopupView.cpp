@@ -1,0 +1,97 @@
+#include "kartova/checkout/popups/PurchaseCreditCardPopupView.hpp"
+
+#include "kartova/carts/ActivationUtility.hpp"
+#include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/views/CheckoutSelections.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+
+namespace kartova {
+
+PurchaseCreditCardPopupView::Host PurchaseCreditCardPopupView::hostFor(
+    const std::shared_ptr<PurchaseCheckoutViewController>& screen) {
+    std::weak_ptr<PurchaseCheckoutViewController> weak = screen;
+    Host host;
+    host.checkout = [weak]() -> std::shared_ptr<DefaultCheckoutDataModel> {
+        const auto page = weak.lock();
+        return page ? page->currentPurchase() : nullptr;
+    };
+    host.selectedCreditCard = [weak](const UserCreditCard& card) {
+        if (const auto page = weak.lock(); page && page->selections) page->selections->selectedCreditCard(card);
+    };
+    host.hidePopup = [weak](double delay) {
+        if (const auto page = weak.lock()) page->hidePopupAnimation(delay, false);
+    };
+    return host;
+}
+
+void PurchaseCreditCardPopupView::registerNib(ui::ScreenRegistry& registry) {
+    registry.registerNib(nibName, [](std::any& owner) -> std::shared_ptr<ui::View> {
+        std::shared_ptr<PurchaseCheckoutViewController> screen;
+        if (auto* page = std::any_cast<PurchaseCheckoutViewController*>(&owner); page && *page) {
+            screen = std::dynamic_pointer_cast<PurchaseCheckoutViewController>((*page)->shared_from_this());
+        }
+        const ui::Float width = screen ? screen->view().bounds().size.width : 0;
+        return ui::View::make<PurchaseCreditCardPopupView>(ui::Rect{0, 0, width, 240}, hostFor(screen), screen.get());
+    });
+}
+
+PurchaseCreditCardPopupView::PurchaseCreditCardPopupView(const ui::Rect& frame, Host popupHost, ui::ViewController* parent)
+    : ui::View(frame), host(std::move(popupHost)) {
+    setBackgroundColor(ui::Color::white());
+    setClipsToBounds(true);
+    setupCreditCardVC(frame);
+    if (parent) {
+        parent->addChild(creditCardVC);
+        creditCardVC->didMoveToParent(parent);
+    }
+    addSubview(creditCardVC->view().shared_from_this());
+}
+
+void PurchaseCreditCardPopupView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    if (creditCardVC) creditCardVC->view().setFrame(bounds());
+}
+
+bool PurchaseCreditCardPopupView::shouldShowCheckMarkForActiveCreditCard() const {
+    const auto checkout = host.checkout ? host.checkout() : nullptr;
+    const auto active = ActivationUtility::findActive<UserCreditCard>();
+    const auto& chosen = checkout ? checkout->creditCard : std::optional<UserCreditCard>{};
+    if (!active && !chosen) return true;
+    return active && chosen && active->id() == chosen->id();
+}
+
+void PurchaseCreditCardPopupView::setupCreditCardVC(const ui::Rect& frame) {
+    creditCardVC = std::make_shared<CreditCardViewController>();
+    creditCardVC->isSelectMode = true;
+    creditCardVC->shouldShowCheckMarkForActiveCard = shouldShowCheckMarkForActiveCreditCard();
+    creditCardVC->view().setFrame(frame);
+}
+
+void PurchaseCreditCardPopupView::configureCreditCardVCDelegate() {
+    creditCardVC->delegate = std::dynamic_pointer_cast<PurchaseCreditCardPopupView>(shared_from_this());
+}
+
+void PurchaseCreditCardPopupView::resetCreditCardVCDelegate() { creditCardVC->delegate.reset(); }
+
+void PurchaseCreditCardPopupView::popupWillOpen() {
+    configureCreditCardVCDelegate();
+    creditCardVC->shouldShowCheckMarkForActiveCard = shouldShowCheckMarkForActiveCreditCard();
+    creditCardVC->reloadEntries();
+}
+
+void PurchaseCreditCardPopupView::selected(const UserCreditCard& card) {
+    // The checkout takes the card and sinks the popup 0.7 s later.
+    if (host.selectedCreditCard) host.selectedCreditCard(card);
+    creditCardVC->shouldShowCheckMarkForActiveCard = shouldShowCheckMarkForActiveCreditCard();
+    creditCardVC->reloadEntries();
+}
+
+void PurchaseCreditCardPopupView::creditCardDidSet(const UserCreditCard& card) {
+    if (const auto checkout = host.checkout ? host.checkout() : nullptr) checkout->creditCard = card;
+    creditCardVC->shouldShowCheckMarkForActiveCard = shouldShowCheckMarkForActiveCreditCard();
+    creditCardVC->reloadEntries();
+    if (host.hidePopup) host.hidePopup(0.7);
+}
+
+}  // namespace kartova

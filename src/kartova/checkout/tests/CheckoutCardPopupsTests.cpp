@@ -1,0 +1,230 @@
+// The address, store and card popups on the checkout page, driven through the profile pages
+// they host, against the demo backend's profile service.
+#include "CheckoutTest.hpp"
+
+#include "kartova/carts/ActivationUtility.hpp"
+#include "kartova/checkout/popups/CheckoutCardScreens.hpp"
+#include "kartova/checkout/popups/PurchaseAddressesPopupView.hpp"
+#include "kartova/checkout/popups/PurchaseCreditCardPopupView.hpp"
+#include "kartova/checkout/popups/PurchaseStoresPopupView.hpp"
+#include "kartova/checkout/views/CheckoutSelections.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/keys/TextKeysCheckout.hpp"
+#include "kartova/profile/ProfileSelectionPages.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/testkit/AlertDriver.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+
+namespace kartova {
+namespace {
+
+using State = DefaultPurchaseBottomPanelStates;
+
+class CheckoutCardPopupsTest : public test::CheckoutTest {
+protected:
+    void SetUp() override {
+        CheckoutTest::SetUp();
+        registerCheckoutCardScreens(ui::ScreenRegistry::shared());
+        // The catalogue's selected store: an address of that store switches the catalogue at once.
+        create("Store", {{"storeId", "s1"}, {"storeName", "Centrum"}, {"storeIsSelected", true}});
+        create("Store", {{"storeId", "s2"}, {"storeName", "Noord"}});
+        account = *backend->state().findUser("ann@example.com");
+        // The server knows addresses 12 and 13; 14 exists only on this device.
+        backend->state().updateUser(account, [](demo::DemoUser& user) {
+            user.data["addresses"] = Json::array({{{"addressId", 12}, {"city", "Haarlem"}, {"storeId", "s1"}},
+                                                  {{"addressId", 13}, {"city", "Leiden"}, {"storeId", "s1"}}});
+            user.data["creditCards"] = Json::array({{{"id", 77}}, {{"id", 78}}});
+        });
+        localRealmWriterWithRealm([](db::Database& database) {
+            auto user = *Manager::DBGetCurrentUser(false, &database);
+            const auto address = [&](std::int64_t id, const char* city, bool delivers) {
+                user.addresses().append(UserAddress(database.create(
+                    "UserAddress",
+                    {{"addressId", id}, {"name", city}, {"city", city}, {"street", "Markt"}, {"house", "1"},
+                     {"storeId", "s1"}, {"isDeliveryAvailable", delivers}},
+                    db::UpdatePolicy::all)));
+            };
+            address(12, "Haarlem", true);
+            address(13, "Leiden", true);
+            address(14, "Delft", true);
+            address(15, "Gouda", false);
+            for (const auto& [id, digits] : {std::pair{77, "1234"}, std::pair{78, "9876"}}) {
+                user.creditCards().append(UserCreditCard(database.create(
+                    "UserCreditCard", {{"id", id}, {"name", "Visa"}, {"lastDigits", digits}}, db::UpdatePolicy::all)));
+            }
+            user.setLink("active", database.create("ActiveUserSection", {{"address", 12}, {"creditCard", 77}}));
+        });
+        item("a", 10.0);
+        line("a", 1);
+    }
+
+    std::shared_ptr<PurchaseCheckoutViewController> openScreen() {
+        auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
+        purchase->createPurchaseObject();
+        if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
+        model = purchase->checkoutModel();
+        auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
+        EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+        model->shippingDetails->activeAddress = UserAddress::getAddress(12);
+        settle();
+        return screen;
+    }
+
+    template <class Popup>
+    std::shared_ptr<Popup> open(PurchaseCheckoutViewController& screen, DefaultCheckoutPopupState state) {
+        screen.showPopup(state);
+        settle();
+        EXPECT_TRUE(screen.isPopUpOpened());
+        return std::dynamic_pointer_cast<Popup>(screen.popupView(state));
+    }
+
+    /// Taps the row of the page whose title reads `title`.
+    void tapRow(ProfileSelectionPage& page, const std::string& title) {
+        page.tableView->layoutIfNeeded();
+        for (auto* cell : page.tableView->visibleCells()) {
+            auto* row = dynamic_cast<ProfileSelectionCell*>(cell);
+            if (row && row->titleLabel->text() == title) {
+                touch().tap(*row);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << title;
+    }
+
+    static std::vector<std::string> titles(ProfileSelectionPage& page) {
+        page.tableView->layoutIfNeeded();
+        std::vector<std::string> list;
+        for (auto* cell : page.tableView->visibleCells()) {
+            if (auto* row = dynamic_cast<ProfileSelectionCell*>(cell)) list.push_back(row->titleLabel->text());
+        }
+        return list;
+    }
+
+    std::int64_t checkoutAddress() const {
+        return model->shippingDetails->activeAddress ? model->shippingDetails->activeAddress->addressId() : -1;
+    }
+
+    std::int64_t account = 0;
+};
+
+TEST_F(CheckoutCardPopupsTest, TheAddressPageListsOnlyAddressesWithDelivery) {
+    auto screen = openScreen();
+    const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->addressesVC->isSelectMode);
+    EXPECT_EQ(popup->addressesVC->parent(), screen.get());
+    EXPECT_EQ(titles(*popup->addressesVC), (std::vector<std::string>{"Haarlem", "Leiden", "Delft"}));
+}
+
+TEST_F(CheckoutCardPopupsTest, PickingTheCheckoutsAddressClosesThePopupAtOnce) {
+    auto screen = openScreen();
+    const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
+    ASSERT_NE(popup, nullptr);
+    const auto changesBefore = backend->requests("/api/profile").size();
+    tapRow(*popup->addressesVC, "Haarlem");
+    settle();
+    EXPECT_FALSE(screen->isPopUpOpened());
+    EXPECT_EQ(checkoutAddress(), 12);
+    EXPECT_EQ(backend->requests("/api/profile").size(), changesBefore);
+    // Sunk, the popup no longer hears its page.
+    EXPECT_TRUE(popup->addressesVC->delegate.expired());
+}
+
+TEST_F(CheckoutCardPopupsTest, AnAddressTheServerTakesBecomesTheCheckoutsAndClosesThePopup) {
+    auto screen = openScreen();
+    const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
+    ASSERT_NE(popup, nullptr);
+    tapRow(*popup->addressesVC, "Leiden");
+    EXPECT_EQ(screen->bottomPanel->lastState, State::loadingDatabase);
+    ASSERT_TRUE(runUntil([&] { return !popup->addressesVC->isLoading(); }, 10));
+    settle();
+    EXPECT_EQ(checkoutAddress(), 13);
+    EXPECT_FALSE(screen->isPopUpOpened());
+    EXPECT_FALSE(alerts().isShowing());
+    const auto server = backend->state().user(account)->data;
+    EXPECT_EQ(server.value("profile", Json::object()).value("active", Json::object()).value("address", Json()), Json(13));
+}
+
+TEST_F(CheckoutCardPopupsTest, AnAddressTheServerRefusesLeavesTheOldAddressAndSaysWhy) {
+    auto screen = openScreen();
+    model->shippingDetails->activeAddress = UserAddress::getAddress(12);
+    const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
+    ASSERT_NE(popup, nullptr);
+    // Delft is on this device only: the server will not make it active.
+    tapRow(*popup->addressesVC, "Delft");
+    EXPECT_EQ(screen->bottomPanel->lastState, State::loadingDatabase);
+    ASSERT_TRUE(runUntil([&] { return !popup->addressesVC->isLoading(); }, 10));
+    // Past the page's half second, too: the refused address is never chosen.
+    settle(1);
+    EXPECT_EQ(checkoutAddress(), 12);
+    EXPECT_EQ(ActivationUtility::findActive<UserAddress>()->addressId(), 12);
+    EXPECT_NE(screen->bottomPanel->lastState, State::loadingDatabase);
+    ASSERT_TRUE(alerts().isShowing());
+    EXPECT_EQ(alerts().message(),
+              ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::addressActivationFailed));
+    // The shopper can pick again from the open popup.
+    EXPECT_TRUE(screen->isPopUpOpened());
+}
+
+TEST_F(CheckoutCardPopupsTest, ARefusalArrivingAfterThePickPutsTheOldAddressBack) {
+    auto screen = openScreen();
+    const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
+    ASSERT_NE(popup, nullptr);
+    // The pick reaches the checkout before the server answers; then the server refuses.
+    popup->willStartLoadingAddress();
+    popup->selectAddress(2, *UserAddress::getAddress(14));
+    EXPECT_EQ(checkoutAddress(), 14);
+    popup->didEndLoadingAddress(*UserAddress::getAddress(14), KovaError{std::nullopt, "No address 14 of this user", 404});
+    settle();
+    EXPECT_EQ(checkoutAddress(), 12);
+    EXPECT_TRUE(alerts().isShowing());
+}
+
+TEST_F(CheckoutCardPopupsTest, APickedCardIsTheCheckoutsAndThePopupSinksSevenTenthsLater) {
+    auto screen = openScreen();
+    model->creditCard = std::nullopt;
+    const auto popup = open<PurchaseCreditCardPopupView>(*screen, DefaultCheckoutPopupState::creditCard);
+    ASSERT_NE(popup, nullptr);
+    // The checkout has no card while the shopper's active card is 77: no check mark.
+    EXPECT_FALSE(popup->creditCardVC->shouldShowCheckMarkForActiveCard);
+    popup->creditCardVC->tableView->layoutIfNeeded();
+    auto cells = popup->creditCardVC->tableView->visibleCells();
+    ASSERT_EQ(cells.size(), 2u);
+    touch().tap(*cells[0]);
+    ASSERT_TRUE(model->creditCard.has_value());
+    EXPECT_EQ(model->creditCard->id(), 77);
+    EXPECT_TRUE(popup->creditCardVC->shouldShowCheckMarkForActiveCard);
+    settle(0.6);
+    EXPECT_TRUE(screen->isPopUpOpened());
+    settle(0.2);
+    EXPECT_FALSE(screen->isPopUpOpened());
+}
+
+TEST_F(CheckoutCardPopupsTest, AChosenStoreBecomesTheCheckoutsShop) {
+    localRealmWriterWithRealm([](db::Database& database) {
+        auto user = *Manager::DBGetCurrentUser(false, &database);
+        for (const char* id : {"s1", "s2"}) {
+            user.kartovaUserFavoriteStores().append(
+                FavoriteStore(database.create("FavoriteStore", {{"favoriteStoreID", id}}, db::UpdatePolicy::all)));
+        }
+        user.setLink("favoriteStore", *database.object<FavoriteStore>(db::Value(std::string("s1"))));
+    });
+    auto screen = openScreen();
+    const auto popup = open<PurchaseStoresPopupView>(*screen, DefaultCheckoutPopupState::store);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(titles(*popup->storesVC), (std::vector<std::string>{"Centrum", "Noord"}));
+    // The active store is chosen at once; another one half a second after it became active.
+    tapRow(*popup->storesVC, "Noord");
+    EXPECT_FALSE(model->shippingDetails->activeShop.has_value());
+    settle(0.6);
+    ASSERT_TRUE(model->shippingDetails->activeShop.has_value());
+    EXPECT_EQ(model->shippingDetails->activeShop->favoriteStoreID(), "s2");
+    EXPECT_EQ(Manager::DBGetCurrentUser(false)->getActiveFavoriteStore()->favoriteStoreID(), "s2");
+}
+
+}  // namespace
+}  // namespace kartova

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kartova {
+
+class DefaultCheckoutDataModel;
+
+/// Letters and digits, 4 to 32 of them: what a printed gift card number can be.
+bool isPlausibleGiftCardNumber(std::string_view number);
+
+/// Adds a typed or read gift card number to the checkout's numbers (sent with the price call
+/// and the order; a number already there is not added twice). Answers the shopper's reason when
+/// the number is refused; none when it was taken (or there is no checkout to take it).
+std::optional<std::string> applyGiftCardNumber(DefaultCheckoutDataModel* checkout, std::string_view number);
+
+/// Makes a loyalty card number the checkout's membership card; only the 13 digits of a card
+/// are taken.
+std::optional<std::string> applyMembershipCardNumber(DefaultCheckoutDataModel* checkout, std::string_view number);
+
+}  // namespace kartova

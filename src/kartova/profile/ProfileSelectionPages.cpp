@@ -1,0 +1,267 @@
+#include "kartova/profile/ProfileSelectionPages.hpp"
+
+#include "kartova/carts/ActivationUtility.hpp"
+#include "kartova/storage/catalog/Store.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
+#include "reactive/Scheduler.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
+
+namespace kartova {
+
+ProfileSelectionCell::ProfileSelectionCell()
+    : titleLabel(ui::View::make<ui::Label>()),
+      detailLabel(ui::View::make<ui::Label>()),
+      checkMarkView(ui::View::make<ui::ImageView>()) {
+    setSelectionStyle(SelectionStyle::none);
+    titleLabel->setFont(ui::Font::boldSystem(15));
+    titleLabel->setTextColor(ui::Color::black());
+    detailLabel->setFont(ui::Font::system(13));
+    detailLabel->setTextColor(ui::Color::darkGray());
+    checkMarkView->setContentMode(ui::ContentMode::scaleAspectFit);
+    checkMarkView->setImage(Utilities::getImage("Velmstad_Check"));
+    checkMarkView->setTintColor(ui::Color::black());
+    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{titleLabel, detailLabel, checkMarkView}) {
+        contentView()->addSubview(view);
+    }
+}
+
+void ProfileSelectionCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    const auto size = contentView()->bounds().size;
+    const bool rtl = Utilities::isRTL();
+    const ui::Float mark = 24, margin = 16;
+    const ui::Float textWidth = std::max<ui::Float>(0, size.width - 2 * margin - mark - 8);
+    const ui::Float textX = rtl ? margin + mark + 8 : margin;
+    titleLabel->setFrame({textX, 10, textWidth, 20});
+    detailLabel->setFrame({textX, 32, textWidth, 18});
+    titleLabel->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
+    detailLabel->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
+    checkMarkView->setFrame({rtl ? margin : size.width - margin - mark, (size.height - mark) / 2, mark, mark});
+}
+
+void ProfileSelectionCell::set(const std::string& title, const std::string& detail, bool checked) {
+    titleLabel->setText(title);
+    detailLabel->setText(detail);
+    checkMarkView->setHidden(!checked);
+}
+
+// ---- The shared table -----------------------------------------------------------------------
+
+ProfileSelectionPage::ProfileSelectionPage() = default;
+
+ProfileSelectionPage::~ProfileSelectionPage() {
+    *alive_ = false;
+    if (tableView) {
+        tableView->setDataSource(nullptr);
+        tableView->setDelegate(nullptr);
+    }
+}
+
+void ProfileSelectionPage::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view().setBackgroundColor(ui::Color::white());
+    tableView = ui::View::make<ui::TableView>(view().bounds());
+    tableView->registerClass<ProfileSelectionCell>(ProfileSelectionCell::reuseIdentifier);
+    tableView->setDataSource(this);
+    tableView->setDelegate(this);
+    view().addSubview(tableView);
+    reloadEntries();
+}
+
+void ProfileSelectionPage::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    reloadEntries();
+}
+
+void ProfileSelectionPage::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    if (tableView) tableView->setFrame(view().bounds());
+}
+
+long ProfileSelectionPage::numberOfRowsInSection(ui::TableView&, long) { return static_cast<long>(entries().size()); }
+
+std::shared_ptr<ui::TableViewCell> ProfileSelectionPage::cellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell = table.dequeueReusableCell(ProfileSelectionCell::reuseIdentifier, indexPath);
+    const auto list = entries();
+    if (auto* row = dynamic_cast<ProfileSelectionCell*>(cell.get());
+        row && indexPath.row() >= 0 && static_cast<std::size_t>(indexPath.row()) < list.size()) {
+        const auto& entry = list[static_cast<std::size_t>(indexPath.row())];
+        row->set(entry.title, entry.detail, entry.checked);
+    }
+    return cell;
+}
+
+void ProfileSelectionPage::didSelectRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
+    if (isSelectMode) selectEntry(indexPath.row());
+}
+
+// ---- Addresses ------------------------------------------------------------------------------
+
+AddressViewController::AddressViewController()
+    : activate([](const UserAddress& address) { return ActivationUtility::setActive(address); }) {}
+
+void AddressViewController::reloadEntries() {
+    addresses_.clear();
+    if (const auto user = Manager::DBGetCurrentUser(false)) {
+        for (const auto& address : user->fetchAllAddresses()) {
+            if (address.deleted()) continue;
+            if (showWithStoreOnly && !address.isDeliveryAvailable().value_or(false)) continue;
+            addresses_.push_back(address);
+        }
+    }
+    if (tableView) tableView->reloadData();
+}
+
+std::vector<ProfileSelectionPage::Entry> AddressViewController::entries() const {
+    const auto active = ActivationUtility::findActive<UserAddress>();
+    std::vector<Entry> list;
+    for (const auto& address : addresses_) {
+        // The shopper's own name for the address leads when there is one.
+        const auto name = address.name().value_or("");
+        const auto place = address.getAddressName();
+        list.push_back({name.empty() ? place : name, name.empty() ? "" : place,
+                        active && active->addressId() == address.addressId()});
+    }
+    return list;
+}
+
+void AddressViewController::selectEntry(long index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= addresses_.size() || loading_) return;
+    const auto address = addresses_[static_cast<std::size_t>(index)];
+    const auto active = ActivationUtility::findActive<UserAddress>();
+    if (active && active->addressId() == address.addressId()) {
+        if (const auto receiver = delegate.lock()) receiver->selectAddress(index, address);
+        return;
+    }
+    loading_ = true;
+    auto refused = std::make_shared<bool>(false);
+    std::weak_ptr<bool> alive = alive_;
+    if (const auto receiver = delegate.lock()) receiver->willStartLoadingAddress();
+    const auto finish = [this, alive, refused, address](std::optional<KovaError> failure) {
+        if (!alive.lock()) return;
+        loading_ = false;
+        *refused = failure.has_value();
+        reloadEntries();
+        if (const auto receiver = delegate.lock()) receiver->didEndLoadingAddress(address, failure);
+    };
+    // The answer may come on the network's thread; the page and its delegate live on the main one.
+    activation_ = activate(address).observeOn(rx::QueueScheduler::main()).start(rx::Observer<rx::Unit, KovaError>({
+        .failed = [finish](const KovaError& error) { finish(error); },
+        .completed = [finish] { finish(std::nullopt); },
+        .interrupted = [finish] { finish(KovaError{std::nullopt, "", -1}); },
+    }));
+    // The choice follows the tap; an address the server already refused is not chosen.
+    Utilities::delay(0.5, [this, alive, refused, index, address] {
+        if (!alive.lock() || *refused) return;
+        if (const auto receiver = delegate.lock()) receiver->selectAddress(index, address);
+    });
+}
+
+// ---- Favourite stores -----------------------------------------------------------------------
+
+namespace {
+
+std::optional<std::string> activeFavoriteStoreId() {
+    const auto user = Manager::DBGetCurrentUser(false);
+    if (!user) return std::nullopt;
+    const auto store = user->getActiveFavoriteStore();
+    return store ? std::optional(store->favoriteStoreID()) : std::nullopt;
+}
+
+std::string catalogueStoreName(const std::string& storeId) {
+    const auto catalogue = db::Database::open();
+    if (!catalogue) return storeId;
+    const auto store = catalogue->objects<Store>().filter("storeId == %@", storeId).first();
+    return store ? store->storeName() : storeId;
+}
+
+}  // namespace
+
+AdditionalAddressViewController::AdditionalAddressViewController()
+    : activate([](const std::string& storeId, std::function<void(bool)> done) {
+          const auto user = Manager::DBGetCurrentUser(false);
+          const auto store = user ? KartovaUser::getFavoriteStore(storeId) : std::nullopt;
+          if (!store) {
+              done(false);
+              return;
+          }
+          user->setActive(*store);
+          done(true);
+      }) {}
+
+void AdditionalAddressViewController::reloadEntries() {
+    stores_.clear();
+    if (const auto user = Manager::DBGetCurrentUser(false)) {
+        for (const auto& store : user->getFavoriteStores()) {
+            if (!store.deleted()) stores_.push_back(store);
+        }
+    }
+    if (tableView) tableView->reloadData();
+}
+
+std::vector<ProfileSelectionPage::Entry> AdditionalAddressViewController::entries() const {
+    const auto active = activeFavoriteStoreId();
+    std::vector<Entry> list;
+    for (const auto& store : stores_) {
+        list.push_back({catalogueStoreName(store.favoriteStoreID()), "", active == store.favoriteStoreID()});
+    }
+    return list;
+}
+
+void AdditionalAddressViewController::selectEntry(long index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= stores_.size()) return;
+    const auto store = stores_[static_cast<std::size_t>(index)];
+    if (activeFavoriteStoreId() == store.favoriteStoreID()) {
+        if (const auto receiver = delegate.lock()) receiver->selectShop(store);
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    activate(store.favoriteStoreID(), [this, alive, store](bool made) {
+        if (!alive.lock() || !made) return;
+        reloadEntries();
+        Utilities::delay(0.5, [this, alive, store] {
+            if (!alive.lock()) return;
+            if (const auto receiver = delegate.lock()) receiver->selectShop(store);
+        });
+    });
+}
+
+// ---- Payment cards --------------------------------------------------------------------------
+
+void CreditCardViewController::reloadEntries() {
+    cards_.clear();
+    if (const auto user = Manager::DBGetCurrentUser(false)) {
+        for (const auto& card : user->creditCards()) cards_.push_back(card);
+    }
+    if (tableView) tableView->reloadData();
+}
+
+std::vector<ProfileSelectionPage::Entry> CreditCardViewController::entries() const {
+    const auto active = ActivationUtility::findActive<UserCreditCard>();
+    std::vector<Entry> list;
+    for (const auto& card : cards_) {
+        const std::string digits = card.lastDigits().value_or("");
+        list.push_back({card.name().value_or(card.type().value_or("")), digits.empty() ? "" : "**** " + digits,
+                        shouldShowCheckMarkForActiveCard && active && active->id() == card.id()});
+    }
+    return list;
+}
+
+void CreditCardViewController::selectEntry(long index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= cards_.size()) return;
+    if (const auto receiver = delegate.lock()) receiver->selected(cards_[static_cast<std::size_t>(index)]);
+}
+
+void CreditCardViewController::setActiveCard(long index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= cards_.size()) return;
+    const auto card = cards_[static_cast<std::size_t>(index)];
+    ActivationUtility::setActive(card);
+    reloadEntries();
+    if (const auto receiver = delegate.lock()) receiver->creditCardDidSet(card);
+}
+
+}  // namespace kartova

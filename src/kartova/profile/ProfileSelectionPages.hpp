@@ -1,0 +1,179 @@
+#pragma once
+
+#include "kartova/api/KovaError.hpp"
+#include "kartova/user/FavoriteStore.hpp"
+#include "kartova/user/UserAddress.hpp"
+#include "kartova/user/UserCreditCard.hpp"
+#include "reactive/Disposable.hpp"
+#include "reactive/SignalProducer.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/views/TableView.hpp"
+#include "ui/views/TableViewCell.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kartova {
+
+namespace ui {
+class ImageView;
+class Label;
+}  // namespace ui
+
+/// One row of the profile's choice lists: a title, a detail line and a check mark on the
+/// shopper's active entry.
+class ProfileSelectionCell : public ui::TableViewCell {
+public:
+    static constexpr const char* reuseIdentifier = "ProfileSelectionCell";
+    static constexpr ui::Float rowHeight = 60;
+
+    ProfileSelectionCell();
+    const char* typeName() const override { return "ProfileSelectionCell"; }
+    void layoutSubviews() override;
+    void set(const std::string& title, const std::string& detail, bool checked);
+
+    std::shared_ptr<ui::Label> titleLabel;
+    std::shared_ptr<ui::Label> detailLabel;
+    std::shared_ptr<ui::ImageView> checkMarkView;
+};
+
+/// The shared table of the three choice pages.
+class ProfileSelectionPage : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    ProfileSelectionPage();
+    ~ProfileSelectionPage() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+    /// A tap chooses an entry instead of editing it.
+    bool isSelectMode = false;
+    std::shared_ptr<ui::TableView> tableView;
+
+    /// Reads the entries again and redraws the list.
+    virtual void reloadEntries() = 0;
+    long numberOfRowsInSection(ui::TableView& table, long section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::optional<ui::Float> heightForRowAt(ui::TableView&, const ui::IndexPath&) override {
+        return ProfileSelectionCell::rowHeight;
+    }
+    void didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    /// The tap on the entry at `index`, as a shopper makes it.
+    virtual void selectEntry(long index) = 0;
+
+protected:
+    struct Entry {
+        std::string title;
+        std::string detail;
+        bool checked = false;
+    };
+    virtual std::vector<Entry> entries() const = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// ---- Addresses ------------------------------------------------------------------------------
+
+class AddressViewControllerDelegate {
+public:
+    virtual ~AddressViewControllerDelegate() = default;
+    virtual void selectAddress(long index, const UserAddress& address) = 0;
+    virtual void willStartLoadingAddress() = 0;
+    /// The activation of `address` ended: `failure` is none when the server took it.
+    virtual void didEndLoadingAddress(const UserAddress& address, const std::optional<KovaError>& failure) = 0;
+};
+
+/// The shopper's delivery addresses. In selection mode a tap on the active address chooses it at
+/// once; a tap on another one makes it active on the server first and chooses it half a second
+/// after the tap, unless the server has refused it by then.
+class AddressViewController : public ProfileSelectionPage {
+public:
+    const char* typeName() const override { return "AddressViewController"; }
+
+    /// Lists only addresses with delivery available.
+    bool showWithStoreOnly = false;
+    std::weak_ptr<AddressViewControllerDelegate> delegate;
+    /// How an address is made the active one (the activation service by default).
+    std::function<rx::SignalProducer<rx::Unit, KovaError>(const UserAddress&)> activate;
+    /// True while an activation runs.
+    bool isLoading() const { return loading_; }
+
+    AddressViewController();
+    std::vector<UserAddress> addresses() const { return addresses_; }
+    void reloadEntries() override;
+    void selectEntry(long index) override;
+
+protected:
+    std::vector<Entry> entries() const override;
+
+private:
+    std::vector<UserAddress> addresses_;
+    bool loading_ = false;
+    rx::DisposablePtr activation_;
+};
+
+// ---- Favourite stores -----------------------------------------------------------------------
+
+class AdditionalAddressViewControllerDelegate {
+public:
+    virtual ~AdditionalAddressViewControllerDelegate() = default;
+    virtual void selectShop(const FavoriteStore& store) = 0;
+};
+
+/// The shopper's favourite stores. In selection mode a tap on the active store chooses it at
+/// once; another store is made active on the server and chosen half a second after the tap
+/// unless the server refused it.
+class AdditionalAddressViewController : public ProfileSelectionPage {
+public:
+    const char* typeName() const override { return "AdditionalAddressViewController"; }
+
+    std::weak_ptr<AdditionalAddressViewControllerDelegate> delegate;
+    /// How a store is made the active one (the favourite-store call by default); the callback
+    /// runs once with the outcome.
+    std::function<void(const std::string& storeId, std::function<void(bool)>)> activate;
+
+    AdditionalAddressViewController();
+    std::vector<FavoriteStore> stores() const { return stores_; }
+    void reloadEntries() override;
+    void selectEntry(long index) override;
+
+protected:
+    std::vector<Entry> entries() const override;
+
+private:
+    std::vector<FavoriteStore> stores_;
+};
+
+// ---- Payment cards --------------------------------------------------------------------------
+
+class CreditCardViewControllerDelegate {
+public:
+    virtual ~CreditCardViewControllerDelegate() = default;
+    virtual void selected(const UserCreditCard& card) = 0;
+    virtual void creditCardDidSet(const UserCreditCard& card) = 0;
+};
+
+/// The shopper's payment cards: a tap chooses a card; making one the active card reports it.
+class CreditCardViewController : public ProfileSelectionPage {
+public:
+    const char* typeName() const override { return "CreditCardViewController"; }
+
+    bool shouldShowCheckMarkForActiveCard = true;
+    std::weak_ptr<CreditCardViewControllerDelegate> delegate;
+
+    std::vector<UserCreditCard> cards() const { return cards_; }
+    void reloadEntries() override;
+    void selectEntry(long index) override;
+    /// Makes the card at `index` the active one and reports it.
+    void setActiveCard(long index);
+
+protected:
+    std::vector<Entry> entries() const override;
+
+private:
+    std::vector<UserCreditCard> cards_;
+};
+
+}  // namespace kartova
