@@ -10,6 +10,7 @@
 #include "kartova/carts/Order.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/checkout/DefaultSummuryViewCustomLayer.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
@@ -59,7 +60,8 @@ std::vector<CartProductRepresentation> checkoutLines(const DefaultCheckoutDataMo
 }  // namespace
 
 DefaultPurchaseCustomizationLayer::DefaultPurchaseCustomizationLayer()
-    : checkoutLayer(std::make_shared<DefaultCheckoutViewCustomLayer>()) {}
+    : checkoutLayer(std::make_shared<DefaultCheckoutViewCustomLayer>()),
+      summuryLayer(std::make_shared<DefaultSummuryViewCustomLayer>()) {}
 
 std::shared_ptr<DefaultCheckoutDataModel> DefaultPurchaseCustomizationLayer::checkoutModel() const {
     return DefaultCheckoutManager::manager().current();

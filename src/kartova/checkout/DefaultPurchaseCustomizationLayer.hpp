@@ -22,6 +22,8 @@ class AlertController;
 namespace kartova {
 
 class DefaultCheckoutDataModel;
+class DefaultSummuryViewCustomLayer;
+class PurchaseMainViewController;
 
 /// The finish popup's outcome kinds; the popup looks the same for each.
 enum class FinishViewState { success, failure, processing, cancelled };
@@ -39,6 +41,10 @@ public:
     DefaultPurchaseCustomizationLayer();
 
     std::shared_ptr<DefaultCheckoutViewCustomLayer> checkoutLayer;
+    /// The summary page's behaviour, kept for the process.
+    std::shared_ptr<DefaultSummuryViewCustomLayer> summuryLayer;
+    /// The purchase screen now open; each newly loaded one replaces the last.
+    std::weak_ptr<PurchaseMainViewController> controllVC;
     std::optional<DefaultOrderProccessor> orderProccessor;
     /// Counts a placed order for the review prompt (the start-up code fills it in).
     std::function<void(const std::string& orderId)> successfulPurchaseCounter;

@@ -14,6 +14,7 @@
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
@@ -869,6 +870,7 @@ void registerCheckoutScreens(ui::ScreenRegistry& registry) {
                                   .initial = true},
                                  {.identifier = PurchaseCheckoutViewController::identifier,
                                   .factory = [] { return std::make_shared<PurchaseCheckoutViewController>(); }}});
+    registerSummaryScreens(registry);
 }
 
 }  // namespace kartova
