@@ -43,9 +43,9 @@ public:
     std::shared_ptr<DefaultCheckoutViewCustomLayer> checkoutLayer;
     /// The summary page's behaviour, kept for the process.
     std::shared_ptr<DefaultSummuryViewCustomLayer> summuryLayer;
-    /// The purchase screen now open; each newly loaded one replaces the last.
-    std::weak_ptr<PurchaseMainViewController> controllVC;
     std::optional<DefaultOrderProccessor> orderProccessor;
+    /// The purchase screen now open (the next one to load replaces it).
+    std::weak_ptr<PurchaseMainViewController> controllVC;
     /// Counts a placed order for the review prompt (the start-up code fills it in).
     std::function<void(const std::string& orderId)> successfulPurchaseCounter;
 

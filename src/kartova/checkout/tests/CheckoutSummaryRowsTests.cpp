@@ -6,6 +6,8 @@
 #include "kartova/checkout/PurchasePromo.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSummuryViewDataCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseProductPromoCell.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/checkout/views/SummaryPromoCells.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
@@ -222,6 +224,24 @@ TEST(SummaryPromoRows, EachFamilyMemberWritesTheDiscountItsOwnWay) {
         historyRow.setData(PurchasePromo{"Weekend deal", c.discount, 42});
         EXPECT_EQ(historyRow.promoDiscountLabel->text(), c.historyText);
         EXPECT_EQ(historyRow.promoID, 42);
+    }
+}
+
+TEST_F(SummaryRowTest, AProductPromotionTileShowsItsTextAndAnOrBetweenTiles) {
+    registerSummaryScreens(ui::ScreenRegistry::shared());
+    auto tile = ui::ScreenRegistry::shared().loadNib<PurchaseProductPromoCell>(PurchaseProductPromoCell::reuseIdentifier);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->promoText->type(), MarqueeLabel::Type::continuous);
+    EXPECT_EQ(tile->promoText->fadeLength(), 10);
+    EXPECT_EQ(tile->orLabel->text(), text("ProductInfoView.PromotionInnerCell.Or"));
+    EXPECT_FALSE(tile->orLabel->text().empty());
+    const auto promotion = Promotion(create("Promotion", {{"promotionId", "p-9"}, {"promotionDescription", "2 for 3.00"}}));
+    for (const bool last : {false, true}) {
+        tile->setupInnerPromotionCell(promotion, last);
+        EXPECT_EQ(tile->promoText->text(), "2 for 3.00");
+        EXPECT_EQ(tile->orLabel->isHidden(), last);
+        ASSERT_TRUE(tile->promotion());
+        EXPECT_EQ(tile->promotion()->promotionId(), "p-9");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "kartova/checkout/DefaultSummuryViewCustomLayer.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSummuryViewDataCell.hpp"
 #include "kartova/checkout/views/FinishViewPage.hpp"
+#include "kartova/checkout/views/PurchaseProductPromoCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/SummaryPromoCells.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -260,6 +261,11 @@ void PurchaseSummuryViewController::dissmissMe() {
 void registerSummaryScreens(ui::ScreenRegistry& registry) {
     DefaultPurchaseSummuryViewDataCell::registerNib();
     registerSummaryPromoCellNibs();
+    if (!registry.hasNib(PurchaseProductPromoCell::reuseIdentifier)) {
+        registry.registerNib(PurchaseProductPromoCell::reuseIdentifier, [](std::any&) -> std::shared_ptr<ui::View> {
+            return ui::View::make<PurchaseProductPromoCell>();
+        });
+    }
     registry.registerScreen(PurchaseSummuryViewController::storyboardName, PurchaseSummuryViewController::identifier,
                             ui::ScreenRegistry::factoryOf<PurchaseSummuryViewController>());
     registry.registerScreen(FinishViewPage::storyboardName, FinishViewPage::identifier,
