@@ -167,11 +167,14 @@ TEST_F(PurchaseFlowTest, PlacingShowsTheFinishCardOfThisOrder) {
     storeOlderOrder();
     touch().tap(*summary->bottomBar);
     EXPECT_TRUE(purchase()->isPlacingOrder().value());
+    EXPECT_EQ(summary->bottomBar->alpha(), PurchaseSummuryViewController::placingBarAlpha);
     // A second tap while the order is placed sends nothing more.
     touch().tap(*summary->bottomBar);
     ASSERT_TRUE(runUntil([&] { return !purchase()->isPlacingOrder().value(); }, 10));
     settle();
     EXPECT_EQ(backend->requests("/api/orders/continue").size(), 1u);
+    EXPECT_EQ(summary->bottomBar->alpha(), 1);
+    EXPECT_FALSE(alerts().isShowing());
     ASSERT_NE(pager->finishView, nullptr);
     const auto number = pager->finishView->middleTextlabel->text();
     ASSERT_FALSE(model->externalOrderId.empty());

@@ -95,6 +95,8 @@ void PurchaseSummuryViewController::viewDidLoad() {
         placingDisposable_ = purchase->isPlacingOrder().signal().observeValues([this, alive, weakPurchase](bool placing) {
             const auto layer = weakPurchase.lock();
             if (!alive.lock() || !layer) return;
+            // The bar looks busy while the order is placed.
+            bottomBar->setAlpha(placing ? placingBarAlpha : 1);
             if (placing) {
                 lastOrderMessage_.clear();
                 return;

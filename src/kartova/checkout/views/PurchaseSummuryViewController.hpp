@@ -26,6 +26,8 @@ class PurchaseSummuryViewController : public ui::ViewController,
 public:
     static constexpr const char* storyboardName = "Purchase";
     static constexpr const char* identifier = "PurchaseSummuryViewController";
+    /// The pay bar's look while the order is being placed.
+    static constexpr double placingBarAlpha = 0.6;
 
     PurchaseSummuryViewController();
     ~PurchaseSummuryViewController() override;
