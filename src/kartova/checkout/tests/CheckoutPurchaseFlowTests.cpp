@@ -10,7 +10,12 @@
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/tests/LogCapture.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -280,6 +285,29 @@ TEST_F(FinishCardTest, TheSwitchStartsAtTheChoiceAndTheRatingRowIsReady) {
     }
     // Five different faces when not chosen.
     EXPECT_NE(rating.deselectedEmoji()[0], rating.deselectedEmoji()[4]);
+}
+
+// Without any theme loaded, no theme has the success picture.
+class FinishCardWithoutThemeTest : public test::ScreenTest {};
+
+TEST_F(FinishCardWithoutThemeTest, TheCardLoadsThePlatformLogoInstead) {
+    struct Case {
+        const char* logo;
+        bool loads;
+    };
+    for (const auto& c : {Case{"http://127.0.0.1:9/logo.png", true}, Case{"not an address", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.logo);
+        Manager::defaultsSave(Json(c.logo), Platform::Images::K_Logo_Url, DataStorageIdentificators::platform);
+        const auto card = DefaultFinishView::initFinishView(FinishViewState::success, nullptr, "K-1");
+        const auto loading = ImageViewExtensions::currentImageURL(*card->retailerImage);
+        ASSERT_EQ(loading.has_value(), c.loads);
+        if (loading) {
+            EXPECT_EQ(*loading, c.logo);
+        } else {
+            // No green error square in place of a missing picture.
+            EXPECT_EQ(card->retailerImage->image(), nullptr);
+        }
+    }
 }
 
 TEST_F(FinishCardTest, DraggingOverTheEmojisHoldsOnlyTheSurroundingPopup) {
