@@ -163,6 +163,26 @@ TEST_F(PurchaseFlowTest, AcceptingShowsTheSummaryAndBackSlidesTheCheckoutIn) {
     EXPECT_EQ(purchase()->page().value(), DefaultPurchaseCustomizationLayer::Page::checkout);
 }
 
+TEST_F(PurchaseFlowTest, AnOpenPopupSinksBeforeTheSummarySlidesIn) {
+    auto pager = openPurchase();
+    auto checkoutPage = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(shownPage(*pager));
+    ASSERT_NE(checkoutPage, nullptr);
+    chooseDetails(*checkoutPage);
+    checkoutPage->showPopup(DefaultCheckoutPopupState::creditCard);
+    settle();
+    ASSERT_TRUE(checkoutPage->isPopUpOpened());
+
+    touch().tap(*checkoutPage->bottomPanelContainer);
+    ASSERT_TRUE(runUntil([&] { return !checkoutPage->isStartingOrder(); }, 10));
+    // The order has started; the popup is still sinking, so the checkout stays.
+    EXPECT_EQ(backend->requests("/api/orders/start").size(), 1u);
+    EXPECT_FALSE(checkoutPage->isPopUpOpened());
+    EXPECT_EQ(shownPage(*pager), checkoutPage);
+    EXPECT_EQ(purchase()->page().value(), DefaultPurchaseCustomizationLayer::Page::checkout);
+    settle();
+    EXPECT_EQ(shownPage(*pager), pager->summuryVC);
+}
+
 TEST_F(PurchaseFlowTest, PlacingShowsTheFinishCardOfThisOrder) {
     auto pager = openPurchase();
     chooseDetails(*std::dynamic_pointer_cast<PurchaseCheckoutViewController>(shownPage(*pager)));
