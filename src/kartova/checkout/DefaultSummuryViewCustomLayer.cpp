@@ -3,12 +3,14 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/DefaultPurchaseHeaderSummuryViewCustomLayer.hpp"
+#include "kartova/checkout/views/DefaultHeaderPurchaseSummury.hpp"
+#include "kartova/checkout/views/DefaultPurchaseHeaderSummuryView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSummuryViewDataCell.hpp"
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/util/Utilities.hpp"
-#include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/views/TableView.hpp"
 
 namespace kartova {
@@ -37,10 +39,11 @@ void DefaultSummuryViewCustomLayer::initNavBar() {
 }
 
 void DefaultSummuryViewCustomLayer::initHeader() {
-    // The header is its own view's concern (its nib sizes and fills it); without one the table
-    // starts with the details row.
-    auto& registry = ui::ScreenRegistry::shared();
-    headerView_ = registry.hasNib(headerNibName) ? registry.loadNib(headerNibName) : nullptr;
+    auto header = ui::View::make<DefaultHeaderPurchaseSummury>(ui::Rect{});
+    header->setupHeaderSize(isFloatingNavBar());
+    header->setRetailerImage();
+    if (header->summuryView && header->summuryView->customLayer) header->summuryView->customLayer->setData(true);
+    headerView_ = std::move(header);
 }
 
 void DefaultSummuryViewCustomLayer::setup(ui::TableView& tableView) {

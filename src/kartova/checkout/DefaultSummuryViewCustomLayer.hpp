@@ -14,6 +14,7 @@ class TableViewCell;
 class View;
 }
 class DefaultCheckoutDataModel;
+class DefaultHeaderPurchaseSummury;
 class PurchaseSummuryViewController;
 
 /// The replaceable behaviour of the order summary page: its table (a header and one details
@@ -21,9 +22,6 @@ class PurchaseSummuryViewController;
 /// one for the life of the process; a retailer may subclass it. Main queue only.
 class DefaultSummuryViewCustomLayer {
 public:
-    /// The nib of the table header, registered by the view that draws it.
-    static constexpr const char* headerNibName = "DefaultHeaderPurchaseSummury";
-
     virtual ~DefaultSummuryViewCustomLayer() = default;
 
     /// The checkout now being bought (a fresh empty one when there is none).
@@ -31,8 +29,8 @@ public:
     /// The screen this layer serves; set by the screen as its view loads.
     PurchaseSummuryViewController* controll() const;
     void setControll(const std::shared_ptr<PurchaseSummuryViewController>& screen) { controllVC_ = screen; }
-    const std::shared_ptr<ui::View>& header() const { return headerView_; }
-    void setHeader(std::shared_ptr<ui::View> header) { headerView_ = std::move(header); }
+    const std::shared_ptr<DefaultHeaderPurchaseSummury>& header() const { return headerView_; }
+    void setHeader(std::shared_ptr<DefaultHeaderPurchaseSummury> header) { headerView_ = std::move(header); }
 
     virtual bool isFloatingNavBar() const { return true; }
     virtual void initNavBar();
@@ -51,7 +49,7 @@ public:
     virtual void acceptButtonAction();
 
 private:
-    std::shared_ptr<ui::View> headerView_;
+    std::shared_ptr<DefaultHeaderPurchaseSummury> headerView_;
     // Weak: the screen owns its layer's attention, not the other way round, so a popped
     // summary page is not kept alive by the process-wide layer.
     std::weak_ptr<PurchaseSummuryViewController> controllVC_;

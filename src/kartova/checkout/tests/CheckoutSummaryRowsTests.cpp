@@ -3,13 +3,16 @@
 #include "CheckoutTest.hpp"
 
 #include "kartova/checkout/DefaultSummuryViewCustomLayer.hpp"
-#include "kartova/checkout/PurchasePromo.hpp"
+#include "kartova/checkout/CheckoutRecords.hpp"
+#include "kartova/checkout/Purchase.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSummuryViewDataCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseProductPromoCell.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
-#include "kartova/checkout/views/SummaryPromoCells.hpp"
+#include "kartova/checkout/views/DefaultHeaderPurchaseSummury.hpp"
+#include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
+#include "kartova/checkout/views/PurchaseSummuryPromoCell.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -216,12 +219,20 @@ TEST(SummaryPromoRows, EachFamilyMemberWritesTheDiscountItsOwnWay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.discount);
         DefaultPurchaseSummuryPromoCell checkoutRow;
-        checkoutRow.setData(DefaultCheckoutPromo{"Two for one", c.discount, 41});
+        DefaultCheckoutPromo promo;
+        promo.description = "Two for one";
+        promo.discount = c.discount;
+        promo.promoID = 41;
+        checkoutRow.setData(promo);
         EXPECT_EQ(checkoutRow.promoDiscountLabel->text(), c.checkoutText);
         EXPECT_EQ(checkoutRow.promoNameLabel->text(), "Two for one");
         EXPECT_EQ(checkoutRow.promoID, 41);
         PurchaseSummuryPromoCell historyRow;
-        historyRow.setData(PurchasePromo{"Weekend deal", c.discount, 42});
+        PurchasePromo historyPromo;
+        historyPromo.description = "Weekend deal";
+        historyPromo.discount = c.discount;
+        historyPromo.promoID = 42;
+        historyRow.setData(historyPromo);
         EXPECT_EQ(historyRow.promoDiscountLabel->text(), c.historyText);
         EXPECT_EQ(historyRow.promoID, 42);
     }
@@ -254,27 +265,6 @@ public:
     bool floating = true;
 };
 
-/// The header as the summary header's nib builds it: a top view with a title and a logo.
-class SummaryHeaderStandIn : public ui::View {
-public:
-    SummaryHeaderStandIn() : topView(ui::View::make<ui::View>()) {
-        topViewLabel = ui::View::make<ui::Label>();
-        retailerImageView = ui::View::make<ui::ImageView>();
-        addSubview(topView);
-        topView->addSubview(topViewLabel);
-        topView->addSubview(retailerImageView);
-        setFrame({0, 0, 375, 400});
-        topView->setFrame({0, 0, 375, 160});
-        topViewLabel->setFrame({0, 100, 375, 30});
-        ui::outletsOf(*this).add("SummaryHeaderStandIn", "topView", topView);
-        ui::outletsOf(*topView).add("SummaryHeaderStandIn", "topViewLabel", topViewLabel);
-        ui::outletsOf(*topView).add("SummaryHeaderStandIn", "retailerImageView", retailerImageView);
-    }
-    std::shared_ptr<ui::View> topView;
-    std::shared_ptr<ui::Label> topViewLabel;
-    std::shared_ptr<ui::ImageView> retailerImageView;
-};
-
 class SummaryPageTest : public test::CheckoutTest {
 protected:
     void SetUp() override {
@@ -288,12 +278,6 @@ protected:
     }
     std::shared_ptr<DefaultPurchaseCustomizationLayer> purchase() {
         return std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
-    }
-    static void registerHeader() {
-        auto& registry = ui::ScreenRegistry::shared();
-        if (registry.hasNib(DefaultSummuryViewCustomLayer::headerNibName)) return;
-        registry.registerNib(DefaultSummuryViewCustomLayer::headerNibName,
-                             [](std::any&) -> std::shared_ptr<ui::View> { return ui::View::make<SummaryHeaderStandIn>(); });
     }
     std::shared_ptr<PurchaseSummuryViewController> showSummary() {
         auto screen = show(std::make_shared<PurchaseSummuryViewController>());
@@ -336,23 +320,26 @@ TEST_F(SummaryPageTest, TheTableSitsByDeviceAndBar) {
 }
 
 TEST_F(SummaryPageTest, TheFloatingBarTakesOverOnceTheTitlePassesUnderIt) {
-    registerHeader();
     auto screen = showSummary();
     ASSERT_NE(screen->fakeNavBar, nullptr);
-    auto header = std::dynamic_pointer_cast<SummaryHeaderStandIn>(summaryLayer->header());
+    const auto header = summaryLayer->header();
     ASSERT_NE(header, nullptr);
+    ASSERT_NE(header->topView, nullptr);
     EXPECT_EQ(screen->tableView->tableHeaderView(), header);
     EXPECT_EQ(screen->fakeNavBar->alpha(), 0);
-    // Title bottom 130, bar 64 high: the bar shows from offset 74.
-    ASSERT_EQ(screen->navigationBarThreshold(), std::optional<ui::Float>(74));
-    screen->tableView->setContentOffset({0, 74});
+    const auto& title = *header->topView->topViewLabel;
+    const auto& logo = *header->topView->retailerImageView;
+    // The bar shows once the title's bottom, less the bar's height, plus 8 is scrolled past.
+    const auto threshold = title.frame().maxY() - screen->fakeNavBar->frame().size.height + 8;
+    ASSERT_EQ(screen->navigationBarThreshold(), std::optional<ui::Float>(threshold));
+    screen->tableView->setContentOffset({0, threshold});
     EXPECT_EQ(screen->fakeNavBar->alpha(), 1);
-    EXPECT_EQ(header->topViewLabel->alpha(), 0);
-    EXPECT_EQ(header->retailerImageView->alpha(), 0);
-    screen->tableView->setContentOffset({0, 73});
+    EXPECT_EQ(title.alpha(), 0);
+    EXPECT_EQ(logo.alpha(), 0);
+    screen->tableView->setContentOffset({0, threshold - 1});
     EXPECT_EQ(screen->fakeNavBar->alpha(), 0);
-    EXPECT_EQ(header->topViewLabel->alpha(), 1);
-    EXPECT_EQ(header->retailerImageView->alpha(), 1);
+    EXPECT_EQ(title.alpha(), 1);
+    EXPECT_EQ(logo.alpha(), 1);
 
     // Building the bar again adds no second one.
     const auto bar = screen->fakeNavBar;
@@ -364,7 +351,6 @@ TEST_F(SummaryPageTest, TheFloatingBarTakesOverOnceTheTitlePassesUnderIt) {
 }
 
 TEST_F(SummaryPageTest, AFixedBarShowsFromTheStartAndNeverToggles) {
-    registerHeader();
     summaryLayer->floating = false;
     auto screen = showSummary();
     ASSERT_NE(screen->fakeNavBar, nullptr);

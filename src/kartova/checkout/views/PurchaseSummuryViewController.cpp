@@ -7,7 +7,8 @@
 #include "kartova/checkout/views/FinishViewPage.hpp"
 #include "kartova/checkout/views/PurchaseProductPromoCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
-#include "kartova/checkout/views/SummaryPromoCells.hpp"
+#include "kartova/checkout/views/DefaultHeaderPurchaseSummury.hpp"
+#include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
@@ -36,12 +37,6 @@ std::shared_ptr<DefaultPurchaseCustomizationLayer> summaryScreenPurchaseLayer() 
 bool summaryScreenHasNotch() {
     const auto model = Utilities::checkIPhoneModel();
     return model == DeviceTypes::iphoneX || model == DeviceTypes::iphoneXSMAX;
-}
-
-/// The header's top view, whose title and logo give way to the floating bar.
-std::shared_ptr<ui::View> summaryHeaderTopView(const ui::View* header) {
-    if (!header) return nullptr;
-    return ui::outletsOf(const_cast<ui::View&>(*header)).get<ui::View>("topView");
 }
 
 }  // namespace
@@ -196,8 +191,8 @@ void PurchaseSummuryViewController::initBackButton() {
 }
 
 std::optional<ui::Float> PurchaseSummuryViewController::navigationBarThreshold() const {
-    const auto topView = summaryHeaderTopView(customLayer->header().get());
-    const auto title = topView ? ui::outletsOf(*topView).get<ui::Label>("topViewLabel") : nullptr;
+    const auto& header = customLayer->header();
+    const auto title = header && header->topView ? header->topView->topViewLabel : nullptr;
     if (!title || !fakeNavBar) return std::nullopt;
     const auto frame = title->frame();
     return frame.origin.y + frame.size.height - fakeNavBar->frame().size.height + 8;
@@ -214,23 +209,21 @@ void PurchaseSummuryViewController::showHideNavigationBar() {
     }
 }
 
+void PurchaseSummuryViewController::setHeaderTitleAlpha(double alpha) {
+    const auto& header = customLayer->header();
+    if (!header || !header->topView) return;
+    if (header->topView->topViewLabel) header->topView->topViewLabel->setAlpha(alpha);
+    if (header->topView->retailerImageView) header->topView->retailerImageView->setAlpha(alpha);
+}
+
 void PurchaseSummuryViewController::showNavigationBar() {
-    const auto topView = summaryHeaderTopView(customLayer->header().get());
-    if (topView) {
-        for (const char* name : {"topViewLabel", "retailerImageView"}) {
-            if (const auto view = ui::outletsOf(*topView).get<ui::View>(name)) view->setAlpha(0);
-        }
-    }
+    setHeaderTitleAlpha(0);
     fakeNavBar->setAlpha(1);
 }
 
 void PurchaseSummuryViewController::hideNavigationBar() {
     fakeNavBar->setAlpha(0);
-    const auto topView = summaryHeaderTopView(customLayer->header().get());
-    if (!topView) return;
-    for (const char* name : {"topViewLabel", "retailerImageView"}) {
-        if (const auto view = ui::outletsOf(*topView).get<ui::View>(name)) view->setAlpha(1);
-    }
+    setHeaderTitleAlpha(1);
 }
 
 // ---- Accept bar and back ------------------------------------------------------------------
@@ -262,7 +255,6 @@ void PurchaseSummuryViewController::dissmissMe() {
 
 void registerSummaryScreens(ui::ScreenRegistry& registry) {
     DefaultPurchaseSummuryViewDataCell::registerNib();
-    registerSummaryPromoCellNibs();
     if (!registry.hasNib(PurchaseProductPromoCell::reuseIdentifier)) {
         registry.registerNib(PurchaseProductPromoCell::reuseIdentifier, [](std::any&) -> std::shared_ptr<ui::View> {
             return ui::View::make<PurchaseProductPromoCell>();

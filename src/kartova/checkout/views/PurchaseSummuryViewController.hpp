@@ -72,6 +72,7 @@ public:
     const std::string& lastOrderMessage() const { return lastOrderMessage_; }
 
 private:
+    void setHeaderTitleAlpha(double alpha);
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     rx::DisposablePtr messagesDisposable_;
     rx::DisposablePtr placingDisposable_;
