@@ -125,6 +125,27 @@ def product_placeholder(size):
     return png(s, s, pixel)
 
 
+def rating_face(size, face, feature, mood):
+    """A round face for the rating row; `mood` from -1 (frown) to 1 (broad smile)."""
+    s = size
+    stroke = s * 0.07
+
+    def mouth(x, y):
+        # A parabola through the mouth's corners, bent up for a smile and down for a frown.
+        u = (x - s / 2) / (s * 0.22)
+        if abs(u) > 1:
+            return False
+        centre = s * 0.66 + mood * s * 0.08 * (1 - u * u) - mood * s * 0.02
+        return abs(y - centre) <= stroke / 2
+
+    def pixel(x, y):
+        if (x - s / 2) ** 2 + (y - s / 2) ** 2 > (s * 0.47) ** 2:
+            return CLEAR
+        eyes = any((x - ex) ** 2 + (y - s * 0.40) ** 2 <= (s * 0.06) ** 2 for ex in (s * 0.35, s * 0.65))
+        return feature if eyes or mouth(x, y) else face
+    return png(s, s, pixel)
+
+
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "src/kartova/assets")
     out.mkdir(parents=True, exist_ok=True)
@@ -135,7 +156,11 @@ def main():
         "kartova_logo@2x.png": logo(240),
         "navigationBarBackBtn@2x.png": back_arrow(26, 44),
         "place_holder@2x.png": product_placeholder(240),
+        # The finish card's rating row: one chosen face, five faces from sad to glad.
+        "Rating_full@2x.png": rating_face(88, (0.98, 0.78, 0.20, 1), (0.35, 0.22, 0.05, 1), 1.0),
     }
+    for index, mood in enumerate((-1.0, -0.5, 0.0, 0.5, 1.0), start=1):
+        files["Rating_empty%d@2x.png" % index] = rating_face(88, GREY_BG, GREY_FG, mood)
     for name, data in files.items():
         (out / name).write_bytes(data)
         print(f"{out / name}: {len(data)} bytes")

@@ -59,7 +59,7 @@ PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Bra
                   "9": "$Colors.Accent", "10": "$Colors.Error"}
 IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmpty", "heart", "search", "close", "card",
           "arrow", "plus", "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand",
-          "unavailable", "clock"]
+          "unavailable", "clock", "orderPlaced"]
 
 
 def colour_for(name):
@@ -174,6 +174,11 @@ THEME_WRITTEN = {
     "Purchase.DeliveryTimeslot.PriceTag.RightDigitsFont": "DejaVu Sans|9",
     "Purchase.DeliveryTimeslot.PriceTag.DescriptionFont": "DejaVu Sans|9",
     "Purchase.ExpiredTimeSlotViewController.FailureImage": "clock",
+    # The finish card: a placed-order tick; the summary's accept bar in the brand's colour.
+    "Purchase.FinishView.SuccessImage": "orderPlaced",
+    "Purchase.BottomView.CompletedBackgroundColor": "$Colors.Brand",
+    "Purchase.BottomView.CompletedTopLabelTextColor": "$Colors.OnBrand",
+    "Purchase.BottomView.CompletedTopLabelTextFont": "$Fonts.Heading",
     # The delivery-method cards: a light card with the brand's icon and text, a white check circle.
     "Purchase.MethodPicker.InactiveBackgroundColor": "$Colors.Surface",
     "Purchase.MethodPicker.InactiveCheckMarkBackgoundColor": "$Colors.Background",
@@ -553,6 +558,14 @@ WRITTEN = {
     "Purchase.FinishView.MiddleTextLabelPrefix": ("Your order number is", "מספר ההזמנה שלך הוא"),
     "Purchase.FinishView.ReminderLabel": ("Add the delivery to my calendar", "הוסף את המשלוח ליומן"),
     "Purchase.FinishView.BottomTextLabel": ("How was your shopping today?", "איך הייתה הקנייה היום?"),
+    "Purchase.FinishView.MiddleTextLabelSuffix": ("- the details are in your e-mail.", "- הפרטים נשלחו אליך בדוא\"ל."),
+    "Purchase.ConfirmButtonTitle": ("Done", "סיום"),
+    # The order summary page: its accept bar and the details row's headers.
+    "Purchase.BottomPanel.PayAndPlaceOrder": ("Pay and place order", "לתשלום וביצוע ההזמנה"),
+    "Purchase.SummaryCell.HomeDelivery": ("Delivery address", "כתובת למשלוח"),
+    "Purchase.SummaryCell.PickUpStore": ("Pick-up store", "סניף לאיסוף"),
+    "PurchaseCheckout.OrderPlaceFailedText": ("The order could not be placed. Please try again.",
+                                              "לא ניתן היה לבצע את ההזמנה. נסה שוב."),
     # The checkout's leave dialog and a refused order start.
     "PurchaseCheckout.CartModified.TitleText": ("Keep your changes?", "לשמור את השינויים?"),
     "PurchaseCheckout.CartModified.MessageText": (
@@ -764,6 +777,8 @@ def icon(size, colour, shape):
 
 
 def shaped(shape, u, v, bar):
+    if shape == "orderPlaced":
+        return order_placed(u, v)
     # The bar's pictures are drawn only when asked for: each is a plain test of the point.
     if shape == "back":
         return abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35
@@ -855,6 +870,19 @@ def shaped(shape, u, v, bar):
                                                                        and (u + 0.45) ** 2 + (v - 0.7) ** 2 >= 0.0)}[shape]
 
 
+def near_segment(u, v, a, b, half_width):
+    (au, av), (bu, bv) = a, b
+    du, dv = bu - au, bv - av
+    t = max(0.0, min(1.0, ((u - au) * du + (v - av) * dv) / (du * du + dv * dv)))
+    return (u - au - t * du) ** 2 + (v - av - t * dv) ** 2 <= half_width * half_width
+
+
+def order_placed(u, v):
+    """A disc with a tick cut out of it: the finish card's picture of a placed order."""
+    tick = near_segment(u, v, (-0.42, 0.02), (-0.12, 0.32), 0.09) or near_segment(u, v, (-0.12, 0.32), (0.45, -0.28), 0.09)
+    return u * u + v * v <= 0.85 and not tick
+
+
 def in_round_box(u, v, half_width, half_height, centre_y, radius):
     dx = max(abs(u) - (half_width - radius), 0)
     dy = max(abs(v - centre_y) - (half_height - radius), 0)
@@ -872,6 +900,8 @@ ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), 
 PICTURES = {"basket": ((11, 110, 79), "basket", 96), "turn": ((107, 119, 114), "turn", 96),
             "promotion": ((244, 163, 0), "tag", 240), "hand": ((29, 37, 33), "hand", 64),
             "clock": ((244, 163, 0), "clock", 160),
+            # The finish card's placed-order tick.
+            "orderPlaced": ((11, 110, 79), "orderPlaced", 160),
             # A product without a picture: a struck-out carton, light enough to read as absent.
             "unavailable": ((196, 202, 199), "unavailable", 120)}
 

@@ -18,6 +18,11 @@
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
+#include "kartova/checkout/views/FinishViewPage.hpp"
+#include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
+#include "kartova/carts/TimeSlot.hpp"
+#include "foundation/Date.hpp"
+#include "kartova/user/UserAddress.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -78,6 +83,7 @@
 #include "foundation/FileLocations.hpp"
 #include "ui/images/Image.hpp"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -274,6 +280,49 @@ void screenCatalogueShowCheckout(ui::ViewController& screen) {
     dispatch::MainQueue::shared().runUntil([&] { return !purchase->checkoutModel()->isCalculating(); }, 10);
 }
 
+// Where and when the rendered checkout goes: a street address and tomorrow's noon window.
+void screenCatalogueFillSummaryDetails(DefaultCheckoutDataModel& checkout) {
+    if (!checkout.shippingDetails) checkout.shippingDetails = DefaultCheckoutShippingData{};
+    auto& details = *checkout.shippingDetails;
+    details.deliveryMethod = DeliveryMethods::homeDelivery;
+    UserAddress address;
+    address.set("addressId", std::int64_t{12});
+    address.set("street", db::Value("Grote Markt 12"));
+    address.set("city", db::Value("Haarlem"));
+    address.set("zip", db::Value("2011 RD"));
+    details.activeAddress = address;
+    const double tomorrow = (std::floor(foundation::Date::now().secondsSince1970 / 86400) + 1) * 86400;
+    const foundation::DateFormatter text(foundation::DateFormats::dateTime, foundation::TimeZone::utc());
+    const auto slots = TimeSlot::parse(Json::array({{{"slotId", "summary-sample"},
+                                                     {"startTime", text.format(foundation::Date{tomorrow + 12 * 3600})},
+                                                     {"endDate", text.format(foundation::Date{tomorrow + 14 * 3600})},
+                                                     {"delimeterDate", text.format(foundation::Date{tomorrow})}}}));
+    if (!slots.empty()) details.activeTimeslot = slots.front();
+}
+
+// The summary page of the rendered checkout, its details chosen.
+void screenCatalogueShowSummary(ui::ViewController& screen) {
+    screenCatalogueShowCheckout(screen);
+    screenCatalogueFillSummaryDetails(*DefaultCheckoutManager::manager().current());
+}
+
+// The finish card of an order the demo backend started for the rendered checkout.
+void screenCatalogueShowFinishedOrder(ui::ViewController& screen) {
+    screenCatalogueShowCheckout(screen);
+    const auto root = CustomizationLayer::current();
+    auto purchase = root ? std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(root->purchaseCustomizationLayer())
+                         : nullptr;
+    if (!purchase) return;
+    auto checkout = purchase->checkoutModel();
+    screenCatalogueFillSummaryDetails(*checkout);
+    // The order goes without the sample window, which the backend never reserved.
+    checkout->shippingDetails->activeTimeslot.reset();
+    bool ended = false;
+    purchase->startOrder().on({.terminated = [&] { ended = true; }}).start();
+    dispatch::MainQueue::shared().runUntil([&] { return ended; }, 10);
+    if (auto* page = dynamic_cast<FinishViewPage*>(&screen)) page->showCurrentOrder();
+}
+
 // The priced checkout with two promotions behind its discount and one gift card applied, as
 // the price summary card and the summary page's header show them.
 void screenCatalogueShowCheckoutWithExtras(ui::ViewController& screen) {
@@ -404,6 +453,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     for (const char* identifier : {PurchaseCheckoutViewController::identifier, PurchaseMainViewController::identifier}) {
         registry.registerFixture(PurchaseCheckoutViewController::storyboardName, identifier, screenCatalogueShowCheckout);
     }
+    registry.registerFixture(PurchaseSummuryViewController::storyboardName, PurchaseSummuryViewController::identifier,
+                             screenCatalogueShowSummary);
+    registry.registerFixture(FinishViewPage::storyboardName, FinishViewPage::identifier, screenCatalogueShowFinishedOrder);
     registerCheckoutPopupScreens(registry);
     registerCheckoutHeaderScreens(registry);
     registry.registerFixture("Purchase", "PurchaseFakeNavigationBar", screenCatalogueShowCheckout);

@@ -10,6 +10,7 @@
 #include "kartova/carts/Order.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/checkout/DefaultSummuryViewCustomLayer.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
@@ -60,6 +61,7 @@ std::vector<CartProductRepresentation> checkoutLines(const DefaultCheckoutDataMo
 
 DefaultPurchaseCustomizationLayer::DefaultPurchaseCustomizationLayer()
     : checkoutLayer(std::make_shared<DefaultCheckoutViewCustomLayer>()),
+      summuryLayer(std::make_shared<DefaultSummuryViewCustomLayer>()),
       headerCustomLayer(std::make_shared<DefaultPurchaseTableViewHeaderCustomizationLayer>()),
       headerSummuryViewCustomLayer(
           std::make_shared<DefaultPurchaseHeaderSummuryViewCustomLayer>("DefaultPurchaseSummuryPromoCell")) {}

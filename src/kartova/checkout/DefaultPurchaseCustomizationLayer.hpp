@@ -28,6 +28,7 @@ namespace kartova {
 class DefaultCheckoutDataModel;
 class DefaultInfoView;
 class PopUpContainerView;
+class DefaultSummuryViewCustomLayer;
 class PurchaseMainViewController;
 
 /// The finish popup's outcome kinds; the popup looks the same for each.
@@ -48,6 +49,8 @@ public:
     static std::shared_ptr<DefaultPurchaseCustomizationLayer> current();
 
     std::shared_ptr<DefaultCheckoutViewCustomLayer> checkoutLayer;
+    /// The summary page's behaviour, kept for the process.
+    std::shared_ptr<DefaultSummuryViewCustomLayer> summuryLayer;
     /// The checkout table header's layer and the price summary card's layer, shared by every
     /// header and card made while this layer lives.
     std::shared_ptr<DefaultPurchaseTableViewHeaderCustomizationLayer> headerCustomLayer;

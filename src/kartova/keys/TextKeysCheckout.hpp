@@ -140,6 +140,7 @@ struct PurchaseLocalized {
         static constexpr const char* noPermissionAlertChange = "Purchase.FinishView.NoPermissionAlertChange";
         static constexpr const char* topTextLabel = "Purchase.FinishView.TopTextLabel";
         static constexpr const char* middleTextLabelPrefix = "Purchase.FinishView.MiddleTextLabelPrefix";
+        static constexpr const char* middleTextLabelSuffix = "Purchase.FinishView.MiddleTextLabelSuffix";
         static constexpr const char* reminderLabel = "Purchase.FinishView.ReminderLabel";
         static constexpr const char* bottomTextLabel = "Purchase.FinishView.BottomTextLabel";
     };
@@ -195,6 +196,7 @@ struct PurchaseCheckout {
         static constexpr const char* cancelText = "PurchaseCheckout.CartModified.CancelText";
     };
     static constexpr const char* orderStartFailedText = "PurchaseCheckout.OrderStartFailedText";
+    static constexpr const char* orderPlaceFailedText = "PurchaseCheckout.OrderPlaceFailedText";
 };
 
 }  // namespace kartova::keys::text

@@ -1,6 +1,13 @@
 #include "kartova/checkout/views/DefaultFinishView.hpp"
 
+#include "kartova/config/Platform.hpp"
+#include "kartova/elements/extensions/ImageExtensions.hpp"
+#include "kartova/elements/extensions/StringExtensions.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
+#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "ui/gestures/GestureRecognizer.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -27,10 +34,12 @@ DefaultFinishView::DefaultFinishView()
       reminderLabel(ui::View::make<ui::Label>()),
       switcher(ui::View::make<ui::Switch>()),
       bottomTextLabel(ui::View::make<ui::Label>()),
+      ratingView(ui::View::make<EmojiRatingView>()),
       confirmButton(ui::View::make<ui::Button>()) {
     setBackgroundColor(ui::Color::white());
     for (const std::shared_ptr<ui::View>& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             retailerImage, topTextLabel, middleTextlabel, reminderLabel, switcher, bottomTextLabel, confirmButton}) {
+             retailerImage, topTextLabel, middleTextlabel, reminderLabel, switcher, ratingView, bottomTextLabel,
+             confirmButton}) {
         addSubview(view);
     }
     KARTOVA_OUTLET(retailerImage);
@@ -39,6 +48,7 @@ DefaultFinishView::DefaultFinishView()
     KARTOVA_OUTLET(reminderLabel);
     KARTOVA_OUTLET(switcher);
     KARTOVA_OUTLET(bottomTextLabel);
+    KARTOVA_OUTLET(ratingView);
     KARTOVA_OUTLET(confirmButton);
     ui::setAccessibilityIdentifiers(*this);
 }
@@ -49,8 +59,7 @@ std::shared_ptr<DefaultFinishView> DefaultFinishView::initFinishView(FinishViewS
     auto view = ui::View::make<DefaultFinishView>();
     view->delegate = std::move(delegate);
     view->setupMainStackView();
-    view->retailerImage->setContentMode(ui::ContentMode::scaleAspectFit);
-    ThemeBindings::set_image(*view->retailerImage, finishKey("Purchase.FinishView.SuccessImage"));
+    view->setupSuccessImage();
 
     auto& title = *view->topTextLabel;
     title.setLineBreakMode(ui::LineBreakMode::byWordWrapping);
@@ -67,8 +76,8 @@ std::shared_ptr<DefaultFinishView> DefaultFinishView::initFinishView(FinishViewS
     ThemeBindings::set_font(number, finishKey("Purchase.FinishView.MiddleTextLabelFont"));
     ThemeBindings::set_textColor(number, finishKey("Purchase.FinishView.MiddleTextLabelColor"));
     auto& resources = ResourceManager::shared();
-    number.setText(resources.LocalizedStringBy("Purchase.FinishView.MiddleTextLabelPrefix") + " " + orderNumber + " " +
-                   resources.LocalizedStringBy("Purchase.FinishView.MiddleTextLabelSuffix"));
+    number.setText(resources.LocalizedStringBy(PurchaseLocalized::FinishView::middleTextLabelPrefix) + " " + orderNumber +
+                   " " + resources.LocalizedStringBy(PurchaseLocalized::FinishView::middleTextLabelSuffix));
 
     auto& reminder = *view->reminderLabel;
     reminder.setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
@@ -77,6 +86,8 @@ std::shared_ptr<DefaultFinishView> DefaultFinishView::initFinishView(FinishViewS
     ThemeBindings::set_text(reminder, finishKey("Purchase.FinishView.ReminderLabel"));
     ThemeBindings::set_font(reminder, finishKey("Purchase.FinishView.AddReminderFont"));
     ThemeBindings::set_textColor(reminder, finishKey("Purchase.FinishView.AddReminderColor"));
+
+    view->setupRatingView();
 
     auto& closing = *view->bottomTextLabel;
     closing.setTextAlignment(ui::TextAlignment::center);
@@ -97,6 +108,55 @@ std::shared_ptr<DefaultFinishView> DefaultFinishView::initFinishView(FinishViewS
     ThemeBindings::_setTitleColor(confirm, "Purchase.FinishView.ConfirmButtonTextColor", ui::controlStateNormal);
     ThemeBindings::setS_backgroundColor(confirm, "Purchase.FinishView.ConfirmButtonBackgroundColor");
     return view;
+}
+
+void DefaultFinishView::setupSuccessImage() {
+    retailerImage->setContentMode(ui::ContentMode::scaleAspectFit);
+    if (const auto image = ResourceManager::shared().UIImageBy(finishKey("Purchase.FinishView.SuccessImage"), false)) {
+        retailerImage->setImage(image);
+        return;
+    }
+    // A theme without a success picture shows the platform's logo, when it has a valid one.
+    const auto logo = Manager::defaultsGetString(Platform::Images::K_Logo_Url, DataStorageIdentificators::platform, false);
+    if (!StringExtensions::isValidURL(logo)) return;
+    ImageViewExtensions::LoadOptions options;
+    options.animated = true;
+    options.showPreloader = true;
+    options.placeholderImage = Utilities::getImage("kartova_logo");
+    ImageViewExtensions::loadImage(retailerImage, logo, options);
+}
+
+void DefaultFinishView::setupRatingView() {
+    auto& rating = *ratingView;
+    rating.setBackgroundColor(ui::Color::clear());
+    // The card outlives none of its subviews' calls: the delegate shares the card's lifetime.
+    rating.delegate = std::shared_ptr<EmojiRatingViewDelegate>(
+        std::static_pointer_cast<DefaultFinishView>(shared_from_this()), static_cast<EmojiRatingViewDelegate*>(this));
+    rating.selectedScale = 1;
+    rating.deselectButtons(-1);
+    const auto full = Utilities::getImage("Rating_full");
+    rating.setEmoji({full, full, full, full, full});
+    rating.setDeselectedEmoji({Utilities::getImage("Rating_empty1"), Utilities::getImage("Rating_empty2"),
+                               Utilities::getImage("Rating_empty3"), Utilities::getImage("Rating_empty4"),
+                               Utilities::getImage("Rating_empty5")});
+    rating.rangeFromFirstSelection = true;
+    rating.isRTL = Utilities::isRTL();
+}
+
+void DefaultFinishView::saveRating(EmojiRatingView&, int rating) { Utilities::print(rating); }
+
+void DefaultFinishView::setScrollingBlock(bool block) {
+    // The card sits inside the container's card view, so the container is an ancestor.
+    for (auto* ancestor = superview(); ancestor; ancestor = ancestor->superview()) {
+        auto* container = dynamic_cast<PopUpContainerView*>(ancestor);
+        if (!container) continue;
+        for (const auto& recognizer : container->gestureRecognizers()) {
+            if (!dynamic_cast<ui::PanGestureRecognizer*>(recognizer.get())) continue;
+            recognizer->setEnabled(!block);
+            return;
+        }
+        return;
+    }
 }
 
 void DefaultFinishView::setupMainStackView() {
@@ -129,7 +189,10 @@ void DefaultFinishView::layoutSubviews() {
     const ui::Float switchWidth = 51;
     switcher->setFrame({rtl ? inset : size.width - inset - switchWidth, y, switchWidth, 31});
     reminderLabel->setFrame({rtl ? inset + switchWidth + 12 : inset, y, width - switchWidth - 12, 31});
-    y += 31 + 32;
+    y += 31 + 24;
+    const ui::Float ratingHeight = 56;
+    ratingView->setFrame({inset, y, width, ratingHeight});
+    y += ratingHeight + 12;
     bottomTextLabel->setFrame({inset, y, width, 28});
     confirmButton->setFrame({inset, size.height - bottomPadding - 52, width, 52});
 }

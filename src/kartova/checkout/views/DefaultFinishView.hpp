@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/elements/widgets/EmojiRatingView.hpp"
 #include "ui/views/View.hpp"
 
 #include <memory>
@@ -24,8 +25,8 @@ public:
 };
 
 /// The card that confirms the placed order: thanks, the order's number, the calendar reminder
-/// switch and a closing line, with the confirm button under it.
-class DefaultFinishView : public ui::View {
+/// switch, a five-emoji rating and a closing line, with the confirm button under it.
+class DefaultFinishView : public ui::View, public EmojiRatingViewDelegate {
 public:
     DefaultFinishView();
     const char* typeName() const override { return "DefaultFinishView"; }
@@ -37,6 +38,10 @@ public:
     void layoutSubviews() override;
     void setupMainStackView();
     void switchChanged();
+    /// The rating is only written to the log.
+    void saveRating(EmojiRatingView& ratingView, int rating) override;
+    /// While a finger drags over the emojis, a surrounding popup container stops following it.
+    void setScrollingBlock(bool block) override;
 
     FinishViewState state = FinishViewState::success;
     std::shared_ptr<FinishViewProtocol> delegate;
@@ -49,7 +54,12 @@ public:
     std::shared_ptr<ui::Label> reminderLabel;
     std::shared_ptr<ui::Switch> switcher;
     std::shared_ptr<ui::Label> bottomTextLabel;
+    std::shared_ptr<EmojiRatingView> ratingView;
     std::shared_ptr<ui::Button> confirmButton;
+
+private:
+    void setupSuccessImage();
+    void setupRatingView();
 };
 
 }  // namespace kartova

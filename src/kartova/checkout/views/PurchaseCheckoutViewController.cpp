@@ -19,6 +19,7 @@
 #include "kartova/checkout/views/DefaultPurchaseSectionHeader.hpp"
 #include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
@@ -860,6 +861,7 @@ void registerCheckoutScreens(ui::ScreenRegistry& registry) {
                                   .initial = true},
                                  {.identifier = PurchaseCheckoutViewController::identifier,
                                   .factory = [] { return std::make_shared<PurchaseCheckoutViewController>(); }}});
+    registerSummaryScreens(registry);
 }
 
 }  // namespace kartova

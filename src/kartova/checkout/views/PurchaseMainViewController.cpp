@@ -3,6 +3,7 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -84,6 +85,12 @@ void PurchaseMainViewController::viewDidLoad() {
     if (registry.hasScreen(PurchaseCheckoutViewController::storyboardName, summaryIdentifier)) {
         summuryVC = registry.instantiateViewController(PurchaseCheckoutViewController::storyboardName, summaryIdentifier);
     }
+    // Otherwise the generic summary page.
+    if (!summuryVC && registry.hasScreen(PurchaseSummuryViewController::storyboardName, PurchaseSummuryViewController::identifier)) {
+        summuryVC = registry.instantiateViewController(PurchaseSummuryViewController::storyboardName,
+                                                       PurchaseSummuryViewController::identifier);
+    }
+    if (!summuryVC) summuryVC = std::make_shared<PurchaseSummuryViewController>();
     if (!customLayer) return;
     // A flow always opens on the checkout page, whatever page the last one ended on.
     if (customLayer->page().value() == DefaultPurchaseCustomizationLayer::Page::summary) customLayer->nextPage();
@@ -125,16 +132,25 @@ void PurchaseMainViewController::initPageViewController() {
 void PurchaseMainViewController::showPage() {
     using Page = DefaultPurchaseCustomizationLayer::Page;
     using Direction = ui::PageViewController::NavigationDirection;
+    // A turn asked for while a page slides in is made once it has arrived.
+    if (pageController->isTransitioning()) return;
     const auto& shown = pageController->viewControllers();
     const auto current = shown.empty() ? nullptr : shown.front();
+    std::weak_ptr<bool> alive = alive_;
+    const auto resync = [this, alive](bool) {
+        if (alive.lock()) showPage();
+    };
     switch (customLayer->page().value()) {
         case Page::checkout:
             if (current != checkoutVC) {
-                pageController->setViewControllers({checkoutVC}, current ? Direction::reverse : Direction::forward, true);
+                pageController->setViewControllers({checkoutVC}, current ? Direction::reverse : Direction::forward, true,
+                                                   resync);
             }
             break;
         case Page::summary:
-            if (summuryVC && current != summuryVC) pageController->setViewControllers({summuryVC}, Direction::forward, true);
+            if (summuryVC && current != summuryVC) {
+                pageController->setViewControllers({summuryVC}, Direction::forward, true, resync);
+            }
             break;
         case Page::none: break;
     }
