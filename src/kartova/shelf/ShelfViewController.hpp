@@ -556,6 +556,41 @@ public:
     /// Opens the basket row above the bottom bar.
     void showCartPreview();
 
+    // ---- cart preview per shelf state (ShelfViewController+CartPreview.cpp) ----
+    /// The height the drawer rises by to show one row: the focused page's item side plus the
+    /// drawer's preview padding (0 without a focused page).
+    double cartPreviewLift() const;
+    /// The key window's bottom safe-area inset (0 without a key window).
+    static double cartPreviewSafeBottom();
+    /// The share of the screen height the barcode reader takes, and the gaps the keyboard
+    /// preview restores on hiding, by device class.
+    static double cartPreviewBarcodeFactor(DeviceTypes type);
+    static double cartPreviewKeyboardSpacing(DeviceTypes type);
+    /// The device class from the model name (unknown models count as the large phone).
+    static DeviceTypes cartPreviewDeviceClass();
+    static constexpr double richContentTopViewHeight = 44;
+    void showPreviewForNormalState();
+    void showPreviewForBarCodeState();
+    void showPreviewForCategoryState();
+    void showPreviewForProductInfoState();
+    void showPreviewForKeyboardState();
+    void showPreviewForRichContentState();
+    void showPreviewForProductInfoRichContentState();
+    void hidePreviewForNormalState();
+    void hidePreviewForBarCodeState();
+    void hidePreviewForCategoryState();
+    void hidePreviewForProductInfoState();
+    void hidePreviewForKeyboardState();
+    void hidePreviewForRichContentState();
+    void hidePreviewForProductInfoRichContentState();
+    /// The keyboard's end-frame height and animation duration at its last will-show.
+    static double lastKeyboardHeight();
+    static double lastKeyboardDuration();
+
+    // ---- basket rename on the shelf (ShelfViewController+CartRename.cpp) ----
+    /// The name field of the open drawer took the keyboard: clear the shelf around the drawer.
+    void willChangeCartName();
+
     // ---- basket drawer over the shelf ----
     void setupBasketView();
     void setupAnimator();
@@ -612,6 +647,10 @@ protected:
     virtual void buildViews();
 
 private:
+    /// One preview animation of the shelf's standard duration laying out the root view.
+    void animateCartPreview(unsigned options, std::function<void()> block, std::function<void()> completion);
+    /// The hide completion shared by the barcode and product-info previews.
+    std::function<void()> cartPreviewCompletion();
     // The strip's share of the screen's operations, in one file (ShelfViewController+Strip.cpp).
     void layoutStripAfterFirstShowing();
     void hideStripPromoContainer();
