@@ -38,6 +38,8 @@
 #include <vector>
 
 namespace kartova::ui {
+class AlertAction;
+class TextField;
 class ViewControllerTransitioningDelegate;
 class Button;
 class Image;
@@ -60,6 +62,7 @@ namespace kartova {
 
 class BarcodeReaderView;
 class BasketView;
+class EmojiRatingView;
 class CartProduct;
 class KovaMessagesManager;
 class SharedBasketPushHandling;
@@ -587,6 +590,31 @@ public:
     static double lastKeyboardHeight();
     static double lastKeyboardDuration();
 
+    // ---- app review prompt (ShelfViewController+ReviewApp.cpp) ----
+    /// The full-screen dimming that holds the card; removing it ends the prompt.
+    std::shared_ptr<ui::View> mainView;
+    std::shared_ptr<ui::View> rateView, topView, middleView, bottomView;
+    std::shared_ptr<EmojiRatingView> starsView;
+    std::optional<int> rating;
+    std::optional<std::string> userMessage;
+    /// The feedback alert's send, enabled only while its field holds text.
+    std::shared_ptr<ui::AlertAction> alertAction;
+    /// Asks the review counters once the strip is laid out (checking again each second until
+    /// then) and shows the card a second later when they allow it.
+    void tryToShowReviewAppPopup();
+    void showRateView();
+    std::shared_ptr<ui::View> setupMiddleView();
+    std::shared_ptr<ui::View> setupBottomView();
+    void configurateTopView();
+    void configurateTopImage();
+    void configurateMiddleView();
+    void configurateBottomView();
+    void closePopup();
+    void saveRating(EmojiRatingView& ratingView, int rating);
+    void rateAppOffer();
+    void alertViewWithTextField();
+    bool reviewFeedbackShouldChange(ui::TextField& field, ui::TextRange range, const std::string& replacement);
+
     // ---- basket rename on the shelf (ShelfViewController+CartRename.cpp) ----
     /// The name field of the open drawer took the keyboard: clear the shelf around the drawer.
     void willChangeCartName();
@@ -647,6 +675,8 @@ protected:
     virtual void buildViews();
 
 private:
+    std::shared_ptr<class ShelfReviewDelegates> reviewDelegates();
+    std::shared_ptr<class ShelfReviewDelegates> reviewDelegates_;
     /// One preview animation of the shelf's standard duration laying out the root view.
     void animateCartPreview(unsigned options, std::function<void()> block, std::function<void()> completion);
     /// The hide completion shared by the barcode and product-info previews.
