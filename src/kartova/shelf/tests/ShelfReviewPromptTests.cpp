@@ -1,5 +1,7 @@
 #include "ShelfScreenTest.hpp"
 
+#include "kartova/analytics/EventCustomizationLayer.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -25,6 +27,31 @@
 namespace kartova::test {
 namespace {
 
+// Counts the prompt's analytics hook.
+class PromptEvents : public KovaEventManager {
+public:
+    void ratePopupAppeard() override { ++shown; }
+    int shown = 0;
+};
+
+class PromptEventsLayer : public apitest::TestCustomizationLayer {
+public:
+    class Events : public EventCustomizationLayerProtocol {
+    public:
+        explicit Events(std::shared_ptr<PromptEvents> manager) : manager_(std::move(manager)) {}
+        std::string getPrefixForUserId() const override { return {}; }
+        std::shared_ptr<KovaEventManager> getCustomEventManager() const override { return manager_; }
+
+    private:
+        std::shared_ptr<PromptEvents> manager_;
+    };
+    std::shared_ptr<EventCustomizationLayerProtocol> eventMangerCustomizationLayer() const override { return events_; }
+    std::shared_ptr<PromptEvents> events = std::make_shared<PromptEvents>();
+
+private:
+    std::shared_ptr<Events> events_ = std::make_shared<Events>(events);
+};
+
 // The shelf over a loopback backend that takes review feedback, with the review switch on.
 class ShelfReviewPrompt : public ShelfScreenTest {
 protected:
@@ -35,7 +62,7 @@ protected:
             lastFeedback = request.body;
             return Reply::json(R"({"responseType":"success","code":200,"data":{}})", 200);
         });
-        CustomizationLayer::set(std::make_shared<apitest::TestCustomizationLayer>());
+        CustomizationLayer::set(layer);
         Constants::setURL_API(server.url("/api/"));
         reviewSwitch(true);
     }
@@ -73,6 +100,7 @@ protected:
     }
 
     LoopbackServer server;
+    std::shared_ptr<PromptEventsLayer> layer = std::make_shared<PromptEventsLayer>();
     std::shared_ptr<ShelfViewController> shelf;
     std::atomic<int> feedbacks{0};
     std::string lastFeedback;
@@ -102,6 +130,8 @@ TEST_F(ShelfReviewPrompt, TheCardShowsASecondAfterTheFirstPurchaseOnly) {
         settle(2);
         EXPECT_EQ(cardShows(), c.shows);
         EXPECT_EQ(attempts(), c.shows ? 1 : 0) << "the load and the appearance ask once between them";
+        EXPECT_EQ(layer->events->shown, c.shows ? 1 : 0);
+        layer->events->shown = 0;
         const auto stamp = Manager::defaultsGetAny(ReviewAppManager::lastReviewRequestTimestampKey,
                                                 ReviewAppManager::informationStorange);
         if (c.shows) {
