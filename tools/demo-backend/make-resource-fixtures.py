@@ -157,6 +157,8 @@ THEME_WRITTEN = {
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
     "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
     "Profile.BackButtonImage": "back",
+    # The review card's "not now" reads in the brand's colour on the white card.
+    "HomePage.RateTheAppPopup.ButtonTextColor": "$Colors.Brand",
     "Profile.BackButtonTextColor": "$Colors.Brand",
     # The time-slot card: a light backdrop for the truck over a brand band with the day and hours,
     # and an accent price badge with a small raised fraction.
@@ -480,6 +482,19 @@ WRITTEN = {
                                                          "לא ניתן היה לאשר את הסל. נסו שוב."),
     "Notifications.CartUserNotifications.RenameFailed": ("The basket's new name could not be saved.",
                                                          "לא ניתן היה לשמור את השם החדש של הסל."),
+    # The review prompt on the shelf.
+    "HomePage.RateTheApp.PopupTitleText": ("Enjoying Brenmoor?", "נהנים מברנמור?"),
+    "HomePage.RateTheApp.PopupMessageText": ("Tell us how your shopping went", "ספרו לנו איך הייתה הקנייה"),
+    "HomePage.RateTheApp.NotNow": ("Not now", "לא עכשיו"),
+    "HomePage.RateTheApp.SecondPopupTitle": ("Thank you!", "תודה!"),
+    "HomePage.RateTheApp.SecondPopupMessage": ("Would you rate us in the store?", "תרצו לדרג אותנו בחנות?"),
+    "HomePage.RateTheApp.No": ("No", "לא"),
+    "HomePage.RateTheApp.Sure": ("Sure", "בטח"),
+    "HomePage.RateTheApp.FirstPopupTitle": ("What went wrong?", "מה השתבש?"),
+    "HomePage.RateTheApp.FirstPopupMessage": ("Tell us and we will make it better", "ספרו לנו ונשתפר"),
+    "HomePage.RateTheApp.TextFieldPlaceholder": ("Your comments", "ההערות שלך"),
+    "HomePage.RateTheApp.Exit": ("Exit", "יציאה"),
+    "HomePage.RateTheApp.Send": ("Send", "שליחה"),
     "Notifications.AddToCart": ("Add to basket", "הוספה לסל"),
     "Notifications.AddToCartMultiple": ("See the products", "לכל המוצרים"),
     "Notifications.CheckItOut": ("Check it out", "לצפייה במוצר"),

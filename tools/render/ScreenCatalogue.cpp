@@ -2,7 +2,11 @@
 
 #include "ShelfTileSamples.hpp"
 
+#include "kartova/basket/BasketCartCell.hpp"
+#include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketScreens.hpp"
+#include "kartova/basket/BasketView.hpp"
+#include "ui/text/TextField.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
@@ -213,6 +217,63 @@ void screenCatalogueOpenRichContentPanel(ui::ViewController& screen) {
     });
 }
 
+// The shelf's focused basket with a few of the shown category's products, reloaded in its drawer.
+void screenCatalogueFillShelfBasket(ShelfViewController& shelf) {
+    const auto drawer = shelf.cartView.lock();
+    const auto basket = drawer ? drawer->focusedBasket() : std::nullopt;
+    const auto carts = CartsManager::current();
+    if (!basket || !carts) return;
+    for (std::int64_t i = 0; i < 6 && i < shelf.dataManager.itemsCount(); ++i) {
+        carts->addCartProduct(shelf.dataManager.getProduct(i).productId(), *basket, 1 + i % 2);
+    }
+    drawer->reloadData(false, false);
+    drawer->updateBasketLabel(std::nullopt);
+}
+
+// The shelf while a tile is dragged: the drawer peeks up by one row of the basket.
+void screenCatalogueShowCartPreview(ui::ViewController& screen) {
+    installShelfTileSamples(screen);
+    showCategoryOnShelf(screen, "c1-1");
+    std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+    Utilities::delay(0.05, [weakShelf] {
+        const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
+        if (!shelf) return;
+        screenCatalogueFillShelfBasket(*shelf);
+        Utilities::delay(0.3, [weakShelf] {
+            if (const auto shown = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock())) shown->showCartPreview();
+        });
+    });
+}
+
+// The open drawer while its basket's name is edited: the shelf cleared, the drawer on the keyboard.
+void screenCatalogueRenameBasket(ui::ViewController& screen) {
+    installShelfTileSamples(screen);
+    showCategoryOnShelf(screen, "c1-1");
+    std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+    Utilities::delay(0.05, [weakShelf] {
+        const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
+        if (!shelf) return;
+        screenCatalogueFillShelfBasket(*shelf);
+        shelf->automaticMoveCart(true);
+        Utilities::delay(0.5, [weakShelf] {
+            const auto shown = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
+            const auto drawer = shown ? shown->cartView.lock() : nullptr;
+            const auto page = drawer && drawer->basketEngineView ? drawer->basketEngineView->getFocusedCell() : nullptr;
+            if (page && page->cartNameLabel) page->cartNameLabel->becomeFirstResponder();
+        });
+    });
+}
+
+// The review card over the dimmed shelf.
+void screenCatalogueShowReviewCard(ui::ViewController& screen) {
+    installShelfTileSamples(screen);
+    showCategoryOnShelf(screen, "c1-1");
+    std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+    Utilities::delay(0.05, [weakShelf] {
+        if (const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock())) shelf->showRateView();
+    });
+}
+
 // A product with a panorama whose frames are on the device, as a finished load leaves them.
 void screenCataloguePrepareTurningProduct(ui::ViewController& screen) {
     installShelfTileSamples(screen);
@@ -404,6 +465,12 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         installShelfTileSamples(screen);
         screenCatalogueInstallRichContents();
     });
+    registry.registerScreen("Shelf", "CartPreview", ui::ScreenRegistry::factoryOf<ShelfViewController>());
+    registry.registerFixture("Shelf", "CartPreview", screenCatalogueShowCartPreview);
+    registry.registerScreen("Shelf", "BasketRename", ui::ScreenRegistry::factoryOf<ShelfViewController>());
+    registry.registerFixture("Shelf", "BasketRename", screenCatalogueRenameBasket);
+    registry.registerScreen("Shelf", "ReviewCard", ui::ScreenRegistry::factoryOf<ShelfViewController>());
+    registry.registerFixture("Shelf", "ReviewCard", screenCatalogueShowReviewCard);
     registry.registerScreen("Shelf", "RichContentPanel", ui::ScreenRegistry::factoryOf<ShelfViewController>());
     registry.registerFixture("Shelf", "RichContentPanel", screenCatalogueOpenRichContentPanel);
     registerBottomBarStatesScreen(registry);

@@ -98,7 +98,8 @@ void BasketView::setupBasketEngineUI() {
         superview()->insertSubviewAbove(engine, this);
         ThemeBindings::setT_backgroundColor(*engine, std::string(ThemeManagerKeys::BasketView::basketBackGroundColor));
         engine->setTranslatesAutoresizingMaskIntoConstraints(false);
-        engine->topAnchor().constraintEqualTo(bottomAnchor(), 0)->setActive(true);
+        detailsToCartView = engine->topAnchor().constraintEqualTo(bottomAnchor(), 0);
+        detailsToCartView->setActive(true);
         superview()->leadingAnchor().constraintEqualTo(engine->leadingAnchor(), 0)->setActive(true);
         superview()->trailingAnchor().constraintEqualTo(engine->trailingAnchor(), 0)->setActive(true);
         engine->heightAnchor().constraintEqualToConstant(height)->setActive(true);

@@ -21,6 +21,7 @@ namespace kartova {
 
 namespace ui {
 class GestureRecognizer;
+class LayoutConstraint;
 }  // namespace ui
 class BasketEngineView;
 class BasketViewDelegate;
@@ -64,6 +65,9 @@ public:
     BuyButtonState buyButtonState = BuyButtonState::allowToPurchase;
     std::shared_ptr<ui::View> circleContactsView;
     std::shared_ptr<BasketViewTopPanel> topPanel;
+    /// The carts carousel's top against the panel's bottom; a preview over the keyboard or a
+    /// full category browser pulls the carousel up over the top bar.
+    std::shared_ptr<ui::LayoutConstraint> detailsToCartView;
 
     // --- Set-up ------------------------------------------------------------------------------
     void setupBasketEngineUI();

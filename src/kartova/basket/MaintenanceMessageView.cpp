@@ -5,7 +5,8 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
-#include "ui/text/Label.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/util/Utilities.hpp"
 
 namespace kartova {
 
@@ -17,15 +18,19 @@ MaintenanceMessageView::MaintenanceMessageView(const ui::Rect& frame) : ui::View
     const bool overload = Manager::defaultsGetBool(Platform::Data::Overload::enabled, store, false);
     const auto key = overload ? Platform::Data::Overload::message : Platform::Data::Maintenance::message;
 
-    label_ = ui::View::make<ui::Label>(
+    label_ = ui::View::make<MarqueeLabel>(
         ui::Rect{frame.origin.x + kSideInset, 0, frame.size.width - 2 * kSideInset, frame.size.height});
     label_->setTextAlignment(ui::TextAlignment::center);
     label_->setBackgroundColor(ui::Color::clear());
-    label_->setNumberOfLines(1);
     label_->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
     ThemeBindings::set_font(*label_, std::string(Keys::textFont));
     ThemeBindings::set_textColor(*label_, std::string(Keys::textColor));
-    label_->setText(Manager::defaultsGetString(key, store, false));
+    label_->setAnimationCurve(ui::AnimationCurve::linear);
+    label_->setType(Utilities::isRTL() ? MarqueeLabel::Type::continuousReverse : MarqueeLabel::Type::continuous);
+    label_->setFadeLength(kFadeLength);
+    label_->setAnimationDelay(0);
+    ui::AttributedString message(Manager::defaultsGetString(key, store, false));
+    label_->addText(message);
     label_->setAccessibilityIdentifier("MaintenanceMessageView_messageLabel");
     addSubview(label_);
 }

@@ -7,10 +7,11 @@
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/WindowRoot.hpp"
-#include "ui/controls/ImageView.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/images/Image.hpp"
@@ -47,20 +48,21 @@ MessageBar& MessageBar::bar() {
 
 MessageBar::MessageBar()
     : container_(ui::View::make<ui::View>()),
-      image_(ui::View::make<ui::ImageView>(ui::Rect{})),
-      label_(ui::View::make<ui::Label>()),
+      label_(ui::View::make<MarqueeLabel>()),
       clickable_(ui::View::make<ui::View>()) {
     const auto splash = splashLayer();
     if (const auto color = splash->backgroundColorForErrorMessage()) container_->setBackgroundColor(*color);
     label_->setTextAlignment(ui::TextAlignment::center);
-    label_->setNumberOfLines(1);
-    label_->setAdjustsFontSizeToFitWidth(true);
-    if (const auto color = splash->fontColorForErrorMessage()) label_->setTextColor(*color);
     if (const auto font = splash->fontForErrorMessage()) label_->setFont(*font);
+    // The text colour is the splash layer's at the bar's creation.
+    if (const auto color = splash->fontColorForErrorMessage()) label_->setTextColor(*color);
+    label_->setAnimationCurve(ui::AnimationCurve::linear);
+    label_->setType(Utilities::isRTL() ? MarqueeLabel::Type::continuousReverse : MarqueeLabel::Type::continuous);
+    label_->setFadeLength(kFadeLength);
+    label_->setTrailingBuffer(kTrailingBuffer);
+    label_->setLeadingBuffer(kLeadingBuffer);
     label_->setAccessibilityIdentifier("MessageBar_messageLabel");
-    image_->setContentMode(ui::ContentMode::scaleAspectFit);
     container_->addSubview(label_);
-    container_->addSubview(image_);
     clickable_->setUserInteractionEnabled(true);
     clickable_->setAccessibilityIdentifier("MessageBar_clickableView");
     clickable_->addGestureRecognizer(
@@ -74,25 +76,15 @@ void MessageBar::layout() {
     const ui::Float status = KovaViewController::statusBarHeight();
     container_->setFrame({0, 0, screen.width, kHeightShare * screen.height + status});
     const auto& bounds = container_->bounds();
-    ui::Rect text{bounds.origin.x + kSideOffset, status, bounds.size.width - 2 * kSideOffset, bounds.size.height - status};
-    if (image_->image()) {
-        // The image leads the text, as high as the line, at the splash layer's scale.
-        const auto size = image_->image()->size();
-        const ui::Float height = std::min<ui::Float>(text.size.height, size.height);
-        const ui::Float width = size.height > 0 ? size.width * height / size.height : 0;
-        image_->setFrame({text.origin.x, text.origin.y + (text.size.height - height) / 2, width, height});
-        text.origin.x += width + 4;
-        text.size.width -= width + 4;
-    }
-    label_->setFrame(text);
+    label_->setFrame({bounds.origin.x + kSideOffset, status, bounds.size.width - 2 * kSideOffset, bounds.size.height - status});
     clickable_->setFrame(label_->frame());
 }
 
 void MessageBar::configure() {
     const auto splash = splashLayer();
-    // The image is fitted to the line's height, so its own scale does not change its size.
-    image_->setImage(splash->imageForErrorMessage());
-    label_->setAttributedText(splash->textForErrorMessage());
+    // The image leads the text: the label is empty when it goes in.
+    label_->addImage(splash->imageForErrorMessage(), static_cast<float>(splash->imageScalingForErrorMessage()));
+    label_->addText(splash->textForErrorMessage());
     if (const auto font = splash->fontForErrorMessage()) label_->setFont(*font);
     if (const auto color = splash->backgroundColorForErrorMessage()) {
         label_->setBackgroundColor(*color);
@@ -106,7 +98,7 @@ void MessageBar::showSplashScreenErrorMessage(std::function<void()> tapHandler,
     auto& self = bar();
     // From scratch every time, so repeated failures neither stack text nor keep an old handler.
     self.analyticsContext_ = analyticsContext;
-    self.label_->setText(std::string());
+    self.label_->setAttributedText(ui::AttributedString());
     self.tapHandler_ = nullptr;
     self.container_->layer().removeAllAnimations();
     self.container_->removeFromSuperview();

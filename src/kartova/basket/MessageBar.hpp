@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/analytics/AnalyticsEvent.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "ui/core/Geometry.hpp"
 
 #include <functional>
@@ -8,12 +9,11 @@
 #include <optional>
 
 namespace kartova::ui {
-class ImageView;
-class Label;
 class View;
 }  // namespace kartova::ui
 
 namespace kartova {
+
 
 /// The one start-up error bar laid over the top of the window while the SDK starts: the splash
 /// layer's error text on its colours, with a tap that retries the failed step. Hidden by fading
@@ -21,6 +21,10 @@ namespace kartova {
 class MessageBar {
 public:
     static constexpr ui::Float kSideOffset = 30;
+    // The text's scroll when it does not fit.
+    static constexpr ui::Float kFadeLength = 30;
+    static constexpr ui::Float kTrailingBuffer = 50;
+    static constexpr ui::Float kLeadingBuffer = 5;
     static constexpr double kFadeSeconds = 0.5;
     /// Height of the bar below the status bar, as a share of the screen's height.
     static constexpr double kHeightShare = 0.053;
@@ -37,7 +41,8 @@ public:
     static MessageBar& bar();
 
     ui::View& containerView() const { return *container_; }
-    ui::Label& messageLabel() const { return *label_; }
+    /// The scrolling text, led by the splash layer's image.
+    MarqueeLabel& messageLabel() const { return *label_; }
     ui::View& clickableView() const { return *clickable_; }
     bool hasTapHandler() const { return static_cast<bool>(tapHandler_); }
     void messageBarTapped();
@@ -48,8 +53,7 @@ private:
     void layout();
 
     std::shared_ptr<ui::View> container_;
-    std::shared_ptr<ui::ImageView> image_;
-    std::shared_ptr<ui::Label> label_;
+    std::shared_ptr<MarqueeLabel> label_;
     std::shared_ptr<ui::View> clickable_;
     std::function<void()> tapHandler_;
     std::optional<AnalyticsEvent::Screen> analyticsContext_;

@@ -9,7 +9,7 @@
 #include "kartova/analytics/LocalSessionManager.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
-#include "kartova/entry/ReviewAppManager.hpp"
+#include "kartova/user/ReviewAppManager.hpp"
 #include "kartova/api/AppConfigAPILayerProtocol.hpp"
 #include "kartova/api/LocaleHeadersAdapter.hpp"
 #include "kartova/api/SessionManagerAPILayerProtocol.hpp"

@@ -1,5 +1,6 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/CartAPILayerProtocol.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
@@ -80,9 +81,10 @@ public:
     void didEndChangingCartName() override {
         const auto panel = this->panel();
         const auto cart = panel ? panel->focusedBasket() : std::nullopt;
-        const auto carts = CartsManager::current();
-        const auto api = carts ? carts->apiUtility() : nullptr;
-        if (!cart || !api) return;
+        const auto layer = CustomizationLayer::current();
+        const auto apiLayer = layer ? layer->apiCustomizationLayer() : nullptr;
+        const auto api = apiLayer ? apiLayer->cartAPILayer() : nullptr;
+        if (!cart || cart->isInvalidated() || !api) return;
         // The name stays as typed; the shopper hears that the server did not take it.
         api->updateCart(cart->cartId(), cart->name().value_or(""), cart->uniqLocalId())
             .observeOn(rx::QueueScheduler::main())

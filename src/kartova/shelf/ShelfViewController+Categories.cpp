@@ -70,12 +70,6 @@ void ShelfViewController::layoutCategoryBrowser() {
     if (categoriesVC) setCategoriesVCFrame(categoriesVC->categoriesMode);
 }
 
-double ShelfViewController::basketPreviewOffset() const {
-    if (currentPreviewState == ShelfBasketPreviewState::previewClosed) return 0;
-    // least: the basket panel's carts carousel (focused cell size, preview padding) comes with
-    // the basket panel; until then a preview adds no offset.
-    return 0;
-}
 
 void ShelfViewController::showHideCategories(bool hide, double withDelayTime) {
     // Only the last of several quick requests runs.

@@ -13,15 +13,8 @@ namespace kartova {
 // least: the buy action lands with the basket panel's Part.
 void ShelfViewController::buyProducts() {}
 
-// ---- 19.206 basket (adding to and removing from the basket on the shelf) ----
-// least: the basket preview row lands with the basket panel.
-void ShelfViewController::showCartPreview() {}
 
 // ---- Parts outside this issue ----
 // Closing a panel returns the screen to its plain state; the panels themselves come later.
-// least: basket renaming comes with the basket panel.
-void ShelfViewController::willEndChangeCartName() { setCurrentState(ShelfViewControllerState::normalState); }
-// least: the basket preview comes with the basket panel.
-void ShelfViewController::hideCartPreview() {}
 
 }  // namespace kartova

@@ -334,9 +334,13 @@ void ShelfViewController::handlerWhenKeyboardWillShow(const ui::KeyboardInfo& in
         updateFramesForSearch();
         showFakeView(false);
     }
-    // least: a keyboard over the open basket belongs to renaming it; the basket panel's rename
-    // joins here when it lands.
+    // A keyboard over the open basket belongs to its name field.
+    if (currentState() == ShelfViewControllerState::cartViewState) willChangeCartName();
 }
+
+double ShelfViewController::lastKeyboardHeight() { return shelfSearchKeyboard().height; }
+
+double ShelfViewController::lastKeyboardDuration() { return shelfSearchKeyboard().duration; }
 
 void ShelfViewController::updateFramesForSearch() {
     const auto& keyboard = shelfSearchKeyboard();

@@ -84,6 +84,7 @@ void ShelfViewController::viewDidLoad() {
     }
     setupBackButtonManager();
     subscribeToNotifications();
+    tryToShowReviewAppPopup();
     addNotficationListeners();
     if (!StoreLinks::isFromAppStore() && searchField) {
         searchField->setAccessibilityElement(true);
@@ -216,6 +217,7 @@ void ShelfViewController::apperanceLogic() {
     }
     dontShowPromo = false;
     setCurrentTransitionState(ShelfViewControllerTransitionState::initialTransition);
+    tryToShowReviewAppPopup();
 }
 
 void ShelfViewController::setInitialShelfData() {

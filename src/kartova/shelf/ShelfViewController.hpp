@@ -39,6 +39,8 @@
 #include <vector>
 
 namespace kartova::ui {
+class AlertAction;
+class TextField;
 class ViewControllerTransitioningDelegate;
 class Button;
 class Image;
@@ -61,6 +63,7 @@ namespace kartova {
 
 class BarcodeReaderView;
 class BasketView;
+class EmojiRatingView;
 class CartProduct;
 class KovaMessagesManager;
 class Promotion;
@@ -573,6 +576,66 @@ public:
     /// Opens the basket row above the bottom bar.
     void showCartPreview();
 
+    // ---- cart preview per shelf state (ShelfViewController+CartPreview.cpp) ----
+    /// The height the drawer rises by to show one row: the focused page's item side plus the
+    /// drawer's preview padding (0 without a focused page).
+    double cartPreviewLift() const;
+    /// The key window's bottom safe-area inset (0 without a key window).
+    static double cartPreviewSafeBottom();
+    /// The share of the screen height the barcode reader takes, and the gaps the keyboard
+    /// preview restores on hiding, by device class.
+    static double cartPreviewBarcodeFactor(DeviceTypes type);
+    static double cartPreviewKeyboardSpacing(DeviceTypes type);
+    /// The device class from the model name (unknown models count as the large phone).
+    static DeviceTypes cartPreviewDeviceClass();
+    static constexpr double richContentTopViewHeight = 44;
+    void showPreviewForNormalState();
+    void showPreviewForBarCodeState();
+    void showPreviewForCategoryState();
+    void showPreviewForProductInfoState();
+    void showPreviewForKeyboardState();
+    void showPreviewForRichContentState();
+    void showPreviewForProductInfoRichContentState();
+    void hidePreviewForNormalState();
+    void hidePreviewForBarCodeState();
+    void hidePreviewForCategoryState();
+    void hidePreviewForProductInfoState();
+    void hidePreviewForKeyboardState();
+    void hidePreviewForRichContentState();
+    void hidePreviewForProductInfoRichContentState();
+    /// The keyboard's end-frame height and animation duration at its last will-show.
+    static double lastKeyboardHeight();
+    static double lastKeyboardDuration();
+
+    // ---- app review prompt (ShelfViewController+ReviewApp.cpp) ----
+    /// The full-screen dimming that holds the card; removing it ends the prompt.
+    std::shared_ptr<ui::View> mainView;
+    std::shared_ptr<ui::View> rateView, topView, middleView, bottomView;
+    std::shared_ptr<EmojiRatingView> starsView;
+    std::optional<int> rating;
+    std::optional<std::string> userMessage;
+    /// The feedback alert's send, enabled only while its field holds text.
+    std::shared_ptr<ui::AlertAction> alertAction;
+    /// Asks the review counters once the strip is laid out (checking again each second until
+    /// then) and shows the card a second later when they allow it.
+    void tryToShowReviewAppPopup();
+    void showRateView();
+    std::shared_ptr<ui::View> setupMiddleView();
+    std::shared_ptr<ui::View> setupBottomView();
+    void configurateTopView();
+    void configurateTopImage();
+    void configurateMiddleView();
+    void configurateBottomView();
+    void closePopup();
+    void saveRating(EmojiRatingView& ratingView, int rating);
+    void rateAppOffer();
+    void alertViewWithTextField();
+    bool reviewFeedbackShouldChange(ui::TextField& field, ui::TextRange range, const std::string& replacement);
+
+    // ---- basket rename on the shelf (ShelfViewController+CartRename.cpp) ----
+    /// The name field of the open drawer took the keyboard: clear the shelf around the drawer.
+    void willChangeCartName();
+
     // ---- basket drawer over the shelf ----
     void setupBasketView();
     void setupAnimator();
@@ -629,6 +692,12 @@ protected:
     virtual void buildViews();
 
 private:
+    std::shared_ptr<class ShelfReviewDelegates> reviewDelegates();
+    std::shared_ptr<class ShelfReviewDelegates> reviewDelegates_;
+    /// One preview animation of the shelf's standard duration laying out the root view.
+    void animateCartPreview(unsigned options, std::function<void()> block, std::function<void()> completion);
+    /// The hide completion shared by the barcode and product-info previews.
+    std::function<void()> cartPreviewCompletion();
     // Promotion banners, filled and shown (ShelfViewController+Messages.cpp).
     void showConfiguredPromoDefault(const std::shared_ptr<PromoDefaultNotificationView>& banner, const Promotion& promo,
                                     std::shared_ptr<const ui::Image> promoImage, const std::optional<Product>& product,

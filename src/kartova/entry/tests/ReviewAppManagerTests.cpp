@@ -1,4 +1,4 @@
-#include "kartova/entry/ReviewAppManager.hpp"
+#include "kartova/user/ReviewAppManager.hpp"
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/customization/tests/RecordingEventsTest.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"

@@ -45,7 +45,9 @@ TEST_F(ShelfStates, ReturnToNormalStateClosesTheOpenMode) {
         {S::keyboardState, true, S::keyboardState, S::normalState},
         {S::richContentViewState, true, S::richContentViewState, S::normalState},
         {S::richContentFullViewState, true, S::richContentFullViewState, S::richContentFullViewState},
-        {S::renameBasketState, true, S::renameBasketState, S::normalState},
+        // Leaving a rename goes back to the open drawer, and only once its layout is in place
+        // (a screen without views has none).
+        {S::renameBasketState, true, S::renameBasketState, S::renameBasketState},
         {S::multiShelfState, true, S::multiShelfState, S::multiShelfState},
         // The drawer and the rich content page under it close together.
         {S::productInfoRichContentState, true, S::productInfoRichContentState, S::normalState},

@@ -141,7 +141,8 @@ TEST_F(BrenmoorLaunchTest, AFailedGuestSignInShowsTheErrorBarWhoseTapStartsOverF
     settle();
     EXPECT_TRUE(barShows());
     EXPECT_EQ(launch().currentAppState(), State::splashScreen) << "the launch waits for the shopper";
-    EXPECT_EQ(MessageBar::bar().messageLabel().text(), " נראה שמשהו השתבש במהלך הטעינה. שננסה שוב?");
+    // The variant's image leads the line, in the text itself (U+FFFC holds its place).
+    EXPECT_EQ(MessageBar::bar().messageLabel().text(), "\xEF\xBF\xBC נראה שמשהו השתבש במהלך הטעינה. שננסה שוב?");
     png("brenmoor-guest-start-error");
 
     touch().tap(MessageBar::bar().clickableView());

@@ -1,4 +1,4 @@
-#include "kartova/entry/ReviewAppManager.hpp"
+#include "kartova/user/ReviewAppManager.hpp"
 
 #include "foundation/Date.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
