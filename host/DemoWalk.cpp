@@ -489,6 +489,16 @@ std::int64_t basketUnits(ShelfViewController& shelf, const std::string& productI
     return 0;
 }
 
+std::int64_t basketUnitsInAll(ShelfViewController& shelf) {
+    const auto basket = shelf.cartView.lock();
+    const auto cart = basket ? basket->focusedBasket() : std::nullopt;
+    std::int64_t units = 0;
+    if (cart) {
+        for (const auto& line : cart->products()) units += line.deleted() ? 0 : line.quantity();
+    }
+    return units;
+}
+
 std::size_t basketLines(ShelfViewController& shelf) {
     const auto basket = shelf.cartView.lock();
     const auto cart = basket ? basket->focusedBasket() : std::nullopt;
@@ -801,21 +811,37 @@ std::string DemoWalk::basketPanel() {
                       buyButtonText(*basket) + "\")"};
     }
     const auto online = buyButtonText(*basket);
+    stepScreens_.push_back(snap(6, "basket-online"));
     std::string detail = std::to_string(lines) + " lines priced online: \"" + online + "\"";
     if (!options_.stopBackend || !options_.startBackend) {
         return detail + "; the offline price is not shown: this walk cannot stop the backend";
     }
 
-    // The backend goes away for a moment: one more unit is priced on the device.
+    // The backend goes away for a moment: the panel is closed, the product in the middle is
+    // dragged into the basket and the panel opened again, priced on the device.
     if (!options_.stopBackend()) throw Failure{"the backend could not be stopped"};
-    tapPlus(shelf);
+    const auto unitsBefore = basketUnitsInAll(shelf);
+    touch().tap(*basket);
+    settle(2);
+    if (shelf.currentState() == ShelfViewControllerState::cartViewState) {
+        options_.startBackend();
+        throw Failure{detail + "; a second tap on the basket did not close its panel"};
+    }
+    const auto added = shelf.getCentralProductID();
+    dragIntoBasket(shelf);
+    if (basketUnitsInAll(shelf) != unitsBefore + 1) {
+        options_.startBackend();
+        throw Failure{detail + "; with the backend stopped, dragging product " + added + " into the basket did not add a unit"};
+    }
+    touch().tap(*basket);
+    settle(2);
     const bool offlinePriced =
         waitFor([&] { return priced() && buyButtonText(*basket) != online; }, 20);
     const auto offline = buyButtonText(*basket);
     stepScreens_.push_back(snap(6, "basket-offline"));
     if (!options_.startBackend()) throw Failure{"the backend could not be started again"};
     if (!offlinePriced) throw Failure{detail + "; with the backend stopped the price did not change (\"" + offline + "\")"};
-    return detail + "; with the backend stopped, one more unit priced offline: \"" + offline + "\"";
+    return detail + "; with the backend stopped, product " + added + " dragged in and priced on the device: \"" + offline + "\"";
 }
 
 std::string DemoWalk::secondLaunch() {

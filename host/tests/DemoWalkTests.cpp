@@ -93,6 +93,9 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_EQ(status(4), DemoWalk::Status::passed) << out.str();
     // Search by a word and by a barcode picture shown the camera stand-in.
     EXPECT_EQ(status(5), DemoWalk::Status::passed) << out.str();
+    // The basket panel priced by the backend's price call, then on the device while it is away.
+    EXPECT_EQ(status(6), DemoWalk::Status::passed) << out.str();
+    EXPECT_FALSE(backend->requests("/backend/carts/price").empty()) << out.str();
     EXPECT_EQ(status(7), DemoWalk::Status::stopsShort) << out.str();
 
     // The second launch opens the cached catalogue: no second download of the snapshot.
