@@ -41,6 +41,8 @@ protected:
             .catalogueFolder = catalogueFolder});
         backend->state().setFixedSmsCode(std::string(kSmsCode));
         backend->state().setLanguages(std::string("en,he"));
+        // The shopper has ordered before: the account of the walk's number holds a home address.
+        ASSERT_TRUE(demo::addReturningShopper(backend->state(), "+972521234567", spec.defaultStoreId));
         // The online price calculator over the catalogue the application downloads.
         const auto priced = makeTempDir("prices") / "catalogue.kdb";
         gen::writeDatabase(gen::generate(spec, 3), priced);
@@ -96,7 +98,14 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // The basket panel priced by the backend's price call, then on the device while it is away.
     EXPECT_EQ(status(6), DemoWalk::Status::passed) << out.str();
     EXPECT_FALSE(backend->requests("/backend/carts/price").empty()) << out.str();
+    // Checkout: the buy button, home delivery to the saved address and a reserved time slot; the
+    // card popup and the summary page are not built, and the step says where it stopped.
     EXPECT_EQ(status(7), DemoWalk::Status::stopsShort) << out.str();
+    EXPECT_NE(steps[7].detail.find("to the saved address Dizengoff 50, Tel Aviv"), std::string::npos)
+        << out.str();
+    EXPECT_NE(steps[7].detail.find("stops at the payment card"), std::string::npos) << out.str();
+    EXPECT_EQ(backend->requests("/backend/order/delivery/address/401").size(), 1u) << out.str();
+    EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
 
     // The second launch opens the cached catalogue: no second download of the snapshot.
     EXPECT_EQ(status(8), DemoWalk::Status::passed) << out.str();
@@ -105,7 +114,6 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // One line per step, and a picture of each step that ran.
     for (const auto& [number, step] : steps) {
         EXPECT_NE(out.str().find(std::to_string(number) + ". " + step.title + ": "), std::string::npos) << out.str();
-        if (step.status == DemoWalk::Status::stopsShort) continue;
         ASSERT_TRUE(step.screen) << step.title;
         EXPECT_GT(std::filesystem::file_size(*step.screen), 0u) << *step.screen;
     }
