@@ -703,8 +703,8 @@ std::string DemoWalk::search() {
     settle(1);
     if (!keyboard.type(word)) throw Failure{"the search field takes no typing"};
     keyboard.pressReturn();
-    // The catalogue search answers from a thread of its own.
-    if (!waitFor([&] { return shelfKind(shelf) == ShelfProviderType::Search; }, 5)) {
+    // The catalogue search answers from a thread of its own (a large catalogue takes a while).
+    if (!waitFor([&] { return shelfKind(shelf) == ShelfProviderType::Search; }, 30)) {
         throw Failure{"searching for \"" + word + "\" made no search shelf (the field holds \"" +
                       shelf.searchField->text() + "\", the shelf is in its " + shelfStateName(shelf.currentState()) +
                       " state)"};
@@ -989,6 +989,13 @@ std::string DemoWalk::checkout() {
         if (cell->index == 0) centre = cell;
     }
     if (!centre) throw Failure{detail + "; the slot popup shows no first slot"};
+    const auto at = ui::TouchDriver::centerOf(*centre);
+    const auto screen = window()->bounds();
+    if (!screen.contains(at)) {
+        char where[64];
+        std::snprintf(where, sizeof where, "(%.0f, %.0f)", at.x, at.y);
+        throw Failure{detail + "; the slot popup draws its first card off the screen, at " + where};
+    }
     touch().tap(*centre);
     if (!waitFor([&] { return !slots->isReserving() && model->shippingDetails->activeTimeslot.has_value(); }, 10)) {
         throw Failure{detail + "; the slot tapped was not reserved"};

@@ -259,6 +259,21 @@ TEST_F(TimeslotsPopupTest, AFailureOffScreenLeavesTheCardLookingAvailable) {
     EXPECT_TRUE(card(0)->inactiveView->isHidden());
 }
 
+TEST_F(TimeslotsPopupTest, APopupFirstLaidOutEmptyFillsItsSizeWithTheStripInBothDirections) {
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        // As the checkout page makes it: from its nib with no size, sized once it is added.
+        auto grown = ui::View::make<PurchaseTimeslotsPopupView>(ui::Rect{});
+        grown->layoutIfNeeded();
+        grown->setFrame({0, 300, 335, 240});
+        grown->layoutIfNeeded();
+        ASSERT_NE(grown->collection, nullptr);
+        EXPECT_EQ(grown->collection->bounds().size, (ui::Size{335, 240}));
+        EXPECT_EQ(grown->collection->frame(), (ui::Rect{0, 0, 335, 240}));
+    }
+}
+
 // --- On the checkout page ------------------------------------------------------------------------
 
 class CheckoutPageSlotsTest : public test::CheckoutTest {
