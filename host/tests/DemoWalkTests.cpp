@@ -123,17 +123,23 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_NE(html.find("08-second-launch.png"), std::string::npos);
 }
 
-// The same road in Hebrew: the shelf mirrored right to left takes the same taps and drags.
-TEST_F(DemoWalkTest, TheShelfStepPassesRightToLeft) {
+// The same road in Hebrew: the shelf, the basket panel and the checkout mirrored right to left
+// take the same taps and drags.
+TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     backend->state().setLanguages(std::string("he,en"));
     auto made = options();
     made.language = "he";
     DemoWalk walk(made, out);
     walk.run();
-    std::map<int, DemoWalk::Status> status;
-    for (const auto& step : walk.steps()) status[step.number] = step.status;
-    EXPECT_EQ(status[2], DemoWalk::Status::passed) << out.str();
-    EXPECT_EQ(status[4], DemoWalk::Status::passed) << out.str();
+    std::map<int, DemoWalk::Step> steps;
+    for (const auto& step : walk.steps()) steps[step.number] = step;
+    EXPECT_EQ(steps[2].status, DemoWalk::Status::passed) << out.str();
+    EXPECT_EQ(steps[4].status, DemoWalk::Status::passed) << out.str();
+    EXPECT_EQ(steps[6].status, DemoWalk::Status::passed) << out.str();
+    // The mirrored slot popup takes the tap on its card as the left-to-right one does.
+    EXPECT_EQ(steps[7].status, DemoWalk::Status::stopsShort) << out.str();
+    EXPECT_NE(steps[7].detail.find("stops at the payment card"), std::string::npos) << out.str();
+    EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
 }
 
 TEST(DemoWalkSheetTest, CaptionsAreEscapedAndEveryStepIsListedInOrderWithItsStatus) {
