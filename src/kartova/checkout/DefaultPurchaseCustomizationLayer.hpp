@@ -4,6 +4,8 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/ProgressOrderStatus.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
+#include "kartova/checkout/DefaultPurchaseHeaderSummuryViewCustomLayer.hpp"
+#include "kartova/checkout/DefaultPurchaseTableViewHeaderCustomizationLayer.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "reactive/Property.hpp"
@@ -37,8 +39,14 @@ public:
     enum class Page { none, checkout, summary };
 
     DefaultPurchaseCustomizationLayer();
+    /// The purchase layer of the active customization layer, when it is one of these.
+    static std::shared_ptr<DefaultPurchaseCustomizationLayer> current();
 
     std::shared_ptr<DefaultCheckoutViewCustomLayer> checkoutLayer;
+    /// The checkout table header's layer and the price summary card's layer, shared by every
+    /// header and card made while this layer lives.
+    std::shared_ptr<DefaultPurchaseTableViewHeaderCustomizationLayer> headerCustomLayer;
+    std::shared_ptr<DefaultPurchaseHeaderSummuryViewCustomLayer> headerSummuryViewCustomLayer;
     std::optional<DefaultOrderProccessor> orderProccessor;
     /// Counts a placed order for the review prompt (the start-up code fills it in).
     std::function<void(const std::string& orderId)> successfulPurchaseCounter;
