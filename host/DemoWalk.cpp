@@ -19,6 +19,15 @@
 #include "kartova/basket/BuyButtonStateViews.hpp"
 #include "kartova/basket/DefaultBuyButtonView.hpp"
 #include "kartova/carts/Cart.hpp"
+#include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
+#include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "kartova/elements/reusable/ReusebleScrollView.hpp"
+#include "kartova/user/UserAddress.hpp"
+#include "kartova/util/Reachability.hpp"
+#include "ui/controllers/PageViewController.hpp"
 #include "kartova/common/ScreenStates.hpp"
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/config/Platform.hpp"
@@ -280,6 +289,9 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     } catch (const Failure& failure) {
         step.detail = failure.why;
         step.status = Status::failed;
+    } catch (const StopsShort& reached) {
+        step.detail = reached.why;
+        step.status = Status::stopsShort;
     } catch (const std::exception& error) {
         step.detail = std::string("stopped by an error: ") + error.what();
         step.status = Status::failed;
@@ -304,16 +316,6 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     steps_.push_back(std::move(step));
 }
 
-void DemoWalk::stopShort(int number, const std::string& title, const std::string& why) {
-    Step step;
-    step.number = number;
-    step.title = title;
-    step.status = Status::stopsShort;
-    step.detail = why;
-    out_ << number << ". " << title << ": " << toString(step.status) << " - " << why << std::endl;
-    steps_.push_back(std::move(step));
-}
-
 bool DemoWalk::run() {
     std::filesystem::create_directories(options_.screensFolder);
     for (const auto& entry : std::filesystem::directory_iterator(options_.screensFolder)) {
@@ -326,9 +328,8 @@ bool DemoWalk::run() {
         runStep(4, "category shelf", "shelf", [this] { return shelf(); });
         runStep(5, "search", "search", [this] { return search(); });
         runStep(6, "basket panel", "basket", [this] { return basketPanel(); });
+        runStep(7, "checkout", "checkout", [this] { return checkout(); });
     }
-    stopShort(7, "checkout",
-              "the checkout screens are not built yet, so the walk cannot place an order; it goes on");
     runStep(8, "second launch", "second-launch", [this] { return secondLaunch(); });
     progress_.remove();
 
@@ -487,6 +488,16 @@ std::int64_t basketUnits(ShelfViewController& shelf, const std::string& productI
         if (line.productId() == productId) return line.quantity();
     }
     return 0;
+}
+
+std::int64_t basketUnitsInAll(ShelfViewController& shelf) {
+    const auto basket = shelf.cartView.lock();
+    const auto cart = basket ? basket->focusedBasket() : std::nullopt;
+    std::int64_t units = 0;
+    if (cart) {
+        for (const auto& line : cart->products()) units += line.deleted() ? 0 : line.quantity();
+    }
+    return units;
 }
 
 std::size_t basketLines(ShelfViewController& shelf) {
@@ -692,8 +703,8 @@ std::string DemoWalk::search() {
     settle(1);
     if (!keyboard.type(word)) throw Failure{"the search field takes no typing"};
     keyboard.pressReturn();
-    // The catalogue search answers from a thread of its own.
-    if (!waitFor([&] { return shelfKind(shelf) == ShelfProviderType::Search; }, 5)) {
+    // The catalogue search answers from a thread of its own (a large catalogue takes a while).
+    if (!waitFor([&] { return shelfKind(shelf) == ShelfProviderType::Search; }, 30)) {
         throw Failure{"searching for \"" + word + "\" made no search shelf (the field holds \"" +
                       shelf.searchField->text() + "\", the shelf is in its " + shelfStateName(shelf.currentState()) +
                       " state)"};
@@ -801,21 +812,222 @@ std::string DemoWalk::basketPanel() {
                       buyButtonText(*basket) + "\")"};
     }
     const auto online = buyButtonText(*basket);
+    stepScreens_.push_back(snap(6, "basket-online"));
     std::string detail = std::to_string(lines) + " lines priced online: \"" + online + "\"";
     if (!options_.stopBackend || !options_.startBackend) {
         return detail + "; the offline price is not shown: this walk cannot stop the backend";
     }
 
-    // The backend goes away for a moment: one more unit is priced on the device.
+    // The backend goes away for a moment: the panel is closed, the product in the middle is
+    // dragged into the basket and the panel opened again, priced on the device.
     if (!options_.stopBackend()) throw Failure{"the backend could not be stopped"};
-    tapPlus(shelf);
+    const auto unitsBefore = basketUnitsInAll(shelf);
+    touch().tap(*basket);
+    settle(2);
+    if (shelf.currentState() == ShelfViewControllerState::cartViewState) {
+        options_.startBackend();
+        throw Failure{detail + "; a second tap on the basket did not close its panel"};
+    }
+    const auto added = shelf.getCentralProductID();
+    dragIntoBasket(shelf);
+    if (basketUnitsInAll(shelf) != unitsBefore + 1) {
+        options_.startBackend();
+        throw Failure{detail + "; with the backend stopped, dragging product " + added + " into the basket did not add a unit"};
+    }
+    touch().tap(*basket);
+    settle(2);
     const bool offlinePriced =
         waitFor([&] { return priced() && buyButtonText(*basket) != online; }, 20);
     const auto offline = buyButtonText(*basket);
     stepScreens_.push_back(snap(6, "basket-offline"));
     if (!options_.startBackend()) throw Failure{"the backend could not be started again"};
+    // The application notices the backend again at its next reachability probe.
+    if (!waitFor([] { return Reachability::isReachable().value(); }, 60)) {
+        throw Failure{detail + "; the application did not see the backend again after it came back"};
+    }
     if (!offlinePriced) throw Failure{detail + "; with the backend stopped the price did not change (\"" + offline + "\")"};
-    return detail + "; with the backend stopped, one more unit priced offline: \"" + offline + "\"";
+    return detail + "; with the backend stopped, product " + added + " dragged in and priced on the device: \"" + offline + "\"";
+}
+
+namespace {
+
+// The checkout page of the purchase screen on top, when it is the page shown.
+PurchaseCheckoutViewController* checkoutPage(const ui::Window& window) {
+    auto* pager = dynamic_cast<PurchaseMainViewController*>(DemoWalk::topScreen(window));
+    if (!pager || !pager->pageController || pager->pageController->viewControllers().empty()) return nullptr;
+    return dynamic_cast<PurchaseCheckoutViewController*>(pager->pageController->viewControllers().front().get());
+}
+
+std::string addressLine(const UserAddress& address) {
+    std::string line = address.street().value_or("");
+    if (const auto house = address.house(); house && !house->empty()) line += (line.empty() ? "" : " ") + *house;
+    if (const auto city = address.city(); city && !city->empty()) line += (line.empty() ? "" : ", ") + *city;
+    return line.empty() ? "address " + std::to_string(address.addressId()) : line;
+}
+
+const char* dataRowName(DefaultPurchaseDataViews row) {
+    switch (row) {
+        case DefaultPurchaseDataViews::digitalTicket: return "digital ticket";
+        case DefaultPurchaseDataViews::deliveryMethodView: return "delivery method";
+        case DefaultPurchaseDataViews::addressView: return "address";
+        case DefaultPurchaseDataViews::storeView: return "store";
+        case DefaultPurchaseDataViews::timeslotView: return "time slot";
+        case DefaultPurchaseDataViews::creditCard: return "payment card";
+        case DefaultPurchaseDataViews::none: return "nothing";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void DemoWalk::tapCheckoutRow(PurchaseCheckoutViewController& page, DefaultPurchaseDataViews row) {
+    const auto model = page.currentPurchase();
+    const auto rows = model ? model->getDataSectionCount() : std::vector<DefaultPurchaseDataViews>{};
+    const auto at = std::find(rows.begin(), rows.end(), row);
+    if (at == rows.end()) throw Failure{std::string("the checkout shows no ") + dataRowName(row) + " row"};
+    // The shipping details are the table's fourth section.
+    const auto index = ui::IndexPath::forRow(at - rows.begin(), 3);
+    page.tableView->scrollToRow(index, 0, false);
+    page.tableView->layoutIfNeeded();
+    auto* cell = page.tableView->cellForRow(index);
+    if (!cell) throw Failure{std::string("the ") + dataRowName(row) + " row is not on screen"};
+    touch().tap(*cell);
+    settle(1);
+}
+
+std::string DemoWalk::checkout() {
+    auto& shelf = shownShelf();
+    const auto basket = shelf.cartView.lock();
+    if (!basket || !basket->basketEngineView || !basket->basketEngineView->buyButtonView) {
+        throw Failure{"the shelf has no basket panel with a buy button"};
+    }
+    const auto lines = basketLines(shelf);
+    if (shelf.currentState() != ShelfViewControllerState::cartViewState) {
+        touch().tap(*basket);
+        settle(2);
+    }
+    const auto priced = [&] { return !basket->buyButtonInProgress() && hasPositiveAmount(buyButtonText(*basket)); };
+    if (!waitFor(priced, 20)) throw Failure{"the basket panel shows no price to buy at (\"" + buyButtonText(*basket) + "\")"};
+    const auto price = buyButtonText(*basket);
+    // The button fades its priced state in and takes taps once it shows.
+    settle(1);
+
+    // The buy button opens the purchase screen on its checkout page, priced by the backend.
+    touch().tap(*basket->basketEngineView->buyButtonView);
+    const auto shownPage = [&]() -> PurchaseCheckoutViewController* {
+        const auto current = window();
+        return current ? checkoutPage(*current) : nullptr;
+    };
+    if (!waitFor([&] {
+            auto* page = shownPage();
+            return page && page->currentPurchase() && !page->currentPurchase()->isCalculating();
+        }, 10)) {
+        auto* top = topScreen(*window());
+        throw Failure{"a tap on the buy button (\"" + price + "\") did not open the checkout page (showing " +
+                      (top ? top->typeName() : "nothing") + ")"};
+    }
+    settle(1);
+    auto& page = *shownPage();
+    const auto model = page.currentPurchase();
+    if (!model->shippingDetails) throw Failure{"the checkout holds no delivery details"};
+    const auto products = model->availableProducts().count();
+    std::string detail = "\"" + price + "\" opened the checkout with " + std::to_string(products) + " of the basket's " +
+                         std::to_string(lines) + " products";
+    stepScreens_.push_back(snap(7, "checkout-page"));
+
+    // The delivery method: home delivery. Where the checkout offers a choice, its row raises the
+    // method chooser and the shopper taps the home delivery card.
+    const auto rows = model->getDataSectionCount();
+    if (std::find(rows.begin(), rows.end(), DefaultPurchaseDataViews::deliveryMethodView) != rows.end()) {
+        tapCheckoutRow(page, DefaultPurchaseDataViews::deliveryMethodView);
+        const auto chooser =
+            std::dynamic_pointer_cast<DeliveryMethodsPopupView>(page.popupView(DefaultCheckoutPopupState::selector));
+        if (!chooser || !page.isPopUpOpened()) throw Failure{detail + "; the delivery method row raised no method chooser"};
+        long homeCard = -1;
+        for (std::size_t i = 0; i < chooser->deliveryMethods.size(); ++i) {
+            if (chooser->deliveryMethods[i].method == DeliveryMethods::homeDelivery) homeCard = static_cast<long>(i);
+        }
+        auto* card = homeCard < 0 ? nullptr : chooser->deliveryMethodsView->collectionView->cellForItem({homeCard, 0});
+        if (!card) throw Failure{detail + "; the method chooser offers no home delivery card"};
+        touch().tap(*card);
+        settle(1);
+        stepScreens_.push_back(snap(7, "checkout-delivery-method"));
+        // The chooser sinks on a second tap on its row.
+        if (page.isPopUpOpened()) tapCheckoutRow(page, DefaultPurchaseDataViews::deliveryMethodView);
+        detail += "; home delivery chosen";
+    } else {
+        detail += "; home delivery, the one method offered";
+    }
+    if (model->shippingDetails->deliveryMethod != DeliveryMethods::homeDelivery) {
+        throw Failure{detail + ", but the checkout's method is not home delivery"};
+    }
+
+    // The address: the shopper's saved one, taken by the checkout.
+    if (!model->shippingDetails->activeAddress) {
+        const bool popupBuilt = ui::ScreenRegistry::shared().hasNib(
+            PurchaseCheckoutViewController::popupNibName(DefaultCheckoutPopupState::home));
+        throw StopsShort{detail + (popupBuilt ? "; the shopper has no saved address, and this walk does not fill the address popup yet"
+                                              : "; stops at the address: the shopper has no saved address and the address popup "
+                                                "is not built, so no time slot, summary or order")};
+    }
+    detail += ", to the saved address " + addressLine(*model->shippingDetails->activeAddress);
+
+    // The time slot: the bottom bar asks for it and raises the slot popup; the shopper takes the
+    // card in the middle, which the backend reserves.
+    if (model->notFilledDataView() != DefaultPurchaseDataViews::timeslotView) {
+        throw Failure{detail + "; the checkout asks for the " + dataRowName(model->notFilledDataView()) + ", not a time slot"};
+    }
+    touch().tap(*page.bottomPanelContainer);
+    const auto slots = std::dynamic_pointer_cast<PurchaseTimeslotsPopupView>(page.popupView(DefaultCheckoutPopupState::timeslot));
+    if (!slots || !waitFor([&] { return page.isPopUpOpened() && slots->numberOfItems() > 0; }, 10)) {
+        throw Failure{detail + "; the bottom bar raised no time slots (" + std::to_string(model->shippingDetails->timeslots.size()) +
+                      " offered)"};
+    }
+    settle(1);
+    std::shared_ptr<ReusebleCell> centre;
+    for (const auto& cell : slots->collection->collectionView->visibleCells) {
+        if (cell->index == 0) centre = cell;
+    }
+    if (!centre) throw Failure{detail + "; the slot popup shows no first slot"};
+    const auto at = ui::TouchDriver::centerOf(*centre);
+    const auto screen = window()->bounds();
+    if (!screen.contains(at)) {
+        char where[64];
+        std::snprintf(where, sizeof where, "(%.0f, %.0f)", at.x, at.y);
+        throw Failure{detail + "; the slot popup draws its first card off the screen, at " + where};
+    }
+    touch().tap(*centre);
+    if (!waitFor([&] { return !slots->isReserving() && model->shippingDetails->activeTimeslot.has_value(); }, 10)) {
+        throw Failure{detail + "; the slot tapped was not reserved"};
+    }
+    stepScreens_.push_back(snap(7, "checkout-time-slot"));
+    settle(1);
+    const auto& slot = *model->shippingDetails->activeTimeslot;
+    detail += "; slot " + slot.slotId() + " reserved";
+
+    // The payment card, then the order.
+    const auto missing = model->notFilledDataView();
+    if (missing == DefaultPurchaseDataViews::creditCard) {
+        const bool popupBuilt = ui::ScreenRegistry::shared().hasNib(
+            PurchaseCheckoutViewController::popupNibName(DefaultCheckoutPopupState::creditCard));
+        throw StopsShort{detail + (popupBuilt ? "; this walk does not choose a card in the card popup yet"
+                                              : "; stops at the payment card: the card popup is not built, so no card can be "
+                                                "chosen and the order can neither start nor reach the summary page")};
+    }
+    if (missing != DefaultPurchaseDataViews::none) {
+        throw Failure{detail + "; the checkout still asks for the " + dataRowName(missing)};
+    }
+    touch().tap(*page.bottomPanelContainer);
+    if (!waitFor([&] { return !page.isStartingOrder(); }, 20) || !page.lastOrderMessage().empty() || model->orderId.empty()) {
+        throw Failure{detail + "; the order did not start" +
+                      (page.lastOrderMessage().empty() ? std::string() : ": " + page.lastOrderMessage())};
+    }
+    detail += "; order " + model->orderId + " started";
+    if (!ui::ScreenRegistry::shared().hasScreen(PurchaseCheckoutViewController::storyboardName,
+                                                PurchaseMainViewController::summaryIdentifier)) {
+        throw StopsShort{detail + "; the summary page is not built, so the order is not placed"};
+    }
+    throw StopsShort{detail + "; this walk does not place the order on the summary page yet"};
 }
 
 std::string DemoWalk::secondLaunch() {

@@ -19,7 +19,9 @@
 namespace kartova {
 class AppDelegate;
 class CustomizationLayerProtocol;
+class PurchaseCheckoutViewController;
 class ShelfViewController;
+enum class DefaultPurchaseDataViews : int;
 }  // namespace kartova
 
 namespace kartova::dispatch {
@@ -89,6 +91,10 @@ private:
     struct Failure {
         std::string why;
     };
+    /// The step walked as far as the built screens go; `why` says what it reached and what not.
+    struct StopsShort {
+        std::string why;
+    };
 
     void launch();
     void relaunch();
@@ -105,7 +111,6 @@ private:
     std::filesystem::path snap(int number, const std::string& slug);
     void runStep(int number, const std::string& title, const std::string& slug,
                  const std::function<std::string()>& body);
-    void stopShort(int number, const std::string& title, const std::string& why);
 
     ShelfViewController& shownShelf();
     /// A finger dragging the shelf's strip a few tiles on (towards its end, or back).
@@ -116,6 +121,8 @@ private:
     void tapPlus(ShelfViewController& shelf);
     /// A finger dragging the middle tile down into the basket.
     void dragIntoBasket(ShelfViewController& shelf);
+    /// A tap on a data row of the checkout page (scrolled to first).
+    void tapCheckoutRow(PurchaseCheckoutViewController& page, DefaultPurchaseDataViews row);
 
     std::string firstLaunch();
     std::string signIn();
@@ -123,6 +130,7 @@ private:
     std::string shelf();
     std::string search();
     std::string basketPanel();
+    std::string checkout();
     std::string secondLaunch();
 
     WalkOptions options_;

@@ -41,6 +41,8 @@ protected:
             .catalogueFolder = catalogueFolder});
         backend->state().setFixedSmsCode(std::string(kSmsCode));
         backend->state().setLanguages(std::string("en,he"));
+        // The shopper has ordered before: the account of the walk's number holds a home address.
+        ASSERT_TRUE(demo::addReturningShopper(backend->state(), "+972521234567", spec.defaultStoreId));
         // The online price calculator over the catalogue the application downloads.
         const auto priced = makeTempDir("prices") / "catalogue.kdb";
         gen::writeDatabase(gen::generate(spec, 3), priced);
@@ -93,7 +95,17 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_EQ(status(4), DemoWalk::Status::passed) << out.str();
     // Search by a word and by a barcode picture shown the camera stand-in.
     EXPECT_EQ(status(5), DemoWalk::Status::passed) << out.str();
+    // The basket panel priced by the backend's price call, then on the device while it is away.
+    EXPECT_EQ(status(6), DemoWalk::Status::passed) << out.str();
+    EXPECT_FALSE(backend->requests("/backend/carts/price").empty()) << out.str();
+    // Checkout: the buy button, home delivery to the saved address and a reserved time slot; the
+    // card popup and the summary page are not built, and the step says where it stopped.
     EXPECT_EQ(status(7), DemoWalk::Status::stopsShort) << out.str();
+    EXPECT_NE(steps[7].detail.find("to the saved address Dizengoff 50, Tel Aviv"), std::string::npos)
+        << out.str();
+    EXPECT_NE(steps[7].detail.find("stops at the payment card"), std::string::npos) << out.str();
+    EXPECT_EQ(backend->requests("/backend/order/delivery/address/401").size(), 1u) << out.str();
+    EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
 
     // The second launch opens the cached catalogue: no second download of the snapshot.
     EXPECT_EQ(status(8), DemoWalk::Status::passed) << out.str();
@@ -102,7 +114,6 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // One line per step, and a picture of each step that ran.
     for (const auto& [number, step] : steps) {
         EXPECT_NE(out.str().find(std::to_string(number) + ". " + step.title + ": "), std::string::npos) << out.str();
-        if (step.status == DemoWalk::Status::stopsShort) continue;
         ASSERT_TRUE(step.screen) << step.title;
         EXPECT_GT(std::filesystem::file_size(*step.screen), 0u) << *step.screen;
     }
@@ -112,17 +123,23 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_NE(html.find("08-second-launch.png"), std::string::npos);
 }
 
-// The same road in Hebrew: the shelf mirrored right to left takes the same taps and drags.
-TEST_F(DemoWalkTest, TheShelfStepPassesRightToLeft) {
+// The same road in Hebrew: the shelf, the basket panel and the checkout mirrored right to left
+// take the same taps and drags.
+TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     backend->state().setLanguages(std::string("he,en"));
     auto made = options();
     made.language = "he";
     DemoWalk walk(made, out);
     walk.run();
-    std::map<int, DemoWalk::Status> status;
-    for (const auto& step : walk.steps()) status[step.number] = step.status;
-    EXPECT_EQ(status[2], DemoWalk::Status::passed) << out.str();
-    EXPECT_EQ(status[4], DemoWalk::Status::passed) << out.str();
+    std::map<int, DemoWalk::Step> steps;
+    for (const auto& step : walk.steps()) steps[step.number] = step;
+    EXPECT_EQ(steps[2].status, DemoWalk::Status::passed) << out.str();
+    EXPECT_EQ(steps[4].status, DemoWalk::Status::passed) << out.str();
+    EXPECT_EQ(steps[6].status, DemoWalk::Status::passed) << out.str();
+    // The mirrored slot popup takes the tap on its card as the left-to-right one does.
+    EXPECT_EQ(steps[7].status, DemoWalk::Status::stopsShort) << out.str();
+    EXPECT_NE(steps[7].detail.find("stops at the payment card"), std::string::npos) << out.str();
+    EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
 }
 
 TEST(DemoWalkSheetTest, CaptionsAreEscapedAndEveryStepIsListedInOrderWithItsStatus) {

@@ -462,6 +462,13 @@ void writeDatabase(const Catalog& catalog, const std::filesystem::path& file) {
                                                             {"storeType", s.type},
                                                             {"storeIsSelected", s.id == spec.defaultStoreId}}));
         }
+        db::Object retailer = database->create("Retailer", {{"retailerId", spec.retailerId},
+                                                            {"retailerName", spec.retailerName},
+                                                            {"retailerCurrency", spec.retailerCurrency}});
+        for (const auto& s : catalog.stores) retailer.listCore("retailerStores").append(stores.at(s.id));
+        if (const auto online = stores.find(spec.defaultStoreId); online != stores.end()) {
+            retailer.setLink("retailerOnlineStore", online->second);
+        }
         std::unordered_map<std::string, db::Object> products;
         std::unordered_map<std::string, db::Object> variants;
         const auto defaultInventory = catalog.inventory(spec.defaultStoreId);

@@ -23,6 +23,11 @@ struct CatalogSpec {
     int promotions = 22;
     /// The platform's default store, whose prices the snapshot carries.
     std::string defaultStoreId = "1";
+    /// The one retailer the stores belong to: the price engines price a basket per retailer of
+    /// the catalogue, and the currency symbol is its currency's.
+    std::int64_t retailerId = 1;
+    std::string retailerName = "Brenmoor";
+    std::string retailerCurrency = "ILS";
     std::uint32_t seed = 1;
     /// Makes the tree a full one, as the category browser and the root shelf expect: the root
     /// category (view type -1, id "c0") above the top categories, and every parent holding its
@@ -153,7 +158,8 @@ struct Delta {
 Delta evolve(const Catalog& from, const DeltaSpec& spec, std::int64_t toVersion);
 
 /// Writes `catalog` as a catalogue database file (the object database's format, with the
-/// catalogue record types), with the default store's inventory.
+/// catalogue record types), with the default store's inventory and the retailer owning the
+/// stores (the default one is its online store).
 void writeDatabase(const Catalog& catalog, const std::filesystem::path& file);
 
 /// The full inventory file of a store ("#" keeps a stored cell).

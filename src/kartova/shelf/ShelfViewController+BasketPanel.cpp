@@ -7,7 +7,11 @@
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/basket/BasketViewDelegate.hpp"
 #include "kartova/basket/ShareBasketFlow.hpp"
+#include "kartova/basket/DefaultBuyButtonView.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/carts/DefaultActivationService.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/keys/TextKeysSharedBasketNotifications.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -141,6 +145,31 @@ private:
 
 std::shared_ptr<BasketViewDelegate> makeShelfBasketViewDelegate(ShelfViewController& shelf) {
     return std::make_shared<ShelfBasketPanelDelegate>(shelf);
+}
+
+void ShelfViewController::buyProducts() {
+    if (isHalvessaRetailer()) return;
+    const auto panel = cartView.lock();
+    const auto button = panel && panel->basketEngineView ? panel->basketEngineView->buyButtonView : nullptr;
+    // No second tap while the checkout is being opened; both take taps again whatever follows.
+    if (button) button->setUserInteractionEnabled(false);
+    view().setUserInteractionEnabled(false);
+    struct Restore {
+        ShelfViewController& shelf;
+        std::shared_ptr<DefaultBuyButtonView> button;
+        ~Restore() {
+            if (button) button->setUserInteractionEnabled(true);
+            shelf.view().setUserInteractionEnabled(true);
+        }
+    } restore{*this, button};
+
+    const auto cart = DefaultActivationService().findActive();
+    if (!cart) return;
+    const auto carts = CartsManager::current();
+    const auto available = carts ? carts->fetchAvailabelProducts(*cart) : std::nullopt;
+    // A guest is led to sign in even with nothing to buy; a shopper with nothing available stays.
+    const auto user = Manager::DBGetCurrentUser(false);
+    if (!available || available->count() > 0 || (user && user->anonymous())) goToMultiPurchase();
 }
 
 bool ShelfViewController::isCartPickerOpen() const {

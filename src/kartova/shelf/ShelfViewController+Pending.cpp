@@ -10,8 +10,6 @@ namespace kartova {
 // ---- 19.102-19.108 (search, deep links, plus/minus, customization) ----
 
 // ---- 19.109-19.116 (bubbles, labels, back stack, categories, navigation bar, segues, analytics) ----
-// least: the buy action lands with the basket panel's Part.
-void ShelfViewController::buyProducts() {}
 
 
 // ---- Parts outside this issue ----

@@ -155,6 +155,9 @@ void ShelfViewController::buildViews() {
     cartToShelfLayout =
         shelfViewsActive(basket->topAnchor().constraintEqualTo(gestures->bottomAnchor(), 0), ui::LayoutPriority::fittingSizeLevel);
     cartToShelfMin = basket->topAnchor().constraintGreaterThanOrEqualTo(gestures->bottomAnchor(), 0);
+    // The drawer's position wins: opened, the basket panel rises over the foot of the strip
+    // instead of being held below it with its buy button under the screen's edge.
+    cartToShelfMin->setPriority(ui::LayoutPriority::defaultHigh);
 
     auto bubbles = shelfViewsAdd<ui::View>(root, "bubblesViewContainer", *this);
     bubblesViewContainer = bubbles;

@@ -1,7 +1,10 @@
 // demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]
 //              [--events-path <path>] [--catalogue <catalogue database file>]
 //              [--catalogue-files <folder written by catalog-generator>] [--languages <list>]
-// Serves the loopback backend until SIGINT or SIGTERM; prints its base address on start. The
+//              [--returning-shopper <mobile number>]
+// Serves the loopback backend until SIGINT or SIGTERM; prints its base address on start. SIGUSR1
+// stops serving (connections are refused) and SIGUSR2 serves again on the same port, so a client
+// can be shown the backend going away for a moment. The
 // events service takes the key of the KARTOVA_EVENTS_KEY environment variable (no key: it
 // refuses every upload). With a catalogue file, "carts/price" prices baskets from it; with a
 // catalogue folder, the SDK downloads that catalogue from here.
@@ -22,12 +25,14 @@ namespace {
 constexpr const char* kUsage =
     "usage: demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]\n"
     "                    [--events-path <path>] [--catalogue <file>] [--catalogue-files <folder>]\n"
-    "                    [--languages <list>]\n"
+    "                    [--languages <list>] [--returning-shopper <mobile number>]\n"
     "       demo-backend --help\n"
     "Serves the loopback backend from the fixture folder until SIGINT or SIGTERM (port 0: the system\n"
     "picks one; the address served is printed on start). --catalogue prices baskets from a catalogue\n"
     "database file; --catalogue-files serves the catalogue folder catalog-generator wrote; --languages\n"
-    "replaces the configuration's languages (\"en,he\": the application speaks the first).\n";
+    "replaces the configuration's languages (\"en,he\": the application speaks the first);\n"
+    "--returning-shopper gives the account of that mobile number (\"+972521234567\") a saved home\n"
+    "address served by the catalogue's default store. SIGUSR1 stops serving, SIGUSR2 serves again.\n";
 
 int fail(const std::string& message) {
     std::cerr << "demo-backend: " << message << " (demo-backend --help shows the usage)\n";
@@ -36,7 +41,7 @@ int fail(const std::string& message) {
 
 bool takesValue(std::string_view arg) {
     for (const char* option : {"--data", "--port", "--host", "--sms-code", "--events-path", "--catalogue",
-                               "--catalogue-files", "--languages"}) {
+                               "--catalogue-files", "--languages", "--returning-shopper"}) {
         if (arg == option) return true;
     }
     return false;
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> smsCode;
     std::optional<std::string> languages;
     std::optional<std::filesystem::path> catalogueFile;
+    std::optional<std::string> returningShopper;
     kartova::demo::EventsServiceOptions events;
     if (const char* key = std::getenv("KARTOVA_EVENTS_KEY")) events.key = key;
     for (int i = 1; i < argc; ++i) {
@@ -80,6 +86,11 @@ int main(int argc, char** argv) {
             options.catalogueFolder = value;
         } else if (arg == "--languages") {
             languages = value;
+        } else if (arg == "--returning-shopper") {
+            if (value.empty() || value.find_first_not_of("+0123456789") != std::string::npos) {
+                return fail("bad mobile number " + value);
+            }
+            returningShopper = value;
         }
     }
     if (options.dataFolder.empty()) return fail("--data <folder> is required");
@@ -92,6 +103,8 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
+    sigaddset(&signals, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     kartova::demo::DemoBackend backend(options);
@@ -109,14 +122,38 @@ int main(int argc, char** argv) {
         backend.addService(
             kartova::demo::makePriceService(std::make_shared<kartova::demo::PriceCatalogueStore>(std::move(*prices))));
     }
+    if (returningShopper) {
+        const auto& catalogue = backend.state().catalogue();
+        const std::string store = catalogue && !catalogue->defaultStoreId.empty() ? catalogue->defaultStoreId : "1";
+        if (!kartova::demo::addReturningShopper(backend.state(), *returningShopper, store)) {
+            return fail("cannot make the account of " + *returningShopper);
+        }
+    }
     if (!backend.start()) {
         std::cerr << "demo-backend: cannot listen on " << options.host << ":" << options.port << "\n";
         return 1;
     }
     std::cout << "demo-backend: serving " << backend.baseURL() << " (API at " << backend.apiURL() << ")"
               << std::endl;
-    int signal = 0;
-    sigwait(&signals, &signal);
+    bool serving = true;
+    while (true) {
+        int signal = 0;
+        sigwait(&signals, &signal);
+        if (signal == SIGUSR1) {
+            if (serving) backend.stop();
+            serving = false;
+            std::cout << "demo-backend: stopped for a moment" << std::endl;
+        } else if (signal == SIGUSR2) {
+            if (!serving && !backend.start()) {
+                std::cerr << "demo-backend: cannot listen again on " << backend.baseURL() << "\n";
+                return 1;
+            }
+            serving = true;
+            std::cout << "demo-backend: serving again" << std::endl;
+        } else {
+            break;
+        }
+    }
     backend.stop();
     return 0;
 }

@@ -213,6 +213,29 @@ TEST_F(UserDataServicesTest, AddressChangesReplaceTheTextsAndRemovalClearsTheAct
     EXPECT_TRUE(full.at("activeAddress").is_null());
 }
 
+TEST_F(UserDataServicesTest, AReturningShopperSignsInToTheSavedHomeAddressServedByTheStore) {
+    const auto id = addReturningShopper(backend->state(), "+972521234567", "3");
+    ASSERT_TRUE(id);
+    // The same number, however it is written, is the same account, which keeps one address.
+    EXPECT_EQ(addReturningShopper(backend->state(), "972-52-123-4567", "3"), id);
+    EXPECT_EQ(backend->state().findByPhone("+972521234567"), id);
+    EXPECT_FALSE(addReturningShopper(backend->state(), "", "3"));
+    EXPECT_FALSE(addReturningShopper(backend->state(), "+972521234567", ""));
+
+    const Account shopper{*id, backend->state().issueToken(*id)};
+    const auto full = data(call(shopper, "POST", "profile/full", {{"dataRequired", {"active", "addresses"}}}));
+    ASSERT_EQ(full.at("addresses").size(), 1u);
+    const auto& home = full.at("addresses")[0];
+    EXPECT_EQ(home.at("street"), "Dizengoff");
+    EXPECT_EQ(home.at("storeId"), "3");
+    EXPECT_EQ(home.at("isDeliveryAvailable"), true);
+    EXPECT_EQ(full.at("activeAddress"), home);
+    // The seeded address is the shopper's own: it can be changed and removed like a posted one.
+    const auto path = "addresses/" + std::to_string(home.at("addressId").get<std::int64_t>());
+    data(call(shopper, "DELETE", path));
+    EXPECT_TRUE(data(call(shopper, "GET", "addresses")).empty());
+}
+
 TEST_F(UserDataServicesTest, FavouriteStoresAddOnceAndRemoveByEncodedId) {
     const auto ann = account("ann@example.com");
     EXPECT_EQ(data(call(ann, "POST", "profile/store", {{"store_id", "12"}})), (Json{{"store_id", "12"}}));

@@ -101,8 +101,12 @@ void PurchaseTimeslotsPopupView::createScalledScrollDeliveryView() {
     collection->scalledLayout->configurator.itemSize = item;
     collection->scalledLayout->configurator.itemMegaSize = item;
     collection->scalledLayout->configurator.megaOffsetY = 0;
-    if (collection->frame() != full) {
-        collection->setFrame(full);
+    // Sized by bounds and centre: mirrored right to left, the strip carries a transform, and a
+    // transformed view's frame cannot size it (a popup first laid out empty kept a 0 x 0 strip).
+    const ui::Point middle{size.width / 2, size.height / 2};
+    if (collection->bounds().size != full.size || collection->center() != middle) {
+        collection->setBounds({collection->bounds().origin, full.size});
+        collection->setCenter(middle);
         collection->updateCollectionViewFrame();
         collection->collectionView->updateVisibleCells(false);
     }

@@ -259,6 +259,21 @@ TEST_F(TimeslotsPopupTest, AFailureOffScreenLeavesTheCardLookingAvailable) {
     EXPECT_TRUE(card(0)->inactiveView->isHidden());
 }
 
+TEST_F(TimeslotsPopupTest, APopupFirstLaidOutEmptyFillsItsSizeWithTheStripInBothDirections) {
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        // As the checkout page makes it: from its nib with no size, sized once it is added.
+        auto grown = ui::View::make<PurchaseTimeslotsPopupView>(ui::Rect{});
+        grown->layoutIfNeeded();
+        grown->setFrame({0, 300, 335, 240});
+        grown->layoutIfNeeded();
+        ASSERT_NE(grown->collection, nullptr);
+        EXPECT_EQ(grown->collection->bounds().size, (ui::Size{335, 240}));
+        EXPECT_EQ(grown->collection->frame(), (ui::Rect{0, 0, 335, 240}));
+    }
+}
+
 // --- On the checkout page ------------------------------------------------------------------------
 
 class CheckoutPageSlotsTest : public test::CheckoutTest {
@@ -316,6 +331,42 @@ TEST_F(CheckoutPageSlotsTest, TheSlotsOfTheChosenAddressArePickedInThePagesPopup
     EXPECT_FALSE(screen->isPopUpOpened());
     EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::none);
     EXPECT_DOUBLE_EQ(popup->alpha(), 0);
+}
+
+TEST_F(CheckoutPageSlotsTest, AnAddressTheCheckoutOpenedWithHasItsSlotsAskedForWhenTheBarAsksForASlot) {
+    item("a", 10.0);
+    line("a", 1);
+    auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
+    purchase->createPurchaseObject();
+    if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
+    model = purchase->checkoutModel();
+    // The shopper's saved address, taken when the checkout was made: no popup chose it.
+    UserAddress address;
+    address.set("addressId", std::int64_t{12});
+    model->shippingDetails->activeAddress = address;
+    auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
+    ASSERT_TRUE(model->shippingDetails->timeslots.empty());
+    ASSERT_EQ(model->notFilledDataView(), DefaultPurchaseDataViews::timeslotView);
+
+    touch().tap(*screen->bottomPanelContainer);
+    ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
+    settle();
+    EXPECT_EQ(backend->requests("/api/order/delivery/address/12").size(), 1u);
+    EXPECT_TRUE(screen->isPopUpOpened());
+    EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::timeslot);
+    const auto popup =
+        std::dynamic_pointer_cast<PurchaseTimeslotsPopupView>(screen->popupView(DefaultCheckoutPopupState::timeslot));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->numberOfItems(), static_cast<int>(model->shippingDetails->timeslots.size()));
+
+    // With the slots offered, another tap asks for nothing more.
+    screen->hidePopupAnimation(0, false);
+    settle();
+    touch().tap(*screen->bottomPanelContainer);
+    settle();
+    EXPECT_EQ(backend->requests("/api/order/delivery/address/12").size(), 1u);
 }
 
 TEST_F(CheckoutPageSlotsTest, SinkingThePopupGivesUpTheRunningReservation) {

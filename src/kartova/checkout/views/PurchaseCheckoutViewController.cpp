@@ -543,6 +543,15 @@ void PurchaseCheckoutViewController::bottomPanelAction() {
     if (!checkout || startingOrder_ || !purchaseLayer) return;
     const auto missing = checkout->notFilledDataView();
     if (missing != DefaultPurchaseDataViews::none) {
+        // The slots of a place the checkout opened with were never asked for: ask now, so the
+        // slot popup fills as they arrive.
+        if (missing == DefaultPurchaseDataViews::timeslotView && checkout->shippingDetails &&
+            checkout->shippingDetails->timeslots.empty() && selections) {
+            std::weak_ptr<bool> alive = alive_;
+            selections->updateTimeSlots([this, alive] {
+                if (alive.lock()) tableView->reloadSections({checkoutDataSection}, ui::RowAnimation::none);
+            });
+        }
         if (openDetailRequest) openDetailRequest(missing);
         openPopup(missing);
         return;

@@ -4,6 +4,7 @@
 #include "kartova/pricing/OnlineCartCalculator.hpp"
 
 #include "PricingTestSupport.hpp"
+#include "CatalogGenerator.hpp"
 #include "demobackend/PriceService.hpp"
 #include "demobackend/TestBackend.hpp"
 
@@ -132,6 +133,60 @@ TEST_F(PricingDemoBackendTest, BackendCatalogueChangeReachesTheNextCall) {
     changed.prices["coffee"] = 9.0;
     store_->set(changed);
     EXPECT_DOUBLE_EQ(online({{"coffee", 2}}).at(2).final, 18.0);
+}
+
+// The catalogue the demo serves, as the generator writes it: a basket of it is priced by the
+// backend for the catalogue's retailer, and on the device to the same summary.
+class GeneratedCataloguePricingTest : public pricingtest::PricingBackendTest {
+protected:
+    void SetUp() override {
+        PricingBackendTest::SetUp();
+        catalogue_ = catalog_generator::generate(catalog_generator::CatalogSpec{.products = 30, .stores = 3}, 1);
+        const auto file = makeTempDir("generated") / "catalog.kdb";
+        catalog_generator::writeDatabase(catalogue_, file);
+        Manager::platformRealmConfigurator(file);
+        auto prices = demo::loadPriceCatalogue(file, dispatch::DispatchQueue::main().clockPtr()->wallTime());
+        ASSERT_TRUE(prices.has_value());
+        backend = std::move(*prices);
+        serveBackend();
+    }
+
+    /// The first products whose first variant is on sale.
+    std::vector<BasicCartProduct> basketOf(std::size_t count) const {
+        std::vector<BasicCartProduct> lines;
+        for (const auto& product : catalogue_.products) {
+            if (lines.size() == count) break;
+            if (product.isActive && !product.variants.empty() && product.variants.front().available) {
+                lines.emplace_back(product.id, 2);
+            }
+        }
+        return lines;
+    }
+
+    catalog_generator::Catalog catalogue_;
+};
+
+TEST_F(GeneratedCataloguePricingTest, ABasketIsPricedOnlineForTheCataloguesRetailerAndOfflineAlike) {
+    const auto lines = basketOf(3);
+    ASSERT_EQ(lines.size(), 3u);
+    auto online = std::make_shared<OnlineCartCalculator>();
+    EXPECT_THAT(online->sourcesIds, ::testing::ElementsAre(1));
+    std::optional<KovaCartPrices> byServer;
+    online->compute(lines).start(rx::Observer<KovaCartPrices, KovaError>({
+        .value = [&](const KovaCartPrices& p) { byServer = p; },
+    }));
+    ASSERT_TRUE(runUntil([&] { return byServer.has_value(); }, 10));
+    ASSERT_EQ(postedBodies().size(), 1u);
+    EXPECT_EQ(postedBodies().front()["products"].size(), lines.size());
+    ASSERT_EQ(byServer->count(1), 1u);
+    EXPECT_GT(byServer->at(1).total, 0);
+
+    auto offline = std::make_shared<OfflineCartCalculator>();
+    offline->set(std::map<std::int64_t, DeliveryMethods>{});
+    const auto onDevice = offline->calculate(lines).value_or(KovaCartPrices{});
+    ASSERT_EQ(onDevice.count(1), 1u);
+    EXPECT_DOUBLE_EQ(onDevice.at(1).total, byServer->at(1).total);
+    EXPECT_DOUBLE_EQ(onDevice.at(1).final, byServer->at(1).final);
 }
 
 }  // namespace

@@ -218,8 +218,29 @@ private:
     std::atomic<std::int64_t> nextId_{501};
 };
 
+// Below the ids the service hands out, so a seeded address never meets a posted one.
+constexpr std::int64_t kSavedAddressId = 401;
+
 }  // namespace
 
 std::unique_ptr<Service> makeAddressService() { return std::make_unique<AddressService>(); }
+
+std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::string& mobilePhone,
+                                                const std::string& storeId) {
+    if (mobilePhone.empty() || storeId.empty()) return std::nullopt;
+    auto account = state.findByPhone(mobilePhone);
+    if (!account) account = state.createUser(mobilePhone, "");
+    if (!account) return std::nullopt;
+    state.updateUser(*account, [&](DemoUser& user) {
+        if (user.phone.empty()) user.phone = mobilePhone;
+        auto& addresses = section(user, kAddresses);
+        if (!addresses.empty()) return;
+        const Json home{{"name", "Home"}, {"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"},
+                        {"floor", "3"},   {"apartment", "7"},   {"storeId", storeId}};
+        addresses.push_back(record(home, kSavedAddressId, user, timestamp()));
+        activeOf(user)["address"] = kSavedAddressId;
+    });
+    return account;
+}
 
 }  // namespace kartova::demo

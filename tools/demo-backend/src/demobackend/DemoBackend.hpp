@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +102,11 @@ std::unique_ptr<Service> makeOrdersService();
 std::unique_ptr<Service> makeCartsService();
 std::unique_ptr<Service> makeProfileService();
 std::unique_ptr<Service> makeAddressService();
+/// A shopper who has ordered before: the account of the mobile number (made when missing) holds
+/// a saved home address served by the store, as its active one. The account's id; none for an
+/// empty number or store.
+std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::string& mobilePhone,
+                                                const std::string& storeId);
 std::unique_ptr<Service> makeMembershipService();
 std::unique_ptr<Service> makeRatingService();
 std::unique_ptr<Service> makeCreditCardService();
