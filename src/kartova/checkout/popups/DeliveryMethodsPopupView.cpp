@@ -1,5 +1,6 @@
 #include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
 
+#include "kartova/checkout/popups/CheckoutPopupOwner.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/views/CheckoutSelections.hpp"
@@ -79,10 +80,7 @@ DeliveryMethodsPopupView::Host DeliveryMethodsPopupView::hostFor(const std::shar
 
 void DeliveryMethodsPopupView::registerNib(ui::ScreenRegistry& registry) {
     registry.registerNib("DeliveryMethodsPopupView", [](std::any& owner) -> std::shared_ptr<ui::View> {
-        std::shared_ptr<PurchaseCheckoutViewController> screen;
-        if (auto* page = std::any_cast<PurchaseCheckoutViewController*>(&owner); page && *page) {
-            screen = std::dynamic_pointer_cast<PurchaseCheckoutViewController>((*page)->shared_from_this());
-        }
+        const auto screen = checkoutPageOwning(owner);
         auto popup = ui::View::make<DeliveryMethodsPopupView>(ui::Rect{}, hostFor(screen));
         if (const auto checkout = popup->host.checkout ? popup->host.checkout() : nullptr;
             checkout && checkout->shippingDetails) {

@@ -1,5 +1,6 @@
 #include "kartova/checkout/popups/PurchaseGiftCardsReaderPopupView.hpp"
 
+#include "kartova/checkout/popups/CheckoutPopupOwner.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/views/CheckoutGiftCards.hpp"
@@ -31,10 +32,7 @@ PurchaseGiftCardsReaderPopupView::Host PurchaseGiftCardsReaderPopupView::hostFor
 
 void PurchaseGiftCardsReaderPopupView::registerNib(ui::ScreenRegistry& registry) {
     registry.registerNib(nibName, [](std::any& owner) -> std::shared_ptr<ui::View> {
-        std::shared_ptr<PurchaseCheckoutViewController> screen;
-        if (auto* page = std::any_cast<PurchaseCheckoutViewController*>(&owner); page && *page) {
-            screen = std::dynamic_pointer_cast<PurchaseCheckoutViewController>((*page)->shared_from_this());
-        }
+        const auto screen = checkoutPageOwning(owner);
         const ui::Float width = screen ? screen->view().bounds().size.width : 0;
         return ui::View::make<PurchaseGiftCardsReaderPopupView>(ui::Rect{0, 0, width, 240}, hostFor(screen));
     });

@@ -1,5 +1,6 @@
 #include "kartova/checkout/popups/PurchaseStoresPopupView.hpp"
 
+#include "kartova/checkout/popups/CheckoutPopupOwner.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
@@ -18,10 +19,7 @@ PurchaseStoresPopupView::Host PurchaseStoresPopupView::hostFor(const std::shared
 
 void PurchaseStoresPopupView::registerNib(ui::ScreenRegistry& registry) {
     registry.registerNib(nibName, [](std::any& owner) -> std::shared_ptr<ui::View> {
-        std::shared_ptr<PurchaseCheckoutViewController> screen;
-        if (auto* page = std::any_cast<PurchaseCheckoutViewController*>(&owner); page && *page) {
-            screen = std::dynamic_pointer_cast<PurchaseCheckoutViewController>((*page)->shared_from_this());
-        }
+        const auto screen = checkoutPageOwning(owner);
         const ui::Float width = screen ? screen->view().bounds().size.width : 0;
         return ui::View::make<PurchaseStoresPopupView>(ui::Rect{0, 0, width, 240}, hostFor(screen), screen.get());
     });

@@ -1,5 +1,6 @@
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
 
+#include "kartova/checkout/popups/CheckoutPopupOwner.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/popups/DefaultDeliveryCellFrame.hpp"
@@ -52,10 +53,7 @@ PurchaseTimeslotsPopupView::Host PurchaseTimeslotsPopupView::hostFor(
 
 void PurchaseTimeslotsPopupView::registerNib(ui::ScreenRegistry& registry) {
     registry.registerNib("PurchaseTimeslotsPopupView", [](std::any& owner) -> std::shared_ptr<ui::View> {
-        std::shared_ptr<PurchaseCheckoutViewController> screen;
-        if (auto* page = std::any_cast<PurchaseCheckoutViewController*>(&owner); page && *page) {
-            screen = std::dynamic_pointer_cast<PurchaseCheckoutViewController>((*page)->shared_from_this());
-        }
+        const auto screen = checkoutPageOwning(owner);
         auto popup = ui::View::make<PurchaseTimeslotsPopupView>(ui::Rect{}, hostFor(screen));
         if (screen) {
             if (const auto checkout = screen->currentPurchase(); checkout && checkout->shippingDetails) {

@@ -166,7 +166,8 @@ void DefaultPurchaseBottomPanel::showLoading(double delay, std::function<void()>
         });
         return;
     }
-    const auto generation = ++fadeGeneration_;
+    // A hide still fading must not stop the spinner this show starts.
+    ++fadeGeneration_;
     auto indicator = loadingIndicator;
     auto text = label;
     indicator->startAnimating();

@@ -119,14 +119,7 @@ void DefaultPurchaseHeaderSummuryView::awakeFromNib() {
         };
     };
     // A small ringed "i" in the links' colour.
-    const auto infoColour = ResourceManager::shared().UIColorBy(K::discountButtonTextColor);
-    for (const auto& info : {deliveryInfoButton, discountInfoButton}) {
-        info->setTitle(std::string("i"));
-        info->setTitleColor(infoColour);
-        info->layer().setBorderWidth(1);
-        info->layer().setBorderColor(infoColour);
-        info->layer().setCornerRadius(9);
-    }
+    styleInfoButtons(ResourceManager::shared().UIColorBy(K::discountButtonTextColor));
     deliveryInfoButton->addTarget(this, action(&DefaultPurchaseHeaderSummuryView::tapInfoDeliveryButton), ui::touchUpInside);
     discountInfoButton->addTarget(this, action(&DefaultPurchaseHeaderSummuryView::tapInfoDiscountButton), ui::touchUpInside);
     discountInfoButton->setHidden(true);

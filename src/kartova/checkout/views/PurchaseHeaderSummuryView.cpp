@@ -119,14 +119,7 @@ void PurchaseHeaderSummuryView::awakeFromNib() {
             if (alive.lock()) (this->*method)();
         };
     };
-    const auto infoColour = ResourceManager::shared().UIColorBy(K::discountButtonTextColor);
-    for (const auto& info : {deliveryInfoButton, discountInfoButton}) {
-        info->setTitle(std::string("i"));
-        info->setTitleColor(infoColour);
-        info->layer().setBorderWidth(1);
-        info->layer().setBorderColor(infoColour);
-        info->layer().setCornerRadius(9);
-    }
+    styleInfoButtons(ResourceManager::shared().UIColorBy(K::discountButtonTextColor));
     deliveryInfoButton->addTarget(this, action(&PurchaseHeaderSummuryView::tapInfoDeliveryButton), ui::touchUpInside);
     discountInfoButton->addTarget(this, action(&PurchaseHeaderSummuryView::tapInfoDiscountButton), ui::touchUpInside);
     discountInfoButton->setHidden(true);

@@ -184,4 +184,14 @@ ui::Float PurchaseSummaryCardView::getGiftCardsContainerHeight() const {
     return height;
 }
 
+void PurchaseSummaryCardView::styleInfoButtons(const ui::Color& colour) {
+    for (const auto& info : {deliveryInfoButton, discountInfoButton}) {
+        info->setTitle(std::string("i"));
+        info->setTitleColor(colour);
+        info->layer().setBorderWidth(1);
+        info->layer().setBorderColor(colour);
+        info->layer().setCornerRadius(9);
+    }
+}
+
 }  // namespace kartova

@@ -77,6 +77,8 @@ protected:
         ui::StackView* container;
     };
     std::array<GiftCardRow, 3> giftCardRows() const;
+    /// Draws the delivery and discount info buttons as a small ringed "i" in `colour`.
+    void styleInfoButtons(const ui::Color& colour);
     /// The promotions panel's height while it is open.
     virtual ui::Float promotionsPanelHeight() const = 0;
 };
