@@ -182,6 +182,14 @@ THEME_WRITTEN = {
     "Purchase.MethodPicker.PickImage": "location",
     "Purchase.MethodPicker.SelfScanImage": "cart",
     # A checkout row's price per unit is the small muted line under the name, not a second total.
+    # The alternatives card: a brand-coloured stepper, the turn arrow as the replace mark and
+    # the back chevron in the bar (name-derived values would give stars and a star colour).
+    "Purchase.AlternativeProduct.AlternativeProductHeaderPlusButtonImage": "plus",
+    "Purchase.AlternativeProduct.AlternativeProductHeaderMinusButtonImage": "minus",
+    "Purchase.AlternativeProduct.AlternativeProductHeaderPlusButtonImageColor": "$Colors.Brand",
+    "Purchase.AlternativeProduct.AlternativeProductHeaderMinusButtonImageColor": "$Colors.Brand",
+    "Purchase.ProductCell.ReplaceImage": "turn",
+    "Purchase.BackButtonImage": "back",
     "Purchase.ProductCell.PriceForItemLabelTextFont": "$Fonts.Small",
     "Purchase.ProductCell.PriceForItemLabelTextColor": "$Colors.TextMuted",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
@@ -488,6 +496,12 @@ WRITTEN = {
     "HomePage.NewShopDescrView.Saturday": ("Saturday", "שבת"),
     # The checkout's time-slot cards and the notice of a lapsed reservation.
     "Purchase.MethodPicker.HomeDelivery": ("Home delivery", "משלוח עד הבית"),
+    # The alternatives screen: its title, the comment on the product and the units after a count.
+    "Purchase.AlternativeProducts": ("Alternatives", "מוצרים חלופיים"),
+    "Purchase.ProductCell.CommentPlaceholder": ("Add a note for the picker", "הערה למלקט"),
+    "Purchase.ProductCell.ProductsCountSingle": (" item", " פריט"),
+    "Purchase.ProductCell.ProductsCountPlural": (" items", " פריטים"),
+    "Purchase.ProductCell.ProductsCount0": ("No items", "אין פריטים"),
     "Purchase.DeliveryTimeslot.InactiveText": ("This time slot is no longer available", "חלון הזמן הזה כבר לא זמין"),
     "Purchase.DeliveryTimeslot.PriceTag.Currency": ("₪", "₪"),
     "Purchase.DeliveryTimeslot.PriceTag.Description": ("delivery", "משלוח"),

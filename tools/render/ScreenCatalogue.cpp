@@ -12,6 +12,7 @@
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
+#include "kartova/checkout/views/PurchaseAltProductsViewController.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/common/Constants.hpp"
@@ -222,10 +223,10 @@ void screenCataloguePrepareTurningProduct(ui::ViewController& screen) {
 
 // The checkout of a signed-in shopper's ten-line basket over the generated catalogue, priced by
 // a demo backend on loopback that lives as long as the tool.
-void screenCatalogueShowCheckout(ui::ViewController& screen) {
+std::shared_ptr<DefaultPurchaseCustomizationLayer> screenCatalogueOpenCheckout() {
     screenCatalogueInstallCatalogue(false);
     auto catalogue = db::Database::open();
-    if (!catalogue) return;
+    if (!catalogue) return nullptr;
     if (catalogue->objects<Retailer>().count() == 0) {
         catalogue->write([&] { catalogue->create("Retailer", {{"retailerId", 1}}, db::UpdatePolicy::modified); });
     }
@@ -235,7 +236,7 @@ void screenCatalogueShowCheckout(ui::ViewController& screen) {
         demo::loadPriceCatalogue(file, 0).value_or(demo::PriceCatalogue{}));
     backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = KARTOVA_DEMO_FIXTURES});
     backend->addService(demo::makePriceService(prices));
-    if (!backend->start()) return;
+    if (!backend->start()) return nullptr;
     Constants::setURL_API(backend->apiURL());
     if (const auto account = backend->state().createUser("shopper@example.com", "render")) {
         Manager::getKeychain().set(backend->state().issueToken(*account), "userToken");
@@ -244,10 +245,10 @@ void screenCatalogueShowCheckout(ui::ViewController& screen) {
         if (auto users = Manager::getLocalDB()) users->write([&] { user->set("anonymous", false); });
     }
     auto carts = CartsManager::current();
-    if (!carts) return;
+    if (!carts) return nullptr;
     carts->setUser(Manager::DBGetCurrentUser(false));
     const auto results = carts->fetchCarts(true);
-    if (!results || results->count() == 0) return;
+    if (!results || results->count() == 0) return nullptr;
     const Cart cart = (*results)[0];
     const auto products =
         catalogue->objects<Product>().filter("productInventoryAvailable == true AND productIsActive == true");
@@ -258,13 +259,33 @@ void screenCatalogueShowCheckout(ui::ViewController& screen) {
     const auto root = CustomizationLayer::current();
     auto purchase = root ? std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(root->purchaseCustomizationLayer())
                          : nullptr;
-    if (!purchase) return;
+    if (!purchase) return nullptr;
     purchase->createPurchaseObject();
     if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
+    return purchase;
+}
+
+void screenCatalogueShowCheckout(ui::ViewController& screen) {
+    const auto purchase = screenCatalogueOpenCheckout();
+    if (!purchase) return;
     // The page asks for its prices as it loads (the pager makes its own checkout first); it is
     // drawn with the answer.
     screen.view();
     dispatch::MainQueue::shared().runUntil([&] { return !purchase->checkoutModel()->isCalculating(); }, 10);
+}
+
+// The alternatives of the first line of that checkout that has any.
+void screenCatalogueShowAlternatives(ui::ViewController& screen) {
+    const auto purchase = screenCatalogueOpenCheckout();
+    auto* alternatives = dynamic_cast<PurchaseAltProductsViewController*>(&screen);
+    if (!purchase || !alternatives) return;
+    const auto checkout = purchase->checkoutModel();
+    for (std::int64_t row = 0; row < checkout->numberOfRows(5); ++row) {
+        auto parameters = checkout->getDataAlternativeVC(5, row);
+        if (parameters.empty() || parameters.alternativeProducts.empty()) continue;
+        alternatives->setData(std::move(parameters));
+        return;
+    }
 }
 
 }  // namespace
@@ -347,6 +368,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     for (const char* identifier : {PurchaseCheckoutViewController::identifier, PurchaseMainViewController::identifier}) {
         registry.registerFixture(PurchaseCheckoutViewController::storyboardName, identifier, screenCatalogueShowCheckout);
     }
+    registry.registerFixture(PurchaseAltProductsViewController::storyboardName, PurchaseAltProductsViewController::identifier,
+                             screenCatalogueShowAlternatives);
     registerCheckoutPopupScreens(registry);
     registry.registerFixture(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,
                              installTimeslotsPopupSample);

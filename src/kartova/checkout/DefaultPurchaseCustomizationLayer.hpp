@@ -3,6 +3,7 @@
 #include "kartova/api/KovaError.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/ProgressOrderStatus.hpp"
+#include "kartova/checkout/DefaultAlternativeProductsCustomLayer.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/user/UserCreditCard.hpp"
@@ -39,6 +40,9 @@ public:
     DefaultPurchaseCustomizationLayer();
 
     std::shared_ptr<DefaultCheckoutViewCustomLayer> checkoutLayer;
+    /// Serves every alternatives screen of the process.
+    std::shared_ptr<DefaultAlternativeProductsCustomLayer> alternativeProductLayer =
+        std::make_shared<DefaultAlternativeProductsCustomLayer>();
     std::optional<DefaultOrderProccessor> orderProccessor;
     /// Counts a placed order for the review prompt (the start-up code fills it in).
     std::function<void(const std::string& orderId)> successfulPurchaseCounter;

@@ -12,6 +12,7 @@
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
+#include "kartova/checkout/views/PurchaseAltProductsViewController.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -118,6 +119,9 @@ std::shared_ptr<DefaultCheckoutDataModel> PurchaseCheckoutViewController::curren
 
 void PurchaseCheckoutViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    if (const auto self = weak_from_this().lock()) {
+        customLayer->screen = std::static_pointer_cast<PurchaseCheckoutViewController>(self);
+    }
     view().setBackgroundColor(ui::Color::white());
     tableView = ui::View::make<ui::TableView>(view().bounds());
     popupContainer = ui::View::make<ui::View>();
@@ -389,6 +393,10 @@ std::shared_ptr<ui::View> PurchaseCheckoutViewController::viewForHeaderInSection
 
 void PurchaseCheckoutViewController::didSelectRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
     const auto checkout = currentPurchase();
+    if (checkout && (indexPath.section == checkoutUnavailableSection || indexPath.section == checkoutAvailableSection)) {
+        customLayer->tapProductCell(indexPath);
+        return;
+    }
     if (!checkout || indexPath.section != checkoutDataSection) return;
     const auto rows = checkout->getDataSectionCount();
     if (static_cast<std::size_t>(indexPath.row()) >= rows.size()) return;
@@ -869,6 +877,7 @@ void registerCheckoutScreens(ui::ScreenRegistry& registry) {
                                   .initial = true},
                                  {.identifier = PurchaseCheckoutViewController::identifier,
                                   .factory = [] { return std::make_shared<PurchaseCheckoutViewController>(); }}});
+    registerAlternativeProductsScreen(registry);
 }
 
 }  // namespace kartova
