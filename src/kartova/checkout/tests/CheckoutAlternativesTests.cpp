@@ -78,7 +78,7 @@ public:
     std::shared_ptr<AlternativesEventManager> events = std::make_shared<AlternativesEventManager>();
 };
 
-constexpr long kAvailable = 5;
+constexpr long kAltAvailableSection = 5;
 
 class CheckoutAlternativesTest : public test::CheckoutTest {
 protected:
@@ -137,9 +137,9 @@ protected:
 
     CheckoutProductCell* checkoutRow(PurchaseCheckoutViewController& screen, const std::string& productId) {
         auto& table = *screen.tableView;
-        for (long row = 0; row < table.numberOfRows(kAvailable); ++row) {
+        for (long row = 0; row < table.numberOfRows(kAltAvailableSection); ++row) {
             if (model->getProduct(row)->productID() != productId) continue;
-            const auto path = ui::IndexPath::forRow(row, kAvailable);
+            const auto path = ui::IndexPath::forRow(row, kAltAvailableSection);
             table.scrollToRow(path, 0, false);
             table.layoutIfNeeded();
             return dynamic_cast<CheckoutProductCell*>(table.cellForRow(path));
@@ -198,7 +198,7 @@ TEST_F(CheckoutAlternativesTest, AProductWithAlternativesOpensTheScreenOneWithou
     ASSERT_NE(alternativesScreen, nullptr);
     EXPECT_EQ(screen->currentTransitionState, VelmstadPurchaseCardControllerTransitionState::alternativeProducts);
     ASSERT_TRUE(screen->customLayer->selectedProductIndexPath);
-    EXPECT_EQ(screen->customLayer->selectedProductIndexPath->section, kAvailable);
+    EXPECT_EQ(screen->customLayer->selectedProductIndexPath->section, kAltAvailableSection);
     // The header shows the tapped product at its ordered quantity; the rows its alternatives,
     // ordered by the name they share with it, each at that quantity.
     ASSERT_NE(alternativesScreen->header, nullptr);
@@ -306,8 +306,10 @@ TEST_F(CheckoutAlternativesTest, StepperMovesWithinItsLimitsAndReportsEveryTap) 
 }
 
 TEST_F(CheckoutAlternativesTest, MinusAtOneOpensTheRowsDeleteActionOnTheCheckout) {
-    stock(5, 1);
+    stock();
     auto screen = openCheckoutScreen();
+    model->changeProductQty("milk", 1);
+    settle();
     auto alternativesScreen = openAlternatives(*screen, "milk");
     ASSERT_NE(alternativesScreen, nullptr);
     tapMinus(*alternativesScreen);

@@ -5,6 +5,8 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "ui/controls/ImageView.hpp"
 
+#include <algorithm>
+
 namespace kartova {
 
 void AlternativeProductCell::setupCell(std::shared_ptr<BaseProductCellViewModel> model) {
@@ -15,6 +17,18 @@ void AlternativeProductCell::setupCell(std::shared_ptr<BaseProductCellViewModel>
     setNeedsLayout();
     loadData(*viewModel);
     showDigitalProductDesignIfNeeded();
+}
+
+void AlternativeProductCell::layoutSubviews() {
+    CheckoutProductCell::layoutSubviews();
+    // These rows carry no comment or prompt strips: the card keeps its own height, centred in
+    // the taller row the list gives it.
+    const auto height = contentView()->bounds().size.height;
+    auto card = mainView->frame();
+    const ui::Float cardHeight = std::min<ui::Float>(card.size.height, rowHeight - 8);
+    card.origin.y = (height - cardHeight) / 2;
+    card.size.height = cardHeight;
+    mainView->setFrame(card);
 }
 
 void AlternativeProductCell::showDigitalProductDesignIfNeeded() {

@@ -14,6 +14,7 @@ public:
     static constexpr ui::Float alternativeWidthRatio = 0.9;
 
     const char* typeName() const override { return "AlternativeProductCell"; }
+    void layoutSubviews() override;
 
     /// Fills the row; the layer reads the chosen product back from `viewModel`.
     void setupCell(std::shared_ptr<BaseProductCellViewModel> model);
