@@ -13,6 +13,7 @@
 #include "kartova/checkout/views/PurchaseAltProductsViewController.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/widgets/PromosLabel.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
@@ -401,6 +402,43 @@ TEST_F(CheckoutAlternativesTest, ClosingAppliesAChangedCommentAndSendsOneZoomOut
     again.setText("   ");
     again.resignFirstResponder();
     EXPECT_TRUE(Manager::getUserRelatedInfo("milk")->comment()->text().empty());
+
+    // The clear button, with the field at rest, deletes the stored comment at once.
+    Manager::setComment("Green ones", "milk", false);
+    again.setText("Green ones");
+    alternativesScreen->header->commentHasChanged = false;
+    ASSERT_FALSE(again.isEditing());
+    again.clear();
+    EXPECT_TRUE(again.text().empty());
+    EXPECT_TRUE(Manager::getUserRelatedInfo("milk")->comment()->text().empty());
+    EXPECT_TRUE(alternativesScreen->header->commentHasChanged);
+}
+
+TEST_F(CheckoutAlternativesTest, AnUnavailableLineOpensItsAlternativesAndItsOwnDeleteAction) {
+    moduleSwitch(Platform::Modules::K_UNAVAILABLE_PRODUCTS_IN_PURCHASE, true);
+    item("soy", 2.10, {{"productName", "Soy drink"}});
+    item("gone", 1.0, {{"productName", "Oat milk 1L"}, {"productAlternatives", Json::array({{{"productId", "soy"}}})}}, false);
+    item("bread", 2.40, {{"productName", "Rye bread"}});
+    line("gone", 1);
+    line("bread", 1);
+    auto screen = openCheckoutScreen();
+    ASSERT_EQ(screen->tableView->numberOfRows(4), 1);
+    const auto path = ui::IndexPath::forRow(0, 4);
+    screen->tableView->scrollToRow(path, 0, false);
+    screen->tableView->layoutIfNeeded();
+    auto* row = screen->tableView->cellForRow(path);
+    ASSERT_NE(row, nullptr);
+    touch().tap(*row);
+    settle();
+    auto alternativesScreen = std::dynamic_pointer_cast<PurchaseAltProductsViewController>(navigation()->viewControllers().back());
+    ASSERT_NE(alternativesScreen, nullptr);
+    EXPECT_EQ(alternativesScreen->header->productNameLabel->text(), "Oat milk 1L");
+    // Minus at one: the unavailable line's own row opens its delete action, not the row at
+    // its place among the available lines.
+    tapMinus(*alternativesScreen);
+    settle();
+    ASSERT_TRUE(screen->tableView->swipedRow());
+    EXPECT_EQ(*screen->tableView->swipedRow(), path);
 }
 
 TEST_F(CheckoutAlternativesTest, TheLayerSizesItsListByDevice) {
