@@ -124,6 +124,8 @@ void PurchaseAltProductsViewController::layoutScreen() {
     if (tableView) {
         const ui::Float top = statusBar + tableViewToTopConstraint;
         tableView->setFrame({0, top, size.width, std::max<ui::Float>(0, size.height - top)});
+        // The heights follow the screen's: a rotation or a late first size keeps them right.
+        if (tableView->rowHeight() != customLayer->productCellHeight()) tableView->setRowHeight(customLayer->productCellHeight());
     }
     if (fakeNavBar) {
         fakeNavBar->setFrame({0, 0, size.width, barHeight});
