@@ -57,11 +57,8 @@ FONTS = {"Title": "BrenmoorSans|20", "Heading": "BrenmoorSans|17", "Body": "Deja
 PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Brand", "4": "$Colors.BrandDark",
                   "5": "$Colors.Accent", "6": "$Colors.TextMuted", "7": "$Colors.Brand", "8": "$Colors.Error",
                   "9": "$Colors.Accent", "10": "$Colors.Error"}
-IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmpty", "heart", "search", "close", "card", "arrow",
-          "plus",
-          "minus", "trash"]
-IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "heart", "search", "close", "card", "plus",
-          "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand",
+IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmpty", "heart", "search", "close", "card",
+          "arrow", "plus", "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand",
           "unavailable", "clock"]
 
 
@@ -151,6 +148,10 @@ def theme_value(path):
 
 # Looks a name-derived value gets wrong: the walk-through's continue bar is a filled brand bar.
 THEME_WRITTEN = {
+    # The promotion pop-up's pill carries a basket, not a star.
+    "Notifications.PromoNotifications.PromoDefaultNotification.ButtonViewIconImage": "basket",
+    # The replace banner points from the basket product to its rival.
+    "Notifications.PromoNotifications.ArrowImage": "arrow",
     # Onboarding: skip reads in the brand's colour under the button, the other dots are light.
     "Onboarding.SkipButtonTextColor": "$Colors.Brand",
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
@@ -181,17 +182,27 @@ THEME_WRITTEN = {
     "Purchase.MethodPicker.HomeImage": "basket",
     "Purchase.MethodPicker.PickImage": "location",
     "Purchase.MethodPicker.SelfScanImage": "cart",
-    # A checkout row's price per unit is the small muted line under the name, not a second total.
-    # The alternatives card: a brand-coloured stepper, the turn arrow as the replace mark and
-    # the back chevron in the bar (name-derived values would give stars and a star colour).
+    # The alternatives card: a brand-coloured stepper and the turn arrow as the replace mark
+    # (name-derived values would give stars and a star colour).
     "Purchase.AlternativeProduct.AlternativeProductHeaderPlusButtonImage": "plus",
     "Purchase.AlternativeProduct.AlternativeProductHeaderMinusButtonImage": "minus",
     "Purchase.AlternativeProduct.AlternativeProductHeaderPlusButtonImageColor": "$Colors.Brand",
     "Purchase.AlternativeProduct.AlternativeProductHeaderMinusButtonImageColor": "$Colors.Brand",
     "Purchase.ProductCell.ReplaceImage": "turn",
-    "Purchase.BackButtonImage": "back",
+    # A checkout row's price per unit is the small muted line under the name, not a second total.
     "Purchase.ProductCell.PriceForItemLabelTextFont": "$Fonts.Small",
     "Purchase.ProductCell.PriceForItemLabelTextColor": "$Colors.TextMuted",
+    # The checkout's header: its price card's links read in the brand's colour on the white card,
+    # the data rows mark a missing detail with a chevron and a filled one with a check, and the
+    # floating back button closes the checkout.
+    "Purchase.OrderTopSummuryCell.DiscountButtonTextColor": "$Colors.Brand",
+    "Purchase.OrderTopSummuryCell.SummuryLabelTextFont": "$Fonts.Heading",
+    "Purchase.OrderTopSummuryCell.DiscountInfoLabelTextFont": "$Fonts.Small",
+    "Purchase.OrderTopSummuryCell.DiscountInfoLabelTextColor": "$Colors.TextMuted",
+    "Purchase.NavigationBar.NavigationControllerTintFont": "$Fonts.Heading",
+    "Purchase.UserDataCells.IncompletedImage": "arrow",
+    "Purchase.UserDataCells.CompletedImage": "check",
+    "Purchase.BackButtonImage": "cross",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
@@ -473,6 +484,7 @@ WRITTEN = {
                                                          "לא ניתן היה לשמור את השם החדש של הסל."),
     "Notifications.AddToCart": ("Add to basket", "הוספה לסל"),
     "Notifications.AddToCartMultiple": ("See the products", "לכל המוצרים"),
+    "Notifications.CheckItOut": ("Check it out", "לצפייה במוצר"),
     # The onboarding pages, one per video.
     "Onboarding.BottomButtonNext": ("Next", "הבא"),
     "Onboarding.BottomButtonContinue": ("Let's shop", "יוצאים לקניות"),
@@ -502,6 +514,27 @@ WRITTEN = {
     "Purchase.ProductCell.ProductsCountSingle": (" item", " פריט"),
     "Purchase.ProductCell.ProductsCountPlural": (" items", " פריטים"),
     "Purchase.ProductCell.ProductsCount0": ("No items", "אין פריטים"),
+    # The checkout page's bar, section titles and price card.
+    "Purchase.NavigationBarTitle": ("Checkout", "תשלום"),
+    "Purchase.AddGiftCardHeader": ("Gift card", "כרטיס מתנה"),
+    "Purchase.AttachMembershipHeader": ("Membership card", "כרטיס מועדון"),
+    "Purchase.SliderCell.SliderSectionHeader": ("You may also like", "אולי תאהבו גם"),
+    "Purchase.ShippingDetailsHeader": ("Delivery details", "פרטי משלוח"),
+    "Purchase.UnavailableHeader": ("Not available", "לא זמינים"),
+    "Purchase.ItemsInCartHeader": ("Your products", "המוצרים שלך"),
+    "Purchase.CheckOutCell.SummuryLabelText": ("Order summary", "סיכום הזמנה"),
+    "Purchase.CheckOutCell.Items": ("items", "פריטים"),
+    "Purchase.CheckOutCell.PriceLabel": ("Subtotal", "סכום ביניים"),
+    "Purchase.CheckOutCell.DiscountLabel": ("Discount", "הנחה"),
+    "Purchase.CheckOutCell.DeliveryLabel": ("Delivery", "משלוח"),
+    "Purchase.CheckOutCell.DeliveryInfo": ("Delivery costs depend on the time slot you choose",
+                                           "דמי המשלוח תלויים בחלון הזמן שתבחרו"),
+    "Purchase.CheckOutCell.CouldEarnPoints": ("Points you could earn", "נקודות שתוכלו לצבור"),
+    "Purchase.CheckOutCell.TotalLabel": ("Total", "סה\"כ"),
+    "Purchase.CheckOutCell.LowVAT": ("Low VAT", "מע\"מ מופחת"),
+    "Purchase.CheckOutCell.HighVAT": ("High VAT", "מע\"מ מלא"),
+    "Purchase.CheckOutCell.DiscountButton": ("Add a gift card", "הוספת כרטיס מתנה"),
+    "Purchase.CheckOutCell.AttachMembershipCard": ("Attach a membership card", "צירוף כרטיס מועדון"),
     "Purchase.DeliveryTimeslot.InactiveText": ("This time slot is no longer available", "חלון הזמן הזה כבר לא זמין"),
     "Purchase.DeliveryTimeslot.PriceTag.Currency": ("₪", "₪"),
     "Purchase.DeliveryTimeslot.PriceTag.Description": ("delivery", "משלוח"),
@@ -741,6 +774,11 @@ def shaped(shape, u, v, bar):
     # The bar's pictures are drawn only when asked for: each is a plain test of the point.
     if shape == "back":
         return abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35
+    if shape == "check":
+        return (-0.7 <= u <= -0.15 and abs(v - (0.1 + (u + 0.7) * 0.8)) <= 0.17) or \
+            (-0.15 <= u <= 0.75 and abs(v - (0.54 - (u + 0.15) * 1.2)) <= 0.17)
+    if shape == "cross":
+        return abs(u) <= 0.6 and abs(v) <= 0.6 and (abs(u - v) <= 0.14 or abs(u + v) <= 0.14)
     if shape == "down":
         return abs(abs(u) - (0.3 - v) * 0.85) <= 0.15 and -0.35 <= v <= 0.35
     if shape == "menu":
@@ -840,10 +878,9 @@ ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), 
 # Pictures larger than an icon, in points: name -> (colour, shape, side).
 PICTURES = {"basket": ((11, 110, 79), "basket", 96), "turn": ((107, 119, 114), "turn", 96),
             "promotion": ((244, 163, 0), "tag", 240), "hand": ((29, 37, 33), "hand", 64),
+            "clock": ((244, 163, 0), "clock", 160),
             # A product without a picture: a struck-out carton, light enough to read as absent.
             "unavailable": ((196, 202, 199), "unavailable", 120)}
-PICTURES = {"basket": ((11, 110, 79), "basket", 96), "promotion": ((244, 163, 0), "tag", 240),
-            "hand": ((29, 37, 33), "hand", 64), "clock": ((244, 163, 0), "clock", 160)}
 
 
 # The shelf's multi-shelf button: four tiles of a shelf grid.
@@ -853,6 +890,10 @@ IMAGES.append("share")
 # The back button of the profile pages and of onboarding's bar.
 ICONS["back"] = ((11, 110, 79), "backChevron")
 IMAGES.append("back")
+# The checkout's filled-detail check and its close cross.
+ICONS["check"] = ((11, 110, 79), "check")
+ICONS["cross"] = ((29, 37, 33), "cross")
+IMAGES.extend(["check", "cross"] + ([] if "arrow" in IMAGES else ["arrow"]))
 
 # The shelf's bottom bar, in the brand's colour, and the light microphone of its voice button.
 BAR_ICONS = {"back": "back", "down": "down", "menu": "menu", "starLine": "starLine", "starFull": "starFull",

@@ -9,10 +9,12 @@
 #include "kartova/basket/MessagesScreens.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/PurchaseAltProductsViewController.hpp"
+#include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/common/Constants.hpp"
@@ -260,6 +262,9 @@ std::shared_ptr<DefaultPurchaseCustomizationLayer> screenCatalogueOpenCheckout()
     auto purchase = root ? std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(root->purchaseCustomizationLayer())
                          : nullptr;
     if (!purchase) return nullptr;
+    // The platform's top logo, served by the demo backend, heads the checkout.
+    Manager::defaultsSave(Json(backend->baseURL() + "/Images/logo@3x.png"), Platform::Images::K_Top_Logo_Url,
+                          DataStorageIdentificators::platform);
     purchase->createPurchaseObject();
     if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
     return purchase;
@@ -286,6 +291,53 @@ void screenCatalogueShowAlternatives(ui::ViewController& screen) {
         alternatives->setData(std::move(parameters));
         return;
     }
+}
+
+// The priced checkout with two promotions behind its discount and one gift card applied, as
+// the price summary card and the summary page's header show them.
+void screenCatalogueShowCheckoutWithExtras(ui::ViewController& screen) {
+    screenCatalogueShowCheckout(screen);
+    const auto checkout = DefaultCheckoutManager::manager().current();
+    DefaultCheckoutPromo pasta;
+    pasta.description = "2 for 1 on pasta";
+    pasta.discount = 1.5;
+    DefaultCheckoutPromo fruit;
+    fruit.description = "10% off fruit";
+    fruit.discount = 0.85;
+    checkout->promos = {pasta, fruit};
+    DefaultCheckoutGiftCard card;
+    card.cardNumber = "6001 2345";
+    card.leftAmount = 25;
+    card.usedAmount = 12.5;
+    checkout->giftCards.clear();
+    checkout->giftCards.push_back(card);
+}
+
+// A past purchase of three lines with a promotion and a gift card, for the order-history panel.
+void screenCatalogueShowPastPurchase(ui::ViewController& screen) {
+    auto* page = dynamic_cast<CheckoutHeaderPage*>(&screen);
+    if (!page) return;
+    Purchase purchase;
+    purchase.name = "Weekly";
+    purchase.currencySymbol = "\u20AC";
+    CLPObject prices;
+    prices.total = 48.75;
+    prices.discount = 3.5;
+    prices.delivery = 4.95;
+    prices.final = 40.2;
+    prices.lowVAT = 2.1;
+    prices.highVAT = 5.4;
+    prices.points = 48;
+    purchase.prices = prices;
+    PurchasePromo promo;
+    promo.description = "2 for 1 on pasta";
+    promo.discount = 3.5;
+    purchase.promos = {promo};
+    GiftCard card;
+    card.cardNumber = "6001 2345";
+    card.usedAmount = 10;
+    purchase.giftCards = {card};
+    page->purchase = purchase;
 }
 
 }  // namespace
@@ -350,6 +402,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Basket", "BasketView", screenCatalogueInstallGeneratedCatalogue);
     registerMessagesScreens(registry);
     registry.registerFixture("Basket", "BasketProductUpdateNotification", screenCatalogueInstallGeneratedCatalogue);
+    for (const char* banner : {"PromoDefaultNotificationView", "PromoDefaultNotificationView.Alternative",
+                               "PromoReplaceNotificationView"})
+        registry.registerFixture("Basket", banner, screenCatalogueInstallGeneratedCatalogue);
     registerShelfNavigationBarScreens(registry);
     registerSignInScreens(registry);
     registerSignInPageScreens(registry);
@@ -371,6 +426,12 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture(PurchaseAltProductsViewController::storyboardName, PurchaseAltProductsViewController::identifier,
                              screenCatalogueShowAlternatives);
     registerCheckoutPopupScreens(registry);
+    registerCheckoutHeaderScreens(registry);
+    registry.registerFixture("Purchase", "PurchaseFakeNavigationBar", screenCatalogueShowCheckout);
+    registry.registerFixture("Purchase", "DefaultPurchaseTableViewHeader", screenCatalogueShowCheckout);
+    registry.registerFixture("Purchase", "DefaultPurchaseHeaderSummuryView", screenCatalogueShowCheckoutWithExtras);
+    registry.registerFixture("Purchase", "DefaultHeaderPurchaseSummury", screenCatalogueShowCheckoutWithExtras);
+    registry.registerFixture("Purchase", "PurchaseHeaderSummuryView", screenCatalogueShowPastPurchase);
     registry.registerFixture(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,
                              installTimeslotsPopupSample);
     registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,

@@ -1,5 +1,7 @@
 #include "kartova/basket/BasicPromoMoreNotificationView.hpp"
 
+#include "kartova/basket/KovaMessagesManager.hpp"
+
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/ViewExtensions.hpp"
@@ -125,9 +127,8 @@ void BasicPromoMoreNotificationView::layoutSubviews() {
 void BasicPromoMoreNotificationView::applyDataToUI(const std::string& text,
                                                    const std::shared_ptr<const ui::Image>& productImage,
                                                    Promotion& promo) {
-    const auto onSale =
-        promo.promotionProductVariants().filter("ANY inventory.inventoryIsAvailable == true AND productIsActive == true");
-    const bool single = onSale.count() == 1;
+    // The variant has no activity flag: its product's counts (a predicate on the variant would not compile).
+    const bool single = KovaMessagesManager::promotionVariantsOnSale(promo).size() == 1;
     buttonViewIcon->setHidden(!single);
     parameters = {{"promotionType", std::string(single ? "promo_more" : "promo_more_multiple")}};
     buttonViewTitleLabel->setText(ResourceManager::shared().LocalizedStringBy(
@@ -157,7 +158,7 @@ void BasicPromoMoreNotificationView::updateLabel(const std::string& text) {
 }
 
 void BasicPromoMoreNotificationView::didTapOnMorePromo() {
-    if (delegate) delegate->didTapOnNotification(parameters);
+    sendTap(parameters);
 }
 
 }  // namespace kartova

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kartova/basket/NotificationButtonActionType.hpp"
+#include "kartova/basket/NotificationDelegateProtocol.hpp"
 #include "ui/components/BannerPresenter.hpp"
 #include "ui/views/View.hpp"
 
@@ -21,26 +21,12 @@ class TapGestureRecognizer;
 }  // namespace ui
 class Promotion;
 
-/// The receiver of banner taps: the shelf, which hands the parameters to its messages manager.
-class DidTapNotificationDelegate {
-public:
-    virtual ~DidTapNotificationDelegate() = default;
-    virtual void didTapOnNotification(const std::map<std::string, std::any>& parameters) = 0;
-};
-
-/// What a promotion banner reports to analytics about itself.
-class PromotionNotificationEventData {
-public:
-    virtual ~PromotionNotificationEventData() = default;
-    virtual std::optional<NotificationButtonActionType> actionButtonType() const = 0;
-    virtual std::optional<std::string> promotionMessage() const = 0;
-};
-
 /// The banner of a quantity promotion that reached the basket: product image, promotion icon,
 /// the offer with the current hint on its second line, and an action capsule. A tap anywhere
 /// hands `parameters` to the delegate. Main thread only.
 class BasicPromoMoreNotificationView : public ui::View,
                                        public ui::BannerIdentifiable,
+                                       public NotificationDelegateProtocol,
                                        public PromotionNotificationEventData {
 public:
     static constexpr const char* bundleKey = "BasicPromoMoreNotificationView";
@@ -60,7 +46,6 @@ public:
     std::shared_ptr<ui::ImageView> buttonViewIcon;
     std::shared_ptr<ui::Label> buttonViewTitleLabel;
 
-    DidTapNotificationDelegate* delegate = nullptr;
     std::map<std::string, std::any> parameters{{"promotionType", std::string("promo_more")}};
 
     std::optional<NotificationButtonActionType> actionButtonType() const override { return actionButtonType_; }

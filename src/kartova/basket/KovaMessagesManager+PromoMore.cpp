@@ -30,7 +30,10 @@ void KovaMessagesManager::getNotificationForFixedPricePromotion(
     if (url.empty()) return;
     auto view = ui::View::make<BasicPromoMoreNotificationView>();
     const auto needBuy = ProductOffersAnalizator::resolveQuantity(promo, ProductOffersAnalizator::commonProducts(cart, promo));
-    auto fill = [this, view, promo, height, needBuy, prepareCompletion](std::shared_ptr<const ui::Image> image) mutable {
+    auto fill = [this, alive = std::weak_ptr<int>(lifetime_), view, promo, height, needBuy,
+                 prepareCompletion](std::shared_ptr<const ui::Image> image) mutable {
+        // The picture may come after the shelf and its manager are gone.
+        if (alive.expired()) return;
         const auto text = message(promo, needBuy);
         if (text.empty()) return;
         view->applyDataToUI(text, image, promo);
@@ -54,8 +57,8 @@ void KovaMessagesManager::showFixedPriceMessage(Promotion promo, const Product& 
         promo, product, cart, height, [this, promo, product](std::shared_ptr<BasicPromoMoreNotificationView> view) {
             auto* shelf = shelfViewController;
             if (!view || !shelf) return;
-            // Taps come straight to the manager, which is where the shelf would hand them.
-            view->delegate = this;
+            // Taps go to the shelf, which hands them to its manager.
+            view->delegate = shelf->tapReceiver();
             const auto config = setupPromoConfig();
             lastMessage() = LastMessage{view, config, promo, product};
             auto* navigation = shelf->navigationController();

@@ -56,7 +56,9 @@ void KovaMessagesManager::showPromotions(const Product& product, ui::Float heigh
         // 2 s for the first, then 3 i + 6: 9, 12, 15 ...
         const double delay = i == 0 ? promoOfferShowAfter
                                     : promoOfferAppearenceTime * double(i) + 2 * promoOfferAppearenceTime;
-        promoDelays_.push_back(Utilities::delay(delay, [this, promo = candidates[i], product, cart, height, trigger] {
+        promoDelays_.push_back(Utilities::delay(delay, [this, alive = std::weak_ptr<int>(lifetime_),
+                                                         promo = candidates[i], product, cart, height, trigger] {
+            if (alive.expired()) return;
             handlePromotiom(promo, product, cart, height, trigger);
         }));
     }
@@ -84,8 +86,13 @@ void KovaMessagesManager::handlePromotiom(Promotion promo, const Product& produc
             showFixedPriceMessage(promo, product, cart, height);
         return;
     }
-    if (promo.promotionType() == 4) showFixedPriceMessage(promo, product, cart, height);
-    // Pop-up products (kind 9) need the promoted-product banners, which the shelf does not show yet.
+    const auto kind = promo.getPromotionType();
+    if (kind == PromotionCatalogType::buyXGetYWithZDiscountOff) {
+        showFixedPriceMessage(promo, product, cart, height);
+    } else if (kind == PromotionCatalogType::popupProduct) {
+        // The pop-up kinds always behave as after a scroll, whatever brought the product here.
+        handlePopupPromoAppearance(product, promo, height, MessageTriggerType::didEndScrolling);
+    }
 }
 
 }  // namespace kartova

@@ -1,6 +1,7 @@
 #include "kartova/basket/KovaMessagesManager.hpp"
 
 #include "kartova/carts/Cart.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
 
 namespace kartova {
 
@@ -19,14 +20,17 @@ KovaMessagesManager::~KovaMessagesManager() = default;
 
 ui::BannerPresenter::Config KovaMessagesManager::setupPromoConfig() {
     ui::BannerPresenter::Config config;
-    config.duration = ui::BannerPresenter::Duration::seconds(durationOfPromo);
+    if (shelfViewController)
+        config.context = ui::BannerPresenter::Context::viewController(shelfViewController->shared_from_this());
+    config.duration = ui::BannerPresenter::Duration::forever();
+    config.preferredStatusBarStyle = ui::StatusBarStyle::lightContent;
+    config.ignoreDuplicates = true;
     return config;
 }
 
 ui::BannerPresenter::Config KovaMessagesManager::setupBasketSharingConfing() {
     ui::BannerPresenter::Config config;
-    config.duration = ui::BannerPresenter::Duration::seconds(sharingDuration);
-    config.ignoreDuplicates = false;
+    config.duration = ui::BannerPresenter::Duration::seconds(10);
     return config;
 }
 
@@ -36,28 +40,59 @@ std::string KovaMessagesManager::calculateAdditionalText(const std::optional<Car
     return {};
 }
 
+void KovaMessagesManager::didTapOnDefaultPromo(PromotionPopupSubtype /*type*/) {
+    if (shelfViewController) shelfViewController->reportPromoMessagesEvent(PromoMessageEvent::EventAction::click);
+}
+
+void KovaMessagesManager::didTapOnReplacePromo() {
+    if (shelfViewController) shelfViewController->reportPromoMessagesEvent(PromoMessageEvent::EventAction::click);
+}
+
+void KovaMessagesManager::didTapOnCustomNotification() {
+    if (shelfViewController) shelfViewController->reportPromoMessagesEvent(PromoMessageEvent::EventAction::click);
+}
+
+namespace {
+
+std::optional<std::string> tapText(const KovaMessagesManager::Parameters& parameters, const char* key) {
+    const auto it = parameters.find(key);
+    if (it == parameters.end()) return std::nullopt;
+    if (const auto* s = std::any_cast<std::string>(&it->second)) return *s;
+    if (const auto* c = std::any_cast<const char*>(&it->second)) return std::string(*c);
+    return std::nullopt;
+}
+
+// Any integral number; a text is not a number here.
+std::optional<std::int64_t> tapInteger(const KovaMessagesManager::Parameters& parameters, const char* key) {
+    const auto it = parameters.find(key);
+    if (it == parameters.end()) return std::nullopt;
+    const auto& value = it->second;
+    if (const auto* n = std::any_cast<std::int64_t>(&value)) return *n;
+    if (const auto* n = std::any_cast<int>(&value)) return *n;
+    if (const auto* n = std::any_cast<long>(&value)) return *n;
+    if (const auto* n = std::any_cast<unsigned>(&value)) return *n;
+    return std::nullopt;
+}
+
+}  // namespace
+
 void KovaMessagesManager::didTapOnNotification(const Parameters& parameters) {
-    const auto text = [&](const char* key) -> std::string {
-        const auto it = parameters.find(key);
-        if (it == parameters.end()) return {};
-        if (const auto* s = std::any_cast<std::string>(&it->second)) return *s;
-        if (const auto* c = std::any_cast<const char*>(&it->second)) return *c;
-        return {};
-    };
-    const std::string type = text("promotionType");
-    if (type == "otc") {
-        didTapOnOTCNotification();
-    } else if (type == "replace") {
+    const auto type = tapText(parameters, "promotionType");
+    if (!type) return;
+    if (*type == "promo_more") {
+        didTapOnMorePromo();
+    } else if (*type == "promo_more_multiple") {
+        didTapOnMoreMultiple();
+    } else if (*type == "promo_default") {
+        const auto raw = tapInteger(parameters, "promo_popup_type");
+        const auto subtype = raw ? promotionPopupSubtypeFromRaw(*raw) : std::nullopt;
+        didTapOnDefaultPromo(subtype.value_or(PromotionPopupSubtype::competitive));
+    } else if (*type == "promo_replace") {
         didTapOnReplacePromo();
-    } else if (type == "default") {
-        const auto it = parameters.find("subtype");
-        std::optional<PromotionPopupSubtype> subtype;
-        if (it != parameters.end()) {
-            if (const auto* n = std::any_cast<std::int64_t>(&it->second)) subtype = promotionPopupSubtypeFromRaw(*n);
-            if (const auto* n = std::any_cast<int>(&it->second)) subtype = promotionPopupSubtypeFromRaw(*n);
-            if (const auto* s = std::any_cast<PromotionPopupSubtype>(&it->second)) subtype = *s;
-        }
-        if (subtype) didTapOnDefaultPromo(*subtype);
+    } else if (*type == "otc_type") {
+        didTapOnOTCNotification();
+    } else if (*type == "promo_custom") {
+        didTapOnCustomNotification();
     }
 }
 

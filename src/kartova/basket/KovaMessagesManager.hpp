@@ -2,6 +2,7 @@
 
 #include "kartova/basket/BasicPromoMoreNotificationView.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 #include "ui/components/BannerPresenter.hpp"
 
@@ -59,14 +60,28 @@ public:
 
 private:
     std::vector<std::function<void(bool)>> promoDelays_;
+    // Scheduled work checks it, so nothing runs into a manager that is gone.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 
 public:
-
+    // Banner settings.
+    /// The promotion banners: inside the shelf screen, until hidden, light status bar, a banner
+    /// equal to the one showing ignored.
     virtual ui::BannerPresenter::Config setupPromoConfig();
+    /// The shared-basket banners: the presenter's defaults for 10 seconds.
     virtual ui::BannerPresenter::Config setupBasketSharingConfing();
+
+    // Taps.
+    /// Routes a banner tap by its "promotionType" parameter.
+    void didTapOnNotification(const Parameters& parameters) override;
+    /// The add-more banner: adds the units the promotion still needs of the banner's product.
+    virtual void didTapOnMorePromo();
+    /// The add-more banner of several products: opens the promotion's products on the shelf.
+    virtual void didTapOnMoreMultiple();
     virtual void didTapOnOTCNotification() {}
-    virtual void didTapOnReplacePromo() {}
-    virtual void didTapOnDefaultPromo(PromotionPopupSubtype) {}
+    virtual void didTapOnReplacePromo();
+    virtual void didTapOnDefaultPromo(PromotionPopupSubtype type);
+    virtual void didTapOnCustomNotification();
     virtual bool checkPromoAvailability(const std::optional<CartProduct>& cartProduct, const Promotion& promo);
     virtual void updatePromoMoreLabel(const std::string& text, const std::optional<CartProduct>& cartProduct);
     virtual std::string calculateAdditionalText(const std::optional<CartProduct>& cartProduct, const Promotion& promo,
@@ -84,9 +99,26 @@ public:
     bool checkIfProductAlreadyAnalized(const Product& product) const;
     /// The candidates in show order: the product's own promotions, then its inventory's.
     virtual std::vector<Promotion> filterPromotions(const Product& product, const Cart& cart);
-    /// Routes one candidate to the add-more message (or to the pop-up road).
+    /// Routes one candidate to the add-more message or to the pop-up road.
     virtual void handlePromotiom(Promotion promo, const Product& product, const Cart& cart, ui::Float height,
                                  MessageTriggerType triggerType);
+
+    /// What a pop-up kind does once its promoted product is known: whether the promoted product
+    /// goes onto the shelf beside the centre, and which banner announces it.
+    struct PopupPlan {
+        enum class Banner { none, standard, replace };
+        bool insert = false;
+        Banner banner = Banner::none;
+        bool operator==(const PopupPlan&) const = default;
+    };
+    /// `promotedInBasket`: the active basket has a line of the promoted product;
+    /// `centredHasLine`: the centred tile's product is in the basket.
+    static PopupPlan planPopup(PromotionPopupSubtype kind, bool promotedInBasket, bool centredHasLine,
+                               bool inRichContent);
+
+    /// The promotion's variants on sale: one of their store rows available and their product
+    /// active (variants keep no activity flag of their own).
+    static std::vector<ProductVariant> promotionVariantsOnSale(const Promotion& promo);
 
     // The add-more banner of a quantity promotion not yet complete in the basket.
     /// Builds the banner and shows it over the shelf when the shelf is the screen on top.
@@ -101,9 +133,16 @@ public:
     virtual std::string message(const Promotion& promo, std::int64_t needBuy);
     virtual std::string generateTextForFixedPrice(const Promotion& promo, std::int64_t needBuy);
 
-    /// Dispatches a banner tap by its "promotionType" parameter ("otc", "replace", "default"
-    /// with a "subtype" number; the promotion-more kinds are the shelf's own).
-    void didTapOnNotification(const Parameters& parameters) override;
+private:
+    /// The pop-up road of a kind-9 promotion: its promoted product, announced half a second
+    /// later (a later request in that half second replaces it).
+    void handlePopupPromoAppearance(const Product& product, Promotion promo, ui::Float height,
+                                    MessageTriggerType triggerType);
+    void showPopupKind(PromotionPopupSubtype kind, const Promotion& promo, const Product& product,
+                       const Product& promoted, ui::Float height);
+    /// Brings the banner's product to the centre of the shelf; the seconds until it is there, or
+    /// none when the product cannot be shown.
+    std::optional<double> bringPromotionProductOnShelf(const Product& product);
 };
 
 }  // namespace kartova

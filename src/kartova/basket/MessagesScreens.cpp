@@ -3,8 +3,13 @@
 #include "kartova/basket/BasicPromoMoreNotificationView.hpp"
 #include "kartova/basket/BasketInviteNotificationView.hpp"
 #include "kartova/basket/BasketUserMessageNotification.hpp"
+#include "kartova/basket/PromoDefaultNotificationView.hpp"
+#include "kartova/basket/PromoReplaceNotificationView.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/util/ImageMemoryCache.hpp"
+#include "kartova/util/KVImageDownloader.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/components/BannerPresenter.hpp"
@@ -25,10 +30,22 @@ CartPushContainer messagesScreenPush(std::int64_t id) {
     return push;
 }
 
+// A packshot of the screen catalogue's products when it has them, else the placeholder.
+std::shared_ptr<const ui::Image> messagesScreenProductImage(std::size_t index) {
+    if (auto catalogue = db::Database::open()) {
+        const auto products = catalogue->objects<Product>();
+        if (products.count() > index) {
+            const auto url = products[index].imageURLString();
+            if (const auto cached = KVImageDownloader::cache().object(url)) return cached;
+        }
+    }
+    return Manager::getProductPlaceHolder(false);
+}
+
 /// A shelf-coloured screen showing one banner as the shelf shows it, for ever, so it can be drawn.
 class MessageBannerScreen : public ui::ViewController {
 public:
-    enum class Kind { promoMore, invite, userMessage, productUpdate };
+    enum class Kind { promoMore, invite, userMessage, productUpdate, promoDefault, promoDefaultAlternative, promoReplace };
     explicit MessageBannerScreen(Kind kind) : kind_(kind) {}
     const char* typeName() const override { return "MessageBannerScreen"; }
 
@@ -75,6 +92,31 @@ private:
                 view->setupNotification(messagesScreenPush(42), Cart::ShareStatus::checkout);
                 return view;
             }
+            case Kind::promoDefault:
+            case Kind::promoDefaultAlternative: {
+                auto view = PromoDefaultNotificationView::loadFromNib();
+                if (!view) return nullptr;
+                view->heightConstraint->setConstant(PromoDefaultNotificationView::kDefaultHeight);
+                Promotion promo;
+                promo.set("promotionDescription", std::string(kind_ == Kind::promoDefault
+                                                                   ? "Goes well with your pasta: parmesan, 15% off"
+                                                                   : "Try the organic one instead, 2 for 18"));
+                const bool alternative = kind_ == Kind::promoDefaultAlternative;
+                view->applyDataToUI(promo, messagesScreenProductImage(alternative ? 1 : 0),
+                                    alternative ? PromotionPopupSubtype::alternativeRecommendation
+                                                : PromotionPopupSubtype::competitive);
+                if (alternative) view->supportImageView->setImage(messagesScreenProductImage(2));
+                return view;
+            }
+            case Kind::promoReplace: {
+                auto view = PromoReplaceNotificationView::loadFromNib();
+                if (!view) return nullptr;
+                view->heightConstraint->setConstant(PromoReplaceNotificationView::kDefaultHeight);
+                Promotion promo;
+                promo.set("promotionDescription", std::string("Swap for the family pack and save 4.90"));
+                view->applyDataToUI(promo, messagesScreenProductImage(0), messagesScreenProductImage(1));
+                return view;
+            }
             case Kind::productUpdate: {
                 auto view = ui::View::make<BasketProductUpdateNotification>(
                     ui::Rect{0, 0, width, SharedBasketBannerView::kHeight});
@@ -106,6 +148,10 @@ void registerMessagesScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen("Basket", "BasketInviteNotificationVIew", makeMessageBannerScreen<Kind::invite>);
     registry.registerScreen("Basket", "BasketUserMessageNotification", makeMessageBannerScreen<Kind::userMessage>);
     registry.registerScreen("Basket", "BasketProductUpdateNotification", makeMessageBannerScreen<Kind::productUpdate>);
+    registry.registerScreen("Basket", "PromoDefaultNotificationView", makeMessageBannerScreen<Kind::promoDefault>);
+    registry.registerScreen("Basket", "PromoDefaultNotificationView.Alternative",
+                            makeMessageBannerScreen<Kind::promoDefaultAlternative>);
+    registry.registerScreen("Basket", "PromoReplaceNotificationView", makeMessageBannerScreen<Kind::promoReplace>);
 }
 
 }  // namespace kartova

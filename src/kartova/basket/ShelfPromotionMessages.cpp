@@ -14,10 +14,7 @@ void shelfPromotionsAfterAdd(ShelfViewController& shelf, const Product& product,
     if (last && last->promotion && last->product && last->product->productId() == product.productId()) {
         manager->updatePromoMoreLabel(manager->calculateAdditionalText(line, *last->promotion, false), line);
     }
-    const auto price = shelf.productPriceContainerView.lock();
-    ui::Float height = 120;
-    if (price) height = price->convertPointTo({0, price->bounds().maxY()}, &shelf.view()).y - 64 + 5;
-    manager->showPromotions(product, height, MessageTriggerType::addToCart);
+    manager->showPromotions(product, shelf.calculateNotificationViewHeight(), MessageTriggerType::addToCart);
 }
 
 }  // namespace kartova

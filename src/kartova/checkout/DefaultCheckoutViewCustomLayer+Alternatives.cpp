@@ -32,7 +32,7 @@ void alternativesClearTransitionIds(PurchaseCheckoutViewController& screen) {
 
 void DefaultCheckoutViewCustomLayer::tapProductCell(const ui::IndexPath& indexPath) {
     if (indexPath.section != alternativesUnavailableSection && indexPath.section != alternativesAvailableSection) return;
-    const auto page = screen.lock();
+    const auto page = controll.lock();
     const auto checkout = currentPurchase.lock();
     if (!page || !checkout || !page->tableView) return;
     auto* row = page->tableView->cellForRow(indexPath);
@@ -65,7 +65,7 @@ std::shared_ptr<PurchaseAltProductsViewController> DefaultCheckoutViewCustomLaye
 void DefaultCheckoutViewCustomLayer::changeProduct(const Product& toProduct, const DefaultCheckoutProduct& oldProduct,
                                                    std::int64_t quantity) {
     std::weak_ptr<DefaultCheckoutDataModel> weakCheckout = currentPurchase;
-    std::weak_ptr<PurchaseCheckoutViewController> weakScreen = screen;
+    std::weak_ptr<PurchaseCheckoutViewController> weakScreen = controll;
     Utilities::delay(alternativesEditDelay, [weakCheckout, weakScreen, toProduct, oldProduct, quantity] {
         const auto checkout = weakCheckout.lock();
         if (!checkout || oldProduct.isInvalidated() || toProduct.isInvalidated()) return;
@@ -79,11 +79,11 @@ void DefaultCheckoutViewCustomLayer::changeProduct(const Product& toProduct, con
 }
 
 void DefaultCheckoutViewCustomLayer::changeQuantityOfProduct(const std::string& productId, std::int64_t quantity) {
-    const auto page = screen.lock();
+    const auto page = controll.lock();
     if (!page) return;
     // The page waits its half second, changes the line and asks for prices again.
     page->changeQuantityOfProduct(productId, quantity);
-    std::weak_ptr<PurchaseCheckoutViewController> weakScreen = screen;
+    std::weak_ptr<PurchaseCheckoutViewController> weakScreen = controll;
     Utilities::delay(alternativesEditDelay, [weakScreen] {
         if (const auto later = weakScreen.lock()) alternativesClearTransitionIds(*later);
     });
@@ -100,7 +100,7 @@ std::int64_t DefaultCheckoutViewCustomLayer::quantityOfProduct(const std::string
 void DefaultCheckoutViewCustomLayer::changeComment() {
     if (!selectedProductIndexPath) return;
     const auto indexPath = *selectedProductIndexPath;
-    std::weak_ptr<PurchaseCheckoutViewController> weakScreen = screen;
+    std::weak_ptr<PurchaseCheckoutViewController> weakScreen = controll;
     Utilities::delay(alternativesEditDelay, [weakScreen, indexPath] {
         const auto page = weakScreen.lock();
         if (!page || !page->tableView) return;
@@ -114,7 +114,7 @@ void DefaultCheckoutViewCustomLayer::changeComment() {
 }
 
 void DefaultCheckoutViewCustomLayer::enterDeleteMode(const std::string& productId) {
-    const auto page = screen.lock();
+    const auto page = controll.lock();
     const auto checkout = currentPurchase.lock();
     if (!page || !checkout || !page->tableView) return;
     // The row is looked up in the section that lists it, so an unavailable line is found too.

@@ -59,7 +59,15 @@ std::vector<CartProductRepresentation> checkoutLines(const DefaultCheckoutDataMo
 }  // namespace
 
 DefaultPurchaseCustomizationLayer::DefaultPurchaseCustomizationLayer()
-    : checkoutLayer(std::make_shared<DefaultCheckoutViewCustomLayer>()) {}
+    : checkoutLayer(std::make_shared<DefaultCheckoutViewCustomLayer>()),
+      headerCustomLayer(std::make_shared<DefaultPurchaseTableViewHeaderCustomizationLayer>()),
+      headerSummuryViewCustomLayer(
+          std::make_shared<DefaultPurchaseHeaderSummuryViewCustomLayer>("DefaultPurchaseSummuryPromoCell")) {}
+
+std::shared_ptr<DefaultPurchaseCustomizationLayer> DefaultPurchaseCustomizationLayer::current() {
+    const auto root = CustomizationLayer::current();
+    return root ? std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(root->purchaseCustomizationLayer()) : nullptr;
+}
 
 std::shared_ptr<DefaultCheckoutDataModel> DefaultPurchaseCustomizationLayer::checkoutModel() const {
     return DefaultCheckoutManager::manager().current();

@@ -5,6 +5,8 @@
 #include "kartova/carts/ProgressOrderStatus.hpp"
 #include "kartova/checkout/DefaultAlternativeProductsCustomLayer.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
+#include "kartova/checkout/DefaultPurchaseHeaderSummuryViewCustomLayer.hpp"
+#include "kartova/checkout/DefaultPurchaseTableViewHeaderCustomizationLayer.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "reactive/Property.hpp"
@@ -38,11 +40,17 @@ public:
     enum class Page { none, checkout, summary };
 
     DefaultPurchaseCustomizationLayer();
+    /// The purchase layer of the active customization layer, when it is one of these.
+    static std::shared_ptr<DefaultPurchaseCustomizationLayer> current();
 
     std::shared_ptr<DefaultCheckoutViewCustomLayer> checkoutLayer;
     /// Serves every alternatives screen of the process.
     std::shared_ptr<DefaultAlternativeProductsCustomLayer> alternativeProductLayer =
         std::make_shared<DefaultAlternativeProductsCustomLayer>();
+    /// The checkout table header's layer and the price summary card's layer, shared by every
+    /// header and card made while this layer lives.
+    std::shared_ptr<DefaultPurchaseTableViewHeaderCustomizationLayer> headerCustomLayer;
+    std::shared_ptr<DefaultPurchaseHeaderSummuryViewCustomLayer> headerSummuryViewCustomLayer;
     std::optional<DefaultOrderProccessor> orderProccessor;
     /// Counts a placed order for the review prompt (the start-up code fills it in).
     std::function<void(const std::string& orderId)> successfulPurchaseCounter;

@@ -25,6 +25,7 @@
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
+#include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
@@ -231,6 +232,7 @@ void installStartUpHooks() {
     // The purchase flow makes its checkout page by name.
     registerCheckoutScreens(ui::ScreenRegistry::shared());
     registerCheckoutPopupScreens(ui::ScreenRegistry::shared());
+    registerCheckoutHeaderScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

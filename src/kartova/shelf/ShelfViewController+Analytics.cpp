@@ -2,6 +2,8 @@
 
 #include "kartova/analytics/AddToCartEventSubject.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/basket/KovaMessagesManager.hpp"
+#include "kartova/basket/NotificationDelegateProtocol.hpp"
 #include "kartova/shelf/ShelfAnalytics.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
@@ -16,8 +18,19 @@ void shelfAnalyticsReport(const AnalyticsEventProtocol& event) {
 
 }  // namespace
 
-void ShelfViewController::reportPromoMessagesEvent(PromoMessageEvent::EventAction /*action*/) {
-    // least: promotion messages over the shelf are not built yet, so there is no last message.
+void ShelfViewController::reportPromoMessagesEvent(PromoMessageEvent::EventAction action) {
+    // Only a promotion banner that tells what it offered, for a promotion and a product.
+    const auto& last = lastMessage();
+    if (!last || !last->promotion || !last->product) return;
+    const auto* data = dynamic_cast<const PromotionNotificationEventData*>(last->view.get());
+    if (!data) return;
+    const auto button = data->actionButtonType();
+    const auto text = data->promotionMessage();
+    const auto kind = last->promotion->getPromotionType();
+    if (!button || !text || !kind) return;
+    PromoMessageEvent::PromoMessageEventParams params(*kind, last->promotion->promotionId(), *text, *button,
+                                                      getCentralProductID(), last->product->productId());
+    shelfAnalyticsReport(PromoMessageEvent(action, std::move(params), ShelfAnalytics::eventInfo()));
 }
 
 void ShelfViewController::reportAddToCartAnalyticsEvent(const std::string& productID) {

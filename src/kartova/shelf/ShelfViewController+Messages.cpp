@@ -1,6 +1,8 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
 #include "kartova/basket/BasicMessagesManager.hpp"
+#include "kartova/basket/PromoDefaultNotificationView.hpp"
+#include "kartova/basket/PromoReplaceNotificationView.hpp"
 #include "kartova/basket/SharedBasketPushHandling.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -10,7 +12,13 @@
 #include "kartova/shelf/ShelfStripRefresh.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/ApplicationObservers.hpp"
+#include "kartova/util/KVImageDownloader.hpp"
+#include "reactive/Scheduler.hpp"
+#include "ui/app/Application.hpp"
 #include "ui/components/BannerPresenter.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
 #include "ui/controllers/NavigationController.hpp"
 
 // The shelf's banners: the last one shown again, the showing time, taps, and the shared-basket
@@ -66,22 +74,133 @@ void ShelfViewController::showLastMessage() {
 
 void ShelfViewController::hidePromotionMessage() { ui::BannerPresenter::shared().hide(true); }
 
-// From under the navigation bar down to 5 points below the centred product's name and price.
-static ui::Float shelfNotificationViewHeight(ShelfViewController& shelf) {
-    const auto price = shelf.productPriceContainerView.lock();
-    const ui::Float top = 20 + 44;
-    if (!price) return 120;
-    const auto bottom = price->convertPointTo({0, price->bounds().maxY()}, &shelf.view());
+ui::Float ShelfViewController::calculateNotificationViewHeight() {
+    const auto price = productPriceContainerView.lock();
+    // Without the price block there is no edge to reach: a banner of its default height.
+    if (!price) return PromoDefaultNotificationView::kDefaultHeight;
+    const auto bottom = price->convertPointTo({0, price->bounds().maxY()}, &view());
+    const ui::Float top = isStatusBarInCall() ? ui::Float(64)
+                                              : ui::Float(ui::Application::shared().statusBarFrame().size.height + 44);
     return bottom.y - top + 5;
 }
 
 void ShelfViewController::showPromotionPopUps(const Product& product) {
     if (messagesManager)
-        messagesManager->showPromotions(product, shelfNotificationViewHeight(*this), MessageTriggerType::didEndScrolling);
+        messagesManager->showPromotions(product, calculateNotificationViewHeight(), MessageTriggerType::didEndScrolling);
 }
 
 void ShelfViewController::didTapOnNotification(const std::map<std::string, std::any>& parameters) {
     if (messagesManager) messagesManager->didTapOnNotification(parameters);
+}
+
+namespace {
+
+using BannerImage = std::shared_ptr<const ui::Image>;
+
+BannerImage bannerImageOrEmpty(BannerImage image) {
+    return image ? image : BannerImage(ui::Image::filled({1, 1}, ui::Color::clear()));
+}
+
+std::optional<std::string> bannerImageAddress(const std::optional<Product>& product) {
+    if (!product) return std::nullopt;
+    const auto urls = product->imageURL(1);
+    if (!urls || !urls->imageURL || urls->imageURL->empty()) return std::nullopt;
+    return urls->imageURL;
+}
+
+// The picture at `address`, or none for a failure, handed over on the main queue.
+void fetchBannerImage(const std::string& address, std::function<void(BannerImage)> done) {
+    KVImageDownloader::downloadImage(address, std::nullopt, true)
+        .observeOn(rx::QueueScheduler::main())
+        .start(rx::Observer<KVImageDownloader::ImageDetails, KovaError>({
+            .value = [done](const KVImageDownloader::ImageDetails& details) { done(details.image); },
+            .failed = [done](const KovaError&) { done(nullptr); },
+        }));
+}
+
+}  // namespace
+
+std::shared_ptr<DidTapNotificationDelegate> ShelfViewController::tapReceiver() {
+    return std::static_pointer_cast<ShelfViewController>(shared_from_this());
+}
+
+void ShelfViewController::showPromoDefaultNotification(const Promotion& promo, const std::optional<Product>& promoProduct,
+                                                       ui::Float height, PromotionPopupSubtype subtype) {
+    auto banner = PromoDefaultNotificationView::loadFromNib();
+    if (!banner) return;
+    banner->delegate = tapReceiver();
+    banner->heightConstraint->setConstant(height);
+    const auto address = bannerImageAddress(promoProduct);
+    if (!address) return;
+    const std::weak_ptr<ui::ViewController> weak = shared_from_this();
+    fetchBannerImage(*address, [weak, banner, promo, promoProduct, subtype](BannerImage image) {
+        const auto shelf = std::static_pointer_cast<ShelfViewController>(weak.lock());
+        if (!shelf) return;
+        shelf->showConfiguredPromoDefault(banner, promo, image, promoProduct, subtype);
+    });
+}
+
+void ShelfViewController::showPromoReplaceNotification(const Promotion& promo, const std::optional<Product>& product,
+                                                       const std::optional<Product>& promoProduct, ui::Float height) {
+    auto banner = PromoReplaceNotificationView::loadFromNib();
+    if (!banner) return;
+    banner->delegate = tapReceiver();
+    banner->heightConstraint->setConstant(height);
+    // Shared by the two downloads, which may answer in either order; the banner waits for both.
+    struct Pending {
+        BannerImage productImage;
+        BannerImage promoImage;
+        bool productReady = false;
+        bool promoReady = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    // The replace banner holds the shelf until it has been shown.
+    auto shelf = std::static_pointer_cast<ShelfViewController>(shared_from_this());
+    const auto showWhenReady = [shelf, banner, promo, promoProduct, pending] {
+        if (pending->productReady && pending->promoReady)
+            shelf->showConfiguredPromoReplace(banner, promo, pending->productImage, pending->promoImage, promoProduct);
+    };
+    if (const auto address = bannerImageAddress(product)) {
+        fetchBannerImage(*address, [pending, showWhenReady](BannerImage image) {
+            pending->productImage = std::move(image);
+            pending->productReady = true;
+            showWhenReady();
+        });
+    }
+    if (const auto address = bannerImageAddress(promoProduct)) {
+        fetchBannerImage(*address, [pending, showWhenReady](BannerImage image) {
+            pending->promoImage = std::move(image);
+            pending->promoReady = true;
+            showWhenReady();
+        });
+    }
+}
+
+void ShelfViewController::showConfiguredPromoDefault(const std::shared_ptr<PromoDefaultNotificationView>& banner,
+                                                     const Promotion& promo, std::shared_ptr<const ui::Image> promoImage,
+                                                     const std::optional<Product>& product,
+                                                     PromotionPopupSubtype subtype) {
+    banner->applyDataToUI(promo, bannerImageOrEmpty(std::move(promoImage)), subtype);
+    presentPromotionBanner(banner, promo, product);
+}
+
+void ShelfViewController::showConfiguredPromoReplace(const std::shared_ptr<PromoReplaceNotificationView>& banner,
+                                                     const Promotion& promo,
+                                                     std::shared_ptr<const ui::Image> productImage,
+                                                     std::shared_ptr<const ui::Image> promoImage,
+                                                     const std::optional<Product>& product) {
+    banner->applyDataToUI(promo, bannerImageOrEmpty(std::move(productImage)), bannerImageOrEmpty(std::move(promoImage)));
+    presentPromotionBanner(banner, promo, product);
+}
+
+void ShelfViewController::presentPromotionBanner(const std::shared_ptr<ui::View>& banner, const Promotion& promo,
+                                                 const std::optional<Product>& product) {
+    if (!messagesManager) return;
+    const auto config = messagesManager->setupPromoConfig();
+    lastMessage() = LastMessage{banner, config, promo, product};
+    ui::BannerPresenter::shared().show(config, banner);
+    reportPromoMessagesEvent(PromoMessageEvent::EventAction::show);
+    promoIsShowingDefinition();
 }
 
 }  // namespace kartova

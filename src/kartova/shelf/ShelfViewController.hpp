@@ -2,6 +2,7 @@
 
 #include "kartova/analytics/BrowsingEvents.hpp"
 #include "kartova/analytics/CartEvent.hpp"
+#include "kartova/basket/NotificationDelegateProtocol.hpp"
 #include "kartova/common/ScreenStates.hpp"
 #include "kartova/productinfo/ProductInfoSections.hpp"
 #include "kartova/productinfo/ProductInfoTypes.hpp"
@@ -62,6 +63,10 @@ class BarcodeReaderView;
 class BasketView;
 class CartProduct;
 class KovaMessagesManager;
+class Promotion;
+class PromoDefaultNotificationView;
+class PromoReplaceNotificationView;
+enum class PromotionPopupSubtype;
 class SharedBasketPushHandling;
 class CategoryController;
 class CategoriesControllerDelegate;
@@ -100,7 +105,8 @@ class ShelfViewController : public KovaViewController,
                             public ShelfViewControllerProtocol,
                             public BubbleViewDelegate,
                             public ShelfScrollDelegate,
-                            public ShelfScrollViewDragAndDropDelegate {
+                            public ShelfScrollViewDragAndDropDelegate,
+                            public DidTapNotificationDelegate {
 public:
     using Outlet = std::shared_ptr<ui::LayoutConstraint>;
 
@@ -215,7 +221,18 @@ public:
     /// Starts the showing time of a banner just shown.
     void promoIsShowingDefinition();
     /// Banner taps, handed to the messages manager.
-    void didTapOnNotification(const std::map<std::string, std::any>& parameters);
+    void didTapOnNotification(const std::map<std::string, std::any>& parameters) override;
+    /// The banner of a pop-up's promoted product, shown once its picture has been fetched.
+    void showPromoDefaultNotification(const Promotion& promo, const std::optional<Product>& promoProduct,
+                                      ui::Float height, PromotionPopupSubtype subtype);
+    /// The banner offering `promoProduct` in place of `product`, shown once both pictures came.
+    void showPromoReplaceNotification(const Promotion& promo, const std::optional<Product>& product,
+                                      const std::optional<Product>& promoProduct, ui::Float height);
+    /// The promotion banners' height: from under the navigation bar to 5 points below the
+    /// centred product's name and price.
+    ui::Float calculateNotificationViewHeight();
+    /// What receives this shelf's banner taps (the shelf itself, held weakly by the banners).
+    std::shared_ptr<DidTapNotificationDelegate> tapReceiver();
     /// Makes the messages manager and listens to the shared-basket pushes.
     void addNotficationListeners();
     /// Start of the current stay on a product, milliseconds since 1970; 0 while not measuring.
@@ -612,6 +629,16 @@ protected:
     virtual void buildViews();
 
 private:
+    // Promotion banners, filled and shown (ShelfViewController+Messages.cpp).
+    void showConfiguredPromoDefault(const std::shared_ptr<PromoDefaultNotificationView>& banner, const Promotion& promo,
+                                    std::shared_ptr<const ui::Image> promoImage, const std::optional<Product>& product,
+                                    PromotionPopupSubtype subtype);
+    void showConfiguredPromoReplace(const std::shared_ptr<PromoReplaceNotificationView>& banner, const Promotion& promo,
+                                    std::shared_ptr<const ui::Image> productImage,
+                                    std::shared_ptr<const ui::Image> promoImage, const std::optional<Product>& product);
+    void presentPromotionBanner(const std::shared_ptr<ui::View>& banner, const Promotion& promo,
+                                const std::optional<Product>& product);
+
     // The strip's share of the screen's operations, in one file (ShelfViewController+Strip.cpp).
     void layoutStripAfterFirstShowing();
     void hideStripPromoContainer();

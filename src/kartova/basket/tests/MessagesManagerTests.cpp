@@ -4,6 +4,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "support/KartovaTest.hpp"
+#include "ui/components/BannerPresenter.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
 
@@ -153,20 +154,112 @@ TEST_F(MessagesManagerTest, BannerDurationsComeFromThePlatformConfiguration) {
     EXPECT_DOUBLE_EQ(manager.setupPromoConfig().duration.length, durationOfPromo);
 }
 
-TEST_F(MessagesManagerTest, TapsDispatchByTheirParameters) {
-    struct Recorder : BasicMessagesManager {
-        using BasicMessagesManager::BasicMessagesManager;
+struct TapRouteRecorder : KovaMessagesManager {
+    using KovaMessagesManager::KovaMessagesManager;
+    std::vector<std::string> calls;
+    void didTapOnMorePromo() override { calls.push_back("more"); }
+    void didTapOnMoreMultiple() override { calls.push_back("multiple"); }
+    void didTapOnOTCNotification() override { calls.push_back("otc"); }
+    void didTapOnReplacePromo() override { calls.push_back("replace"); }
+    void didTapOnCustomNotification() override { calls.push_back("custom"); }
+    void didTapOnDefaultPromo(PromotionPopupSubtype type) override {
+        calls.push_back("default " + std::to_string(static_cast<int>(type)));
+    }
+};
+
+TEST_F(MessagesManagerTest, TapsAreRoutedByTheirPromotionType) {
+    using P = KovaMessagesManager::Parameters;
+    const auto type = [](const char* t) { return std::any(std::string(t)); };
+    struct Case {
+        const char* name;
+        P parameters;
         std::vector<std::string> calls;
-        void didTapOnOTCNotification() override { calls.push_back("otc"); }
-        void didTapOnDefaultPromo(PromotionPopupSubtype type) override {
-            calls.push_back("default " + std::to_string(static_cast<int>(type)));
-        }
-    } recorder{nullptr};
-    recorder.didTapOnNotification({{"promotionType", std::string("otc")}});
-    recorder.didTapOnNotification({{"promotionType", std::string("default")}, {"subtype", std::int64_t(4)}});
-    recorder.didTapOnNotification({{"promotionType", std::string("default")}, {"subtype", std::int64_t(17)}});
-    recorder.didTapOnNotification({{"promotionType", 3}});
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"otc", "default 4"}));
+    };
+    const std::vector<Case> cases{
+        {"more", {{"promotionType", type("promo_more")}}, {"more"}},
+        {"more multiple", {{"promotionType", type("promo_more_multiple")}}, {"multiple"}},
+        {"replace", {{"promotionType", type("promo_replace")}}, {"replace"}},
+        {"otc", {{"promotionType", type("otc_type")}}, {"otc"}},
+        {"custom", {{"promotionType", type("promo_custom")}}, {"custom"}},
+        {"default 4", {{"promotionType", type("promo_default")}, {"promo_popup_type", std::int64_t(4)}}, {"default 4"}},
+        {"default 5 as int", {{"promotionType", type("promo_default")}, {"promo_popup_type", 5}}, {"default 5"}},
+        // Out of range, a text or nothing at all: competitive.
+        {"default 7", {{"promotionType", type("promo_default")}, {"promo_popup_type", std::int64_t(7)}}, {"default 0"}},
+        {"default text", {{"promotionType", type("promo_default")}, {"promo_popup_type", type("2")}}, {"default 0"}},
+        {"default bare", {{"promotionType", type("promo_default")}}, {"default 0"}},
+        {"unknown text", {{"promotionType", type("promo_other")}}, {}},
+        {"old spelling", {{"promotionType", type("default")}, {"subtype", std::int64_t(1)}}, {}},
+        {"not a text", {{"promotionType", std::any(3)}}, {}},
+        {"missing", {}, {}},
+    };
+    for (const auto& c : cases) {
+        TapRouteRecorder recorder{nullptr};
+        recorder.didTapOnNotification(c.parameters);
+        EXPECT_EQ(recorder.calls, c.calls) << c.name;
+    }
+}
+
+TEST_F(MessagesManagerTest, BaseBannerSettings) {
+    KovaMessagesManager base{nullptr};
+    const auto promo = base.setupPromoConfig();
+    EXPECT_EQ(promo.duration.kind, ui::BannerPresenter::Duration::Kind::forever);
+    EXPECT_EQ(promo.preferredStatusBarStyle, ui::StatusBarStyle::lightContent);
+    EXPECT_TRUE(promo.ignoreDuplicates);
+    const auto sharing = base.setupBasketSharingConfing();
+    EXPECT_EQ(sharing.duration.kind, ui::BannerPresenter::Duration::Kind::seconds);
+    EXPECT_DOUBLE_EQ(sharing.duration.length, 10);
+    EXPECT_EQ(sharing.context.kind, ui::BannerPresenter::Context::Kind::automatic);
+
+    // A banner shown with the sharing settings goes by itself after 10 s; a promotion one stays.
+    auto shared = ui::View::make<ui::Label>(ui::Rect{0, 0, 320, 60});
+    ui::BannerPresenter::shared().show(sharing, shared);
+    advance(9.9);
+    EXPECT_EQ(ui::BannerPresenter::shared().current(), shared.get());
+    advance(1);
+    EXPECT_EQ(ui::BannerPresenter::shared().current(), nullptr);
+    auto promoBanner = ui::View::make<ui::Label>(ui::Rect{0, 0, 320, 60});
+    auto staying = promo;
+    staying.context = ui::BannerPresenter::Context::automatic();
+    ui::BannerPresenter::shared().show(staying, promoBanner);
+    advance(60);
+    EXPECT_EQ(ui::BannerPresenter::shared().current(), promoBanner.get());
+}
+
+TEST_F(MessagesManagerTest, PopupKindsTable) {
+    using K = PromotionPopupSubtype;
+    using B = KovaMessagesManager::PopupPlan::Banner;
+    using Plan = KovaMessagesManager::PopupPlan;
+    struct Case {
+        K kind;
+        bool inBasket, centredLine, richContent;
+        Plan plan;
+    };
+    const std::vector<Case> cases{
+        {K::competitive, false, false, false, {true, B::standard}},
+        {K::competitive, false, true, false, {true, B::replace}},
+        {K::competitive, true, true, false, {}},
+        {K::crossSale, false, false, false, {true, B::standard}},
+        {K::crossSale, false, true, false, {}},
+        {K::crossSale, true, false, false, {}},
+        {K::upSale, false, true, false, {true, B::standard}},
+        {K::upSale, false, false, false, {}},
+        {K::upSale, true, true, false, {}},
+        {K::lead, false, true, false, {true, B::standard}},
+        {K::lead, false, false, false, {}},
+        {K::lead, true, true, false, {}},
+        // No basket test, no insert, not over rich content.
+        {K::productRecommendation, true, false, false, {false, B::standard}},
+        {K::productRecommendation, false, true, false, {}},
+        {K::productRecommendation, false, false, true, {}},
+        {K::alternativeRecommendation, false, true, false, {true, B::standard}},
+        {K::alternativeRecommendation, false, false, true, {true, B::standard}},
+        {K::alternativeRecommendation, true, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        const auto plan = KovaMessagesManager::planPopup(c.kind, c.inBasket, c.centredLine, c.richContent);
+        EXPECT_EQ(plan, c.plan) << "kind " << static_cast<int>(c.kind) << " basket " << c.inBasket << " line "
+                                << c.centredLine << " rich " << c.richContent;
+    }
 }
 
 struct TapRecorder : DidTapNotificationDelegate {
@@ -188,14 +281,14 @@ TEST_F(MessagesManagerTest, PromoMoreBannerLabelAndTap) {
     banner->updateLabel("H");
     EXPECT_EQ(banner->messageLabel->text(), "Offer line\nH");
 
-    TapRecorder recorder;
-    banner->delegate = &recorder;
+    auto recorder = std::make_shared<TapRecorder>();
+    banner->delegate = recorder;
     banner->didTapOnMorePromo();
     // A promotion with no variant on sale offers the shelf of its products.
     auto promo = buyGet(2, 3);
     banner->applyDataToUI("Buy 2 get 1 free", nullptr, promo);
     banner->didTapOnMorePromo();
-    EXPECT_EQ(recorder.types, (std::vector<std::string>{"promo_more", "promo_more_multiple"}));
+    EXPECT_EQ(recorder->types, (std::vector<std::string>{"promo_more", "promo_more_multiple"}));
     EXPECT_EQ(banner->actionButtonType(), NotificationButtonActionType::goToShelf);
     EXPECT_EQ(banner->promotionMessage(), "Buy 2 get 1 free");
     EXPECT_TRUE(banner->buttonViewIcon->isHidden());

@@ -115,18 +115,19 @@ TEST_F(SharedBasketBannerTest, PromoMoreBannerTapsReachTheDelegate) {
     struct Delegate : DidTapNotificationDelegate {
         int taps = 0;
         void didTapOnNotification(const std::map<std::string, std::any>&) override { ++taps; }
-    } delegate;
+    };
+    auto delegate = std::make_shared<Delegate>();
     auto screen = host();
     auto banner = ui::View::make<BasicPromoMoreNotificationView>();
     banner->messageLabel->setText("Buy 2 get 1 free");
-    banner->delegate = &delegate;
+    banner->delegate = delegate;
     ui::BannerPresenter::Config config;
     config.context = ui::BannerPresenter::Context::viewController(screen);
     config.duration = ui::BannerPresenter::Duration::seconds(5);
     ui::BannerPresenter::shared().show(config, banner);
     settle(1);
     touch().tap(*banner);
-    EXPECT_EQ(delegate.taps, 1);
+    EXPECT_EQ(delegate->taps, 1);
     settle(5);
     EXPECT_EQ(ui::BannerPresenter::shared().current(), nullptr);
 }

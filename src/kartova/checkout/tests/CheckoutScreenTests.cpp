@@ -9,6 +9,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorCode.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
+#include "kartova/checkout/views/DefaultPurchaseSectionHeader.hpp"
 #include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"

@@ -332,6 +332,8 @@ TEST_F(CheckoutPageSlotsTest, SinkingThePopupGivesUpTheRunningReservation) {
     screen->selections->selectedAddress(address);
     screen->selections->addressDidLoad();
     ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
+    // The address also asks for new prices; their answer is not what this test is about.
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
     settle();
     screen->showPopup(DefaultCheckoutPopupState::timeslot);
     settle();

@@ -392,24 +392,4 @@ void CheckoutProductCell::setCardBorder(ui::Float width, const ui::Color& color)
     mainView->layer().setBorderColor(color);
 }
 
-DefaultPurchaseSectionHeader::DefaultPurchaseSectionHeader() : titleLabel(ui::View::make<ui::Label>()) {
-    addSubview(titleLabel);
-    ThemeBindings::set_textColor(*titleLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
-    ThemeBindings::set_font(*titleLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
-    KARTOVA_OUTLET(titleLabel);
-    ui::setAccessibilityIdentifiers(*this);
-}
-
-void DefaultPurchaseSectionHeader::layoutSubviews() {
-    ui::View::layoutSubviews();
-    const auto size = bounds().size;
-    titleLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
-    titleLabel->setFrame({16, 8, size.width - 32, size.height - 12});
-}
-
-void DefaultPurchaseSectionHeader::setText(bool withDots, const std::string& text, long count) {
-    (void)count;
-    titleLabel->setText(withDots ? text + " ..." : text);
-}
-
 }  // namespace kartova

@@ -101,18 +101,4 @@ private:
     std::function<void(bool)> pendingUnpause_;
 };
 
-/// The title over a section of the checkout table.
-class DefaultPurchaseSectionHeader : public ui::View {
-public:
-    static constexpr ui::Float headerHeight = 40;
-
-    DefaultPurchaseSectionHeader();
-    const char* typeName() const override { return "DefaultPurchaseSectionHeader"; }
-    void layoutSubviews() override;
-    /// The title; `withDots` adds the dotted leader the summary page uses.
-    void setText(bool withDots, const std::string& text, long count);
-
-    std::shared_ptr<ui::Label> titleLabel;
-};
-
 }  // namespace kartova

@@ -14,6 +14,9 @@
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/PurchaseAltProductsViewController.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
+#include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
+#include "kartova/checkout/views/DefaultPurchaseSectionHeader.hpp"
+#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
@@ -48,7 +51,6 @@ constexpr const char* orderStartFailed = "PurchaseCheckout.OrderStartFailedText"
 constexpr long checkoutDataSection = 3;
 constexpr long checkoutUnavailableSection = 4;
 constexpr long checkoutAvailableSection = 5;
-constexpr ui::Float checkoutHeaderHeight = 96;
 
 std::string checkoutScreenText(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
 
@@ -73,25 +75,6 @@ DefaultPurchaseBottomPanelStates checkoutBottomPanelState(const DefaultCheckoutD
     if (checkout->isCalculating()) return failed ? current.value_or(S::normal) : S::loading;
     if (failed) return S::error;
     return checkout->isPurchaseDetailsFilled() ? S::filled : S::normal;
-}
-
-// ---- Floating bar -------------------------------------------------------------------------
-
-PurchaseFakeNavigationBar::PurchaseFakeNavigationBar() : titleLabel(ui::View::make<ui::Label>()) {
-    addSubview(titleLabel);
-    ThemeBindings::setT_backgroundColor(*this, PurchaseTheme::NavigationBar::fakeNavBarBackgroundColor);
-    ThemeBindings::set_font(*titleLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
-    ThemeBindings::set_textColor(*titleLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
-    ThemeBindings::set_text(*titleLabel, PurchaseLocalized::navigationBarTitle);
-    titleLabel->setTextAlignment(ui::TextAlignment::center);
-    KARTOVA_OUTLET(titleLabel);
-    ui::setAccessibilityIdentifiers(*this);
-}
-
-void PurchaseFakeNavigationBar::layoutSubviews() {
-    ui::View::layoutSubviews();
-    const auto size = bounds().size;
-    titleLabel->setFrame({60, size.height - 44, size.width - 120, 44});
 }
 
 // ---- Screen -------------------------------------------------------------------------------
@@ -119,9 +102,7 @@ std::shared_ptr<DefaultCheckoutDataModel> PurchaseCheckoutViewController::curren
 
 void PurchaseCheckoutViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    if (const auto self = weak_from_this().lock()) {
-        customLayer->screen = std::static_pointer_cast<PurchaseCheckoutViewController>(self);
-    }
+    customLayer->controll = std::static_pointer_cast<PurchaseCheckoutViewController>(shared_from_this());
     view().setBackgroundColor(ui::Color::white());
     tableView = ui::View::make<ui::TableView>(view().bounds());
     popupContainer = ui::View::make<ui::View>();
@@ -169,8 +150,6 @@ void PurchaseCheckoutViewController::viewDidLoad() {
     KARTOVA_OUTLET(tableView);
     KARTOVA_OUTLET(bottomPanelContainer);
     KARTOVA_OUTLET(popupContainer);
-    KARTOVA_OUTLET(topViewLabel);
-    KARTOVA_OUTLET(totalLabel);
     ui::setAccessibilityIdentifiers(*this);
     layoutCheckout();
     observeCheckout();
@@ -256,32 +235,38 @@ void PurchaseCheckoutViewController::setupTableView() {
 }
 
 void PurchaseCheckoutViewController::updateHeader() {
-    if (!tableHeader) {
-        tableHeader = ui::View::make<ui::View>();
-        topViewLabel = ui::View::make<ui::Label>();
-        totalLabel = ui::View::make<ui::Label>();
-        tableHeader->addSubview(topViewLabel);
-        tableHeader->addSubview(totalLabel);
-        ThemeBindings::set_font(*topViewLabel, PurchaseTheme::ProductCell::totalPriceTextFont);
-        ThemeBindings::set_textColor(*topViewLabel, PurchaseTheme::ProductCell::productNameLabelTextColor);
-        ThemeBindings::set_font(*totalLabel, PurchaseTheme::ProductCell::productNameLabelTextFont);
-        ThemeBindings::set_textColor(*totalLabel, PurchaseTheme::ProductCell::totalPriceTextColor);
-        topViewLabel->setTextAlignment(ui::TextAlignment::center);
-        totalLabel->setTextAlignment(ui::TextAlignment::center);
-    }
-    const auto width = view().bounds().size.width;
-    tableHeader->setFrame({0, 0, width, checkoutHeaderHeight});
-    topViewLabel->setFrame({48, 16, width - 96, 30});
-    totalLabel->setFrame({16, 52, width - 32, 28});
     const auto checkout = currentPurchase();
-    topViewLabel->setText(checkout ? checkout->name : std::string());
-    std::string total;
-    if (checkout && checkout->prices) {
-        total = checkoutScreenText(PurchaseLocalized::CheckOutCell::totalLabel) + " " +
-                DefaultCheckoutPriceObject::money(DefaultCheckoutPriceObject::numberOrZero(checkout->prices->final));
+    if (!tableHeader) {
+        // Built once, for the checkout the page opens with; later calls refresh its price card.
+        tableHeader = ui::View::make<DefaultPurchaseTableViewHeader>(ui::Rect{});
+        tableHeader->setupUI();
+        customLayer->header = tableHeader;
+        if (purchaseLayer && purchaseLayer->headerCustomLayer && checkout) {
+            purchaseLayer->headerCustomLayer->setData(*checkout, false);
+        }
+        if (tableHeader->topView) {
+            tableHeader->topView->setHidden(false);
+            topViewLabel = tableHeader->topView->topViewLabel;
+        }
+        tableHeader->setupHeaderSize(true);
+        changeMainHeaderHeight(tableHeader, false, nullptr);
+        return;
     }
-    totalLabel->setText(total);
-    tableView->setTableHeaderView(tableHeader);
+    if (tableHeader->summuryView) tableHeader->summuryView->setData();
+}
+
+void PurchaseCheckoutViewController::changeMainHeaderHeight(const std::shared_ptr<DefaultPurchaseTableViewHeader>& header,
+                                                            bool animation, std::function<void()> completion) {
+    if (!header) {
+        if (completion) completion();
+        return;
+    }
+    tableView->setTableHeaderView(header);
+    auto table = tableView;
+    ui::View::animate(animation ? 0.25 : 0.01, 0, 0, [table] { table->layoutIfNeeded(); },
+                      [completion = std::move(completion)](bool) {
+                          if (completion) completion();
+                      });
 }
 
 void PurchaseCheckoutViewController::observeCheckout() {
@@ -370,6 +355,9 @@ std::optional<ui::Float> PurchaseCheckoutViewController::heightForRowAt(ui::Tabl
 
 const char* PurchaseCheckoutViewController::setHeaderName(long section) {
     switch (section) {
+        case 0: return PurchaseLocalized::addGiftCardHeader;
+        case 1: return PurchaseLocalized::attachMembershipHeader;
+        case 2: return PurchaseLocalized::SliderCell::sliderSectionHeader;
         case checkoutDataSection: return PurchaseLocalized::shippingDetailsHeader;
         case checkoutUnavailableSection: return PurchaseLocalized::unavailableHeader;
         case checkoutAvailableSection: return PurchaseLocalized::itemsInCartHeader;
@@ -377,16 +365,24 @@ const char* PurchaseCheckoutViewController::setHeaderName(long section) {
     }
 }
 
+bool PurchaseCheckoutViewController::sectionShowsHeader(ui::TableView& table, long section) {
+    if (!currentPurchase() || numberOfRowsInSection(table, section) == 0 || *setHeaderName(section) == '\0') return false;
+    // The gift-card, membership and suggestion sections keep their one row closed (no height)
+    // until they are opened; a closed section has no title either.
+    if (section < checkoutDataSection) return heightForRowAt(table, ui::IndexPath::forRow(0, section)).value_or(0) > 0;
+    return true;
+}
+
 std::optional<ui::Float> PurchaseCheckoutViewController::heightForHeaderInSection(ui::TableView& table, long section) {
-    if (!currentPurchase() || numberOfRowsInSection(table, section) == 0 || *setHeaderName(section) == '\0') return 0;
-    return DefaultPurchaseSectionHeader::headerHeight;
+    return sectionShowsHeader(table, section) ? DefaultPurchaseSectionHeader::headerHeight : 0;
 }
 
 std::optional<ui::Float> PurchaseCheckoutViewController::heightForFooterInSection(ui::TableView&, long) { return 0.01; }
 
 std::shared_ptr<ui::View> PurchaseCheckoutViewController::viewForHeaderInSection(ui::TableView& table, long section) {
-    if (!currentPurchase() || numberOfRowsInSection(table, section) == 0 || *setHeaderName(section) == '\0') return nullptr;
-    auto header = ui::View::make<DefaultPurchaseSectionHeader>();
+    if (!sectionShowsHeader(table, section)) return nullptr;
+    auto header = DefaultPurchaseSectionHeader::initFromNib();
+    if (!header) return nullptr;
     header->setText(false, checkoutScreenText(setHeaderName(section)), section);
     return header;
 }
@@ -777,8 +773,7 @@ void PurchaseCheckoutViewController::initFloatingNavigationBar() {
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
     if (fakeNavBar) return;
     const ui::Float height = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 88 : 64;
-    fakeNavBar = ui::View::make<PurchaseFakeNavigationBar>();
-    fakeNavBar->setFrame({0, 0, view().bounds().size.width, height});
+    fakeNavBar = ui::View::make<PurchaseFakeNavigationBar>(ui::Rect{0, 0, view().bounds().size.width, height});
     fakeNavBar->setAlpha(0);
     view().addSubview(fakeNavBar);
     view().bringSubviewToFront(fakeNavBar.get());
@@ -812,7 +807,7 @@ void PurchaseCheckoutViewController::showHideNavigationBar() {
 
 void PurchaseCheckoutViewController::setNavigationBarAlpha(double alpha) {
     if (!fakeNavBar) return;
-    topViewLabel->setAlpha(1 - alpha);
+    if (tableHeader && tableHeader->topView) tableHeader->topView->showHideLabels(alpha == 0);
     fakeNavBar->layer().removeAllAnimations();
     auto bar = fakeNavBar;
     ui::View::animate(0.125, 0, ui::animationBeginFromCurrentState | ui::animationCurveEaseOut,

@@ -7,6 +7,8 @@
 #include "kartova/common/ScreenStates.hpp"
 #include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
+#include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
+#include "kartova/checkout/views/PurchaseFakeNavigationBar.hpp"
 #include "objectdb/Notifications.hpp"
 #include "reactive/Disposable.hpp"
 #include "ui/controllers/ViewController.hpp"
@@ -37,16 +39,6 @@ class DefaultPurchaseCustomizationLayer;
 DefaultPurchaseBottomPanelStates checkoutBottomPanelState(const DefaultCheckoutDataModel* checkout, bool popupOpen,
                                                           std::optional<DefaultPurchaseBottomPanelStates> current);
 
-/// The floating bar over the checkout table: it fades in once the table is scrolled past a
-/// navigation bar's height.
-class PurchaseFakeNavigationBar : public ui::View {
-public:
-    PurchaseFakeNavigationBar();
-    const char* typeName() const override { return "PurchaseFakeNavigationBar"; }
-    void layoutSubviews() override;
-    std::shared_ptr<ui::Label> titleLabel;
-};
-
 /// The checkout page: the table of what the order consists of (data rows, unavailable and
 /// available products) under a price header, the bottom bar that names what is missing or
 /// starts the order, and the floating bar with the back button and the leave dialog.
@@ -73,9 +65,9 @@ public:
     ui::Float popupMaximumHeight = 240;
     std::shared_ptr<ui::Button> backButton;
     std::shared_ptr<PurchaseFakeNavigationBar> fakeNavBar;
-    std::shared_ptr<ui::View> tableHeader;
+    /// The table's header (logo strip and price card); its strip's title fades with the bar.
+    std::shared_ptr<DefaultPurchaseTableViewHeader> tableHeader;
     std::shared_ptr<ui::Label> topViewLabel;
-    std::shared_ptr<ui::Label> totalLabel;
     std::shared_ptr<DefaultPurchaseCustomizationLayer> purchaseLayer;
     std::shared_ptr<DefaultCheckoutViewCustomLayer> customLayer;
     VelmstadPurchaseCardControllerTransitionState currentTransitionState =
@@ -113,8 +105,14 @@ public:
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
     /// The section's title key; empty for the rows that carry their own.
     static const char* setHeaderName(long section);
+    /// Whether a section has a title: it has rows, and its rows are shown.
+    bool sectionShowsHeader(ui::TableView& tableView, long section);
     void reloadCheckout();
     void updateTableViewSection(long section, std::function<void()> completion = nullptr);
+    /// Takes `header` again as the table's header and animates the table to its height (0.25 s,
+    /// else 0.01 s); `completion` when done.
+    void changeMainHeaderHeight(const std::shared_ptr<DefaultPurchaseTableViewHeader>& header, bool animation,
+                                std::function<void()> completion);
 
     // --- Bottom bar and order start ----------------------------------------------------------
     /// Recomputes the bar's state from the checkout.

@@ -1,0 +1,145 @@
+#include "kartova/basket/KovaMessagesManager.hpp"
+
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/carts/Cart.hpp"
+#include "kartova/carts/DefaultActivationService.hpp"
+#include "kartova/pricing/ProductOffersAnalizator.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/storage/catalog/Store.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include <algorithm>
+
+// The two taps of the add-more banner.
+
+namespace kartova {
+
+namespace {
+
+constexpr double kAddSpacing = 0.25;
+constexpr double kHideAfter = 0.3;
+constexpr double kScrollLead = 1.0;
+
+std::int64_t positionOf(const std::vector<Product>& products, const std::string& productId) {
+    for (std::size_t i = 0; i < products.size(); ++i)
+        if (products[i].productId() == productId) return static_cast<std::int64_t>(i);
+    return -1;
+}
+
+void hideBannerSoon() {
+    Utilities::delay(kHideAfter, [] { ui::BannerPresenter::shared().hide(true); });
+}
+
+}  // namespace
+
+std::vector<ProductVariant> KovaMessagesManager::promotionVariantsOnSale(const Promotion& promo) {
+    std::vector<ProductVariant> onSale;
+    if (promo.isNull() || !promo.isManaged() || promo.isInvalidated()) return onSale;
+    for (const auto& variant : promo.promotionProductVariants()) {
+        const auto rows = variant.inventory();
+        const bool available = std::any_of(rows.begin(), rows.end(), [](const Inventory& row) {
+            return row.inventoryIsAvailable().value_or(false);
+        });
+        const auto owner = variant.product().first();
+        if (available && owner && owner->productIsActive()) onSale.push_back(variant);
+    }
+    return onSale;
+}
+
+std::optional<double> KovaMessagesManager::bringPromotionProductOnShelf(const Product& product) {
+    auto* shelf = shelfViewController;
+    auto& data = ShelfViewControllerDataManager::shared();
+    if (data.productsContaince(product.productId())) return 0.0;
+    const auto like = Manager::fetchProductsLikeProductID(product.productId(), false);
+    if (!like.products || like.products->count() == 0) {
+        Utilities::print("Products is nil");
+        return std::nullopt;
+    }
+    std::vector<Product> products(like.products->begin(), like.products->end());
+    const auto at = positionOf(products, product.productId());
+    auto provider = shelf->createShelfProvider(ShelfProviderType::Promotion, ShelfProducts{products});
+    if (const auto strip = shelf->shelfView.lock())
+        strip->makeTransitionToProductsWithScrollIndex(provider, at < 0 ? 1 : static_cast<int>(at),
+                                                       ShelfScrollVector::fromLeftToRight, true, true);
+    return 2 * Constants::animationDuration;
+}
+
+void KovaMessagesManager::didTapOnMorePromo() {
+    auto* shelf = shelfViewController;
+    if (!shelf) return;
+    if (shelf->promoTriggered) {
+        Utilities::print("Already showing notification");
+        return;
+    }
+    const auto& last = lastMessage();
+    if (!last || !last->promotion) {
+        Utilities::print("Promotion is nil");
+        return;
+    }
+    if (!last->product) {
+        Utilities::print("Product is nil");
+        return;
+    }
+    Promotion promo = *last->promotion;
+    const Product product = *last->product;
+    const auto basket = DefaultActivationService().findActive();
+    if (!basket) {
+        Utilities::print("Basket is nil");
+        return;
+    }
+    auto lead = bringPromotionProductOnShelf(product);
+    if (!lead) return;
+    shelf->promoTriggered = true;
+    const auto needed = ProductOffersAnalizator::resolveQuantity(promo, ProductOffersAnalizator::commonProducts(*basket, promo));
+    if (const auto strip = shelf->shelfView.lock())
+        if (strip->scrollToProduct(product, true)) *lead += kScrollLead;
+    const std::weak_ptr<ui::ViewController> weak = shelf->shared_from_this();
+    for (std::int64_t k = 0; k < needed; ++k) {
+        Utilities::delay(*lead + kAddSpacing * double(k), [weak] {
+            const auto held = std::static_pointer_cast<ShelfViewController>(weak.lock());
+            if (!held) return;
+            if (const auto events = KovaEventManager::current())
+                events->addToCartSubject().sendLocation(CartEvent::Location::promo);
+            held->addProduct(std::optional<CartEvent::Gesture>(CartEvent::Gesture::tapButton));
+        });
+    }
+    hideBannerSoon();
+    shelf->reportPromoMessagesEvent(PromoMessageEvent::EventAction::hide);
+}
+
+void KovaMessagesManager::didTapOnMoreMultiple() {
+    auto* shelf = shelfViewController;
+    if (!shelf) return;
+    if (shelf->promoTriggered) {
+        Utilities::print("Already showing notification");
+        return;
+    }
+    const auto& last = lastMessage();
+    if (!last || !last->promotion) {
+        Utilities::print("Promotion is nil");
+        return;
+    }
+    if (!last->product) {
+        Utilities::print("Product is nil");
+        return;
+    }
+    const std::string productId = last->product->productId();
+    std::vector<Product> products;
+    for (const auto& variant : promotionVariantsOnSale(*last->promotion)) {
+        if (const auto owner = variant.product().first()) products.push_back(*owner);
+    }
+    const auto at = positionOf(products, productId);
+    auto provider = shelf->createShelfProvider(ShelfProviderType::Promotion, ShelfProducts{products});
+    if (const auto strip = shelf->shelfView.lock())
+        strip->makeTransitionToProductsWithScrollIndex(provider, at < 0 ? 1 : static_cast<int>(at),
+                                                       ShelfScrollVector::fromLeftToRight, true, true);
+    hideBannerSoon();
+    shelf->reportPromoMessagesEvent(PromoMessageEvent::EventAction::hide);
+}
+
+}  // namespace kartova

@@ -1,0 +1,133 @@
+// The order-history price panel: its look before any data, filling from a purchase, the
+// coupon switch on its gift-card link, and the taps it hands to its delegate.
+#include "CheckoutTest.hpp"
+
+#include "kartova/checkout/views/PurchaseHeaderSummuryView.hpp"
+#include "kartova/checkout/views/PurchaseSummuryPromoCell.hpp"
+#include "kartova/config/Platform.hpp"
+#include "ui/controls/ActivityIndicatorView.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/layout/StackView.hpp"
+#include "ui/text/Label.hpp"
+
+namespace kartova {
+namespace {
+
+class TapLog final : public PurchaseHeaderSummuryViewDelegate {
+public:
+    void didTapInfoDeliveryButton() override { taps.push_back("delivery"); }
+    void didTapInfoDiscountButton() override { taps.push_back("discount"); }
+    void didTapAttachCardButton() override { taps.push_back("attach"); }
+    void didTapDiscountButton() override { taps.push_back("giftCard"); }
+    void didRemoveGiftCard(const std::string& tag) override { taps.push_back("remove " + tag); }
+    std::vector<std::string> taps;
+};
+
+class PurchaseHistoryPanelTest : public test::CheckoutTest {
+protected:
+    std::shared_ptr<PurchaseHeaderSummuryView> panel() {
+        auto made = PurchaseHeaderSummuryView::initSummuryView(AnalyticsContext{AnalyticsEvent::Screen::checkout});
+        EXPECT_NE(made, nullptr);
+        made->delegate = log;
+        drain();
+        return made;
+    }
+    static Purchase purchase(std::size_t giftCards, std::vector<double> promoDiscounts) {
+        Purchase p;
+        p.currencySymbol = "€";
+        CLPObject prices;
+        prices.total = 48.75;
+        prices.final = 40.2;
+        prices.points = 48;
+        p.prices = prices;
+        for (std::size_t i = 0; i < giftCards; ++i) {
+            GiftCard card;
+            card.cardNumber = "g" + std::to_string(i);
+            card.usedAmount = 5;
+            p.giftCards.push_back(card);
+        }
+        for (const double discount : promoDiscounts) {
+            PurchasePromo promo;
+            promo.description = "promo";
+            promo.discount = discount;
+            p.promos.push_back(promo);
+        }
+        return p;
+    }
+    std::shared_ptr<TapLog> log = std::make_shared<TapLog>();
+};
+
+TEST_F(PurchaseHistoryPanelTest, FreshPanelShowsPlaceholdersAndTheCouponSwitchDecidesTheGiftCardLink) {
+    struct Case {
+        std::optional<bool> couponInput;
+        double linkAlpha;
+    };
+    for (const auto& c : {Case{std::nullopt, 0}, Case{false, 0}, Case{true, 1}}) {
+        if (c.couponInput) moduleSwitch(Platform::Modules::K_CouponTextInput_Support, *c.couponInput);
+        const auto view = panel();
+        EXPECT_DOUBLE_EQ(view->giftCardButton->alpha(), c.linkAlpha) << c.couponInput.value_or(false);
+        EXPECT_DOUBLE_EQ(view->membershipButton->alpha(), 0);
+        EXPECT_EQ(view->itemsCountLabel->text(), "0 items");
+        for (const auto* value : {&view->priceValueLabel, &view->totalValueLabel, &view->lowVATValueLabel}) {
+            EXPECT_EQ((*value)->text(), "0.00");
+        }
+        EXPECT_EQ(view->loyaltyPointsValueLabel->text(), "0 points");
+        for (const ui::View* hidden : std::vector<const ui::View*>{
+                 view->giftCard1Container.get(), view->giftCard2Container.get(), view->giftCard3Container.get(),
+                 view->discountInfoView.get(), view->deliveryInfoView.get(), view->discountInfoButton.get(),
+                 view->totalIndicator.get(), view->priceIndicator.get()}) {
+            EXPECT_TRUE(hidden->isHidden());
+        }
+    }
+}
+
+TEST_F(PurchaseHistoryPanelTest, WithoutAPurchaseTheDiscountInfoDoesNothing) {
+    const auto view = panel();
+    EXPECT_EQ(view->numberOfRowsInSection(*view->discountInfoTableView, 0), 0);
+    view->tapInfoDiscountButton();
+    EXPECT_TRUE(view->isPromoContainerHidden);
+    EXPECT_TRUE(log->taps.empty());
+    // The delivery note opens and closes on its own, telling the delegate each time.
+    view->tapInfoDeliveryButton();
+    EXPECT_FALSE(view->deliveryInfoView->isHidden());
+    view->tapInfoDeliveryButton();
+    EXPECT_TRUE(view->deliveryInfoView->isHidden());
+    EXPECT_EQ(log->taps, (std::vector<std::string>{"delivery", "delivery"}));
+}
+
+TEST_F(PurchaseHistoryPanelTest, FillingFromAPurchaseShowsItsAmountsPromotionsAndGiftCards) {
+    const auto view = panel();
+    view->setData(purchase(2, {1.5, 3}));
+    EXPECT_EQ(view->priceValueLabel->text(), "€ 48.75");
+    EXPECT_EQ(view->totalValueLabel->text(), "€ 40.20");
+    EXPECT_EQ(view->loyaltyPointsValueLabel->text(), "48 points");
+    EXPECT_FALSE(view->discountInfoButton->isHidden());
+    EXPECT_DOUBLE_EQ(view->getGiftCardsContainerHeight(), 56);
+    EXPECT_EQ(view->giftCard2ValueLabel->text(), "€ 5.00");
+    auto& table = *view->discountInfoTableView;
+    table.setFrame({0, 0, 300, 60});
+    ASSERT_EQ(view->numberOfRowsInSection(table, 0), 2);
+    for (const auto& [row, text] : {std::pair{0L, "1.5"}, std::pair{1L, "3.0"}}) {
+        const auto cell = std::dynamic_pointer_cast<PurchaseSummuryPromoCell>(view->cellForRowAt(table, ui::IndexPath::forRow(row, 0)));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->promoDiscountLabel->text(), text);
+    }
+    view->tapInfoDiscountButton();
+    EXPECT_FALSE(view->discountInfoView->isHidden());
+
+    // Removing the second card tells its tag, empties that row only.
+    view->setData(purchase(3, {}));
+    view->removeGiftCard2();
+    EXPECT_EQ(log->taps.back(), "remove 1");
+    EXPECT_TRUE(view->isGiftCard2Hidden);
+    EXPECT_EQ(view->giftCard2Label->text(), "");
+    EXPECT_EQ(view->giftCard2ValueLabel->text(), "");
+    EXPECT_FALSE(view->giftCard1Container->isHidden());
+    EXPECT_FALSE(view->giftCard3Container->isHidden());
+    EXPECT_NE(view->giftCard3Label->text(), "");
+    // A purchase without promotions hides the discount button again.
+    EXPECT_TRUE(view->discountInfoButton->isHidden());
+}
+
+}  // namespace
+}  // namespace kartova

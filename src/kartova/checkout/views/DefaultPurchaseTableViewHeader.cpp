@@ -1,0 +1,70 @@
+#include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
+
+#include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
+#include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
+#include "kartova/elements/widgets/LayoutConstants.hpp"
+
+namespace kartova {
+
+DefaultPurchaseTableViewHeader::DefaultPurchaseTableViewHeader() : DefaultPurchaseTableViewHeader(ui::Rect{}) {}
+
+DefaultPurchaseTableViewHeader::DefaultPurchaseTableViewHeader(const ui::Rect& frame) : ui::View(frame) {
+    if (const auto purchase = DefaultPurchaseCustomizationLayer::current()) customLayer = purchase->headerCustomLayer;
+}
+
+void DefaultPurchaseTableViewHeader::setupUI() {
+    if (customLayer) {
+        customLayer->controll = std::static_pointer_cast<DefaultPurchaseTableViewHeader>(shared_from_this());
+    }
+    topView = DefaultPurchaseHeaderTopView::initView();
+    summuryView = BrenmoorPurchaseHeaderSummaryView::initializeView();
+    if (topView) addSubview(topView);
+    if (summuryView) addSubview(summuryView);
+}
+
+void DefaultPurchaseTableViewHeader::setupHeaderSize(bool withFloatingNavBar) {
+    const ui::Float height =
+        withFloatingNavBar ? (topView ? topView->topViewHeight : 0) + summaryAreaHeight : heightWithoutFloatingBar;
+    const auto origin = frame().origin;
+    setFrame({origin.x, origin.y, static_cast<ui::Float>(LayoutConstants::mainScreenWidth()), height});
+    floatingLayout_ = withFloatingNavBar;
+    if (withFloatingNavBar) {
+        setupTopViewPositionWithFloatingBar();
+        setupSummuryViewPositionWithFloatingBar();
+    } else {
+        if (topView) topView->setHidden(true);
+        setupSummuryViewPosition();
+    }
+}
+
+void DefaultPurchaseTableViewHeader::setupTopViewPositionWithFloatingBar() {
+    if (!topView) return;
+    topView->setFrame({0, 0, frame().size.width, topView->topViewHeight});
+}
+
+void DefaultPurchaseTableViewHeader::setupSummuryViewPositionWithFloatingBar() {
+    if (!summuryView) return;
+    const auto width = frame().size.width;
+    const ui::Float top = (topView ? topView->frame().maxY() : 0) + summuryViewTopPosition;
+    summuryView->setFrame({8, top, width - 16, std::max<ui::Float>(0, frame().size.height - top)});
+}
+
+void DefaultPurchaseTableViewHeader::setupSummuryViewPosition() {
+    if (!summuryView) return;
+    const auto width = frame().size.width;
+    summuryView->setFrame({8, 4, width - 16, std::max<ui::Float>(0, frame().size.height - 4)});
+}
+
+void DefaultPurchaseTableViewHeader::layoutSubviews() {
+    ui::View::layoutSubviews();
+    if (!floatingLayout_) return;
+    if (*floatingLayout_) {
+        setupTopViewPositionWithFloatingBar();
+        setupSummuryViewPositionWithFloatingBar();
+    } else {
+        setupSummuryViewPosition();
+    }
+}
+
+}  // namespace kartova
