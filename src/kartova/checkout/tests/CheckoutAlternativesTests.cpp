@@ -216,9 +216,12 @@ TEST_F(CheckoutAlternativesTest, AProductWithAlternativesOpensTheScreenOneWithou
               ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::alternativeProducts));
     png("alternatives-opened");
 
-    // Back without changes: the checkout again, untouched, with one zoom-out report.
+    // Back without changes: the checkout again, untouched and not priced again, with one
+    // zoom-out report.
+    const auto priced = backend->requests("/api/carts/price").size();
     touch().tap(*alternativesScreen->backBtn);
     settle();
+    EXPECT_EQ(backend->requests("/api/carts/price").size(), priced);
     EXPECT_EQ(navigation()->viewControllers().back(), screen);
     EXPECT_EQ(hooks->names(), std::vector<std::string>{"zoomOut"});
     EXPECT_EQ(hooks->hooks[0].data, (Json{{"product_id", "milk"}}));
