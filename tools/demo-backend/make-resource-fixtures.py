@@ -189,6 +189,13 @@ THEME_WRITTEN = {
     "Purchase.MethodPicker.HomeImage": "basket",
     "Purchase.MethodPicker.PickImage": "location",
     "Purchase.MethodPicker.SelfScanImage": "cart",
+    # The alternatives card: a brand-coloured stepper and the turn arrow as the replace mark
+    # (name-derived values would give stars and a star colour).
+    "Purchase.AlternativeProduct.AlternativeProductHeaderPlusButtonImage": "plus",
+    "Purchase.AlternativeProduct.AlternativeProductHeaderMinusButtonImage": "minus",
+    "Purchase.AlternativeProduct.AlternativeProductHeaderPlusButtonImageColor": "$Colors.Brand",
+    "Purchase.AlternativeProduct.AlternativeProductHeaderMinusButtonImageColor": "$Colors.Brand",
+    "Purchase.ProductCell.ReplaceImage": "turn",
     # A checkout row's price per unit is the small muted line under the name, not a second total.
     "Purchase.ProductCell.PriceForItemLabelTextFont": "$Fonts.Small",
     "Purchase.ProductCell.PriceForItemLabelTextColor": "$Colors.TextMuted",
@@ -521,6 +528,12 @@ WRITTEN = {
     "HomePage.NewShopDescrView.Saturday": ("Saturday", "שבת"),
     # The checkout's time-slot cards and the notice of a lapsed reservation.
     "Purchase.MethodPicker.HomeDelivery": ("Home delivery", "משלוח עד הבית"),
+    # The alternatives screen: its title, the comment on the product and the units after a count.
+    "Purchase.AlternativeProducts": ("Alternatives", "מוצרים חלופיים"),
+    "Purchase.ProductCell.CommentPlaceholder": ("Add a note for the picker", "הערה למלקט"),
+    "Purchase.ProductCell.ProductsCountSingle": (" item", " פריט"),
+    "Purchase.ProductCell.ProductsCountPlural": (" items", " פריטים"),
+    "Purchase.ProductCell.ProductsCount0": ("No items", "אין פריטים"),
     # The checkout page's bar, section titles and price card.
     "Purchase.NavigationBarTitle": ("Checkout", "תשלום"),
     "Purchase.AddGiftCardHeader": ("Gift card", "כרטיס מתנה"),

@@ -18,6 +18,7 @@
 #include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
+#include "kartova/checkout/views/PurchaseAltProductsViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
@@ -293,10 +294,10 @@ void screenCataloguePrepareTurningProduct(ui::ViewController& screen) {
 
 // The checkout of a signed-in shopper's ten-line basket over the generated catalogue, priced by
 // a demo backend on loopback that lives as long as the tool.
-void screenCatalogueShowCheckout(ui::ViewController& screen) {
+std::shared_ptr<DefaultPurchaseCustomizationLayer> screenCatalogueOpenCheckout() {
     screenCatalogueInstallCatalogue(false);
     auto catalogue = db::Database::open();
-    if (!catalogue) return;
+    if (!catalogue) return nullptr;
     if (catalogue->objects<Retailer>().count() == 0) {
         catalogue->write([&] { catalogue->create("Retailer", {{"retailerId", 1}}, db::UpdatePolicy::modified); });
     }
@@ -306,7 +307,7 @@ void screenCatalogueShowCheckout(ui::ViewController& screen) {
         demo::loadPriceCatalogue(file, 0).value_or(demo::PriceCatalogue{}));
     backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = KARTOVA_DEMO_FIXTURES});
     backend->addService(demo::makePriceService(prices));
-    if (!backend->start()) return;
+    if (!backend->start()) return nullptr;
     Constants::setURL_API(backend->apiURL());
     if (const auto account = backend->state().createUser("shopper@example.com", "render")) {
         Manager::getKeychain().set(backend->state().issueToken(*account), "userToken");
@@ -315,10 +316,10 @@ void screenCatalogueShowCheckout(ui::ViewController& screen) {
         if (auto users = Manager::getLocalDB()) users->write([&] { user->set("anonymous", false); });
     }
     auto carts = CartsManager::current();
-    if (!carts) return;
+    if (!carts) return nullptr;
     carts->setUser(Manager::DBGetCurrentUser(false));
     const auto results = carts->fetchCarts(true);
-    if (!results || results->count() == 0) return;
+    if (!results || results->count() == 0) return nullptr;
     const Cart cart = (*results)[0];
     const auto products =
         catalogue->objects<Product>().filter("productInventoryAvailable == true AND productIsActive == true");
@@ -329,12 +330,18 @@ void screenCatalogueShowCheckout(ui::ViewController& screen) {
     const auto root = CustomizationLayer::current();
     auto purchase = root ? std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(root->purchaseCustomizationLayer())
                          : nullptr;
-    if (!purchase) return;
+    if (!purchase) return nullptr;
     // The platform's top logo, served by the demo backend, heads the checkout.
     Manager::defaultsSave(Json(backend->baseURL() + "/Images/logo@3x.png"), Platform::Images::K_Top_Logo_Url,
                           DataStorageIdentificators::platform);
     purchase->createPurchaseObject();
     if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
+    return purchase;
+}
+
+void screenCatalogueShowCheckout(ui::ViewController& screen) {
+    const auto purchase = screenCatalogueOpenCheckout();
+    if (!purchase) return;
     // The page asks for its prices as it loads (the pager makes its own checkout first); it is
     // drawn with the answer.
     screen.view();
@@ -382,6 +389,21 @@ void screenCatalogueShowFinishedOrder(ui::ViewController& screen) {
     purchase->startOrder().on({.terminated = [&] { ended = true; }}).start();
     dispatch::MainQueue::shared().runUntil([&] { return ended; }, 10);
     if (auto* page = dynamic_cast<FinishViewPage*>(&screen)) page->showCurrentOrder();
+}
+
+// The alternatives of the first line of that checkout that has any.
+void screenCatalogueShowAlternatives(ui::ViewController& screen) {
+    const auto purchase = screenCatalogueOpenCheckout();
+    auto* alternatives = dynamic_cast<PurchaseAltProductsViewController*>(&screen);
+    if (!purchase || !alternatives) return;
+    const auto checkout = purchase->checkoutModel();
+    constexpr long products = DefaultCheckoutViewCustomLayer::productsSection;
+    for (std::int64_t row = 0; row < checkout->numberOfRows(products); ++row) {
+        auto parameters = checkout->getDataAlternativeVC(products, row);
+        if (parameters.empty() || parameters.alternativeProducts.empty()) continue;
+        alternatives->setData(std::move(parameters));
+        return;
+    }
 }
 
 // The priced checkout with two promotions behind its discount and one gift card applied, as
@@ -523,6 +545,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture(PurchaseSummuryViewController::storyboardName, PurchaseSummuryViewController::identifier,
                              screenCatalogueShowSummary);
     registry.registerFixture(FinishViewPage::storyboardName, FinishViewPage::identifier, screenCatalogueShowFinishedOrder);
+    registry.registerFixture(PurchaseAltProductsViewController::storyboardName, PurchaseAltProductsViewController::identifier,
+                             screenCatalogueShowAlternatives);
     registerCheckoutPopupScreens(registry);
     registerCheckoutHeaderScreens(registry);
     registry.registerFixture("Purchase", "PurchaseFakeNavigationBar", screenCatalogueShowCheckout);

@@ -76,6 +76,7 @@ void DefaultCheckoutViewCustomLayer::changeQuantityOfProduct(const std::string& 
         if (!checkout) return;
         checkout->changeProductQty(productId, quantity);
         self->reloadPriceData();
+        self->clearRowTransitionIds();
     });
 }
 
@@ -85,9 +86,10 @@ void DefaultCheckoutViewCustomLayer::changeProduct(const Product& toProduct, con
     Utilities::delay(editDelay, [self, toProduct, oldProduct, quantity] {
         self->animationState = ui::RowAnimation::left;
         const auto checkout = self->currentPurchase.lock();
-        if (!checkout || oldProduct.isInvalidated()) return;
+        if (!checkout || oldProduct.isInvalidated() || toProduct.isInvalidated()) return;
         // The product list's observation shows the replacement and asks for the prices.
         checkout->replace(oldProduct, toProduct, quantity);
+        self->clearRowTransitionIds();
     });
 }
 
@@ -169,17 +171,21 @@ std::int64_t DefaultCheckoutViewCustomLayer::quantityOfProduct(const std::string
 void DefaultCheckoutViewCustomLayer::enterDeleteMode(const std::string& productId) {
     const auto checkout = currentPurchase.lock();
     const auto screen = controll.lock();
-    if (!checkout || !checkout->allProducts || !screen || !screen->tableView) return;
-    long position = 0;
-    for (const auto& product : *checkout->allProducts) {
-        if (product.productID() == productId) {
-            const auto row = ui::IndexPath::forRow(position, productsSection);
+    if (!checkout || !screen || !screen->tableView) return;
+    // The row is looked up in the section that lists the product, so an unavailable line
+    // opens its own row and not the one at its place among the available lines.
+    for (const long section : {productsSection, unavailableSection}) {
+        const auto rows = checkout->numberOfRows(section);
+        for (std::int64_t position = 0; position < rows; ++position) {
+            const auto product =
+                section == productsSection ? checkout->getProduct(position) : checkout->getUnavailableProduct(position);
+            if (!product || product->productID() != productId) continue;
+            const auto row = ui::IndexPath::forRow(position, section);
             if (dynamic_cast<CheckoutProductCell*>(screen->tableView->cellForRow(row))) {
                 screen->tableView->showSwipeActions(row, ui::SwipeEdge::trailing, true);
             }
             return;
         }
-        ++position;
     }
 }
 
@@ -213,8 +219,10 @@ void DefaultCheckoutViewCustomLayer::changeComment() {
         const auto self = weak.lock();
         const auto screen = self ? self->controll.lock() : nullptr;
         if (!screen || !screen->tableView) return;
+        if (row.section >= screen->tableView->numberOfSections()) return;
         if (row.row() >= screen->tableView->numberOfRows(row.section)) return;
         screen->tableView->reloadRows({row}, ui::RowAnimation::fade);
+        self->clearRowTransitionIds();
     });
 }
 

@@ -23,6 +23,7 @@ class DefaultCheckoutDataModel;
 class DefaultCheckoutProduct;
 class DefaultPurchaseTableViewHeader;
 class Product;
+class PurchaseAltProductsViewController;
 class PurchaseCheckoutViewController;
 struct DeliveryMethod;
 
@@ -119,6 +120,16 @@ public:
                                                                        const ui::IndexPath& indexPath, SwipeSide side);
     /// Refreshes the row last opened, half a second later.
     void changeComment();
+
+    // --- Alternatives of a product row --------------------------------------------------------
+    /// A product row's tap: the alternatives screen slides in from the row when the product
+    /// has alternatives; otherwise the row shakes.
+    virtual void tapProductCell(const ui::IndexPath& indexPath);
+    /// The alternatives screen from the "Purchase" storyboard; none when it is not registered.
+    virtual std::shared_ptr<PurchaseAltProductsViewController> altProductsViewController();
+    /// Rows drop the shared-element id they carried into the alternatives screen, so the next
+    /// transition pairs only the row it starts from.
+    void clearRowTransitionIds();
 
     // --- Prices, cards and delivery methods ---------------------------------------------------
     /// Header loading, bottom bar, suggestions and a new price calculation (the running one is

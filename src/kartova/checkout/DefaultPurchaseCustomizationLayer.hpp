@@ -3,6 +3,7 @@
 #include "kartova/api/KovaError.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/ProgressOrderStatus.hpp"
+#include "kartova/checkout/DefaultAlternativeProductsCustomLayer.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseHeaderSummuryViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseTableViewHeaderCustomizationLayer.hpp"
@@ -51,6 +52,9 @@ public:
     std::shared_ptr<DefaultCheckoutViewCustomLayer> checkoutLayer;
     /// The summary page's behaviour, kept for the process.
     std::shared_ptr<DefaultSummuryViewCustomLayer> summuryLayer;
+    /// Serves every alternatives screen of the process.
+    std::shared_ptr<DefaultAlternativeProductsCustomLayer> alternativeProductLayer =
+        std::make_shared<DefaultAlternativeProductsCustomLayer>();
     /// The checkout table header's layer and the price summary card's layer, shared by every
     /// header and card made while this layer lives.
     std::shared_ptr<DefaultPurchaseTableViewHeaderCustomizationLayer> headerCustomLayer;

@@ -178,7 +178,7 @@ void CheckoutProductCell::layoutSubviews() {
     const auto size = contentView()->bounds().size;
     const bool rtl = Utilities::isRTL();
     // The card is centred and takes its share of the width.
-    const ui::Float margin = (size.width - size.width * widthRatio) * 0.5;
+    const ui::Float margin = (size.width - size.width * currentWidthRatio) * 0.5;
     const ui::Float cardWidth = size.width - 2 * margin;
     mainView->setFrame({margin, kRowCardTop, cardWidth, size.height - 2 * kRowCardTop});
     const ui::Float inset = 8;

@@ -77,8 +77,14 @@ public:
     std::shared_ptr<ui::Label> promoLabel;
     std::shared_ptr<LoadingButton> promoButton;
 
-private:
+    /// The share of the row's width the card takes, centred (the alternatives list uses 0.9).
+    ui::Float currentWidthRatio = widthRatio;
+
+protected:
+    /// Fills the card from a line: name, picture, prices, units and promotions.
     void loadData(const BaseProductCellViewModel& viewModel);
+
+private:
     void loadPricePerUnit(const BaseProductCellViewModel& viewModel);
     void loadMeasureType(const BaseProductCellViewModel& viewModel);
     void loadPromotions(const BaseProductCellViewModel& viewModel);

@@ -13,6 +13,7 @@
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
+#include "kartova/checkout/views/PurchaseAltProductsViewController.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
@@ -417,6 +418,10 @@ std::shared_ptr<ui::View> PurchaseCheckoutViewController::viewForHeaderInSection
 
 void PurchaseCheckoutViewController::didSelectRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
     const auto checkout = currentPurchase();
+    if (checkout && (indexPath.section == checkoutUnavailableSection || indexPath.section == checkoutAvailableSection)) {
+        customLayer->tapProductCell(indexPath);
+        return;
+    }
     if (!checkout || indexPath.section != checkoutDataSection) return;
     const auto rows = checkout->getDataSectionCount();
     if (static_cast<std::size_t>(indexPath.row()) >= rows.size()) return;
@@ -871,6 +876,7 @@ void registerCheckoutScreens(ui::ScreenRegistry& registry) {
                                  {.identifier = PurchaseCheckoutViewController::identifier,
                                   .factory = [] { return std::make_shared<PurchaseCheckoutViewController>(); }}});
     registerSummaryScreens(registry);
+    registerAlternativeProductsScreen(registry);
 }
 
 }  // namespace kartova
