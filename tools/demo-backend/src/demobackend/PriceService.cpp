@@ -9,6 +9,7 @@
 #include "objectdb/Database.hpp"
 
 #include <charconv>
+#include <cmath>
 
 namespace kartova::demo {
 
@@ -23,6 +24,9 @@ std::optional<std::int64_t> units(const Json& value) {
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || count < 0) return std::nullopt;
     return count;
 }
+
+// Whole cents, as a till writes an amount: sums of prices carry binary noise (81.42999999999999).
+double cents(double amount) { return std::round(amount * 100) / 100; }
 
 class PriceService final : public Service {
 public:
@@ -65,7 +69,12 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
                              {"availableQuantity", std::to_string(inStock->second)}});
         }
     }
-    const auto summary = priceOffline(std::move(lines), catalogue.promotions);
+    auto summary = priceOffline(std::move(lines), catalogue.promotions);
+    for (double* amount : {&summary.discount, &summary.giftcard, &summary.delivery, &summary.tax, &summary.total,
+                           &summary.final, &summary.lowVAT, &summary.highVAT, &summary.minimumPrice,
+                           &summary.totalPriceBeforeDiscount}) {
+        *amount = cents(*amount);
+    }
     return DemoResponse::data(Json{{"summaryPrice", summary.toDict()}, {"products", std::move(stock)}});
 }
 
