@@ -1153,8 +1153,7 @@ std::string DemoWalk::checkout() {
     }
     detail += "; placed, the finish card names " + external;
 
-    // The backend's order list holds the order with the basket's lines and the price the
-    // checkout showed.
+    // The backend lists the order with the basket's lines, at the price the checkout showed.
     std::optional<Json> listed;
     std::optional<std::string> refused;
     auto history = HttpClient::shared().load(DefaultOrdersRequests::history()).start(rx::Observer<Json, KovaError>({
@@ -1178,18 +1177,28 @@ std::string DemoWalk::checkout() {
     // What the shopper agreed to on the summary page: the started order's price.
     const auto agreedPrice = model->prices ? model->prices->final : std::string();
     const auto summaryPrice = placed->value("summaryPrice", Json::object());
-    const auto finalPrice = summaryPrice.is_object() ? summaryPrice.value("finalPrice", Json()) : Json();
-    const auto backendPrice = finalPrice.is_string() ? finalPrice.get<std::string>() : finalPrice.dump();
-    const auto asNumber = [](const std::string& text) { return DefaultCheckoutPriceObject::number(text); };
-    const auto samePrice = [&](const std::string& shown) {
-        return asNumber(backendPrice) && asNumber(shown) && std::abs(*asNumber(backendPrice) - *asNumber(shown)) <= 0.005;
+    const auto amountOf = [&](const char* key) -> std::optional<double> {
+        const auto value = summaryPrice.is_object() ? summaryPrice.value(key, Json()) : Json();
+        if (value.is_number()) return value.get<double>();
+        return value.is_string() ? DefaultCheckoutPriceObject::number(value.get<std::string>()) : std::nullopt;
     };
-    if (!samePrice(agreedPrice)) {
-        throw Failure{detail + "; the backend's order costs " + backendPrice + ", the summary showed " +
+    const auto backendPrice = amountOf("finalPrice");
+    const auto delivery = amountOf("delivery").value_or(0);
+    const auto near = [](std::optional<double> left, std::optional<double> right) {
+        return left && right && std::abs(*left - *right) <= 0.005;
+    };
+    char money[64];
+    std::snprintf(money, sizeof money, "%.2f (%.2f of it delivery)", backendPrice.value_or(0), delivery);
+    if (!near(backendPrice, DefaultCheckoutPriceObject::number(agreedPrice))) {
+        throw Failure{detail + "; the backend's order costs " + money + ", the summary showed " +
                       (agreedPrice.empty() ? std::string("no price") : agreedPrice)};
     }
-    detail += "; the backend lists it with the basket's " + std::to_string(bought.size()) + " lines at " + backendPrice;
-    if (!samePrice(checkoutPrice)) detail += " (the checkout page had priced the basket at " + checkoutPrice + ")";
+    // The goods cost what the checkout page priced the basket at; the delivery comes on top.
+    if (!backendPrice || !near(*backendPrice - delivery, DefaultCheckoutPriceObject::number(checkoutPrice))) {
+        throw Failure{detail + "; the backend's order costs " + money + ", but the checkout page priced the basket at " +
+                      (checkoutPrice.empty() ? std::string("nothing") : checkoutPrice)};
+    }
+    detail += "; the backend lists it with the basket's " + std::to_string(bought.size()) + " lines at " + money;
     return detail;
 }
 

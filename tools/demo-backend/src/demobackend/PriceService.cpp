@@ -1,5 +1,7 @@
 #include "demobackend/PriceService.hpp"
 
+#include "demobackend/BackendState.hpp"
+
 #include "kartova/pricing/OfflineCartCalculator.hpp"
 #include "kartova/pricing/OfflinePricing.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
@@ -34,7 +36,8 @@ public:
 
     std::string name() const override { return "prices"; }
 
-    void registerRoutes(Router& router, BackendState&) override {
+    void registerRoutes(Router& router, BackendState& state) override {
+        state.setPrices(store_);
         router.api("POST", "carts/price", Access::optionalUser,
                    [store = store_](const DemoRequest& request) { return priceReply(*store->get(), request.json); });
     }
@@ -95,6 +98,7 @@ std::optional<PriceCatalogue> loadPriceCatalogue(const std::filesystem::path& ca
         const auto variant = product.productVariants().first();
         if (!variant) continue;
         if (const auto price = variant->productVariantInventoryPrice()) catalogue.prices[product.productId()] = *price;
+        if (product.productSaleStep() > 0) catalogue.saleSteps[product.productId()] = product.productSaleStep();
     }
     for (Promotion promotion : database->objects<Promotion>().sorted("promotionPriority")) {
         const double end = promotion.promotionEndDate().secondsSince1970;
