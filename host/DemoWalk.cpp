@@ -21,7 +21,16 @@
 #include "kartova/carts/Cart.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
+#include "kartova/checkout/popups/PurchaseCreditCardPopupView.hpp"
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
+#include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
+#include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/views/DefaultFinishView.hpp"
+#include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
+#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/api/HttpClient.hpp"
+#include "kartova/profile/ProfileSelectionPages.hpp"
+#include "ui/text/Label.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
@@ -32,6 +41,7 @@
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
@@ -72,6 +82,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <map>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -880,6 +892,72 @@ const char* dataRowName(DefaultPurchaseDataViews row) {
 
 }  // namespace
 
+namespace {
+
+// The amount ordered per product id, in the product's sale unit (kilograms of a weighed one).
+using OrderLines = std::map<std::string, double>;
+
+OrderLines basketLinesNow(ShelfViewController& shelf) {
+    const auto basket = shelf.cartView.lock();
+    const auto cart = basket ? basket->focusedBasket() : std::nullopt;
+    OrderLines lines;
+    if (cart) {
+        for (const auto& line : cart->products()) {
+            if (line.deleted()) continue;
+            // The basket counts sale steps (a weighed product's 100 g); the order names the amount.
+            const auto product = Manager::DBGetProductByID(line.productId());
+            const double step = product ? product->productSaleStep() : 1.0;
+            lines[line.productId()] += static_cast<double>(line.quantity()) * step;
+        }
+    }
+    return lines;
+}
+
+bool sameLines(const OrderLines& left, const OrderLines& right) {
+    if (left.size() != right.size()) return false;
+    for (const auto& [product, amount] : left) {
+        const auto other = right.find(product);
+        if (other == right.end() || std::abs(other->second - amount) > 1e-6) return false;
+    }
+    return true;
+}
+
+// The lines of an order as the backend lists it (quantities as numbers or decimal texts).
+OrderLines orderLines(const Json& order) {
+    OrderLines lines;
+    for (const auto& line : order.value("products", Json::array())) {
+        if (!line.is_object() || !line.value("productId", Json()).is_string()) continue;
+        const auto& quantity = line.value("quantity", Json(1));
+        double units = 0;
+        if (quantity.is_number()) units = quantity.get<double>();
+        if (quantity.is_string()) units = DefaultCheckoutPriceObject::numberOrZero(quantity.get<std::string>());
+        lines[line["productId"].get<std::string>()] += units;
+    }
+    return lines;
+}
+
+std::string linesText(const OrderLines& lines) {
+    std::string text;
+    for (const auto& [product, units] : lines) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%s%s x%g", text.empty() ? "" : ", ", product.c_str(), units);
+        text += line;
+    }
+    return text.empty() ? "no lines" : text;
+}
+
+// The first row a selection page shows, laid out.
+ProfileSelectionCell* firstSelectionRow(ProfileSelectionPage& page) {
+    if (!page.tableView) return nullptr;
+    page.tableView->layoutIfNeeded();
+    for (auto* cell : page.tableView->visibleCells()) {
+        if (auto* row = dynamic_cast<ProfileSelectionCell*>(cell)) return row;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void DemoWalk::tapCheckoutRow(PurchaseCheckoutViewController& page, DefaultPurchaseDataViews row) {
     const auto model = page.currentPurchase();
     const auto rows = model ? model->getDataSectionCount() : std::vector<DefaultPurchaseDataViews>{};
@@ -902,6 +980,7 @@ std::string DemoWalk::checkout() {
         throw Failure{"the shelf has no basket panel with a buy button"};
     }
     const auto lines = basketLines(shelf);
+    const auto bought = basketLinesNow(shelf);
     if (shelf.currentState() != ShelfViewControllerState::cartViewState) {
         touch().tap(*basket);
         settle(2);
@@ -1005,29 +1084,122 @@ std::string DemoWalk::checkout() {
     const auto& slot = *model->shippingDetails->activeTimeslot;
     detail += "; slot " + slot.slotId() + " reserved";
 
-    // The payment card, then the order.
-    const auto missing = model->notFilledDataView();
-    if (missing == DefaultPurchaseDataViews::creditCard) {
-        const bool popupBuilt = ui::ScreenRegistry::shared().hasNib(
-            PurchaseCheckoutViewController::popupNibName(DefaultCheckoutPopupState::creditCard));
-        throw StopsShort{detail + (popupBuilt ? "; this walk does not choose a card in the card popup yet"
-                                              : "; stops at the payment card: the card popup is not built, so no card can be "
-                                                "chosen and the order can neither start nor reach the summary page")};
+    // The payment card: the bottom bar asks for it and raises the card popup, which lists the
+    // shopper's saved cards; the shopper taps one and the popup sinks.
+    if (model->notFilledDataView() == DefaultPurchaseDataViews::creditCard) {
+        touch().tap(*page.bottomPanelContainer);
+        settle(1);
+        const auto cards =
+            std::dynamic_pointer_cast<PurchaseCreditCardPopupView>(page.popupView(DefaultCheckoutPopupState::creditCard));
+        if (!cards || !page.isPopUpOpened()) throw Failure{detail + "; the bottom bar raised no card popup"};
+        auto* row = firstSelectionRow(*cards->creditCardVC);
+        if (!row) throw Failure{detail + "; the card popup lists no saved card"};
+        if (!window()->bounds().contains(ui::TouchDriver::centerOf(*row))) {
+            throw Failure{detail + "; the card popup draws its first card off the screen"};
+        }
+        const auto chosen = row->titleLabel->text() + " " + row->detailLabel->text();
+        stepScreens_.push_back(snap(7, "checkout-card"));
+        touch().tap(*row);
+        if (!waitFor([&] { return model->creditCard.has_value() && !page.isPopUpOpened(); }, 3)) {
+            throw Failure{detail + "; the card tapped (" + chosen + ") was not taken" +
+                          (model->creditCard ? ", or the popup stayed open" : "")};
+        }
+        settle(1);
+        detail += "; card " + chosen + " chosen";
+    } else if (model->creditCard) {
+        detail += "; the active card " + model->creditCard->lastDigits().value_or("?") + " taken";
     }
+    const auto missing = model->notFilledDataView();
     if (missing != DefaultPurchaseDataViews::none) {
         throw Failure{detail + "; the checkout still asks for the " + dataRowName(missing)};
     }
+    const auto checkoutPrice = model->prices ? model->prices->final : std::string();
+
+    // Accepted, the order starts on the backend and the summary page slides in.
+    auto* pager = dynamic_cast<PurchaseMainViewController*>(topScreen(*window()));
+    if (!pager) throw Failure{detail + "; the purchase screen is gone"};
+    stepScreens_.push_back(snap(7, "checkout-filled"));
     touch().tap(*page.bottomPanelContainer);
     if (!waitFor([&] { return !page.isStartingOrder(); }, 20) || !page.lastOrderMessage().empty() || model->orderId.empty()) {
         throw Failure{detail + "; the order did not start" +
                       (page.lastOrderMessage().empty() ? std::string() : ": " + page.lastOrderMessage())};
     }
-    detail += "; order " + model->orderId + " started";
-    if (!ui::ScreenRegistry::shared().hasScreen(PurchaseCheckoutViewController::storyboardName,
-                                                PurchaseMainViewController::summaryIdentifier)) {
-        throw StopsShort{detail + "; the summary page is not built, so the order is not placed"};
+    const auto orderId = model->orderId;
+    detail += "; order " + orderId + " started";
+    const auto summaryShown = [&] {
+        const auto& pages = pager->pageController->viewControllers();
+        return pager->summuryVC && !pages.empty() && pages.front() == pager->summuryVC &&
+               !pager->pageController->isTransitioning();
+    };
+    if (!waitFor(summaryShown, 5)) throw Failure{detail + ", but the summary page did not slide in"};
+    settle(1);
+    auto* summary = dynamic_cast<PurchaseSummuryViewController*>(pager->summuryVC.get());
+    if (!summary || !summary->bottomBar) throw Failure{detail + "; the summary page has no bar to place the order"};
+    stepScreens_.push_back(snap(7, "summary"));
+
+    // The summary's bar places the order; the finish card rises with the order's number.
+    touch().tap(*summary->bottomBar);
+    const auto placing = pager->customLayer;
+    if (!waitFor([&] { return placing && !placing->isPlacingOrder().value() && (pager->finishView || !summary->lastOrderMessage().empty()); },
+                 20)) {
+        throw Failure{detail + "; the order was not placed from the summary page"};
     }
-    throw StopsShort{detail + "; this walk does not place the order on the summary page yet"};
+    if (!pager->finishView) throw Failure{detail + "; placing the order was refused: " + summary->lastOrderMessage()};
+    settle(2);
+    const auto number = pager->finishView->middleTextlabel ? pager->finishView->middleTextlabel->text() : std::string();
+    const auto external = model->externalOrderId.empty() ? orderId : model->externalOrderId;
+    if (number.find(external) == std::string::npos) {
+        throw Failure{detail + "; the finish card does not name order " + external + " (it says \"" + number + "\")"};
+    }
+    detail += "; placed, the finish card names " + external;
+
+    // The backend lists the order with the basket's lines, at the price the checkout showed.
+    std::optional<Json> listed;
+    std::optional<std::string> refused;
+    auto history = HttpClient::shared().load(DefaultOrdersRequests::history()).start(rx::Observer<Json, KovaError>({
+        .value = [&](const Json& orders) { listed = orders; },
+        .failed = [&](const KovaError& error) { refused = error.message; },
+    }));
+    waitFor([&] { return listed || refused; }, 10);
+    history->dispose();
+    if (!listed) throw Failure{detail + "; the backend's order list could not be read" + (refused ? ": " + *refused : "")};
+    const Json* placed = nullptr;
+    if (listed->is_array()) {
+        for (const auto& order : *listed) {
+            if (order.is_object() && order.value("orderId", "") == orderId) placed = &order;
+        }
+    }
+    if (!placed) throw Failure{detail + "; the backend does not list order " + orderId};
+    const auto ordered = orderLines(*placed);
+    if (!sameLines(ordered, bought)) {
+        throw Failure{detail + "; the backend's order holds " + linesText(ordered) + ", the basket " + linesText(bought)};
+    }
+    // What the shopper agreed to on the summary page: the started order's price.
+    const auto agreedPrice = model->prices ? model->prices->final : std::string();
+    const auto summaryPrice = placed->value("summaryPrice", Json::object());
+    const auto amountOf = [&](const char* key) -> std::optional<double> {
+        const auto value = summaryPrice.is_object() ? summaryPrice.value(key, Json()) : Json();
+        if (value.is_number()) return value.get<double>();
+        return value.is_string() ? DefaultCheckoutPriceObject::number(value.get<std::string>()) : std::nullopt;
+    };
+    const auto backendPrice = amountOf("finalPrice");
+    const auto delivery = amountOf("delivery").value_or(0);
+    const auto near = [](std::optional<double> left, std::optional<double> right) {
+        return left && right && std::abs(*left - *right) <= 0.005;
+    };
+    char money[64];
+    std::snprintf(money, sizeof money, "%.2f (%.2f of it delivery)", backendPrice.value_or(0), delivery);
+    if (!near(backendPrice, DefaultCheckoutPriceObject::number(agreedPrice))) {
+        throw Failure{detail + "; the backend's order costs " + money + ", the summary showed " +
+                      (agreedPrice.empty() ? std::string("no price") : agreedPrice)};
+    }
+    // The goods cost what the checkout page priced the basket at; the delivery comes on top.
+    if (!backendPrice || !near(*backendPrice - delivery, DefaultCheckoutPriceObject::number(checkoutPrice))) {
+        throw Failure{detail + "; the backend's order costs " + money + ", but the checkout page priced the basket at " +
+                      (checkoutPrice.empty() ? std::string("nothing") : checkoutPrice)};
+    }
+    detail += "; the backend lists it with the basket's " + std::to_string(bought.size()) + " lines at " + money;
+    return detail;
 }
 
 std::string DemoWalk::secondLaunch() {

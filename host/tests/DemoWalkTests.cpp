@@ -98,14 +98,26 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // The basket panel priced by the backend's price call, then on the device while it is away.
     EXPECT_EQ(status(6), DemoWalk::Status::passed) << out.str();
     EXPECT_FALSE(backend->requests("/backend/carts/price").empty()) << out.str();
-    // Checkout: the buy button, home delivery to the saved address and a reserved time slot; the
-    // card popup and the summary page are not built, and the step says where it stopped.
-    EXPECT_EQ(status(7), DemoWalk::Status::stopsShort) << out.str();
+    // Checkout: the buy button, home delivery to the saved address, a reserved time slot, the
+    // saved card picked in the card popup, the summary page and the placed order.
+    EXPECT_EQ(status(7), DemoWalk::Status::passed) << out.str();
     EXPECT_NE(steps[7].detail.find("to the saved address Dizengoff 50, Tel Aviv"), std::string::npos)
         << out.str();
-    EXPECT_NE(steps[7].detail.find("stops at the payment card"), std::string::npos) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/address/401").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
+    EXPECT_EQ(backend->requests("/backend/orders/start").size(), 1u) << out.str();
+    EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
+    // The backend placed one order, paid with the shopper's saved card, and the finish card
+    // named it.
+    const auto shopper = backend->state().findByPhone("+972521234567");
+    ASSERT_TRUE(shopper);
+    const auto orders = backend->state().user(*shopper)->data.value("orders", Json::object()).value("placed", Json::array());
+    ASSERT_EQ(orders.size(), 1u) << out.str();
+    EXPECT_EQ(orders[0].at("paymentInfo").at("objectId"), "8001");
+    EXPECT_NE(steps[7].detail.find("the finish card names " + orders[0].at("externalOrderId").get<std::string>()),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(orders[0].at("products").size(), 4u);
 
     // The second launch opens the cached catalogue: no second download of the snapshot.
     EXPECT_EQ(status(8), DemoWalk::Status::passed) << out.str();
@@ -136,10 +148,10 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     EXPECT_EQ(steps[2].status, DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(steps[4].status, DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(steps[6].status, DemoWalk::Status::passed) << out.str();
-    // The mirrored slot popup takes the tap on its card as the left-to-right one does.
-    EXPECT_EQ(steps[7].status, DemoWalk::Status::stopsShort) << out.str();
-    EXPECT_NE(steps[7].detail.find("stops at the payment card"), std::string::npos) << out.str();
+    // The mirrored slot and card popups take the taps on their cards as the left-to-right ones do.
+    EXPECT_EQ(steps[7].status, DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
+    EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
 }
 
 TEST(DemoWalkSheetTest, CaptionsAreEscapedAndEveryStepIsListedInOrderWithItsStatus) {

@@ -32,7 +32,8 @@ constexpr const char* kUsage =
     "database file; --catalogue-files serves the catalogue folder catalog-generator wrote; --languages\n"
     "replaces the configuration's languages (\"en,he\": the application speaks the first);\n"
     "--returning-shopper gives the account of that mobile number (\"+972521234567\") a saved home\n"
-    "address served by the catalogue's default store. SIGUSR1 stops serving, SIGUSR2 serves again.\n";
+    "address served by the catalogue's default store and a saved payment card. SIGUSR1 stops\n"
+    "serving, SIGUSR2 serves again.\n";
 
 int fail(const std::string& message) {
     std::cerr << "demo-backend: " << message << " (demo-backend --help shows the usage)\n";

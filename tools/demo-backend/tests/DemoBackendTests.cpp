@@ -1,5 +1,6 @@
 #include "BasicAuthorization.hpp"
 #include "HomePagePictures.hpp"
+#include "demobackend/PriceService.hpp"
 #include "demobackend/TestBackend.hpp"
 
 #include "support/LoopbackClient.hpp"
@@ -321,6 +322,39 @@ TEST_F(DemoBackendTest, OrdersArePerShopperAndTheInvoiceIsAPage) {
 
     EXPECT_EQ(post("orders/rate", {{"orderId", std::stoll(id)}, {"rate", 9}}, "s-1", annToken)->status, 400);
     EXPECT_EQ(data(post("orders/rate", {{"orderId", std::stoll(id)}, {"rate", 4}}, "s-1", annToken)).at("rate"), 4);
+}
+
+// With the basket price calculator on, an order costs what it priced the basket at: the order's
+// amounts (0.3 kg) counted in sale steps, the promotions taken off, and the delivery added.
+TEST_F(DemoBackendTest, AnOrderCostsWhatThePriceCalculatorPricedTheBasketAt) {
+    const auto [ann, annToken, annSecret] = signedInUser("ann@example.com", "s-1");
+    PriceCatalogue catalogue;
+    catalogue.prices = {{"A", 4.0}, {"W", 12.5}};
+    catalogue.saleSteps = {{"W", 0.1}};
+    catalogue.promotions = {std::make_shared<BuyXGetYPromotion>(std::vector<std::string>{"A"}, 1, 1)};
+    backend->state().setPrices(std::make_shared<PriceCatalogueStore>(catalogue));
+
+    const Json body = {{"cartId", 7},
+                       {"deliveryInfo", {{"method", "address"}, {"objectId", "401"}}},
+                       {"products", Json::array({{{"productId", "A"}, {"quantity", "2.0"}},
+                                                 {{"productId", "W"}, {"quantity", "0.3"}},
+                                                 {{"productId", "gone"}, {"quantity", "1.0"}}})}};
+    const auto started = data(post("orders/start", body, "s-1", annToken));
+    // 2 x 4 + 3 x 12.50, one A free, and the delivery.
+    const auto& summary = started.at("summaryPrice");
+    EXPECT_EQ(summary.at("totalPrice"), "45.50");
+    EXPECT_EQ(summary.at("discount"), "4.00");
+    EXPECT_EQ(summary.at("delivery"), "15.00");
+    EXPECT_EQ(summary.at("finalPrice"), "56.50");
+    // Under the delivery minimum once the promotion is taken off.
+    EXPECT_EQ(summary.at("canPurchase"), false);
+    const auto& lines = started.at("products");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].at("unitPrice"), "12.50");
+    EXPECT_EQ(lines[1].at("totalPrice"), "37.50");
+    EXPECT_EQ(lines[1].at("quantity"), "0.3");
+    EXPECT_EQ(lines[2].at("isAvailable"), false);
+    EXPECT_EQ(lines[0].at("isAvailable"), true);
 }
 
 }  // namespace

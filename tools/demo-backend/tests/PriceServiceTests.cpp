@@ -32,6 +32,20 @@ TEST(DemoPriceService, PricesPostedLinesWithTheCataloguePromotions) {
               (Json::array({{{"productId", "A"}, {"quantity", "3"}, {"availableQuantity", "2"}}})));
 }
 
+TEST(DemoPriceService, AmountsAreWholeCents) {
+    PriceCatalogue prices;
+    prices.prices = {{"A", 0.1}, {"B", 0.2}, {"C", 27.81}};
+    const auto answer = priceReply(prices, Json{{"products",
+                                                 {{{"productId", "A"}, {"quantity", "1"}},
+                                                  {{"productId", "B"}, {"quantity", "1"}},
+                                                  {{"productId", "C"}, {"quantity", "3"}}}}});
+    ASSERT_EQ(answer.status, 200);
+    // 0.1 + 0.2 + 3 x 27.81 sums to 83.72999999999999 in binary.
+    const Json summary = dataOf(answer)["summaryPrice"];
+    EXPECT_EQ(summary["totalPrice"], "83.73");
+    EXPECT_EQ(summary["finalPrice"], "83.73");
+}
+
 TEST(DemoPriceService, EmptyBasketIsAnEmptySummary) {
     const auto answer = priceReply(catalogue(), Json{{"products", Json::array()}});
     ASSERT_EQ(answer.status, 200);

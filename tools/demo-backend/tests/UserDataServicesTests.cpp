@@ -223,7 +223,14 @@ TEST_F(UserDataServicesTest, AReturningShopperSignsInToTheSavedHomeAddressServed
     EXPECT_FALSE(addReturningShopper(backend->state(), "+972521234567", ""));
 
     const Account shopper{*id, backend->state().issueToken(*id)};
-    const auto full = data(call(shopper, "POST", "profile/full", {{"dataRequired", {"active", "addresses"}}}));
+    const auto full =
+        data(call(shopper, "POST", "profile/full", {{"dataRequired", {"active", "addresses", "creditCards"}}}));
+    // One saved card, which the shopper picks at checkout: none is active.
+    ASSERT_EQ(full.at("creditCards").size(), 1u);
+    const auto& card = full.at("creditCards")[0];
+    EXPECT_FALSE(card.at("lastDigits").get<std::string>().empty());
+    EXPECT_FALSE(card.contains("number"));
+    EXPECT_TRUE(full.at("activeCreditCard").is_null());
     ASSERT_EQ(full.at("addresses").size(), 1u);
     const auto& home = full.at("addresses")[0];
     EXPECT_EQ(home.at("street"), "Dizengoff");

@@ -94,10 +94,12 @@ TEST_P(PricingDemoBackendTest, OnlineSummariesEqualOfflineOnes) {
         SCOPED_TRACE(retailerId);
         const auto& server = byServer.at(retailerId);
         const auto& device = onDevice.at(retailerId);
-        EXPECT_DOUBLE_EQ(server.total, device.total);
-        EXPECT_DOUBLE_EQ(server.final, device.final);
-        EXPECT_DOUBLE_EQ(server.discount, device.discount);
-        EXPECT_DOUBLE_EQ(server.delivery, device.delivery);
+        // The server answers whole cents; the device keeps the sum's binary digits.
+        constexpr double halfCent = 0.005;
+        EXPECT_NEAR(server.total, device.total, halfCent);
+        EXPECT_NEAR(server.final, device.final, halfCent);
+        EXPECT_NEAR(server.discount, device.discount, halfCent);
+        EXPECT_NEAR(server.delivery, device.delivery, halfCent);
         EXPECT_EQ(server.canPurchase, device.canPurchase);
     }
     // One request per retailer, each with every line the catalogue knows.

@@ -218,8 +218,9 @@ private:
     std::atomic<std::int64_t> nextId_{501};
 };
 
-// Below the ids the service hands out, so a seeded address never meets a posted one.
+// Below the ids the services hand out, so a seeded address or card never meets a posted one.
 constexpr std::int64_t kSavedAddressId = 401;
+constexpr std::int64_t kSavedCardId = 8001;
 
 }  // namespace
 
@@ -233,6 +234,9 @@ std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::
     if (!account) return std::nullopt;
     state.updateUser(*account, [&](DemoUser& user) {
         if (user.phone.empty()) user.phone = mobilePhone;
+        // Saved through the card page on an earlier visit, which does not make a card the
+        // active one: the shopper picks it at checkout.
+        if (section(user, kCreditCards).empty()) saveCard(user, kSavedCardId);
         auto& addresses = section(user, kAddresses);
         if (!addresses.empty()) return;
         const Json home{{"name", "Home"}, {"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"},

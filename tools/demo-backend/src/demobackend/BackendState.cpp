@@ -297,4 +297,14 @@ std::optional<std::string> BackendState::languages() const {
     return languages_;
 }
 
+void BackendState::setPrices(std::shared_ptr<PriceCatalogueStore> prices) {
+    std::lock_guard lock(mutex_);
+    prices_ = std::move(prices);
+}
+
+std::shared_ptr<PriceCatalogueStore> BackendState::prices() const {
+    std::lock_guard lock(mutex_);
+    return prices_;
+}
+
 }  // namespace kartova::demo

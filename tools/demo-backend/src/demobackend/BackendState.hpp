@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -37,6 +38,8 @@ struct CatalogueFiles {
 
 /// How a presented user token stands.
 enum class TokenStatus { valid, unknown, expired, revoked, sessionEnded };
+
+class PriceCatalogueStore;
 
 /// The backend's in-memory state: accounts, their secret codes and tokens, the sign-ins waiting
 /// for a token, SMS codes. Thread-safe; every member locks.
@@ -101,6 +104,10 @@ public:
     /// the fixture's own when unset.
     void setLanguages(std::optional<std::string> languages);
     std::optional<std::string> languages() const;
+    /// The catalogue the basket price calculator answers from (set by that service): orders are
+    /// priced from it too. None without the calculator.
+    void setPrices(std::shared_ptr<PriceCatalogueStore> prices);
+    std::shared_ptr<PriceCatalogueStore> prices() const;
 
 private:
     std::string randomText(std::size_t length);
@@ -126,6 +133,7 @@ private:
     std::map<std::string, std::string> smsCodes_;
     std::optional<std::string> fixedSmsCode_;
     std::optional<std::string> languages_;
+    std::shared_ptr<PriceCatalogueStore> prices_;
 };
 
 }  // namespace kartova::demo

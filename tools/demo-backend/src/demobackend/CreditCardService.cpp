@@ -62,26 +62,14 @@ public:
             if (!visit) return page(404, "This page has expired.");
             bool saved = false;
             state.updateUser(visit->userId, [&](DemoUser& user) {
-                auto& cards = section(user, kCreditCards);
-                const auto now = timestamp();
                 if (visit->cardId) {
-                    auto* card = findById(cards, "id", *visit->cardId);
+                    auto* card = findById(section(user, kCreditCards), "id", *visit->cardId);
                     if (!card) return;
-                    (*card)["updatedAt"] = now;
+                    (*card)["updatedAt"] = timestamp();
                     saved = true;
                     return;
                 }
-                const auto id = nextId_++;
-                auto digits = std::to_string((4242 + id) % 10000);
-                digits.insert(0, 4 - digits.size(), '0');
-                cards.push_back(Json{{"id", id},
-                                     {"name", "Card " + std::to_string(cards.size() + 1)},
-                                     {"cardToken", "tok-" + std::to_string(id)},
-                                     {"cardExpirationDate", "12/30"},
-                                     {"lastDigits", digits},
-                                     {"type", "VISA"},
-                                     {"createdAt", now},
-                                     {"updatedAt", now}});
+                saveCard(user, nextId_++);
                 saved = true;
             });
             return saved ? page(200, "Your card is saved.") : page(404, "This card is gone.");
@@ -120,6 +108,26 @@ private:
 };
 
 }  // namespace
+
+namespace userdata {
+
+Json& saveCard(DemoUser& user, std::int64_t id) {
+    auto& cards = section(user, kCreditCards);
+    const auto now = timestamp();
+    auto digits = std::to_string((4242 + id) % 10000);
+    digits.insert(0, 4 - digits.size(), '0');
+    cards.push_back(Json{{"id", id},
+                         {"name", "Card " + std::to_string(cards.size() + 1)},
+                         {"cardToken", "tok-" + std::to_string(id)},
+                         {"cardExpirationDate", "12/30"},
+                         {"lastDigits", digits},
+                         {"type", "VISA"},
+                         {"createdAt", now},
+                         {"updatedAt", now}});
+    return cards.back();
+}
+
+}  // namespace userdata
 
 std::unique_ptr<Service> makeCreditCardService() { return std::make_unique<CreditCardService>(); }
 

@@ -103,8 +103,8 @@ std::unique_ptr<Service> makeCartsService();
 std::unique_ptr<Service> makeProfileService();
 std::unique_ptr<Service> makeAddressService();
 /// A shopper who has ordered before: the account of the mobile number (made when missing) holds
-/// a saved home address served by the store, as its active one. The account's id; none for an
-/// empty number or store.
+/// a saved home address served by the store, as its active one, and a saved payment card (not
+/// active, as the card page leaves it). The account's id; none for an empty number or store.
 std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::string& mobilePhone,
                                                 const std::string& storeId);
 std::unique_ptr<Service> makeMembershipService();

@@ -1,8 +1,10 @@
 // The order routes of checkout and order history, per signed-in user: delivery time slots per
 // method and target, their reservation and release, the up-sale ids, starting and placing an
 // order (orders/start, then orders/continue, idempotent by order id; only then does GET orders
-// list it), cancelling and rating it, its status and its invoice page.
+// list it), cancelling and rating it, its status and its invoice page. With the basket price
+// calculator on, an order costs what the calculator priced the basket at, plus the delivery.
 #include "demobackend/DemoBackend.hpp"
+#include "demobackend/PriceService.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -130,27 +132,51 @@ bool isReserved(const Json& data, const std::string& slotId) {
 }
 
 /// The order the server makes of a checkout body: the body's own members, priced lines, a
-/// price summary and the server's ids and status.
-Json priced(const Json& body, const std::string& orderId, std::int64_t userId) {
+/// price summary and the server's ids and status. With a price catalogue the lines and the goods'
+/// price are the basket calculator's (its promotions included); else stand-in prices.
+Json priced(const Json& body, const std::string& orderId, std::int64_t userId, const PriceCatalogue* catalogue) {
     Json order = Json::object();
     for (const char* key : {"applicationId", "retailerId", "orderComment", "notAvailableProductAction", "deliveryInfo",
                             "paymentInfo", "upsaleProducts", "promotions", "giftCarts", "cartId"}) {
         if (body.contains(key)) order[key] = body[key];
     }
     double total = 0;
+    double discount = 0;
     Json lines = Json::array();
+    Json basket = Json::array();
     for (const auto& line : body.value("products", Json::array())) {
         if (!line.is_object() || !line.contains("productId") || !line["productId"].is_string()) continue;
         const auto id = line["productId"].get<std::string>();
         const auto quantity = quantityOf(line);
-        const auto price = unitPrice(id);
-        total += price * quantity;
         Json priced = line;
+        double price = unitPrice(id);
+        double units = quantity;
+        bool available = true;
+        if (catalogue) {
+            // The order names amounts (0.3 kg), the calculator counts units (three 100 g steps).
+            const auto step = catalogue->saleSteps.find(id);
+            units = std::round(quantity / (step != catalogue->saleSteps.end() ? step->second : 1.0));
+            const auto known = catalogue->prices.find(id);
+            available = known != catalogue->prices.end();
+            price = available ? known->second : 0;
+            basket.push_back({{"productId", id}, {"quantity", std::to_string(static_cast<std::int64_t>(units))}});
+        }
+        total += price * units;
         priced["unitPrice"] = money(price);
-        priced["totalPrice"] = money(price * quantity);
-        priced["totalPriceBeforeDiscount"] = money(price * quantity);
-        priced["isAvailable"] = true;
+        priced["totalPrice"] = money(price * units);
+        priced["totalPriceBeforeDiscount"] = money(price * units);
+        priced["isAvailable"] = available;
         lines.push_back(std::move(priced));
+    }
+    if (catalogue) {
+        const auto reply = priceReply(*catalogue, Json{{"products", basket}});
+        const auto summary = reply.status == 200 ? Json::parse(reply.body)["data"]["summaryPrice"] : Json::object();
+        const auto amount = [&](const char* key) {
+            const auto text = summary.value(key, Json());
+            return text.is_string() ? std::strtod(text.get<std::string>().c_str(), nullptr) : 0.0;
+        };
+        total = amount("totalPrice");
+        discount = total - amount("finalPrice");
     }
     std::string method;
     if (const auto delivery = body.find("deliveryInfo"); delivery != body.end() && delivery->is_object()) {
@@ -164,13 +190,13 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId) {
     order["rate"] = 0;
     order["isEditAvailable"] = true;
     order["createdAt"] = creationText(now());
-    order["summaryPrice"] = {{"canPurchase", method != "address" || total >= kMinimumForDelivery},
+    order["summaryPrice"] = {{"canPurchase", method != "address" || total - discount >= kMinimumForDelivery},
                              {"delivery", money(delivery)},
-                             {"discount", money(0)},
+                             {"discount", money(discount)},
                              {"minimum", money(method == "address" ? kMinimumForDelivery : 0)},
                              {"totalPrice", money(total)},
                              {"totalPriceBeforeDiscount", money(total)},
-                             {"finalPrice", money(total + delivery)}};
+                             {"finalPrice", money(total - discount + delivery)}};
     return order;
 }
 
@@ -254,6 +280,8 @@ public:
                 return DemoResponse::error(400, "The order has no products");
             }
             std::optional<DemoResponse> answer;
+            const auto store = state.prices();
+            const auto prices = store ? store->get() : nullptr;
             state.updateUser(*request.userId, [&](DemoUser& user) {
                 auto& data = ordersOf(user);
                 if (const auto slot = reservedSlotOf(body); slot && !isReserved(data, *slot)) {
@@ -262,7 +290,7 @@ public:
                 }
                 const auto id = std::to_string(data["nextId"].get<std::int64_t>());
                 data["nextId"] = data["nextId"].get<std::int64_t>() + 1;
-                auto order = priced(body, id, user.id);
+                auto order = priced(body, id, user.id, prices.get());
                 data["started"][id] = order;
                 answer = DemoResponse::data(order);
             });

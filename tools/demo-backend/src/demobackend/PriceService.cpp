@@ -1,5 +1,7 @@
 #include "demobackend/PriceService.hpp"
 
+#include "demobackend/BackendState.hpp"
+
 #include "kartova/pricing/OfflineCartCalculator.hpp"
 #include "kartova/pricing/OfflinePricing.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
@@ -9,6 +11,7 @@
 #include "objectdb/Database.hpp"
 
 #include <charconv>
+#include <cmath>
 
 namespace kartova::demo {
 
@@ -24,13 +27,17 @@ std::optional<std::int64_t> units(const Json& value) {
     return count;
 }
 
+// Whole cents, as a till writes an amount: sums of prices carry binary noise (81.42999999999999).
+double cents(double amount) { return std::round(amount * 100) / 100; }
+
 class PriceService final : public Service {
 public:
     explicit PriceService(std::shared_ptr<PriceCatalogueStore> store) : store_(std::move(store)) {}
 
     std::string name() const override { return "prices"; }
 
-    void registerRoutes(Router& router, BackendState&) override {
+    void registerRoutes(Router& router, BackendState& state) override {
+        state.setPrices(store_);
         router.api("POST", "carts/price", Access::optionalUser,
                    [store = store_](const DemoRequest& request) { return priceReply(*store->get(), request.json); });
     }
@@ -65,7 +72,12 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
                              {"availableQuantity", std::to_string(inStock->second)}});
         }
     }
-    const auto summary = priceOffline(std::move(lines), catalogue.promotions);
+    auto summary = priceOffline(std::move(lines), catalogue.promotions);
+    for (double* amount : {&summary.discount, &summary.giftcard, &summary.delivery, &summary.tax, &summary.total,
+                           &summary.final, &summary.lowVAT, &summary.highVAT, &summary.minimumPrice,
+                           &summary.totalPriceBeforeDiscount}) {
+        *amount = cents(*amount);
+    }
     return DemoResponse::data(Json{{"summaryPrice", summary.toDict()}, {"products", std::move(stock)}});
 }
 
@@ -86,6 +98,7 @@ std::optional<PriceCatalogue> loadPriceCatalogue(const std::filesystem::path& ca
         const auto variant = product.productVariants().first();
         if (!variant) continue;
         if (const auto price = variant->productVariantInventoryPrice()) catalogue.prices[product.productId()] = *price;
+        if (product.productSaleStep() > 0) catalogue.saleSteps[product.productId()] = product.productSaleStep();
     }
     for (Promotion promotion : database->objects<Promotion>().sorted("promotionPriority")) {
         const double end = promotion.promotionEndDate().secondsSince1970;

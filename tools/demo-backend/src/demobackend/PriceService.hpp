@@ -21,6 +21,9 @@ struct PriceCatalogue {
     std::map<std::string, double> prices;
     /// Units in stock per product id; the reply reports stock only for products listed here.
     std::map<std::string, std::int64_t> stock;
+    /// The amount one unit stands for per product id (a weighed product's 0.1 kg): an order
+    /// names amounts, a basket units. 1 for a product not listed.
+    std::map<std::string, double> saleSteps;
     /// Run over every basket, in this order.
     std::vector<KovaPromotionPtr> promotions;
 };
@@ -48,7 +51,8 @@ private:
     std::shared_ptr<const PriceCatalogue> catalogue_;
 };
 
-/// POST "carts/price" (a signed-in user is optional): priceReply() over the store's catalogue.
+/// POST "carts/price" (a signed-in user is optional): priceReply() over the store's catalogue,
+/// which the backend's orders are priced from as well.
 std::unique_ptr<Service> makePriceService(std::shared_ptr<PriceCatalogueStore> store);
 
 }  // namespace kartova::demo

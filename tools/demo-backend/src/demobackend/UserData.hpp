@@ -41,6 +41,10 @@ const std::vector<std::string>& userRecordSections();
 /// (null when none is active).
 Json userRecord(DemoUser& user, const std::vector<std::string>& sections);
 
+/// A card saved for the account as the card page saves one (a token and the last digits, never a
+/// card number), appended to its cards; not made the active one.
+Json& saveCard(DemoUser& user, std::int64_t id);
+
 /// The element of `list` whose `key` holds `id`; null when none.
 Json* findById(Json& list, std::string_view key, std::int64_t id);
 /// Removes the element of `list` whose `key` holds `id`; false when none.
