@@ -696,6 +696,9 @@ WRITTEN = {
         "הסלים שלכם יימחקו. סלים ששותפו איתכם יעזבו ולא יימחקו."),
     "Shelf.BasketView.RemoveAllBasketsConfirmButton": ("Remove", "הסר"),
     "Shelf.BasketView.RemoveAllBasketsCancelButton": ("Cancel", "ביטול"),
+    # The shared popup's two buttons (the finish card's among them).
+    "KovaPopup.AcceptButtonTitleOk": ("OK", "אישור"),
+    "KovaPopup.CancelButtonTitleCancel": ("Cancel", "ביטול"),
     # The product info drawer.
     "ProductInfoView.ActionsCell.AddToBasket": ("Add to basket", "הוספה לסל"),
     "ProductInfoView.CommentCell.PlaceholderText": ("Add a private note on this product", "הוספת הערה אישית למוצר"),
