@@ -529,7 +529,7 @@ WRITTEN = {
     # The checkout's time-slot cards and the notice of a lapsed reservation.
     "Purchase.MethodPicker.HomeDelivery": ("Home delivery", "משלוח עד הבית"),
     # The alternatives screen: its title, the comment on the product and the units after a count.
-    "Purchase.AlternativeProducts": ("Alternatives", "מוצרים חלופיים"),
+    "Purchase.AlternativeProducts": ("Alternative products", "מוצרים חלופיים"),
     "Purchase.ProductCell.CommentPlaceholder": ("Add a note for the picker", "הערה למלקט"),
     "Purchase.ProductCell.ProductsCountSingle": (" item", " פריט"),
     "Purchase.ProductCell.ProductsCountPlural": (" items", " פריטים"),
