@@ -462,6 +462,9 @@ def hebrew(path):
 
 # Texts a shopper reads as sentences, where a name-derived text would not look real.
 WRITTEN = {
+    # The count beside the number in the shelf's basket drawer bar.
+    "SupportingViews.BasketView.ProductsCountPlural": ("products", "מוצרים"),
+    "SupportingViews.BasketView.ProductsCountSingle": ("product", "מוצר"),
     # The shared-basket banners on the shelf.
     "Notifications.CartUserNotifications.AcceptButtonText": ("Accept", "אישור"),
     "Notifications.CartUserNotifications.CancelButtonText": ("Decline", "דחייה"),
