@@ -297,4 +297,14 @@ std::optional<std::string> BackendState::languages() const {
     return languages_;
 }
 
+void BackendState::setBasketPricing(BasketPricing pricing) {
+    std::lock_guard lock(pricingMutex_);
+    pricing_ = std::move(pricing);
+}
+
+BackendState::BasketPricing BackendState::basketPricing() const {
+    std::lock_guard lock(pricingMutex_);
+    return pricing_;
+}
+
 }  // namespace kartova::demo

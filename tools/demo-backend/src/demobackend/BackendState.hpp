@@ -102,6 +102,20 @@ public:
     void setLanguages(std::optional<std::string> languages);
     std::optional<std::string> languages() const;
 
+    // --- basket prices ----------------------------------------------------------------------
+    /// How the price service prices a basket; the order routes price a started order with it,
+    /// so the order agrees with the price call the checkout showed.
+    struct BasketPricing {
+        /// The summary of {"products": [{"productId", "quantity" as whole units}]}; none when
+        /// the basket cannot be priced.
+        std::function<std::optional<nlohmann::json>(const nlohmann::json& body)> summary;
+        /// The shelf price of a product; none when it has none.
+        std::function<std::optional<double>(const std::string& productId)> unitPrice;
+    };
+    void setBasketPricing(BasketPricing pricing);
+    /// The pricing set by the price service; empty members without one.
+    BasketPricing basketPricing() const;
+
 private:
     std::string randomText(std::size_t length);
     DemoUser* find(std::int64_t userId);
@@ -126,6 +140,8 @@ private:
     std::map<std::string, std::string> smsCodes_;
     std::optional<std::string> fixedSmsCode_;
     std::optional<std::string> languages_;
+    mutable std::mutex pricingMutex_;
+    BasketPricing pricing_;
 };
 
 }  // namespace kartova::demo

@@ -129,9 +129,24 @@ bool isReserved(const Json& data, const std::string& slotId) {
     return it != reserved.end() && it->is_number_integer() && it->get<std::int64_t>() > now();
 }
 
+/// The summary the price service gives the order's lines; none without a price service or when
+/// it cannot price them.
+std::optional<Json> basketSummary(const BackendState::BasketPricing& pricing, const Json& body) {
+    if (!pricing.summary) return std::nullopt;
+    Json lines = Json::array();
+    for (const auto& line : body.value("products", Json::array())) {
+        if (!line.is_object() || !line.contains("productId") || !line["productId"].is_string()) continue;
+        const auto quantity = std::llround(quantityOf(line));
+        lines.push_back({{"productId", line["productId"]}, {"quantity", std::to_string(std::max<long long>(0, quantity))}});
+    }
+    return pricing.summary(Json{{"products", std::move(lines)}});
+}
+
 /// The order the server makes of a checkout body: the body's own members, priced lines, a
-/// price summary and the server's ids and status.
-Json priced(const Json& body, const std::string& orderId, std::int64_t userId) {
+/// price summary and the server's ids and status. With a price service its prices and its
+/// verdict are the order's, so the order agrees with the price call of the same basket.
+Json priced(const Json& body, const std::string& orderId, std::int64_t userId,
+            const BackendState::BasketPricing& pricing) {
     Json order = Json::object();
     for (const char* key : {"applicationId", "retailerId", "orderComment", "notAvailableProductAction", "deliveryInfo",
                             "paymentInfo", "upsaleProducts", "promotions", "giftCarts", "cartId"}) {
@@ -143,7 +158,8 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId) {
         if (!line.is_object() || !line.contains("productId") || !line["productId"].is_string()) continue;
         const auto id = line["productId"].get<std::string>();
         const auto quantity = quantityOf(line);
-        const auto price = unitPrice(id);
+        const auto shelfPrice = pricing.unitPrice ? pricing.unitPrice(id) : std::nullopt;
+        const auto price = shelfPrice.value_or(unitPrice(id));
         total += price * quantity;
         Json priced = line;
         priced["unitPrice"] = money(price);
@@ -171,6 +187,20 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId) {
                              {"totalPrice", money(total)},
                              {"totalPriceBeforeDiscount", money(total)},
                              {"finalPrice", money(total + delivery)}};
+    if (auto summary = basketSummary(pricing, body)) {
+        // The basket's prices and verdict are the price call's; the delivery of the chosen
+        // method comes on top.
+        const auto final = summary->value("finalPrice", Json()).is_string() ? summary->value("finalPrice", std::string()) : "0";
+        double basketFinal = 0;
+        try {
+            basketFinal = std::stod(final);
+        } catch (...) {
+            basketFinal = 0;
+        }
+        (*summary)["delivery"] = money(delivery);
+        (*summary)["finalPrice"] = money(basketFinal + delivery);
+        order["summaryPrice"] = std::move(*summary);
+    }
     return order;
 }
 
@@ -254,6 +284,7 @@ public:
                 return DemoResponse::error(400, "The order has no products");
             }
             std::optional<DemoResponse> answer;
+            const auto pricing = state.basketPricing();
             state.updateUser(*request.userId, [&](DemoUser& user) {
                 auto& data = ordersOf(user);
                 if (const auto slot = reservedSlotOf(body); slot && !isReserved(data, *slot)) {
@@ -262,7 +293,7 @@ public:
                 }
                 const auto id = std::to_string(data["nextId"].get<std::int64_t>());
                 data["nextId"] = data["nextId"].get<std::int64_t>() + 1;
-                auto order = priced(body, id, user.id);
+                auto order = priced(body, id, user.id, pricing);
                 data["started"][id] = order;
                 answer = DemoResponse::data(order);
             });

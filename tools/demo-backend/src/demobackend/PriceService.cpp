@@ -1,5 +1,7 @@
 #include "demobackend/PriceService.hpp"
 
+#include "demobackend/BackendState.hpp"
+
 #include "kartova/pricing/OfflineCartCalculator.hpp"
 #include "kartova/pricing/OfflinePricing.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
@@ -30,9 +32,27 @@ public:
 
     std::string name() const override { return "prices"; }
 
-    void registerRoutes(Router& router, BackendState&) override {
+    void registerRoutes(Router& router, BackendState& state) override {
         router.api("POST", "carts/price", Access::optionalUser,
                    [store = store_](const DemoRequest& request) { return priceReply(*store->get(), request.json); });
+        // A started order is priced as the price call prices its basket.
+        BackendState::BasketPricing pricing;
+        pricing.summary = [store = store_](const Json& body) -> std::optional<Json> {
+            const auto reply = priceReply(*store->get(), body);
+            if (reply.status != 200) return std::nullopt;
+            const auto parsed = Json::parse(reply.body, nullptr, false);
+            if (!parsed.is_object() || !parsed.contains("data")) return std::nullopt;
+            const auto& data = parsed.at("data");
+            if (!data.is_object() || !data.contains("summaryPrice")) return std::nullopt;
+            return data.at("summaryPrice");
+        };
+        pricing.unitPrice = [store = store_](const std::string& productId) -> std::optional<double> {
+            const auto catalogue = store->get();
+            const auto found = catalogue->prices.find(productId);
+            if (found == catalogue->prices.end()) return std::nullopt;
+            return found->second;
+        };
+        state.setBasketPricing(std::move(pricing));
     }
 
 private:
