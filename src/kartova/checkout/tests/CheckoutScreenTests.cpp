@@ -205,6 +205,13 @@ TEST_F(CheckoutScreenTest, EntryRowsOpenFromTheHeaderAndKeepWhatTheShopperTypes)
         }
     };
     for (const auto& row : rows) expectShape(row, false);
+    // Closed rows draw nothing over the rows below them.
+    for (const auto& row : rows) {
+        auto* closed = rowAt(row.section);
+        ASSERT_NE(closed, nullptr);
+        EXPECT_TRUE(closed->contentView()->isHidden()) << row.section;
+        EXPECT_TRUE(closed->clipsToBounds()) << row.section;
+    }
 
     // The gift-card link opens its row with the number field focused.
     header.tapGiftCardLink();
@@ -214,6 +221,7 @@ TEST_F(CheckoutScreenTest, EntryRowsOpenFromTheHeaderAndKeepWhatTheShopperTypes)
     auto* gift = dynamic_cast<DefaultPurchaseGiftCardCell*>(rowAt(0));
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(gift->frame().size.height, 80);
+    EXPECT_FALSE(gift->contentView()->isHidden());
     // A number the card cannot have stays in the row with the reason.
     touch().tap(*gift->numberField);
     keyboard().type("1-2");

@@ -63,6 +63,12 @@ constexpr long checkoutAvailableSection = 5;
 
 std::string checkoutScreenText(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
 
+// A closed entry row has no height: nothing of it may show over the rows below or take taps.
+void showEntryRow(ui::TableViewCell& row, bool open) {
+    row.setClipsToBounds(true);
+    row.contentView()->setHidden(!open);
+}
+
 std::shared_ptr<DefaultPurchaseCustomizationLayer> checkoutScreenPurchaseLayer() {
     const auto root = CustomizationLayer::current();
     auto layer = root ? std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(root->purchaseCustomizationLayer())
@@ -386,6 +392,7 @@ std::shared_ptr<ui::TableViewCell> PurchaseCheckoutViewController::cellForRowAt(
             table.dequeueReusableCell(DefaultPurchaseGiftCardCell::reuseIdentifier, indexPath));
         if (cell) {
             cell->host = giftCardRowHost();
+            showEntryRow(*cell, customLayer->isGiftCardSectionShowed);
             return cell;
         }
     }
@@ -394,6 +401,7 @@ std::shared_ptr<ui::TableViewCell> PurchaseCheckoutViewController::cellForRowAt(
             table.dequeueReusableCell(DefaultPurchaseLoyaltyCardCell::reuseIdentifier, indexPath));
         if (cell) {
             cell->host = loyaltyCardRowHost();
+            showEntryRow(*cell, customLayer->isLoyaltyCardSectionShowed);
             return cell;
         }
     }
