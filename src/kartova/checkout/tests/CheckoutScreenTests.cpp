@@ -222,6 +222,7 @@ TEST_F(CheckoutScreenTest, EntryRowsOpenFromTheHeaderAndKeepWhatTheShopperTypes)
     ASSERT_NE(gift, nullptr);
     EXPECT_EQ(gift->frame().size.height, 80);
     EXPECT_FALSE(gift->contentView()->isHidden());
+    png("checkout-gift-card-row-open");
     // A number the card cannot have stays in the row with the reason.
     touch().tap(*gift->numberField);
     keyboard().type("1-2");
@@ -252,6 +253,7 @@ TEST_F(CheckoutScreenTest, EntryRowsOpenFromTheHeaderAndKeepWhatTheShopperTypes)
     auto* loyalty = dynamic_cast<DefaultPurchaseLoyaltyCardCell*>(rowAt(1));
     ASSERT_NE(loyalty, nullptr);
     EXPECT_EQ(loyalty->frame().size.height, 150);
+    png("checkout-loyalty-card-row-open");
     touch().tap(*loyalty->numberField);
     keyboard().type("4006381333931");
     touch().tap(*loyalty->sendButton);
