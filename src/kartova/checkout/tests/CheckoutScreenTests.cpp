@@ -7,6 +7,7 @@
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorCode.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
@@ -129,7 +130,9 @@ TEST_F(CheckoutScreenTest, SixSectionsWhoseEmptyOnesHaveNoHeader) {
                                           model->unavailableProducts().isEmpty() ? 0 : DefaultPurchaseSectionHeader::headerHeight,
                                           DefaultPurchaseSectionHeader::headerHeight};
     for (long section = 0; section < 6; ++section) {
-        EXPECT_EQ(screen->heightForHeaderInSection(table, section), expected[static_cast<std::size_t>(section)]) << section;
+        EXPECT_EQ(screen->heightForHeaderInSection(table, section),
+                  expected[static_cast<std::size_t>(section)] == 0 ? 0.01 : expected[static_cast<std::size_t>(section)])
+            << section;
         EXPECT_EQ(screen->heightForFooterInSection(table, section), 0.01) << section;
         EXPECT_EQ(screen->viewForHeaderInSection(table, section) == nullptr, expected[static_cast<std::size_t>(section)] == 0)
             << section;
@@ -199,7 +202,7 @@ TEST_F(CheckoutScreenTest, EntryRowsOpenFromTheHeaderAndKeepWhatTheShopperTypes)
         EXPECT_EQ(screen->heightForRowAt(table, ui::IndexPath::forRow(0, row.section)), open ? row.openHeight : 0);
         const auto title = std::dynamic_pointer_cast<DefaultPurchaseSectionHeader>(screen->viewForHeaderInSection(table, row.section));
         EXPECT_EQ(title != nullptr, open);
-        EXPECT_EQ(screen->heightForHeaderInSection(table, row.section), open ? DefaultPurchaseSectionHeader::headerHeight : 0);
+        EXPECT_EQ(screen->heightForHeaderInSection(table, row.section), open ? 60 : 0.01);
         if (title) {
             EXPECT_EQ(title->standardLabel->text(), ResourceManager::shared().LocalizedStringBy(row.title));
         }
@@ -509,6 +512,42 @@ TEST_F(CheckoutScreenTest, AStartedOrderTheServerWillNotSellShowsTheError) {
     settle();
     EXPECT_EQ(model->currentError(), DefaultPurchaseAPIErrors::minimalPrice);
     EXPECT_EQ(screen->bottomPanel->lastState, State::error);
+}
+
+TEST_F(CheckoutScreenTest, ACatalogueUpdatePausesTheProductRowsThenRefreshesOnce) {
+    item("a", 10.0);
+    line("a", 1);
+    // In the pager, whose loading overlay the refresh takes away.
+    registerCheckoutScreens(ui::ScreenRegistry::shared());
+    show(std::make_shared<ui::ViewController>(), Container::navigation);
+    auto pager = ui::ScreenRegistry::shared().instantiate<PurchaseMainViewController>("Purchase", "PurchaseMainViewController");
+    ASSERT_NE(pager, nullptr);
+    navigation()->pushViewController(pager, false);
+    settle();
+    model = purchaseLayer()->checkoutModel();
+    auto screen = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->pageController->viewControllers().front());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    const auto& token = screen->customLayer->notificationProdToken;
+    ASSERT_TRUE(token.isValid());
+    centre.post(DefaultDataBaseManager::DataBaseDidBeginWriting);
+    EXPECT_FALSE(token.isValid());
+
+    purchaseLayer()->showLoadingView();
+    settle();
+    const auto dimming = purchaseLayer()->loadingView;
+    ASSERT_NE(dimming, nullptr);
+    const auto pricedBefore = backend->requests("/api/carts/price").size();
+    centre.post(DefaultDataBaseManager::DataBaseDownloadFinished);
+    settle();
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
+    EXPECT_TRUE(screen->customLayer->notificationProdToken.isValid());
+    EXPECT_EQ(backend->requests("/api/carts/price").size(), pricedBefore + 1);
+    // The purchase flow's loading overlay fades once the products are fresh.
+    EXPECT_EQ(dimming->superview(), nullptr);
 }
 
 TEST_F(CheckoutScreenTest, AnOrderThatCannotStartIsToldAndTheShopperStays) {

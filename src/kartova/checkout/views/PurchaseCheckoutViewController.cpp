@@ -502,7 +502,8 @@ bool PurchaseCheckoutViewController::sectionShowsHeader(ui::TableView& table, lo
 }
 
 std::optional<ui::Float> PurchaseCheckoutViewController::heightForHeaderInSection(ui::TableView& table, long section) {
-    return sectionShowsHeader(table, section) ? DefaultPurchaseSectionHeader::headerHeight : 0;
+    // A section without a title keeps a hairline, as the footers do.
+    return sectionShowsHeader(table, section) ? DefaultPurchaseSectionHeader::headerHeight : 0.01;
 }
 
 std::optional<ui::Float> PurchaseCheckoutViewController::heightForFooterInSection(ui::TableView&, long) { return 0.01; }
