@@ -220,6 +220,12 @@ TEST_F(CheckoutScreenTest, EntryRowsOpenFromTheHeaderAndKeepWhatTheShopperTypes)
     header.tapGiftCardLink();
     settle();
     ASSERT_TRUE(checkoutLayer.isGiftCardSectionShowed);
+    // The layer has brought the row into view and focused its field.
+    {
+        auto* shown = dynamic_cast<DefaultPurchaseGiftCardCell*>(table.cellForRow(ui::IndexPath::forRow(0, 0)));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->numberField->isFirstResponder());
+    }
     expectShape(rows[0], true);
     auto* gift = dynamic_cast<DefaultPurchaseGiftCardCell*>(rowAt(0));
     ASSERT_NE(gift, nullptr);
@@ -286,7 +292,8 @@ TEST_F(CheckoutScreenTest, AnEntryRowsScanButtonRaisesTheReaderForItsNumber) {
         } else {
             purchaseLayer()->headerSummuryViewCustomLayer->tapMembershipLink();
         }
-        settle();
+        // The other row closes, this one opens, the table scrolls to it and its field is focused.
+        settle(2);
         const auto index = ui::IndexPath::forRow(0, c.section);
         table.scrollToRow(index, ui::scrollPositionTop, false);
         table.layoutIfNeeded();
