@@ -469,6 +469,13 @@ def hebrew(path):
 
 # Texts a shopper reads as sentences, where a name-derived text would not look real.
 WRITTEN = {
+    # The count beside the number in the shelf's basket drawer bar.
+    "SupportingViews.BasketView.ProductsCountPlural": ("products", "מוצרים"),
+    "SupportingViews.BasketView.ProductsCountSingle": ("product", "מוצר"),
+    # The privacy notice under the checkout's loyalty card number; the link text is part of it.
+    "MembershipPopup.WebUserInfoText": ("Your card number is used for this order only. Privacy policy",
+                                        "מספר הכרטיס משמש להזמנה זו בלבד. מדיניות פרטיות"),
+    "MembershipPopup.WebUserInfoLinkText": ("Privacy policy", "מדיניות פרטיות"),
     # The shared-basket banners on the shelf.
     "Notifications.CartUserNotifications.AcceptButtonText": ("Accept", "אישור"),
     "Notifications.CartUserNotifications.CancelButtonText": ("Decline", "דחייה"),

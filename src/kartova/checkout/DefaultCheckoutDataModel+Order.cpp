@@ -112,8 +112,12 @@ void DefaultCheckoutDataModel::applyStartedOrder(const Order& order) {
     orderId = order.orderId();
     externalOrderId = order.externalOrderId().value_or("");
     prices = parseOrderToPrice(order);
+    // The started order's prices stand for the checkout now: when the server will not sell it,
+    // the bar says so instead of taking taps that start nothing.
+    currentError_ = prices->canPurchase ? DefaultPurchaseAPIErrors::none : DefaultPurchaseAPIErrors::minimalPrice;
     announce(Change::order);
     announce(Change::prices);
+    announce(Change::error);
 }
 
 }  // namespace kartova

@@ -122,10 +122,24 @@ void DefaultCheckoutViewCustomLayer::scrollToCardRow(long section, std::function
     showDelay = Utilities::delay(0.01, [weak, section, completion = std::move(completion)] {
         const auto self = weak.lock();
         const auto page = self ? self->controll.lock() : nullptr;
-        if (page && page->tableView && page->tableView->numberOfRows(section) > 0) {
-            page->tableView->scrollToRow(ui::IndexPath::forRow(0, section), ui::scrollPositionTop, true);
+        if (!page || !page->tableView || page->tableView->numberOfRows(section) == 0) {
+            if (completion) completion();
+            return;
         }
-        if (completion) completion();
+        // The row's field takes the focus only once the table has stopped moving: a scroll
+        // ends editing.
+        auto table = page->tableView;
+        const auto header = page->heightForHeaderInSection(*table, section).value_or(0);
+        const auto inset = table->contentInset();
+        const ui::Float highest = -inset.top;
+        const ui::Float lowest = std::max(highest, table->contentSize().height + inset.bottom - table->bounds().size.height);
+        const ui::Float target = std::clamp(table->rectForHeaderInSection(section).origin.y - header, highest, lowest);
+        ui::View::animate(
+            0.25, 0, ui::animationAllowUserInteraction | ui::animationBeginFromCurrentState,
+            [table, target] { table->setContentOffset({table->contentOffset().x, target}); },
+            [completion](bool) {
+                if (completion) completion();
+            });
     });
 }
 

@@ -1,4 +1,10 @@
+#include "BasicAuthorization.hpp"
 #include "demobackend/PriceService.hpp"
+#include "demobackend/TestBackend.hpp"
+
+#include "support/LoopbackClient.hpp"
+
+#include <httplib.h>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +92,40 @@ TEST(DemoPriceService, StoreSwapsTheCatalogueWhileReadersKeepTheirs) {
 
 TEST(DemoPriceService, NoCatalogueFromAMissingFile) {
     EXPECT_FALSE(loadPriceCatalogue("/nonexistent/catalog.kdb", 0).has_value());
+}
+
+TEST(DemoPriceService, AStartedOrderIsPricedAsThePriceCallPricesItsBasket) {
+    DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder()});
+    backend.addService(makePriceService(std::make_shared<PriceCatalogueStore>(catalogue())));
+    ASSERT_TRUE(backend.start());
+    const auto user = backend.state().createUser("ann@example.com", "pw-1");
+    ASSERT_TRUE(user);
+    const httplib::Headers headers{{"Authorization", basic(backend.state().issueToken(*user))}};
+    auto http = test::loopbackClient(backend.baseURL());
+    const auto post = [&](const char* path, const Json& body) {
+        const auto answer = http.Post((std::string("/api/") + path).c_str(), headers, body.dump(), "application/json");
+        EXPECT_TRUE(answer);
+        EXPECT_EQ(answer ? answer->status : 0, 200) << path;
+        return answer ? Json::parse(answer->body)["data"] : Json();
+    };
+    // A home delivery well under any delivery minimum: the price call sells it, so must the order.
+    const Json basket{{"cartId", 4},
+                      {"deliveryInfo", {{"method", "address"}, {"objectId", "12"}}},
+                      {"products", {{{"productId", "A"}, {"quantity", "3"}}, {{"productId", "B"}, {"quantity", "2"}}}}};
+    const auto quoted = post("carts/price", basket)["summaryPrice"];
+    ASSERT_TRUE(quoted.value("canPurchase", false));
+    const auto started = post("orders/start", basket);
+    const auto& summary = started["summaryPrice"];
+    EXPECT_EQ(summary["canPurchase"], true);
+    for (const char* key : {"totalPrice", "discount", "totalPriceBeforeDiscount", "minimum"}) {
+        EXPECT_EQ(summary[key], quoted[key]) << key;
+    }
+    // The home delivery comes on top of the basket: 22 + 15.
+    EXPECT_EQ(summary["delivery"], "15.00");
+    EXPECT_EQ(summary["finalPrice"], "37.00");
+    ASSERT_EQ(started["products"].size(), 2u);
+    EXPECT_EQ(started["products"][0]["unitPrice"], "4.00");
+    EXPECT_EQ(started["products"][1]["unitPrice"], "10.00");
 }
 
 }  // namespace

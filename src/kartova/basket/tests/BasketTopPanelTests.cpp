@@ -250,17 +250,28 @@ TEST_F(AnimatedTopPanelTest, FullyOpenTheCountAndTheWordAreOneCentredGroup) {
 }
 
 TEST_F(AnimatedTopPanelTest, TheWordFollowsTheCount) {
-    const auto& texts = ResourceManager::shared();
-    panel->updateItemsLabel(1);
-    settle(0.1);
-    EXPECT_EQ(panel->itemsLabel->text(), texts.LocalizedStringBy("SupportingViews.BasketView.ProductsCountSingle"));
-    panel->updateItemsLabel(2);
-    settle(0.1);
-    const auto plural = panel->itemsLabel->text();
-    EXPECT_EQ(plural, texts.LocalizedStringBy("SupportingViews.BasketView.ProductsCountPlural"));
-    panel->updateItemsLabel(0);
-    settle(0.1);
-    EXPECT_EQ(panel->itemsLabel->text(), plural);
+    // The shopper reads a word beside the number, in the language of the app.
+    struct Case {
+        const char* language;
+        const char* single;
+        const char* plural;
+    };
+    for (const auto& c : {Case{"en", "product", "products"}, Case{"he", "מוצר", "מוצרים"}}) {
+        SCOPED_TRACE(c.language);
+        if (std::string(c.language) != "en") {
+            speak(c.language);
+            panel = bar<BasketViewTopPanelWithAnimation>();
+        }
+        panel->updateItemsLabel(1);
+        settle(0.1);
+        EXPECT_EQ(panel->itemsLabel->text(), c.single);
+        panel->updateItemsLabel(2);
+        settle(0.1);
+        EXPECT_EQ(panel->itemsLabel->text(), c.plural);
+        panel->updateItemsLabel(0);
+        settle(0.1);
+        EXPECT_EQ(panel->itemsLabel->text(), c.plural);
+    }
 }
 
 TEST_F(AnimatedTopPanelTest, RightToLeftMovesTheWordOnlyAndWaitsLongerForTheCart) {

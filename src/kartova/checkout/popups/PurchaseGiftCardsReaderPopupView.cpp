@@ -3,6 +3,7 @@
 #include "kartova/checkout/popups/CheckoutPopupOwner.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/views/CheckoutGiftCards.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
@@ -23,6 +24,12 @@ PurchaseGiftCardsReaderPopupView::Host PurchaseGiftCardsReaderPopupView::hostFor
                                  ? applyGiftCardNumber(page->currentPurchase().get(), code)
                                  : applyMembershipCardNumber(page->currentPurchase().get(), code);
         if (refusal) return refusal;
+        // The number is the entry row's: the row closes as if it had been typed there.
+        if (target == CheckoutCardReaderTarget::giftCard) {
+            page->customLayer->setGiftCard(trimmedCardNumber(code));
+        } else {
+            page->customLayer->setMembershipCard(trimmedCardNumber(code));
+        }
         page->hidePopupAnimation(0, false);
         page->reloadPriceData();
         return std::nullopt;

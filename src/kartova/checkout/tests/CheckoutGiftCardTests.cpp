@@ -104,6 +104,10 @@ protected:
 
 TEST_F(CheckoutGiftCardTest, AReadGiftCardIsKeptPricedInAndTheCameraStopsWithThePopup) {
     auto screen = openScreen();
+    // Read from the open gift card row: the row closes with the number taken.
+    screen->customLayer->showHideGiftCardView(false, nullptr);
+    settle(2);
+    ASSERT_TRUE(screen->customLayer->isGiftCardSectionShowed);
     const auto reader = openReader(*screen);
     ASSERT_NE(reader, nullptr);
     const auto& scanner = *reader->barCodeView;
@@ -116,6 +120,7 @@ TEST_F(CheckoutGiftCardTest, AReadGiftCardIsKeptPricedInAndTheCameraStopsWithThe
     settle();
     EXPECT_EQ(model->giftCardsNumbers, std::vector<std::string>{"GC20261219"});
     EXPECT_FALSE(screen->isPopUpOpened());
+    EXPECT_FALSE(screen->customLayer->isGiftCardSectionShowed);
     // Sunk: disarmed, picture and laser hidden, and no camera left running.
     EXPECT_FALSE(scanner.needScan);
     EXPECT_TRUE(scanner.previewLayer->isHidden());

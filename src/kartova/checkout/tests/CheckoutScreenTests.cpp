@@ -5,10 +5,16 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorCode.hpp"
+#include "kartova/checkout/popups/CheckoutCardScreens.hpp"
+#include "kartova/checkout/popups/DefaultPurchaseLoyaltyCardCell.hpp"
+#include "kartova/checkout/popups/PurchaseGiftCardsReaderPopupView.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
+#include "kartova/checkout/views/DefaultPurchaseGiftCardCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSectionHeader.hpp"
 #include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
@@ -24,6 +30,7 @@
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/testkit/AlertDriver.hpp"
+#include "ui/testkit/KeyboardDriver.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 
 namespace kartova {
@@ -123,7 +130,9 @@ TEST_F(CheckoutScreenTest, SixSectionsWhoseEmptyOnesHaveNoHeader) {
                                           model->unavailableProducts().isEmpty() ? 0 : DefaultPurchaseSectionHeader::headerHeight,
                                           DefaultPurchaseSectionHeader::headerHeight};
     for (long section = 0; section < 6; ++section) {
-        EXPECT_EQ(screen->heightForHeaderInSection(table, section), expected[static_cast<std::size_t>(section)]) << section;
+        EXPECT_EQ(screen->heightForHeaderInSection(table, section),
+                  expected[static_cast<std::size_t>(section)] == 0 ? 0.01 : expected[static_cast<std::size_t>(section)])
+            << section;
         EXPECT_EQ(screen->heightForFooterInSection(table, section), 0.01) << section;
         EXPECT_EQ(screen->viewForHeaderInSection(table, section) == nullptr, expected[static_cast<std::size_t>(section)] == 0)
             << section;
@@ -143,6 +152,168 @@ TEST_F(CheckoutScreenTest, SixSectionsWhoseEmptyOnesHaveNoHeader) {
     DefaultCheckoutManager::manager().purchaseArray.clear();
     table.reloadData();
     EXPECT_EQ(table.numberOfSections(), 0);
+}
+
+TEST_F(CheckoutScreenTest, TheTableSitsUnderTheFloatingBarByDeviceClass) {
+    item("a", 10.0);
+    line("a", 1);
+    struct Case {
+        ui::DeviceProfile device;
+        ui::Float top;
+        ui::Float popupOffset;
+    };
+    for (const auto& c : {Case{ui::DeviceProfile::compact(), 20, 240}, Case{ui::DeviceProfile::standard(), 20, 240},
+                          Case{ui::DeviceProfile::tall(), 44, 274}, Case{ui::DeviceProfile::large(), 44, 274}}) {
+        SCOPED_TRACE(c.device.name);
+        useDevice(c.device);
+        auto screen = openScreen();
+        EXPECT_EQ(screen->tableViewToTopConstraint, c.top);
+        EXPECT_EQ(screen->tableView->frame().origin.y, c.top);
+        const auto insets = screen->tableView->contentInset();
+        EXPECT_EQ(insets, (ui::EdgeInsets{-20, 0, -20, 0}));
+        EXPECT_EQ(screen->popupMaximumHeight, c.popupOffset);
+        navigation()->popViewController(false);
+        settle();
+    }
+}
+
+TEST_F(CheckoutScreenTest, EntryRowsOpenFromTheHeaderAndKeepWhatTheShopperTypes) {
+    item("a", 10.0);
+    line("a", 1);
+    auto screen = openScreen();
+    auto& table = *screen->tableView;
+    auto& header = *purchaseLayer()->headerSummuryViewCustomLayer;
+    const auto& checkoutLayer = *screen->customLayer;
+    struct Row {
+        long section;
+        ui::Float openHeight;
+        const char* title;
+    };
+    const std::vector<Row> rows{{0, 80, "Purchase.AddGiftCardHeader"}, {1, 150, "Purchase.AttachMembershipHeader"}};
+    const auto rowAt = [&](long section) {
+        const auto index = ui::IndexPath::forRow(0, section);
+        table.scrollToRow(index, ui::scrollPositionTop, false);
+        table.layoutIfNeeded();
+        return table.cellForRow(index);
+    };
+    const auto expectShape = [&](const Row& row, bool open) {
+        SCOPED_TRACE(row.section);
+        EXPECT_EQ(table.numberOfRows(row.section), 1);
+        EXPECT_EQ(screen->heightForRowAt(table, ui::IndexPath::forRow(0, row.section)), open ? row.openHeight : 0);
+        const auto title = std::dynamic_pointer_cast<DefaultPurchaseSectionHeader>(screen->viewForHeaderInSection(table, row.section));
+        EXPECT_EQ(title != nullptr, open);
+        EXPECT_EQ(screen->heightForHeaderInSection(table, row.section), open ? 60 : 0.01);
+        if (title) {
+            EXPECT_EQ(title->standardLabel->text(), ResourceManager::shared().LocalizedStringBy(row.title));
+        }
+    };
+    for (const auto& row : rows) expectShape(row, false);
+    // Closed rows draw nothing over the rows below them.
+    for (const auto& row : rows) {
+        auto* closed = rowAt(row.section);
+        ASSERT_NE(closed, nullptr);
+        EXPECT_TRUE(closed->contentView()->isHidden()) << row.section;
+        EXPECT_TRUE(closed->clipsToBounds()) << row.section;
+    }
+
+    // The gift-card link opens its row with the number field focused.
+    header.tapGiftCardLink();
+    settle();
+    ASSERT_TRUE(checkoutLayer.isGiftCardSectionShowed);
+    // The layer has brought the row into view and focused its field.
+    {
+        auto* shown = dynamic_cast<DefaultPurchaseGiftCardCell*>(table.cellForRow(ui::IndexPath::forRow(0, 0)));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->numberField->isFirstResponder());
+    }
+    expectShape(rows[0], true);
+    auto* gift = dynamic_cast<DefaultPurchaseGiftCardCell*>(rowAt(0));
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->frame().size.height, 80);
+    EXPECT_FALSE(gift->contentView()->isHidden());
+    png("checkout-gift-card-row-open");
+    // A number the card cannot have stays in the row with the reason.
+    touch().tap(*gift->numberField);
+    keyboard().type("1-2");
+    touch().tap(*gift->sendButton);
+    settle();
+    EXPECT_TRUE(model->giftCardsNumbers.empty());
+    EXPECT_FALSE(gift->errorLabel->isHidden());
+    EXPECT_TRUE(checkoutLayer.isGiftCardSectionShowed);
+    // A good one goes with the next price call and the row closes.
+    const auto pricedBefore = backend->requests("/api/carts/price").size();
+    gift->numberField->setText("");
+    touch().tap(*gift->numberField);
+    keyboard().type(" GC4455 ");
+    keyboard().pressReturn();
+    settle();
+    EXPECT_EQ(model->giftCardsNumbers, std::vector<std::string>{"GC4455"});
+    EXPECT_FALSE(checkoutLayer.isGiftCardSectionShowed);
+    expectShape(rows[0], false);
+    ASSERT_TRUE(runUntil([&] { return backend->requests("/api/carts/price").size() > pricedBefore && !model->isCalculating(); }, 10));
+    EXPECT_EQ(bodiesOf("/api/carts/price").back().value("giftCardsNumbers", Json()), Json::array({"GC4455"}));
+
+    // The membership link opens the loyalty row; its number is kept for the order.
+    header.tapMembershipLink();
+    settle();
+    ASSERT_TRUE(checkoutLayer.isLoyaltyCardSectionShowed);
+    expectShape(rows[1], true);
+    expectShape(rows[0], false);
+    auto* loyalty = dynamic_cast<DefaultPurchaseLoyaltyCardCell*>(rowAt(1));
+    ASSERT_NE(loyalty, nullptr);
+    EXPECT_EQ(loyalty->frame().size.height, 150);
+    png("checkout-loyalty-card-row-open");
+    touch().tap(*loyalty->numberField);
+    keyboard().type("4006381333931");
+    touch().tap(*loyalty->sendButton);
+    settle();
+    EXPECT_EQ(model->membershipCard, "4006381333931");
+    EXPECT_FALSE(checkoutLayer.isLoyaltyCardSectionShowed);
+    expectShape(rows[1], false);
+    EXPECT_EQ(model->orderBody().value("membershipCard", Json()), "4006381333931");
+}
+
+TEST_F(CheckoutScreenTest, AnEntryRowsScanButtonRaisesTheReaderForItsNumber) {
+    item("a", 10.0);
+    line("a", 1);
+    registerCheckoutCardScreens(ui::ScreenRegistry::shared());
+    auto screen = openScreen();
+    auto& table = *screen->tableView;
+    struct Case {
+        long section;
+        CheckoutCardReaderTarget target;
+        const char* barText;
+    };
+    for (const auto& c : {Case{0, CheckoutCardReaderTarget::giftCard, "Purchase.BottomPanel.AddGiftCard"},
+                          Case{1, CheckoutCardReaderTarget::membershipCard, "Purchase.BottomPanel.AttachMembership"}}) {
+        SCOPED_TRACE(c.section);
+        if (c.section == 0) {
+            purchaseLayer()->headerSummuryViewCustomLayer->tapGiftCardLink();
+        } else {
+            purchaseLayer()->headerSummuryViewCustomLayer->tapMembershipLink();
+        }
+        // The other row closes, this one opens, the table scrolls to it and its field is focused.
+        settle(2);
+        const auto index = ui::IndexPath::forRow(0, c.section);
+        table.scrollToRow(index, ui::scrollPositionTop, false);
+        table.layoutIfNeeded();
+        auto* cell = table.cellForRow(index);
+        ASSERT_NE(cell, nullptr);
+        ui::Button* scan = nullptr;
+        if (auto* gift = dynamic_cast<DefaultPurchaseGiftCardCell*>(cell)) scan = gift->scanButton.get();
+        if (auto* loyalty = dynamic_cast<DefaultPurchaseLoyaltyCardCell*>(cell)) scan = loyalty->scanButton.get();
+        ASSERT_NE(scan, nullptr);
+        touch().tap(*scan);
+        settle();
+        EXPECT_TRUE(screen->isPopUpOpened());
+        EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::cardReader);
+        auto reader = std::dynamic_pointer_cast<PurchaseGiftCardsReaderPopupView>(screen->popupView(DefaultCheckoutPopupState::cardReader));
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->target, c.target);
+        EXPECT_EQ(screen->bottomPanel->label->text(), ResourceManager::shared().LocalizedStringBy(c.barText));
+        screen->hidePopupAnimation(0, false);
+        settle();
+    }
 }
 
 TEST_F(CheckoutScreenTest, DataRowsFollowTheChosenDetails) {
@@ -304,6 +475,86 @@ TEST_F(CheckoutScreenTest, TappingTheBarAsksForWhatIsMissingThenStartsTheOrder) 
     EXPECT_EQ(purchaseLayer()->page().value(), DefaultPurchaseCustomizationLayer::Page::summary);
     EXPECT_FALSE(model->orderId.empty());
     EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(CheckoutScreenTest, BackFromTheSummaryTheBarStartsTheOrderAgain) {
+    // A small basket: the started order must be priced as the checkout was, not by other rules.
+    item("a", 12.0);
+    line("a", 1);
+    auto screen = openScreen();
+    fillDetails(*screen);
+    ASSERT_TRUE(model->prices.has_value());
+    const auto checkoutPrices = *model->prices;
+    ASSERT_TRUE(checkoutPrices.canPurchase);
+    for (std::size_t attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_EQ(screen->bottomPanel->lastState, State::filled);
+        touch().tap(*screen->bottomPanelContainer);
+        ASSERT_TRUE(runUntil([&] { return !screen->isStartingOrder(); }, 10));
+        settle();
+        EXPECT_EQ(backend->requests("/api/orders/start").size(), attempt);
+        ASSERT_EQ(purchaseLayer()->page().value(), DefaultPurchaseCustomizationLayer::Page::summary);
+        ASSERT_TRUE(model->prices.has_value());
+        EXPECT_TRUE(model->prices->canPurchase);
+        EXPECT_EQ(model->prices->total, checkoutPrices.total);
+        EXPECT_EQ(model->prices->delivery, "15.00");
+        // Back to the checkout.
+        purchaseLayer()->nextPage();
+        settle();
+        ASSERT_EQ(purchaseLayer()->page().value(), DefaultPurchaseCustomizationLayer::Page::checkout);
+    }
+}
+
+TEST_F(CheckoutScreenTest, AStartedOrderTheServerWillNotSellShowsTheError) {
+    item("a", 12.0);
+    line("a", 1);
+    auto screen = openScreen();
+    const auto refused = DefaultOrdersAPILayer::createOrder(
+        Json{{"orderId", "7001"},
+             {"createdAt", "Sat Dec 19 10:00:00 UTC 2026"},
+             {"products", Json::array()},
+             {"summaryPrice", {{"canPurchase", false}, {"finalPrice", "12.00"}, {"minimum", "50.00"}}}});
+    ASSERT_TRUE(refused.has_value());
+    model->applyStartedOrder(*refused);
+    settle();
+    EXPECT_EQ(model->currentError(), DefaultPurchaseAPIErrors::minimalPrice);
+    EXPECT_EQ(screen->bottomPanel->lastState, State::error);
+}
+
+TEST_F(CheckoutScreenTest, ACatalogueUpdatePausesTheProductRowsThenRefreshesOnce) {
+    item("a", 10.0);
+    line("a", 1);
+    // In the pager, whose loading overlay the refresh takes away.
+    registerCheckoutScreens(ui::ScreenRegistry::shared());
+    show(std::make_shared<ui::ViewController>(), Container::navigation);
+    auto pager = ui::ScreenRegistry::shared().instantiate<PurchaseMainViewController>("Purchase", "PurchaseMainViewController");
+    ASSERT_NE(pager, nullptr);
+    navigation()->pushViewController(pager, false);
+    settle();
+    model = purchaseLayer()->checkoutModel();
+    auto screen = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->pageController->viewControllers().front());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
+    auto& centre = foundation::NotificationCenter::defaultCenter();
+    const auto& token = screen->customLayer->notificationProdToken;
+    ASSERT_TRUE(token.isValid());
+    centre.post(DefaultDataBaseManager::DataBaseDidBeginWriting);
+    EXPECT_FALSE(token.isValid());
+
+    purchaseLayer()->showLoadingView();
+    settle();
+    const auto dimming = purchaseLayer()->loadingView;
+    ASSERT_NE(dimming, nullptr);
+    const auto pricedBefore = backend->requests("/api/carts/price").size();
+    centre.post(DefaultDataBaseManager::DataBaseDownloadFinished);
+    settle();
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
+    EXPECT_TRUE(screen->customLayer->notificationProdToken.isValid());
+    EXPECT_EQ(backend->requests("/api/carts/price").size(), pricedBefore + 1);
+    // The purchase flow's loading overlay fades once the products are fresh.
+    EXPECT_EQ(dimming->superview(), nullptr);
 }
 
 TEST_F(CheckoutScreenTest, AnOrderThatCannotStartIsToldAndTheShopperStays) {

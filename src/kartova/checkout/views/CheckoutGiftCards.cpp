@@ -10,15 +10,11 @@
 
 namespace kartova {
 
-namespace {
-
-std::string_view trimmedCardNumber(std::string_view text) {
+std::string trimmedCardNumber(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
+    return std::string(text);
 }
-
-}  // namespace
 
 bool isPlausibleGiftCardNumber(std::string_view number) {
     return number.size() >= 4 && number.size() <= 32 &&
@@ -32,12 +28,12 @@ std::optional<std::string> applyGiftCardNumber(DefaultCheckoutDataModel* checkou
     }
     if (!checkout) return std::nullopt;
     auto& numbers = checkout->giftCardsNumbers;
-    if (std::find(numbers.begin(), numbers.end(), trimmed) == numbers.end()) numbers.emplace_back(trimmed);
+    if (std::find(numbers.begin(), numbers.end(), trimmed) == numbers.end()) numbers.push_back(trimmed);
     return std::nullopt;
 }
 
 std::optional<std::string> applyMembershipCardNumber(DefaultCheckoutDataModel* checkout, std::string_view number) {
-    const std::string trimmed(trimmedCardNumber(number));
+    const std::string trimmed = trimmedCardNumber(number);
     if (!DefaultPurchaseLoyaltyCardCell::isValidCardNumber(trimmed)) {
         return std::string(DefaultPurchaseLoyaltyCardCell::placeholderText);
     }

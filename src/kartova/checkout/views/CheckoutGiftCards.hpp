@@ -8,6 +8,9 @@ namespace kartova {
 
 class DefaultCheckoutDataModel;
 
+/// A typed or read card number without the spaces around it.
+std::string trimmedCardNumber(std::string_view text);
+
 /// Letters and digits, 4 to 32 of them: what a printed gift card number can be.
 bool isPlausibleGiftCardNumber(std::string_view number);
 

@@ -19,7 +19,7 @@ class LabelWithPoints;
 class DefaultPurchaseSectionHeader : public ui::View {
 public:
     static constexpr const char* nibName = "DefaultPurchaseSectionHeader";
-    static constexpr ui::Float headerHeight = 40;
+    static constexpr ui::Float headerHeight = 60;
 
     const char* typeName() const override { return "DefaultPurchaseSectionHeader"; }
 

@@ -12,8 +12,12 @@
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/checkout/views/CheckoutGiftCards.hpp"
 #include "kartova/checkout/views/CheckoutProductCell.hpp"
 #include "kartova/checkout/views/PurchaseAltProductsViewController.hpp"
+#include "kartova/checkout/views/DefaultPurchaseGiftCardCell.hpp"
+#include "kartova/checkout/popups/DefaultPurchaseLoyaltyCardCell.hpp"
+#include "kartova/checkout/popups/PurchaseGiftCardsReaderPopupView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
@@ -51,12 +55,20 @@ constexpr const char* cartModifiedConfirm = "PurchaseCheckout.CartModified.Confi
 constexpr const char* cartModifiedCancel = "PurchaseCheckout.CartModified.CancelText";
 constexpr const char* orderStartFailed = "PurchaseCheckout.OrderStartFailedText";
 
+constexpr long checkoutGiftCardSection = 0;
+constexpr long checkoutMembershipSection = 1;
 constexpr long checkoutSliderSection = 2;
 constexpr long checkoutDataSection = 3;
 constexpr long checkoutUnavailableSection = 4;
 constexpr long checkoutAvailableSection = 5;
 
 std::string checkoutScreenText(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
+
+// A closed entry row has no height: nothing of it may show over the rows below or take taps.
+void showEntryRow(ui::TableViewCell& row, bool open) {
+    row.setClipsToBounds(true);
+    row.contentView()->setHidden(!open);
+}
 
 std::shared_ptr<DefaultPurchaseCustomizationLayer> checkoutScreenPurchaseLayer() {
     const auto root = CustomizationLayer::current();
@@ -129,7 +141,9 @@ void PurchaseCheckoutViewController::viewDidLoad() {
     bottomPanel->texts.errorText = [this, alive] { return alive.lock() ? errorStateText() : std::string(); };
     bottomPanel->texts.popupText = [this, alive] {
         const auto checkout = alive.lock() ? currentPurchase() : nullptr;
-        return checkout ? textBottomBarPopupState(checkout->currentPopupState) : std::string();
+        if (!checkout) return std::string();
+        return textBottomBarPopupState(checkout->currentPopupState, customLayer->isGiftCardSectionShowed,
+                                       customLayer->isLoyaltyCardSectionShowed);
     };
     bottomPanelContainer->addSubview(bottomPanel);
     auto tap = std::make_shared<ui::TapGestureRecognizer>([this, alive](ui::GestureRecognizer&) {
@@ -191,6 +205,7 @@ void PurchaseCheckoutViewController::viewDidAppear(bool animated) {
                 if (!checkout || !checkout->allProducts || checkout->allProducts->isEmpty()) return;
                 checkout->updateProducts();
                 reloadPriceData();
+                if (purchaseLayer) purchaseLayer->hideLoadingView();
             });
         });
     currentTransitionState = VelmstadPurchaseCardControllerTransitionState::initialTransition;
@@ -213,8 +228,6 @@ void PurchaseCheckoutViewController::layoutCheckout() {
     const bool notched = Utilities::checkIphoneX();
     const ui::Float barHeight = bottomPanelBarHeight + (notched ? 20 : 0);
     const auto model = Utilities::checkIPhoneModel();
-    const bool small = model == DeviceTypes::iphone5 || model == DeviceTypes::iphone6 || model == DeviceTypes::iphonePlus;
-    tableViewToTopConstraint = small ? 20 : 44;
     tableView->setFrame({0, tableViewToTopConstraint, size.width, size.height - tableViewToTopConstraint - barHeight});
     bottomPanelContainer->setFrame({0, size.height - barHeight, size.width, barHeight});
     bottomPanel->setFrame(bottomPanelContainer->bounds());
@@ -232,10 +245,30 @@ void PurchaseCheckoutViewController::setupTableView() {
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setShowsHorizontalScrollIndicator(false);
     ThemeBindings::setT_backgroundColor(*tableView, PurchaseTheme::backgroundColor);
+    setTableViewPosition(true);
     tableView->registerClass<CheckoutProductCell>(CheckoutProductCell::reuseIdentifier);
     tableView->registerClass<DefaultPurchaseDataCell>(DefaultPurchaseDataCell::reuseIdentifier);
-    tableView->registerClass<ui::TableViewCell>("PlaceholderCell");
+    tableView->registerClass<DefaultPurchaseGiftCardCell>(DefaultPurchaseGiftCardCell::reuseIdentifier);
+    tableView->registerClass<DefaultPurchaseLoyaltyCardCell>(DefaultPurchaseLoyaltyCardCell::reuseIdentifier);
+    tableView->registerClass<ui::TableViewCell>("PlainCell");
     tableView->registerClass<DefaultPurchaseSliderCell>(DefaultPurchaseSliderCell::reuseIdentifier);
+}
+
+void PurchaseCheckoutViewController::setTableViewPosition(bool isFloatingBar) {
+    const auto model = Utilities::checkIPhoneModel();
+    const bool small = model == DeviceTypes::iphone5 || model == DeviceTypes::iphone6 || model == DeviceTypes::iphonePlus;
+    // The floating bar is drawn over the table, so the table starts higher under it.
+    ui::EdgeInsets insets;
+    if (small) {
+        tableViewToTopConstraint = isFloatingBar ? 20 : 44;
+        insets.top = isFloatingBar ? -20 : -44;
+        insets.bottom = isFloatingBar ? -20 : 44;
+    } else {
+        tableViewToTopConstraint = 44;
+        insets.top = isFloatingBar ? -20 : 44;
+        insets.bottom = -20;
+    }
+    tableView->setContentInset(insets);
 }
 
 void PurchaseCheckoutViewController::updateHeader() {
@@ -355,13 +388,80 @@ std::shared_ptr<ui::TableViewCell> PurchaseCheckoutViewController::cellForRowAt(
         }
         return cell;
     }
-    // Gift cards and the membership card have rows of their own kinds; until they are shown
-    // here their rows take no height.
-    return table.dequeueReusableCell("PlaceholderCell", indexPath);
+    if (checkout && indexPath.section == checkoutGiftCardSection) {
+        auto cell = std::dynamic_pointer_cast<DefaultPurchaseGiftCardCell>(
+            table.dequeueReusableCell(DefaultPurchaseGiftCardCell::reuseIdentifier, indexPath));
+        if (cell) {
+            cell->host = giftCardRowHost();
+            showEntryRow(*cell, customLayer->isGiftCardSectionShowed);
+            return cell;
+        }
+    }
+    if (checkout && indexPath.section == checkoutMembershipSection) {
+        auto cell = std::dynamic_pointer_cast<DefaultPurchaseLoyaltyCardCell>(
+            table.dequeueReusableCell(DefaultPurchaseLoyaltyCardCell::reuseIdentifier, indexPath));
+        if (cell) {
+            cell->host = loyaltyCardRowHost();
+            showEntryRow(*cell, customLayer->isLoyaltyCardSectionShowed);
+            return cell;
+        }
+    }
+    return table.dequeueReusableCell("PlainCell", indexPath);
+}
+
+DefaultPurchaseGiftCardCell::Host PurchaseCheckoutViewController::giftCardRowHost() {
+    std::weak_ptr<bool> alive = alive_;
+    DefaultPurchaseGiftCardCell::Host host;
+    host.setGiftCard = [this, alive](const std::string& number) -> std::optional<std::string> {
+        if (!alive.lock()) return std::nullopt;
+        const auto checkout = currentPurchase();
+        // A number the card cannot have stays in the row with the reason; a taken one goes with
+        // the next price call and the order, and the row closes once the header has it.
+        if (auto refusal = applyGiftCardNumber(checkout.get(), number)) return refusal;
+        customLayer->setGiftCard(trimmedCardNumber(number));
+        reloadPriceData();
+        return std::nullopt;
+    };
+    host.openCardReader = [this, alive] {
+        if (alive.lock()) openCardReader(CheckoutCardReaderTarget::giftCard);
+    };
+    host.hidePopup = [this, alive] {
+        if (alive.lock()) hidePopupAnimation(0, false);
+    };
+    return host;
+}
+
+DefaultPurchaseLoyaltyCardCell::Host PurchaseCheckoutViewController::loyaltyCardRowHost() {
+    std::weak_ptr<bool> alive = alive_;
+    DefaultPurchaseLoyaltyCardCell::Host host;
+    host.setMembershipCard = [this, alive](const std::string& number) {
+        if (!alive.lock()) return;
+        // The row has checked the number; it is kept for the order and the row closes.
+        if (applyMembershipCardNumber(currentPurchase().get(), number)) return;
+        customLayer->setMembershipCard(trimmedCardNumber(number));
+    };
+    host.openCardReader = [this, alive] {
+        if (alive.lock()) openCardReader(CheckoutCardReaderTarget::membershipCard);
+    };
+    host.hidePopup = [this, alive] {
+        if (alive.lock()) hidePopupAnimation(0, false);
+    };
+    return host;
+}
+
+void PurchaseCheckoutViewController::openCardReader(CheckoutCardReaderTarget target) {
+    // The reader is told which number it reads before it rises.
+    if (auto reader = std::dynamic_pointer_cast<PurchaseGiftCardsReaderPopupView>(popupView(DefaultCheckoutPopupState::cardReader))) {
+        reader->target = target;
+    }
+    showPopup(DefaultCheckoutPopupState::cardReader);
 }
 
 std::optional<ui::Float> PurchaseCheckoutViewController::heightForRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
     switch (indexPath.section) {
+        // The entry rows take room only while they are open.
+        case checkoutGiftCardSection: return customLayer->isGiftCardSectionShowed ? giftCardRowHeight : 0;
+        case checkoutMembershipSection: return customLayer->isLoyaltyCardSectionShowed ? loyaltyCardRowHeight : 0;
         case checkoutDataSection: return DefaultPurchaseDataCell::rowHeight;
         case checkoutSliderSection: {
             // No suggestions, no strip.
@@ -403,7 +503,8 @@ bool PurchaseCheckoutViewController::sectionShowsHeader(ui::TableView& table, lo
 }
 
 std::optional<ui::Float> PurchaseCheckoutViewController::heightForHeaderInSection(ui::TableView& table, long section) {
-    return sectionShowsHeader(table, section) ? DefaultPurchaseSectionHeader::headerHeight : 0;
+    // A section without a title keeps a hairline, as the footers do.
+    return sectionShowsHeader(table, section) ? DefaultPurchaseSectionHeader::headerHeight : 0.01;
 }
 
 std::optional<ui::Float> PurchaseCheckoutViewController::heightForFooterInSection(ui::TableView&, long) { return 0.01; }
@@ -435,6 +536,8 @@ void PurchaseCheckoutViewController::scrollViewWillBeginDragging(ui::ScrollView&
 void PurchaseCheckoutViewController::scrollViewDidScroll(ui::ScrollView&) {
     showHideNavigationBar();
     ui::endEditing(view(), true);
+    // A scroll by the shopper wins over a pending scroll to an entry row.
+    if (customLayer->showDelay) customLayer->showDelay(true);
 }
 
 // ---- Bottom bar ---------------------------------------------------------------------------
@@ -455,7 +558,8 @@ void PurchaseCheckoutViewController::bottomPanelHandler() {
     bottomPanel->setState(checkoutBottomPanelState(checkout.get(), popupOpen_, bottomPanel->lastState));
 }
 
-std::string PurchaseCheckoutViewController::textBottomBarPopupState(DefaultCheckoutPopupState state) {
+std::string PurchaseCheckoutViewController::textBottomBarPopupState(DefaultCheckoutPopupState state, bool giftCardRowOpen,
+                                                                   bool membershipRowOpen) {
     using P = DefaultCheckoutPopupState;
     using Bar = PurchaseLocalized::BottomPanel;
     switch (state) {
@@ -464,9 +568,11 @@ std::string PurchaseCheckoutViewController::textBottomBarPopupState(DefaultCheck
         case P::home: return checkoutScreenText(Bar::address);
         case P::timeslot: return checkoutScreenText(Bar::delivery);
         case P::creditCard: return checkoutScreenText(Bar::creditCard);
-        // The card reader asks for the gift-card or membership number its rows offer; neither
-        // row is offered on this page.
+        // The card reader reads the number of the entry row that is open.
         case P::cardReader:
+            if (giftCardRowOpen) return checkoutScreenText(Bar::addGiftCard);
+            if (membershipRowOpen) return checkoutScreenText(Bar::attachMembership);
+            return "";
         case P::none: return "";
     }
     return "";

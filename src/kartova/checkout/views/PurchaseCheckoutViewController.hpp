@@ -5,7 +5,9 @@
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/checkout/CheckoutEnums.hpp"
 #include "kartova/common/ScreenStates.hpp"
+#include "kartova/checkout/popups/DefaultPurchaseLoyaltyCardCell.hpp"
 #include "kartova/checkout/views/CheckoutSelections.hpp"
+#include "kartova/checkout/views/DefaultPurchaseGiftCardCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
 #include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
 #include "kartova/checkout/views/PurchaseFakeNavigationBar.hpp"
@@ -34,6 +36,7 @@ class DefaultCheckoutDataModel;
 class DefaultCheckoutViewCustomLayer;
 class DefaultPurchaseCustomizationLayer;
 class PurchaseSliderCellDelegate;
+enum class CheckoutCardReaderTarget;
 
 /// The bottom bar's state after a change of the checkout: a bar loading the database keeps it,
 /// an open popup wins, then whether the order may start, a price calculation and its error.
@@ -51,6 +54,9 @@ public:
     static constexpr const char* storyboardName = "Purchase";
     static constexpr const char* identifier = "PurchaseCheckoutViewController";
     static constexpr ui::Float bottomPanelBarHeight = 60;
+    /// Heights of the gift-card and membership entry rows while open (closed they take none).
+    static constexpr ui::Float giftCardRowHeight = 80;
+    static constexpr ui::Float loyaltyCardRowHeight = 150;
 
     PurchaseCheckoutViewController();
     ~PurchaseCheckoutViewController() override;
@@ -120,6 +126,12 @@ public:
     void changeMainHeaderHeight(const std::shared_ptr<DefaultPurchaseTableViewHeader>& header, bool animation,
                                 std::function<void()> completion);
 
+    /// Places the table under the floating (or the system) bar: its distance from the top and
+    /// its content insets by device class.
+    void setTableViewPosition(bool isFloatingBar);
+    /// The scan button of an entry row: the card reader rises, reading that row's number.
+    void openCardReader(CheckoutCardReaderTarget target);
+
     // --- Bottom bar and order start ----------------------------------------------------------
     /// Recomputes the bar's state from the checkout.
     void bottomPanelHandler();
@@ -137,7 +149,9 @@ public:
     std::function<void(DefaultPurchaseDataViews)> openDetailRequest;
     bool isPopUpOpened() const { return popupOpen_; }
     /// The bar's instruction while the popup of `state` is open.
-    static std::string textBottomBarPopupState(DefaultCheckoutPopupState state);
+    /// The card reader names the number of the entry row that is open.
+    static std::string textBottomBarPopupState(DefaultCheckoutPopupState state, bool giftCardRowOpen = false,
+                                               bool membershipRowOpen = false);
     void setIsPopUpOpened(bool open);
     /// Shown when the order could not be started; empty while none was refused.
     const std::string& lastOrderMessage() const { return lastOrderMessage_; }
@@ -171,6 +185,8 @@ public:
 
 private:
     void setupTableView();
+    DefaultPurchaseGiftCardCell::Host giftCardRowHost();
+    DefaultPurchaseLoyaltyCardCell::Host loyaltyCardRowHost();
     void layoutCheckout();
     void observeCheckout();
     void setNavigationBarAlpha(double alpha);

@@ -168,6 +168,12 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
         priced["isAvailable"] = available;
         lines.push_back(std::move(priced));
     }
+    std::string method;
+    if (const auto delivery = body.find("deliveryInfo"); delivery != body.end() && delivery->is_object()) {
+        method = delivery->value("method", "");
+    }
+    bool canPurchase = method != "address" || total - discount >= kMinimumForDelivery;
+    double minimum = method == "address" ? kMinimumForDelivery : 0;
     if (catalogue) {
         const auto reply = priceReply(*catalogue, Json{{"products", basket}});
         const auto summary = reply.status == 200 ? Json::parse(reply.body)["data"]["summaryPrice"] : Json::object();
@@ -177,10 +183,11 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
         };
         total = amount("totalPrice");
         discount = total - amount("finalPrice");
-    }
-    std::string method;
-    if (const auto delivery = body.find("deliveryInfo"); delivery != body.end() && delivery->is_object()) {
-        method = delivery->value("method", "");
+        // The verdict is the price call's too, so the checkout can buy what its page said it could.
+        if (const auto verdict = summary.find("canPurchase"); verdict != summary.end() && verdict->is_boolean()) {
+            canPurchase = verdict->get<bool>();
+            minimum = amount("minimum");
+        }
     }
     const double delivery = method == "address" ? 15.0 : 0.0;
     order["products"] = std::move(lines);
@@ -190,10 +197,10 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
     order["rate"] = 0;
     order["isEditAvailable"] = true;
     order["createdAt"] = creationText(now());
-    order["summaryPrice"] = {{"canPurchase", method != "address" || total - discount >= kMinimumForDelivery},
+    order["summaryPrice"] = {{"canPurchase", canPurchase},
                              {"delivery", money(delivery)},
                              {"discount", money(discount)},
-                             {"minimum", money(method == "address" ? kMinimumForDelivery : 0)},
+                             {"minimum", money(minimum)},
                              {"totalPrice", money(total)},
                              {"totalPriceBeforeDiscount", money(total)},
                              {"finalPrice", money(total - discount + delivery)}};
