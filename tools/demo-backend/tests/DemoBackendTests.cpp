@@ -342,12 +342,19 @@ TEST_F(DemoBackendTest, AnOrderCostsWhatThePriceCalculatorPricedTheBasketAt) {
     const auto started = data(post("orders/start", body, "s-1", annToken));
     // 2 x 4 + 3 x 12.50, one A free, and the delivery.
     const auto& summary = started.at("summaryPrice");
-    EXPECT_EQ(summary.at("totalPrice"), "45.50");
-    EXPECT_EQ(summary.at("discount"), "4.00");
+    const auto amount = [&](const char* key) { return std::stod(summary.at(key).get<std::string>()); };
+    EXPECT_DOUBLE_EQ(amount("totalPrice"), 45.5);
+    EXPECT_DOUBLE_EQ(amount("discount"), 4);
     EXPECT_EQ(summary.at("delivery"), "15.00");
     EXPECT_EQ(summary.at("finalPrice"), "56.50");
-    // Under the delivery minimum once the promotion is taken off.
-    EXPECT_EQ(summary.at("canPurchase"), false);
+    // The texts and the purchase verdict are the calculator's own for the basket in sale steps.
+    const auto quoted = Json::parse(priceReply(catalogue, Json{{"products", Json::array({
+                                                                   {{"productId", "A"}, {"quantity", "2"}},
+                                                                   {{"productId", "W"}, {"quantity", "3"}}})}})
+                                        .body)["data"]["summaryPrice"];
+    for (const char* key : {"totalPrice", "discount", "minimum", "canPurchase"}) {
+        EXPECT_EQ(summary.at(key), quoted.at(key)) << key;
+    }
     const auto& lines = started.at("products");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].at("unitPrice"), "12.50");

@@ -81,19 +81,6 @@ public:
     std::shared_ptr<AlternativesEventManager> events = std::make_shared<AlternativesEventManager>();
 };
 
-/// Counts the suggestion replies that have ended: each one reloads sections of the checkout's
-/// table, which drops a touch in progress, so a tap waits until every asked reply is in.
-class CountingOrdersLayer : public DefaultOrdersAPILayer {
-public:
-    rx::SignalProducer<std::vector<std::string>, KovaError> sliderProductsIds(Json products) override {
-        ++asked;
-        const auto ended = answered;
-        return DefaultOrdersAPILayer::sliderProductsIds(std::move(products)).on({.terminated = [ended] { ++*ended; }});
-    }
-    std::atomic<int> asked{0};
-    std::shared_ptr<std::atomic<int>> answered = std::make_shared<std::atomic<int>>(0);
-};
-
 constexpr long kAltAvailableSection = 5;
 
 class CheckoutAlternativesTest : public test::CheckoutTest {
@@ -211,7 +198,7 @@ protected:
 
     std::shared_ptr<AlternativesEventManager> hooks;
     std::shared_ptr<AlternativesCartRecorder> carts;
-    std::shared_ptr<CountingOrdersLayer> orders = std::make_shared<CountingOrdersLayer>();
+    std::shared_ptr<test::CountingOrdersLayer> orders = std::make_shared<test::CountingOrdersLayer>();
 
 private:
     std::shared_ptr<apitest::TestCustomizationLayer> firstLayer_;

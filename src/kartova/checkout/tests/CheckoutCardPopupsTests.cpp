@@ -28,6 +28,7 @@ class CheckoutCardPopupsTest : public test::CheckoutTest {
 protected:
     void SetUp() override {
         CheckoutTest::SetUp();
+        layer->apiCustomizationLayer()->setOrderAPILayer(orders);
         registerCheckoutCardScreens(ui::ScreenRegistry::shared());
         // The catalogue's selected store: an address of that store switches the catalogue at once.
         create("Store", {{"storeId", "s1"}, {"storeName", "Centrum"}, {"storeIsSelected", true}});
@@ -70,6 +71,8 @@ protected:
         auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
         EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
         model->shippingDetails->activeAddress = UserAddress::getAddress(12);
+        // A suggestion reply arriving later would redraw the bar over what a tap sets.
+        EXPECT_TRUE(runUntil([&] { return *orders->answered == orders->asked; }, 10));
         settle();
         return screen;
     }
@@ -109,6 +112,7 @@ protected:
     }
 
     std::int64_t account = 0;
+    std::shared_ptr<test::CountingOrdersLayer> orders = std::make_shared<test::CountingOrdersLayer>();
 };
 
 TEST_F(CheckoutCardPopupsTest, TheAddressPageListsOnlyAddressesWithDelivery) {

@@ -3,6 +3,7 @@
 #include "demobackend/PriceService.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "dispatch/DispatchQueue.hpp"
+#include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/Cart.hpp"
@@ -29,12 +30,27 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kartova::test {
+
+/// Counts the suggestion replies that have ended: each one reloads sections of the checkout's
+/// table (which drops a touch in progress) and redraws its bar, so a test that taps waits until
+/// every asked reply is in.
+class CountingOrdersLayer : public DefaultOrdersAPILayer {
+public:
+    rx::SignalProducer<std::vector<std::string>, KovaError> sliderProductsIds(Json products) override {
+        ++asked;
+        const auto ended = answered;
+        return DefaultOrdersAPILayer::sliderProductsIds(std::move(products)).on({.terminated = [ended] { ++*ended; }});
+    }
+    std::atomic<int> asked{0};
+    std::shared_ptr<std::atomic<int>> answered = std::make_shared<std::atomic<int>>(0);
+};
 
 /// A small catalogue with one retailer, a signed-in shopper whose active basket (server id 9)
 /// the test fills, and the demo backend on loopback: its orders and carts services, and a price

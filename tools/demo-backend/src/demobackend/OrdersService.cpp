@@ -172,24 +172,12 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
     if (const auto delivery = body.find("deliveryInfo"); delivery != body.end() && delivery->is_object()) {
         method = delivery->value("method", "");
     }
-    bool canPurchase = method != "address" || total - discount >= kMinimumForDelivery;
-    double minimum = method == "address" ? kMinimumForDelivery : 0;
+    const double delivery = method == "address" ? 15.0 : 0.0;
+    Json quoted;
     if (catalogue) {
         const auto reply = priceReply(*catalogue, Json{{"products", basket}});
-        const auto summary = reply.status == 200 ? Json::parse(reply.body)["data"]["summaryPrice"] : Json::object();
-        const auto amount = [&](const char* key) {
-            const auto text = summary.value(key, Json());
-            return text.is_string() ? std::strtod(text.get<std::string>().c_str(), nullptr) : 0.0;
-        };
-        total = amount("totalPrice");
-        discount = total - amount("finalPrice");
-        // The verdict is the price call's too, so the checkout can buy what its page said it could.
-        if (const auto verdict = summary.find("canPurchase"); verdict != summary.end() && verdict->is_boolean()) {
-            canPurchase = verdict->get<bool>();
-            minimum = amount("minimum");
-        }
+        if (reply.status == 200) quoted = Json::parse(reply.body)["data"]["summaryPrice"];
     }
-    const double delivery = method == "address" ? 15.0 : 0.0;
     order["products"] = std::move(lines);
     order["orderId"] = orderId;
     order["externalOrderId"] = "EXT-" + std::to_string(userId) + "-" + orderId;
@@ -197,10 +185,20 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
     order["rate"] = 0;
     order["isEditAvailable"] = true;
     order["createdAt"] = creationText(now());
-    order["summaryPrice"] = {{"canPurchase", canPurchase},
+    if (quoted.is_object()) {
+        // The basket's amounts and purchase verdict are the price call's own, so the checkout can
+        // buy what its page said it could at the price it showed; the delivery comes on top.
+        const auto final = quoted.value("finalPrice", Json());
+        const double basketFinal = final.is_string() ? std::strtod(final.get<std::string>().c_str(), nullptr) : 0.0;
+        quoted["delivery"] = money(delivery);
+        quoted["finalPrice"] = money(basketFinal + delivery);
+        order["summaryPrice"] = std::move(quoted);
+        return order;
+    }
+    order["summaryPrice"] = {{"canPurchase", method != "address" || total >= kMinimumForDelivery},
                              {"delivery", money(delivery)},
                              {"discount", money(discount)},
-                             {"minimum", money(minimum)},
+                             {"minimum", money(method == "address" ? kMinimumForDelivery : 0)},
                              {"totalPrice", money(total)},
                              {"totalPriceBeforeDiscount", money(total)},
                              {"finalPrice", money(total - discount + delivery)}};
