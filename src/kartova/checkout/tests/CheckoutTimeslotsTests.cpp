@@ -280,9 +280,18 @@ class CheckoutPageSlotsTest : public test::CheckoutTest {
 protected:
     void SetUp() override {
         CheckoutTest::SetUp();
+        layer->apiCustomizationLayer()->setOrderAPILayer(orders);
         // As the start-up wiring does: the page builds its slot popup from this nib.
         registerCheckoutPopupScreens(ui::ScreenRegistry::shared());
     }
+
+    /// Lets the price call and the suggestion replies still due arrive: each redraws the bar.
+    void quiet() {
+        EXPECT_TRUE(runUntil([&] { return !model->isCalculating() && *orders->answered == orders->asked; }, 10));
+        settle();
+    }
+
+    std::shared_ptr<test::CountingOrdersLayer> orders = std::make_shared<test::CountingOrdersLayer>();
 };
 
 TEST_F(CheckoutPageSlotsTest, TheSlotsOfTheChosenAddressArePickedInThePagesPopup) {
@@ -300,7 +309,7 @@ TEST_F(CheckoutPageSlotsTest, TheSlotsOfTheChosenAddressArePickedInThePagesPopup
     screen->selections->selectedAddress(address);
     screen->selections->addressDidLoad();
     ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
-    settle();
+    quiet();
 
     // The list reached the popup before it was ever shown.
     const auto popup =
