@@ -63,7 +63,10 @@ protected:
         host.reloadPriceData = [this] { calls.push_back("price"); };
         host.hidePopup = [this] { calls.push_back("hide"); };
         selections = std::make_shared<CheckoutSelections>([this] { return model; }, nullptr, nullptr);
-        host.reserve = [this](std::int64_t index) { return selections->handleTimeSlotReservation(index); };
+        host.reserve = [this](std::int64_t index) {
+            // When the answer is in, on the manual clock: the popup's own timers start there.
+            return selections->handleTimeSlotReservation(index).on({.terminated = [this] { answeredAt = clock().uptime(); }});
+        };
         const auto size = page->view().bounds().size;
         popup = ui::View::make<PurchaseTimeslotsPopupView>(ui::Rect{0, size.height - 240, size.width, 240}, host);
         page->view().addSubview(popup);
@@ -109,6 +112,7 @@ protected:
     std::vector<State> bar;
     std::vector<std::string> calls;
     int tableReloads = 0;
+    std::optional<dispatch::TimeInterval> answeredAt;
 };
 
 TEST_F(TimeslotsPopupTest, ChoosingTheCentreCardReservesItThenClosesHalfASecondLater) {
@@ -125,9 +129,11 @@ TEST_F(TimeslotsPopupTest, ChoosingTheCentreCardReservesItThenClosesHalfASecondL
     EXPECT_TRUE(backend->requests("/api/order/delivery/release").empty());
     EXPECT_EQ(card(0)->state, DeliveryCellState::active);
     EXPECT_EQ(card(0)->checkMarkView->state(), CheckMarkState::success);
-    // Open for half a second while the mark draws itself, then the price is asked for and the
-    // popup closes, in that order; the bar is left to the price call.
-    advance(0.45);
+    // Open for half a second after the answer while the mark draws itself, then the price is
+    // asked for and the popup closes, in that order; the bar is left to the price call. (A quick
+    // answer can arrive while the tap's press still plays, so the time counts from the answer.)
+    ASSERT_TRUE(answeredAt.has_value());
+    advance(*answeredAt + 0.45 - clock().uptime());
     EXPECT_TRUE(calls.empty());
     advance(0.1);
     EXPECT_EQ(calls, (std::vector<std::string>{"price", "hide"}));
