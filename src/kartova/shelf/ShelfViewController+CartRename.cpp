@@ -47,6 +47,18 @@ void cartRenameRunBubblesAction(ShelfViewController& shelf) {
     if (auto action = std::exchange(shelf.bubblesAction, nullptr)) action();
 }
 
+// The strip gives the drawer its room while a name is typed; the picker waits dimmed.
+void cartRenameLayout(ShelfViewController& shelf, bool renaming) {
+    if (const auto strip = shelf.shelfView.lock()) strip->setHidden(renaming);
+    if (const auto picker = cartRenamePickerButton(shelf)) {
+        picker->setAlpha(renaming ? 0.5 : 1);
+        picker->setEnabled(!renaming);
+    }
+    shelf.view().layoutIfNeeded();
+    const auto drawer = shelf.cartView.lock();
+    if (drawer && drawer->basketEngineView) drawer->basketEngineView->showHideBuyButtonView(false);
+}
+
 }  // namespace
 
 void ShelfViewController::willChangeCartName() {
@@ -66,16 +78,7 @@ void ShelfViewController::willChangeCartName() {
     ui::View::animate(
         lastKeyboardDuration(),
         [weak] {
-            const auto self = weak.lock();
-            if (!self) return;
-            if (const auto strip = self->shelfView.lock()) strip->setHidden(true);
-            if (const auto picker = cartRenamePickerButton(*self)) {
-                picker->setAlpha(0.5);
-                picker->setEnabled(false);
-            }
-            self->view().layoutIfNeeded();
-            const auto drawer = self->cartView.lock();
-            if (drawer && drawer->basketEngineView) drawer->basketEngineView->showHideBuyButtonView(false);
+            if (const auto self = weak.lock()) cartRenameLayout(*self, true);
         },
         [weak](bool) {
             const auto self = weak.lock();
@@ -95,16 +98,7 @@ void ShelfViewController::willEndChangeCartName() {
     ui::View::animate(
         lastKeyboardDuration(),
         [weak] {
-            const auto self = weak.lock();
-            if (!self) return;
-            if (const auto shown = self->shelfView.lock()) shown->setHidden(false);
-            if (const auto picker = cartRenamePickerButton(*self)) {
-                picker->setAlpha(1);
-                picker->setEnabled(true);
-            }
-            self->view().layoutIfNeeded();
-            const auto drawer = self->cartView.lock();
-            if (drawer && drawer->basketEngineView) drawer->basketEngineView->showHideBuyButtonView(false);
+            if (const auto self = weak.lock()) cartRenameLayout(*self, false);
         },
         [weak](bool) {
             const auto self = weak.lock();
