@@ -929,7 +929,7 @@ def in_round_box(u, v, half_width, half_height, centre_y, radius):
 
 ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), "placeholder": ((221, 227, 224), "square"),
          "location": ((200, 16, 46), "diamond"), "cart": ((11, 110, 79), "square"),
-         "star": ((244, 163, 0), "diamond"), "starEmpty": ((221, 227, 224), "diamond"), "heart": ((200, 16, 46), "circle"),
+         "star": ((244, 163, 0), "starFull"), "starEmpty": ((221, 227, 224), "starFull"), "heart": ((200, 16, 46), "circle"),
          "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square"),
          "arrow": ((107, 119, 114), "chevron"), "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"),
          "trash": ((255, 255, 255), "trash"), "share": ((11, 110, 79), "share"),
