@@ -56,22 +56,32 @@ bool UpdateManager::runReset(const ProgressBlock& progress, std::int64_t& total)
     const std::string defaultStore = defaultStoreId();
     const bool twoStores = userStore != defaultStore;
 
-    const auto userSet = realm->objects("Inventory").filter(kStoreInventories, userStore);
-    const auto defaultSet = realm->objects("Inventory").filter(kStoreInventories, defaultStore);
-    total = static_cast<std::int64_t>(userSet.count() + (twoStores ? defaultSet.count() : 0));
-
     // The products whose variants are still to do, fixed before anything is written.
     std::vector<db::Object> products;
     {
         std::set<std::string> seen;
         const auto toDo = realm->objects("ProductVariant").filter("productVariantIsUpdated == false");
-        for (std::size_t i = 0, n = toDo.count(); i < n; ++i) {
+        const std::size_t n = toDo.count();
+        if (n == 0) {
+            // Every variant already holds its store values (each launch on the default store
+            // comes here): the inventory joins below would scan the whole catalogue for nothing.
+            total = 0;
+            setSelected(userStore);
+            Utilities::print("⚡ DELTAS: done reset for prds count 0 time in: ",
+                             std::chrono::duration<double>(Clock::now() - begin).count());
+            return true;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
             db::Object product = toDo.at(i).backlinksCore("product").first();
             if (!product.isNull() && seen.insert(product.value("productId").asString()).second) {
                 products.push_back(std::move(product));
             }
         }
     }
+
+    const auto userSet = realm->objects("Inventory").filter(kStoreInventories, userStore);
+    const auto defaultSet = realm->objects("Inventory").filter(kStoreInventories, defaultStore);
+    total = static_cast<std::int64_t>(userSet.count() + (twoStores ? defaultSet.count() : 0));
 
     try {
         if (!realm->isInWriteTransaction()) realm->beginWrite();

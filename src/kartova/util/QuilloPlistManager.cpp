@@ -248,14 +248,44 @@ std::optional<Plist> Plist::open(std::string name) {
     return plist;
 }
 
+namespace {
+
+// The last parse of each copy with the bytes it was made from. Launches read the same lists
+// many times, and parsing their XML each time was most of what settings cost; reading the bytes
+// is cheap, and the same bytes always parse the same, whoever wrote them.
+struct ParsedCopies {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::pair<std::string, Json>> copies;
+};
+
+ParsedCopies& parsedCopies() {
+    static auto* copies = new ParsedCopies;  // never destroyed: readers may run during exit
+    return *copies;
+}
+
+}  // namespace
+
 std::optional<Json> Plist::getMutablePlistFile() const {
     const auto destination = destinationPath();
     if (!destination) return std::nullopt;
     std::string bytes;
-    if (readFileContents(*destination, bytes) || bytes.empty() ||
-        bytes.size() > std::numeric_limits<uint32_t>::max()) {
-        return std::nullopt;
+    if (readFileContents(*destination, bytes)) return std::nullopt;
+    auto& cache = parsedCopies();
+    const std::string key = destination->string();
+    {
+        std::lock_guard lock(cache.mutex);
+        const auto found = cache.copies.find(key);
+        if (found != cache.copies.end() && found->second.first == bytes) return found->second.second;
     }
+    auto parsed = parse(bytes);
+    if (!parsed) return std::nullopt;
+    std::lock_guard lock(cache.mutex);
+    cache.copies.insert_or_assign(key, std::make_pair(std::move(bytes), *parsed));
+    return parsed;
+}
+
+std::optional<Json> Plist::parse(const std::string& bytes) {
+    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     PlistNode owned(root);
@@ -436,7 +466,10 @@ void QuilloPlistManager::save(const Json& value, const std::string& forKey, cons
         std::lock_guard lock(listMutex(name));
         if (auto opened = commonStart(name)) {
             auto& [plist, dictionary] = *opened;
-            if (const auto stored = dictionary.find(forKey); stored != dictionary.end()) {
+            const auto stored = dictionary.find(forKey);
+            // Rewriting the list with what it already holds would change nothing but its time.
+            const bool changes = stored != dictionary.end() && stored->dump() != value.dump();
+            if (changes) {
                 if (kindName(value) != kindName(*stored)) {
                     log("WARNING: You are saving a '" + std::string(kindName(value)) + "' typed value into a '" +
                         std::string(kindName(*stored)) +
@@ -446,8 +479,8 @@ void QuilloPlistManager::save(const Json& value, const std::string& forKey, cons
                         "not break your code than disregard this message.");
                 }
                 *stored = value;
+                result = commonEnd(plist, dictionary, name);
             }
-            result = commonEnd(plist, dictionary, name);
         } else {
             result = QuilloPlistManagerError::fileUnavailable;
         }

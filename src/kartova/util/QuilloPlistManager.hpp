@@ -60,11 +60,13 @@ public:
 
 private:
     explicit Plist(std::string name) : name_(std::move(name)) {}
+    static std::optional<Json> parse(const std::string& bytes);
     std::string name_;
 };
 
 /// A key-value store over named property lists whose roots are dictionaries. Every operation
-/// reads the whole list and writing ones rewrite it whole; there is no cache. Writers of one
+/// reads the whole list and writing ones rewrite it whole (a save that changes nothing writes
+/// nothing); a list's parse is reused while its file holds the same bytes. Writers of one
 /// list are serialised, so two of them never lose each other's change. Callbacks run on the
 /// caller's thread before the operation returns.
 ///

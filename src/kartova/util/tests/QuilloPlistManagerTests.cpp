@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace kartova {
 namespace {
 
@@ -141,6 +143,39 @@ TEST_F(QuilloPlistManagerTest, SaveReplacesExistingEntriesOfAnyKindAndNeverCreat
 
     EXPECT_EQ(report([&](auto cb) { store.save("x", "absent", "Data", cb); }), std::nullopt);
     EXPECT_FALSE(store.keyAlreadyExists("absent", "Data"));
+}
+
+TEST_F(QuilloPlistManagerTest, ASaveOfWhatTheListHoldsLeavesTheFileAsItWas) {
+    store.start({"Data"}, false);
+    // A write replaces the copy with a new file, so the file's number tells whether one happened.
+    const auto fileNumber = [] {
+        struct stat info {};
+        return ::stat(copyOf("Data").c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    const auto before = fileNumber();
+    const auto text = readText(copyOf("Data"));
+    // The same text, and a number stored as a number: nothing to write. A whole number given
+    // as a real is a change of kind and is written.
+    EXPECT_EQ(report([&](auto cb) { store.save("Fresh", "title", "Data", cb); }), std::nullopt);
+    EXPECT_EQ(report([&](auto cb) { store.save(3, "count", "Data", cb); }), std::nullopt);
+    EXPECT_EQ(readText(copyOf("Data")), text);
+    EXPECT_EQ(fileNumber(), before);
+    EXPECT_EQ(report([&](auto cb) { store.save(3.0, "count", "Data", cb); }), std::nullopt);
+    EXPECT_NE(readText(copyOf("Data")), text);
+    EXPECT_TRUE(store.getValue("count", "Data")->is_number_float());
+}
+
+TEST_F(QuilloPlistManagerTest, ACopyChangedOnDiskIsReadAgainEvenAtTheSameSize) {
+    store.start({"Data"}, false);
+    ASSERT_EQ(store.getValue("title", "Data"), Json("Fresh"));
+    // Rewritten in place by someone else, one letter changed: same size, same file.
+    auto text = readText(copyOf("Data"));
+    text.replace(text.find("Fresh"), 5, "Fresk");
+    writeText(copyOf("Data"), text);
+    EXPECT_EQ(store.getValue("title", "Data"), Json("Fresk"));
+    EXPECT_EQ(report([&](auto cb) { store.save("Stale", "title", "Data", cb); }), std::nullopt);
+    EXPECT_EQ(store.getValue("title", "Data"), Json("Stale"));
+    EXPECT_EQ(store.getValue("config.currency", "Data"), Json("EUR"));
 }
 
 TEST_F(QuilloPlistManagerTest, SaveWarnsAboutAKindChangeWhenLogging) {
