@@ -172,8 +172,17 @@ TEST_F(ShareBasketTest, ASharedBasketReachesTheServerAndThePopupCloses) {
     const auto cart = serverBasket();
     const auto dana = account("dana", "+972542222222");
     openPicker();
-    tapRow(0);                  // Dana: no user id known yet, shared by number
+    // The backend's answer about who already shops here rewrites the list; a tap while it
+    // does is lost, as a shopper's would be, so the taps wait for it.
+    ASSERT_TRUE(settleNetwork([] {
+        const auto contact = ContactManager::fetchContact("+972542222222");
+        return contact && contact->isKartovaUser();
+    }));
+    settle(0.3);
+    tapRow(0);                  // Dana: a shopper the backend knows, shared by her user id
     tapRow(1);                  // Eli: shared by number
+    ASSERT_EQ(ContactManager::sharedInstance().sharedContacts.size(), 2u);
+    EXPECT_FALSE(ContactManager::sharedInstance().sharedContacts[0].externalId().empty());
     flow->didPressOk(*flow->popup->acceptButton);
     EXPECT_TRUE(popupShowing());  // nothing closes before the answer
     ASSERT_TRUE(settleNetwork([&] { return !popupShowing(); }));
