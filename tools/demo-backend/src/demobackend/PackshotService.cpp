@@ -160,24 +160,30 @@ public:
                        response.contentType = "image/png";
                        return response;
                    });
+        // The names behind the pictures are read once, at start, rather than by the first
+        // picture a shopper waits for.
+        std::lock_guard lock(mutex_);
+        loadProducts(state);
     }
 
 private:
+    void loadProducts(const BackendState& state) {
+        if (loaded_) return;
+        loaded_ = true;
+        const auto& catalogue = state.catalogue();
+        if (!catalogue) return;
+        std::ifstream in(catalogue->folder / "packshots.json");
+        const auto document = Json::parse(in, nullptr, false);
+        if (!document.is_object()) return;
+        for (const auto& [id, entry] : document.items()) {
+            products_[id] = PackshotProduct{entry.value("name", ""), entry.value("brand", ""),
+                                            entry.value("measure", std::int64_t{0})};
+        }
+    }
+
     std::optional<PackshotProduct> find(const BackendState& state, const std::string& variantId) {
         std::lock_guard lock(mutex_);
-        if (!loaded_) {
-            loaded_ = true;
-            if (const auto& catalogue = state.catalogue()) {
-                std::ifstream in(catalogue->folder / "packshots.json");
-                const auto document = Json::parse(in, nullptr, false);
-                if (document.is_object()) {
-                    for (const auto& [id, entry] : document.items()) {
-                        products_[id] = PackshotProduct{entry.value("name", ""), entry.value("brand", ""),
-                                                        entry.value("measure", std::int64_t{0})};
-                    }
-                }
-            }
-        }
+        loadProducts(state);
         const auto found = products_.find(variantId);
         if (found == products_.end()) return std::nullopt;
         return found->second;
