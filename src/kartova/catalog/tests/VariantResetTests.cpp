@@ -130,6 +130,27 @@ TEST_F(VariantResetTest, NothingToCopyStillResetsAndSelectsTheShoppersStore) {
     EXPECT_EQ(UpdateManager::shared().selectedStore(), "s1");
 }
 
+TEST_F(VariantResetTest, WithEveryVariantDoneTheResetChangesNothingAndKeepsTheCataloguesCaches) {
+    // As every launch on the store already loaded finds it: the variants hold their values, and
+    // an inventory that disagrees is not copied again.
+    seed([](db::Database& d) {
+        d.create("ProductVariant", {{"productVariantId", "v2"}, {"productVariantIsUpdated", true},
+                                    {"productVariantInventoryPrice", 5.0}},
+                 db::UpdatePolicy::all);
+        d.create("Inventory",
+                 {{"inventoryId", "v2_s1"},
+                  {"inventoryProductVariant", {{"productVariantId", "v2"}}},
+                  {"inventoryStore", {{"storeId", "s1"}}},
+                  {"inventoryPrice", 8.0}},
+                 db::UpdatePolicy::all);
+    });
+    const auto generation = Manager::catalogueGeneration();
+    EXPECT_EQ(reset(), std::vector<std::string>{"done:true"});
+    EXPECT_EQ(variant("v2").value("productVariantInventoryPrice"), db::Value(5.0));
+    EXPECT_EQ(Manager::catalogueGeneration(), generation) << "search index and pictures stay valid";
+    EXPECT_EQ(UpdateManager::shared().selectedStore(), "s1");
+}
+
 TEST_F(VariantResetTest, SelectionMarkMovesBetweenStoredStores) {
     auto& manager = UpdateManager::shared();
     EXPECT_EQ(manager.selectedStore(), "s0");  // nothing marked: the default store
