@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <thread>
 
 namespace kartova::demo {
 namespace {
@@ -57,6 +60,37 @@ TEST_F(DemoBackendTest, ServesTheBrenmoorConfigurationInTheEnvelope) {
     bool picturesHere = false;
     EXPECT_EQ(homePagePicturesAsFiled(data(result), backend->baseURL(), picturesHere), Json::parse(file));
     EXPECT_TRUE(picturesHere);
+}
+
+TEST_F(DemoBackendTest, HeldAnswersWaitForTheirReleaseWhileOtherPathsAnswer) {
+    const std::string path = "/api/app-config/10042";
+    const auto arrived = [&] {
+        for (int spins = 0; spins < 20000 && backend->requests(path).empty(); ++spins) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return !backend->requests(path).empty();
+    };
+    backend->holdAnswers(path);
+    auto held = std::async(std::launch::async, [&] { return get("app-config/10042?applicationId=10042"); });
+    ASSERT_TRUE(arrived());
+    EXPECT_EQ(held.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    const auto other = get("platforms");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 200) << "another path answers meanwhile";
+    backend->releaseAnswers();
+    const auto answer = held.get();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+
+    // Stopping lets a held answer go instead of waiting for it.
+    backend->holdAnswers(path);
+    auto stopped = std::async(std::launch::async, [&] { return get("app-config/10042?applicationId=10042"); });
+    for (int spins = 0; spins < 20000 && backend->requests(path).size() < 2; ++spins) {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ASSERT_EQ(backend->requests(path).size(), 2u);
+    backend->stop();
+    stopped.get();
 }
 
 TEST_F(DemoBackendTest, HomePagePicturesAreDrawnForTheirNamesOnly) {

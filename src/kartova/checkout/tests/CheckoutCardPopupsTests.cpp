@@ -142,8 +142,11 @@ TEST_F(CheckoutCardPopupsTest, AnAddressTheServerTakesBecomesTheCheckoutsAndClos
     auto screen = openScreen();
     const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
     ASSERT_NE(popup, nullptr);
+    // The bar is read while the server still has the choice.
+    backend->holdAnswers("/api/profile");
     tapRow(*popup->addressesVC, "Leiden");
     EXPECT_EQ(screen->bottomPanel->lastState, State::loadingDatabase);
+    backend->releaseAnswers();
     ASSERT_TRUE(runUntil([&] { return !popup->addressesVC->isLoading(); }, 10));
     settle();
     EXPECT_EQ(checkoutAddress(), 13);
@@ -159,8 +162,10 @@ TEST_F(CheckoutCardPopupsTest, AnAddressTheServerRefusesLeavesTheOldAddressAndSa
     const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
     ASSERT_NE(popup, nullptr);
     // Delft is on this device only: the server will not make it active.
+    backend->holdAnswers("/api/profile");
     tapRow(*popup->addressesVC, "Delft");
     EXPECT_EQ(screen->bottomPanel->lastState, State::loadingDatabase);
+    backend->releaseAnswers();
     ASSERT_TRUE(runUntil([&] { return !popup->addressesVC->isLoading(); }, 10));
     // Past the page's half second, too: the refused address is never chosen.
     settle(1);

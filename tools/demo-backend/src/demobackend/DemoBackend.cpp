@@ -129,6 +129,7 @@ private:
         auto serve = [backend = &backend_, access, handler = std::move(handler)](const httplib::Request& raw,
                                                                                  httplib::Response& out) {
             backend->record(raw);
+            backend->waitWhileHeld(raw.path);
             auto request = makeRequest(raw);
             if (access != Access::open) {
                 const auto header = request.header("Authorization");
@@ -250,7 +251,26 @@ bool DemoBackend::start() {
 
 bool DemoBackend::run() { return bind() && server_->listen_after_bind(); }
 
+void DemoBackend::holdAnswers(std::string path) {
+    std::lock_guard lock(holdMutex_);
+    heldPath_ = std::move(path);
+}
+
+void DemoBackend::releaseAnswers() {
+    {
+        std::lock_guard lock(holdMutex_);
+        heldPath_.reset();
+    }
+    holdChanged_.notify_all();
+}
+
+void DemoBackend::waitWhileHeld(const std::string& path) {
+    std::unique_lock lock(holdMutex_);
+    holdChanged_.wait(lock, [&] { return heldPath_ != path; });
+}
+
 void DemoBackend::stop() {
+    releaseAnswers();  // a held answer would keep the server's worker, and so stop(), waiting
     server_->stop();
     if (thread_.joinable()) thread_.join();
 }

@@ -3,6 +3,7 @@
 #include "demobackend/BackendState.hpp"
 #include "demobackend/Routes.hpp"
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,11 @@ public:
     /// The requests whose path is `path` (any method).
     std::vector<ReceivedRequest> requests(std::string_view path) const;
 
+    /// For tests that look at what a client shows while it waits: requests of `path` are
+    /// recorded as they arrive, but their answers wait until releaseAnswers() (or stop()).
+    void holdAnswers(std::string path);
+    void releaseAnswers();
+
 private:
     class ServerRouter;
     bool bind();
@@ -91,6 +97,10 @@ private:
     bool installed_ = false;
     mutable std::mutex logMutex_;
     std::vector<ReceivedRequest> log_;
+    void waitWhileHeld(const std::string& path);
+    std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    std::optional<std::string> heldPath_;
 };
 
 /// The standard services, each in its own file.
