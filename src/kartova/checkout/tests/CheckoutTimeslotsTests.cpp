@@ -241,9 +241,12 @@ TEST_F(TimeslotsPopupTest, ANewChoiceCancelsTheRunningOneWithoutFlashingTheBar) 
 
 TEST_F(TimeslotsPopupTest, ClosingThePopupCancelsTheReservationAndFreesTheBar) {
     showPopup(serverSlots());
+    // The server keeps the reservation's answer, so the popup closes while it waits.
+    backend->holdAnswers("/api/order/delivery/reserve");
     tapCard(0);
     ASSERT_TRUE(popup->isReserving());
     popup->disposeActiveTimeSlotRequest();
+    backend->releaseAnswers();
     EXPECT_EQ(bar, (std::vector<State>{State::loading, State::popup}));
     settle();
     EXPECT_FALSE(model->shippingDetails->activeTimeslot.has_value());
