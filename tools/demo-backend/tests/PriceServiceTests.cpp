@@ -30,9 +30,10 @@ TEST(DemoPriceService, PricesPostedLinesWithTheCataloguePromotions) {
     ASSERT_EQ(answer.status, 200);
     const Json data = dataOf(answer);
     // 3 x 4 + 2 x 10, one B free.
-    EXPECT_EQ(data["summaryPrice"]["totalPrice"], "32");
-    EXPECT_EQ(data["summaryPrice"]["finalPrice"], "22");
-    EXPECT_EQ(data["summaryPrice"]["discount"], "10");
+    EXPECT_EQ(data["summaryPrice"]["totalPrice"], "32.00");
+    EXPECT_EQ(data["summaryPrice"]["finalPrice"], "22.00");
+    EXPECT_EQ(data["summaryPrice"]["discount"], "10.00");
+    EXPECT_EQ(data["summaryPrice"]["delivery"], "0.00");
     // Stock only for products whose stock is known: 3 asked, 2 there.
     EXPECT_EQ(data["products"],
               (Json::array({{{"productId", "A"}, {"quantity", "3"}, {"availableQuantity", "2"}}})));
@@ -55,7 +56,7 @@ TEST(DemoPriceService, AmountsAreWholeCents) {
 TEST(DemoPriceService, EmptyBasketIsAnEmptySummary) {
     const auto answer = priceReply(catalogue(), Json{{"products", Json::array()}});
     ASSERT_EQ(answer.status, 200);
-    EXPECT_EQ(dataOf(answer)["summaryPrice"]["finalPrice"], "0");
+    EXPECT_EQ(dataOf(answer)["summaryPrice"]["finalPrice"], "0.00");
     EXPECT_TRUE(dataOf(answer)["products"].empty());
 }
 

@@ -46,12 +46,6 @@ std::string expiryText(std::int64_t seconds) { return utcText(seconds, "%Y-%m-%d
 // "yyyy-MM-dd HH:mm:ss", the slots' wall-clock texts.
 std::string slotText(std::int64_t seconds) { return utcText(seconds, "%Y-%m-%d %H:%M:%S"); }
 
-std::string money(double amount) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", amount);
-    return buffer;
-}
-
 /// A stable price for a product id, 1.00 to 20.99.
 double unitPrice(const std::string& productId) {
     const auto hash = std::hash<std::string>{}(productId);
@@ -162,9 +156,9 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
             basket.push_back({{"productId", id}, {"quantity", std::to_string(static_cast<std::int64_t>(units))}});
         }
         total += price * units;
-        priced["unitPrice"] = money(price);
-        priced["totalPrice"] = money(price * units);
-        priced["totalPriceBeforeDiscount"] = money(price * units);
+        priced["unitPrice"] = moneyText(price);
+        priced["totalPrice"] = moneyText(price * units);
+        priced["totalPriceBeforeDiscount"] = moneyText(price * units);
         priced["isAvailable"] = available;
         lines.push_back(std::move(priced));
     }
@@ -190,18 +184,18 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
         // buy what its page said it could at the price it showed; the delivery comes on top.
         const auto final = quoted.value("finalPrice", Json());
         const double basketFinal = final.is_string() ? std::strtod(final.get<std::string>().c_str(), nullptr) : 0.0;
-        quoted["delivery"] = money(delivery);
-        quoted["finalPrice"] = money(basketFinal + delivery);
+        quoted["delivery"] = moneyText(delivery);
+        quoted["finalPrice"] = moneyText(basketFinal + delivery);
         order["summaryPrice"] = std::move(quoted);
         return order;
     }
     order["summaryPrice"] = {{"canPurchase", method != "address" || total >= kMinimumForDelivery},
-                             {"delivery", money(delivery)},
-                             {"discount", money(discount)},
-                             {"minimum", money(method == "address" ? kMinimumForDelivery : 0)},
-                             {"totalPrice", money(total)},
-                             {"totalPriceBeforeDiscount", money(total)},
-                             {"finalPrice", money(total - discount + delivery)}};
+                             {"delivery", moneyText(delivery)},
+                             {"discount", moneyText(discount)},
+                             {"minimum", moneyText(method == "address" ? kMinimumForDelivery : 0)},
+                             {"totalPrice", moneyText(total)},
+                             {"totalPriceBeforeDiscount", moneyText(total)},
+                             {"finalPrice", moneyText(total - discount + delivery)}};
     return order;
 }
 

@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace kartova::demo {
 
@@ -27,8 +28,6 @@ std::optional<std::int64_t> units(const Json& value) {
     return count;
 }
 
-// Whole cents, as a till writes an amount: sums of prices carry binary noise (81.42999999999999).
-double cents(double amount) { return std::round(amount * 100) / 100; }
 
 class PriceService final : public Service {
 public:
@@ -47,6 +46,15 @@ private:
 };
 
 }  // namespace
+
+std::string moneyText(double amount) {
+    // Whole cents first: sums of prices carry binary noise (81.42999999999999), and a half cent
+    // must round the same way on every machine.
+    const double cents = std::round(amount * 100) / 100;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.2f", cents == 0 ? 0.0 : cents);
+    return buffer;
+}
 
 DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
     if (!body.is_object()) return DemoResponse::error(400, "The body is not a JSON object");
@@ -72,13 +80,16 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
                              {"availableQuantity", std::to_string(inStock->second)}});
         }
     }
-    auto summary = priceOffline(std::move(lines), catalogue.promotions);
-    for (double* amount : {&summary.discount, &summary.giftcard, &summary.delivery, &summary.tax, &summary.total,
-                           &summary.final, &summary.lowVAT, &summary.highVAT, &summary.minimumPrice,
-                           &summary.totalPriceBeforeDiscount}) {
-        *amount = cents(*amount);
-    }
-    return DemoResponse::data(Json{{"summaryPrice", summary.toDict()}, {"products", std::move(stock)}});
+    const auto summary = priceOffline(std::move(lines), catalogue.promotions);
+    Json summaryPrice = summary.toDict();
+    // Written as a till writes them: the screens show these texts as they come.
+    const std::pair<const char*, double> amounts[] = {
+        {"discount", summary.discount},   {"giftcard", summary.giftcard},  {"delivery", summary.delivery},
+        {"tax", summary.tax},             {"totalPrice", summary.total},   {"finalPrice", summary.final},
+        {"low_vat", summary.lowVAT},      {"hight_vat", summary.highVAT},  {"minimum", summary.minimumPrice},
+        {"totalPriceBeforeDiscount", summary.totalPriceBeforeDiscount}};
+    for (const auto& [key, amount] : amounts) summaryPrice[key] = moneyText(amount);
+    return DemoResponse::data(Json{{"summaryPrice", std::move(summaryPrice)}, {"products", std::move(stock)}});
 }
 
 std::optional<PriceCatalogue> loadPriceCatalogue(const std::filesystem::path& catalogueFile, double now) {

@@ -28,8 +28,12 @@ struct PriceCatalogue {
     std::vector<KovaPromotionPtr> promotions;
 };
 
+/// An amount as the backend writes it in its answers: whole cents, two decimals ("90.60", "0.00").
+std::string moneyText(double amount);
+
 /// The answer to a "carts/price" body: {"summaryPrice": ..., "products": [...]} in the data
-/// envelope, the summary computed by the offline engine's core from the posted lines. 400 when
+/// envelope, the summary computed by the offline engine's core from the posted lines, its amounts
+/// written with moneyText(). 400 when
 /// the body has no "products" array or a line without a "productId" text or with a "quantity"
 /// that is not a whole number of units written as text.
 DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body);
