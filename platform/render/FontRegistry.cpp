@@ -18,9 +18,28 @@
 #include <set>
 #include <unordered_map>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace kartova::render {
 
 namespace {
+
+// fontconfig loses a few small blocks for good while it reads the system configuration and adds
+// fonts. In sanitised builds they are allocated with the leak checker looking away: a reported
+// leak, even a suppressed one, makes every test process symbolise its stacks at exit, which was
+// a fifth of the test run's time.
+struct UncheckedAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    UncheckedAllocations() { __lsan_disable(); }
+    ~UncheckedAllocations() { __lsan_enable(); }
+#else
+    UncheckedAllocations() {}
+#endif
+    UncheckedAllocations(const UncheckedAllocations&) = delete;
+    UncheckedAllocations& operator=(const UncheckedAllocations&) = delete;
+};
 
 struct PatternDeleter {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
@@ -80,8 +99,8 @@ FontRegistry::Face faceOf(FcPattern* p) {
 
 }  // namespace
 
-// fontconfig's parser of the system configuration loses a few small blocks for good; keep the
-// leak checker of sanitised builds quiet about them (weak: a program may bring its own list).
+// Should fontconfig lose blocks on a road not covered above, the leak checker of sanitised builds
+// stays quiet about them too (weak: a program may bring its own list).
 extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
@@ -138,7 +157,10 @@ struct FontRegistry::State {
 
     // Under fontsMutex.
     FcConfig* ensureConfig() {
-        if (!config) config = FcInitLoadConfigAndFonts();
+        if (!config) {
+            UncheckedAllocations unchecked;
+            config = FcInitLoadConfigAndFonts();
+        }
         return config;
     }
 
@@ -150,9 +172,15 @@ struct FontRegistry::State {
             std::lock_guard fonts(fontsMutex);
             fc = ensureConfig();
         }
-        fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), fc);
-        context = pango_font_map_create_context(fontMap);
+        {
+            // A new font map loads fontconfig's default configuration on a thread of its own;
+            // loaded here first, that thread finds it loaded. Both lose blocks, unchecked here.
+            UncheckedAllocations unchecked;
+            FcInit();
+            fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), fc);
+            context = pango_font_map_create_context(fontMap);
+        }
         // Unhinted outlines and metrics: text measures the same at every scale.
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
@@ -210,7 +238,11 @@ std::optional<std::string> FontRegistry::registerFontFile(const std::filesystem:
         std::lock_guard fonts(state_->fontsMutex);
         FcConfig* config = state_->ensureConfig();
         const std::string file = path.string();
-        if (FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()))) {
+        const bool added = [&] {
+            UncheckedAllocations unchecked;
+            return FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str())) != FcFalse;
+        }();
+        if (added) {
             const FontSetPtr set = listFonts(config, FC_FILE, file);
             if (set && set->nfont > 0) name = stringOf(set->fonts[0], FC_POSTSCRIPT_NAME);
         }
