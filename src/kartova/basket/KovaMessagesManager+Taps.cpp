@@ -35,6 +35,25 @@ void hideBannerSoon() {
     Utilities::delay(kHideAfter, [] { ui::BannerPresenter::shared().hide(true); });
 }
 
+// A promotion banner's add-more tap acts only on a shelf that is not already adding for one, and
+// only for a last message that names its promotion and product; otherwise it says why.
+bool canActOnPromotionTap(const ShelfViewController* shelf, const std::optional<LastMessage>& last) {
+    if (!shelf) return false;
+    if (shelf->promoTriggered) {
+        Utilities::print("Already showing notification");
+        return false;
+    }
+    if (!last || !last->promotion) {
+        Utilities::print("Promotion is nil");
+        return false;
+    }
+    if (!last->product) {
+        Utilities::print("Product is nil");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<ProductVariant> KovaMessagesManager::promotionVariantsOnSale(const Promotion& promo) {
@@ -71,20 +90,8 @@ std::optional<double> KovaMessagesManager::bringPromotionProductOnShelf(const Pr
 
 void KovaMessagesManager::didTapOnMorePromo() {
     auto* shelf = shelfViewController;
-    if (!shelf) return;
-    if (shelf->promoTriggered) {
-        Utilities::print("Already showing notification");
-        return;
-    }
     const auto& last = lastMessage();
-    if (!last || !last->promotion) {
-        Utilities::print("Promotion is nil");
-        return;
-    }
-    if (!last->product) {
-        Utilities::print("Product is nil");
-        return;
-    }
+    if (!canActOnPromotionTap(shelf, last)) return;
     Promotion promo = *last->promotion;
     const Product product = *last->product;
     const auto basket = DefaultActivationService().findActive();
@@ -114,20 +121,8 @@ void KovaMessagesManager::didTapOnMorePromo() {
 
 void KovaMessagesManager::didTapOnMoreMultiple() {
     auto* shelf = shelfViewController;
-    if (!shelf) return;
-    if (shelf->promoTriggered) {
-        Utilities::print("Already showing notification");
-        return;
-    }
     const auto& last = lastMessage();
-    if (!last || !last->promotion) {
-        Utilities::print("Promotion is nil");
-        return;
-    }
-    if (!last->product) {
-        Utilities::print("Product is nil");
-        return;
-    }
+    if (!canActOnPromotionTap(shelf, last)) return;
     const std::string productId = last->product->productId();
     std::vector<Product> products;
     for (const auto& variant : promotionVariantsOnSale(*last->promotion)) {
