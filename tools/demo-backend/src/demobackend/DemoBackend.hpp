@@ -87,6 +87,7 @@ private:
     bool bind();
     void record(const httplib::Request& raw);
     void installServices();
+    void waitWhileHeld(const std::string& path);
 
     BackendOptions options_;
     std::unique_ptr<BackendState> state_;
@@ -97,7 +98,6 @@ private:
     bool installed_ = false;
     mutable std::mutex logMutex_;
     std::vector<ReceivedRequest> log_;
-    void waitWhileHeld(const std::string& path);
     std::mutex holdMutex_;
     std::condition_variable holdChanged_;
     std::optional<std::string> heldPath_;
