@@ -1,7 +1,10 @@
 #include "foundation/JsonReader.hpp"
 
+#include "foundation/Log.hpp"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -181,7 +184,37 @@ std::map<std::string_view, JsonReader> JsonReader::dictionaryValue() const {
     return dictionary().value_or(std::map<std::string_view, JsonReader>{});
 }
 
+std::size_t jsonNestingDepth(std::string_view text) {
+    // Brackets inside strings do not count; the parser rejects whatever else is malformed.
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 std::optional<Json> parseJson(std::string_view text) {
+    // Whatever walks a value later (printing, copying, decoding) recurses per level, so a
+    // document nested past the limit is refused here rather than overflowing the stack above.
+    if (jsonNestingDepth(text) > kMaxJsonDepth) {
+        log(LogLevel::error, "JSON refused: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return std::nullopt;
+    }
     Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (value.is_discarded()) return std::nullopt;
     return value;

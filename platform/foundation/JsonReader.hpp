@@ -72,9 +72,15 @@ private:
     const Json* value_ = nullptr;
 };
 
-/// Parses JSON text; a top-level number, string or literal is accepted. Malformed or empty text
-/// gives none; never throws.
+/// The deepest nesting of arrays and objects a parsed document may have.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
+/// Parses JSON text; a top-level number, string or literal is accepted. Malformed or empty text,
+/// and text nested deeper than kMaxJsonDepth (logged), gives none; never throws.
 std::optional<Json> parseJson(std::string_view text);
+
+/// How deeply the arrays and objects of JSON text nest (brackets inside strings not counted).
+std::size_t jsonNestingDepth(std::string_view text);
 
 /// The printed form of a number as the lenient text view writes it: integral values without a
 /// fraction ("3"), others in their shortest round-trip form ("2.5").

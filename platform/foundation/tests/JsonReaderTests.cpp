@@ -1,5 +1,7 @@
 #include "foundation/JsonReader.hpp"
 
+#include "foundation/Log.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kartova::foundation {
 namespace {
@@ -227,6 +230,38 @@ TEST(ParseJson, AcceptsFragmentsAndRejectsMalformedText) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseJson(c.text), c.expected);
     }
+}
+
+// Every walker above the reader (printing, copying, decoding) recurses per level; the reader
+// refuses what would take them past the limit.
+TEST(ParseJson, RefusesDocumentsNestedPastTheLimit) {
+    const auto nested = [](std::size_t depth, std::string_view open = "[", std::string_view close = "]") {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += open;
+        for (std::size_t i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    std::vector<std::string> logged;
+    const auto previous = setLogSink([&logged](LogLevel, std::string_view line) { logged.emplace_back(line); });
+
+    EXPECT_TRUE(parseJson(nested(kMaxJsonDepth)));
+    EXPECT_FALSE(parseJson(nested(kMaxJsonDepth + 1)));
+    // A home page with 52,000 brackets in a member nobody reads.
+    EXPECT_FALSE(parseJson(R"({"homepage": [], "ignored": )" + nested(52000) + "}"));
+    std::string objects;
+    for (std::size_t i = 0; i <= kMaxJsonDepth; ++i) objects += R"({"k":)";
+    objects += "1" + std::string(kMaxJsonDepth + 1, '}');
+    EXPECT_FALSE(parseJson(objects));
+    setLogSink(previous);
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(logged[0], "JSON refused: nested deeper than 256 levels");
+
+    // Brackets inside texts, escaped quotes included, are no nesting.
+    const std::string inText = "[\"" + nested(1000) + "\\\"[[[\"]";
+    const auto parsed = parseJson(inText);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(jsonNestingDepth(inText), 1u);
+    EXPECT_EQ((*parsed)[0].get<std::string>().size(), 2000u + 4);
 }
 
 TEST(FormatJsonNumber, IntegralValuesHaveNoFraction) {

@@ -1,5 +1,6 @@
 #include "kartova/analytics/AnalyticsRouting.hpp"
 
+#include "foundation/JsonReader.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "foundation/UserDefaults.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -35,8 +36,7 @@ RoutingState& routingState() {
 
 AnalyticConfigList parseText(const std::string& text) {
     AnalyticConfigList list;
-    const Json json = Json::parse(text, nullptr, false);
-    if (!json.is_discarded()) AnalyticsRouting::parseAnalyticsData(json, list);
+    if (const auto json = foundation::parseJson(text)) AnalyticsRouting::parseAnalyticsData(*json, list);
     return list;
 }
 

@@ -1,6 +1,7 @@
 #include "kartova/api/DefaultAuthAPILayer.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "foundation/JsonReader.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/StatusEvents.hpp"
 #include "kartova/api/DefaultAuthRequests.hpp"
@@ -120,8 +121,8 @@ void DefaultAuthAPILayer::sessionCall(net::HttpMethod method, const std::string&
                 done(SessionAnswer{std::nullopt, PlatformError::fromResponse(response), status});
                 return;
             }
-            auto json = Json::parse(response.body, nullptr, /*allow_exceptions=*/false);
-            if (json.is_discarded()) {
+            auto parsed = foundation::parseJson(response.body);
+            if (!parsed) {
                 logFailure(method, url, status);
                 PlatformError error;
                 error.domain = "kartova.json";
@@ -130,7 +131,7 @@ void DefaultAuthAPILayer::sessionCall(net::HttpMethod method, const std::string&
                 done(SessionAnswer{std::nullopt, std::move(error), status});
                 return;
             }
-            done(SessionAnswer{std::move(json), std::nullopt, status});
+            done(SessionAnswer{std::move(*parsed), std::nullopt, status});
         },
         dispatch::DispatchQueue::main());
 }

@@ -1,6 +1,7 @@
 #include "kartova/api/DefaultResponseHandlers.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "foundation/JsonReader.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/SessionManagerAPILayerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -52,11 +53,11 @@ void deliverDefaultResponseJSON(const net::Response& response, const JSONRespons
     if (response.error) {
         answer.result = PlatformError::fromResponse(response);
     } else {
-        auto body = Json::parse(response.body, nullptr, false);
-        if (body.is_discarded()) {
+        auto parsed = foundation::parseJson(response.body);
+        if (!parsed) {
             answer.result = unreadableBody();
-        } else if (body.is_object() && body.contains("data")) {
-            answer.result = std::move(body["data"]);
+        } else if (parsed->is_object() && parsed->contains("data")) {
+            answer.result = std::move((*parsed)["data"]);
             answer.timeline = {};
         } else {
             // Not the backend's envelope: the caller's failure, not the server's state.

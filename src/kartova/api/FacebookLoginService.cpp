@@ -2,6 +2,7 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
+#include "foundation/JsonReader.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
@@ -335,12 +336,12 @@ rx::SignalProducer<Json, KovaError> FacebookLoginService::requestUserData(const 
                     out.sendFailed(KovaError{std::nullopt, failure.localizedDescription, failure.code});
                     return;
                 }
-                const auto answer = Json::parse(response.body, nullptr, /*allow_exceptions=*/false);
-                if (answer.is_discarded()) {
+                const auto parsed = foundation::parseJson(response.body);
+                if (!parsed) {
                     out.sendFailed(KovaError{std::nullopt, "The profile answer is not JSON", 3840});
                     return;
                 }
-                auto profile = parseParameters(answer, accessToken);
+                auto profile = parseParameters(*parsed, accessToken);
                 if (profile.at("email").get<std::string>().empty()) {
                     out.sendFailed(error("Email Missing", "Email not found in Facebook Information", 400));
                     return;

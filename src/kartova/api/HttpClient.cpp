@@ -1,5 +1,6 @@
 #include "kartova/api/HttpClient.hpp"
 
+#include "foundation/JsonReader.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/SessionManagerAPILayerProtocol.hpp"
@@ -40,9 +41,9 @@ void handleResponse(const net::Response& response, const Out& out) {
         out.sendCompleted();
         return;
     }
-    Json parsed = Json::parse(response.body, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_object()) {
-        if (auto data = parsed.find("data"); data != parsed.end()) {
+    auto parsed = foundation::parseJson(response.body);
+    if (parsed && parsed->is_object()) {
+        if (auto data = parsed->find("data"); data != parsed->end()) {
             out.sendValue(std::move(*data));
             out.sendCompleted();
             return;

@@ -1,5 +1,6 @@
 #include "kartova/api/PlatformError.hpp"
 
+#include "foundation/JsonReader.hpp"
 #include "net/Response.hpp"
 
 #include <nlohmann/json.hpp>
@@ -19,8 +20,7 @@ PlatformError PlatformError::fromResponse(const net::Response& response) {
         error.code = response.statusCode;
     }
     if (!response.body.empty()) {
-        auto body = Json::parse(response.body, nullptr, false);
-        if (!body.is_discarded()) error.userInfo["data"] = std::move(body);
+        if (auto body = foundation::parseJson(response.body)) error.userInfo["data"] = std::move(*body);
     }
     return error;
 }

@@ -1,5 +1,7 @@
 #include "kartova/carts/Address.hpp"
 
+#include "foundation/JsonReader.hpp"
+
 #include <nlohmann/json.hpp>
 
 namespace kartova {
@@ -25,7 +27,7 @@ std::optional<std::string> stringOf(const Json& object, const char* key) {
 }  // namespace
 
 Address Address::fromJsonString(std::string_view jsonString) {
-    auto parsed = Json::parse(jsonString, nullptr, false);
+    auto parsed = foundation::parseJson(jsonString).value_or(Json::object());
     if (!parsed.is_object()) parsed = Json::object();
     return {textOf(parsed, "city"), textOf(parsed, "street"), stringOf(parsed, "house"), stringOf(parsed, "apartment"),
             stringOf(parsed, "zipCode")};

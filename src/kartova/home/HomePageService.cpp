@@ -59,8 +59,7 @@ std::vector<HomePageElement> HomePageService::homepageElements() const {
 std::optional<KovaError> HomePageService::parseParameters(const Json& parameters) {
     registerHomePageSections();
     try {
-        // The part travels as the same JSON text the decoder reads.
-        auto document = HomePageData::decode(Json::parse(parameters.dump()));
+        auto document = HomePageData::decode(parameters);
         std::lock_guard lock(mutex_);
         homepageElements_ = std::move(document.homepage);
         return std::nullopt;

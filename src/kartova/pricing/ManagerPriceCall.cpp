@@ -2,6 +2,7 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "foundation/JsonReader.hpp"
 #include "kartova/api/HttpClient.hpp"
 #include "kartova/api/URLRequestParameters.hpp"
 #include "kartova/user/RequestHeaders.hpp"
@@ -47,9 +48,9 @@ void handle(const net::Response& response, const PriceCallCompletion& completion
         if (completion) completion(true, std::nullopt, std::nullopt);
         return;
     }
-    Json reply = Json::parse(response.body, nullptr, /*allow_exceptions=*/false);
-    if (reply.is_discarded()) return fail(completion, KovaError::badServerResponse());
-    if (completion) completion(true, std::move(reply), std::nullopt);
+    auto reply = foundation::parseJson(response.body);
+    if (!reply) return fail(completion, KovaError::badServerResponse());
+    if (completion) completion(true, std::move(*reply), std::nullopt);
 }
 
 }  // namespace

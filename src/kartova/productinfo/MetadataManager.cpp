@@ -170,9 +170,10 @@ void MetadataManager::handeMetaData(const Json& metaData) {
     const Json document = metaData.is_array() ? metaData : Json::array();
     const auto stored = metadataLoadMetaDict();
     if (!stored || !metaDataAreEqual(*stored, document)) {
-        foundation::UserDefaults::standard().setJson(kMetaStringKey, document);
         auto list = walkMetaData(document);
         auto extras = parseExtraObjects(document);
+        // Stored only once read: a document that cannot be walked must not come back at every start.
+        foundation::UserDefaults::standard().setJson(kMetaStringKey, document);
         encodeAndArchiveMetaData(list);
         Utilities::print(stored ? "🍄 Meta Data was updated" : "🍄 Meta Data was saved");
         dispatch::DispatchQueue::main().async([list = std::move(list), extras = std::move(extras)]() mutable {

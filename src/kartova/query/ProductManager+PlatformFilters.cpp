@@ -4,6 +4,7 @@
 #include "kartova/query/DebugOutput.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include "foundation/JsonReader.hpp"
 #include "objectdb/BulkLists.hpp"
 
 #include <nlohmann/json.hpp>
@@ -24,7 +25,7 @@ std::size_t matching(const db::Results<Product>& products, const ProductsFilterT
 // The ordered rule texts of a grouping attribute's data; empty when it has none.
 std::vector<std::string> groupingRules(const std::string& data) {
     std::vector<std::string> rules;
-    const auto json = Json::parse(data, nullptr, false);
+    const auto json = foundation::parseJson(data).value_or(Json());
     if (!json.is_object() || !json.contains("groupingRule") || !json["groupingRule"].is_array()) return rules;
     for (const auto& rule : json["groupingRule"]) {
         if (!rule.is_string()) return {};

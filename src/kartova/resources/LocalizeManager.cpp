@@ -2,11 +2,12 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "foundation/JsonReader.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/resources/RMUtilities.hpp"
-#include "kartova/resources/ResourceLog.hpp"
 #include "kartova/resources/RemoteResourceManager.hpp"
+#include "kartova/resources/ResourceLog.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/FileContents.hpp"
@@ -136,8 +137,8 @@ void LocalizeManager::switchLanguage(const RegisteredLanguage& language, bool re
 std::shared_ptr<const Json> LocalizeManager::getCurrentJSONDict(const RegisteredLanguage& language) {
     std::string bytes;
     if (!readFileContents(language.languagePath, bytes)) {
-        Json parsed = Json::parse(bytes, nullptr, false);
-        if (parsed.is_object()) return std::make_shared<const Json>(std::move(parsed));
+        auto parsed = foundation::parseJson(bytes);
+        if (parsed && parsed->is_object()) return std::make_shared<const Json>(std::move(*parsed));
     }
     resourceLog("Can't read json '" + language.languageFileName + "' at: " + language.languagePath);
     return nullptr;

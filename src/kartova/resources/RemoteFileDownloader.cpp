@@ -1,6 +1,7 @@
 #include "kartova/resources/RemoteFileDownloader.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
+#include "foundation/JsonReader.hpp"
 #include "foundation/UserDefaults.hpp"
 #include "kartova/resources/ResourceLog.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -83,7 +84,8 @@ void RemoteFileDownloader::getFilePath(ResourceDirectories folder, const std::st
     requested += std::to_string(seconds);
     requested += urlString.substr(fragment);
     auto isJsonObject = [](std::string_view body) {
-        return nlohmann::json::parse(body, nullptr, false).is_object();
+        const auto parsed = foundation::parseJson(body);
+        return parsed && parsed->is_object();
     };
     downloadFile(
         RMUtilities::getResourcesFolder(folder), requested, fileName, 5,

@@ -4,6 +4,7 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "foundation/JsonReader.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/resources/RMUtilities.hpp"
 #include "kartova/resources/RemoteResourceManager.hpp"
@@ -122,8 +123,8 @@ void ThemeManager::registerTheme(std::string_view jsonName, bool isDefault) {
 std::shared_ptr<const Json> ThemeManager::getCurrentThemeJSONDict(const RegisteredTheme& theme) {
     std::string bytes;
     if (!readFileContents(theme.themePath, bytes)) {
-        Json parsed = Json::parse(bytes, nullptr, false);
-        if (parsed.is_object()) return std::make_shared<const Json>(std::move(parsed));
+        auto parsed = foundation::parseJson(bytes);
+        if (parsed && parsed->is_object()) return std::make_shared<const Json>(std::move(*parsed));
     }
     resourceLog("Can't read json '" + theme.themeName + "' at: " + theme.themePath);
     return nullptr;

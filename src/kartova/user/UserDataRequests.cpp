@@ -1,6 +1,7 @@
 #include "kartova/user/UserDataRequests.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "foundation/JsonReader.hpp"
 #include "kartova/api/HttpClient.hpp"
 #include "kartova/config/ManagerServerErrors.hpp"
 #include "kartova/user/RequestHeaders.hpp"
@@ -49,14 +50,14 @@ void send(net::HttpMethod method, std::string url, Json body, UserDataCompletion
                 completion(std::nullopt, PlatformError::fromResponse(response));
                 return;
             }
-            auto answer = Json::parse(response.body, nullptr, false);
-            if (answer.is_discarded()) {
+            auto answer = foundation::parseJson(response.body);
+            if (!answer) {
                 completion(std::nullopt,
                            failure("kartova.json", 3840, "The data couldn't be read because it isn't in the correct format."));
                 return;
             }
             const bool takenOver = Manager::handleErrors(
-                answer,
+                *answer,
                 [method, url, body, completion](bool success, std::optional<PlatformError> error) {
                     if (success) {
                         send(method, url, body, completion, true);
@@ -65,7 +66,7 @@ void send(net::HttpMethod method, std::string url, Json body, UserDataCompletion
                     }
                 },
                 isRepeat);
-            if (!takenOver) completion(std::move(answer), std::nullopt);
+            if (!takenOver) completion(std::move(*answer), std::nullopt);
         },
         dispatch::DispatchQueue::main());
 }

@@ -5,6 +5,7 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "foundation/FileLocations.hpp"
+#include "foundation/JsonReader.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,11 @@ bool isArrayOfDictionaries(const Json& value) {
 }
 
 std::optional<Json> parseLogged(const std::string& bytes) {
+    if (foundation::jsonNestingDepth(bytes) > foundation::kMaxJsonDepth) {
+        Utilities::printError("The file nests deeper than " + std::to_string(foundation::kMaxJsonDepth) + " levels",
+                              Json::object(), kLoadFileMessage);
+        return std::nullopt;
+    }
     try {
         return Json::parse(bytes);
     } catch (const Json::exception& error) {

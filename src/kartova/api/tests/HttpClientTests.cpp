@@ -2,6 +2,8 @@
 
 #include "net/Session.hpp"
 
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,16 @@ TEST_P(HttpClientAnswers, MapToOneValueOrAKovaErrorOrAnInterruption) {
     }
 }
 
+// Nested past the reader's limit: the walkers above it (the home page's decoder, the metadata's
+// walk) recurse per level and overflowed the stack on these.
+std::string nestedAnswer(std::string_view member, std::string_view open, std::string_view close, int levels) {
+    std::string text = R"({"data": {")" + std::string(member) + R"(": )";
+    for (int i = 0; i < levels; ++i) text += open;
+    text += "[]";
+    for (int i = 0; i < levels; ++i) text += close;
+    return text + "}}";
+}
+
 const char* const errorBody =
     R"({"message": "from the body", "retry_after": 120, "enabled": true, "data": {"message": "from the body"}})";
 
@@ -77,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"topLevelArray", Reply::json(R"([{"data": 1}])"), Ends::failure, nullptr, 100500},
         AnswerCase{"topLevelNumber", Reply::json("3"), Ends::failure, nullptr, 100500},
         AnswerCase{"notJson", Reply::garbage(64), Ends::failure, nullptr, 100500},
+        AnswerCase{"homePageNestedPastTheLimit", Reply::json(nestedAnswer("ignored", "[", "]", 52000)), Ends::failure,
+                   nullptr, 100500},
+        AnswerCase{"metadataNestedPastTheLimit", Reply::json(nestedAnswer("info_page_meta", R"([{"k": )", "}]", 8000)),
+                   Ends::failure, nullptr, 100500},
         AnswerCase{"partialContent", Reply::json(R"({"data": 1})", 206), Ends::interruption},
         AnswerCase{"finalRedirect", Reply::text("", 302), Ends::interruption},
         AnswerCase{"notModified", Reply::text("", 304), Ends::interruption},

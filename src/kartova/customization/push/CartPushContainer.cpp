@@ -1,5 +1,7 @@
 #include "kartova/customization/push/CartPushContainer.hpp"
 
+#include "foundation/JsonReader.hpp"
+
 #include <cmath>
 #include <limits>
 #include <random>
@@ -67,9 +69,9 @@ std::optional<Record> recordFromText(const Json& payload, const char* key) {
     std::string text;
     const auto it = payload.is_object() ? payload.find(key) : payload.end();
     if (it != payload.end() && it->is_string()) text = it->get<std::string>();
-    const Json parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !(parsed.is_object() || parsed.is_array())) return std::nullopt;
-    return Record::fromJson(parsed);
+    const auto parsed = foundation::parseJson(text);
+    if (!parsed || !(parsed->is_object() || parsed->is_array())) return std::nullopt;
+    return Record::fromJson(*parsed);
 }
 
 std::int64_t randomMessageId() {

@@ -1,5 +1,6 @@
 #include "kartova/home/cells/KovaLocationCell.hpp"
 
+#include "foundation/JsonReader.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
@@ -110,7 +111,7 @@ void LocationCell::loadMap() {
     ThemeBindings::set_text(*shopName, std::nullopt);
     ThemeBindings::set_text(*shopAddress, std::nullopt);
     shopName->setText(store->storeName());
-    shopAddress->setText(getCity(Json::parse(store->storeAddress(), nullptr, false)));
+    shopAddress->setText(getCity(foundation::parseJson(store->storeAddress()).value_or(Json())));
     nearestShop = store;
     updateWidths();
 }
