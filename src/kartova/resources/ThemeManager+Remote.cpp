@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <regex>
 
 namespace kartova {
 
@@ -77,8 +76,31 @@ std::string lastPathComponent(std::string_view address) {
 }  // namespace
 
 bool ThemeManager::isFullAddress(std::string_view text) {
-    static const std::regex pattern(R"(((https|http)://)((\w|-)+)(([.]|[/])((\w|-)+))+)");
-    return std::regex_match(text.begin(), text.end(), pattern);
+    // "http(s)://" and then two or more runs of word characters or "-", joined by single "." or
+    // "/". Matched by hand: the standard expression engine recurses per character, and theme
+    // values are outside input of any length.
+    std::string_view rest;
+    if (text.starts_with("https://")) {
+        rest = text.substr(8);
+    } else if (text.starts_with("http://")) {
+        rest = text.substr(7);
+    } else {
+        return false;
+    }
+    const auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
+    std::size_t runs = 0;
+    bool inRun = false;
+    for (const char c : rest) {
+        if (isWord(c)) {
+            if (!inRun) ++runs;
+            inRun = true;
+        } else if ((c == '.' || c == '/') && inRun) {
+            inRun = false;
+        } else {
+            return false;
+        }
+    }
+    return inRun && runs >= 2;
 }
 
 std::vector<std::string> ThemeManager::getRemoteFontNames(const Json* listDict) {

@@ -1,7 +1,8 @@
 #include "kartova/elements/extensions/StringExtensions.hpp"
 
-#include "kartova/elements/extensions/DateExtensions.hpp"
+#include "foundation/JsonReader.hpp"
 #include "kartova/elements/extensions/CollectionExtensions.hpp"
+#include "kartova/elements/extensions/DateExtensions.hpp"
 
 #include <nlohmann/json.hpp>
 #include <unicode/brkiter.h>
@@ -141,7 +142,10 @@ std::string chunkFormatted(std::string_view text, const std::vector<int>& sizes,
 }
 
 bool isValidURL(std::string_view text) {
-    if (text.empty()) return false;
+    // The expression engine recurses per character it matches, so a long text (a scanned code,
+    // a server's value) would overflow the stack; no link in use is longer than this.
+    constexpr std::size_t kLongestLink = 2048;
+    if (text.empty() || text.size() > kLongestLink) return false;
     // What a link detector finds: a scheme link, a www. address or a bare domain with a known
     // shape, running to the next white space.
     static const std::regex link(
@@ -153,14 +157,9 @@ bool isValidURL(std::string_view text) {
 }
 
 std::optional<Json> convertToDictionary(std::string_view text) {
-    try {
-        auto value = Json::parse(text);
-        if (!value.is_object()) return std::nullopt;
-        return value;
-    } catch (const Json::exception& error) {
-        std::cout << error.what() << std::endl;
-        return std::nullopt;
-    }
+    auto value = foundation::parseJson(text);
+    if (!value || !value->is_object()) return std::nullopt;
+    return value;
 }
 
 std::optional<foundation::Date> toDate(std::string_view text, std::string_view format,

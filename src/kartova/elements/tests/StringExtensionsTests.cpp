@@ -65,6 +65,9 @@ TEST(StringExtensions, LinksAndJson) {
     EXPECT_FALSE(S::isValidURL(""));
     EXPECT_FALSE(S::isValidURL("https://example.com more"));
     EXPECT_FALSE(S::isValidURL("7290000000015"));  // a barcode
+    // A scanned or server link of 100,000 characters (26,000 overflowed the expression's stack).
+    EXPECT_FALSE(S::isValidURL("https://shop.example/" + std::string(100000, 'a')));
+    EXPECT_TRUE(S::isValidURL("https://shop.example/" + std::string(2000, 'a')));
 
     EXPECT_FALSE(S::convertToDictionary("[1, 2]"));
     EXPECT_FALSE(S::convertToDictionary("3"));

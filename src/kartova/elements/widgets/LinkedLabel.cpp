@@ -4,16 +4,25 @@
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/text/TextLayout.hpp"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 namespace kartova {
 
 namespace {
 
 // An address the system can be asked to open: a scheme and something after it, no spaces.
+// Matched by hand: the expression engine recurses per character, and the text may be long.
 bool linkedLabelIsAddress(const std::string& address) {
-    static const std::regex pattern("^[A-Za-z][A-Za-z0-9+.-]*:[^\\s]+$");
-    return std::regex_match(address, pattern);
+    const auto colon = address.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == address.size()) return false;
+    if (!std::isalpha(static_cast<unsigned char>(address[0]))) return false;
+    for (std::size_t i = 1; i < colon; ++i) {
+        const auto c = static_cast<unsigned char>(address[i]);
+        if (!std::isalnum(c) && c != '+' && c != '.' && c != '-') return false;
+    }
+    return std::none_of(address.begin() + static_cast<std::ptrdiff_t>(colon) + 1, address.end(),
+                        [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace

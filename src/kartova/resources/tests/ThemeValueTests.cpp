@@ -233,6 +233,17 @@ TEST_F(ThemeValues, RemoteAddressTable) {
     EXPECT_TRUE(ThemeManager::isFullAddress("https://cdn.acme.io/f/Brand-Regular.ttf"));
     EXPECT_FALSE(ThemeManager::isFullAddress("https://cdn.acme.io/f/Brand.ttf?v=2"));
     EXPECT_FALSE(ThemeManager::isFullAddress("https://cdn.acme.io:8080/f.ttf"));
+    for (const char* text : {"http://a.b", "https://cdn.acme.io/f_1/Brand-Regular", "https://a//b", "https://a.",
+                             "https://.a", "https://a", "ftp://a.b", "https:/a.b", "HTTPS://a.b", ""}) {
+        const std::string_view address(text);
+        const bool full = address == "http://a.b" || address == "https://cdn.acme.io/f_1/Brand-Regular";
+        EXPECT_EQ(ThemeManager::isFullAddress(address), full) << address;
+    }
+    // A font or image value of 100,000 characters (11,000 overflowed the matcher's stack).
+    EXPECT_TRUE(ThemeManager::isFullAddress("https://cdn.acme.io/" + std::string(100000, 'a')));
+    EXPECT_FALSE(ThemeManager::isFullAddress("https://cdn.acme.io/" + std::string(100000, 'a') + "?"));
+    EXPECT_EQ(ThemeManager::addPrefixThemeFont("https://x/" + std::string(100000, 'f'), &theme),
+              "https://x/" + std::string(100000, 'f'));
     EXPECT_EQ(ThemeManager::addPrefixThemeFont("https://cdn.acme.io/f/Brand-Regular.ttf", &theme),
               "https://cdn.acme.io/f/Brand-Regular.ttf");
     EXPECT_EQ(ThemeManager::addPrefixThemeFont("https://cdn.acme.io/f.ttf?v=2", &theme),
