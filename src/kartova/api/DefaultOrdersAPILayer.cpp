@@ -12,6 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace kartova {
 namespace {
 
@@ -54,9 +58,18 @@ Json zeroFor(const db::Property& property) {
 bool fitsScalar(const db::Property& property, const Json& value) {
     switch (property.type) {
         case db::PropertyType::boolean: return value.is_boolean() || value.is_number();
-        case db::PropertyType::integer:
-            return value.is_number_integer() || value.is_boolean() ||
-                   (value.is_number_float() && value.get<double>() == static_cast<double>(value.get<std::int64_t>()));
+        case db::PropertyType::integer: {
+            if (value.is_boolean() || (value.is_number_integer() && !value.is_number_unsigned())) return true;
+            if (value.is_number_unsigned()) {
+                return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+            }
+            if (!value.is_number_float()) return false;
+            // Converting a double outside the range is undefined, so the range is checked first
+            // (2^63 is exact as a double; the range is [-2^63, 2^63)).
+            const double number = value.get<double>();
+            constexpr double kLimit = 9223372036854775808.0;
+            return number >= -kLimit && number < kLimit && number == std::trunc(number);
+        }
         case db::PropertyType::floating:
         case db::PropertyType::doubleValue:
         case db::PropertyType::date: return value.is_number();
@@ -114,6 +127,9 @@ Json fitted(const db::ObjectSchema& schema, const SchemaLookup& find, const Json
                     out[property.name] = property.optional ? Json(nullptr) : zeroFor(property);
                 } else if (fitsScalar(property, value)) {
                     out[property.name] = value;
+                } else {
+                    Utilities::print("Orders answer: the member " + property.name + " of " + schema.className() +
+                                     " does not fit its field and is left out");
                 }
                 break;
         }

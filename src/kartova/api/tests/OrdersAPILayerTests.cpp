@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace kartova {
 namespace {
 
@@ -311,6 +314,48 @@ TEST_F(OrdersLayerTest, StartedOrderIsAnUnstoredRecordOrNone) {
     EXPECT_FALSE(none.values.front());
     EXPECT_EQ(none.completed, 1);
     EXPECT_TRUE(stored().empty());
+}
+
+// An integer field beyond 64 bits, as a double or as a whole number, is left out with a log line
+// (converting such a double was undefined); whole doubles within the range still fit.
+TEST_F(OrdersLayerTest, IntegerMembersBeyondSixtyFourBitsAreLeftOut) {
+    struct Case {
+        const char* rateText;  // as the server writes it
+        std::optional<std::int64_t> rate;  // none: left out
+    };
+    const std::vector<Case> cases = {
+        {"1e19", std::nullopt},
+        {"-1e19", std::nullopt},
+        {"9223372036854775808.0", std::nullopt},
+        {"18446744073709551615", std::nullopt},
+        {"9223372036854775807", 9223372036854775807},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"-9.2e18", -9200000000000000000},
+        {"4.0", 4},
+        {"2.5", std::nullopt},
+    };
+    std::vector<Reply> replies;
+    for (const auto& c : cases) {
+        std::string body = dataEnvelope(orderObject("o-9", "Sun Jan 04 00:00:00 UTC 2026", {{"rate", "RATE"}}));
+        body.replace(body.find("\"RATE\""), 6, c.rateText);
+        replies.push_back(Reply::json(body));
+    }
+    server.onSequence("POST", "/api/orders/start", replies);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rateText);
+        apitest::LogCapture log;
+        const auto started = runAndWait(orders().startOrder(Json{{"cartId", 3}}));
+        ASSERT_EQ(started.values.size(), 1u);
+        ASSERT_TRUE(started.values.front());
+        const auto& order = *started.values.front();
+        EXPECT_EQ(order.orderId(), "o-9");
+        EXPECT_EQ(order.rate(), c.rate.value_or(0));
+        const auto lines = log.lines();
+        const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("the member rate of Order does not fit its field and is left out") != std::string::npos;
+        });
+        EXPECT_EQ(logged, !c.rate.has_value());
+    }
 }
 
 TEST_F(OrdersLayerTest, CancelMarksTheStoredOrderAndSucceedsWhenItIsNotStored) {
