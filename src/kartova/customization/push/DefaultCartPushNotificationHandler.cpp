@@ -121,8 +121,14 @@ notifications::NotificationRequest requestFor(const std::string& identifier, con
             if (const auto alert = aps->find("alert"); alert != aps->end()) {
                 if (alert->is_string()) request.body = alert->get<std::string>();
                 if (alert->is_object()) {
-                    request.title = alert->value("title", "");
-                    request.body = alert->value("body", "");
+                    // Read by type: a push is outside input, and value(key, default) throws on
+                    // a member of another type.
+                    const auto text = [&alert](const char* key) {
+                        const auto member = alert->find(key);
+                        return member != alert->end() && member->is_string() ? member->get<std::string>() : std::string();
+                    };
+                    request.title = text("title");
+                    request.body = text("body");
                 }
             }
         }

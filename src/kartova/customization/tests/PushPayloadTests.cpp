@@ -1,4 +1,7 @@
 #include "kartova/customization/push/CartPushContainer.hpp"
+#include "kartova/customization/push/DefaultCartPushNotificationHandler.hpp"
+
+#include "foundation/JsonReader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,41 @@ TEST(CartPushContainerTest, KeyedFormNestsRecordsAndRoundTrips) {
     EXPECT_EQ(json["id"], 12);
     EXPECT_EQ(CartPushContainer::fromJson(json), container);
     EXPECT_FALSE(CartPushContainer::fromJson(Json{{"type", "x"}}));  // id is required
+}
+
+// The banner's title and body are read by type: a member of another type gives the empty text
+// (nlohmann's value(key, default) threw out of the handler and ended the app).
+TEST(CartPushRequest, AlertMembersOfAnotherTypeGiveEmptyTexts) {
+    struct Case {
+        const char* aps;
+        const char* title;
+        const char* body;
+    };
+    const Case cases[] = {
+        {R"({"alert": {"title": "Home", "body": "Noa added milk"}})", "Home", "Noa added milk"},
+        {R"({"alert": {"title": 5, "body": ["x"]}})", "", ""},
+        {R"({"alert": {"title": null, "body": {"text": "x"}}})", "", ""},
+        {R"({"alert": {"title": true, "body": "Noa added milk"}})", "", "Noa added milk"},
+        {R"({"alert": "Noa added milk"})", "", "Noa added milk"},
+        {R"({"alert": 7})", "", ""},
+        {R"("aps")", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aps);
+        const auto payload = foundation::parseJson(std::string(R"({"type": "kartova.cart.changed", "aps": )") + c.aps + "}");
+        ASSERT_TRUE(payload);
+        std::vector<notifications::NotificationRequest> requests;
+        const auto keep = [&requests](notifications::NotificationRequest request) { requests.push_back(std::move(request)); };
+        DefaultCartPushNotificationHandler("cart.changed").fetchRequest(*payload, keep);
+        DefaultCartUserAddedHandler("cart.user.added").fetchRequest(*payload, keep);
+        ASSERT_EQ(requests.size(), 2u);
+        for (const auto& request : requests) {
+            EXPECT_EQ(request.title, c.title);
+            EXPECT_EQ(request.body, c.body);
+        }
+        EXPECT_EQ(requests[0].categoryIdentifier, "kartova.cart");
+        EXPECT_EQ(requests[1].categoryIdentifier, "kartova.cart.invite");
+    }
 }
 
 }  // namespace
