@@ -230,16 +230,16 @@ void DefaultProfileAPILayer::update(std::optional<KartovaUser> user, Handler han
 
 rx::SignalProducer<rx::Unit, KovaError> DefaultProfileAPILayer::updateActiveFields(Json params) {
     return loadAndStore<rx::Unit>(DefaultProfileRequests::updateActiveFields(std::move(params)),
-                                  [this](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
-                                      save(payload);
+                                  [layer = weak_from_this()](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
+                                      if (const auto self = layer.lock()) self->save(payload);
                                       return std::optional<KovaError>();
                                   });
 }
 
 rx::SignalProducer<rx::Unit, KovaError> DefaultProfileAPILayer::updatePartially(Json params) {
     return loadAndStore<rx::Unit>(DefaultProfileRequests::updatePartially(std::move(params)),
-                                  [this](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
-                                      save(payload);
+                                  [layer = weak_from_this()](const Json& payload, const rx::Observer<rx::Unit, KovaError>&) {
+                                      if (const auto self = layer.lock()) self->save(payload);
                                       return std::optional<KovaError>();
                                   });
 }

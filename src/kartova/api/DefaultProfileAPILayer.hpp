@@ -3,6 +3,8 @@
 #include "kartova/api/ProfileAPILayerProtocol.hpp"
 #include "kartova/api/URLRequestParameters.hpp"
 
+#include <memory>
+
 namespace kartova {
 
 /// The profile calls, one value per request.
@@ -34,8 +36,10 @@ private:
 };
 
 /// The generic profile layer. The handler calls go through the SDK's session on the main
-/// queue; the producers through the HTTP client, storing on its queue.
-class DefaultProfileAPILayer : public ProfileAPILayerProtocol {
+/// queue; the producers through the HTTP client, storing on its queue. Made shared: answers
+/// that come after the layer was replaced or freed are dropped.
+class DefaultProfileAPILayer : public ProfileAPILayerProtocol,
+                               public std::enable_shared_from_this<DefaultProfileAPILayer> {
 public:
     void getUser(Handler handler) override;
     void getFullProfile(std::vector<std::string> dataRequired, Handler handler) override;

@@ -37,12 +37,13 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultSmartShelfAPILayer::getRank() {
 
 rx::SignalProducer<std::vector<std::string>, KovaError> DefaultSmartShelfAPILayer::getShelf(
     std::optional<std::int64_t> shelfSize) {
-    // The layer is held by the customization layer for the process; a retailer subclass's
-    // saveProductIds is the one used.
-    return HttpClient::shared().load(getShelfRequest(shelfSize)).flatMap(rx::FlattenStrategy::latest, [this](const Json& payload) {
+    // A retailer subclass's saveProductIds is the one used.
+    return HttpClient::shared().load(getShelfRequest(shelfSize)).flatMap(rx::FlattenStrategy::latest, [layer = weak_from_this()](const Json& payload) {
+        const auto self = layer.lock();
+        if (!self) return rx::SignalProducer<Ids, KovaError>::empty();
         auto ids = asTexts(payload);
         if (!ids) return rx::SignalProducer<Ids, KovaError>::error(KovaError::badServerResponse());
-        return saveProductIds(std::move(*ids)).promoteError<KovaError>();
+        return self->saveProductIds(std::move(*ids)).promoteError<KovaError>();
     });
 }
 

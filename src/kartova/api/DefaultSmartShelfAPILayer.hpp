@@ -2,9 +2,13 @@
 
 #include "kartova/api/SmartShelfAPILayerProtocol.hpp"
 
+#include <memory>
+
 namespace kartova {
 
-class DefaultSmartShelfAPILayer : public SmartShelfAPILayerProtocol {
+/// Made shared: a shelf answer that comes after the layer was replaced or freed is dropped.
+class DefaultSmartShelfAPILayer : public SmartShelfAPILayerProtocol,
+                                  public std::enable_shared_from_this<DefaultSmartShelfAPILayer> {
 public:
     rx::SignalProducer<rx::Unit, KovaError> getRank() override;
     rx::SignalProducer<std::vector<std::string>, KovaError> getShelf(std::optional<std::int64_t> shelfSize) override;

@@ -3,6 +3,8 @@
 
 #include "kartova/api/ContactsAPILayerProtocol.hpp"
 #include "kartova/api/CreditCardAPILayerProtocol.hpp"
+#include "kartova/api/DefaultProfileAPILayer.hpp"
+#include "kartova/api/DefaultSmartShelfAPILayer.hpp"
 #include "kartova/basket/Contact.hpp"
 #include "kartova/api/ReportAPILayerProtocol.hpp"
 #include "kartova/api/SmartShelfAPILayerProtocol.hpp"
@@ -11,6 +13,9 @@
 #include "kartova/user/UserCreditCard.hpp"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
 
 namespace kartova {
 namespace {
@@ -149,6 +154,58 @@ TEST_F(SmallLayersTest, SmartShelfKeepsOneRecordWithTheLatestIdsInOrder) {
     ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[0].target, "/api/profile/shelf");
     EXPECT_EQ(requests[1].target, "/api/profile/shelf?shelfSize=20");
+}
+
+// Counts what the profile layer stores; the real storing follows.
+class CountingProfileLayer : public DefaultProfileAPILayer {
+public:
+    explicit CountingProfileLayer(std::shared_ptr<std::atomic<int>> saves) : saves_(std::move(saves)) {}
+
+protected:
+    void save(const Json& user) override {
+        ++*saves_;
+        DefaultProfileAPILayer::save(user);
+    }
+
+private:
+    std::shared_ptr<std::atomic<int>> saves_;
+};
+
+// The customization layer replaces (and so frees) an API layer while its PATCH "profile" or its
+// shelf request is in flight: the answer that comes later finds no layer and is dropped (the
+// completions called through a dangling pointer).
+TEST_F(SmallLayersTest, AnAnswerAfterItsLayerWasReplacedIsDropped) {
+    std::promise<void> gate;
+    const auto opened = gate.get_future().share();
+    const auto held = [opened](Reply reply) {
+        return [opened, reply](const RecordedRequest&) {
+            opened.wait();
+            return reply;
+        };
+    };
+    server.on("PATCH", "/api/profile", held(Reply::json(R"({"data": {"userID": 5, "firstName": "Noa"}})")));
+    server.on("GET", "/api/profile/shelf", held(Reply::json(R"({"data": ["p1"]})")));
+    const auto saves = std::make_shared<std::atomic<int>>(0);
+    api().setProfileAPILayer(std::make_shared<CountingProfileLayer>(saves));
+    api().setSmartShelfAPILayer(std::make_shared<DefaultSmartShelfAPILayer>());
+    const auto profileUpdate = api().profileAPILayer()->updatePartially(Json{{"firstName", "Noa"}});
+    const auto shelf = api().smartShelfAPILayer()->getShelf(std::nullopt);
+    auto updating = std::async(std::launch::async, [profileUpdate] { return runAndWait(profileUpdate); });
+    auto loading = std::async(std::launch::async, [shelf] { return runAndWait(shelf); });
+    ASSERT_TRUE(server.waitForCount("/api/profile", 1));
+    ASSERT_TRUE(server.waitForCount("/api/profile/shelf", 1));
+
+    api().setProfileAPILayer(std::make_shared<DefaultProfileAPILayer>());
+    api().setSmartShelfAPILayer(std::make_shared<DefaultSmartShelfAPILayer>());
+    gate.set_value();
+    const auto updated = updating.get();
+    const auto loaded = loading.get();
+    EXPECT_EQ(updated.completed, 1);
+    EXPECT_FALSE(updated.error);
+    EXPECT_EQ(*saves, 0);
+    EXPECT_EQ(loaded.completed, 1);
+    EXPECT_TRUE(loaded.values.empty());
+    EXPECT_TRUE(storedShelves().empty());
 }
 
 TEST_F(SmallLayersTest, ContactsAreCheckedByTheirInternationalNumbers) {
