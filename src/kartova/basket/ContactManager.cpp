@@ -21,6 +21,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -158,7 +160,14 @@ void ContactManager::fetchAllContacts(std::function<void(bool)> completionHandle
 }
 
 std::optional<std::string> ContactManager::normalizedNumber(std::string_view number) {
-    return formatPhoneNumber(number, PhoneNumberFormat::E164);
+    // A stored key is already E.164 and comes back unchanged: parsing it again is no no-op (the
+    // national "0" after the country code is dropped once more, "+97200000000" to "+9720000000").
+    const bool isE164 = number.size() >= 3 && number[0] == '+' && number[1] != '0' &&
+                        std::all_of(number.begin() + 1, number.end(),
+                                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    auto formatted = formatPhoneNumber(number, PhoneNumberFormat::E164);
+    if (isE164 && formatted) return std::string(number);
+    return formatted;
 }
 
 std::string ContactManager::capitalized(std::string_view text) {

@@ -213,5 +213,27 @@ TEST_F(ContactManagerTest, AnAnswerBeforeAnyListMarksNothing) {
     EXPECT_EQ(stored("+972542222222")->externalId(), "ext-9");
 }
 
+// A stored key is normalised again when the server's answer is merged: it must come back as it
+// is. "000000000" is "+97200000000", which read again lost a zero ("+9720000000").
+TEST_F(ContactManagerTest, AStoredKeyIsAFixedPointOfTheNormaliser) {
+    for (const char* number : {"000000000", "054-222-2222", "+972 54 222 2222", "+44 20 7946 0958", "0541234567"}) {
+        SCOPED_TRACE(number);
+        const auto key = ContactManager::normalizedNumber(number);
+        ASSERT_TRUE(key);
+        EXPECT_EQ(ContactManager::normalizedNumber(*key), key);
+    }
+    EXPECT_EQ(ContactManager::normalizedNumber("000000000"), "+97200000000");
+    EXPECT_FALSE(ContactManager::normalizedNumber("+12"));
+    EXPECT_FALSE(ContactManager::normalizedNumber("+"));
+
+    recorders::ContactStore::setContacts({entry("zero", "", {"000000000"})});
+    manager().saveContactsToDB({entry("zero", "", {"000000000"})});
+    manager().generateContactsArray();
+    ASSERT_TRUE(stored("+97200000000"));
+    manager().mergeContacts(std::vector<DefaultExternalUser>{{"ext-0", "+97200000000", ""}}).start();
+    EXPECT_TRUE(stored("+97200000000")->isKartovaUser());
+    EXPECT_EQ(stored("+97200000000")->externalId(), "ext-0");
+}
+
 }  // namespace
 }  // namespace kartova::test
