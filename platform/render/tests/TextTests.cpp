@@ -3,6 +3,7 @@
 #include "render/PangoTextMeasurer.hpp"
 #include "render/detail/CairoSupport.hpp"
 #include "render/detail/TextEngine.hpp"
+#include "ui/core/Utf8.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/text/Label.hpp"
 
@@ -416,6 +417,30 @@ TEST_F(PangoMeasurerTest, ViewLayoutBreaksLinesAsPangoDraws) {
         EXPECT_EQ(int(layout.lines().size()), drawnBlock.lineCount);
         EXPECT_NEAR(layout.usedRect().height(), drawnBlock.size.height, drawnBlock.lineCount * 0.5);
     }
+}
+
+// Text with malformed UTF-8 is laid out, measured and drawn as its replacement characters:
+// the lines of a 320-point label stay within it (they were measured up to 816 wide).
+TEST_F(PangoMeasurerTest, MalformedTextStaysWithinItsLabel) {
+    const auto measurer = std::make_shared<PangoTextMeasurer>();
+    const auto font = ui::Font::system(16);
+    std::string malformed;
+    for (int i = 0; i < 30; ++i) malformed += "\xFF\xFE word \xE2\x82 \xC3 fresh \xF0\x9F\x98 ";
+    const std::string replaced = ui::replacingMalformedUtf8(malformed);
+    EXPECT_DOUBLE_EQ(measurer->width(malformed, font), measurer->width(replaced, font));
+
+    const AttributedString text(malformed);
+    EXPECT_EQ(text.string(), replaced);
+    ui::TextLayoutStyle style;
+    style.font = font;
+    style.numberOfLines = 0;
+    style.lineBreakMode = LineBreakMode::byWordWrapping;
+    const ui::TextLayout layout(text, style, {320, ui::TextLayout::kUnlimited}, measurer);
+    const auto drawnBlock = detail::layOutText(text, styled(0), 320);
+    EXPECT_LE(layout.usedRect().width(), 320);
+    EXPECT_LE(drawnBlock.size.width, 320);
+    EXPECT_EQ(int(layout.lines().size()), drawnBlock.lineCount);
+    EXPECT_NEAR(layout.usedRect().height(), drawnBlock.size.height, drawnBlock.lineCount * 0.5);
 }
 
 TEST_F(PangoMeasurerTest, SafeFromSeveralThreads) {

@@ -1,3 +1,4 @@
+#include "ui/core/Utf8.hpp"
 #include "ui/text/TextLayout.hpp"
 #include "ui/text/TextMeasurer.hpp"
 
@@ -217,6 +218,37 @@ TEST(TextLayout, ShrinkScalesAttributedFontsToo) {
     // Natural width 15 (5 + 10): 12 wide needs a scale of 0.8.
     EXPECT_DOUBLE_EQ(TextLayout::fittingFontSize(text, style(LB::byTruncatingTail, 1), {12, kUnl}, 0.5), 8);
     EXPECT_EQ(TextLayout::scaled(text, 0.5).attributesAt(1).font->pointSize, 10);
+}
+
+// One replacement character per maximal ill-formed subsequence, as the Unicode standard
+// recommends; the attributed text holds the replaced form, so layout and measuring agree.
+TEST(MalformedUtf8, EachIllFormedSubsequenceBecomesOneReplacementCharacter) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const std::string r = "\xEF\xBF\xBD";
+    const std::vector<Case> cases = {
+        {"plain", "plain"},
+        {"\xC3\xA9\xF0\x9F\x98\x80", "\xC3\xA9\xF0\x9F\x98\x80"},
+        {"a\xFF" "b", "a" + r + "b"},
+        {"\xE2\x82", r},                    // a cut sequence is one subsequence
+        {"\xE2\x82" "A", r + "A"},
+        {"\xF0\x9F\x98 x", r + " x"},
+        {"\xED\xA0\x80", r + r + r},        // a surrogate is never a sequence
+        {"\xC0\xAF", r + r},                // nor an overlong form
+        {"\xF4\x90\x80\x80", r + r + r + r},  // nor past U+10FFFF
+        {"\x80\x80", r + r},                // stray continuation bytes
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(replacingMalformedUtf8(c.in), c.out) << testing::PrintToString(c.in);
+        EXPECT_EQ(isValidUtf8(c.in), c.in == c.out);
+        EXPECT_EQ(AttributedString(c.in).string(), c.out);
+    }
+    // Measured as it is laid out: the replacement characters, not the bytes.
+    const FixedMetricsTextMeasurer measurer;
+    EXPECT_EQ(measurer.width("a\xE2\x82" "A\xFF", kFont), measurer.width("a" + r + "A" + r, kFont));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/text/TextMeasurer.hpp"
 
+#include "ui/core/Utf8.hpp"
+
 #include <algorithm>
 #include <mutex>
 #include <numeric>
@@ -7,7 +9,8 @@
 namespace kartova::ui {
 
 Float TextMeasurer::width(std::string_view utf8, const Font& font, Float kern) const {
-    const auto adv = advances(utf8, font, kern);
+    // Measured as it would be laid out: malformed bytes replaced first.
+    const auto adv = isValidUtf8(utf8) ? advances(utf8, font, kern) : advances(replacingMalformedUtf8(utf8), font, kern);
     return std::accumulate(adv.begin(), adv.end(), Float{0});
 }
 
