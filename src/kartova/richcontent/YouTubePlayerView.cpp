@@ -1,10 +1,14 @@
 #include "kartova/richcontent/YouTubePlayerView.hpp"
 
 #include "kartova/elements/extensions/URLExtensions.hpp"
+#include "kartova/util/Utilities.hpp"
 
 #include "foundation/Json.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
 
 namespace kartova {
 
@@ -37,7 +41,40 @@ void YouTubePlayerView::layoutSubviews() {
     }
 }
 
+bool YouTubePlayerView::isVideoID(std::string_view videoId) {
+    return !videoId.empty() && std::all_of(videoId.begin(), videoId.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
+}
+
+namespace {
+
+// JSON for an inline script: "<", ">", "&" and "/" escaped, so no text in it ends the script
+// element or opens a comment or an entity.
+std::string scriptSafeJson(const Json& value) {
+    const std::string json = value.dump(-1, ' ', /*ensure_ascii=*/true);
+    std::string out;
+    out.reserve(json.size());
+    for (const char c : json) {
+        switch (c) {
+            case '<': out += "\\u003c"; break;
+            case '>': out += "\\u003e"; break;
+            case '&': out += "\\u0026"; break;
+            case '/': out += "\\u002f"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void YouTubePlayerView::loadVideoID(const std::string& videoId) {
+    // The id comes from the home page document; only the service's own form goes into the page.
+    if (!isVideoID(videoId)) {
+        Utilities::print("🎬 Video not loaded: the video id is not one of the video service");
+        return;
+    }
     if (!webView_->delegate()) {
         webView_->setDelegate(std::static_pointer_cast<YouTubePlayerView>(shared_from_this()));
     }
@@ -52,7 +89,7 @@ void YouTubePlayerView::loadVideoID(const std::string& videoId) {
         "<script src=\"https://www.youtube.com/iframe_api\"></script><script>var player;"
         "function send(e,d){window.location.href='ytplayer://'+e+(d===undefined?'':'?data='+d);}"
         "function onYouTubeIframeAPIReady(){player=new YT.Player('player'," +
-        parameters.dump() +
+        scriptSafeJson(parameters) +
         ");player.addEventListener('onReady',function(){send('onReady');});"
         "player.addEventListener('onStateChange',function(e){send('onStateChange',e.data);});"
         "player.addEventListener('onPlaybackQualityChange',function(e){send('onPlaybackQualityChange',e.data);});"

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kartova {
 
@@ -45,7 +46,10 @@ public:
     const std::string& videoId() const { return videoId_; }
 
     /// Loads the player page for the video with the parameters; the page reports ready again.
+    /// An id that is not of the service's form (letters, digits, "-", "_") is refused and logged.
     void loadVideoID(const std::string& videoId);
+    /// Whether `videoId` has the service's form: letters, digits, "-" and "_", at least one.
+    static bool isVideoID(std::string_view videoId);
     /// Runs a player command ("player.playVideo();") in the page.
     void evaluate(const std::string& script);
 

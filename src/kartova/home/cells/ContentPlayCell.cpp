@@ -1,6 +1,7 @@
 #include "kartova/home/cells/ContentPlayCell.hpp"
 
 #include "kartova/elements/extensions/ImageExtensions.hpp"
+#include "kartova/elements/extensions/URLExtensions.hpp"
 #include "kartova/home/HomePageController.hpp"
 #include "kartova/home/HomePageCustomizationLayer.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
@@ -61,7 +62,8 @@ void ContentPlayCell::setupCell(const std::shared_ptr<HPVideoBannersSectionSetti
     videoData.clear();
     videoIds.clear();
     for (const auto& item : *settings->data) {
-        if (!item || !item->videoId) continue;
+        // An id of another form never reaches the player page or the thumbnail address.
+        if (!item || !item->videoId || !YouTubePlayerView::isVideoID(*item->videoId)) continue;
         videoData.push_back(item);
         videoIds.push_back(*item->videoId);
     }
@@ -73,7 +75,7 @@ void ContentPlayCell::setupCell(const std::shared_ptr<HPVideoBannersSectionSetti
 }
 
 std::string ContentPlayCell::thumbnailURL(const std::string& videoId) {
-    return std::string(kThumbnailHost) + "/vi/" + videoId + "/0.jpg";
+    return std::string(kThumbnailHost) + "/vi/" + percentEncodedComponent(videoId) + "/0.jpg";
 }
 
 void ContentPlayCell::setFirstCoverImage(const std::string& id) {

@@ -17,6 +17,8 @@
 #include "kartova/home/HomePageServiceView.hpp"
 #include "kartova/home/HomePageViewModel.hpp"
 #include "kartova/home/cells/HomeCells.hpp"
+#include "kartova/richcontent/YouTubePlayerView.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -39,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -393,6 +396,48 @@ TEST_F(HomePageScreenTest, VideoBannersPlayMutedInTurnAndOnlyOnScreen) {
     home->collectionView->setContentOffset({0, 2 * home->view().bounds().width()});
     settle(0.5);
     EXPECT_EQ(page.playerEngine().state(), 2);
+}
+
+// A "video_id" is outside input that goes into the player page's inline script and into the
+// thumbnail address: only ids of the video service's form get there.
+TEST_F(HomePageScreenTest, VideoIdsOfAnotherFormNeverReachThePlayerPage) {
+    auto home = showHome(R"({"id": "v", "sectionType": "video_banners", "sectionData": {"auto_play": "true", "data": [
+                              {"video_id": "x</script><script>alert(1)</script>", "link": ""},
+                              {"video_id": "a b"}, {"video_id": "Ab-9_z", "link": ""}]}},
+                            {"id": "s", "sectionType": "orders", "sectionData": {}})");
+    auto& cell = cellOf<ContentPlayCell>(*home, 0);
+    EXPECT_EQ(cell.videoIds, std::vector<std::string>{"Ab-9_z"});
+    const auto& loads = cell.youtubePlayer->webView()->loads();
+    ASSERT_EQ(loads.size(), 1u);
+    ASSERT_TRUE(loads[0].html);
+    EXPECT_NE(loads[0].html->find(R"("videoId":"Ab-9_z")"), std::string::npos);
+    EXPECT_EQ(loads[0].html->find("alert"), std::string::npos);
+
+    std::vector<std::string> logged;
+    const auto previous = Utilities::setPrintSink([&logged](std::string_view line) { logged.emplace_back(line); });
+    auto player = ui::View::make<YouTubePlayerView>();
+    for (const char* id : {"x</script><script>alert(1)</script>", "", "a b", "a/b", "\xff\xfe", "\xc3\xa9"}) {
+        player->loadVideoID(id);
+    }
+    Utilities::setPrintSink(previous);
+    EXPECT_TRUE(player->webView()->loads().empty());
+    EXPECT_EQ(player->videoId(), "");
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& line) {
+                                return line.find("Video not loaded: the video id is not one of the video service") !=
+                                       std::string::npos;
+                            }),
+              6);
+
+    // What the page's script is given cannot end the script element.
+    player->playerVars["</script><b>&"] = 1;
+    player->loadVideoID("Ab-9_z");
+    ASSERT_EQ(player->webView()->loads().size(), 1u);
+    const auto& html = *player->webView()->loads()[0].html;
+    EXPECT_NE(html.find(R"("\u003c\u002fscript\u003e\u003cb\u003e\u0026":1)"), std::string::npos) << html;
+    EXPECT_EQ(html.find("</script><b>"), std::string::npos);
+
+    EXPECT_EQ(ContentPlayCell::thumbnailURL("a b/c"), "https://img.youtube.com/vi/a%20b%2Fc/0.jpg");
 }
 
 TEST_F(HomePageScreenTest, InHebrewTheButtonAndTitlesReadRightToLeft) {
