@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of each harness under fuzz/corpus/: inputs shaped like the tests'
 fixtures, and the inputs that once broke a parser. Run from anywhere; rewrites the folders."""
+import json
 import pathlib
 import plistlib
 import shutil
@@ -45,7 +46,9 @@ def json_seeds():
                  fixtures / "files" / "Languages" / "Standard-en.json", fixtures / "files" / "Themes" / "Kartova.json"]:
         write("json", path.name, path.read_bytes())
     for i, text in enumerate(['{"a": [1, 2.5e3, -0, true, null, "\\u00e9\\ud83d\\ude00"]}', "[]", '{"unterminated": [1,',
-                              '{"a":1,}', "[" * 200 + "]" * 200, '"\\ud800"', "1e999"]):
+                              '{"a":1,}', "[" * 200 + "]" * 200, '"\\ud800"', "1e999",
+                              # Past the nesting limit, and at it.
+                              '{"x": ' + "[" * 52000 + "]" * 52000 + "}", "[" * 256 + "]" * 256]):
         write("json", "seed-%02d" % i, text)
 
 
@@ -138,14 +141,103 @@ def html_seeds():
     texts = ['x<html><p>A <b>bold</b> &amp; <font color="#ff0000">red</font><img src="http://images.invalid/a.png">'
              "<script>alert(1)</script></p>", "<html><b", "a<html>", "<HTML><b>no</b>",
              "<html>&#x263A;&#0;&#99999999;&unknown;<br/><div>d</div><font color=\"#zz\">c</font>",
-             "<html>" + "<b><i>" * 200 + "deep"]
+             "<html>" + "<b><i>" * 200 + "deep",
+             # Malformed UTF-8 between words: laid out and measured as U+FFFD.
+             "<html><font color=#>c</font>",
+             b"<html><b>\xff\xfe\xc3 word \xe2\x82 \xf0\x9f\x98 \xed\xa0\x80</b>"]
     for i, text in enumerate(texts):
         write("html", "seed-%02d" % i, text)
 
 
+FIXTURES = ROOT / "tools" / "demo-backend" / "fixtures"
+
+
+def platform_config():
+    return json.loads((FIXTURES / "brenmoor-platform-config.json").read_text())
+
+
+def homepage_seeds():
+    config = platform_config()
+    write("homepage", "brenmoor-homepage.json", json.dumps({"homepage": config["homepage"]}))
+    write("homepage", "video-banner-script.json", json.dumps({"homepage": [
+        {"id": "v", "sectionType": "video_banners", "sectionData": {"auto_play": "true", "data": [
+            {"video_id": "x</script><script>alert(1)</script>", "link": ""}]}}]}))
+    # Deep nesting in a member nobody reads.
+    write("homepage", "deep-ignored-member.json",
+          '{"homepage": [], "ignored": ' + "[" * 52000 + "]" * 52000 + "}")
+    write("homepage", "not-a-list.json", '{"homepage": {"id": 1}}')
+
+
+def orders_seeds():
+    order = {"orderId": "1001", "externalOrderId": "EXT-7-1001", "orderStatusName": "NEW", "rate": 0,
+             "isEditAvailable": True, "createdAt": "Sat Dec 19 10:15:00 UTC 2026", "cartId": 42,
+             "deliveryInfo": {"method": "address", "address": {"city": "Haifa", "street": "Herzl", "house": "5"}},
+             "paymentInfo": {"cardId": 3},
+             "products": [{"productId": "p1", "quantity": 2, "unitPrice": "4.90", "totalPrice": "9.80",
+                           "totalPriceBeforeDiscount": "9.80", "isAvailable": True}],
+             "summaryPrice": {"canPurchase": True, "delivery": "15.00", "discount": "0.00", "minimum": "100.00",
+                              "totalPrice": "9.80", "totalPriceBeforeDiscount": "9.80", "finalPrice": "24.80"}}
+    write("orders", "order.json", json.dumps(order))
+    write("orders", "history.json", json.dumps([order, dict(order, orderId="1002", orderStatusName="CANCELED")]))
+    write("orders", "time-slots.json", json.dumps([{"id": "s1", "startTime": 1766138400, "endTime": 1766145600,
+                                                    "available": True, "price": "15.00"}]))
+    # Integer fields beyond 64 bits.
+    write("orders", "rate-1e19.json", json.dumps(dict(order, rate=1e19)))
+    write("orders", "rate-uint64.json", json.dumps(order).replace('"rate": 0', '"rate": 18446744073709551615'))
+    write("orders", "rate-1e400.json", json.dumps(order).replace('"rate": 0', '"rate": -1e400'))
+
+
+def push_seeds():
+    payload = {"type": "kartova.cart.product.changed",
+               "cart": json.dumps({"name": "Home", "status": "cart", "cartId": 42}),
+               "performer": json.dumps({"avatar": None, "mobilePhone": "+972541234567", "userId": 7, "firstName": "Noa"}),
+               "product": json.dumps({"productId": "p1", "quantity": "3"}), "messageId": 99,
+               "aps": {"alert": {"title": "Home", "body": "Noa added milk"}}}
+    write("push", "product-changed.json", json.dumps(payload))
+    write("push", "alert-text.json", json.dumps(dict(payload, aps={"alert": "Noa added milk"})))
+    # Title and body that are not texts.
+    write("push", "alert-title-number.json", json.dumps(dict(payload, aps={"alert": {"title": 5, "body": ["x"]}})))
+
+
+def metadata_seeds():
+    write("metadata", "brenmoor-info-page-meta.json", json.dumps(platform_config()["platformData"]["info_page_meta"]))
+    # 8,000 levels of nested titles.
+    deep = "[]"
+    for i in range(8000):
+        deep = '[{"k%d": %s}]' % (i % 10, deep)
+    write("metadata", "deep-titles.json", deep)
+
+
+def theme_seeds():
+    for path in sorted((FIXTURES / "files" / "Themes").glob("*.json")) + sorted((FIXTURES / "files" / "Languages").glob("*.json")):
+        write("theme", path.name, path.read_bytes())
+    # A font and an image value of 11,000 characters.
+    long_value = "https://" + "a" * 11000
+    write("theme", "long-values.json", json.dumps({"Remote": {"Fonts": [long_value], "Images": [long_value]},
+                                                   "Font": long_value + "|12", "Image": long_value}))
+
+
+def scanned_seeds():
+    codes = ["7290000000015", "https://shop.example/link/shelf/open/product/123", "https://shop.example/link/shelf/add/product/7",
+             "www.shop.example/a?b=c#d", "shop.example", "ftp://x.example/y", "kartova://shelf?product=1",
+             # A scanned link of 26,000 characters.
+             "https://shop.example/" + "a" * 26000]
+    for i, code in enumerate(codes):
+        write("scanned", "seed-%02d" % i, code)
+
+
+def phone_seeds():
+    numbers = ["0541234567", "054-123-4567\0+972541234567", "+972541234567", "+1 (650) 253-0000\0+16502530000",
+               # Normalised again, this key lost a zero.
+               "000000000", "+97200000000", "", "+", "++972", "abc", "0" * 40]
+    for i, number in enumerate(numbers):
+        write("phone", "seed-%02d" % i, number)
+
+
 if __name__ == "__main__":
     shutil.rmtree(CORPUS, ignore_errors=True)
-    for make in (predicate_seeds, json_seeds, csv_seeds, delta_seeds, plist_seeds, zip_seeds, url_seeds, html_seeds):
+    for make in (predicate_seeds, json_seeds, csv_seeds, delta_seeds, plist_seeds, zip_seeds, url_seeds, html_seeds,
+                 homepage_seeds, orders_seeds, push_seeds, metadata_seeds, theme_seeds, scanned_seeds, phone_seeds):
         make()
     for folder in sorted(CORPUS.iterdir()):
         print(folder.name, len(list(folder.iterdir())))

@@ -1,0 +1,47 @@
+// Checkout and order answers: "orders/start", "orders/continue", an order and the history, the
+// summary price of the checkout and the delivery time slots.
+#include "FuzzTarget.hpp"
+
+#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/carts/TimeSlot.hpp"
+#include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
+#include "kartova/util/Utilities.hpp"
+
+#include "foundation/JsonReader.hpp"
+
+namespace {
+
+void initialize() {
+    // Members that do not fit are logged; the log is not what is under test.
+    kartova::Utilities::setPrintSink([](std::string_view) {});
+}
+
+void readOrder(const kartova::Json& order) {
+    if (const auto record = kartova::DefaultOrdersAPILayer::createOrder(order)) (void)record->orderId();
+}
+
+int run(const std::uint8_t* data, std::size_t size) {
+    const auto answer = kartova::foundation::parseJson(kartova::fuzz::text(data, size));
+    if (!answer) return 0;
+    readOrder(*answer);
+    if (answer->is_array()) {
+        for (const auto& order : *answer) readOrder(order);
+    }
+    if (answer->is_object()) {
+        if (const auto order = answer->find("order"); order != answer->end()) readOrder(*order);
+        if (const auto orders = answer->find("orders"); orders != answer->end() && orders->is_array()) {
+            for (const auto& order : *orders) readOrder(order);
+        }
+        if (const auto price = answer->find("summaryPrice"); price != answer->end()) {
+            (void)kartova::DefaultCheckoutPriceObject::fromJSON(*price);
+        }
+    }
+    (void)kartova::DefaultCheckoutPriceObject::fromJSON(*answer);
+    (void)kartova::TimeSlot::parse(*answer);
+    (void)kartova::TimeSlot::fromTimeSlotParams(*answer);
+    return 0;
+}
+
+}  // namespace
+
+KARTOVA_FUZZ_TARGET(orders, run, initialize)
