@@ -180,5 +180,16 @@ TEST_F(ShelfProductInfoTest, OpeningStopsTheBuyButtonsAnimation) {
     EXPECT_FALSE(state->isAnimating);
 }
 
+TEST_F(ShelfProductInfoTest, ARangeTileTapShowsTheRangeOnTheShelf) {
+    shelf->openProductInfo(centred(), std::nullopt, std::nullopt, false, false);
+    settle();
+    const std::vector<std::string> range{"100010", "100011", "100012", "100013"};
+    shelf->productInfoView->select(2, RangeProducts(range));
+    settle(1);
+    ASSERT_TRUE(shelf->dataManager.shelfProvider());
+    EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::AlternativeProducts);
+    EXPECT_EQ(shelf->getCentralProductID(), "100012");
+}
+
 }  // namespace
 }  // namespace kartova

@@ -2,9 +2,18 @@
 
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/elements/base/BottomBar.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/query/ProductManager.hpp"
+#include "kartova/query/ProductSortingTypes.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 
 #include "ui/controls/Button.hpp"
+#include "ui/text/Label.hpp"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +68,55 @@ TEST_F(ShelfFilterButtonTest, TheLookFollowsTheShownShelf) {
         EXPECT_DOUBLE_EQ(button.alpha(), c.alpha);
         EXPECT_EQ(button.isUserInteractionEnabled(), c.touchable);
     }
+}
+
+// Three taps of the sort button from no order: cheapest first, dearest first, back to rank.
+TEST_F(ShelfFilterButtonTest, TheSortButtonCyclesThroughThePriceOrders) {
+    auto shelf = showShelf({"100000", "100001", "100002"});
+    auto& engine = ProductManager::main();
+    engine.currentSortState = SortButtonState::none;
+    const auto prices = [&shelf] {
+        std::vector<double> out;
+        if (!shelf->dataManager.products) return out;
+        for (const auto& product : *shelf->dataManager.products)
+            if (const auto price = product.currentPrice()) out.push_back(*price);
+        return out;
+    };
+    struct Step {
+        SortButtonState state;
+        int direction;  // 1 ascending, -1 descending, 0 any
+    };
+    const std::vector<Step> steps = {
+        {SortButtonState::fromMin, 1}, {SortButtonState::fromMax, -1}, {SortButtonState::none, 0}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        shelf->sortButtonAction();
+        settle(1);
+        EXPECT_EQ(engine.currentSortState, steps[i].state);
+        const auto shown = prices();
+        ASSERT_GE(shown.size(), 2u);
+        if (steps[i].direction > 0) EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        if (steps[i].direction < 0) EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()));
+    }
+}
+
+// On the root shelf the title and the search-field label are the two fixed texts; elsewhere,
+// outside the category browser, the label is empty.
+TEST_F(ShelfFilterButtonTest, TheTitleAndLabelOfTheRootShelf) {
+    const std::vector<std::string> ids{"100000", "100001", "100002"};
+    auto shelf = showShelf(ids);
+    ASSERT_TRUE(shelf->searchFieldLabel);
+    const auto root = Manager::DBGetRootCategory().categoryId();
+    auto& texts = ResourceManager::shared();
+    shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, ids, root), false);
+    shelf->showCatName();
+    EXPECT_EQ(shelf->titleLabel->text(), texts.LocalizedStringBy(keys::text::NavigationBar::setTitlleLabel));
+    EXPECT_EQ(shelf->searchFieldLabel->text(), texts.LocalizedStringBy(keys::text::Categories::parentCatName));
+    EXPECT_FALSE(shelf->searchFieldLabel->text().empty());
+
+    shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, ids, "c1-1"), false);
+    shelf->showCatName();
+    EXPECT_EQ(shelf->searchFieldLabel->text(), "");
 }
 
 }  // namespace
