@@ -10,9 +10,10 @@ namespace kartova {
 
 namespace {
 
-// An address the system can be asked to open: a scheme and something after it, no spaces.
+// An address the system may be asked to open: a web address with a host, no spaces. The texts
+// come from the server, so other schemes (telephone, mail, other applications) are not opened.
 bool linkedLabelIsAddress(const std::string& address) {
-    static const std::regex pattern("^[A-Za-z][A-Za-z0-9+.-]*:[^\\s]+$");
+    static const std::regex pattern("^https?://[^\\s/?#]+[^\\s]*$", std::regex::icase);
     return std::regex_match(address, pattern);
 }
 
