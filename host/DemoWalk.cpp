@@ -50,7 +50,6 @@
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/LoginLicenceScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
-#include "kartova/signin/LoginScreenWithMessageForAnonymousUser.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "kartova/signin/LoginSMSScreen.hpp"
 #include "kartova/signin/LoginViewController.hpp"
@@ -455,30 +454,22 @@ std::string DemoWalk::signIn() {
     settle();
     stepScreens_.push_back(snap(2, "sign-in-options"));
     auto choices = std::dynamic_pointer_cast<LoginOptionsScreen>(login->currentPage());
-    // The e-mail way has no pages yet: the walk-through stays on the options, the session kept.
+    // The e-mail way: the shopper's phone account is the one signed in and loaded.
     touch().tap(*choices->loginEmailButton);
-    settle(0.5);
-    if (login->currentPage() != choices) throw Failure{"the e-mail button left the sign-in options"};
-    // The shopper completes the sign-in later: the guest message, then the application.
-    touch().tap(*choices->completeLaterButton);
-    if (!waitFor([&] {
-            return std::dynamic_pointer_cast<LoginScreenWithMessageForAnonymousUser>(login->currentPage()) != nullptr;
-        }, 30)) {
-        throw Failure{"the guest message did not follow the options' complete-later button"};
-    }
-    settle();
-    stepScreens_.push_back(snap(2, "sign-in-guest-message"));
-    auto guest = std::dynamic_pointer_cast<LoginScreenWithMessageForAnonymousUser>(login->currentPage());
-    touch().tap(*guest->continueView().continueButton());
-    const auto inApp = [this] {
+    const auto signedIn = [this] {
         passOnboarding();
-        return launchStateIs(LaunchState::inapp) && Manager::DBGetCurrentUser(false).has_value();
+        const auto user = Manager::DBGetCurrentUser(false);
+        return launchStateIs(LaunchState::inapp) && user && !user->anonymous() && user->profile();
     };
-    if (!waitFor(inApp, 30)) {
-        throw Failure{std::string("the shopper did not reach the application (launch state ") + launchStateName() + ")"};
+    if (!waitFor(signedIn, 30)) {
+        const auto user = Manager::DBGetCurrentUser(false);
+        throw Failure{std::string("the verified shopper was not signed in (launch state ") + launchStateName() +
+                      (user ? (user->anonymous() ? ", an anonymous user" : ", a user without a profile") : ", no user") +
+                      ")"};
     }
-    return "a mobile number, the SMS code the backend sent and the accepted terms; the e-mail way stayed on the "
-           "options (no e-mail pages yet), then on as a guest";
+    const auto profile = Manager::DBGetCurrentUser(false)->profile();
+    return "signed in with a mobile number, the SMS code the backend sent and the accepted terms; user " +
+           profile->externalId().value_or("?") + " loaded";
 }
 
 std::string DemoWalk::homePage() {

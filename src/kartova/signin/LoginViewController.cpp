@@ -173,6 +173,13 @@ void LoginViewController::updateTitle(KovaLoginScreen& page) {
 bool LoginViewController::stayForUnbuiltPage(const std::shared_ptr<LoginViewsCustomizationProtocol>& views) {
     const auto missing = views ? views->takeUnbuiltScreen() : std::nullopt;
     if (!missing) return false;
+    // A shopper holding a verified phone token is launched as that registered user when the
+    // walk-through ends, which clears nothing; anyone else would be launched as a guest.
+    if (holdsVerifiedPhoneToken()) {
+        Utilities::print("The sign-in has no " + std::string(toString(*missing)) +
+                         " page to show: the verified shopper goes on signed in");
+        return false;
+    }
     const auto page = currentPage();
     Utilities::print("The sign-in has no " + std::string(toString(*missing)) + " page to show: staying on " +
                      (page ? std::string(toString(page->screen())) : std::string("the current page")));

@@ -1,5 +1,5 @@
 // The Brenmoor sign-in walk-through as a shopper goes through it against the demo backend:
-// phone number, SMS code, terms and the sign-in options, and the session it leaves behind.
+// phone number, SMS code, terms, sign-in options, and the signed-in user it leaves behind.
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 
 #include "demobackend/TestBackend.hpp"
@@ -104,30 +104,25 @@ protected:
     ui::KeyboardDriver keyboard;
 };
 
-TEST_F(BrenmoorSignInRoadTest, TheEmailWayKeepsTheVerifiedShopperOnTheOptionsWithNothingCleared) {
+TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperIsSignedInWithTheProfileLoadedNotWipedAsAGuest) {
     auto options = verifyPhoneAndAcceptTerms();
     ASSERT_NE(options, nullptr);
     const auto account = backend->state().findByPhone("+972521234567");
     ASSERT_TRUE(account);
     EXPECT_TRUE(Manager::defaultsGetBool("licenceAprove", DataStorageIdentificators::data, false));
-    const auto token = Manager::getKeychain().get("userToken");
-    ASSERT_TRUE(token.has_value());
-    EXPECT_EQ(token, backend->state().tokenOf(*account)) << "the phone account's session";
-    const auto userBefore = Manager::DBGetCurrentUser(false);
 
-    // This variant has no e-mail page to show yet: the walk-through neither ends nor launches the
-    // shopper as a guest (which would clear the local data); the options stay, ready for a tap.
+    // The e-mail way: this variant has no e-mail page to show, so the walk-through ends, and
+    // the shopper holding the phone account's token is launched as that registered user.
     touch().tap(*options->loginEmailButton);
-    settle(0.5);
-    EXPECT_EQ(login->currentPage(), options) << "showing " << login->currentPage()->typeName();
-    EXPECT_TRUE(login->view().isUserInteractionEnabled());
-    EXPECT_EQ(layer->launchManager()->currentAppState(), State::loginView);
-    EXPECT_EQ(Manager::getKeychain().get("userToken"), token) << "the session is kept";
+    std::optional<KartovaUser> user;
+    ASSERT_TRUE(waitFor([&] {
+        user = Manager::DBGetCurrentUser(false);
+        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile();
+    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    EXPECT_FALSE(user->anonymous());
+    EXPECT_EQ(user->profile()->externalId(), std::to_string(*account));
+    EXPECT_TRUE(Manager::getKeychain().get("userToken").has_value()) << "the session outlives the walk-through";
     EXPECT_TRUE(Manager::defaultsGetBool("isMobileVerified", DataStorageIdentificators::staticData, false));
-    EXPECT_TRUE(Manager::defaultsGetBool("licenceAprove", DataStorageIdentificators::data, false));
-    const auto userAfter = Manager::DBGetCurrentUser(false);
-    EXPECT_EQ(userAfter.has_value(), userBefore.has_value()) << "the stored user is neither cleared nor made";
-    if (userBefore && userAfter) EXPECT_EQ(userAfter->userID(), userBefore->userID());
     EXPECT_EQ(backend->requests("/api/auth/signin/guest").size(), 0u) << "no guest session replaces the shopper";
 }
 
