@@ -20,7 +20,11 @@ DeviceProfile DeviceProfile::large() {
     return {"large", {414, 896}, 2, 44, {44, 0, 34, 0}, 346};
 }
 
-std::vector<DeviceProfile> DeviceProfile::all() { return {standard(), tall(), compact(), large()}; }
+DeviceProfile DeviceProfile::medium() {
+    return {"medium", {390, 844}, 3, 47, {47, 0, 34, 0}, 336};
+}
+
+std::vector<DeviceProfile> DeviceProfile::all() { return {standard(), tall(), compact(), large(), medium()}; }
 
 Screen& Screen::main() {
     static Screen screen = [] {

@@ -30,6 +30,9 @@ struct DeviceProfile {
     static DeviceProfile compact();
     /// 414 x 896 at 2x with a 44 pt top and 34 pt bottom safe area.
     static DeviceProfile large();
+    /// 390 x 844 at 3x with a 47 pt top and 34 pt bottom safe area: a home-indicator phone of a
+    /// width between the others.
+    static DeviceProfile medium();
     static std::vector<DeviceProfile> all();
 
     Rect bounds() const { return {0, 0, screenSize.width, screenSize.height}; }

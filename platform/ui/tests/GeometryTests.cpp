@@ -137,6 +137,9 @@ TEST(DeviceProfileTest, ProfilesMatchTheirPhones) {
     EXPECT_EQ(tall.safeAreaInsets.bottom, 34);
     EXPECT_EQ(DeviceProfile::compact().screenSize, (Size{320, 568}));
     EXPECT_EQ(DeviceProfile::large().screenSize, (Size{414, 896}));
+    const auto medium = DeviceProfile::medium();
+    EXPECT_EQ(medium.screenSize, (Size{390, 844}));
+    EXPECT_EQ(medium.safeAreaInsets.bottom, 34);
     Screen::main().setProfile(tall);
     EXPECT_EQ(Screen::main().bounds(), (Rect{0, 0, 375, 812}));
     Screen::main().reset();

@@ -80,5 +80,27 @@ TEST_F(TextViewLinkTest, EditableOrUnselectableTextOpensNoLinks) {
     EXPECT_TRUE(view->isEditing());
 }
 
+TEST_F(TextViewLinkTest, LinkTextAttributesStyleOnlyTheLinkedRunsBeforeAndAfterTheText) {
+    TextAttributes underline;
+    underline.underlineStyle = UnderlineStyle::single;
+    view->setLinkTextAttributes(underline);
+    const auto check = [&] {
+        const auto& text = view->attributedText();
+        EXPECT_EQ(text.attributesAt(9).underlineStyle, UnderlineStyle::single);
+        EXPECT_EQ(text.attributesAt(22).underlineStyle, UnderlineStyle::single);
+        EXPECT_EQ(text.attributesAt(22).link, "https://example.com/privacy") << "the link stays";
+        EXPECT_FALSE(text.attributesAt(8).underlineStyle);
+        EXPECT_FALSE(text.attributesAt(23).underlineStyle);
+    };
+    check();
+    // A text set later gets the same style.
+    AttributedString next("Read our privacy notice before you join.");
+    TextAttributes link;
+    link.link = "https://example.com/privacy";
+    next.addAttributes(link, {9, 14});
+    view->setAttributedText(next);
+    check();
+}
+
 }  // namespace
 }  // namespace kartova::ui

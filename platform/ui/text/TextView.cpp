@@ -30,10 +30,30 @@ void TextView::setText(std::string text) {
     textChanged();
 }
 
+namespace {
+
+void styleLinks(AttributedString& text, const TextAttributes& style) {
+    if (style.empty()) return;
+    const auto runs = text.runs();
+    for (const auto& run : runs) {
+        if (run.attributes.link) text.addAttributes(style, run.range);
+    }
+}
+
+}  // namespace
+
 void TextView::setAttributedText(AttributedString text) {
+    styleLinks(text, linkTextAttributes_);
     label_->setAttributedText(std::move(text));
     selection_ = {utf16Length(this->text()), 0};
     textChanged();
+}
+
+void TextView::setLinkTextAttributes(TextAttributes attributes) {
+    linkTextAttributes_ = std::move(attributes);
+    AttributedString text = label_->attributedText();
+    styleLinks(text, linkTextAttributes_);
+    label_->setAttributedText(std::move(text));
 }
 
 void TextView::setFont(Font font) {

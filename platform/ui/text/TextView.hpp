@@ -68,6 +68,9 @@ public:
     void setSelectable(bool selectable) { selectable_ = selectable; }
     EdgeInsets textContainerInset() const { return containerInset_; }
     void setTextContainerInset(EdgeInsets inset);
+    /// Merged over every linked run of the text set afterwards, and of the current text.
+    const TextAttributes& linkTextAttributes() const { return linkTextAttributes_; }
+    void setLinkTextAttributes(TextAttributes attributes);
     TextViewDelegate* delegate() const { return delegate_; }
     void setDelegate(TextViewDelegate* delegate) { delegate_ = delegate; }
     bool isEditing() const { return editing_; }
@@ -116,6 +119,7 @@ private:
     bool selectable_ = true;
     bool editing_ = false;
     TextViewDelegate* delegate_ = nullptr;
+    TextAttributes linkTextAttributes_;
 };
 
 }  // namespace kartova::ui

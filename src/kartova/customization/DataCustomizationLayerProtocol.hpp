@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace kartova {
 
 class KartovaUser;
+class KartovaUserRules;
 class UserAddress;
 
 /// The replaceable data slot of the customization layer: which record types live in the user
@@ -36,8 +38,10 @@ public:
     /// The record type of the user.
     virtual const db::ObjectSchema& getUserType() const = 0;
     virtual std::optional<KartovaUser> parseUser(const Json& json) const = 0;
-    /// The user's age in whole years as the user type computes it. Stored users are read as the
-    /// generic record, so the retailer's user rules are reached through this slot.
+    /// The operations of the user type that a variant replaces. Stored users are read as the
+    /// generic record, so `KartovaUser` reaches the variant's behaviour through these.
+    virtual std::shared_ptr<const KartovaUserRules> userRules() const = 0;
+    /// The user's age in whole years as the user type computes it.
     virtual std::int64_t userAge(const KartovaUser& user) const = 0;
     /// True when a product with the given minimum age is closed to the user.
     virtual bool ageLimitations(const KartovaUser& user, std::int64_t productAge) const = 0;

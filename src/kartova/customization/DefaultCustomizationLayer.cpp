@@ -46,6 +46,7 @@ DefaultCustomizationLayer::DefaultCustomizationLayer() {
     mandatoryUpdateCustomizationLayer_ = std::make_shared<DefaultMandatoryUpdateCustomizationLayer>();
     onboardingViewCustomizationLayer_ = std::make_shared<DefaultOnboardingViewCustomizationLayer>();
     launchManager_ = std::make_shared<DefaultLaunchManager>(dataBaseManager_, authManager_);
+    splashCustomizationLayer_ = std::make_shared<SplashCustomizationLayer>();
     loginViewsCustomizationLayer_ =
         LoginViewsCustomizationFactory::main().makeCustomization(ExtractedLogic::loginCustomization());
 }

@@ -19,6 +19,7 @@
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/FavoriteStore.hpp"
 #include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/KartovaUserRules.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "kartova/user/UserMemberShip.hpp"
@@ -43,14 +44,20 @@ std::optional<db::Configuration> DefaultDataCustomizationLayer::getRealmConfig(b
 
 const db::ObjectSchema& DefaultDataCustomizationLayer::getUserType() const { return KartovaUser::schema(); }
 
-std::int64_t DefaultDataCustomizationLayer::userAge(const KartovaUser& user) const { return user.userAge(); }
+std::int64_t DefaultDataCustomizationLayer::userAge(const KartovaUser& user) const {
+    return userRules()->userAge(user);
+}
 
 bool DefaultDataCustomizationLayer::ageLimitations(const KartovaUser& user, std::int64_t productAge) const {
-    return user.ageLimitations(productAge);
+    return userRules()->ageLimitations(user, productAge);
 }
 
 std::optional<KartovaUser> DefaultDataCustomizationLayer::parseUser(const Json& json) const {
     return KartovaUser::parse(json);
+}
+
+std::shared_ptr<const KartovaUserRules> DefaultDataCustomizationLayer::userRules() const {
+    return KartovaUserRules::standard();
 }
 
 std::string DefaultDataCustomizationLayer::getCustomNameFromAddress(const UserAddress& address) const {

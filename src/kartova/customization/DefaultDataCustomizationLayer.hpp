@@ -23,6 +23,9 @@ public:
     /// KartovaUser.
     const db::ObjectSchema& getUserType() const override;
     std::optional<KartovaUser> parseUser(const Json& json) const override;
+    /// The generic user's rules.
+    std::shared_ptr<const KartovaUserRules> userRules() const override;
+    /// The user rules' age and age limit.
     std::int64_t userAge(const KartovaUser& user) const override;
     bool ageLimitations(const KartovaUser& user, std::int64_t productAge) const override;
     bool defaultValueForAnonimus() const override { return false; }

@@ -98,6 +98,10 @@ public:
     virtual ScreenPtr fetchForgotPasswordScreen(KovaLoginScreen& from) = 0;
     virtual ScreenPtr fetchSkipLoginScreen() = 0;
     virtual ScreenPtr fetchLoginErrorScreen() = 0;
+    /// The screen the last request named but could not build (no such page is registered),
+    /// once: the walk-through then stays where it is rather than reading the missing page as
+    /// its end. Each take clears it.
+    virtual std::optional<LoginScreens> takeUnbuiltScreen() { return std::nullopt; }
     /// Whether `screen` is the one that ends the registration.
     virtual bool needToRegister(const KovaLoginScreen& screen) const = 0;
     /// One Boolean, or a KovaError.

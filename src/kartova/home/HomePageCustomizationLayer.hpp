@@ -32,6 +32,12 @@ public:
 /// The generic provider: a tapped item's shelf link ("...?category=<id>" or "...?product=<ids>")
 /// opens that category or those products on the shelf, a web link opens outside the app, and a
 /// tapped strip product opens on the shelf.
+///
+/// A generic provider would ignore every tap and leave the navigation to the retailer's own
+/// provider. No retailer has one yet (the Brenmoor provider, with its share, profile, deep-link
+/// and strip-click roads, is still to be built), so these roads stay here meanwhile: without
+/// them every banner and strip of the running app would lead nowhere. They move into the
+/// retailer's provider when it comes.
 class DefaultHomePageActionProvider : public HomePageActionProvider {
 public:
     void performSectionAction(const std::shared_ptr<SectionSettings>& settings,

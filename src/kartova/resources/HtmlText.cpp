@@ -76,7 +76,22 @@ struct Style {
     int underline = 0;
     int strike = 0;
     std::vector<ui::Color> colors;
+    std::vector<std::string> links;  // the open anchors' addresses, innermost last
 };
+
+// The value of `name="..."` (or unquoted) in a tag's text; none without it.
+std::optional<std::string_view> tagAttribute(std::string_view tag, std::string_view name) {
+    const auto lowered = lower(tag);
+    const auto at = lowered.find(std::string(name) + "=");
+    if (at == std::string::npos) return std::nullopt;
+    auto value = tag.substr(at + name.size() + 1);
+    if (!value.empty() && (value.front() == '"' || value.front() == '\'')) {
+        const char quote = value.front();
+        value.remove_prefix(1);
+        return value.substr(0, value.find(quote));
+    }
+    return value.substr(0, value.find_first_of(" \t>"));
+}
 
 std::optional<ui::Color> fontColor(std::string_view tag) {
     const auto lowered = lower(tag);
@@ -114,6 +129,7 @@ std::optional<ui::AttributedString> attributedStringFromHtml(std::string_view ht
         if (!style.colors.empty()) attributes.foregroundColor = style.colors.back();
         if (style.underline > 0) attributes.underlineStyle = ui::UnderlineStyle::single;
         if (style.strike > 0) attributes.strikethroughStyle = ui::UnderlineStyle::single;
+        if (!style.links.empty() && !style.links.back().empty()) attributes.link = style.links.back();
         result.append(ui::AttributedString(std::move(pending), attributes));
         pending.clear();
     };
@@ -158,6 +174,13 @@ std::optional<ui::AttributedString> attributedStringFromHtml(std::string_view ht
                 } else {
                     const auto color = fontColor(inner);
                     style.colors.push_back(color.value_or(style.colors.empty() ? ui::Color::black() : style.colors.back()));
+                }
+            } else if (name == "a") {
+                flush();
+                if (closing) {
+                    if (!style.links.empty()) style.links.pop_back();
+                } else {
+                    style.links.emplace_back(tagAttribute(inner, "href").value_or(std::string_view()));
                 }
             } else if (name == "br") {
                 pending += '\n';

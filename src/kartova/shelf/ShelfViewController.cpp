@@ -9,6 +9,7 @@
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/common/PlatformId.hpp"
+#include "kartova/elements/extensions/DeviceExtensions.hpp"
 #include "kartova/elements/extensions/LabelExtensions.hpp"
 #include "kartova/elements/extensions/TransitionAnimators.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
@@ -100,7 +101,7 @@ void ShelfViewController::configureViewController() {
     if (const auto shelfLayer = std::dynamic_pointer_cast<ShelfCustomizationLayer>(customizationLayer)) {
         shelfLayer->setShelf(sharedSelf());
     }
-    isIphoneX = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX;
+    isIphoneX = DeviceExtensions::isNotched();
     if (isFirstLaunch) {
         startTimeStamp = nowMilliseconds();
         reportShelfChangeEvent(Manager::DBGetRootCategory().categoryId(), ShelfChangeEvent::Context::category,

@@ -127,6 +127,9 @@ void LoginLicenceScreen::setupPrivacyTextView() {
     ThemeBindings::set_textColor(*label, std::string(Theme::privacyPolicyTextColor));
     ThemeBindings::set_font(*label, std::string(Theme::privacyPolicyTextFont));
     label->setEditable(false);
+    ui::TextAttributes links;
+    links.underlineStyle = ui::UnderlineStyle::single;
+    label->setLinkTextAttributes(links);
     ThemeBindings::set_text(*label, std::string(updateState ? Texts::updatedLabelText : Texts::labelText));
 }
 

@@ -170,23 +170,51 @@ void LoginViewController::updateTitle(KovaLoginScreen& page) {
     titleView_->updateTitleView(views->title(page, true));
 }
 
+bool LoginViewController::stayForUnbuiltPage(const std::shared_ptr<LoginViewsCustomizationProtocol>& views) {
+    const auto missing = views ? views->takeUnbuiltScreen() : std::nullopt;
+    if (!missing) return false;
+    // A shopper holding a verified phone token is launched as that registered user when the
+    // walk-through ends, which clears nothing; anyone else would be launched as a guest.
+    if (holdsVerifiedPhoneToken()) {
+        Utilities::print("The sign-in has no " + std::string(toString(*missing)) +
+                         " page to show: the verified shopper goes on signed in");
+        return false;
+    }
+    const auto page = currentPage();
+    Utilities::print("The sign-in has no " + std::string(toString(*missing)) + " page to show: staying on " +
+                     (page ? std::string(toString(page->screen())) : std::string("the current page")));
+    view().setUserInteractionEnabled(true);
+    return true;
+}
+
 void LoginViewController::goForward(std::shared_ptr<KovaLoginScreen> to) {
-    if (!to) return;
+    if (!to) {
+        stayForUnbuiltPage(variant());
+        return;
+    }
     show(std::move(to), Step::forward);
 }
 
 void LoginViewController::goFirst() {
     const auto views = variant();
+    if (views) views->takeUnbuiltScreen();
     auto page = views ? views->firstLoginScreen() : nullptr;
-    if (!page) return;
+    if (!page) {
+        stayForUnbuiltPage(views);
+        return;
+    }
     view().setUserInteractionEnabled(false);
     show(std::move(page), Step::forward);
 }
 
 void LoginViewController::goRegister() {
     const auto views = variant();
+    if (views) views->takeUnbuiltScreen();
     auto page = views ? views->loginRegistrationScreen() : nullptr;
-    if (!page) return;
+    if (!page) {
+        stayForUnbuiltPage(views);
+        return;
+    }
     view().setUserInteractionEnabled(false);
     show(std::move(page), Step::forward);
 }
@@ -194,16 +222,27 @@ void LoginViewController::goRegister() {
 void LoginViewController::nextScreen(KovaLoginScreen& from, const LoginScreenData& with) {
     view().setUserInteractionEnabled(false);
     const auto views = variant();
+    // Only what this request names counts.
+    if (views) views->takeUnbuiltScreen();
     auto page = views ? views->fetchNextScreen(from, with) : nullptr;
-    if (!page) return endWalkThrough();
+    if (!page) {
+        // A page the variant names but cannot build is not the end of the walk-through: ending
+        // it would launch the shopper as a guest, which clears the local data.
+        if (stayForUnbuiltPage(views)) return;
+        return endWalkThrough();
+    }
     show(std::move(page), Step::forward);
 }
 
 void LoginViewController::previousScreen(KovaLoginScreen& from) {
     view().setUserInteractionEnabled(false);
     const auto views = variant();
+    if (views) views->takeUnbuiltScreen();
     auto page = views ? views->fetchPreviousScreen(from) : nullptr;
-    if (!page) return endWalkThrough();
+    if (!page) {
+        if (stayForUnbuiltPage(views)) return;
+        return endWalkThrough();
+    }
     show(std::move(page), Step::back);
 }
 

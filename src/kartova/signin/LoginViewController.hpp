@@ -85,6 +85,10 @@ private:
     /// registered user (profile loaded, never wiped); anyone else goes on as a guest, the launch
     /// manager opening the application or the walk-through closing when already in it.
     void endWalkThrough();
+    /// When the variant's last request named a page it cannot build: logs it and, unless the
+    /// shopper holds a verified phone token (whom the walk-through's end signs in), lets the
+    /// shopper go on with the page on show and says true.
+    bool stayForUnbuiltPage(const std::shared_ptr<LoginViewsCustomizationProtocol>& views);
 
     std::shared_ptr<ui::PageViewController> pageController_;
     std::shared_ptr<TitleView> titleView_;

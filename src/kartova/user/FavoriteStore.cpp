@@ -42,8 +42,8 @@ std::string favoriteStoreChangesKey(std::string_view storeId) { return "Favorite
 namespace Manager {
 
 std::string URL_TO_USER_FAVORITE_STORES() {
-    static const std::string url = Constants::URL_API() + "profile/" + "store";
-    return url;
+    // Read on each call: the API address may change (a test's own server), never a stale one.
+    return Constants::URL_API() + "profile/" + "store";
 }
 
 void serverAddUserFavoriteStore(const std::string& storeId, FavoriteStoreCompletion completion) {

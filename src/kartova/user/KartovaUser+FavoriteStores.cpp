@@ -1,6 +1,7 @@
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/FavoriteStore.hpp"
 #include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/KartovaUserRules.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserDataSupport.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -10,9 +11,7 @@
 namespace kartova {
 
 std::optional<FavoriteStore> KartovaUser::getActiveFavoriteStore() const {
-    auto store = favoriteStore();
-    if (!store || store->deleted()) return std::nullopt;
-    return store;
+    return KartovaUserRules::current()->getActiveFavoriteStore(*this);
 }
 
 std::optional<FavoriteStore> KartovaUser::getFavoriteStore(std::string_view storeId) {
@@ -27,39 +26,7 @@ std::optional<FavoriteStore> KartovaUser::getFavoriteStore(std::string_view stor
     return std::nullopt;
 }
 
-void KartovaUser::setActive(const FavoriteStore& store) const {
-    const auto storeId = store.favoriteStoreID();
-    const auto key = favoriteStoreChangesKey(storeId);
-    // Set once this call has stamped the store: an add confirmed later clears the flag only when
-    // no other change of the store came in between.
-    auto changesAtAdd = std::make_shared<std::uint64_t>(0);
-    if (!getFavoriteStore(storeId)) {
-        localRealmWriter([&] { getFavoriteStores().append(store); });
-        const KartovaUser user = *this;
-        Manager::serverAddUserFavoriteStore(storeId, [user, store, key, changesAtAdd](bool success, std::optional<PlatformError>) {
-            if (!success) return;
-            user.updateIfNedded();
-            if (LocalChanges::count(key) != *changesAtAdd || store.isInvalidated()) return;
-            localRealmWriter([&] {
-                auto record = store;
-                record.set("isUpdated", false);
-            });
-        });
-    }
-    localRealmWriter([&] {
-        const auto current = favoriteStore();
-        if (!current || current->favoriteStoreID() != storeId) {
-            auto user = *this;
-            user.setLink("favoriteStore", store);
-        }
-        auto record = store;
-        record.set("isUpdated", true);
-        record.set("deleted", false);
-        record.set("updatedAt", formattedTimeStamp());
-    });
-    *changesAtAdd = LocalChanges::note(key);
-    updateIfNedded();
-}
+void KartovaUser::setActive(const FavoriteStore& store) const { KartovaUserRules::current()->setActive(*this, store); }
 
 void KartovaUser::removeFavoriteStore(const FavoriteStore& deleteStore) const {
     std::optional<FavoriteStore> found;

@@ -1,5 +1,7 @@
 #include "kartova/user/KartovaUser.hpp"
 
+#include "kartova/user/KartovaUserRules.hpp"
+
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/Children.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
@@ -19,13 +21,6 @@ namespace kartova {
 namespace {
 
 std::string facebookTokenKey(std::int64_t userID) { return "facebookToken-" + std::to_string(userID); }
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\n\r\v\f");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t\n\r\v\f");
-    return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -162,36 +157,14 @@ void KartovaUser::setFacebookToken(const std::optional<std::string>& token) cons
 // --- Operations --------------------------------------------------------------------------------
 
 db::List<UserAddress> KartovaUser::fetchAllAddresses() const { return addresses(); }
-db::List<UserMemberShip> KartovaUser::getUserMemberships() const { return kartovaUserMemberShips(); }
-db::List<FavoriteStore> KartovaUser::getFavoriteStores() const { return kartovaUserFavoriteStores(); }
-
-std::string KartovaUser::getTextForNavBar() const {
-    const auto p = profile();
-    if (p) {
-        if (const auto avatar = p->avatar(); avatar && hasText(*avatar)) return {};
-        if (const auto first = p->firstName()) return *first;
-    }
-    return {};
+db::List<UserMemberShip> KartovaUser::getUserMemberships() const { return KartovaUserRules::current()->getUserMemberships(*this); }
+db::List<FavoriteStore> KartovaUser::getFavoriteStores() const { return KartovaUserRules::current()->getFavoriteStores(*this); }
+std::int64_t KartovaUser::userAge() const { return KartovaUserRules::current()->userAge(*this); }
+bool KartovaUser::ageLimitations(std::int64_t productAge) const {
+    return KartovaUserRules::current()->ageLimitations(*this, productAge);
 }
-
-std::string KartovaUser::getFullName() const {
-    const auto p = profile();
-    const auto part = [&](std::optional<std::string> value) { return value.value_or(std::string()); };
-    std::string joined = p ? part(p->firstName()) + " " + part(p->middleName()) + " " + part(p->lastName()) : "  ";
-    const std::string text = trimmed(joined);
-    // One pass from the left, non-overlapping: a run of three blanks becomes two.
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ' && i + 1 < text.size() && text[i + 1] == ' ') {
-            result += ' ';
-            ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
-}
+std::string KartovaUser::getTextForNavBar() const { return KartovaUserRules::current()->getTextForNavBar(*this); }
+std::string KartovaUser::getFullName() const { return KartovaUserRules::current()->getFullName(*this); }
 
 void KartovaUser::updateUserAvatar(const std::optional<std::string>& avatar) const {
     localRealmWriter([&] {
@@ -217,33 +190,8 @@ void KartovaUser::updateProfile(const ProfileEditData& data) const {
     saveToDB();
 }
 
-bool KartovaUser::saveToDB() const {
-    updateIfNedded();
-    if (!Manager::getLocalDB(false)) {
-        Utilities::print("Realm = nil in func saveToDB() at class KartovaUser");
-        return false;
-    }
-    return localRealmWriterWithRealm([&](db::Database& database) {
-        auto record = *this;
-        database.add(record, db::UpdatePolicy::all);
-    });
-}
+bool KartovaUser::saveToDB() const { return KartovaUserRules::current()->saveToDB(*this); }
 
-void KartovaUser::updateIfNedded() const {
-    if (!isUpdated()) return;
-    const auto changesAtUpload = Manager::userChangeCount();
-    const KartovaUser self = *this;
-    Manager::serverUpdateUser(self, [self, changesAtUpload](bool success, const std::optional<PlatformError>&) {
-        if (!success) return;
-        // An edit made while the upload ran is not on the server yet: it stays pending.
-        if (Manager::userChangeCount() != changesAtUpload) return;
-        if (self.isInvalidated()) return;
-        localRealmWriterWithRealm([&](db::Database& database) {
-            auto record = self;
-            record.set("isUpdated", false);
-            database.add(record, db::UpdatePolicy::all);
-        });
-    });
-}
+void KartovaUser::updateIfNedded() const { KartovaUserRules::current()->updateIfNedded(*this); }
 
 }  // namespace kartova

@@ -211,34 +211,33 @@ public:
     db::List<UserRelatedInfo> userRelatedInfo() const;
 
     // --- The record's operations ----------------------------------------------------------
+    // The ones a variant's user type replaces go through the active data layer's user rules
+    // (KartovaUserRules), which document the generic behaviour.
     db::List<UserAddress> fetchAllAddresses() const;
     db::List<UserMemberShip> getUserMemberships() const;
     db::List<FavoriteStore> getFavoriteStores() const;
-    /// No age is known for the generic user: 0.
-    std::int64_t userAge() const { return 0; }
-    /// No product is age-limited for the generic user.
-    bool ageLimitations(std::int64_t /*productAge*/) const { return false; }
-    /// Empty while the profile shows an avatar, else the profile's first name (or empty).
+    std::int64_t userAge() const;
+    /// True when a product with the given minimum age is closed to the user.
+    bool ageLimitations(std::int64_t productAge) const;
+    /// The shelf title's text for this user.
     std::string getTextForNavBar() const;
     /// Writes the avatar address into the profile (nothing without a profile); no upload.
     void updateUserAvatar(const std::optional<std::string>& avatar) const;
-    /// First, middle and last name joined by blanks, trimmed, double blanks folded once.
     std::string getFullName() const;
     /// Writes the edit into the profile, marks the user for upload and saves it; nothing at all
     /// without a profile.
     void updateProfile(const ProfileEditData& data) const;
-    /// Starts the upload when due, then stores the record with full update. False when the
-    /// user database is missing or the write failed.
+    /// Sends pending changes when due, then stores the record. False when the user database is
+    /// missing or the write failed.
     bool saveToDB() const;
-    /// Starts an upload of the user when it carries a local change.
+    /// Sends the user to the server when it carries a local change.
     void updateIfNedded() const;
 
     // --- Favourite stores and contents ------------------------------------------------------
-    /// The active favourite store unless it is flagged removed.
     std::optional<FavoriteStore> getActiveFavoriteStore() const;
     /// The current user's first favourite store with that id, flagged or not.
     static std::optional<FavoriteStore> getFavoriteStore(std::string_view storeId);
-    /// Makes the store a favourite (telling the server when it is new) and the active one.
+    /// Makes the store a favourite and the active one.
     void setActive(const FavoriteStore& store) const;
     /// Flags the favourite with the store's id removed and asks the server to remove it; the
     /// record goes once the server confirmed.

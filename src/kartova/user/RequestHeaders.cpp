@@ -44,8 +44,7 @@ std::map<std::string, std::string> createHeaders() {
 }
 
 std::string urlToLogOut() {
-    static const std::string url = Constants::URL_API() + "auth/logout";
-    return url;
+    return Constants::URL_API() + "auth/logout";
 }
 
 Json createParamsWithDeviceID(bool withPhoneNumber) {

@@ -145,8 +145,7 @@ bool deleteCard(const UserMemberShip& card) {
 }  // namespace
 
 std::string URL_TO_USER_MEMBER_CARDS() {
-    static const std::string url = Constants::URL_API() + "profile/membership";
-    return url;
+    return Constants::URL_API() + "profile/membership";
 }
 
 void serverCreateUserMemberCard(const UserMemberShip& memberCard,

@@ -118,11 +118,11 @@ void installCheckoutCardsSample(ui::ViewController& screen) {
         }
         active->set("address", std::int64_t{501});
         active->set("creditCard", std::int64_t{7001});
-        if (record.kartovaUserFavoriteStores().count() == 0) {
+        if (record.getFavoriteStores().count() == 0) {
             for (const auto& id : storeIds) {
                 auto favourite =
                     FavoriteStore(database.create("FavoriteStore", {{"favoriteStoreID", id}}, db::UpdatePolicy::all));
-                record.kartovaUserFavoriteStores().append(favourite);
+                record.getFavoriteStores().append(favourite);
                 if (id == storeId) record.setLink("favoriteStore", favourite);
             }
         }

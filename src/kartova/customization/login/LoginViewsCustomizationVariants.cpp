@@ -44,7 +44,10 @@ LoginViewsCustomizationProtocol::ScreenPtr LoginViewsCustomizationVariantBase::l
     if (!screen || !screenSet().contains(*screen)) return nullptr;
     const std::string name(toString(*screen));
     auto built = ui::ScreenRegistry::shared().instantiate<KovaLoginScreen>(name, name);
-    if (!built) return nullptr;
+    if (!built) {
+        unbuilt_ = *screen;
+        return nullptr;
+    }
     copyData(*built, data);
     built->customizationDataSource = weak_from_this();
     built->setupUI();

@@ -4,7 +4,9 @@
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 
 #include <memory>
+#include <optional>
 #include <set>
+#include <utility>
 
 namespace kartova {
 
@@ -33,6 +35,7 @@ public:
     ScreenPtr fetchLoginErrorScreen() override { return nullptr; }
     /// Sends the auth manager's registration data without its "image" entry.
     rx::SignalProducer<bool, KovaError> registerUser() override;
+    std::optional<LoginScreens> takeUnbuiltScreen() override { return std::exchange(unbuilt_, std::nullopt); }
 
 protected:
     /// The screens loginView(for:) can build.
@@ -50,6 +53,7 @@ private:
     std::string countryCode_;
     std::string countryISO3_;
     NavigationTitleType navigationTitleType_;
+    std::optional<LoginScreens> unbuilt_;
 };
 
 /// Options first; phone, SMS code, e-mail, then the plain account screen or one combined

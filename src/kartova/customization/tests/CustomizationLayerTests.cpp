@@ -48,6 +48,12 @@ TEST_F(CustomizationTest, SlotsHoldTheirDefaultsOnceAndTheGlobalCartsManagerIsTa
     EXPECT_TRUE(std::dynamic_pointer_cast<DefaultShelfCustomizationLayer>(layer->shelfCustomizationLayer()));
     EXPECT_EQ(layer->shelfCustomizationLayer(), layer->shelfCustomizationLayer());
     EXPECT_TRUE(std::dynamic_pointer_cast<DefaultLaunchManager>(layer->launchManager()));
+    // The start-up error bar's look: the generic answers, never an empty slot.
+    const auto splash = layer->splashCustomizationLayer();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash, layer->splashCustomizationLayer());
+    EXPECT_EQ(splash->textForErrorMessage().string(), "Occurred an error");
+    EXPECT_EQ(splash->imageForErrorMessage(), nullptr);
 
     const auto first = std::make_shared<CountingCarts>();
     layer->setCartsManager(first);

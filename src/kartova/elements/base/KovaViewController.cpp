@@ -4,7 +4,7 @@
 #include "kartova/basket/MaintenanceMessageView.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/ServerErrorCode.hpp"
-#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/util/ApplicationObservers.hpp"
 #include "kartova/config/ManagerCore.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
@@ -97,9 +97,7 @@ void KovaViewController::initFakeNavigationBar(ui::Float height, std::optional<s
             fakeNavigationBar->addSubview(line);
         }
     }
-    if (ThemeManager::getShadowStyle(Keys::shadowColor) != ShadowType::none) {
-        ViewExtensions::dropShadow(*fakeNavigationBar, ui::Color::black(), 0.15F, {0, 2}, 3, true, false);
-    }
+    ViewExtensions::dropShadow(*fakeNavigationBar, ThemeManager::getShadowStyle(Keys::shadowColor));
     root.addSubview(fakeNavigationBar);
 }
 

@@ -28,6 +28,13 @@ DeviceTypes sizeClass(const ui::DeviceProfile& device) {
     return DeviceTypes::iphonePlus;
 }
 
+bool isNotched(const ui::DeviceProfile& device) {
+    const auto type = sizeClass(device);
+    return type == DeviceTypes::iphoneX || type == DeviceTypes::iphoneXSMAX;
+}
+
+bool isNotched() { return isNotched(ui::Screen::main().profile()); }
+
 std::string modelName() { return std::string(toString(sizeClass(ui::Screen::main().profile()))); }
 
 void setAccessibilityIdentifiers(ui::View& owner, bool fromAppStore) {

@@ -25,6 +25,12 @@ std::string modelIdentifier();
 /// indicator instead of a button) is iphoneX, or iphoneXSMAX from 414 points wide; other screens
 /// are iphone5 below 375 points wide, iphone6 below 414 and iphonePlus from there.
 DeviceTypes sizeClass(const ui::DeviceProfile& device);
+/// True for a screen with a bottom safe-area inset (sizeClass iphoneX or iphoneXSMAX): the screens
+/// whose bottom bar grows by that inset and gets its filler, and whose search field and shelf
+/// lay out for the home indicator.
+bool isNotched(const ui::DeviceProfile& device);
+/// The same for the main screen.
+bool isNotched();
 /// The class of the main screen as its text ("iphone6", "iphoneX", ...).
 std::string modelName();
 

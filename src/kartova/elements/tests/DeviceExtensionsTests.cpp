@@ -42,10 +42,14 @@ TEST(DeviceExtensions, SizeClassComesFromTheScreenAndItsSafeArea) {
         {screen(812, 375, 21), DeviceTypes::iphoneX},  // landscape: the shorter side counts
         {ui::DeviceProfile::tall(), DeviceTypes::iphoneX},
         {ui::DeviceProfile::large(), DeviceTypes::iphoneXSMAX},
+        {ui::DeviceProfile::medium(), DeviceTypes::iphoneX},
         {ui::DeviceProfile::compact(), DeviceTypes::iphone5},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DeviceExtensions::sizeClass(c.device), c.expected)
+            << c.device.screenSize.width << "x" << c.device.screenSize.height;
+        const bool notched = c.expected == DeviceTypes::iphoneX || c.expected == DeviceTypes::iphoneXSMAX;
+        EXPECT_EQ(DeviceExtensions::isNotched(c.device), notched)
             << c.device.screenSize.width << "x" << c.device.screenSize.height;
     }
 }

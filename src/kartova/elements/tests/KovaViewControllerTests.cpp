@@ -112,6 +112,13 @@ TEST_F(KovaViewControllerTest, BarIsThemedAndNavigationItemHoldsTheTapWindows) {
     EXPECT_EQ(line->frame(), (ui::Rect{0, 63.5, 375, 0.5}));
     EXPECT_EQ(line->backgroundColor(), ThemeManager::UIColorBy("Shelf.NavigationBar.BorderLineColor", theme.get()));
     EXPECT_TRUE(navigation()->navigationBar().isTranslucent());
+    // The shadow is the one the theme names: this theme asks for the light bottom shadow.
+    ASSERT_EQ(ThemeManager::getShadowStyle("Shelf.NavigationBar.ShadowColor"), ShadowType::lightBottom);
+    const auto& shadow = screen->fakeNavigationBar->layer();
+    EXPECT_FLOAT_EQ(static_cast<float>(shadow.shadowOpacity()), 0.16F);
+    EXPECT_EQ(shadow.shadowOffset(), (ui::Size{0, 3}));
+    EXPECT_EQ(shadow.shadowRadius(), 6);
+    EXPECT_EQ(shadow.shadowColor(), ui::Color::black());
 
     // Rebuilding replaces the bar rather than stacking a second one.
     const auto before = screen->view().subviews().size();

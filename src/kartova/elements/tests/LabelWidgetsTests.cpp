@@ -354,6 +354,34 @@ TEST_F(LabelWidgetsTest, PressingALinkHighlightsItAndReleasingOpensIt) {
     EXPECT_EQ(ui::Application::shared().openedURLs().size(), 1u) << "an invalid address is not opened";
 }
 
+// Link addresses come from server texts: only web addresses are handed to the system.
+TEST_F(LabelWidgetsTest, OnlyWebAddressesAreOpened) {
+    auto label = placed<LinkedLabel>({20, 100, 300, 24});
+    label->setAttributedString(ui::AttributedString("Read the terms first"));
+    label->sizeToFit();
+    drain();
+    const ui::Point onLink = label->convertPointTo(label->currentLayout().boundingRectForRange({9, 5}).center(), nullptr);
+    struct Case {
+        const char* address;
+        bool opens;
+    };
+    for (const auto& c : {Case{"https://example.com/terms", true}, Case{"http://example.com", true},
+                          Case{"HTTPS://EXAMPLE.COM/T", true}, Case{"tel:+31201234567", false},
+                          Case{"mailto:shop@example.com", false}, Case{"brenmoor://basket/clear", false},
+                          Case{"javascript:alert(1)", false}, Case{"file:///etc/passwd", false},
+                          Case{"https://", false}, Case{"https:example.com", false},
+                          Case{"https://example.com/a b", false}}) {
+        SCOPED_TRACE(c.address);
+        const auto before = ui::Application::shared().openedURLs().size();
+        label->addLink({9, 5}, c.address);
+        touch().longPress(onLink, 0.2);
+        drain();
+        const auto& opened = ui::Application::shared().openedURLs();
+        ASSERT_EQ(opened.size(), before + (c.opens ? 1 : 0));
+        if (c.opens) EXPECT_EQ(opened.back(), c.address);
+    }
+}
+
 TEST_F(LabelWidgetsTest, AlignedLabelsDrawAtTheirEdgeFromXZero) {
     struct Case {
         bool bottom;

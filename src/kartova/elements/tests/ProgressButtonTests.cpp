@@ -158,5 +158,35 @@ TEST_F(ProgressButtonTest, ProgressFromAnotherThreadIsAppliedOnTheMainQueue) {
     EXPECT_EQ(title(*button), "Products");
 }
 
+// The home page's road: the catalogue becomes ready while a stage title is on its way (waiting
+// its 2 s, or fading the old title out and its own in), and the button's final title is set as
+// the home screen sets it. Wherever the stage title is, it never lands after the final one.
+TEST_F(ProgressButtonTest, AStageTitleOnItsWayNeverLandsAfterTheFinalTitle) {
+    for (const double into : {-1.0, -0.3, 0.0, 0.2, 0.59, 0.65, 0.8}) {
+        SCOPED_TRACE(into);
+        auto button = makeButton<StagedProgressButton>();
+        button->configure({{0, "Products"}, {0.5f, "Stocking the shelves"}});
+        button->changeProgress(0.1f, false);
+        settle(1);
+        ASSERT_EQ(title(*button), "Products");
+        button->changeProgress(0.6f, false);
+        // From the 2 s mark the old title fades out (0.6 s), then the stage's fades in (0.3 s).
+        settle(StagedProgressButton::kStageTitleDelay + into);
+        int done = 0;
+        button->changeProgress(1.0f, true);
+        button->changeTitle("Go shopping", ui::Color::greenColor(), true, [&, button] {
+            ++done;
+            button->dispose();
+            button->finishDownloading();
+        });
+        for (int i = 0; i < 40; ++i) settle(0.1);
+        EXPECT_EQ(title(*button), "Go shopping");
+        EXPECT_EQ(button->titleLabel().alpha(), 1);
+        EXPECT_EQ(button->backgroundColor(), ui::Color::greenColor());
+        EXPECT_EQ(done, 1);
+        button->removeFromSuperview();
+    }
+}
+
 }  // namespace
 }  // namespace kartova

@@ -1,7 +1,7 @@
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 
 #include "foundation/SharedInstances.hpp"
-#include "kartova/util/Utilities.hpp"
+#include "kartova/elements/extensions/DeviceExtensions.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/core/DeviceProfile.hpp"
@@ -36,7 +36,7 @@ double once(std::string_view name, const std::function<double()>& compute) {
 
 ui::Size screenSize() { return ui::Screen::main().bounds().size; }
 
-bool isNotchedPhone() { return Utilities::checkIPhoneModel() == DeviceTypes::iphoneX; }
+bool isNotchedPhone() { return DeviceExtensions::isNotched(); }
 
 }  // namespace
 

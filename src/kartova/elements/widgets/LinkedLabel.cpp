@@ -6,23 +6,32 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 namespace kartova {
 
 namespace {
 
-// An address the system can be asked to open: a scheme and something after it, no spaces.
+// An address the system may be asked to open: a web address with a host, no spaces. The texts
+// come from the server, so other schemes (telephone, mail, other applications) are not opened.
 // Matched by hand: the expression engine recurses per character, and the text may be long.
 bool linkedLabelIsAddress(const std::string& address) {
-    const auto colon = address.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == address.size()) return false;
-    if (!std::isalpha(static_cast<unsigned char>(address[0]))) return false;
-    for (std::size_t i = 1; i < colon; ++i) {
-        const auto c = static_cast<unsigned char>(address[i]);
-        if (!std::isalnum(c) && c != '+' && c != '.' && c != '-') return false;
+    const auto startsWith = [&](std::string_view prefix) {
+        return address.size() >= prefix.size() &&
+               std::equal(prefix.begin(), prefix.end(), address.begin(), [](char p, char c) {
+                   return p == std::tolower(static_cast<unsigned char>(c));
+               });
+    };
+    std::size_t host = 0;
+    if (startsWith("https://")) host = 8;
+    else if (startsWith("http://")) host = 7;
+    else return false;
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    if (host == address.size() || isSpace(address[host]) || address[host] == '/' || address[host] == '?' ||
+        address[host] == '#') {
+        return false;
     }
-    return std::none_of(address.begin() + static_cast<std::ptrdiff_t>(colon) + 1, address.end(),
-                        [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    return std::none_of(address.begin() + static_cast<std::ptrdiff_t>(host), address.end(), isSpace);
 }
 
 }  // namespace

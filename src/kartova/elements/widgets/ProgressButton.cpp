@@ -79,6 +79,7 @@ void ProgressButton::finishDownloading() {
 void ProgressButton::changeTitle(const std::string& title, std::optional<ui::Color> color, bool animated,
                                  std::function<void()> completion) {
     onMain([title, color, animated, completion = std::move(completion)](ProgressButton& self) mutable {
+        const auto change = ++self.titleChanges_;
         if (!animated) {
             self.setTitle(title);
             if (color) self.setBackgroundColor(*color);
@@ -94,9 +95,14 @@ void ProgressButton::changeTitle(const std::string& title, std::optional<ui::Col
             self.showTitle(color, std::move(completion));
         } else {
             auto weak = std::weak_ptr<ui::View>(self.weak_from_this());
-            self.hideTitle([weak, title, color, completion = std::move(completion)]() mutable {
+            self.hideTitle([weak, title, color, change, completion = std::move(completion)]() mutable {
                 auto button = std::static_pointer_cast<ProgressButton>(weak.lock());
                 if (!button) return;
+                // A newer title asked for during the fade-out wins: this one never lands.
+                if (button->titleChanges_ != change) {
+                    if (completion) completion();
+                    return;
+                }
                 button->setTitle(title);
                 button->showTitle(color, std::move(completion));
             });

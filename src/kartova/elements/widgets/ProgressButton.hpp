@@ -2,6 +2,7 @@
 
 #include "ui/controls/Button.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +39,9 @@ public:
     /// Fades the fill out and hides it, then starts the pulse.
     virtual void finishDownloading();
     /// Sets the title; animated, the old title fades out and the new one in. `color` becomes the
-    /// background. `completion` runs when done, whether or not the animations finished.
+    /// background. `completion` runs when done, whether or not the animations finished. A later
+    /// change asked for while the old title fades out replaces this one, which then never shows
+    /// (its completion still runs).
     virtual void changeTitle(const std::string& title, std::optional<ui::Color> color, bool animated,
                              std::function<void()> completion = nullptr);
     virtual void stopBounceTextAnimation();
@@ -57,6 +60,7 @@ private:
 
     float progress_ = 0;
     std::shared_ptr<ui::View> progressView_;
+    std::uint64_t titleChanges_ = 0;
 };
 
 }  // namespace kartova

@@ -1,7 +1,7 @@
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 
+#include "kartova/elements/extensions/DeviceExtensions.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
-#include "kartova/util/Utilities.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
 
@@ -18,7 +18,7 @@ ui::Rect ShelfViewControllerSearchTextField::rightViewRectForBounds(const ui::Re
 ui::Rect ShelfViewControllerSearchTextField::getViewFrame() const {
     const ui::Rect b = bounds();
     const double bar = LayoutConstants::bottomBarHeight();
-    const bool notched = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX;
+    const bool notched = DeviceExtensions::isNotched();
     if (rightViewType == SearchFieldRightViewType::barcodeButton) {
         double height = bar * 0.8;
         if (notched) {

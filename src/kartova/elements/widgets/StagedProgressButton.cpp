@@ -56,6 +56,14 @@ void StagedProgressButton::dispose() {
     if (auto cancel = std::exchange(disposable_, nullptr)) cancel(true);
 }
 
-void StagedProgressButton::changeTitleForStage(const std::string& title) { changeTitle(title, std::nullopt, true); }
+void StagedProgressButton::changeTitle(const std::string& title, std::optional<ui::Color> color, bool animated,
+                                       std::function<void()> completion) {
+    onMain([](ProgressButton& base) { static_cast<StagedProgressButton&>(base).dispose(); });
+    ProgressButton::changeTitle(title, color, animated, std::move(completion));
+}
+
+void StagedProgressButton::changeTitleForStage(const std::string& title) {
+    ProgressButton::changeTitle(title, std::nullopt, true);
+}
 
 }  // namespace kartova

@@ -46,6 +46,9 @@ public:
 
     void initProgressView() override;
     void changeProgress(float progress, bool animated) override;
+    /// A title set from outside ends the stages' titles: a pending one never comes.
+    void changeTitle(const std::string& title, std::optional<ui::Color> color, bool animated,
+                     std::function<void()> completion = nullptr) override;
 
 private:
     void setCurrentStage(std::optional<ProgressButtonStage> stage);

@@ -98,6 +98,16 @@ TEST(ServerHtml, SafeSubsetOnly) {
     EXPECT_EQ(text->attributesAt(3).font->weight, ui::FontWeight::bold);
     EXPECT_EQ(text->attributesAt(1).font->weight, ui::FontWeight::regular);
     EXPECT_FALSE(attributedStringFromHtml("<html><b", ui::Font::system(17)));
+    // An anchor links its text to its address; the text around it links nowhere.
+    const auto linked = attributedStringFromHtml(
+        R"(<html>See <a href="https://example.com/a/b?c=1">our <b>terms</b></a> <a>here</a></html>)", ui::Font::system(17));
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->string(), "See our terms here");
+    EXPECT_FALSE(linked->attributesAt(2).link);
+    EXPECT_EQ(linked->attributesAt(4).link, "https://example.com/a/b?c=1");
+    EXPECT_EQ(linked->attributesAt(10).link, "https://example.com/a/b?c=1");
+    EXPECT_EQ(linked->attributesAt(10).font->weight, ui::FontWeight::bold);
+    EXPECT_FALSE(linked->attributesAt(15).link) << "an anchor without an address";
     EXPECT_TRUE(isHtmlText("a<html>"));
     EXPECT_FALSE(isHtmlText("<HTML>"));
 }

@@ -17,6 +17,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "kartova/resources/HtmlText.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextView.hpp"
@@ -131,6 +132,22 @@ TEST_F(LoginLicenceScreenTest, FirstAcceptanceShowsTheFirstTimeTextsAndMovesOn) 
     EXPECT_EQ(walkThrough->requests[0].dataCount, 0u);
     EXPECT_TRUE(setting("licenceAprove"));
     EXPECT_TRUE(layer->launch->pending.empty());
+}
+
+TEST_F(LoginLicenceScreenTest, LinksInTheTermsAreDrawnWithOneSingleUnderline) {
+    const auto screen = openTerms();
+    ui::TextAttributes single;
+    single.underlineStyle = ui::UnderlineStyle::single;
+    EXPECT_EQ(screen->label->linkTextAttributes(), single) << "a single underline and nothing else";
+    const auto html = attributedStringFromHtml(R"(<html>Read our <a href="https://example.com/terms">terms</a>.</html>)",
+                                               screen->label->font());
+    ASSERT_TRUE(html);
+    screen->label->setAttributedText(*html);
+    const auto& shown = screen->label->attributedText();
+    EXPECT_EQ(shown.string(), "Read our terms.");
+    EXPECT_EQ(shown.attributesAt(9).link, "https://example.com/terms");
+    EXPECT_EQ(shown.attributesAt(9).underlineStyle, ui::UnderlineStyle::single);
+    EXPECT_FALSE(shown.attributesAt(5).underlineStyle);
 }
 
 TEST_F(LoginLicenceScreenTest, AcceptingUpdatedTermsInTheSignInStopsShowingThemAsUpdated) {

@@ -12,6 +12,7 @@
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/app/Window.hpp"
@@ -108,8 +109,9 @@ private:
 };
 
 /// The walk-through's world: the Brenmoor looks and texts, a customization layer with the chosen
-/// login variant, the recording launch manager and guest sign-in, every page registered (stubs
-/// for the pages other parts build) and the SDK's log and analytics recorded.
+/// login variant, the recording launch manager and guest sign-in, the real pages registered (and
+/// stubs for the pages no part builds yet, unless a test asks for none) and the SDK's log and
+/// analytics recorded.
 class SignInScreenTest : public BrenmoorScreenTest {
 protected:
     class Layer : public DefaultCustomizationLayer {
@@ -124,13 +126,17 @@ protected:
 
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
-        for (int i = 0; i < static_cast<int>(LoginScreens::None); ++i) {
-            const auto screen = static_cast<LoginScreens>(i);
-            const std::string name(toString(screen));
-            ui::ScreenRegistry::shared().registerScreen(name, name,
-                                                        [screen] { return std::make_shared<StubLoginPage>(screen); });
+        auto& registry = ui::ScreenRegistry::shared();
+        registerSignInScreens(registry);
+        registerSignInPageScreens(registry);
+        if (withStubPages()) {
+            for (int i = 0; i < static_cast<int>(LoginScreens::None); ++i) {
+                const auto screen = static_cast<LoginScreens>(i);
+                const std::string name(toString(screen));
+                if (registry.hasScreen(name, name)) continue;
+                registry.registerScreen(name, name, [screen] { return std::make_shared<StubLoginPage>(screen); });
+            }
         }
-        registerSignInScreens(ui::ScreenRegistry::shared());
         KovaEventManager::current()->setDelegate(events);
         previousSink_ = Utilities::setPrintSink([this](std::string_view line) { log.emplace_back(line); });
         useVariant("variant2");
@@ -141,6 +147,9 @@ protected:
         setAppDelegate(nullptr);
         BrenmoorScreenTest::TearDown();
     }
+
+    /// Whether the pages no part builds yet stand in as stubs (the real pages always are real).
+    virtual bool withStubPages() const { return true; }
 
     /// Makes `name` ("variant1", "variant2", "variant3") the active login variant.
     void useVariant(const std::string& name) {

@@ -2,11 +2,16 @@
 
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginScreenWithMessageForAnonymousUser.hpp"
 #include "kartova/signin/LoginViewController.hpp"
 #include "kartova/signin/TitleView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "security/Keychain.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/PageViewController.hpp"
 #include "ui/controls/Button.hpp"
@@ -98,6 +103,67 @@ TEST_F(WalkThroughContainerTest, PagesFollowEachVariantsOrderToTheEnd) {
         login->nextScreen(*login->currentPage(), with);
         settle();
         EXPECT_EQ(launch->appOpenings, 1);
+    }
+}
+
+// Only the pages that exist are registered: the e-mail account page and the page for a social
+// profile without an e-mail address are not built yet.
+class WalkThroughRealPagesTest : public WalkThroughContainerTest {
+protected:
+    bool withStubPages() const override { return false; }
+};
+
+TEST_F(WalkThroughRealPagesTest, APageTheVariantCannotBuildLeavesTheShopperOnTheOptionsWithNothingCleared) {
+    for (const char* variant : {"variant2", "variant1"}) {
+        SCOPED_TRACE(variant);
+        useVariant(variant);
+        Manager::getKeychain().set("token-1", "userToken");
+        const auto stored = Manager::DBGetCurrentUser(true);
+        ASSERT_TRUE(stored);
+        const auto userId = stored->userID();
+        launch->anonymousLaunches = 0;
+        launch->appOpenings = 0;
+        log.clear();
+
+        auto login = showContainer();
+        auto options = ui::ScreenRegistry::shared().instantiate<LoginOptionsScreen>("LoginOptionsScreen", "LoginOptionsScreen");
+        ASSERT_NE(options, nullptr);
+        options->setupUI();
+        login->goForward(options);
+        settle();
+        ASSERT_EQ(onShow(*login), S::LoginOptionsScreen);
+
+        // The e-mail way names the e-mail page (variant 1 its phone page, which exists).
+        touch().tap(*options->loginEmailButton);
+        settle();
+        if (std::string(variant) == "variant1") {
+            EXPECT_EQ(onShow(*login), S::LoginPhoneScreen);
+            continue;
+        }
+        EXPECT_EQ(onShow(*login), S::LoginOptionsScreen);
+        EXPECT_TRUE(login->view().isUserInteractionEnabled()) << "the shopper can choose again";
+        EXPECT_TRUE(logged("no LoginAccountScreen page")) << "the missing page is logged";
+        EXPECT_EQ(launch->anonymousLaunches, 0) << "no guest launch";
+        EXPECT_EQ(launch->appOpenings, 0);
+        EXPECT_EQ(Manager::getKeychain().get("userToken"), "token-1");
+        const auto after = Manager::DBGetCurrentUser(false);
+        ASSERT_TRUE(after) << "the stored user is kept";
+        EXPECT_EQ(after->userID(), userId);
+
+        // A social profile without an e-mail address (code 400) names the e-mail error page.
+        if (std::string(variant) != "variant2") continue;
+        log.clear();
+        options->socialSignIn = [](std::shared_ptr<ui::ViewController>) {
+            return rx::SignalProducer<bool, KovaError>([](const rx::Observer<bool, KovaError>& out, const rx::Lifetime&) {
+                out.sendFailed(KovaError("Facebook", "no e-mail", 400));
+            });
+        };
+        touch().tap(*options->loginFacebookButton);
+        settle();
+        EXPECT_EQ(onShow(*login), S::LoginOptionsScreen);
+        EXPECT_TRUE(logged("no LoginEmailErrorScreen page"));
+        EXPECT_EQ(launch->anonymousLaunches, 0);
+        EXPECT_EQ(Manager::getKeychain().get("userToken"), "token-1");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
 
 #include "retailers/brenmoor/user/BrenmoorUser.hpp"
+#include "retailers/brenmoor/user/BrenmoorUserRules.hpp"
 
 #include "foundation/FileLocations.hpp"
 #include "kartova/carts/ProgressOrderStatus.hpp"
@@ -94,14 +95,8 @@ std::string BrenmoorDataCustomizationLayer::statusNameForOldCode(std::int64_t co
 
 const db::ObjectSchema& BrenmoorDataCustomizationLayer::getUserType() const { return BrenmoorUser::schema(); }
 
-std::int64_t BrenmoorDataCustomizationLayer::userAge(const KartovaUser& user) const {
-    const auto brenmoor = BrenmoorUser::from(user);
-    return brenmoor ? brenmoor->userAge() : DefaultDataCustomizationLayer::userAge(user);
-}
-
-bool BrenmoorDataCustomizationLayer::ageLimitations(const KartovaUser& user, std::int64_t productAge) const {
-    const auto brenmoor = BrenmoorUser::from(user);
-    return brenmoor ? brenmoor->ageLimitations(productAge) : DefaultDataCustomizationLayer::ageLimitations(user, productAge);
+std::shared_ptr<const KartovaUserRules> BrenmoorDataCustomizationLayer::userRules() const {
+    return BrenmoorUserRules::shared();
 }
 
 std::optional<KartovaUser> BrenmoorDataCustomizationLayer::parseUser(const Json& json) const {

@@ -30,9 +30,9 @@ public:
     /// The stored user is a BrenmoorUser (its consents, cards, memberships and favourite stores).
     const db::ObjectSchema& getUserType() const override;
     std::optional<KartovaUser> parseUser(const Json& json) const override;
-    /// The age from the profile's birth date (see BrenmoorUser::userAge).
-    std::int64_t userAge(const KartovaUser& user) const override;
-    bool ageLimitations(const KartovaUser& user, std::int64_t productAge) const override;
+    /// The Brenmoor user's operations (BrenmoorUserRules): points in the shelf title, the
+    /// variant's membership and favourite-store lists, the age from the birth date, its save.
+    std::shared_ptr<const KartovaUserRules> userRules() const override;
 
     /// The migration of an older user database file to kSchemaVersion.
     static void migrate(db::Migration& migration, std::uint64_t oldSchemaVersion);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "retailers/brenmoor/user/BrenmoorUser.hpp"
+#include "retailers/brenmoor/user/BrenmoorUserRules.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
@@ -19,10 +20,11 @@
 
 namespace kartova::brenmoortest {
 
-/// A data layer whose user type is the Brenmoor user.
+/// A data layer whose user type is the Brenmoor user, with its rules.
 class BrenmoorTestDataLayer : public usertest::TestDataLayer {
 public:
     const db::ObjectSchema& getUserType() const override { return BrenmoorUser::schema(); }
+    std::shared_ptr<const KartovaUserRules> userRules() const override { return BrenmoorUserRules::shared(); }
 };
 
 class BrenmoorTestLayer : public apitest::TestCustomizationLayer {

@@ -120,7 +120,9 @@ TEST_F(BrenmoorUserRecordTest, CodeHoldingTheGenericUserReachesTheAgeThroughTheD
     storeUser(false);
     const auto generic = Manager::DBGetCurrentUser(false);
     ASSERT_TRUE(generic.has_value());
-    EXPECT_EQ(generic->userAge(), 0);  // the generic record knows no age
+    // The generic record's own operations reach the variant's rules too.
+    EXPECT_EQ(generic->userAge(), 35);
+    EXPECT_TRUE(generic->ageLimitations(36));
     const BrenmoorDataCustomizationLayer layer;
     EXPECT_EQ(layer.userAge(*generic), 35);
     EXPECT_FALSE(layer.ageLimitations(*generic, 18));

@@ -18,7 +18,8 @@ class UserMemberShip;
 /// The Brenmoor shopper: the SDK's user record with the retailer's marketing consents and its own
 /// lists of payment cards, memberships and favourite stores. The Brenmoor data layer names its
 /// schema as the user type, so the stored current user is one of these; `from` views a user the
-/// SDK hands out as a BrenmoorUser.
+/// SDK hands out as a BrenmoorUser. The SDK calls the generic record's operations; they reach the
+/// versions below through the data layer's BrenmoorUserRules.
 class BrenmoorUser : public KartovaUser {
 public:
     /// A new unmanaged user: empty lists, every consent false.
