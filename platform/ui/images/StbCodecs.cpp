@@ -1,5 +1,24 @@
 #include "ui/images/StbCodecs.hpp"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+// PNG rows are deflated by the system's zlib: stb's own compressor takes seconds for a screen
+// drawn at three pixels per point, which every screen test and the gallery pay.
+static unsigned char* kartovaDeflate(unsigned char* data, int length, int* outLength, int quality) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (out == nullptr) return nullptr;
+    if (compress2(out, &size, data, static_cast<uLong>(length), std::clamp(quality, 1, 6)) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(size);
+    return out;
+}
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"
@@ -19,6 +38,7 @@
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
+#define STBIW_ZLIB_COMPRESS kartovaDeflate
 #include <stb_image_write.h>
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include <stb_image_resize.h>
