@@ -2,22 +2,25 @@
 
 #include <zlib.h>
 
-#include <algorithm>
 #include <cstdlib>
 
-// PNG rows are deflated by the system's zlib: stb's own compressor takes seconds for a screen
-// drawn at three pixels per point, which every screen test and the gallery pay.
-static unsigned char* kartovaDeflate(unsigned char* data, int length, int* outLength, int quality) {
+namespace {
+
+// PNG data is deflated by zlib instead of the writer's own compressor, which is several times
+// slower for a larger result. The writer frees what this returns with free().
+unsigned char* deflateForPng(unsigned char* data, int length, int* outLength, int /*quality*/) {
     uLongf size = compressBound(static_cast<uLong>(length));
     auto* out = static_cast<unsigned char*>(std::malloc(size));
     if (out == nullptr) return nullptr;
-    if (compress2(out, &size, data, static_cast<uLong>(length), std::clamp(quality, 1, 6)) != Z_OK) {
+    if (compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
         std::free(out);
         return nullptr;
     }
     *outLength = static_cast<int>(size);
     return out;
 }
+
+}  // namespace
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
@@ -38,7 +41,7 @@ static unsigned char* kartovaDeflate(unsigned char* data, int length, int* outLe
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
-#define STBIW_ZLIB_COMPRESS kartovaDeflate
+#define STBIW_ZLIB_COMPRESS deflateForPng
 #include <stb_image_write.h>
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include <stb_image_resize.h>
