@@ -19,11 +19,11 @@ std::shared_ptr<ui::Window> showOnNewWindow(const std::shared_ptr<ui::ViewContro
     return window;
 }
 
-std::shared_ptr<ui::Image> renderRegisteredScreen(ui::ScreenRegistry& registry, std::string_view name,
-                                                  const ScreenShotOptions& options, std::string* error) {
-    const auto fail = [&](std::string why) -> std::shared_ptr<ui::Image> {
+std::optional<DrawnScreen> drawRegisteredScreen(ui::ScreenRegistry& registry, std::string_view name,
+                                                const ScreenShotOptions& options, std::string* error) {
+    const auto fail = [&](std::string why) -> std::optional<DrawnScreen> {
         if (error) *error = std::move(why);
-        return nullptr;
+        return std::nullopt;
     };
     const auto resolved = registry.resolveScreenName(name);
     if (!resolved) return fail("no single registered screen is called '" + std::string(name) + "'");
@@ -37,9 +37,19 @@ std::shared_ptr<ui::Image> renderRegisteredScreen(ui::ScreenRegistry& registry, 
     // Settled includes what background work hands back (decoded pictures, video frames).
     if (dispatch::waitUntilBackgroundIdle(5)) queue.drain();
     auto image = renderScreen({.scale = options.device.scale, .presentation = true});
-    window->setHidden(true);
-    if (!image) return fail("the screen '" + std::string(name) + "' drew nothing");
-    return image;
+    if (!image) {
+        window->setHidden(true);
+        return fail("the screen '" + std::string(name) + "' drew nothing");
+    }
+    return DrawnScreen{std::move(screen), std::move(window), std::move(image)};
+}
+
+std::shared_ptr<ui::Image> renderRegisteredScreen(ui::ScreenRegistry& registry, std::string_view name,
+                                                  const ScreenShotOptions& options, std::string* error) {
+    auto drawn = drawRegisteredScreen(registry, name, options, error);
+    if (!drawn) return nullptr;
+    drawn->window->setHidden(true);
+    return drawn->image;
 }
 
 }  // namespace kartova::render

@@ -3,6 +3,7 @@
 #include "ui/core/DeviceProfile.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,19 @@ struct ScreenShotOptions {
 /// Puts `screen` on a new key window of the device's size (bare or in a navigation controller)
 /// and returns the window. The main screen takes the device's profile. Main thread.
 std::shared_ptr<ui::Window> showOnNewWindow(const std::shared_ptr<ui::ViewController>& screen, bool inNavigation);
+
+/// A registered screen as drawRegisteredScreen leaves it: still on its window, so what it
+/// shows can be looked at beside the picture.
+struct DrawnScreen {
+    std::shared_ptr<ui::ViewController> screen;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::Image> image;
+};
+
+/// Shows and draws a registered screen as renderRegisteredScreen does, leaving its window
+/// shown (hide it when done). nullopt, with the reason in `error`, when there is nothing to draw.
+std::optional<DrawnScreen> drawRegisteredScreen(ui::ScreenRegistry& registry, std::string_view name,
+                                                const ScreenShotOptions& options = {}, std::string* error = nullptr);
 
 /// Draws a registered screen with its fixture: the name as ScreenRegistry::resolveScreenName
 /// takes it, the screen shown on a new window, the main queue run for the settle time on its

@@ -420,6 +420,9 @@ def english(path):
         if name.endswith(suffix) and len(name) > len(suffix):
             name = name[: -len(suffix)]
             break
+    # A button's text names what it does ("Continue"), never the button ("Continue button").
+    if name.endswith("Button") and len(name) > len("Button"):
+        name = name[: -len("Button")]
     words = re.sub(r"(?<=[a-z0-9])(?=[A-Z])", " ", name).split()
     text = " ".join(words).lower()
     return text[:1].upper() + text[1:]
@@ -714,6 +717,46 @@ WRITTEN = {
     "ProductInfoView.RatingCell.ShareProducShareText": ("Have a look at ", "כדאי לראות את "),
     "ProductInfoView.CommentCell.SaveFailedText": ("Not sent yet: your note is kept and will be sent later",
                                                    "ההערה טרם נשלחה: היא נשמרה ותישלח מאוחר יותר"),
+    # Titles, fields and buttons whose name-made text read as a screen designer's placeholder.
+    "ProductInfoView.HeaderTitle.Description": ("Description", "תיאור"),
+    "HomePage.Cells.DeliveryOptionsCell.TitleLabelText": ("Delivery options", "אפשרויות משלוח"),
+    "HomePage.Cells.OrderHistoryCell.TitleLabelText": ("Your orders", "ההזמנות שלך"),
+    "HomePage.ReportFeedbackView.TitleLabelText": ("Report a problem", "דיווח על תקלה"),
+    "HomePage.ReportFeedbackView.TextViewPlaceholder": ("Tell us what went wrong", "ספרו לנו מה השתבש"),
+    "Login.WalkThroughScreen.LoginAccountPlain.TitleText": ("Sign in", "כניסה לחשבון"),
+    "Login.WalkThroughScreen.LoginEmail.TitleText": ("Sign in with your e-mail", "כניסה עם דוא\"ל"),
+    "Login.WalkThroughScreen.LoginNewPassword.TitleText": ("Choose a new password", "בחירת סיסמה חדשה"),
+    "Login.WalkThroughScreen.LoginNewPassword.DescriptionText": (
+        "Use at least 8 characters, with a letter and a digit.", "לפחות 8 תווים, עם אות וספרה."),
+    "Login.WalkThroughScreen.RegistrationAccount.TitleTextPrefix": ("Welcome, ", "ברוכים הבאים, "),
+    "Login.WalkThroughScreen.RegistrationAccount.TitleTextPostfix": ("!", "!"),
+    "Login.WalkThroughScreen.RegistrationAddress.TitleText": ("Where do we deliver?", "לאן לשלוח?"),
+    "Login.WalkThroughScreen.RegistrationCombined.TitleText": ("Create your account", "יצירת חשבון"),
+    "Login.WalkThroughScreen.RegistrationPersonalData.TitleText": ("Your details", "הפרטים שלך"),
+    "Profile.ChangePassword.TitleText": ("Change password", "שינוי סיסמה"),
+    "Profile.Logout.Title": ("Sign out", "התנתקות"),
+    "ShareContact.TitleLabel": ("Share the basket", "שיתוף הסל"),
+    "ShareContact.SearchTextPlaceholder": ("Search contacts", "חיפוש אנשי קשר"),
+    "Shelf.NavigationBar.TitleLabel": ("Shop", "קניות"),
+    "Shelf.BarCodeView.LabelText": ("Point the camera at a barcode", "כוונו את המצלמה אל הברקוד"),
+    "Shelf.BarCodeView.EnableCameraButtonTitle": ("Allow camera access", "אפשרו גישה למצלמה"),
+    "Shelf.BarCodeView.DidDetectErrorMessagePt1": ("No product has this barcode", "אין מוצר עם הברקוד הזה"),
+    "Shelf.BasketView.PendingShareView.AcceptButtonText": ("Accept", "אישור"),
+    "Shelf.BasketView.PendingShareView.DescriptionLabel": ("wants to share a basket with you", "רוצה לשתף איתך סל"),
+    "Shelf.VoicePermissionView.TitleLabelText": ("Search by voice", "חיפוש קולי"),
+    "Shelf.VoicePermissionView.AcceptButtonText": ("Allow", "אישור"),
+    "Shelf.VoicePermissionView.CancelButtonText": ("Not now", "לא עכשיו"),
+    "SupportingViews.ImagePicker.SelectItemsPt1": ("Select up to", "בחרו עד"),
+    "SupportingViews.ImagePicker.SelectItemsPt2": ("pictures", "תמונות"),
+    "SupportingViews.ScalledCollectionView.LabelText": ("Swipe to see more", "החליקו לעוד"),
+    "Shelf.BasketView.PendingShareView.DeclineButtonText": ("Decline", "דחייה"),
+    "Login.WalkThroughScreen.EmailAddressPassword.ForgotButtonText": ("Forgot your password?", "שכחתם את הסיסמה?"),
+    "Login.WalkThroughScreen.LoginAccountPlain.ForgotButtonText": ("Forgot your password?", "שכחתם את הסיסמה?"),
+    "Login.WalkThroughScreen.LoginEmail.SkipButtonText": ("Skip", "דילוג"),
+    "Login.WalkThroughScreen.LoginNewPassword.ResendButtonText": ("Send the code again", "שליחת הקוד שוב"),
+    "Login.WalkThroughScreen.RegistrationCombined.AgreementButtonText": ("Terms of use", "תנאי שימוש"),
+    "Login.WalkThroughScreen.RegistrationCombined.MembershipButtonText": ("Join the club", "הצטרפות למועדון"),
+    "Purchase.ProductCell.PromoButtonText": ("Promotion", "מבצע"),
 }
 
 # Titles and labels of the demo platform's attribute metadata (its "info_page_meta" groups and

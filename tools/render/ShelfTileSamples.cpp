@@ -22,6 +22,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <tuple>
 #include <cstdio>
 #include <iterator>
 #include <optional>
@@ -116,25 +120,39 @@ void installShelfTileSamples(ui::ViewController&) {
     cacheSamplePackshots(catalog);
 }
 
+namespace {
+
+// A product's picture, drawn once per process: many screens show the same sample products, and
+// drawing and encoding a packshot costs more than drawing a screen.
+std::shared_ptr<ui::Image> samplePackshot(const std::string& name, const std::string& brand, double measure, bool shadow,
+                                          bool silhouette = false) {
+    static std::map<std::tuple<std::string, std::string, double, bool, bool>, std::shared_ptr<ui::Image>> drawn;
+    const auto key = std::make_tuple(name, brand, measure, shadow, silhouette);
+    if (const auto found = drawn.find(key); found != drawn.end()) return found->second;
+    const auto png = demo::packshotPng(name, brand, measure, 240, shadow || silhouette);
+    auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+    drawn.emplace(key, image);
+    return image;
+}
+
+}  // namespace
+
 void cacheSamplePackshots(const catalog_generator::Catalog& catalog) {
     Manager::defaultsSave(Json("http://packshots.invalid/img"), Platform::Images::K_Base_Url,
                           DataStorageIdentificators::platform);
     Manager::defaultsSave(Json(true), Platform::Modules::K_Images_Support, DataStorageIdentificators::platform);
     // The grey package a platform's configuration would bring for products without a picture;
     // while one loads, tiles show the SDK's own placeholder.
-    const auto silhouette = demo::packshotPng("", "", 0, 240, true);
-    if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(silhouette.data()), silhouette.size()))) {
-        Manager::saveUnavailableProductImage(std::move(image));
-    }
+    if (auto image = samplePackshot("", "", 0, true, true)) Manager::saveUnavailableProductImage(std::move(image));
     for (const auto& sample : catalog.products) {
         const auto product = Manager::DBGetProductByID(sample.id);
         const auto urls = product ? product->imageURL(1) : std::nullopt;
         if (!urls) continue;
         for (const auto& [url, shadow] : {std::pair{urls->imageURL, false}, std::pair{urls->shadowURL, true}}) {
             if (!url) continue;
-            const auto png = demo::packshotPng(sample.name, sample.brand, sample.measure, 240, shadow);
-            const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
-            if (auto image = ui::Image::decode(bytes)) KVImageDownloader::cache().setObject(*url, std::move(image));
+            if (auto image = samplePackshot(sample.name, sample.brand, sample.measure, shadow)) {
+                KVImageDownloader::cache().setObject(*url, std::move(image));
+            }
         }
     }
 }

@@ -1,16 +1,11 @@
 // Draws a named scene, or a registered screen with its fixture data, to a PNG.
+#include "DemoTheme.hpp"
 #include "ScreenCatalogue.hpp"
+#include "ScreenGallery.hpp"
 
-#include "demobackend/BrenmoorResources.hpp"
 
 #include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
-#include "foundation/FileLocations.hpp"
-#include "kartova/common/EnvironmentConfig.hpp"
-#include "kartova/common/ExtractedLogic.hpp"
-#include "kartova/resources/ResourceManager.hpp"
-#include "kartova/resources/RemoteResourceManager.hpp"
-#include "kartova/storage/CatalogServices.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/Renderer.hpp"
 #include "render/Scenes.hpp"
@@ -20,12 +15,13 @@
 #include "ui/views/View.hpp"
 
 #include <cstdio>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,10 +49,13 @@ void printUsage(std::FILE* out) {
     std::fprintf(out,
                  "usage: render <scene | screen> <out.png> [--device <name>] [--navigation] [--language en|he]\n"
                  "              [--settle <seconds>]\n"
+                 "       render --gallery <folder> [--language en,he] [--device standard,compact,large]\n"
                  "       render --list\n"
                  "A screen is named Storyboard/Identifier, or by its identifier alone when that is unique;\n"
                  "it is drawn with its fixture data, in the demo's Brenmoor theme and texts, once its\n"
                  "appearance has settled (after 1 s of its clock, or the seconds given).\n"
+                 "--gallery draws every registered screen in each language and device into the folder, with\n"
+                 "index.html as their contact sheet and the screen check's findings under each picture.\n"
                  "       render --help\n");
     listNames(out);
 }
@@ -99,50 +98,82 @@ private:
     std::filesystem::path root_;
 };
 
-// Where the demo's remote files would come from; never contacted: every one of them is already
-// in the resource cache, as a first launch against the demo backend leaves it.
-constexpr const char* kRenderDemoResourcesBaseURL = "http://demo-backend.invalid";
-
-// The theme names its remote fonts, images and drawables relative to the resources server; the
-// SDK reads them from its cache under their full addresses (a font the theme names, such as the
-// price font, is found only there).
-void cacheRemoteFiles(const std::filesystem::path& fixtures) {
-    kartova::EnvironmentConfig environment = kartova::ExtractedLogic::currentEnvironment();
-    environment.resourcesBaseURL = kRenderDemoResourcesBaseURL;
-    kartova::ExtractedLogic::setCurrentEnvironment(environment);
-    const auto files = fixtures / "files";
-    for (const char* folder : {"Fonts", "Images", "Drawables"}) {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(files / folder, error)) {
-            if (!entry.is_regular_file()) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            if (bytes.empty()) continue;
-            const auto address = std::string(kRenderDemoResourcesBaseURL) + "/" + folder + "/" +
-                                 entry.path().filename().string();
-            kartova::RemoteResourceManager::setCacheFor(address, bytes);
-        }
+// Splits "en,he" into its parts.
+std::vector<std::string> listOf(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto comma = text.find(',', start);
+        const auto part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!part.empty()) parts.push_back(part);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
     }
+    return parts;
 }
 
-// Without the fixtures (a tool copied away from its checkout) screens are drawn unthemed.
-bool installTheme(const ScratchFolders& folders, const std::string& language) {
-    const std::filesystem::path fixtures = KARTOVA_DEMO_FIXTURES;
-    if (folders.root().empty() || !std::filesystem::is_directory(fixtures)) return false;
-    kartova::foundation::FileLocations::setRoot(folders.root() / "home");
-    auto& queue = kartova::dispatch::MainQueue::shared();
-    kartova::demo::installBrenmoorFiles(fixtures, folders.root() / "bundle");
-    cacheRemoteFiles(fixtures);
-    kartova::demo::speakBrenmoor(language);
-    queue.drain();
-    kartova::demo::activateBrenmoorTheme();
-    queue.drain();
-    // As start-up wires it: the catalogue model's unit texts ("kg" under a weighed tile) come
-    // from the language files.
-    kartova::catalogServices().localizedString = [](std::string_view keyPath) {
-        return kartova::ResourceManager::shared().LocalizedStringBy(keyPath);
+// render --gallery <folder> [--language en,he] [--device standard,compact,large]
+int drawGalleryInto(int argc, char** argv) {
+    if (argc < 3 || argv[2][0] == '-') {
+        std::fprintf(stderr, "render: --gallery needs a folder\n");
+        return 2;
+    }
+    kartova::tools::GalleryOptions options;
+    options.folder = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--language" || arg == "--device") && i + 1 >= argc) {
+            std::fprintf(stderr, "render: %s needs a value\n", arg.c_str());
+            return 2;
+        }
+        if (arg == "--language") {
+            options.languages = listOf(argv[++i]);
+            for (const auto& language : options.languages) {
+                if (language != "en" && language != "he") return usage();
+            }
+        } else if (arg == "--device") {
+            options.devices.clear();
+            for (const auto& name : listOf(argv[++i])) {
+                const auto device = deviceNamed(name);
+                if (!device) return usage();
+                options.devices.push_back(*device);
+            }
+        } else if (arg.starts_with("-")) {
+            return unknownOption(arg);
+        } else {
+            return usage();
+        }
+    }
+    if (options.languages.empty() || options.devices.empty()) return usage();
+    std::size_t failures = 0;
+    options.progress = [&](const kartova::tools::GalleryEntry& entry, std::size_t done, std::size_t total) {
+        if (!entry.error.empty()) ++failures;
+        std::printf("[%zu/%zu] %s %s %s (%.1f s): %s\n", done, total, entry.name().c_str(), entry.language.c_str(),
+                    entry.device.c_str(), entry.seconds,
+                    !entry.error.empty()        ? entry.error.c_str()
+                    : entry.findings.empty()    ? "no findings"
+                                                : (std::to_string(entry.findings.size()) + " findings").c_str());
+        std::fflush(stdout);
     };
-    return true;
+    std::vector<kartova::tools::GalleryEntry> entries;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // A sanitized build draws a hundred screens in this process; their leaks are reported by
+        // their own tests, not as the gallery's exit status.
+        const __lsan::ScopedDisabler leaksBelongToTheScreensOwnTests;
+#endif
+        entries = kartova::tools::drawGallery(kartova::tools::registerRenderableScreens, options);
+    }
+    if (!kartova::tools::writeGalleryIndex(options.folder, entries)) {
+        std::fprintf(stderr, "render: cannot write %s\n", (options.folder / "index.html").c_str());
+        return 1;
+    }
+    std::printf("%s: %zu pictures\n", (options.folder / "index.html").c_str(), entries.size());
+    if (failures > 0) {
+        std::fprintf(stderr, "render: %zu screens could not be drawn\n", failures);
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -165,6 +196,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--gallery") == 0) return drawGalleryInto(argc, argv);
     if (argc >= 2 && argv[1][0] == '-') {
         const std::string first = argv[1];
         if (first != "--language" && first != "--settle" && first != "--device" && first != "--navigation") {
@@ -205,7 +237,8 @@ int main(int argc, char** argv) {
     }
 
     const ScratchFolders folders;
-    if (!installTheme(folders, language)) {
+    const kartova::tools::DemoThemeFiles theme(folders.root());
+    if (!theme.install(folders.root() / "screen", language)) {
         std::fprintf(stderr, "render: cannot set up the demo theme from %s; drawing without it\n", KARTOVA_DEMO_FIXTURES);
     }
 

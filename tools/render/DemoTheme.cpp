@@ -1,0 +1,88 @@
+#include "DemoTheme.hpp"
+
+#include "demobackend/BrenmoorResources.hpp"
+
+#include "dispatch/MainQueue.hpp"
+#include "foundation/FileLocations.hpp"
+#include "kartova/common/EnvironmentConfig.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/resources/RemoteResourceManager.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/CatalogServices.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <string_view>
+#include <system_error>
+
+namespace kartova::tools {
+
+namespace {
+
+// Where the demo's remote files would come from; never contacted: every one of them is already
+// in the resource cache, as a first launch against the demo backend leaves it.
+constexpr const char* kRenderDemoResourcesBaseURL = "http://demo-backend.invalid";
+
+// The theme names its remote fonts, images and drawables relative to the resources server; the
+// SDK reads them from its cache under their full addresses (a font the theme names, such as the
+// price font, is found only there).
+void cacheRemoteFiles(const std::filesystem::path& fixtures) {
+    const auto files = fixtures / "files";
+    for (const char* folder : {"Fonts", "Images", "Drawables"}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(files / folder, error)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (bytes.empty()) continue;
+            const auto address = std::string(kRenderDemoResourcesBaseURL) + "/" + folder + "/" +
+                                 entry.path().filename().string();
+            RemoteResourceManager::setCacheFor(address, bytes);
+        }
+    }
+}
+
+}  // namespace
+
+// Where the fixtures' files are copied once: the template of every start's home, and the bundle.
+constexpr const char* kTemplateFolder = "home-template";
+constexpr const char* kBundleFolder = "bundle";
+
+DemoThemeFiles::DemoThemeFiles(std::filesystem::path folder) : folder_(std::move(folder)) {
+    const std::filesystem::path fixtures = KARTOVA_DEMO_FIXTURES;
+    if (folder_.empty() || !std::filesystem::is_directory(fixtures)) return;
+    foundation::FileLocations::setRoot(folder_ / kTemplateFolder);
+    demo::installBrenmoorFiles(fixtures, folder_ / kBundleFolder);
+    cacheRemoteFiles(fixtures);
+    dispatch::MainQueue::shared().drain();
+    ready_ = true;
+}
+
+bool DemoThemeFiles::install(const std::filesystem::path& root, const std::string& language) const {
+    if (!ready_) return false;
+    std::error_code error;
+    std::filesystem::create_directories(root, error);
+    std::filesystem::copy(folder_ / kTemplateFolder, root / "home", std::filesystem::copy_options::recursive, error);
+    if (error) return false;
+    foundation::FileLocations::setRoot(root / "home");
+    foundation::FileLocations::setBundleResources(folder_ / kBundleFolder);
+    EnvironmentConfig environment = ExtractedLogic::currentEnvironment();
+    environment.resourcesBaseURL = kRenderDemoResourcesBaseURL;
+    ExtractedLogic::setCurrentEnvironment(environment);
+    auto& resources = ResourceManager::shared();
+    resources.registerAndAddTheme("Brenmoor", 0, true);
+    resources.registerAndAddTheme("Kartova", 1, false);
+    auto& queue = dispatch::MainQueue::shared();
+    demo::speakBrenmoor(language);
+    queue.drain();
+    demo::activateBrenmoorTheme();
+    queue.drain();
+    // As start-up wires it: the catalogue model's unit texts ("kg" under a weighed tile) come
+    // from the language files.
+    catalogServices().localizedString = [](std::string_view keyPath) {
+        return ResourceManager::shared().LocalizedStringBy(keyPath);
+    };
+    return true;
+}
+
+}  // namespace kartova::tools

@@ -1,0 +1,380 @@
+#include "ScreenCheck.hpp"
+
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/text/TextField.hpp"
+#include "ui/views/ScrollView.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <regex>
+#include <unordered_map>
+
+namespace kartova::tools {
+
+namespace {
+
+using ui::Rect;
+
+// Less than this much overlap is a rounding of neighbouring frames, not text over text.
+constexpr ui::Float kOverlapSlack = 1.5;
+// Smaller picture views are decorations (dots, hairlines), not pictures.
+constexpr ui::Float kPictureSide = 16;
+
+struct TextItem {
+    const ui::View* view = nullptr;
+    std::string path;
+    std::string text;
+    Rect rect;
+    std::size_t order = 0;
+};
+
+struct Cover {
+    const ui::View* view = nullptr;
+    Rect rect;
+    std::size_t order = 0;
+};
+
+struct Walk {
+    const ScreenCheckContext& context;
+    std::vector<TextItem> texts;
+    std::vector<Cover> covers;
+    std::vector<ScreenFinding> findings;
+    std::size_t order = 0;
+};
+
+std::string segmentOf(const ui::View& view) {
+    std::string segment = view.typeName();
+    if (!view.accessibilityIdentifier().empty()) segment += "#" + view.accessibilityIdentifier();
+    const ui::View* parent = view.superview();
+    if (!parent) return segment;
+    int index = 0;
+    int same = 0;
+    for (const auto& sibling : parent->subviews()) {
+        if (std::string_view(sibling->typeName()) != view.typeName() ||
+            sibling->accessibilityIdentifier() != view.accessibilityIdentifier()) {
+            continue;
+        }
+        if (sibling.get() == &view) index = same;
+        ++same;
+    }
+    if (same > 1) segment += "[" + std::to_string(index) + "]";
+    return segment;
+}
+
+template <typename T>
+const T* ancestorOfType(const ui::View& view) {
+    for (const ui::View* up = view.superview(); up; up = up->superview()) {
+        if (const auto* typed = dynamic_cast<const T*>(up)) return typed;
+    }
+    return nullptr;
+}
+
+bool hasDescendantLabelWithText(const ui::View& view, const std::string& text) {
+    for (const auto& sub : view.subviews()) {
+        if (const auto* label = dynamic_cast<const ui::Label*>(sub.get()); label && label->text() == text) return true;
+        if (hasDescendantLabelWithText(*sub, text)) return true;
+    }
+    return false;
+}
+
+bool isAncestor(const ui::View* ancestor, const ui::View* view) {
+    for (const ui::View* up = view ? view->superview() : nullptr; up; up = up->superview()) {
+        if (up == ancestor) return true;
+    }
+    return false;
+}
+
+// The rectangle the label's shown lines cover, in its own coordinates, as it draws them
+// (vertically centred in its bounds).
+Rect labelTextRect(const ui::Label& label, const ui::TextLayout& layout) {
+    Rect used = Rect::null();
+    for (const auto& line : layout.lines()) used = used.isNull() ? line.rect : used.unionWith(line.rect);
+    if (used.isNull()) return used;
+    const Rect bounds = label.bounds();
+    const ui::Float dy = std::max<ui::Float>(0, (bounds.height() - layout.usedRect().height()) / 2);
+    return used.offsetBy(bounds.origin.x, bounds.origin.y + dy);
+}
+
+void checkLabelCut(Walk& walk, const ui::Label& label, const std::string& path, const ui::TextLayout& layout,
+                   const Rect& onScreen, const Rect& visible) {
+    if (dynamic_cast<const MarqueeLabel*>(&label) || ancestorOfType<MarqueeLabel>(label)) return;
+    bool elided = false;
+    for (const auto& line : layout.lines()) elided = elided || line.elided.has_value();
+    if (layout.isTruncated() && !elided) {
+        walk.findings.push_back({"cut-text", path, "\"" + label.text() + "\" loses its end without an ellipsis"});
+        return;
+    }
+    const ui::Float width = label.bounds().width();
+    for (const auto& line : layout.lines()) {
+        if (line.rect.minX() < -0.5 || line.rect.maxX() > width + 0.5) {
+            walk.findings.push_back({"cut-text", path, "\"" + line.text + "\" is wider than its label"});
+            return;
+        }
+    }
+    // A clipping parent cuts it off (scrolled content may run past its scroll view's edge).
+    if (!ancestorOfType<ui::ScrollView>(label) && visible.width() + 1 < onScreen.width()) {
+        walk.findings.push_back({"cut-text", path, "\"" + label.text() + "\" is cut off by its container"});
+    }
+}
+
+bool isErrorImage(const ui::Image& image) {
+    if (image.pixelWidth() != 100 || image.pixelHeight() != 100) return false;
+    const auto& px = image.pixels();
+    for (const int index : {0, 99, 5050, 9900, 9999}) {
+        const std::size_t at = static_cast<std::size_t>(index) * 4;
+        if (at + 3 >= px.size() || px[at] != 0 || px[at + 1] != 255 || px[at + 2] != 0 || px[at + 3] != 255) return false;
+    }
+    return true;
+}
+
+void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect clip, const Rect& windowFrame,
+           double alpha) {
+    if (view.isHidden() || view.alpha() < 0.01) return;
+    alpha *= view.alpha();
+    const std::string path = parentPath.empty() ? segmentOf(view) : parentPath + "/" + segmentOf(view);
+    const std::size_t order = walk.order++;
+    const Rect inWindow = view.convertRectTo(view.bounds(), nullptr);
+    const Rect onScreen = inWindow.offsetBy(windowFrame.origin.x, windowFrame.origin.y);
+    const Rect visible = onScreen.intersection(clip);
+    const bool shows = !visible.isNull() && visible.width() > 0 && visible.height() > 0;
+
+    if (shows && alpha >= 0.95) {
+        if (const auto background = view.backgroundColor(); background && background->alpha >= 0.95) {
+            walk.covers.push_back({&view, visible, order});
+        }
+    }
+
+    const auto addText = [&](std::string text, const Rect& rect) {
+        if (text.empty()) return;
+        const Rect shown = rect.intersection(clip);
+        if (shown.isNull() || shown.width() <= 0 || shown.height() <= 0) return;
+        walk.texts.push_back({&view, path, std::move(text), shown, order});
+    };
+
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
+        // A label that hands its text to an inner label is checked through that one.
+        if (!label->text().empty() && !hasDescendantLabelWithText(*label, label->text())) {
+            const auto layout = label->currentLayout();
+            const Rect local = labelTextRect(*label, layout);
+            if (!local.isNull()) {
+                const Rect text = view.convertRectTo(local, nullptr).offsetBy(windowFrame.origin.x, windowFrame.origin.y);
+                addText(label->text(), text);
+                if (shows) checkLabelCut(walk, *label, path, layout, text, text.intersection(clip));
+            }
+        }
+    } else if (!dynamic_cast<const ui::Button*>(&view) && !dynamic_cast<const ui::TextField*>(&view)) {
+        // Buttons and fields show their texts in labels of their own.
+        addText(view.visibleText(), onScreen);
+    }
+
+    if (const auto* picture = dynamic_cast<const ui::ImageView*>(&view);
+        picture && shows && visible.width() >= kPictureSide && visible.height() >= kPictureSide &&
+        !dynamic_cast<const ui::Button*>(view.superview())) {
+        const auto& image = picture->displayedImage();
+        if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0) {
+            walk.findings.push_back({"empty-picture", path, "no picture in a view of " +
+                                                                std::to_string(int(visible.width())) + "x" +
+                                                                std::to_string(int(visible.height())) + " pt"});
+        } else if (isErrorImage(*image)) {
+            walk.findings.push_back({"error-picture", path, "the error picture stands where a picture belongs"});
+        }
+    }
+
+    if (view.clipsToBounds()) clip = clip.intersection(onScreen);
+    if (clip.isNull() || clip.width() <= 0 || clip.height() <= 0) return;
+    for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) {
+        visit(walk, *sub, path, clip, windowFrame, alpha);
+    }
+}
+
+bool isOccluded(const TextItem& text, const std::vector<Cover>& covers) {
+    const Rect inner = text.rect.insetBy(0.5, 0.5);
+    for (const auto& cover : covers) {
+        if (cover.order <= text.order || isAncestor(cover.view, text.view)) continue;
+        if (cover.rect.contains(inner)) return true;
+    }
+    return false;
+}
+
+// Removes every name from the text, so only the app's own words are left to judge.
+std::string withoutNames(std::string text, const std::vector<std::string>& names) {
+    for (const auto& name : names) {
+        if (name.size() < 2) continue;
+        for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at)) text.replace(at, name.size(), " ");
+    }
+    return text;
+}
+
+// Decodes UTF-8 leniently (a broken byte is skipped).
+std::vector<char32_t> codePoints(std::string_view text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= text.size()) {
+            ++i;
+            continue;
+        }
+        char32_t code = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(code);
+        i += extra + 1;
+    }
+    return out;
+}
+
+bool isHebrewLetter(char32_t c) { return c >= 0x05D0 && c <= 0x05EA; }
+bool isLatinLetter(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+// Addresses and links are written as they are in any language.
+bool isAddressToken(std::string_view word) {
+    return word.find('@') != std::string_view::npos || word.starts_with("http") || word.starts_with("www.");
+}
+
+std::optional<std::string> otherScriptIn(const std::string& text, const ScreenCheckContext& context) {
+    const std::string rest = withoutNames(text, context.names);
+    const bool hebrew = context.language == "he";
+    std::string word;
+    const auto judge = [&](const std::string& token) -> bool {
+        if (token.empty() || isAddressToken(token)) return false;
+        int run = 0;
+        for (const char32_t c : codePoints(token)) {
+            if (hebrew ? isLatinLetter(c) : isHebrewLetter(c)) {
+                // One Hebrew letter is enough to be wrong in English; a lone Latin letter in
+                // Hebrew is a symbol (a size "L", a unit) more often than a word.
+                if (!hebrew || ++run >= 2) return true;
+            } else {
+                run = 0;
+            }
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i <= rest.size(); ++i) {
+        if (i == rest.size() || rest[i] == ' ' || rest[i] == '\n' || rest[i] == '\t') {
+            if (judge(word)) return word;
+            word.clear();
+        } else {
+            word += rest[i];
+        }
+    }
+    return std::nullopt;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+std::string viewPath(const ui::View& view) {
+    std::vector<std::string> segments;
+    for (const ui::View* at = &view; at; at = at->superview()) segments.push_back(segmentOf(*at));
+    std::string path;
+    for (auto it = segments.rbegin(); it != segments.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
+    return path;
+}
+
+bool isPlaceholderText(std::string_view text) {
+    static const std::array<std::string_view, 9> placeholders{
+        "Title", "Text view", "Search text", "Accept button", "Cancel button", "Enable camera button",
+        "Label", "Button", "\u05DB\u05D5\u05EA\u05E8\u05EA" /* the Hebrew "Title" */};
+    const std::string text_ = trimmed(text);
+    if (std::find(placeholders.begin(), placeholders.end(), text_) != placeholders.end()) return true;
+    // The designer's numbered parts of one text ("... pt1") and a field's sample ("Dana: Description").
+    static const std::regex parts(R"((^|\s)pt\d+$)");
+    static const std::regex description(R"(:\s*Description$)");
+    return std::regex_search(text_, parts) || std::regex_search(text_, description);
+}
+
+bool isRawKeyText(std::string_view text) {
+    // A dotted key path of the language files, e.g. "Shelf.ShelfView.Title".
+    static const std::regex key(R"(^[A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*)+$)");
+    const std::string text_ = trimmed(text);
+    if (!std::regex_match(text_, key)) return false;
+    return std::any_of(text_.begin(), text_.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool hasContent(const ui::Image& image, double share) {
+    const auto& px = image.pixels();
+    const std::size_t count = px.size() / 4;
+    if (count == 0) return false;
+    // Every third pixel is plenty to tell a page from an empty one.
+    constexpr std::size_t kStride = 3;
+    std::unordered_map<std::uint32_t, std::size_t> colours;
+    std::size_t sampled = 0;
+    for (std::size_t i = 0; i < count; i += kStride, ++sampled) {
+        const std::size_t at = i * 4;
+        const std::uint32_t colour = (std::uint32_t(px[at]) << 24) | (std::uint32_t(px[at + 1]) << 16) |
+                                     (std::uint32_t(px[at + 2]) << 8) | px[at + 3];
+        ++colours[colour];
+    }
+    std::size_t most = 0;
+    for (const auto& [colour, n] : colours) most = std::max(most, n);
+    return static_cast<double>(sampled - most) >= share * static_cast<double>(sampled);
+}
+
+std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, const ScreenCheckContext& context) {
+    std::vector<ui::Window*> ordered;
+    for (auto* window : windows) {
+        if (window && !window->isHidden()) ordered.push_back(window);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const ui::Window* a, const ui::Window* b) { return a->windowLevel() < b->windowLevel(); });
+    Walk walk{context, {}, {}, {}, 0};
+    for (auto* window : ordered) {
+        window->layoutIfNeeded();
+        const Rect screen = ui::Screen::main().bounds();
+        visit(walk, *window, "", screen, window->frame(), 1.0);
+    }
+
+    std::vector<const TextItem*> shown;
+    for (const auto& text : walk.texts) {
+        if (!isOccluded(text, walk.covers)) shown.push_back(&text);
+    }
+    for (const auto* text : shown) {
+        if (isPlaceholderText(text->text)) {
+            walk.findings.push_back({"placeholder", text->path, "\"" + text->text + "\""});
+        } else if (isRawKeyText(text->text)) {
+            walk.findings.push_back({"raw-key", text->path, "\"" + text->text + "\""});
+        }
+        if (const auto word = otherScriptIn(text->text, context)) {
+            walk.findings.push_back({"other-script", text->path, "\"" + *word + "\" in \"" + text->text + "\""});
+        }
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const auto& a = *shown[i];
+            const auto& b = *shown[j];
+            if (a.view == b.view || isAncestor(a.view, b.view) || isAncestor(b.view, a.view)) continue;
+            const Rect both = a.rect.intersection(b.rect);
+            if (both.isNull() || both.width() <= kOverlapSlack || both.height() <= kOverlapSlack) continue;
+            walk.findings.push_back({"overlap", a.path + " & " + b.path, "\"" + a.text + "\" and \"" + b.text + "\""});
+        }
+    }
+    return walk.findings;
+}
+
+std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const ScreenCheckContext& context) {
+    std::vector<ScreenFinding> findings;
+    if (!hasContent(image)) findings.push_back({"blank", "", "fewer than 3 % of the pixels differ from the most common colour"});
+    auto views = checkViews(ui::Application::shared().windows(), context);
+    findings.insert(findings.end(), views.begin(), views.end());
+    return findings;
+}
+
+}  // namespace kartova::tools

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kartova::ui {
+class Image;
+class View;
+class Window;
+}  // namespace kartova::ui
+
+namespace kartova::tools {
+
+/// One thing a shopper would take for a fault on a drawn screen.
+struct ScreenFinding {
+    /// "throws", "blank", "placeholder", "raw-key", "cut-text", "overlap", "other-script",
+    /// "empty-picture" or "error-picture".
+    std::string kind;
+    /// The offending view's path from its window (two paths joined by " & " for an overlap).
+    std::string path;
+    /// What it shows (the text, the cut, the share of pixels), for the reader.
+    std::string detail;
+
+    friend bool operator==(const ScreenFinding&, const ScreenFinding&) = default;
+};
+
+/// What a check knows beyond the views: the language the screen speaks ("en" or "he") and the
+/// names (products, brands, places) that may be written in any script.
+struct ScreenCheckContext {
+    std::string language = "en";
+    std::vector<std::string> names;
+};
+
+/// The window's view path of `view`: one segment per view from the window down, its type, its
+/// accessibility identifier after '#', and its place among siblings of the same type and
+/// identifier in brackets when it has such siblings ("Window/View/Label#title[1]").
+std::string viewPath(const ui::View& view);
+
+/// True when at least `share` of the image's pixels differ from its most common colour.
+bool hasContent(const ui::Image& image, double share = 0.03);
+
+/// Looks at every visible view of the given windows (lower window levels first, as drawn) and
+/// reports placeholder and raw-key texts, labels whose text is cut without an ellipsis, text
+/// frames that overlap, text in the other language's script (names aside), and picture views
+/// left empty or showing the error image.
+std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, const ScreenCheckContext& context);
+
+/// checkViews over the application's shown windows, and "blank" when the picture has no content.
+std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const ScreenCheckContext& context);
+
+/// Texts a screen must never show as they stand: the placeholders of the screen designer and
+/// an unresolved key of the language files.
+bool isPlaceholderText(std::string_view text);
+bool isRawKeyText(std::string_view text);
+
+}  // namespace kartova::tools

@@ -1,0 +1,246 @@
+#include "ScreenGallery.hpp"
+
+#include "DemoTheme.hpp"
+
+#include "dispatch/Clock.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "foundation/SharedInstances.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/Store.hpp"
+#include "objectdb/Database.hpp"
+#include "render/Renderer.hpp"
+#include "render/ScreenShots.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/images/Image.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <map>
+#include <set>
+#include <system_error>
+#include <unistd.h>
+
+namespace kartova::tools {
+
+namespace {
+
+// The brands of the SDK's own variants, written as they are in every language.
+constexpr std::array<const char*, 5> kVariantNames{"Kartova", "Brenmoor", "Velmstad", "Pastiel", "Merivane"};
+
+// Product, brand, store and place names of the catalogue the screen shows, if it has one.
+std::vector<std::string> namesOnScreen() {
+    std::set<std::string> names(kVariantNames.begin(), kVariantNames.end());
+    const auto configuration = db::Configuration::defaultConfiguration();
+    std::error_code error;
+    if (!configuration.file.empty() && std::filesystem::exists(configuration.file, error)) {
+        if (const auto catalogue = db::Database::open()) {
+            const auto products = catalogue->objects<Product>();
+            for (std::size_t i = 0; i < products.count(); ++i) {
+                names.insert(products[i].productName());
+                names.insert(products[i].productBrand());
+            }
+            const auto stores = catalogue->objects<Store>();
+            for (std::size_t i = 0; i < stores.count(); ++i) {
+                names.insert(stores[i].storeName());
+                names.insert(stores[i].storeAddress());
+            }
+            const auto retailers = catalogue->objects<Retailer>();
+            for (std::size_t i = 0; i < retailers.count(); ++i) names.insert(retailers[i].retailerName());
+        }
+    }
+    names.erase("");
+    // Longer names first, so a name inside another does not leave the rest behind.
+    std::vector<std::string> ordered(names.begin(), names.end());
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    return ordered;
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code error;
+        std::string pattern = (std::filesystem::temp_directory_path(error) / "kartova-gallery-XXXXXX").string();
+        if (const char* made = ::mkdtemp(pattern.data())) root_ = made;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+// Each screen starts as a fresh launch would: an empty main queue on a new clock, fresh shared
+// instances and folders of its own.
+void startFresh(const ScreenRegistration& registration) {
+    auto& queue = dispatch::MainQueue::shared();
+    queue.reset();
+    queue.setClock(std::make_shared<dispatch::ManualClock>());
+    foundation::resetSharedInstances();
+    registration(ui::ScreenRegistry::shared());
+}
+
+void finish() {
+    auto& queue = dispatch::MainQueue::shared();
+    queue.drain();
+    foundation::finishBackgroundWork(30);
+    foundation::resetSharedInstances();
+    queue.reset();
+}
+
+GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std::string, std::string>& screen,
+                     const std::string& language, const ui::DeviceProfile& device, const GalleryOptions& options,
+                     const DemoThemeFiles& theme, const std::filesystem::path& root) {
+    GalleryEntry entry{screen.first, screen.second, language, device.name, {}, {}, {}, 0};
+    const auto started = std::chrono::steady_clock::now();
+    startFresh(registration);
+    theme.install(root, language);
+    render::ScreenShotOptions shot;
+    shot.device = device;
+    shot.settleSeconds = options.settleSeconds;
+    std::optional<render::DrawnScreen> drawn;
+    try {
+        drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), entry.name(), shot, &entry.error);
+        if (drawn) {
+            entry.findings = checkShownScreen(*drawn->image, {.language = language, .names = namesOnScreen()});
+        }
+    } catch (const std::exception& error) {
+        entry.error = std::string("threw: ") + error.what();
+    } catch (...) {
+        entry.error = "threw something that is not an exception";
+    }
+    if (!drawn) entry.findings.insert(entry.findings.begin(), {"throws", "", entry.error});
+    if (drawn && !options.folder.empty()) {
+        const auto file = galleryFileName(entry.storyboard, entry.identifier, language, device.name);
+        if (render::writePng(*drawn->image, options.folder / file)) entry.file = file;
+    }
+    if (drawn) drawn->window->setHidden(true);
+    drawn.reset();
+    finish();
+    entry.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return entry;
+}
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string galleryFileName(const std::string& storyboard, const std::string& identifier, const std::string& language,
+                            const std::string& device) {
+    std::string name = storyboard + "_" + identifier;
+    for (char& c : name) {
+        if (c == '/' || c == ' ') c = '_';
+    }
+    return name + "." + language + "." + device + ".png";
+}
+
+std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, const GalleryOptions& options) {
+    startFresh(registration);
+    std::vector<std::pair<std::string, std::string>> screens;
+    for (auto& screen : ui::ScreenRegistry::shared().screenNames()) {
+        if (!options.include || options.include(screen.first + "/" + screen.second)) screens.push_back(std::move(screen));
+    }
+    if (!options.folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(options.folder, ignored);
+    }
+    const ScratchFolder scratch;
+    std::error_code ignored;
+    std::filesystem::create_directories(scratch.root() / "theme", ignored);
+    const DemoThemeFiles theme(scratch.root() / "theme");
+    const std::size_t total = screens.size() * options.languages.size() * options.devices.size();
+    std::vector<GalleryEntry> entries;
+    entries.reserve(total);
+    for (const auto& screen : screens) {
+        for (const auto& device : options.devices) {
+            for (const auto& language : options.languages) {
+                const auto root = scratch.root() / std::to_string(entries.size());
+                entries.push_back(drawOne(registration, screen, language, device, options, theme, root));
+                std::filesystem::remove_all(root, ignored);
+                if (options.progress) options.progress(entries.back(), entries.size(), total);
+            }
+        }
+    }
+    return entries;
+}
+
+bool writeGalleryIndex(const std::filesystem::path& folder, const std::vector<GalleryEntry>& entries) {
+    // Rows of one screen on one device, its languages side by side in the order drawn.
+    std::vector<std::string> languages;
+    std::map<std::pair<std::string, std::string>, std::vector<const GalleryEntry*>> rows;
+    std::vector<std::pair<std::string, std::string>> order;
+    for (const auto& entry : entries) {
+        if (std::find(languages.begin(), languages.end(), entry.language) == languages.end()) {
+            languages.push_back(entry.language);
+        }
+        const auto key = std::make_pair(entry.name(), entry.device);
+        if (!rows.contains(key)) order.push_back(key);
+        rows[key].push_back(&entry);
+    }
+    std::size_t passing = 0;
+    for (const auto& entry : entries) passing += entry.findings.empty() ? 1 : 0;
+
+    std::ofstream out(folder / "index.html", std::ios::trunc);
+    out << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Kartova screens</title>\n<style>\n"
+           "body{font-family:sans-serif;margin:16px;background:#f4f4f4}\n"
+           "table{border-collapse:collapse}td,th{vertical-align:top;padding:8px;border-bottom:1px solid #ccc}\n"
+           "th{text-align:left}img{width:260px;border:1px solid #999;background:#fff}\n"
+           ".name{font-weight:bold}.ok{color:#2a7d2a}.findings{color:#b00020;font-size:12px;max-width:260px}\n"
+           ".findings li{margin-bottom:4px;word-break:break-all}\n"
+           "</style></head><body>\n<h1>Kartova screens</h1>\n<p>"
+        << order.size() << " screens and devices, " << passing << " of " << entries.size()
+        << " pictures without findings.</p>\n<table>\n<tr><th>Screen</th>";
+    for (const auto& language : languages) out << "<th>" << escaped(language) << "</th>";
+    out << "</tr>\n";
+    for (const auto& key : order) {
+        out << "<tr><td class=\"name\">" << escaped(key.first) << "<br>" << escaped(key.second) << "</td>";
+        for (const auto& language : languages) {
+            out << "<td>";
+            for (const auto* entry : rows[key]) {
+                if (entry->language != language) continue;
+                if (!entry->file.empty()) {
+                    out << "<a href=\"" << escaped(entry->file) << "\"><img src=\"" << escaped(entry->file)
+                        << "\" alt=\"" << escaped(entry->name()) << "\"></a><br>";
+                }
+                out << "<div>" << escaped(entry->name() + " (" + entry->language + ", " + entry->device + ")")
+                    << "</div>";
+                if (entry->findings.empty()) {
+                    out << "<div class=\"ok\">no findings</div>";
+                } else {
+                    out << "<ul class=\"findings\">";
+                    for (const auto& finding : entry->findings) {
+                        out << "<li>" << escaped(finding.kind) << ": " << escaped(finding.detail);
+                        if (!finding.path.empty()) out << " <small>(" << escaped(finding.path) << ")</small>";
+                        out << "</li>";
+                    }
+                    out << "</ul>";
+                }
+            }
+            out << "</td>";
+        }
+        out << "</tr>\n";
+    }
+    out << "</table>\n</body></html>\n";
+    return static_cast<bool>(out.flush());
+}
+
+}  // namespace kartova::tools

@@ -1,0 +1,195 @@
+// The screen check's rules on small view trees, each built to show one fault and its
+// look-alike that is fine.
+#include "ScreenCheck.hpp"
+
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "support/ScreenTest.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gmock/gmock.h>
+
+namespace kartova::tools {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::Field;
+using ::testing::IsEmpty;
+
+class ScreenCheckRules : public test::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        page_ = std::make_shared<ui::View>(window().bounds());
+        page_->setBackgroundColor(ui::Color::white());
+        window().addSubview(page_);
+    }
+
+    std::shared_ptr<ui::Label> label(std::string text, ui::Rect frame) {
+        auto made = std::make_shared<ui::Label>(frame);
+        made->setText(std::move(text));
+        made->setFont(ui::Font::system(15));
+        page_->addSubview(made);
+        return made;
+    }
+
+    void clearPage() {
+        for (const auto& view : std::vector<std::shared_ptr<ui::View>>(page_->subviews())) view->removeFromSuperview();
+    }
+
+    std::vector<ScreenFinding> check(const std::string& language = "en", std::vector<std::string> names = {}) {
+        return checkViews({&window()}, {.language = language, .names = std::move(names)});
+    }
+
+    std::shared_ptr<ui::View> page_;
+};
+
+TEST_F(ScreenCheckRules, PlaceholderAndKeyTexts) {
+    struct Case {
+        const char* text;
+        bool placeholder;
+        bool key;
+    };
+    const std::vector<Case> cases{
+        {"Title", true, false},
+        {" Text view ", true, false},
+        {"Search text", true, false},
+        {"Accept button", true, false},
+        {"Cancel button", true, false},
+        {"Enable camera button", true, false},
+        {"Did detect error message pt1", true, false},
+        {"Dana: Description", true, false},
+        {"\u05DB\u05D5\u05EA\u05E8\u05EA", true, false},
+        {"Shelf.ShelfView.Title", false, true},
+        {"Basket.Empty", false, true},
+        // What a shopper should read stays clear of both.
+        {"Titles of the week", false, false},
+        {"0.1 kg", false, false},
+        {"shopper@example.com", false, false},
+        {"www.example.com", false, false},
+        {"Go shopping", false, false},
+        {"Description", false, false},
+    };
+    for (const auto& item : cases) {
+        EXPECT_EQ(isPlaceholderText(item.text), item.placeholder) << item.text;
+        EXPECT_EQ(isRawKeyText(item.text), item.key) << item.text;
+    }
+}
+
+TEST_F(ScreenCheckRules, NamesTheViewOfAPlaceholder) {
+    label("Title", {20, 100, 200, 30})->setAccessibilityIdentifier("title");
+    label("Groceries", {20, 200, 200, 30});
+    EXPECT_THAT(check(), ElementsAre(AllOf(Field(&ScreenFinding::kind, "placeholder"),
+                                           Field(&ScreenFinding::path, "Window/View/Label#title"))));
+}
+
+TEST_F(ScreenCheckRules, TextCutWithoutAnEllipsis) {
+    label("Search results", {20, 100, 60, 30})->setLineBreakMode(ui::LineBreakMode::byClipping);
+    EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "cut-text")));
+    clearPage();
+
+    // Truncating with an ellipsis, or fitting, is fine.
+    label("Search results", {20, 100, 60, 30});
+    label("Search results", {20, 200, 300, 30});
+    EXPECT_THAT(check(), IsEmpty());
+}
+
+TEST_F(ScreenCheckRules, TextCutByItsContainer) {
+    auto box = std::make_shared<ui::View>(ui::Rect{20, 100, 50, 30});
+    box->setClipsToBounds(true);
+    page_->addSubview(box);
+    auto inner = std::make_shared<ui::Label>(ui::Rect{0, 0, 200, 30});
+    inner->setText("Search results");
+    box->addSubview(inner);
+    EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "cut-text")));
+}
+
+TEST_F(ScreenCheckRules, AMarqueeAtRestMayRunPastItsBounds) {
+    auto marquee = std::make_shared<MarqueeLabel>(ui::Rect{20, 100, 60, 30});
+    marquee->setText("A promotion text much longer than its label");
+    page_->addSubview(marquee);
+    window().layoutIfNeeded();
+    EXPECT_THAT(check(), IsEmpty());
+}
+
+TEST_F(ScreenCheckRules, OverlappingTextsUnlessCovered) {
+    label("0.1 kg", {20, 100, 100, 20});
+    label("Sparkling Cream", {30, 105, 150, 20});
+    const auto findings = check();
+    ASSERT_THAT(findings, ElementsAre(Field(&ScreenFinding::kind, "overlap")));
+    EXPECT_EQ(findings[0].path, "Window/View/Label[0] & Window/View/Label[1]");
+
+    // A card drawn over the page hides the page's texts beneath it.
+    auto card = std::make_shared<ui::View>(ui::Rect{0, 80, 300, 80});
+    card->setBackgroundColor(ui::Color::white());
+    page_->addSubview(card);
+    EXPECT_THAT(check(), IsEmpty());
+}
+
+TEST_F(ScreenCheckRules, TextsSideBySideDoNotOverlap) {
+    label("Mild", {20, 100, 40, 20});
+    label("1", {60, 100, 20, 20});
+    EXPECT_THAT(check(), IsEmpty());
+}
+
+TEST_F(ScreenCheckRules, TheOtherLanguagesScript) {
+    label("\u05E1\u05DC \u05E7\u05E0\u05D9\u05D5\u05EA", {20, 100, 300, 20});
+    EXPECT_THAT(check("en"), ElementsAre(Field(&ScreenFinding::kind, "other-script")));
+    EXPECT_THAT(check("he"), IsEmpty());
+
+    clearPage();
+    label("Basket", {20, 100, 300, 20});
+    EXPECT_THAT(check("he"), ElementsAre(Field(&ScreenFinding::kind, "other-script")));
+    EXPECT_THAT(check("en"), IsEmpty());
+
+    // Names are written as they are; a lone letter or an e-mail address is no word.
+    clearPage();
+    label("\u05D4\u05D5\u05E1\u05E4\u05EA Sparkling Cream", {20, 100, 300, 20});
+    label("\u05DE\u05D9\u05D3\u05D4 L", {20, 200, 300, 20});
+    label("shopper@example.com", {20, 300, 300, 20});
+    EXPECT_THAT(check("he", {"Sparkling Cream"}), IsEmpty());
+}
+
+TEST_F(ScreenCheckRules, PictureViewsLeftEmptyOrWithTheErrorPicture) {
+    auto empty = std::make_shared<ui::ImageView>(ui::Rect{20, 100, 80, 80});
+    page_->addSubview(empty);
+    auto error = std::make_shared<ui::ImageView>(ui::Image::filled({100, 100}, ui::Color::rgb255(0, 255, 0), 1));
+    error->setFrame({120, 100, 80, 80});
+    page_->addSubview(error);
+    auto picture = std::make_shared<ui::ImageView>(ui::Image::filled({80, 80}, ui::Color::rgb255(200, 40, 40), 1));
+    picture->setFrame({220, 100, 80, 80});
+    page_->addSubview(picture);
+    // A hairline is a decoration, not a picture.
+    auto hairline = std::make_shared<ui::ImageView>(ui::Rect{20, 300, 200, 1});
+    page_->addSubview(hairline);
+    EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "empty-picture"),
+                                     Field(&ScreenFinding::kind, "error-picture")));
+}
+
+TEST_F(ScreenCheckRules, HiddenViewsAreNotLookedAt) {
+    label("Title", {20, 100, 200, 30})->setHidden(true);
+    auto faded = label("Text view", {20, 200, 200, 30});
+    faded->setAlpha(0);
+    EXPECT_THAT(check(), IsEmpty());
+}
+
+TEST_F(ScreenCheckRules, BlankPictures) {
+    // A dot on an empty page is still an empty page; a band of content is not.
+    auto dot = std::make_shared<ui::View>(ui::Rect{100, 100, 10, 10});
+    dot->setBackgroundColor(ui::Color::black());
+    page_->addSubview(dot);
+    const auto empty = snapshot();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(hasContent(*empty));
+    auto band = std::make_shared<ui::View>(ui::Rect{0, 300, window().bounds().width(), 60});
+    band->setBackgroundColor(ui::Color::rgb255(240, 120, 0));
+    page_->addSubview(band);
+    const auto page = snapshot();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(hasContent(*page));
+}
+
+}  // namespace
+}  // namespace kartova::tools

@@ -1,0 +1,111 @@
+// Every registered screen with its fixture, in both languages on two device sizes, drawn in this
+// one process and checked for what a shopper would take for a fault. Findings not yet mended are
+// listed in known-screen-findings.txt; the list may only shrink: a finding not on it fails, and so
+// does a line of it that no longer shows.
+#include "ScreenCatalogue.hpp"
+#include "ScreenGallery.hpp"
+
+#include "render/PangoTextMeasurer.hpp"
+#include "support/KartovaTest.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/text/TextMeasurer.hpp"
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace kartova::tools {
+namespace {
+
+// "<Storyboard/Screen>\t<language>\t<device>\t<kind>\t<view path>"
+std::string lineOf(const GalleryEntry& entry, const ScreenFinding& finding) {
+    return entry.name() + "\t" + entry.language + "\t" + entry.device + "\t" + finding.kind + "\t" + finding.path;
+}
+
+std::set<std::string> readKnownFindings(const std::filesystem::path& file) {
+    std::set<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.starts_with("#")) continue;
+        lines.insert(line);
+    }
+    return lines;
+}
+
+class ScreenCheck : public test::KartovaTest {
+protected:
+    void SetUp() override {
+        KartovaTest::SetUp();
+        render::PangoTextMeasurer::install();
+    }
+    void TearDown() override {
+        KartovaTest::TearDown();
+        ui::setCurrentTextMeasurer(nullptr);
+    }
+};
+
+TEST_F(ScreenCheck, EveryRegisteredScreenShowsOnlyItsKnownFindings) {
+    GalleryOptions options;
+    options.languages = {"en", "he"};
+    options.devices = {ui::DeviceProfile::standard(), ui::DeviceProfile::compact()};
+    options.folder = KARTOVA_SCREEN_GALLERY_DIR;
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<GalleryEntry> entries;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // This check is about what screens look like; what a screen leaks is its own tests'
+        // business, and a hundred screens in one process would pile up every screen's leaks here.
+        const __lsan::ScopedDisabler leaksBelongToTheScreensOwnTests;
+#endif
+        entries = drawGallery(registerRenderableScreens, options);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_TRUE(writeGalleryIndex(options.folder, entries));
+
+    const auto known = readKnownFindings(KARTOVA_KNOWN_SCREEN_FINDINGS);
+    std::set<std::string> seen;
+    std::ostringstream fresh;
+    std::map<std::string, std::set<std::string>> failingScreens;  // per language
+    std::set<std::string> screens;
+    std::ofstream current(options.folder / "findings.txt", std::ios::trunc);
+    for (const auto& entry : entries) {
+        screens.insert(entry.name());
+        if (!entry.findings.empty()) failingScreens[entry.language].insert(entry.name());
+        for (const auto& finding : entry.findings) {
+            const auto line = lineOf(entry, finding);
+            current << line << "\n";
+            seen.insert(line);
+            if (!known.contains(line)) {
+                fresh << "  " << entry.name() << " (" << entry.language << ", " << entry.device << "): " << finding.kind
+                      << " at " << (finding.path.empty() ? "the screen" : finding.path) << ": " << finding.detail << "\n";
+            }
+        }
+    }
+    std::ostringstream gone;
+    for (const auto& line : known) {
+        if (!seen.contains(line)) gone << "  " << line << "\n";
+    }
+    EXPECT_TRUE(fresh.str().empty()) << "findings that are not on the known list (mend them):\n" << fresh.str();
+    EXPECT_TRUE(gone.str().empty()) << "known findings that no longer show (take them off "
+                                    << KARTOVA_KNOWN_SCREEN_FINDINGS << "):\n"
+                                    << gone.str();
+    for (const char* language : {"en", "he"}) {
+        std::printf("screens without findings in %s: %zu of %zu\n", language,
+                    screens.size() - failingScreens[language].size(), screens.size());
+    }
+    std::printf("%zu pictures checked in %.1f s; the gallery is %s\n", entries.size(), seconds,
+                (options.folder / "index.html").c_str());
+}
+
+}  // namespace
+}  // namespace kartova::tools
