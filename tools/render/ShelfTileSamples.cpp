@@ -104,9 +104,12 @@ void shelfTileSamplesAverageWeights() {
 // A small generated catalogue in the run's documents folder, with every product's packshot in
 // the picture cache under the address its tile asks for, so the tiles show products offline.
 void installShelfTileSamples(ui::ViewController&) {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+    // Once per home: a screen's fixture may ask twice, and the gallery draws many screens in one
+    // process, each in a home of its own.
+    static std::filesystem::path installedFor;
+    const auto documents = foundation::FileLocations::documents();
+    if (installedFor == documents) return;
+    installedFor = documents;
     catalog_generator::CatalogSpec spec;
     spec.products = 60;
     spec.variantsPerProduct = 1;
