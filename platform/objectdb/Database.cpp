@@ -89,6 +89,38 @@ const char* columnType(PropertyType type) {
 
 enum class SetUpResult { ok, migrationNeeded, failed };
 
+// A schema fingerprint without the layout the database derives from the records: indexes over
+// several columns ("!idx(a,b,);"), search tables ("!search") and kept Booleans (whole
+// properties marked "!any(...)").
+std::string withoutDerivedLayout(const std::string& fingerprint) {
+    std::string out;
+    out.reserve(fingerprint.size());
+    std::size_t i = 0;
+    while (i < fingerprint.size()) {
+        if (fingerprint.compare(i, 5, "!idx(") == 0) {
+            const auto end = fingerprint.find(");", i);
+            i = end == std::string::npos ? fingerprint.size() : end + 2;
+            continue;
+        }
+        if (fingerprint.compare(i, 7, "!search") == 0) {
+            i += 7;
+            continue;
+        }
+        out += fingerprint[i++];
+    }
+    // Kept properties: "name:bool!any(list.flag);" after a '{' or ';'.
+    std::string kept;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        auto end = out.find_first_of(";{}", start);
+        if (end == std::string::npos) end = out.size() - 1;
+        const auto piece = out.substr(start, end - start + 1);
+        if (piece.find("!any(") == std::string::npos) kept += piece;
+        start = end + 1;
+    }
+    return kept;
+}
+
 }  // namespace
 
 Configuration Configuration::defaultConfiguration() {
@@ -184,6 +216,26 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
         }
         d.storedSchemaVersion = storedVersion;
         if (storedVersion == d.config.schemaVersion && storedFingerprint == fingerprint) return SetUpResult::ok;
+        // What the database derives from the records (indexes over several columns, search
+        // tables, kept Booleans) is no part of the records: a file that lacks only that is
+        // brought up to date as it opens, at the same version.
+        if (storedVersion == d.config.schemaVersion && !d.config.readOnly &&
+            withoutDerivedLayout(storedFingerprint) == withoutDerivedLayout(fingerprint)) {
+            c.exec("BEGIN IMMEDIATE");
+            try {
+                for (const auto* t : d.types) d.createTables(*t);
+                for (const auto* t : d.types) d.keepColumns(*t);
+                Stmt meta = c.prepare("UPDATE _kartova_meta SET value = ?1 WHERE key = 'schema'");
+                meta.bindText(1, fingerprint);
+                meta.run();
+                c.exec("COMMIT");
+            } catch (...) {
+                c.exec("ROLLBACK");
+                throw;
+            }
+            noteFileChanged(d.path);
+            return SetUpResult::ok;
+        }
         if (d.config.deleteIfMigrationNeeded) return SetUpResult::migrationNeeded;
         if (storedVersion > d.config.schemaVersion) {
             error = "Provided schema version " + std::to_string(d.config.schemaVersion) +

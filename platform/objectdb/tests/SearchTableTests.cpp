@@ -204,6 +204,44 @@ TEST_F(SearchTableTest, AMigrationIndexesTheRecordsAlreadyStored) {
               (Ids{"1", "2"}));
 }
 
+TEST_F(SearchTableTest, ALayoutOnlyChangeOpensAtTheSameVersion) {
+    db.reset();
+    auto old = configurationAt("same-notes.kdb", {&noteBeforeSearch()}, 3);
+    Database::deleteFiles(old.file);
+    {
+        auto before = Database::open(old);
+        ASSERT_NE(before, nullptr);
+        ASSERT_FALSE(before->write([&] {
+            Object o(noteBeforeSearch());
+            o.setValue("noteId", Value("1"));
+            o.setValue("noteTitle", Value("Dark chocolate"));
+            before->add(o);
+        }));
+    }
+    // Search tables and an index are derived from the records: no new version is needed.
+    config = configurationAt("same-notes.kdb", {&searchableNote()}, 3);
+    std::string error;
+    db = Database::open(config, &error);
+    ASSERT_NE(db, nullptr) << error;
+    EXPECT_EQ(rawCount("SELECT count(*) FROM \"Note.search.3\""), 1);
+    EXPECT_EQ(ids("Note", Predicate::format("noteTitle CONTAINS[cd] %@", "chocolate")), (Ids{"1"}));
+    db.reset();
+    ASSERT_NE(Database::open(config), nullptr);  // and opens again as it is
+
+    // A new property is a change of the records: still refused at the same version.
+    static const ObjectSchema more = ObjectSchema::Builder("Note")
+                                         .string("noteId").primaryKey()
+                                         .string("noteTitle").searchable()
+                                         .optionalString("noteBody").searchable()
+                                         .doubleValue("noteRank")
+                                         .boolean("noteActive")
+                                         .string("noteAuthor")
+                                         .index({"noteActive", "noteRank"})
+                                         .build();
+    EXPECT_EQ(Database::open(configurationAt("same-notes.kdb", {&more}, 3), &error), nullptr);
+    EXPECT_NE(error.find("Migration is required"), std::string::npos) << error;
+}
+
 TEST_F(SearchTableTest, AnIndexOverSeveralColumnsKeepsTheirOrder) {
     EXPECT_EQ(rawCount("SELECT count(*) FROM pragma_index_info('Note.idx.noteActive.noteRank')"), 2);
     EXPECT_EQ(rawCount("SELECT seqno FROM pragma_index_info('Note.idx.noteActive.noteRank') WHERE name = 'noteRank'"), 1);
