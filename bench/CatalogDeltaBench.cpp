@@ -1,6 +1,9 @@
-// A 10,000-row catalogue delta (9,000 product updates, 1,000 new products) applied to the
-// 50,000-product catalogue by the delta updater, beside a bare SQLite upsert loop over the same
-// rows of the same CSV file. Each iteration starts from a fresh copy of the catalogue file.
+// A 10,000-row catalogue delta (9,000 product updates, 1,000 new products) applied to catalogues
+// of 50,000 and 200,000 products (the argument) by the delta updater, beside the floor: one
+// transaction, one prepared upsert over the same rows of the same CSV file, with the same
+// journal, synchronous mode and page cache (and the same triggers: the file's search tables
+// follow both). Each run starts from a fresh copy of the catalogue file; the ratio is of the
+// medians.
 #include "CatalogGenerator.hpp"
 
 #include "kartova/catalog/UpdateManager.hpp"
@@ -10,13 +13,18 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/Internal.hpp"
 
 #include "BenchSupport.hpp"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <map>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,127 +36,149 @@ namespace gen = catalog_generator;
 
 const std::filesystem::path& benchFolder() { return kartova::bench::scratchFolder(); }
 
-std::filesystem::path pristine() { return benchFolder() / "pristine.kdb"; }
+using Clock = std::chrono::steady_clock;
+
+std::filesystem::path pristine(int products) { return benchFolder() / ("pristine-" + std::to_string(products) + ".kdb"); }
 std::filesystem::path working() { return benchFolder() / "working.kdb"; }
-std::filesystem::path deltaFile() { return benchFolder() / "update" / "Product.csv"; }
-
-std::size_t deltaRows = 0;
-
-// The catalogue file and the delta, made once per process.
-void prepare() {
-    static const bool ready = [] {
-        Utilities::setPrintSink([](std::string_view) {});
-        dispatch::DispatchQueue::main().bindToCurrentThread();
-        gen::CatalogSpec spec;
-        spec.products = 50000;
-        spec.variantsPerProduct = 5;
-        spec.stores = 200;
-        spec.topCategories = 10;
-        spec.subCategoriesPerTop = 20;
-        spec.brands = 300;
-        const gen::Catalog catalog = gen::generate(spec);
-        gen::writeDatabase(catalog, pristine());
-        gen::Delta delta =
-            gen::evolve(catalog, gen::DeltaSpec{.updatedProducts = 9000, .insertedProducts = 1000,
-                                                .deletedProducts = 0, .updatedVariants = 0},
-                        2);
-        std::filesystem::create_directories(deltaFile().parent_path());
-        std::ofstream(deltaFile(), std::ios::binary) << delta.files.at("Product.csv");
-        deltaRows = 10000;
-        UpdateManager::shared().setCSVFileSource([](const PlatformDataBaseFileType& type) {
-            if (type.kind != PlatformDataBaseFileType::Kind::catalogUpdate) return UpdateManager::CSVFiles{};
-            return UpdateManager::CSVFiles{{"Product", deltaFile()}};
-        });
-        return true;
-    }();
-    (void)ready;
+std::filesystem::path deltaFile(int products) {
+    return benchFolder() / ("update-" + std::to_string(products)) / "Product.csv";
 }
 
-void freshCopy() {
+constexpr std::size_t kDeltaRows = 10000;
+
+// The catalogue file and the delta of a size, made once per process.
+void prepare(int products) {
+    static std::map<int, bool> ready;
+    if (ready[products]) return;
+    Utilities::setPrintSink([](std::string_view) {});
+    dispatch::DispatchQueue::main().bindToCurrentThread();
+    gen::CatalogSpec spec;
+    spec.products = products;
+    spec.variantsPerProduct = 5;
+    spec.stores = 200;
+    spec.topCategories = 10;
+    spec.subCategoriesPerTop = 20;
+    spec.brands = 300;
+    const gen::Catalog catalog = gen::generate(spec);
+    gen::writeDatabase(catalog, pristine(products));
+    gen::Delta delta = gen::evolve(
+        catalog, gen::DeltaSpec{.updatedProducts = 9000, .insertedProducts = 1000, .deletedProducts = 0, .updatedVariants = 0},
+        2);
+    std::filesystem::create_directories(deltaFile(products).parent_path());
+    std::ofstream(deltaFile(products), std::ios::binary) << delta.files.at("Product.csv");
+    ready[products] = true;
+}
+
+void freshCopy(int products) {
     std::error_code ignored;
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(working().string() + suffix, ignored);
-    std::filesystem::copy_file(pristine(), working());
+    std::filesystem::copy_file(pristine(products), working());
 }
 
-void BM_DeltaUpdate_UpdateManager(benchmark::State& state) {
-    prepare();
-    auto& main = dispatch::DispatchQueue::main();
-    for (auto _ : state) {
-        state.PauseTiming();
-        freshCopy();
-        Manager::platformRealmConfigurator(working());
-        state.ResumeTiming();
-        bool done = false;
-        bool success = false;
-        UpdateManager::shared().updateCatalog(PlatformDataBaseFileType::catalogUpdate(), nullptr,
-                                              [&](bool ok, std::optional<KovaError>) {
-                                                  success = ok;
-                                                  done = true;
-                                              });
-        main.runUntil([&] { return done; }, 600);
-        if (!success) state.SkipWithError("delta update failed");
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(deltaRows));
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-BENCHMARK(BM_DeltaUpdate_UpdateManager)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+bool runUpdateManager(int products) {
+    UpdateManager::shared().setCSVFileSource([products](const PlatformDataBaseFileType& type) {
+        if (type.kind != PlatformDataBaseFileType::Kind::catalogUpdate) return UpdateManager::CSVFiles{};
+        return UpdateManager::CSVFiles{{"Product", deltaFile(products)}};
+    });
+    Manager::platformRealmConfigurator(working());
+    bool done = false;
+    bool success = false;
+    UpdateManager::shared().updateCatalog(PlatformDataBaseFileType::catalogUpdate(), nullptr,
+                                          [&](bool ok, std::optional<KovaError>) {
+                                              success = ok;
+                                              done = true;
+                                          });
+    dispatch::DispatchQueue::main().runUntil([&] { return done; }, 600);
+    return success;
+}
 
 // The same rows from the same file, upserted by one prepared statement in one transaction.
-void BM_DeltaUpdate_BareSqliteUpsert(benchmark::State& state) {
-    prepare();
-    for (auto _ : state) {
-        state.PauseTiming();
-        freshCopy();
-        state.ResumeTiming();
-        sqlite3* raw = nullptr;
-        sqlite3_open(working().c_str(), &raw);
-        sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-        sqlite3_stmt* upsert = nullptr;
-        sqlite3_prepare_v2(raw,
-                           "INSERT INTO Product (productId, productName, productBrand, productBarcode, productMeasure, "
-                           "productSaleStep, productKeywords, productRate, productRateCount, productRank, "
-                           "productSecondTitle, productSortPrice, productIsActive) "
-                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) "
-                           "ON CONFLICT(productId) DO UPDATE SET productName = excluded.productName, "
-                           "productBrand = excluded.productBrand, productBarcode = excluded.productBarcode, "
-                           "productMeasure = excluded.productMeasure, productSaleStep = excluded.productSaleStep, "
-                           "productKeywords = excluded.productKeywords, productRate = excluded.productRate, "
-                           "productRateCount = excluded.productRateCount, productRank = excluded.productRank, "
-                           "productSecondTitle = excluded.productSecondTitle, "
-                           "productSortPrice = excluded.productSortPrice, productIsActive = excluded.productIsActive",
-                           -1, &upsert, nullptr);
-        auto reader = CSVParser::csv(deltaFile());
-        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        std::size_t rows = 0;
-        while (auto row = reader->next()) {
-            const auto& r = *row;
-            if (r.size() < 14) continue;
-            const auto text = [&](int column, int index) {
-                sqlite3_bind_text(upsert, column, r[static_cast<std::size_t>(index)].c_str(), -1, SQLITE_TRANSIENT);
-            };
-            text(1, 0);
-            text(2, 1);
-            text(3, 2);
-            text(4, 3);
-            sqlite3_bind_int64(upsert, 5, std::atoll(r[4].c_str()));
-            sqlite3_bind_double(upsert, 6, std::atof(r[5].c_str()));
-            text(7, 6);
-            sqlite3_bind_double(upsert, 8, std::atof(r[7].c_str()));
-            sqlite3_bind_int64(upsert, 9, std::atoll(r[8].c_str()));
-            sqlite3_bind_double(upsert, 10, std::atof(r[9].c_str()));
-            text(11, 10);
-            sqlite3_bind_double(upsert, 12, std::atof(r[11].c_str()));
-            sqlite3_bind_int64(upsert, 13, r[12] == "true");
-            if (sqlite3_step(upsert) == SQLITE_DONE) ++rows;
-            sqlite3_reset(upsert);
-        }
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_finalize(upsert);
-        sqlite3_close(raw);
-        if (rows != deltaRows) state.SkipWithError("not every row was written");
+std::size_t runBareUpsert(int products) {
+    sqlite3* raw = nullptr;
+    sqlite3_open(working().c_str(), &raw);
+    // The file's triggers fold the searched texts as the object database's connections do.
+    db::detail::registerTextFunctions(raw);
+    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size = -65536;", nullptr,
+                 nullptr, nullptr);
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_prepare_v2(raw,
+                       "INSERT INTO Product (productId, productName, productBrand, productBarcode, productMeasure, "
+                       "productSaleStep, productKeywords, productRate, productRateCount, productRank, "
+                       "productSecondTitle, productSortPrice, productIsActive) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) "
+                       "ON CONFLICT(productId) DO UPDATE SET productName = excluded.productName, "
+                       "productBrand = excluded.productBrand, productBarcode = excluded.productBarcode, "
+                       "productMeasure = excluded.productMeasure, productSaleStep = excluded.productSaleStep, "
+                       "productKeywords = excluded.productKeywords, productRate = excluded.productRate, "
+                       "productRateCount = excluded.productRateCount, productRank = excluded.productRank, "
+                       "productSecondTitle = excluded.productSecondTitle, "
+                       "productSortPrice = excluded.productSortPrice, productIsActive = excluded.productIsActive",
+                       -1, &upsert, nullptr);
+    auto reader = CSVParser::csv(deltaFile(products));
+    sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    std::size_t rows = 0;
+    while (auto row = reader->next()) {
+        const auto& r = *row;
+        if (r.size() < 14) continue;
+        const auto text = [&](int column, int index) {
+            sqlite3_bind_text(upsert, column, r[static_cast<std::size_t>(index)].c_str(), -1, SQLITE_TRANSIENT);
+        };
+        text(1, 0);
+        text(2, 1);
+        text(3, 2);
+        text(4, 3);
+        sqlite3_bind_int64(upsert, 5, std::atoll(r[4].c_str()));
+        sqlite3_bind_double(upsert, 6, std::atof(r[5].c_str()));
+        text(7, 6);
+        sqlite3_bind_double(upsert, 8, std::atof(r[7].c_str()));
+        sqlite3_bind_int64(upsert, 9, std::atoll(r[8].c_str()));
+        sqlite3_bind_double(upsert, 10, std::atof(r[9].c_str()));
+        text(11, 10);
+        sqlite3_bind_double(upsert, 12, std::atof(r[11].c_str()));
+        sqlite3_bind_int64(upsert, 13, r[12] == "true");
+        if (sqlite3_step(upsert) == SQLITE_DONE) ++rows;
+        sqlite3_reset(upsert);
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(deltaRows));
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(upsert);
+    sqlite3_close(raw);
+    return rows;
 }
-BENCHMARK(BM_DeltaUpdate_BareSqliteUpsert)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DeltaUpdate(benchmark::State& state) {
+    const int products = static_cast<int>(state.range(0));
+    prepare(products);
+    std::vector<double> oursMs;
+    std::vector<double> floorMs;
+    for (auto _ : state) {
+        freshCopy(products);
+        auto start = Clock::now();
+        if (!runUpdateManager(products)) state.SkipWithError("delta update failed");
+        oursMs.push_back(millisecondsSince(start));
+        // The catalogue's connections let go of the file before it is replaced.
+        Manager::platformRealmConfigurator(benchFolder() / "none.kdb");
+        freshCopy(products);
+        start = Clock::now();
+        if (runBareUpsert(products) != kDeltaRows) state.SkipWithError("not every row was written");
+        floorMs.push_back(millisecondsSince(start));
+    }
+    const double o = median(oursMs);
+    const double f = median(floorMs);
+    state.counters["ours_ms"] = o;
+    state.counters["floor_ms"] = f;
+    state.counters["ratio"] = f > 0 ? o / f : 0;
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kDeltaRows));
+}
+BENCHMARK(BM_DeltaUpdate)->Arg(50000)->Arg(200000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

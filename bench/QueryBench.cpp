@@ -1,7 +1,9 @@
-// The product query engine on the shared generated 50,000-product catalogue: a filtered and
-// sorted shelf query beside the same query written by hand in SQL, a one-word search (the
-// engine's run, end to end through the query thread, and the naive scan it avoids), and the
-// filter tree of a 5,000-product shelf (built again, and built first after a catalogue change).
+// The product query engine on generated catalogues of 50,000 and 200,000 products (the argument),
+// each path beside the best SQLite does with the same file in the same process, with the ratio
+// of their medians: the filtered and sorted shelf query beside its hand-written SQL over the
+// covering index; a one-word search beside a bare trigram lookup of the search table, warm and
+// first after a catalogue change; the filter tree of a shelf (built again, and built first after a
+// catalogue change). Run one size with --benchmark_filter=/50000 or /200000.
 #include "CatalogGenerator.hpp"
 
 #include "kartova/config/Platform.hpp"
@@ -23,45 +25,47 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
 using namespace kartova;
 using F = ProductsFilterType;
+using Clock = std::chrono::steady_clock;
 
 constexpr double kLowPrice = 5.0;
 constexpr double kHighPrice = 35.0;
 constexpr std::size_t kVisibleRows = 30;
-
-constexpr int kProducts = 50000;
-/// Ten shelves of 5,000 products each (two top categories of five); this is the first.
-constexpr const char* kLargeShelf = "c1-1";
+constexpr const char* kWord = "chocolate";
 
 const std::filesystem::path& benchFolder() { return kartova::bench::scratchFolder(); }
 
-const catalog_generator::Catalog& generated() {
-    static const catalog_generator::Catalog catalog = [] {
-        catalog_generator::CatalogSpec spec;
-        spec.products = kProducts;
-        spec.variantsPerProduct = 5;
-        spec.stores = 200;
-        spec.topCategories = 2;
-        spec.subCategoriesPerTop = 5;
-        spec.brands = 300;
-        spec.promotions = 60;
-        return catalog_generator::generate(spec);
-    }();
-    return catalog;
+catalog_generator::CatalogSpec specOf(int products) {
+    catalog_generator::CatalogSpec spec;
+    spec.products = products;
+    spec.variantsPerProduct = 5;
+    spec.stores = 200;
+    // Ten shelves (two top categories of five), the first of which is the filter tree's.
+    spec.topCategories = 2;
+    spec.subCategoriesPerTop = 5;
+    spec.brands = 300;
+    spec.promotions = 60;
+    return spec;
 }
 
-// The shared generated catalogue, the settings lists and the platform's filter configuration,
-// once per process.
-std::shared_ptr<db::Database> catalogue() {
-    static std::shared_ptr<db::Database> database = [] {
+struct Catalogue {
+    std::filesystem::path file;
+    std::vector<std::string> brands;  // ten of the catalogue's brands, spread over the alphabet
+};
+
+void setUpProcess() {
+    static const bool done = [] {
         Utilities::setPrintSink([](std::string_view) {});
         dispatch::DispatchQueue::main().bindToCurrentThread();
         const auto bundle = benchFolder() / "bundle";
@@ -74,93 +78,142 @@ std::shared_ptr<db::Database> catalogue() {
         }
         Manager::defaultsSave(Json::parse(R"([{"name":"TWO_LEVELS","values":[{"type":"promotions","order":1}]}])"),
                               Platform::Data::Filters::path, DataStorageIdentificators::platform);
-        catalog_generator::writeDatabase(generated(), benchFolder() / "catalogue.kdb");
-        Manager::platformRealmConfigurator(benchFolder() / "catalogue.kdb");
-        return db::Database::open();
+        return true;
     }();
-    return database;
+    (void)done;
 }
 
-// Ten of the catalogue's brands, spread over the alphabet.
-const std::vector<std::string>& shelfBrands() {
-    static const std::vector<std::string> brands = [] {
+// The generated catalogue of `products`, written once per process and size, installed as the
+// default configuration; the open connection of this thread.
+std::shared_ptr<db::Database> catalogue(int products, const Catalogue** info = nullptr) {
+    setUpProcess();
+    static std::map<int, Catalogue> made;
+    auto it = made.find(products);
+    if (it == made.end()) {
+        const auto generated = catalog_generator::generate(specOf(products));
+        Catalogue c;
+        c.file = benchFolder() / ("catalogue-" + std::to_string(products) + ".kdb");
+        catalog_generator::writeDatabase(generated, c.file);
         std::set<std::string> all;
-        for (const auto& product : generated().products) all.insert(product.brand);
-        std::vector<std::string> b;
+        for (const auto& product : generated.products) all.insert(product.brand);
         std::size_t i = 0;
         for (const auto& brand : all) {
-            if (i++ % 7 == 0 && b.size() < 10) b.push_back(brand);
+            if (i++ % 7 == 0 && c.brands.size() < 10) c.brands.push_back(brand);
         }
-        return b;
-    }();
-    return brands;
+        it = made.emplace(products, std::move(c)).first;
+    }
+    if (info) *info = &it->second;
+    if (db::Configuration::defaultConfiguration().file != it->second.file) {
+        Manager::platformRealmConfigurator(it->second.file);
+    }
+    return db::Database::open();
 }
 
-std::vector<F> shelfFilters() {
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Times this project's path and the best way, one after the other in each iteration, and
+// reports both medians and their ratio.
+template <class Ours, class Best>
+void sideBySide(benchmark::State& state, Ours&& ours, Best&& best) {
+    std::vector<double> oursMs;
+    std::vector<double> bestMs;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        ours();
+        oursMs.push_back(millisecondsSince(start));
+        start = Clock::now();
+        best();
+        bestMs.push_back(millisecondsSince(start));
+    }
+    const double o = median(oursMs);
+    const double b = median(bestMs);
+    state.counters["ours_ms"] = o;
+    state.counters["best_ms"] = b;
+    state.counters["ratio"] = b > 0 ? o / b : 0;
+}
+
+// A read-only connection of its own to the same file, with the same page cache as ours.
+sqlite3* rawConnection(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(raw, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    return raw;
+}
+
+// The shelf: ten brands, a price range, available products, by price; its count and the 30
+// rows a screen shows.
+void BM_ShelfQuery(benchmark::State& state) {
+    const Catalogue* info = nullptr;
+    auto db = catalogue(static_cast<int>(state.range(0)), &info);
     std::vector<F> filters;
-    for (const auto& brand : shelfBrands()) filters.push_back(F::brand(brand));
+    for (const auto& brand : info->brands) filters.push_back(F::brand(brand));
     filters.push_back(F::price(kLowPrice, kHighPrice));
     filters.push_back(F::plain(F::Kind::available));
-    return filters;
-}
-
-void BM_ShelfQuery_ProductManager(benchmark::State& state) {
-    auto db = catalogue();
     const auto manager = ProductManager::create();
-    manager->newQuery(std::nullopt, shelfFilters(), {ProductSortingTypes::priceLow}, nullptr);
-    std::size_t found = 0;
-    for (auto _ : state) {
-        const auto shelf = manager->applyProductsFilters(nullptr, std::nullopt);
-        found = shelf->count();
-        for (std::size_t i = 0; i < std::min(found, kVisibleRows); ++i) {
-            benchmark::DoNotOptimize((*shelf)[i].productName());
-        }
-    }
-    state.counters["rows"] = static_cast<double>(found);
-}
-BENCHMARK(BM_ShelfQuery_ProductManager)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+    manager->newQuery(std::nullopt, filters, {ProductSortingTypes::priceLow}, nullptr);
 
-void BM_ShelfQuery_HandWrittenSql(benchmark::State& state) {
-    auto db = catalogue();
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(db->configuration().file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    const std::string sql =
-        "SELECT p._id FROM Product p WHERE p.productBrand IN (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
-        "AND p.productSortPrice BETWEEN ?11 AND ?12 AND EXISTS (SELECT 1 FROM \"Product.productVariants\" l "
-        "JOIN ProductVariant v ON v._id = l.value WHERE l.owner = p._id AND v.productVariantInventoryAvailable = 1) "
-        "AND p.productIsActive = 1 ORDER BY p.productSortPrice, p._id";
+    sqlite3* raw = rawConnection(info->file);
     sqlite3_stmt* query = nullptr;
+    sqlite3_stmt* count = nullptr;
     sqlite3_stmt* row = nullptr;
-    sqlite3_prepare_v2(raw, sql.c_str(), -1, &query, nullptr);
+    const std::string where =
+        "FROM Product WHERE productBrand IN (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) AND productIsActive = 1 AND "
+        "anyVariantAvailable = 1 AND productSortPrice BETWEEN ?11 AND ?12";
+    sqlite3_prepare_v2(raw, ("SELECT _id " + where + " ORDER BY productSortPrice, _id LIMIT 30").c_str(), -1, &query,
+                       nullptr);
+    sqlite3_prepare_v2(raw, ("SELECT count(*) " + where).c_str(), -1, &count, nullptr);
     sqlite3_prepare_v2(raw, "SELECT productId, productName, productBrand, productSortPrice, productRank FROM Product WHERE _id = ?1",
                        -1, &row, nullptr);
-    std::size_t found = 0;
-    for (auto _ : state) {
-        const auto& brands = shelfBrands();
-        for (int i = 0; i < static_cast<int>(brands.size()); ++i) {
-            sqlite3_bind_text(query, i + 1, brands[static_cast<std::size_t>(i)].c_str(), -1, SQLITE_TRANSIENT);
+    const auto bind = [&](sqlite3_stmt* s) {
+        for (int i = 0; i < static_cast<int>(info->brands.size()); ++i) {
+            sqlite3_bind_text(s, i + 1, info->brands[static_cast<std::size_t>(i)].c_str(), -1, SQLITE_STATIC);
         }
-        sqlite3_bind_double(query, 11, kLowPrice);
-        sqlite3_bind_double(query, 12, kHighPrice);
-        std::vector<std::int64_t> ids;
-        while (sqlite3_step(query) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(query, 0));
-        sqlite3_reset(query);
-        found = ids.size();
-        for (std::size_t i = 0; i < std::min(found, kVisibleRows); ++i) {
-            sqlite3_bind_int64(row, 1, ids[i]);
-            if (sqlite3_step(row) == SQLITE_ROW) {
-                std::string name(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)));
-                benchmark::DoNotOptimize(name);
+        sqlite3_bind_double(s, 11, kLowPrice);
+        sqlite3_bind_double(s, 12, kHighPrice);
+    };
+    std::size_t oursFound = 0;
+    std::size_t bestFound = 0;
+    sideBySide(
+        state,
+        [&] {
+            const auto shelf = manager->applyProductsFilters(nullptr, std::nullopt);
+            oursFound = shelf->count();
+            for (std::size_t i = 0; i < std::min(oursFound, kVisibleRows); ++i) {
+                benchmark::DoNotOptimize((*shelf)[i].productName());
             }
-            sqlite3_reset(row);
-        }
-    }
-    state.counters["rows"] = static_cast<double>(found);
+        },
+        [&] {
+            bind(count);
+            sqlite3_step(count);
+            bestFound = static_cast<std::size_t>(sqlite3_column_int64(count, 0));
+            sqlite3_reset(count);
+            bind(query);
+            while (sqlite3_step(query) == SQLITE_ROW) {
+                sqlite3_bind_int64(row, 1, sqlite3_column_int64(query, 0));
+                if (sqlite3_step(row) == SQLITE_ROW) {
+                    std::string name(reinterpret_cast<const char*>(sqlite3_column_text(row, 1)));
+                    benchmark::DoNotOptimize(name);
+                }
+                sqlite3_reset(row);
+            }
+            sqlite3_reset(query);
+        });
+    if (oursFound != bestFound) state.SkipWithError("the shelf and the hand-written SQL disagree");
+    state.counters["rows"] = static_cast<double>(oursFound);
     sqlite3_finalize(query);
+    sqlite3_finalize(count);
     sqlite3_finalize(row);
     sqlite3_close(raw);
 }
-BENCHMARK(BM_ShelfQuery_HandWrittenSql)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ShelfQuery)->Arg(50000)->Arg(200000)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 std::shared_ptr<ProductManager> searchManager(const std::string& text) {
     const auto manager = ProductManager::create();
@@ -168,26 +221,86 @@ std::shared_ptr<ProductManager> searchManager(const std::string& text) {
     return manager;
 }
 
-// The search run itself, on the calling thread.
-void BM_SearchOneWord(benchmark::State& state) {
-    auto db = catalogue();
-    const auto manager = searchManager("chocolate");
-    manager->applyProductsFiltersForSearch();  // builds the search index once
-    std::size_t found = 0;
-    for (auto _ : state) {
-        const auto ids = manager->applyProductsFiltersForSearch();
-        found = ids ? ids->size() : 0;
+// The best SQLite does for the full match set of one word: the trigram search table, joined to
+// the products, rank-ordered, every id read.
+struct TrigramLookup {
+    explicit TrigramLookup(const std::filesystem::path& file) : raw(rawConnection(file)) {
+        sqlite3_prepare_v2(raw,
+                           "SELECT p.productId FROM \"Product.search.3\" s JOIN Product p ON p._id = s.rowid "
+                           "WHERE s.\"Product.search.3\" MATCH ?1 ORDER BY p.productRank DESC",
+                           -1, &statement, nullptr);
     }
-    state.counters["ids"] = static_cast<double>(found);
-    state.counters["matches"] = static_cast<double>(manager->currentProducts()->resolve()->count());
+    ~TrigramLookup() {
+        sqlite3_finalize(statement);
+        sqlite3_close(raw);
+    }
+    std::size_t run(const std::string& word) {
+        const std::string match = "{productName productSecondTitle productBrand productKeywords} : \"" + word + "\"";
+        sqlite3_bind_text(statement, 1, match.c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<std::string> ids;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ids.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_reset(statement);
+        return ids.size();
+    }
+    sqlite3* raw;
+    sqlite3_stmt* statement = nullptr;
+};
+
+// One word: the whole match set (counted), the best hundred by rank scored and ordered.
+void BM_SearchOneWord(benchmark::State& state) {
+    const Catalogue* info = nullptr;
+    auto db = catalogue(static_cast<int>(state.range(0)), &info);
+    const auto manager = searchManager(kWord);
+    manager->applyProductsFiltersForSearch();
+    TrigramLookup best(info->file);
+    std::size_t matches = 0;
+    std::size_t bestMatches = 0;
+    sideBySide(
+        state,
+        [&] {
+            const auto ids = manager->applyProductsFiltersForSearch();
+            benchmark::DoNotOptimize(ids);
+            matches = manager->currentProducts()->resolve()->count();
+        },
+        [&] { bestMatches = best.run(kWord); });
+    if (matches != bestMatches) state.SkipWithError("the search and the trigram lookup disagree");
+    state.counters["matches"] = static_cast<double>(matches);
 }
-BENCHMARK(BM_SearchOneWord)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchOneWord)->Arg(50000)->Arg(200000)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The first search after the catalogue changed (a launch, a delta): nothing is rebuilt, the
+// search tables are in the file. A new connection on a new thread, as the search thread has.
+void BM_SearchFirstAfterChange(benchmark::State& state) {
+    const Catalogue* info = nullptr;
+    auto db = catalogue(static_cast<int>(state.range(0)), &info);
+    std::size_t matches = 0;
+    std::size_t bestMatches = 0;
+    sideBySide(
+        state,
+        [&] {
+            Manager::catalogueChanged();
+            std::thread([&] {
+                const auto manager = searchManager(kWord);
+                benchmark::DoNotOptimize(manager->applyProductsFiltersForSearch());
+                matches = manager->currentProducts()->resolve()->count();
+            }).join();
+        },
+        [&] {
+            std::thread([&] {
+                TrigramLookup best(info->file);
+                bestMatches = best.run(kWord);
+            }).join();
+        });
+    if (matches != bestMatches) state.SkipWithError("the search and the trigram lookup disagree");
+}
+BENCHMARK(BM_SearchFirstAfterChange)->Arg(50000)->Arg(200000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // From the request on the main thread to the ids in the result block.
 void BM_SearchOneWord_EndToEnd(benchmark::State& state) {
-    auto db = catalogue();
-    const auto manager = searchManager("chocolate");
-    manager->applyProductsFiltersForSearch();
+    auto db = catalogue(static_cast<int>(state.range(0)));
+    const auto manager = searchManager(kWord);
     auto& main = dispatch::DispatchQueue::main();
     for (auto _ : state) {
         bool done = false;
@@ -195,43 +308,31 @@ void BM_SearchOneWord_EndToEnd(benchmark::State& state) {
         main.runUntil([&] { return done; }, 60);
     }
 }
-BENCHMARK(BM_SearchOneWord_EndToEnd)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchOneWord_EndToEnd)->Arg(50000)->Arg(200000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// What the search index saves: the search predicate scanning every product.
-void BM_SearchOneWord_NaiveScan(benchmark::State& state) {
-    auto db = catalogue();
-    const auto predicate = *ProductsFilterType::buildPredicateForSearch("chocolate", true);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(db->objects<Product>().filter(predicate).sorted({{"productRank", false}}).count());
-    }
-}
-BENCHMARK(BM_SearchOneWord_NaiveScan)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-void BM_FilterTree_5000(benchmark::State& state) {
-    auto db = catalogue();
-    const auto shelf = db->object<Categories>(db::Value(std::string(kLargeShelf)))->categoryProducts().sorted({});
+// The filter tree of the first of the ten shelves (a tenth of the catalogue), built again and
+// built first after a catalogue change (the product data kept for the tree is read anew).
+void BM_FilterTree(benchmark::State& state) {
+    auto db = catalogue(static_cast<int>(state.range(0)));
+    const auto shelf = db->object<Categories>(db::Value(std::string("c1-1")))->categoryProducts().sorted({});
     const auto manager = ProductManager::create();
-    std::size_t groups = 0;
-    for (auto _ : state) groups = manager->fetchFilters(shelf).size();
-    state.counters["products"] = static_cast<double>(shelf.count());
-    state.counters["groups"] = static_cast<double>(groups);
-}
-BENCHMARK(BM_FilterTree_5000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// The first build after the catalogue changed: the product data kept for the tree is read anew.
-void BM_FilterTree_5000_FirstBuild(benchmark::State& state) {
-    auto db = catalogue();
-    const auto shelf = db->object<Categories>(db::Value(std::string(kLargeShelf)))->categoryProducts().sorted({});
-    const auto manager = ProductManager::create();
+    const bool first = state.range(1) != 0;
     std::size_t groups = 0;
     for (auto _ : state) {
-        ProductFilterData::invalidate();
+        if (first) ProductFilterData::invalidate();
         groups = manager->fetchFilters(shelf).size();
     }
     state.counters["products"] = static_cast<double>(shelf.count());
     state.counters["groups"] = static_cast<double>(groups);
 }
-BENCHMARK(BM_FilterTree_5000_FirstBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FilterTree)
+    ->ArgNames({"products", "first"})
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->Args({200000, 0})
+    ->Args({200000, 1})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

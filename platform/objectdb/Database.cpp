@@ -89,6 +89,38 @@ const char* columnType(PropertyType type) {
 
 enum class SetUpResult { ok, migrationNeeded, failed };
 
+// A schema fingerprint without the layout the database derives from the records: indexes over
+// several columns ("!idx(a,b,);"), search tables ("!search") and kept Booleans (whole
+// properties marked "!any(...)").
+std::string withoutDerivedLayout(const std::string& fingerprint) {
+    std::string out;
+    out.reserve(fingerprint.size());
+    std::size_t i = 0;
+    while (i < fingerprint.size()) {
+        if (fingerprint.compare(i, 5, "!idx(") == 0) {
+            const auto end = fingerprint.find(");", i);
+            i = end == std::string::npos ? fingerprint.size() : end + 2;
+            continue;
+        }
+        if (fingerprint.compare(i, 7, "!search") == 0) {
+            i += 7;
+            continue;
+        }
+        out += fingerprint[i++];
+    }
+    // Kept properties: "name:bool!any(list.flag);" after a '{' or ';'.
+    std::string kept;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        auto end = out.find_first_of(";{}", start);
+        if (end == std::string::npos) end = out.size() - 1;
+        const auto piece = out.substr(start, end - start + 1);
+        if (piece.find("!any(") == std::string::npos) kept += piece;
+        start = end + 1;
+    }
+    return kept;
+}
+
 }  // namespace
 
 Configuration Configuration::defaultConfiguration() {
@@ -161,6 +193,7 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
         if (create) {
             c.exec("CREATE TABLE _kartova_meta (key TEXT PRIMARY KEY, value)");
             for (const auto* t : d.types) d.createTables(*t);
+            for (const auto* t : d.types) d.keepColumns(*t);
             Stmt meta =
                 c.prepare("INSERT INTO _kartova_meta (key, value) VALUES ('schemaVersion', ?1), ('schema', ?2)");
             meta.bindInt(1, static_cast<std::int64_t>(d.config.schemaVersion));
@@ -183,6 +216,26 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
         }
         d.storedSchemaVersion = storedVersion;
         if (storedVersion == d.config.schemaVersion && storedFingerprint == fingerprint) return SetUpResult::ok;
+        // What the database derives from the records (indexes over several columns, search
+        // tables, kept Booleans) is no part of the records: a file that lacks only that is
+        // brought up to date as it opens, at the same version.
+        if (storedVersion == d.config.schemaVersion && !d.config.readOnly &&
+            withoutDerivedLayout(storedFingerprint) == withoutDerivedLayout(fingerprint)) {
+            c.exec("BEGIN IMMEDIATE");
+            try {
+                for (const auto* t : d.types) d.createTables(*t);
+                for (const auto* t : d.types) d.keepColumns(*t);
+                Stmt meta = c.prepare("UPDATE _kartova_meta SET value = ?1 WHERE key = 'schema'");
+                meta.bindText(1, fingerprint);
+                meta.run();
+                c.exec("COMMIT");
+            } catch (...) {
+                c.exec("ROLLBACK");
+                throw;
+            }
+            noteFileChanged(d.path);
+            return SetUpResult::ok;
+        }
         if (d.config.deleteIfMigrationNeeded) return SetUpResult::migrationNeeded;
         if (storedVersion > d.config.schemaVersion) {
             error = "Provided schema version " + std::to_string(d.config.schemaVersion) +
@@ -202,6 +255,7 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
         d.inWrite = true;
         try {
             for (const auto* t : d.types) d.createTables(*t);
+            for (const auto* t : d.types) d.keepColumns(*t);
             if (d.config.migrationBlock) {
                 Migration migration(d.self_, storedVersion);
                 d.config.migrationBlock(migration, storedVersion);
@@ -243,7 +297,7 @@ void buildTables(DatabaseImpl& d) {
         std::string names, params;
         for (std::size_t i = 0; i < t->properties().size(); ++i) {
             const Property& p = t->properties()[i];
-            if (!p.isColumn()) continue;
+            if (!p.isColumn() || p.isKept()) continue;
             info.columns.push_back(static_cast<int>(i));
             if (!names.empty()) {
                 names += ", ";
@@ -307,6 +361,15 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration, std
                     !d.schemaFor(p.targetClass) && message.empty()) {
                     message = "Property '" + t->className() + "." + p.name + "' links to '" + p.targetClass +
                               "', which is not a record type of this configuration";
+                }
+                if (p.isKept() && message.empty()) {
+                    const Property* list = t->property(p.anyOfList);
+                    const ObjectSchema* element = list ? d.schemaFor(list->targetClass) : nullptr;
+                    const Property* flag = element ? element->property(p.anyOfProperty) : nullptr;
+                    if (!flag || flag->type != PropertyType::boolean || flag->isKept()) {
+                        message = "Property '" + t->className() + "." + p.name + "' needs the Boolean '" + p.anyOfProperty +
+                                  "' on the records of '" + p.anyOfList + "'";
+                    }
                 }
             }
         }
@@ -531,8 +594,10 @@ void DatabaseImpl::createTables(const ObjectSchema& schema) {
     if (existing.empty()) connection.exec("CREATE TABLE " + t + " (_id INTEGER PRIMARY KEY AUTOINCREMENT)");
     for (const auto& p : schema.properties()) {
         if (p.isColumn() && !existing.count(p.name)) {
-            connection.exec("ALTER TABLE " + t + " ADD COLUMN " + quoteIdentifier(p.name) + " " + columnType(p.type));
-            if (!existing.empty() && p.type != PropertyType::link) {
+            // A kept Boolean is false until its triggers say otherwise (a record with no list).
+            connection.exec("ALTER TABLE " + t + " ADD COLUMN " + quoteIdentifier(p.name) + " " + columnType(p.type) +
+                            (p.isKept() ? " NOT NULL DEFAULT 0" : ""));
+            if (!existing.empty() && p.type != PropertyType::link && !p.isKept()) {
                 // Records that predate the property get its default.
                 Value def = p.defaultValue.isNull() ? zeroValue(p) : p.defaultValue;
                 Stmt fill = connection.prepare("UPDATE " + t + " SET " + quoteIdentifier(p.name) + " = ?1");
@@ -560,6 +625,109 @@ void DatabaseImpl::createTables(const ObjectSchema& schema) {
                                 " (value)");
             }
         }
+    }
+    createSearchTables(schema);
+    for (const auto& columns : schema.compositeIndexes()) {
+        std::string name = schema.className() + ".idx";
+        std::string keys;
+        for (const auto& column : columns) {
+            name += "." + column;
+            if (!keys.empty()) keys += ", ";
+            keys += quoteIdentifier(column);
+        }
+        connection.exec("CREATE INDEX IF NOT EXISTS " + quoteIdentifier(name) + " ON " + t + " (" + keys + ")");
+    }
+}
+
+void DatabaseImpl::keepColumns(const ObjectSchema& schema) {
+    const std::string owner = table(schema).table;
+    for (const auto& p : schema.properties()) {
+        if (!p.isKept()) continue;
+        const Property& listProperty = *schema.property(p.anyOfList);
+        const std::string list = listTableName(schema, listProperty);
+        const std::string element = table(*schemaFor(listProperty.targetClass)).table;
+        const std::string kept = quoteIdentifier(p.name);
+        const std::string flag = quoteIdentifier(p.anyOfProperty);
+        const auto anyOf = [&](const std::string& ownerId) {
+            return "EXISTS (SELECT 1 FROM " + list + " kl JOIN " + element + " ke ON ke._id = kl.value WHERE kl.owner = " +
+                   ownerId + " AND ke." + flag + " = 1)";
+        };
+        const auto recompute = [&](const std::string& ownerId) {
+            return "UPDATE " + owner + " SET " + kept + " = " + anyOf(ownerId) + " WHERE _id = " + ownerId + ";";
+        };
+        const std::string ofElement = "UPDATE " + owner + " SET " + kept + " = " + anyOf(owner + "._id") +
+                                      " WHERE _id IN (SELECT owner FROM " + list + " WHERE value = ";
+        // Every write that can change the answer: the list gains, loses or changes an element, an
+        // element's flag changes, an element goes.
+        const std::vector<std::pair<std::string, std::string>> triggers = {
+            {"insert", "AFTER INSERT ON " + list + " BEGIN UPDATE " + owner + " SET " + kept + " = 1 WHERE _id = new.owner AND " +
+                           kept + " IS NOT 1 AND EXISTS (SELECT 1 FROM " + element + " WHERE _id = new.value AND " + flag +
+                           " = 1); END"},
+            {"delete", "AFTER DELETE ON " + list + " BEGIN " + recompute("old.owner") + " END"},
+            {"move", "AFTER UPDATE OF owner, value ON " + list + " BEGIN " + recompute("old.owner") + " " +
+                         recompute("new.owner") + " END"},
+            {"flag", "AFTER UPDATE OF " + flag + " ON " + element + " WHEN old." + flag + " IS NOT new." + flag + " BEGIN " +
+                         ofElement + "new._id); END"},
+            {"gone", "AFTER DELETE ON " + element + " BEGIN " + ofElement + "old._id); END"},
+        };
+        for (const auto& [name, body] : triggers) {
+            const std::string trigger = quoteIdentifier(schema.className() + "." + p.name + "." + name);
+            connection.exec("DROP TRIGGER IF EXISTS " + trigger);
+            connection.exec("CREATE TRIGGER " + trigger + " " + body);
+        }
+        // Records stored before (a file moving to this schema) get their value in one statement.
+        connection.exec("UPDATE " + owner + " SET " + kept + " = " + anyOf(owner + "._id"));
+    }
+}
+
+void DatabaseImpl::createSearchTables(const ObjectSchema& schema) {
+    std::vector<std::string> columns;
+    for (const auto& p : schema.properties()) {
+        if (p.searchable) columns.push_back(quoteIdentifier(p.name));
+    }
+    if (columns.empty()) return;
+    const std::string t = quoteIdentifier(schema.className());
+    const auto list = [&](const std::string& prefix, int folding) {
+        std::string out;
+        for (const auto& c : columns) {
+            if (!out.empty()) out += ", ";
+            out += folding ? "kv_fold(" + prefix + c + ", " + std::to_string(folding) + ")" : prefix + c;
+        }
+        return out;
+    };
+    for (const int folding : kSearchFoldings) {
+        const std::string search = searchTableName(schema, folding);
+        const std::string bare = schema.className() + ".search." + std::to_string(folding);
+        bool exists = false;
+        {
+            Stmt found = connection.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+            found.bindText(1, bare);
+            exists = found.step();
+        }
+        if (!exists) {
+            // Trigrams of the folded texts: any substring of three characters or more is an index
+            // lookup. Contentless: the texts are in the record's table already.
+            connection.exec("CREATE VIRTUAL TABLE " + search + " USING fts5(" + list("", 0) +
+                            ", content='', tokenize='trigram case_sensitive 1')");
+            // Records already stored (a file moving to this schema) are indexed in one statement.
+            connection.exec("INSERT INTO " + search + " (rowid, " + list("", 0) + ") SELECT _id, " + list("", folding) +
+                            " FROM " + t);
+        }
+        // The triggers keep the table in step with every write, whoever makes it.
+        const std::string trigger = schema.className() + ".search." + std::to_string(folding);
+        const std::string add = "INSERT INTO " + search + " (rowid, " + list("", 0) + ") VALUES (new._id, " +
+                                list("new.", folding) + ");";
+        const std::string remove = "INSERT INTO " + search + " (" + search + ", rowid, " + list("", 0) +
+                                   ") VALUES ('delete', old._id, " + list("old.", folding) + ");";
+        connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger + ".insert"));
+        connection.exec("CREATE TRIGGER " + quoteIdentifier(trigger + ".insert") + " AFTER INSERT ON " +
+                        t + " BEGIN " + add + " END");
+        connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger + ".delete"));
+        connection.exec("CREATE TRIGGER " + quoteIdentifier(trigger + ".delete") + " AFTER DELETE ON " +
+                        t + " BEGIN " + remove + " END");
+        connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger + ".update"));
+        connection.exec("CREATE TRIGGER " + quoteIdentifier(trigger + ".update") + " AFTER UPDATE OF " +
+                        list("", 0) + " ON " + t + " BEGIN " + remove + " " + add + " END");
     }
 }
 

@@ -24,6 +24,12 @@ namespace kartova::db::detail {
 
 std::string quoteIdentifier(std::string_view name);
 std::string listTableName(const ObjectSchema& owner, const Property& property);
+/// The folding modes (kv_fold flags) that have a substring search table: case, and case with
+/// diacritics.
+inline constexpr int kSearchFoldings[] = {1, 3};
+/// The substring search table of a type for one folding mode: the folded copies of its
+/// searchable texts, one row per record (row id = the record's _id).
+std::string searchTableName(const ObjectSchema& owner, int folding);
 
 class Connection;
 
@@ -257,6 +263,11 @@ public:
 
     std::string setUp();  // creates or migrates; returns an error message or ""
     void createTables(const ObjectSchema& schema);
+    /// The triggers that keep the type's kept Booleans current, and their values (after every
+    /// type's tables exist: they read other types' tables).
+    void keepColumns(const ObjectSchema& schema);
+    /// The substring search tables of the type's searchable texts and their triggers.
+    void createSearchTables(const ObjectSchema& schema);
 
     // Records
     bool loadRow(ObjectState& state);

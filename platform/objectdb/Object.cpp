@@ -141,6 +141,7 @@ void Object::setValue(std::string_view name, const Value& value) { setValue(inde
 void Object::setValue(int index, const Value& value) {
     const Property& p = propertyOf(*state_, index);
     if (!p.isScalar()) throw Error("Property '" + p.name + "' is not a scalar");
+    if (p.isKept()) throw Error("Property '" + p.name + "' is kept by the database");
     Value v = coerce(p, value, *state_->schema);
     if (auto* d = implOf(*state_)) {
         requireWritable(*state_);

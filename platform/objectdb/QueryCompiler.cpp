@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace kartova::db::detail {
 
@@ -39,13 +40,37 @@ public:
             case PredicateNode::Kind::andNode:
             case PredicateNode::Kind::orNode: {
                 if (n.children.empty()) return n.kind == PredicateNode::Kind::andNode ? "1" : "0";
+                const bool isOr = n.kind == PredicateNode::Kind::orNode;
                 std::vector<std::string> operands;
                 operands.reserve(n.children.size());
-                for (const auto& child : n.children) operands.push_back(node(*child, scope));
-                return joined(std::move(operands), n.kind == PredicateNode::Kind::andNode ? " AND " : " OR ");
+                // One word looked up in several texts of a record is one search of its table.
+                std::vector<std::vector<SearchTerm>> searches;
+                std::vector<std::size_t> searchAt;
+                for (const auto& child : n.children) {
+                    auto term = isOr ? searchTerm(*child, scope) : std::nullopt;
+                    if (!term) {
+                        operands.push_back(node(*child, scope));
+                        continue;
+                    }
+                    auto same = std::find_if(searches.begin(), searches.end(), [&](const auto& group) {
+                        return group.front().sameSearch(*term);
+                    });
+                    if (same != searches.end()) {
+                        same->push_back(std::move(*term));
+                        continue;
+                    }
+                    searches.push_back({std::move(*term)});
+                    searchAt.push_back(operands.size());
+                    operands.emplace_back();
+                }
+                for (std::size_t i = 0; i < searches.size(); ++i) operands[searchAt[i]] = searchMatch(searches[i]);
+                return joined(std::move(operands), isOr ? " OR " : " AND ");
             }
             case PredicateNode::Kind::notNode: return "(NOT COALESCE(" + node(*n.children[0], scope) + ", 0))";
-            case PredicateNode::Kind::comparison: return comparison(n, scope);
+            case PredicateNode::Kind::comparison: {
+                if (auto term = searchTerm(n, scope)) return searchMatch({std::move(*term)});
+                return comparison(n, scope);
+            }
         }
         return "0";
     }
@@ -66,6 +91,57 @@ public:
     std::vector<std::pair<std::string, Scope>> variables;
 
 private:
+    // A CONTAINS[c] or CONTAINS[cd] of a constant in a searchable text of a record.
+    struct SearchTerm {
+        std::string table;  // the search table of the folding mode
+        std::string alias;
+        std::string column;
+        std::string needle;  // folded
+        bool sameSearch(const SearchTerm& other) const {
+            return table == other.table && alias == other.alias && needle == other.needle;
+        }
+    };
+
+    std::optional<SearchTerm> searchTerm(const PredicateNode& n, const Scope& scope) {
+        if (n.kind != PredicateNode::Kind::comparison || n.op != CompareOp::contains ||
+            n.quantifier != Quantifier::none || (n.options != 1 && n.options != 3)) {
+            return std::nullopt;
+        }
+        if (n.lhs.kind != Expression::Kind::keyPath || n.lhs.count || n.rhs.kind != Expression::Kind::constant ||
+            !n.rhs.constant.is<std::string>()) {
+            return std::nullopt;
+        }
+        std::size_t start = 0;
+        const Scope base = scopeFor(n.lhs, start, scope);
+        if (n.lhs.path.size() != start + 1) return std::nullopt;
+        const Property* p = base.schema->property(n.lhs.path[start]);
+        if (!p || !p->searchable) return std::nullopt;
+        std::string needle = foldText(n.rhs.constant.asString(), n.options);
+        // Trigrams find words of three characters or more; shorter ones (and a NUL, which no
+        // text holds) are left to the scan.
+        const auto characters = std::count_if(needle.begin(), needle.end(),
+                                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        if (characters < 3 || needle.find('\0') != std::string::npos) return std::nullopt;
+        return SearchTerm{searchTableName(*db_.table(*base.schema).schema, n.options), base.alias, p->name,
+                          std::move(needle)};
+    }
+
+    // The records whose texts (one or several) hold the word: a phrase of its trigrams, so only
+    // the exact substring matches.
+    std::string searchMatch(const std::vector<SearchTerm>& terms) {
+        std::string query = "{";
+        for (std::size_t i = 0; i < terms.size(); ++i) query += (i ? " " : "") + terms[i].column;
+        query += "} : \"";
+        for (char c : terms.front().needle) {
+            if (c == '"') query += '"';
+            query += c;
+        }
+        query += '"';
+        const std::string& table = terms.front().table;
+        return terms.front().alias + "._id IN (SELECT rowid FROM " + table + " WHERE " + table +
+               " MATCH " + param(Value(std::move(query))) + ")";
+    }
+
     // SQLite keeps a chain "a OR b OR c ..." as a tree as deep as the chain is long, and refuses
     // trees deeper than 1,000; bracketing groups of operands keeps a chain of any length shallow.
     static std::string joined(std::vector<std::string> operands, const char* joiner) {

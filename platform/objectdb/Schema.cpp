@@ -51,7 +51,14 @@ std::string ObjectSchema::fingerprint() const {
         if (!p.targetClass.empty()) out += "<" + p.targetClass + ">";
         if (p.primaryKey) out += "!pk";
         if (p.indexed) out += "!idx";
+        if (p.searchable) out += "!search";
+        if (p.isKept()) out += "!any(" + p.anyOfList + "." + p.anyOfProperty + ")";
         out += ";";
+    }
+    for (const auto& columns : compositeIndexes_) {
+        out += "!idx(";
+        for (const auto& column : columns) out += column + ",";
+        out += ");";
     }
     return out + "}";
 }
@@ -125,8 +132,36 @@ ObjectSchema::Builder& ObjectSchema::Builder::indexed() {
     return *this;
 }
 
+ObjectSchema::Builder& ObjectSchema::Builder::searchable() {
+    Property& p = last();
+    if (p.type != PropertyType::string) throw Error("Only text properties can be searchable: " + p.name);
+    p.searchable = true;
+    return *this;
+}
+
+ObjectSchema::Builder& ObjectSchema::Builder::anyOf(std::string name, std::string list, std::string elementProperty) {
+    const Property* source = schema_.property(list);
+    if (!source || source->type != PropertyType::linkList) {
+        throw Error("'" + name + "' needs a list of records declared before it, not '" + list + "'");
+    }
+    add(std::move(name), PropertyType::boolean, false);
+    last().anyOfList = std::move(list);
+    last().anyOfProperty = std::move(elementProperty);
+    return *this;
+}
+
 ObjectSchema::Builder& ObjectSchema::Builder::defaultValue(Value value) {
     last().defaultValue = std::move(value);
+    return *this;
+}
+
+ObjectSchema::Builder& ObjectSchema::Builder::index(std::vector<std::string> properties) {
+    if (properties.size() < 2) throw Error("An index over several properties needs at least two on " + schema_.className_);
+    for (const auto& name : properties) {
+        const Property* p = schema_.property(name);
+        if (!p || !p->isColumn()) throw Error("Only stored scalar properties can be indexed: " + name);
+    }
+    schema_.compositeIndexes_.push_back(std::move(properties));
     return *this;
 }
 

@@ -31,6 +31,15 @@ struct Property {
     bool optional = false;
     bool indexed = false;
     bool primaryKey = false;
+    /// Text kept in the type's substring search index, so CONTAINS[c] and CONTAINS[cd] on it
+    /// look words up instead of folding every row.
+    bool searchable = false;
+    /// A stored Boolean the database keeps itself (records never write it): whether some record
+    /// of the list property `anyOfList` has its Boolean `anyOfProperty` true. Queries read it
+    /// as a column; loaded records do not carry it.
+    std::string anyOfList;
+    std::string anyOfProperty;
+    bool isKept() const { return !anyOfList.empty(); }
     std::string targetClass;     // link, linkList, backlinks
     std::string originProperty;  // backlinks
     Value defaultValue;          // value of a new record (null means the type's zero)
@@ -73,6 +82,8 @@ public:
     int primaryKeyIndex() const { return primaryKey_; }
     /// Properties of the record class kept out of storage (documentation; no column exists).
     const std::vector<std::string>& ignoredProperties() const { return ignored_; }
+    /// Indexes over several columns, each its columns in key order.
+    const std::vector<std::vector<std::string>>& compositeIndexes() const { return compositeIndexes_; }
 
     /// A canonical text of what is stored (types, columns, links, keys, indexes); two schemas
     /// with the same fingerprint share a file layout.
@@ -83,6 +94,7 @@ private:
     const ObjectSchema* base_ = nullptr;
     std::vector<Property> properties_;
     std::vector<std::string> ignored_;
+    std::vector<std::vector<std::string>> compositeIndexes_;
     int primaryKey_ = -1;
 };
 
@@ -119,7 +131,17 @@ public:
     // Modifiers of the property declared last.
     Builder& primaryKey();
     Builder& indexed();
+    /// The text goes into the type's substring search index (strings only).
+    Builder& searchable();
+    /// A Boolean the database keeps: whether some record of the list `list` (declared before)
+    /// has its Boolean `elementProperty` true. A predicate on it reads one column instead of
+    /// every element of every candidate's list.
+    Builder& anyOf(std::string name, std::string list, std::string elementProperty);
     Builder& defaultValue(Value value);
+
+    /// An index over several scalar properties (declared before), in key order: the shape of
+    /// a filter on the first ones with a sort or range on the last.
+    Builder& index(std::vector<std::string> properties);
 
     ObjectSchema build();
 

@@ -1,6 +1,7 @@
 #include "objectdb/Internal.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -19,6 +20,10 @@ std::string quoteIdentifier(std::string_view name) {
 
 std::string listTableName(const ObjectSchema& owner, const Property& property) {
     return quoteIdentifier(owner.className() + "." + property.name);
+}
+
+std::string searchTableName(const ObjectSchema& owner, int folding) {
+    return quoteIdentifier(owner.className() + ".search." + std::to_string(folding));
 }
 
 // --- Stmt ----------------------------------------------------------------------------------
@@ -122,6 +127,15 @@ std::string Connection::open(const std::string& path, bool readOnly) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 10000);
     registerTextFunctions(db_);
+    // SQLite's default 2 MB page cache makes a large catalogue's indexes and rows fall out of
+    // memory between queries; a cache of the file's size (up to a bound) keeps them. Pages are
+    // only taken as they are read, so a small file costs no more than before.
+    constexpr std::uintmax_t kDefaultCacheBytes = 2u << 20;
+    constexpr std::uintmax_t kMaxCacheBytes = 64u << 20;
+    std::error_code ec;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
+    const std::uintmax_t cacheBytes = std::clamp(ec ? 0 : fileBytes, kDefaultCacheBytes, kMaxCacheBytes);
+    sqlite3_exec(db_, ("PRAGMA cache_size = -" + std::to_string(cacheBytes / 1024)).c_str(), nullptr, nullptr, nullptr);
     return {};
 }
 

@@ -3,7 +3,7 @@
 #include "kartova/query/SearchScope.hpp"
 #include "kartova/query/SearchWords.hpp"
 #include "kartova/storage/ManagerSearch.hpp"
-#include "kartova/storage/SearchIndex.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include <unicode/normalizer2.h>
@@ -15,8 +15,6 @@ namespace kartova {
 
 namespace {
 
-// Above this many candidates the id list costs more than the scan it saves.
-constexpr std::size_t kMaxCandidates = 20000;
 // Ranking reads every scored product; the best this many by rank are scored and returned.
 constexpr std::size_t kRankedProducts = 100;
 
@@ -38,41 +36,6 @@ bool cancelledNow() {
 }
 
 }  // namespace
-
-std::optional<std::vector<std::string>> searchCandidates(db::Database& database,
-                                                         const std::vector<ProductsFilterType>& queries) {
-    for (const auto& filter : queries) {
-        if (filter.kind != ProductsFilterType::Kind::search) continue;
-        std::string text = filter.text;
-        std::erase(text, '\\');
-        const auto words = ProductsFilterType::splitToWords(text);
-        if (words.empty()) continue;
-        const bool orMode = text.find(" or ") != std::string::npos;
-        std::vector<std::string> folded;
-        folded.reserve(words.size());
-        for (const auto& word : words) folded.push_back(SearchIndex::fold(word, filter.ignoreDiacritics));
-        return SearchIndex::of(database, filter.ignoreDiacritics)->containing(folded, !orMode);
-    }
-    return std::nullopt;
-}
-
-db::Results<Product> candidateScope(db::Database& database, const std::optional<std::vector<std::string>>& candidates,
-                                    std::size_t limit) {
-    auto all = database.objects<Product>();
-    if (!candidates) return all;
-    if (limit && candidates->size() > limit) {
-        const std::vector<std::string> best(candidates->begin(), candidates->begin() + static_cast<std::ptrdiff_t>(limit));
-        if (best.size() > kMaxCandidates) return all;
-        return all.filter("productId IN %@", best);
-    }
-    if (candidates->size() > kMaxCandidates) return all;
-    return all.filter("productId IN %@", *candidates);
-}
-
-db::Results<Product> searchScope(db::Database& database, const std::vector<ProductsFilterType>& queries,
-                                 std::size_t limit) {
-    return candidateScope(database, searchCandidates(database, queries), limit);
-}
 
 double computeRank(const std::string& word, const std::string& matchStr) {
     const auto t = nfc(searchLowercased(matchStr));
@@ -108,19 +71,17 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
 std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForSearch(const Request& request) {
     const auto predicate = ProductsFilterType::buildProductPredicate(request.queries, false);
     std::string text;
-    bool ignoreDiacritics = false;
     for (const auto& filter : request.queries) {
         if (filter.kind != ProductsFilterType::Kind::search) continue;
         text = filter.text;
-        ignoreDiacritics = filter.ignoreDiacritics;
         if (!text.empty() && !Manager::isBlank(text)) break;
     }
     const auto database = makeRealmConnection();
     if (!database) return std::vector<std::string>();
 
-    // The index is read once; the whole result and its best candidates are both narrowed by it.
-    const auto candidates = searchCandidates(*database, request.queries);
-    const auto products = candidateScope(*database, candidates, 0).filter(predicate).sorted({{"productRank", false}});
+    // The search words are looked up in the catalogue's search tables by the predicate itself;
+    // the rank order makes the best candidates the first rows.
+    const auto products = database->objects<Product>().filter(predicate).sorted({{"productRank", false}});
     {
         // A cancelled run leaves the newer run's result in place.
         std::lock_guard lock(mutex_);
@@ -131,23 +92,18 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
     if (cancelledNow()) return std::nullopt;
 
     const auto words = ProductsFilterType::splitToWords(text);
-    const auto index = SearchIndex::of(*database, ignoreDiacritics);
-    // The best candidates by rank usually are the best results by rank: then only they are read.
-    // When the other filters turn some of them down, the whole result decides.
-    auto ranked =
-        candidateScope(*database, candidates, kRankedProducts).filter(predicate).sorted({{"productRank", false}});
-    if (ranked.count() < kRankedProducts) ranked = products;
     struct Scored {
         double score;
         Product product;
     };
     std::vector<Scored> scored;
-    const auto count = std::min(ranked.count(), kRankedProducts);
+    const auto count = std::min(products.count(), kRankedProducts);
     scored.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        auto product = ranked[i];
-        const auto* category = index->categoryName(product.productId());
-        const double score = computeRank(product, words, category);
+        auto product = products[i];
+        const auto category = product.productCategory();
+        const auto categoryName = category ? std::optional(category->categoryName()) : std::nullopt;
+        const double score = computeRank(product, words, categoryName ? &*categoryName : nullptr);
         scored.push_back({score, std::move(product)});
     }
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });

@@ -321,7 +321,7 @@ std::optional<db::Results<Product>> ProductManager::applyProductsFilters(const R
     });
     std::optional<db::Results<Product>> result;
     if (hasSearch) {
-        if (database) result = searchScope(*database, request.queries).filter(predicate).sorted(descriptors);
+        if (database) result = database->objects<Product>().filter(predicate).sorted(descriptors);
     } else if (category) {
         result = category->categoryProducts().filter(predicate).sorted(descriptors);
     } else if (database) {

@@ -1,6 +1,5 @@
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 
-#include "kartova/storage/SearchIndex.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
 
 #include "foundation/FileLocations.hpp"
@@ -43,7 +42,6 @@ std::uint64_t catalogueGeneration() { return generation.load(); }
 void catalogueChanged() {
     generation.fetch_add(1);
     Product::clearCachedImages();
-    SearchIndex::invalidate();
 }
 
 }  // namespace kartova::Manager

@@ -1,7 +1,6 @@
 #include "kartova/storage/ManagerSearch.hpp"
 
 #include "kartova/storage/CatalogServices.hpp"
-#include "kartova/storage/SearchIndex.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
 #include "kartova/storage/catalog/ProductPredicates.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -145,22 +144,12 @@ void runSearch(dispatch::Thread& thread, std::string text, bool ignoreDiacritics
     const auto words = searchWords(text);
     if (words.empty()) return deliverOnMain(success, std::nullopt, true);
 
-    // Candidates come from the folded in-memory copy of the catalogue texts; the database has
-    // the last word on each of them, so a copy that predates a change never adds a wrong product.
+    // The words are looked up in the catalogue's search tables (the predicate compiles to
+    // them); the rank order puts the best candidates first.
     std::vector<db::Predicate> predicates;
-    std::vector<std::string> folded;
-    std::vector<std::string> priced;
-    for (const auto& word : words) {
-        auto ids = pricedProductIds(word, *database);
-        priced.insert(priced.end(), ids.begin(), ids.end());
-        predicates.push_back(wordPredicate(word, ignoreDiacritics, std::move(ids)));
-        folded.push_back(SearchIndex::fold(word, ignoreDiacritics));
-    }
-    const auto index = SearchIndex::of(*database, ignoreDiacritics);
+    for (const auto& word : words) predicates.push_back(wordPredicate(word, ignoreDiacritics, pricedProductIds(word, *database)));
     if (cancelled()) return;
-    const auto candidates = index->candidates(folded, priced, kScoredProducts);
     const auto matching = database->objects<Product>()
-                              .filter("productId IN %@", candidates)
                               .filter("productIsActive == %@", true)
                               .filter(db::Predicate::orPredicates(predicates))
                               .sorted({rankOrder()});
@@ -174,7 +163,7 @@ void runSearch(dispatch::Thread& thread, std::string text, bool ignoreDiacritics
     scored.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         auto product = matching[i];
-        const double score = scoreOf(product, words, index->categoryName(product.productId()));
+        const double score = computeRank(product, words);
         scored.push_back({score, std::move(product)});
     }
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });

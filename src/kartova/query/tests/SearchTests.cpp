@@ -1,7 +1,6 @@
 #include "QueryTest.hpp"
 
 #include "kartova/query/SearchScope.hpp"
-#include "kartova/storage/SearchIndex.hpp"
 #include "kartova/util/tests/LogCapture.hpp"
 
 #include <gtest/gtest.h>
@@ -82,20 +81,20 @@ TEST_F(Search, WordsModesAndFields) {
 }
 
 TEST_F(Search, IndexFollowsNewProducts) {
+    const auto honey = *ProductsFilterType::buildPredicateForSearch("honey", true);
     product("a", {{"productName", "Honey"}});
-    EXPECT_EQ(idsOf(searchScope(db(), {F::search("honey", true)}).filter(
-                  *ProductsFilterType::buildPredicateForSearch("honey", true))),
-              (Ids{"a"}));
+    EXPECT_EQ(idsOf(db().objects<Product>().filter(honey)), (Ids{"a"}));
     product("b", {{"productName", "Honey jar"}});
-    EXPECT_EQ(sorted(idsOf(searchScope(db(), {F::search("honey", true)}))), (Ids{"a", "b"}));
+    EXPECT_EQ(sorted(idsOf(db().objects<Product>().filter(honey))), (Ids{"a", "b"}));
 }
 
 TEST_F(Search, IndexFollowsRenamedProducts) {
     const auto a = product("a", {{"productName", "Honey"}});
-    EXPECT_EQ(idsOf(searchScope(db(), {F::search("honey", true)})), (Ids{"a"}));
-    // Same number of products, new text: a commit to the catalogue makes the index stale.
+    EXPECT_EQ(search("honey", true), (Ids{"a"}));
+    // Same number of products, new text: the catalogue's search tables follow the write.
     set(a, "productName", std::string("Strawberry jam"));
-    EXPECT_EQ(idsOf(searchScope(db(), {F::search("jam", true)})), (Ids{"a"}));
+    EXPECT_EQ(idsOf(db().objects<Product>().filter(*ProductsFilterType::buildPredicateForSearch("jam", true))),
+              (Ids{"a"}));
     EXPECT_EQ(search("jam", true), (Ids{"a"}));
     EXPECT_EQ(search("honey", true), Ids{});
 }
@@ -103,15 +102,13 @@ TEST_F(Search, IndexFollowsRenamedProducts) {
 TEST_F(Search, IndexWordsStayInsideOneText) {
     product("a", {{"productName", "ab"}, {"productSecondTitle", "cd"}, {"productBrand", "AB"}, {"productKeywords", ""}});
     product("b", {{"productName", "xabcd"}});
-    const auto index = SearchIndex::of(db(), false);
-    EXPECT_EQ(index->containing({"bc"}, true), (Ids{"b"}));
-    EXPECT_EQ(index->containing({std::string("b\0c", 3)}, true), Ids{});  // never across two texts
-    EXPECT_EQ(sorted(index->containing({"ab", "cd"}, true)), (Ids{"a", "b"}));
-    EXPECT_EQ(index->containing({"cd", "zz"}, true), Ids{});
-    EXPECT_EQ(sorted(index->containing({"cd", "zz"}, false)), (Ids{"a", "b"}));
-    EXPECT_EQ(sorted(index->containing({""}, true)), (Ids{"a", "b"}));  // every text holds the empty word
-    EXPECT_EQ(sorted(index->containing({}, true)), (Ids{"a", "b"}));
-    EXPECT_EQ(index->containing({}, false), Ids{});
+    product("c", {{"productName", "abc"}, {"productSecondTitle", "def"}});
+    EXPECT_EQ(search("bc", false), (Ids{"b", "c"}));
+    EXPECT_EQ(search("cde", false), Ids{});  // never across two texts
+    EXPECT_EQ(search("abcd", false), (Ids{"b"}));
+    EXPECT_EQ(sorted(search("ab cd", false)), (Ids{"a", "b"}));
+    EXPECT_EQ(search("cd zz", false), Ids{});
+    EXPECT_EQ(sorted(search("cd or zz", false)), (Ids{"a", "b"}));
 }
 
 TEST(SearchRank, PointsOfAWord) {

@@ -12,11 +12,13 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "objectdb/FileChanges.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 
@@ -62,6 +64,48 @@ private:
 ImagesCache& cachedImages() {
     static ImagesCache cache;
     return cache;
+}
+
+// The product counts of leaf categories (none for a parent), valid until the next commit to the
+// catalogue file: finding a product's own category compares the counts of its categories, and a
+// search asks that for a hundred products of the same few large categories.
+class LeafCounts {
+public:
+    std::optional<std::size_t> of(Categories& category, db::Database& database) {
+        // Inside a write the file may already differ from what was committed.
+        if (database.isInWriteTransaction()) return countOf(category);
+        const auto id = category.categoryId();
+        const auto changes = db::fileChangeCount(database);
+        {
+            std::lock_guard lock(mutex_);
+            if (file_ != database.configuration().file || changes_ != changes) {
+                counts_.clear();
+                file_ = database.configuration().file;
+                changes_ = changes;
+            }
+            if (auto it = counts_.find(id); it != counts_.end()) return it->second;
+        }
+        const auto count = countOf(category);
+        std::lock_guard lock(mutex_);
+        if (changes_ == changes) counts_[id] = count;
+        return count;
+    }
+
+private:
+    static std::optional<std::size_t> countOf(Categories& category) {
+        if (!category.categoryChildren().isEmpty()) return std::nullopt;
+        return category.categoryProducts().count();
+    }
+
+    std::mutex mutex_;
+    std::filesystem::path file_;
+    std::uint64_t changes_ = 0;
+    std::unordered_map<std::string, std::optional<std::size_t>> counts_;
+};
+
+LeafCounts& leafCounts() {
+    static LeafCounts counts;
+    return counts;
 }
 
 std::string imagesBaseUrl() {
@@ -119,8 +163,8 @@ struct Product::Transient {
 const db::ObjectSchema& Product::schema() {
     static const db::ObjectSchema s = db::ObjectSchema::Builder("Product")
                                           .string("productId").primaryKey()
-                                          .string("productName").indexed()
-                                          .string("productBrand").indexed()
+                                          .string("productName").indexed().searchable()
+                                          .string("productBrand").indexed().searchable()
                                           .string("productBarcode")
                                           .optionalInteger("productMaxQuantity")
                                           .integer("productMeasure")
@@ -128,17 +172,21 @@ const db::ObjectSchema& Product::schema() {
                                           .doubleValue("productSaleStep")
                                           .linkList("productPromotions", "Promotion")
                                           .linkList("productVariants", "ProductVariant")
-                                          .string("productKeywords")
+                                          .string("productKeywords").searchable()
                                           .doubleValue("productRate")
                                           .integer("productRateCount")
                                           .doubleValue("productRank")
                                           .optionalString("productRange")
                                           .linkList("productAlternatives", "Product")
                                           .integer("productAgeRestriction")
-                                          .string("productSecondTitle")
+                                          .string("productSecondTitle").searchable()
                                           .doubleValue("productSortPrice")
                                           .boolean("productIsActive").defaultValue(true)
                                           .boolean("productInventoryAvailable").defaultValue(true)
+                                          // Some variant in stock, kept by the database from the
+                                          // variants: the availability filter reads this column.
+                                          .anyOf("anyVariantAvailable", "productVariants",
+                                                 "productVariantInventoryAvailable")
                                           .integer("productInventoryPromotionCount")
                                           .backlinks("contentProducts", "ContentProduct", "contentProduct")
                                           .backlinks("productCategories", "Categories", "categoryProducts")
@@ -147,6 +195,10 @@ const db::ObjectSchema& Product::schema() {
                                           .ignored("newPricePromotion")
                                           .ignored("loyaltyPrice")
                                           .ignored("loyaltyPromotion")
+                                          // The shelf's shape: brands, availability, then a price
+                                          // range or order, all answered from the index.
+                                          .index({"productBrand", "productIsActive", "anyVariantAvailable",
+                                                  "productSortPrice"})
                                           .build();
     return s;
 }
@@ -227,11 +279,11 @@ std::optional<Categories> Product::productCategory() const {
     std::optional<Categories> fewest;
     std::size_t fewestProducts = 0;
     for (auto category : productCategories()) {
-        if (!category.categoryChildren().isEmpty()) continue;
-        const auto products = category.categoryProducts().count();
-        if (fewest && products >= fewestProducts) continue;
+        const auto products = leafCounts().of(category, *database());
+        if (!products) continue;
+        if (fewest && *products >= fewestProducts) continue;
         fewest = std::move(category);
-        fewestProducts = products;
+        fewestProducts = *products;
     }
     return fewest;
 }

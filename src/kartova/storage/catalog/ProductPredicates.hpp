@@ -6,9 +6,12 @@
 
 namespace kartova {
 
-/// The available product: active, with at least one variant in stock in the selected store.
+/// The available product: active, with at least one variant in stock in the selected store
+/// (as "ANY productVariants.productVariantInventoryAvailable == true AND productIsActive ==
+/// true"). The database keeps "some variant in stock" on the product itself, so the test is two
+/// columns an index covers rather than a scan of every candidate's variant list.
 inline constexpr std::string_view kAvailableProductPredicate =
-    "ANY productVariants.productVariantInventoryAvailable == true AND productIsActive == true";
+    "anyVariantAvailable == true AND productIsActive == true";
 
 /// The catalogue rank order: highest `productRank` first.
 inline db::SortDescriptor rankOrder() { return {"productRank", false}; }

@@ -192,14 +192,14 @@ TEST_F(SearchTest, OnlyTheHundredBestByRankAreScored) {
     EXPECT_EQ(ids.back(), "50");
 }
 
-TEST_F(SearchTest, FoldedCopyFollowsCatalogueChanges) {
+TEST_F(SearchTest, SearchFollowsCatalogueChanges) {
     auto p = product("p", {{"productName", "green tea"}});
     EXPECT_THAT(*search("tea").ids, ElementsAre("p"));
-    // Renamed behind the copy's back: the database check keeps it out.
+    // Renamed: the catalogue's search tables follow every write, with no notice needed.
     set(p, "productName", std::string("coffee"));
     EXPECT_EQ(search("tea").ids, std::nullopt);
+    EXPECT_THAT(*search("coffee").ids, ElementsAre("p"));
     product("q", {{"productName", "mint tea"}});
-    Manager::catalogueChanged();
     EXPECT_THAT(*search("tea").ids, ElementsAre("q"));
 }
 

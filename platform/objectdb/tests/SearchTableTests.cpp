@@ -1,0 +1,256 @@
+// Searchable texts: CONTAINS[c] / CONTAINS[cd] on them are answered from the type's search
+// tables, which must give exactly what the folding scan gives, follow every write, and be built
+// for the records of a file that gains them through a migration. Indexes over several columns.
+#include "TestRecords.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kartova::db::test {
+namespace {
+
+// The same texts twice: one type searchable, the other answered by the scan.
+ObjectSchema noteSchema(const std::string& name, bool searchable) {
+    ObjectSchema::Builder b(name);
+    b.string("noteId").primaryKey();
+    b.string("noteTitle");
+    if (searchable) b.searchable();
+    b.optionalString("noteBody");
+    if (searchable) b.searchable();
+    b.doubleValue("noteRank");
+    b.boolean("noteActive");
+    b.index({"noteActive", "noteRank"});
+    return b.build();
+}
+
+const ObjectSchema& searchableNote() {
+    static const ObjectSchema s = noteSchema("Note", true);
+    return s;
+}
+const ObjectSchema& scannedNote() {
+    static const ObjectSchema s = noteSchema("PlainNote", false);
+    return s;
+}
+const ObjectSchema& noteBeforeSearch() {
+    static const ObjectSchema s = ObjectSchema::Builder("Note")
+                                      .string("noteId").primaryKey()
+                                      .string("noteTitle")
+                                      .optionalString("noteBody")
+                                      .doubleValue("noteRank")
+                                      .boolean("noteActive")
+                                      .build();
+    return s;
+}
+
+using Ids = std::vector<std::string>;
+
+struct Text {
+    const char* id;
+    const char* title;
+    const char* body;  // nullptr: none
+};
+
+const Text kTexts[] = {
+    {"1", "Crème Brûlée", "French dessert"},
+    {"2", "CREME fraiche", nullptr},
+    {"3", "שָׁלוֹם Bread", "לחם"},
+    {"4", "O'Reilly's \"Tea\"", "tea' OR 1=1 --"},
+    {"5", "Straße Milk", "ab"},
+    {"6", "xabcd", "cd"},
+    {"7", "", "Chocolate chip cookies"},
+    {"8", "Dark chocolate 70%", "cocoa"},
+};
+
+class SearchTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& main = dispatch::DispatchQueue::main();
+        main.bindToCurrentThread();
+        main.setClock(std::make_shared<dispatch::ManualClock>());
+        config = configurationAt("notes.kdb", {&searchableNote(), &scannedNote()});
+        Database::deleteFiles(config.file);
+        std::string error;
+        db = Database::open(config, &error);
+        ASSERT_NE(db, nullptr) << error;
+        ASSERT_FALSE(db->write([&] {
+            for (const auto& t : kTexts) {
+                for (const char* type : {"Note", "PlainNote"}) {
+                    Object o(*db->schemaFor(type));
+                    o.setValue("noteId", Value(t.id));
+                    o.setValue("noteTitle", Value(t.title));
+                    o.setValue("noteBody", t.body ? Value(t.body) : Value());
+                    db->add(o);
+                }
+            }
+        }));
+    }
+    void TearDown() override {
+        db.reset();
+        dispatch::DispatchQueue::main().reset();
+    }
+
+    Ids ids(std::string_view type, const Predicate& predicate) {
+        Ids out;
+        const auto found = db->objects(type).filter(predicate);
+        EXPECT_EQ(found.error(), "");
+        for (std::size_t i = 0; i < found.count(); ++i) out.push_back(found.at(i).value("noteId").asString());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    std::int64_t rawCount(const std::string& sql) {
+        sqlite3* raw = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(config.file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        const std::int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+        sqlite3_finalize(s);
+        sqlite3_close(raw);
+        return n;
+    }
+
+    Configuration config;
+    std::shared_ptr<Database> db;
+};
+
+TEST_F(SearchTableTest, LookupsAnswerExactlyWhatTheScanAnswers) {
+    const std::vector<std::string> needles = {
+        "creme", "CRÈME", "crème", "brûl", "brul", "שלום", "שָׁלוֹם", "לחם", "o'reilly", "\"tea\"", "tea'", "1=1",
+        "strasse", "STRASSE", "straße", "ab", "bc", "abcd", "cd", "x", "", "chocolate", "CHOC", "70%", "late 7",
+        "cocoa", "zzz", "e f", "é", "fraîche"};
+    for (const auto& needle : needles) {
+        for (const char* options : {"[c]", "[cd]"}) {
+            const std::string one = std::string("noteTitle CONTAINS") + options + " %@";
+            const std::string both = one + " OR noteBody CONTAINS" + options + " %@";
+            const std::string withOther = "noteRank > 5 OR " + both;
+            const std::string notBoth = "NOT (" + both + ")";
+            for (const auto& format : {one, both, withOther, notBoth}) {
+                const auto predicate = format == one ? Predicate::format(format, needle)
+                                                     : Predicate::format(format, needle, needle);
+                EXPECT_EQ(ids("Note", predicate), ids("PlainNote", predicate)) << format << " with '" << needle << "'";
+            }
+        }
+    }
+    // Two words of one text, each its own lookup.
+    const auto twoWords = Predicate::format(
+        "(noteTitle CONTAINS[cd] %@ OR noteBody CONTAINS[cd] %@) AND (noteTitle CONTAINS[cd] %@ OR noteBody CONTAINS[cd] %@)",
+        "choc", "choc", "cookie", "cookie");
+    EXPECT_EQ(ids("Note", twoWords), (Ids{"7"}));
+    // A word never spans the title and the body.
+    EXPECT_EQ(ids("Note", Predicate::format("noteTitle CONTAINS[c] %@ OR noteBody CONTAINS[c] %@", "abcdcd", "abcdcd")),
+              Ids{});
+
+    // The lookups are what answers: with the case-folded table emptied behind the database's
+    // back, long words of that mode find nothing, short words and the other mode still scan.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(config.file.c_str(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "INSERT INTO \"Note.search.1\" (\"Note.search.1\") VALUES ('delete-all')", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    EXPECT_EQ(ids("Note", Predicate::format("noteBody CONTAINS[c] %@", "cookies")), Ids{});
+    EXPECT_EQ(ids("Note", Predicate::format("noteBody CONTAINS[c] %@", "cd")), (Ids{"6"}));
+    EXPECT_EQ(ids("Note", Predicate::format("noteBody CONTAINS[cd] %@", "cookies")), (Ids{"7"}));
+}
+
+TEST_F(SearchTableTest, EveryWriteReachesTheSearchTables) {
+    const auto jam = Predicate::format("noteTitle CONTAINS[cd] %@ OR noteBody CONTAINS[cd] %@", "jam", "jam");
+    const auto choc = Predicate::format("noteTitle CONTAINS[c] %@", "chocolate");
+    EXPECT_EQ(ids("Note", jam), Ids{});
+    ASSERT_FALSE(db->write([&] {
+        db->objects("Note").filter("noteId == '8'").setValue("noteTitle", Value("Strawberry JAM"));
+        db->objects("Note").filter("noteId == '1'").setValue("noteBody", Value("jam on top"));
+        db->objects("Note").filter("noteId == '7'").deleteAll();
+        Object o(searchableNote());
+        o.setValue("noteId", Value("9"));
+        o.setValue("noteTitle", Value("Chocolate jam"));
+        db->add(o);
+    }));
+    EXPECT_EQ(ids("Note", jam), (Ids{"1", "8", "9"}));
+    EXPECT_EQ(ids("Note", choc), (Ids{"9"}));  // the old title and the deleted note are gone
+    EXPECT_EQ(rawCount("SELECT count(*) FROM \"Note.search.3\""), 8);
+}
+
+TEST_F(SearchTableTest, AMigrationIndexesTheRecordsAlreadyStored) {
+    db.reset();
+    auto old = configurationAt("old-notes.kdb", {&noteBeforeSearch()}, 1);
+    Database::deleteFiles(old.file);
+    {
+        auto before = Database::open(old);
+        ASSERT_NE(before, nullptr);
+        ASSERT_FALSE(before->write([&] {
+            for (const auto& t : kTexts) {
+                Object o(noteBeforeSearch());
+                o.setValue("noteId", Value(t.id));
+                o.setValue("noteTitle", Value(t.title));
+                o.setValue("noteBody", t.body ? Value(t.body) : Value());
+                before->add(o);
+            }
+        }));
+    }
+    auto next = configurationAt("old-notes.kdb", {&searchableNote()}, 2);
+    next.migrationBlock = [](Migration&, std::uint64_t) {};
+    std::string error;
+    db = Database::open(next, &error);
+    ASSERT_NE(db, nullptr) << error;
+    config = next;
+    EXPECT_EQ(rawCount("SELECT count(*) FROM \"Note.search.1\""), 8);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Note.idx.noteActive.noteRank'"),
+              1);
+    EXPECT_EQ(ids("Note", Predicate::format("noteTitle CONTAINS[cd] %@ OR noteBody CONTAINS[cd] %@", "creme", "creme")),
+              (Ids{"1", "2"}));
+}
+
+TEST_F(SearchTableTest, ALayoutOnlyChangeOpensAtTheSameVersion) {
+    db.reset();
+    auto old = configurationAt("same-notes.kdb", {&noteBeforeSearch()}, 3);
+    Database::deleteFiles(old.file);
+    {
+        auto before = Database::open(old);
+        ASSERT_NE(before, nullptr);
+        ASSERT_FALSE(before->write([&] {
+            Object o(noteBeforeSearch());
+            o.setValue("noteId", Value("1"));
+            o.setValue("noteTitle", Value("Dark chocolate"));
+            before->add(o);
+        }));
+    }
+    // Search tables and an index are derived from the records: no new version is needed.
+    config = configurationAt("same-notes.kdb", {&searchableNote()}, 3);
+    std::string error;
+    db = Database::open(config, &error);
+    ASSERT_NE(db, nullptr) << error;
+    EXPECT_EQ(rawCount("SELECT count(*) FROM \"Note.search.3\""), 1);
+    EXPECT_EQ(ids("Note", Predicate::format("noteTitle CONTAINS[cd] %@", "chocolate")), (Ids{"1"}));
+    db.reset();
+    ASSERT_NE(Database::open(config), nullptr);  // and opens again as it is
+
+    // A new property is a change of the records: still refused at the same version.
+    static const ObjectSchema more = ObjectSchema::Builder("Note")
+                                         .string("noteId").primaryKey()
+                                         .string("noteTitle").searchable()
+                                         .optionalString("noteBody").searchable()
+                                         .doubleValue("noteRank")
+                                         .boolean("noteActive")
+                                         .string("noteAuthor")
+                                         .index({"noteActive", "noteRank"})
+                                         .build();
+    EXPECT_EQ(Database::open(configurationAt("same-notes.kdb", {&more}, 3), &error), nullptr);
+    EXPECT_NE(error.find("Migration is required"), std::string::npos) << error;
+}
+
+TEST_F(SearchTableTest, AnIndexOverSeveralColumnsKeepsTheirOrder) {
+    EXPECT_EQ(rawCount("SELECT count(*) FROM pragma_index_info('Note.idx.noteActive.noteRank')"), 2);
+    EXPECT_EQ(rawCount("SELECT seqno FROM pragma_index_info('Note.idx.noteActive.noteRank') WHERE name = 'noteRank'"), 1);
+    EXPECT_THROW(ObjectSchema::Builder("Bad").string("a").index({"a"}), Error);
+    EXPECT_THROW(ObjectSchema::Builder("Bad").string("a").string("b").index({"a", "missing"}), Error);
+    EXPECT_THROW(ObjectSchema::Builder("Bad").integer("a").searchable(), Error);
+    // A schema with another index is another file layout.
+    EXPECT_NE(searchableNote().fingerprint(), noteBeforeSearch().fingerprint());
+}
+
+}  // namespace
+}  // namespace kartova::db::test
