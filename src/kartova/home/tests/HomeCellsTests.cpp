@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,11 @@ protected:
         events = std::make_shared<analyticstest::RecordingDelegate>();
         KovaEventManager::current()->setDelegate(events);
         catalogueReady(true);
-        previousSink = Utilities::setPrintSink([this](std::string_view line) { log.emplace_back(line); });
+        // Background work logs too.
+        previousSink = Utilities::setPrintSink([this](std::string_view line) {
+            std::lock_guard lock(logMutex);
+            log.emplace_back(line);
+        });
     }
     void TearDown() override {
         Utilities::setPrintSink(previousSink);
@@ -81,13 +86,15 @@ protected:
         }
         return found;
     }
-    std::size_t logged(std::string_view text) const {
+    std::size_t logged(std::string_view text) {
+        std::lock_guard lock(logMutex);
         std::size_t n = 0;
         for (const auto& line : log) n += line.find(text) != std::string::npos;
         return n;
     }
 
     std::shared_ptr<analyticstest::RecordingDelegate> events;
+    std::mutex logMutex;
     std::vector<std::string> log;
     Utilities::PrintSink previousSink;
 };
@@ -216,7 +223,10 @@ TEST_F(HomeCellsTest, AReadyVideoSetsUpPlaybackThatDucksOtherAudioAndLogsEachRef
         auto& session = Session::sharedInstance();
         session.reset();
         if (c.failing) session.setFailure(*c.failing, std::string("refused: ") + c.name);
-        log.clear();
+        {
+            std::lock_guard lock(logMutex);
+            log.clear();
+        }
         auto home = showHome(R"({"id": "v", "sectionType": "video_banners", "sectionData": {"data": [{"video_id": "v1"}]}})");
         auto& cell = cellOf<ContentPlayCell>(*home, 0);
         auto& page = *cell.youtubePlayer->webView();
