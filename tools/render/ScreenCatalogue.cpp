@@ -64,6 +64,7 @@
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "location/Location.hpp"
 #include "objectdb/Database.hpp"
 #include "kartova/shelf/search/SearchScreens.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
@@ -84,6 +85,7 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
+#include "location/Location.hpp"
 #include "objectdb/Database.hpp"
 #include "foundation/FileLocations.hpp"
 #include "ui/images/Image.hpp"
@@ -161,6 +163,23 @@ void screenCatalogueInstallHomePage(ui::ViewController& screen) {
         if (png.empty()) return nullptr;
         return ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2);
     });
+}
+
+// The home page of a shopper who lets the app know where they are: 2 km south of a generated
+// store (the second: the first is named after the retailer's own town), whose address carries
+// its town, so the store card shows it with its map.
+void screenCatalogueInstallNearestStore(ui::ViewController& screen) {
+    screenCatalogueInstallHomePage(screen);
+    const auto catalogue = db::Database::open();
+    if (!catalogue) return;
+    auto stores = catalogue->objects<Store>().filter("storeName <> 'ONLINE'");
+    if (stores.count() == 0) return;
+    auto store = stores[stores.count() > 1 ? 1 : 0];
+    const std::string name = store.storeName();
+    const std::string town = name.rfind("Brenmoor ", 0) == 0 ? name.substr(9) : name;
+    catalogue->write([&] { store.set("storeAddress", Json{{"street", store.storeAddress()}, {"city", town}}.dump()); });
+    location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
+    location::LocationManager::setDeviceLocation(location::Location(store.storeLatitude() - 0.018, store.storeLongitude()));
 }
 
 // Three rich contents over the sample shelf's products, their pictures in the image cache as a
@@ -532,7 +551,10 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                              [](ui::ViewController& /*screen*/) { screenCatalogueInstallCategories(); });
     registerHomePageScreens(registry);
     registry.registerFixture("Home", "HomePage", screenCatalogueInstallHomePage);
-    for (const auto& [type, name] : homePageCellScreens()) registry.registerFixture("Home", name, screenCatalogueInstallHomePage);
+    for (const auto& [type, name] : homePageCellScreens()) {
+        registry.registerFixture("Home", name,
+                                 type == SectionTypes::store ? screenCatalogueInstallNearestStore : screenCatalogueInstallHomePage);
+    }
     registry.registerFixture("Home", "ContentPromoCell", [](ui::ViewController& screen) {
         screenCatalogueInstallHomePage(screen);
         screenCatalogueInstallRichContents();

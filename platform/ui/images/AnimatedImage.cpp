@@ -1,6 +1,6 @@
 #include "ui/images/AnimatedImage.hpp"
 
-#include "ui/images/StbCodecs.hpp"
+#include "ui/images/GifCodec.hpp"
 
 #include <algorithm>
 #include <cmath>

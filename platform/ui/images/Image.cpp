@@ -1,9 +1,11 @@
 #include "ui/images/Image.hpp"
 
+#include "ui/images/GifCodec.hpp"
 #include "ui/images/StbCodecs.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -30,6 +32,13 @@ std::shared_ptr<Image> Image::filled(Size size, const Color& color, double scale
 }
 
 std::shared_ptr<Image> Image::decode(std::span<const std::uint8_t> bytes, double scale) {
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), "GIF", 3) == 0) {
+        // The first frame only: the budget is that one canvas and its pixels.
+        const std::size_t budget = std::size_t(kMaxDimension) * std::size_t(kMaxDimension) * 5;
+        auto gif = detail::decodeGif(bytes, kMaxDimension, budget, 1);
+        if (!gif) return nullptr;
+        return std::make_shared<Image>(gif->width, gif->height, std::move(gif->frames.front()), scale);
+    }
     auto decoded = detail::decodeImage(bytes, kMaxDimension);
     if (!decoded) return nullptr;
     return std::make_shared<Image>(decoded->width, decoded->height, std::move(decoded->rgba), scale);

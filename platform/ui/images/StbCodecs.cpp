@@ -35,7 +35,6 @@ unsigned char* deflateForPng(unsigned char* data, int length, int* outLength, in
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
-#define STBI_ONLY_GIF
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
 #include <stb_image.h>
@@ -64,34 +63,6 @@ std::optional<DecodedPixels> decodeImage(std::span<const std::uint8_t> bytes, in
     if (!pixels) return std::nullopt;
     DecodedPixels out{w, h, std::vector<std::uint8_t>(pixels, pixels + std::size_t(w) * std::size_t(h) * 4)};
     stbi_image_free(pixels);
-    return out;
-}
-
-std::optional<DecodedAnimation> decodeGif(std::span<const std::uint8_t> bytes, int maxDimension, std::size_t maxBytes) {
-    if (bytes.size() < 6 || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-    if (std::memcmp(bytes.data(), "GIF87a", 6) != 0 && std::memcmp(bytes.data(), "GIF89a", 6) != 0) return std::nullopt;
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return std::nullopt;
-    if (w <= 0 || h <= 0 || w > maxDimension || h > maxDimension) return std::nullopt;
-    int* delays = nullptr;
-    int frames = 0;
-    stbi_uc* pixels = stbi_load_gif_from_memory(data, length, &delays, &w, &h, &frames, &channels, 4);
-    if (!pixels) return std::nullopt;
-    DecodedAnimation out{w, h, {}, {}};
-    const std::size_t frameBytes = std::size_t(w) * std::size_t(h) * 4;
-    if (frames > 0 && frameBytes * std::size_t(frames) <= maxBytes) {
-        out.frames.reserve(std::size_t(frames));
-        for (int i = 0; i < frames; ++i) {
-            const stbi_uc* frame = pixels + frameBytes * std::size_t(i);
-            out.frames.emplace_back(frame, frame + frameBytes);
-            out.delaysMs.push_back(delays ? delays[i] : 0);
-        }
-    }
-    stbi_image_free(pixels);
-    STBI_FREE(delays);
-    if (out.frames.empty()) return std::nullopt;
     return out;
 }
 

@@ -16,20 +16,7 @@ struct DecodedPixels {
     std::vector<std::uint8_t> rgba;
 };
 
-struct DecodedAnimation {
-    int width;
-    int height;
-    /// One full RGBA canvas per frame (earlier frames composed under later ones).
-    std::vector<std::vector<std::uint8_t>> frames;
-    /// Per frame, as stored (milliseconds).
-    std::vector<int> delaysMs;
-};
-
-/// Every frame of a GIF; nullopt when the bytes are no GIF, damaged, larger than
-/// `maxDimension` on a side, or their frames would need more than `maxBytes`.
-std::optional<DecodedAnimation> decodeGif(std::span<const std::uint8_t> bytes, int maxDimension, std::size_t maxBytes);
-
-/// PNG, JPEG or (its first frame) GIF to RGBA; nullopt when the bytes are neither, damaged, or above `maxDimension`.
+/// PNG or JPEG to RGBA (GIFs go to GifCodec); nullopt when the bytes are neither, damaged, or above `maxDimension`.
 std::optional<DecodedPixels> decodeImage(std::span<const std::uint8_t> bytes, int maxDimension);
 std::vector<std::uint8_t> encodePng(const std::uint8_t* rgba, int width, int height);
 std::vector<std::uint8_t> encodeJpeg(const std::uint8_t* rgba, int width, int height, int quality);

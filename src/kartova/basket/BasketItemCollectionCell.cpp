@@ -4,6 +4,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/elements/extensions/DateExtensions.hpp"
+#include "kartova/elements/extensions/GIFManager.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/widgets/AttributedLabel.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
@@ -135,6 +136,7 @@ void BasketItemCollectionCell::loadImages(const Product& product) {
     if (prdID == downloadImageID && inProgres) return;
     inProgres = false;
     cancelDownloads();
+    GIFManager::shared().cancelRequest(*this);
     inProgres = true;
     downloadImageID = prdID;
     loadShadow(urls->shadowURL.value_or(""), urls->imageURL.value_or(""));

@@ -34,7 +34,7 @@ struct CatalogServices {
     std::function<std::int64_t(db::Database* userDatabase)> currentUserAge;
     /// The user's favourite product ids. Unset: none.
     std::function<std::vector<std::string>()> favoriteProductIds;
-    /// The device's last known location. Unset: none.
+    /// The device's last known location. Unset: the location service's last fix.
     std::function<std::optional<maps::LocationCoordinate2D>()> lastKnownLocation;
     /// The product at a position of the shelf now on screen; none outside it. Unset: none.
     std::function<std::optional<Product>(std::int64_t index)> shelfProductAt;

@@ -7,6 +7,7 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "foundation/SharedInstances.hpp"
+#include "location/Location.hpp"
 #include "objectdb/Database.hpp"
 
 #include <algorithm>
@@ -59,8 +60,14 @@ std::optional<Store> DBGetNearestStore(double radius) {
         Utilities::print("Failed to connect to DB");
         return std::nullopt;
     }
+    // The device's last fix unless the catalogue's host says otherwise, as the store distances do.
     const auto& locate = catalogServices().lastKnownLocation;
-    const auto here = locate ? locate() : std::nullopt;
+    std::optional<maps::LocationCoordinate2D> here;
+    if (locate) {
+        here = locate();
+    } else if (const auto fix = location::LocationManager().location()) {
+        here = fix->coordinate();
+    }
     if (!here) return std::nullopt;
 
     auto nearby = GeoQueries::findNearby<Store>(*database, *here, radius, true, "storeLatitude", "storeLongitude");

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 namespace kartova::ui {
+class AnimatedImage;
 class Image;
 }
 
@@ -20,6 +21,7 @@ namespace kartova {
 class ImageMemoryCache {
 public:
     using ImagePtr = std::shared_ptr<const ui::Image>;
+    using AnimatedPtr = std::shared_ptr<const ui::AnimatedImage>;
 
     ImageMemoryCache(std::size_t countLimit, std::size_t totalCostLimit);
     ImageMemoryCache(const ImageMemoryCache&) = delete;
@@ -27,8 +29,11 @@ public:
 
     /// The image under `key` (marking it recently used), or nullptr.
     ImagePtr object(std::string_view key);
-    /// Stores or replaces; a null image removes the entry.
-    void setObject(std::string key, ImagePtr image);
+    /// The frames kept with the image under `key`, if it is animated.
+    AnimatedPtr animatedObject(std::string_view key);
+    /// Stores or replaces; a null image removes the entry. An animated picture's frames are
+    /// kept with it and counted in its cost.
+    void setObject(std::string key, ImagePtr image, AnimatedPtr animated = nullptr);
     void removeAll();
 
     std::size_t count() const;
@@ -37,11 +42,13 @@ public:
     std::size_t totalCostLimit() const { return totalCostLimit_; }
 
     static std::size_t costOf(const ui::Image& image);
+    static std::size_t costOf(const ui::AnimatedImage& image);
 
 private:
     struct Entry {
         std::string key;
         ImagePtr image;
+        AnimatedPtr animated;
         std::size_t cost;
     };
     using Order = std::list<Entry>;  // most recently used first

@@ -6,6 +6,7 @@
 #include "kartova/util/Utilities.hpp"
 #include "net/Session.hpp"
 #include "reactive/SignalProducer.hpp"
+#include "ui/images/AnimatedImage.hpp"
 #include "ui/images/Image.hpp"
 
 #include <algorithm>
@@ -70,18 +71,36 @@ void fail(const rx::Observer<KVImageDownloader::ImageDetails, KovaError>& out, c
     out.sendFailed(error);
 }
 
-// The decoded body, its longer side brought down to `maxSize` pixels when it is larger.
-ImagePtr decode(const std::string& body, std::optional<int> maxSize) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
-    auto image = ui::Image::decode(std::span<const std::uint8_t>(bytes, body.size()));
-    if (!image || !maxSize) return image;
-    if (*maxSize < 1) return nullptr;
-    const int longer = std::max(image->pixelWidth(), image->pixelHeight());
-    if (longer <= *maxSize) return image;
+using AnimatedPtr = std::shared_ptr<const ui::AnimatedImage>;
+
+struct Decoded {
+    ImagePtr image;
+    AnimatedPtr animated;
+};
+
+// The decoded body, its longer side brought down to `maxSize` pixels when it is larger (a
+// shrunk animated picture keeps only its first frame).
+Decoded decode(const std::string& body, std::optional<int> maxSize) {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+    Decoded out;
+    if (ui::AnimatedImage::isGif(bytes)) {
+        if (auto frames = ui::AnimatedImage::decodeGif(bytes)) {
+            out.image = frames->posterImage();
+            if (frames->frameCount() > 1) out.animated = std::move(frames);
+        }
+    }
+    // A GIF too large to animate still shows its first frame.
+    if (!out.image) {
+        out.image = ui::Image::decode(bytes);
+    }
+    if (!out.image || !maxSize) return out;
+    if (*maxSize < 1) return {};
+    const int longer = std::max(out.image->pixelWidth(), out.image->pixelHeight());
+    if (longer <= *maxSize) return out;
     const double factor = static_cast<double>(*maxSize) / longer;
-    const double width = std::max(1.0, std::round(image->pixelWidth() * factor));
-    const double height = std::max(1.0, std::round(image->pixelHeight() * factor));
-    return image->scaled({width, height}, 1);
+    const double width = std::max(1.0, std::round(out.image->pixelWidth() * factor));
+    const double height = std::max(1.0, std::round(out.image->pixelHeight() * factor));
+    return {out.image->scaled({width, height}, 1), nullptr};
 }
 
 }  // namespace
@@ -96,7 +115,9 @@ ImageMemoryCache& KVImageDownloader::cache() {
 rx::SignalProducer<KVImageDownloader::ImageDetails, KovaError> KVImageDownloader::downloadImage(
     const std::string& url, std::optional<int> maxSize, bool useCache) {
     if (useCache) {
-        if (ImagePtr cached = cache().object(url)) return Producer::value(ImageDetails{std::move(cached), true});
+        if (ImagePtr cached = cache().object(url)) {
+            return Producer::value(ImageDetails{std::move(cached), true, cache().animatedObject(url)});
+        }
     }
     return Producer([url, maxSize](const rx::Observer<ImageDetails, KovaError>& out, const rx::Lifetime& lifetime) {
         if (!isHttpUrl(url)) {
@@ -109,13 +130,13 @@ rx::SignalProducer<KVImageDownloader::ImageDetails, KovaError> KVImageDownloader
             [out, url, maxSize, lifetime](const net::Response& response) {
                 if (lifetime.hasEnded()) return;  // disposed: nothing more for this subscriber
                 const bool accepted = response.succeeded() && response.statusCode >= 200 && response.statusCode <= 299;
-                ImagePtr image = accepted ? decode(response.body, maxSize) : nullptr;
-                if (!image) {
+                Decoded decoded = accepted ? decode(response.body, maxSize) : Decoded{};
+                if (!decoded.image) {
                     fail(out, url);
                     return;
                 }
-                cache().setObject(url, image);
-                out.sendValue(ImageDetails{std::move(image), false});
+                cache().setObject(url, decoded.image, decoded.animated);
+                out.sendValue(ImageDetails{std::move(decoded.image), false, std::move(decoded.animated)});
                 out.sendCompleted();
             },
             net::CallbackQueue(dispatch::DispatchQueue::global(dispatch::QoS::defaultLevel)));

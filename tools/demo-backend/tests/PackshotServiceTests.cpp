@@ -1,5 +1,6 @@
 // Product pictures drawn for the generated catalogue's variants.
 #include "demobackend/TestBackend.hpp"
+#include "ui/images/AnimatedImage.hpp"
 #include "ui/images/Image.hpp"
 
 #include "support/LoopbackClient.hpp"
@@ -81,6 +82,30 @@ TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHer
         EXPECT_EQ(image->pixelWidth(), c.pixels);
         EXPECT_EQ(grey(*image), c.shadow);
     }
+}
+
+TEST_F(PackshotServiceTest, AnAnimatedProductHopsInAGifWhileItsShadowStaysStill) {
+    std::ofstream(folder / "packshots.json")
+        << R"({"100001": {"name": "Fizz", "brand": "Pop", "measure": 2, "animated": true}})";
+    DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder(), .catalogueFolder = folder});
+    ASSERT_TRUE(backend.start());
+    auto http = test::loopbackClient(backend.baseURL());
+    const auto result = http.Get("/img/products/100001/small/1");
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 200);
+    EXPECT_EQ(result->get_header_value("Content-Type"), "image/gif");
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(result->body.data()), result->body.size());
+    const auto frames = ui::AnimatedImage::decodeGif(bytes);
+    ASSERT_NE(frames, nullptr);
+    ASSERT_EQ(frames->frameCount(), 4u);
+    EXPECT_DOUBLE_EQ(frames->loopDuration(), 0.6);
+    EXPECT_EQ(frames->size(), (ui::Size{160, 160}));
+    EXPECT_NE(frames->frames()[0].image->pixels(), frames->frames()[2].image->pixels()) << "the package moves";
+    EXPECT_EQ(frames->frames()[1].image->pixels(), frames->frames()[3].image->pixels()) << "up and back down";
+
+    const auto shadow = http.Get("/img/products/100001/small/shadow/1");
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->get_header_value("Content-Type"), "image/png");
 }
 
 TEST_F(PackshotServiceTest, WithoutACatalogueThereAreNoPictures) {

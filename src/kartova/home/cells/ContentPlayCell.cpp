@@ -6,6 +6,8 @@
 #include "kartova/home/HomePageCustomizationLayer.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "speech/AudioSession.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
@@ -85,8 +87,23 @@ void ContentPlayCell::setFirstCoverImage(const std::string& id) {
 }
 
 void ContentPlayCell::playerReady(YouTubePlayerView& player) {
+    configureAudioSession();
     player.evaluate("player.playVideo();");
     if (isMuted) player.evaluate("player.mute();");
+}
+
+// The banner's sound lowers other audio rather than stopping it, and may go to a headset. A
+// session that refuses is only logged: the video plays on either way.
+void ContentPlayCell::configureAudioSession() {
+    using Session = speech::AudioSession;
+    auto& session = Session::sharedInstance();
+    std::string error;
+    if (!session.setCategory(Session::Category::playback, Session::duckOthers | Session::allowBluetooth, &error) ||
+        !session.setMode(Session::Mode::defaultMode, &error)) {
+        Utilities::print(error);
+    }
+    error.clear();
+    if (!session.setActive(true, &error)) Utilities::print(error);
 }
 
 void ContentPlayCell::playerStateChanged(YouTubePlayerView& player, YouTubePlayerState state) {

@@ -51,6 +51,10 @@ public:
     void play();
     void pause();
 
+    /// Playback that ducks other audio and may use Bluetooth, then activation; each failure is
+    /// logged.
+    virtual void configureAudioSession();
+
     void playerReady(YouTubePlayerView& player) override;
     void playerStateChanged(YouTubePlayerView& player, YouTubePlayerState state) override;
 

@@ -1,8 +1,10 @@
 #include "HomeTestSupport.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "foundation/NotificationCenter.hpp"
 #include "foundation/UserDefaults.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/config/ServerErrorCode.hpp"
 #include "kartova/home/HomePageCustomizationLayer.hpp"
 #include "kartova/home/HomePageViewModel.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -178,6 +180,45 @@ TEST_F(HomePageViewModelTest, ListsSentFromAnotherThreadAreHandledOnMain) {
     }));
     EXPECT_EQ(hometest::idsOf(elements[1].elements), (std::vector<std::string>{"b", "s"}));
     for (const bool main : onMain) EXPECT_TRUE(main);
+}
+
+}  // namespace
+}  // namespace kartova::test
+
+namespace kartova::test {
+namespace {
+
+// Bound twice, the model still loads once per maintenance change, and each load adds or drops
+// the maintenance section as the platform now says.
+TEST_F(HomePageViewModelTest, AMaintenanceChangeLoadsThePageAgainWithOrWithoutItsSection) {
+    LoopbackServer server;
+    ExtractedLogic::setPlatformID(PlatformId::brenmoor);
+    Constants::setURL_API(server.url("/api/"));
+    server.on("POST", "/api/app-config/parts/10042", Reply::json(Json{{"data", hometest::samplePage()}}.dump()));
+    model->setupData(collection);
+    model->setupData(collection);
+    drain();
+    elements.clear();
+
+    struct Step {
+        bool maintenance;
+        std::vector<std::string> ids;
+    };
+    const std::vector<Step> steps = {{true, {"0", "b", "s"}}, {false, {"b", "s"}}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        Manager::defaultsSave(steps[i].maintenance, Platform::Data::Maintenance::enabled, DataStorageIdentificators::platform);
+        foundation::NotificationCenter::defaultCenter().post(std::string(maintenanceModeChanged));
+        ASSERT_TRUE(runUntil([&] {
+            drain();
+            return elements.size() == i + 1;
+        }, 20));
+        ASSERT_FALSE(elements.back().error);
+        EXPECT_EQ(hometest::idsOf(elements.back().elements), steps[i].ids);
+        EXPECT_EQ(server.count("/api/app-config/parts/10042"), i + 1);
+    }
+    drain();
+    EXPECT_EQ(elements.size(), steps.size());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/extensions/DateExtensions.hpp"
 #include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/elements/extensions/GIFManager.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/keys/TextKeysShared.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
@@ -25,8 +26,10 @@
 #include "reactive/SignalProducer.hpp"
 #include "render/ImageContext.hpp"
 #include "ui/animation/FadeTransition.hpp"
+#include "ui/components/GIFAnimator.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controls/AnimatedImageView.hpp"
+#include "ui/images/AnimatedImage.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
@@ -215,6 +218,37 @@ void ProductView::stopAnimatedImageIfSide() {
     mustBeBigger = false;
 }
 
+void ProductView::prepareAnimatedImage(std::shared_ptr<const ui::AnimatedImage> frames) {
+    if (!frames) {
+        forgetAnimatedImage();
+        return;
+    }
+    GIFData = std::move(frames);
+    isGIF = true;
+    imageView->setAnimatedImage(GIFData);
+    GIFReady = true;
+    if (GIFStarted) imageView->startAnimating();
+}
+
+void ProductView::forgetAnimatedImage() {
+    // The frame on screen stays until the next picture replaces it.
+    ui::GIFAnimator::of(*imageView)->prepareForReuse();
+    GIFData.reset();
+    isGIF = false;
+    GIFReady = false;
+}
+
+// The running download rides on a context attached to the tile, so cancelling the tile's
+// request, or releasing the tile, stops it.
+void ProductView::attachDownloadContext() {
+    auto source = std::make_shared<GIFCancellationTokenSource>();
+    source->setDownloadRequest(imageDownloaderDisposable);
+    source->addObserver([weakRequest = std::weak_ptr<rx::Disposable>(imageDownloaderDisposable)] {
+        if (auto request = weakRequest.lock()) request->dispose();
+    });
+    GIFManager::shared().attachContext(*this, std::make_shared<GIFContext>(std::move(source)));
+}
+
 // ---- Binding ---------------------------------------------------------------------------------------
 
 void ProductView::setProduct(const Product& product, bool isMagnitigication, const std::optional<Cart>& inBasket,
@@ -283,6 +317,9 @@ void ProductView::reloadProduct() {
 
 void ProductView::prepareToReuse() {
     imageChangeObserver_.remove();
+    GIFManager::shared().cancelRequest(*this);
+    forgetAnimatedImage();
+    GIFStarted = false;
     prdID = std::string(emptyStringID);
     downloadImageID = std::string(emptyStringID);
     showPlaceholder();
@@ -323,7 +360,8 @@ bool ProductView::configureProduct(const std::optional<Cart>& inBasket) {
         makeGrayscaleImage();
         return quantity != 0;
     }
-    if (originalImage_) imageView->setImage(originalImage_);
+    // A playing animation shows its own frames.
+    if (originalImage_ && !imageView->isAnimating()) imageView->setImage(originalImage_);
     return centerView && quantity != 0;
 }
 
@@ -349,6 +387,7 @@ void ProductView::updateTitles(std::int64_t byProductCount) {
 
 void ProductView::makeGrayscaleImage() {
     if (!originalImage_) return;
+    imageView->stopAnimating();  // a grey picture stands still
     auto grey = ImageExtensions::grayscaleImage(*originalImage_);
     if (!grey) return;
     if (auto drawn = productViewWithAlpha(*grey, alpha())) imageView->setImage(std::move(drawn));
@@ -388,8 +427,9 @@ void ProductView::loadImage(const std::string& url, const std::string& productId
                             const std::optional<std::string>& shadowURL) {
     if (imageDownloaderDisposable) imageDownloaderDisposable->dispose();
     imageDownloaderDisposable.reset();
+    GIFManager::shared().cancelRequest(*this);
     downloadImageID = productId;
-    if (isGIF) GIFData.reset();
+    if (isGIF) forgetAnimatedImage();
     if (!shadowURL) {
         loadFinalImage(url, productId, false);
         return;
@@ -436,10 +476,13 @@ void ProductView::loadFinalImage(const std::string& url, const std::string& /*pr
                 if (!details.isLoadedFromCache) self->addImageFade();
                 if (self->productIsAvailable()) {
                     self->imageView->setImage(self->originalImage_);
+                    self->prepareAnimatedImage(details.animatedImage);
                 } else {
+                    self->forgetAnimatedImage();
                     self->makeGrayscaleImage();
                 }
             });
+    attachDownloadContext();
 }
 
 void ProductView::changeImageAtForAnother(const foundation::Notification& notification) {

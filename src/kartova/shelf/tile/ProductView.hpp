@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace kartova::ui {
+class AnimatedImage;
 class AnimatedImageView;
 class Image;
 class Label;
@@ -63,9 +64,13 @@ public:
     std::optional<CartProduct> cartProduct;
     std::string downloadImageID{emptyStringID};
     bool canRemove = false;
-    std::optional<std::vector<std::uint8_t>> GIFData;
+    /// The frames of the tile's animated picture, while it shows one.
+    std::shared_ptr<const ui::AnimatedImage> GIFData;
+    /// The picture on the tile is animated (read by the carousel).
     bool isGIF = false;
+    /// The carousel asked for playback; a picture that gets ready later starts then.
     bool GIFStarted = false;
+    /// The frames are in the image view, ready to play.
     bool GIFReady = false;
     bool dontShowFavorite = false;
 
@@ -124,6 +129,10 @@ private:
     void makeGrayscaleImage();
     void showPlaceholder();
     void stopAnimatedImageIfSide();
+    /// Takes the downloaded picture's frames, or forgets earlier ones for a still picture.
+    void prepareAnimatedImage(std::shared_ptr<const ui::AnimatedImage> frames);
+    void forgetAnimatedImage();
+    void attachDownloadContext();
     bool showsPlaceholder() const;
     std::optional<Product> boundProduct() const;
     void loadImage(const std::string& url, const std::string& productId, const std::optional<std::string>& shadowURL);

@@ -2,7 +2,8 @@
 // address the SDK builds from the configuration's image base ("<base>/products/<variant>/<size>
 // [/shadow]/<index>?<stamp>"): a package in its brand's colour (a box for items, a bag for weighed
 // goods, a bottle for liquids) with the product's name on its label. The shadow picture is the
-// package's grey silhouette.
+// package's grey silhouette. A product listed with "animated": true gets a GIF in which the
+// package hops (its shadow stays a still PNG).
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/Packshots.hpp"
 
@@ -11,7 +12,13 @@
 #include "ui/images/Image.hpp"
 #include "ui/layers/Path.hpp"
 
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <span>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -34,6 +41,7 @@ struct PackshotProduct {
     std::string name;
     std::string brand;
     std::int64_t measure = 0;
+    bool animated = false;
 };
 
 int packshotPixels(const std::string& size) {
@@ -144,20 +152,24 @@ public:
                        const auto product = find(state, request.captures.at(0));
                        if (!product) return DemoResponse::error(404, "Not found");
                        const bool shadow = !request.captures.at(2).empty();
+                       const bool gif = product->animated && !shadow;
                        const auto key = request.captures.at(0) + "/" + request.captures.at(1) + (shadow ? "/s" : "");
-                       std::string png;
+                       std::string picture;
                        {
                            // One drawing at a time; finished pictures are kept.
                            std::lock_guard lock(mutex_);
                            auto& cached = drawn_[key];
-                           if (cached.empty()) cached = packshotPng(product->name, product->brand, product->measure,
-                                                                   packshotPixels(request.captures.at(1)), shadow);
-                           png = cached;
+                           const int pixels = packshotPixels(request.captures.at(1));
+                           if (cached.empty()) {
+                               cached = gif ? animatedPackshotGif(product->name, product->brand, product->measure, pixels)
+                                            : packshotPng(product->name, product->brand, product->measure, pixels, shadow);
+                           }
+                           picture = cached;
                        }
-                       if (png.empty()) return DemoResponse::error(500, "Not drawn");
+                       if (picture.empty()) return DemoResponse::error(500, "Not drawn");
                        DemoResponse response;
-                       response.body = std::move(png);
-                       response.contentType = "image/png";
+                       response.body = std::move(picture);
+                       response.contentType = gif ? "image/gif" : "image/png";
                        return response;
                    });
         // The names behind the pictures are read once, at start, rather than by the first
@@ -177,7 +189,7 @@ private:
         if (!document.is_object()) return;
         for (const auto& [id, entry] : document.items()) {
             products_[id] = PackshotProduct{entry.value("name", ""), entry.value("brand", ""),
-                                            entry.value("measure", std::int64_t{0})};
+                                            entry.value("measure", std::int64_t{0}), entry.value("animated", false)};
         }
     }
 
@@ -198,6 +210,71 @@ private:
 }  // namespace
 
 std::unique_ptr<Service> makePackshotService() { return std::make_unique<PackshotService>(); }
+
+namespace {
+
+// Index 0 is transparent; the rest a 6 x 6 x 6 colour cube.
+constexpr int kGifTransparent = 0;
+
+int gifCubeIndex(const std::uint8_t* rgba) {
+    if (rgba[3] < 128) return kGifTransparent;
+    const auto level = [](std::uint8_t v) { return (v * 5 + 127) / 255; };
+    return 1 + level(rgba[0]) * 36 + level(rgba[1]) * 6 + level(rgba[2]);
+}
+
+int gifWrite(GifFileType* gif, const GifByteType* bytes, int length) {
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), std::size_t(length));
+    return length;
+}
+
+}  // namespace
+
+std::string animatedPackshotGif(const std::string& name, const std::string& brand, std::int64_t measure, int pixels) {
+    const std::string png = packshotPng(name, brand, measure, pixels, false);
+    const auto still = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+    if (!still) return {};
+    const int w = still->pixelWidth(), h = still->pixelHeight();
+    std::string out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, gifWrite, &error);
+    if (!gif) return {};
+    std::array<GifColorType, 256> colours{};
+    for (int i = 0; i < 216; ++i) {
+        colours[std::size_t(i + 1)] = GifColorType{GifByteType(i / 36 * 51), GifByteType(i / 6 % 6 * 51),
+                                                    GifByteType(i % 6 * 51)};
+    }
+    ColorMapObject* map = GifMakeMapObject(256, colours.data());
+    EGifSetGifVersion(gif, true);  // GIF89a: frame delays and the loop
+    bool ok = map && EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK;
+    // Loop for ever.
+    const GifByteType loopName[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+    const GifByteType loopCount[] = {1, 0, 0};
+    ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(gif, sizeof loopName, loopName) == GIF_OK &&
+         EGifPutExtensionBlock(gif, sizeof loopCount, loopCount) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+    const int hop = std::max(1, h / 24);
+    std::vector<GifPixelType> line(static_cast<std::size_t>(w));
+    for (const int lift : {0, hop, 2 * hop, hop}) {
+        if (!ok) break;
+        GraphicsControlBlock control{DISPOSE_BACKGROUND, false, 15, kGifTransparent};
+        GifByteType block[4];
+        const auto length = EGifGCBToExtension(&control, block);
+        ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), block) == GIF_OK &&
+             EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) == GIF_OK;
+        for (int y = 0; ok && y < h; ++y) {
+            const int from = y + lift;  // the package drawn `lift` pixels higher
+            for (int x = 0; x < w; ++x) {
+                line[std::size_t(x)] = from < h ? GifPixelType(gifCubeIndex(still->pixels().data() +
+                                                                           (std::size_t(from) * std::size_t(w) + std::size_t(x)) * 4))
+                                                : GifPixelType(kGifTransparent);
+            }
+            ok = EGifPutLine(gif, line.data(), w) == GIF_OK;
+        }
+    }
+    GifFreeMapObject(map);
+    if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
+    return ok ? out : std::string();
+}
 
 HashedColour hashedColour(const std::string& text, double saturation, double value) {
     std::uint32_t hash = 2166136261u;

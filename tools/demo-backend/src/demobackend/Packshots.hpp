@@ -18,4 +18,8 @@ HashedColour hashedColour(const std::string& text, double saturation, double val
 std::string packshotPng(const std::string& name, const std::string& brand, std::int64_t measure, int pixels,
                         bool shadow);
 
+/// The packshot as a looping GIF of four frames, 0.15 s each, in which the package hops up and
+/// back down. Any thread.
+std::string animatedPackshotGif(const std::string& name, const std::string& brand, std::int64_t measure, int pixels);
+
 }  // namespace kartova::demo

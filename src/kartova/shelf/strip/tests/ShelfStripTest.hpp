@@ -151,7 +151,11 @@ protected:
 
     /// Shows the host with a strip over `count` products (the data's content is a category).
     ShelfScrollView& showStrip(int count, ui::Float stripHeight = 300) {
-        data_.setProducts(provider(makeProducts(count)), false);
+        return showStripOf(makeProducts(count), stripHeight);
+    }
+    /// Shows the host with a strip over `products`.
+    ShelfScrollView& showStripOf(std::vector<Product> products, ui::Float stripHeight = 300) {
+        data_.setProducts(provider(std::move(products)), false);
         host_ = std::make_shared<ShelfStripHost>();
         host_->stripHeight = stripHeight;
         show(host_);
