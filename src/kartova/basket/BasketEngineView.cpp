@@ -8,6 +8,8 @@
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
@@ -279,6 +281,14 @@ void BasketEngineView::didPressDeleteBtn(ui::View& /*view*/) {
     checkButtons();
 }
 
+void BasketEngineView::scrollViewDidScroll(ReusebleScrollView& /*view*/) {
+    if (!scalledCollection || !scalledCollection->scalledLayout) return;
+    const int target = scalledCollection->scalledLayout->targetIndex;
+    if (target == previousIndex) return;
+    previousIndex = target;
+    if (rootView) rootView->reloadCircleViews();
+}
+
 void BasketEngineView::didChange(int /*center*/) {
     checkButtons();
     if (rootView) {
@@ -293,6 +303,10 @@ void BasketEngineView::openCartPicker(bool animated) {
     if (scalledCollection->collectionView->tapGesture) scalledCollection->collectionView->tapGesture->setEnabled(true);
     if (const auto page = getFocusedCell(); page && page->tapGesure) page->tapGesure->setEnabled(true);
     if (rootView) rootView->reloadCircleViews();
+    // The plus and minus of the shelf's product belong to one basket; the picker shows them all.
+    if (rootView && rootView->delegate() && rootView->rootController) {
+        if (const auto layer = rootView->rootController->shelfLayer()) layer->hidePlusMinusButtons(true, false);
+    }
     scalledCollection->setScale(true, animated, false);
     scalledCollection->showButtons(animated);
     isCartPickerOpen = true;

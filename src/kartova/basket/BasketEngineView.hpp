@@ -92,6 +92,8 @@ public:
     /// Asks before removing the shopper's carts; see removeAllBaskets.
     void didLongPressDeleteBtn(ui::View& view) override;
     void didChange(int center) override;
+    /// The contact circles follow the carousel's target while it scrolls.
+    void scrollViewDidScroll(ReusebleScrollView& view) override;
 
     /// Height of the basket area and of the buy button, from the screen.
     static double basketDetailViewHeight();

@@ -261,6 +261,13 @@ void SharedBasketPushHandling::reloadChangedMember(CartPushContainer cartData, s
         }));
 }
 
+void SharedBasketPushHandling::userNotificationCenterDidReceive(notifications::UserNotificationCenter& /*center*/,
+                                                                const notifications::NotificationResponse& response,
+                                                                std::function<void()> completionHandler) {
+    didReceiveNotificationAction(response.actionIdentifier, response.notification.request.userInfo,
+                                 std::move(completionHandler));
+}
+
 void SharedBasketPushHandling::didReceiveNotificationAction(const std::string& actionIdentifier, const Json& userInfo,
                                                            std::function<void()> completion) {
     if (actionIdentifier != "allowInvite" && actionIdentifier != "declineInvite") {
@@ -351,6 +358,7 @@ void SharedBasketPushHandling::showMessageBanner(const std::shared_ptr<ui::View>
     const auto config = pushBannerConfig(shelf_.messagesManager);
     lastMessage() = LastMessage{view, config, std::nullopt, std::nullopt};
     ui::BannerPresenter::shared().show(config, view);
+    if (shelf_.bannerShown) shelf_.bannerShown();
 }
 
 void SharedBasketPushHandling::showBasketInviteNotification(const CartPushContainer& cartData) {
@@ -373,6 +381,7 @@ void SharedBasketPushHandling::showBasketInviteNotification(const CartPushContai
     lastMessage() = LastMessage{view, config, std::nullopt, std::nullopt};
     ui::BannerPresenter::shared().show(config, view);
     ui::BannerPresenter::shared().setPauseBetweenMessages(0.5);
+    if (shelf_.bannerShown) shelf_.bannerShown();
 }
 
 void SharedBasketPushHandling::showBasketUserMessageNotification(const CartPushContainer& cartData,

@@ -3,6 +3,7 @@
 #include "kartova/api/KovaError.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/customization/push/CartPushContainer.hpp"
+#include "notifications/UserNotificationCenter.hpp"
 #include "reactive/Disposable.hpp"
 #include "reactive/SignalProducer.hpp"
 
@@ -24,7 +25,7 @@ class View;
 /// The shelf's side of shared-basket pushes: brings the local baskets and the basket panel up to
 /// date for each kind of push and shows the shared-basket banners. Main thread only; payloads
 /// that miss what their kind needs are ignored.
-class SharedBasketPushHandling {
+class SharedBasketPushHandling : public notifications::UserNotificationCenterDelegate {
 public:
     /// What the shelf lends: its basket panel, its messages manager (banner settings), whether
     /// it is the screen on top (banners are shown only then) and the refresh of its strip.
@@ -33,12 +34,14 @@ public:
         KovaMessagesManager* messagesManager = nullptr;
         std::function<bool()> isOnTop;
         std::function<void()> refreshStrip;
+        /// A shared-basket banner was just shown (the shelf times it like its promotions).
+        std::function<void()> bannerShown;
     };
     /// Reloads after a failed member-changed reload, on the main clock.
     static constexpr double kRetryDelays[] = {2, 4, 8};
 
     explicit SharedBasketPushHandling(Shelf shelf);
-    ~SharedBasketPushHandling();
+    ~SharedBasketPushHandling() override;
 
     /// Listens to the seven kinds of the cart push layer until this object goes.
     void addNotficationListeners(const CartPushNotificationsCustomizationProtocol& pushes);
@@ -55,6 +58,11 @@ public:
     /// `completion` runs exactly once.
     void didReceiveNotificationAction(const std::string& actionIdentifier, const Json& userInfo,
                                       std::function<void()> completion);
+
+    /// The user-notification centre's side: the response's action and its notification's payload.
+    void userNotificationCenterDidReceive(notifications::UserNotificationCenter& center,
+                                          const notifications::NotificationResponse& response,
+                                          std::function<void()> completionHandler) override;
 
     /// Both always end (complete or fail), so whoever waits for them is never left waiting.
     rx::SignalProducer<rx::Unit, KovaError> acceptInvite(const CartPushContainer& cartData);

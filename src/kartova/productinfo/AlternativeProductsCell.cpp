@@ -103,7 +103,9 @@ void AlternativeProductsCell::scrollViewWillEndDragging(ui::ScrollView& scrollVi
                                                         ui::Point& targetOffset) {
     double x = targetOffset.x;
     if (velocity.x >= 0) x = std::max(x, static_cast<double>(scrollView.contentOffset().x));
-    const auto item = collectionView->indexPathForItem({x, targetOffset.y});
+    // The tiles are lower than the strip and sit centred in its height: the row is looked up on
+    // the strip's middle line, which every tile crosses.
+    const auto item = collectionView->indexPathForItem({x, targetOffset.y + scrollView.frame().size.height / 2});
     if (!item) return;
     const double width = scrollView.frame().size.width;
     const double content = scrollView.contentSize().width;

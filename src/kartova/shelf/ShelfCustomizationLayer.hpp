@@ -15,6 +15,7 @@ namespace kartova {
 class BottomBar;
 class CustomPriceCell;
 class DefaultPriceCellCustomizationLayer;
+class KovaMessagesManager;
 class KovaProductInfoView;
 class Product;
 class ShelfViewController;
@@ -77,6 +78,10 @@ public:
     /// The shelf screen this layer serves (set by the shelf when it configures itself).
     virtual std::shared_ptr<ShelfViewController> shelf() const = 0;
     virtual void setShelf(const std::shared_ptr<ShelfViewController>& shelf) = 0;
+
+    /// The shelf's messages manager (promotion pop-ups and banners), asked for once by the
+    /// shelf: the basic one for the layer's shelf unless a retailer supplies its own.
+    virtual std::shared_ptr<KovaMessagesManager> getMessagesManagerView();
 
     // ---- 19.208 product info drawer (h/info) ----
     /// The shelf's drawer: the default drawer of this build unless a retailer supplies its own.

@@ -3,6 +3,7 @@
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/BasketViewDelegate.hpp"
 #include "kartova/basket/BasketViewTopPanel.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/elements/extensions/DeviceExtensions.hpp"
@@ -58,6 +59,8 @@ private:
 
 }  // namespace
 
+std::shared_ptr<BasketViewDelegate> makeShelfBasketViewDelegate(ShelfViewController& shelf);
+
 void ShelfViewController::setupBasketView() {
     const auto drawer = cartView.lock();
     if (!drawer) return;
@@ -78,6 +81,12 @@ void ShelfViewController::setupBasketView() {
     drawer->setupBasketEngineUI();
     drawer->initTopPanel();
     drawer->initCircleContactsView();
+    // The panel's shelf-side delegate also hears the carts carousel (basket switches and
+    // removals).
+    if (!drawer->delegate()) drawer->setDelegate(makeShelfBasketViewDelegate(*this));
+    if (drawer->basketEngineView) {
+        drawer->basketEngineView->delegate = dynamic_cast<BasketEngineViewDelegate*>(drawer->delegate());
+    }
     DeviceExtensions::setAccessibilityIdentifiers(*drawer);
     setupAnimator();
 }
@@ -283,7 +292,10 @@ void ShelfViewController::cartViewTapGestureHandler(ui::GestureRecognizer& /*ges
             return;
         default: break;
     }
-    Utilities::delay(0.1, closePicker);
+    Utilities::delay(0.1, [self, closePicker] {
+        closePicker();
+        if (const auto drawer = self->cartView.lock()) drawer->showHideLoadShelfButton(std::nullopt);
+    });
     setCurrentBottomBarState(BottomBarState::normalState);
     changeBottomBarState();
     const bool open = currentState() == ShelfViewControllerState::cartViewState;
@@ -304,6 +316,7 @@ void ShelfViewController::enableCartToShelfConstraints() {
     if (cartToShelfMin) cartToShelfMin->setActive(true);
     if (cartToShelfLayout) cartToShelfLayout->setActive(true);
     if (shelfToBottom) shelfToBottom->setActive(false);
+    if (const auto drawer = cartView.lock(); drawer && drawer->detailsToCartView) drawer->detailsToCartView->setConstant(0);
 }
 
 void ShelfViewController::hidePreviewForCartViewState() {

@@ -1,6 +1,17 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
+#include "kartova/analytics/AddToCartEventSubject.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/categories/CategoryController.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/common/PlatformId.hpp"
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/query/ProductManager.hpp"
+#include "kartova/query/ProductSortingTypes.hpp"
+#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/api/CartAPILayerProtocol.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
@@ -25,7 +36,9 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/text/FirstResponder.hpp"
 
+#include <algorithm>
 #include <memory>
+#include <set>
 
 // The shelf screen's side of the basket panel: its answers to the panel and the panel's state it
 // reads.
@@ -34,7 +47,7 @@ namespace kartova {
 
 namespace {
 
-class ShelfBasketPanelDelegate final : public BasketViewDelegate {
+class ShelfBasketPanelDelegate final : public BasketViewDelegate, public BasketEngineViewDelegate {
 public:
     explicit ShelfBasketPanelDelegate(ShelfViewController& shelf)
         : shelf_(std::static_pointer_cast<ShelfViewController>(shelf.shared_from_this())) {}
@@ -66,17 +79,53 @@ public:
     void basketDidSelectProduct(const std::string& productID) override {
         const auto shelf = shelf_.lock();
         const auto strip = shelf ? shelf->shelfView.lock() : nullptr;
+        const auto panel = this->panel();
         if (!strip) return;
-        if (const auto product = Manager::DBGetProductByID(productID)) strip->scrollToProduct(*product, true);
+        if (panel && shelf->isCartPickerOpen()) panel->showCartPicker(false, std::nullopt, true);
+        const auto product = Manager::DBGetProductByID(productID);
+        if (!product) return;
+        const auto ids = product->getCategoriesIDs();
+        const auto categoryId = Manager::findLessCategory(std::set<std::string>(ids.begin(), ids.end()));
+        if (categoryId.empty() || categoryId == emptyStringID) return;
+        const auto category = Manager::DBGetCategoryByPrimaryKey(db::Value(categoryId));
+        if (category) shelf->setTitleText(category->categoryName());
+        const auto available = category ? category->getAvailableProductsIds() : std::vector<std::string>{};
+        auto products = Manager::fetchProductsWithIDs(available, getDescriptor({ProductSortingTypes::byRank}), false);
+        if (!products || products->isEmpty()) return;
+        // Already in front of the shopper: nothing moves.
+        const auto& shown = shelf->dataManager.products;
+        const auto centre = static_cast<std::size_t>(std::max(strip->centerProductIndex, 0));
+        if (shown && centre < shown->size() && (*shown)[centre].productId() == productID) return;
+
+        shelf->resetSearchBar();
+        shelf->currentCategoryID = categoryId;
+        auto index = ShelfViewControllerDataManager::indexOfProduct(*product, ShelfProducts(*products));
+        if (index < 0) index = 1;
+        const auto provider = shelf->createShelfProvider(ShelfProviderType::Basket, std::move(*products));
+        ProductManager::main().categoryId.clear();
+        strip->makeTransitionToProductsWithScrollIndex(provider, static_cast<int>(index), ShelfScrollVector::fromLeftToRight,
+                                                       true, true);
+        if (shelf->categoriesVC) shelf->categoriesVC->scrollBackFromFilters(std::nullopt, false, false);
+        shelf->reportShelfChangeEvent(productID, ShelfChangeEvent::Context::cart, ShelfChangeEvent::Action::productClick);
     }
     void basketDidRemoveProduct(const std::string& productID) override {
         basketDidSelectProduct(productID);
         const auto shelf = shelf_.lock();
-        if (shelf) refreshShelfStripAfterBasketChange(shelf->shelfView.lock());
+        if (!shelf) return;
+        refreshShelfStripAfterBasketChange(shelf->shelfView.lock());
         if (const auto panel = this->panel()) {
             panel->updateBasketLabel(std::nullopt);
             panel->updateAddNewListOfProductsButtonStatus();
         }
+        // Overlapping removals each hold the count for their own time; the plus and minus go
+        // only after the last of them.
+        shelf->setCountOfAnimatedProducts(shelf->countOfAnimatedProducts() + 1);
+        Utilities::delay(2 * Constants::animationDuration, [shelf] {
+            shelf->setCountOfAnimatedProducts(shelf->countOfAnimatedProducts() - 1);
+            if (shelf->countOfAnimatedProducts() != 0) return;
+            if (PlatformApplicationId() == rawValue(PlatformId::velmstad)) return;
+            if (const auto layer = shelf->shelfLayer()) layer->hidePlusMinusButtons(true, false);
+        });
     }
     void reportRemoveFromCartEvent(const std::string& productID, CartEvent::Location location,
                                    CartEvent::Gesture gesture) override {
@@ -101,7 +150,24 @@ public:
         const auto shelf = shelf_.lock();
         if (!shelf) return;
         refreshShelfStripAfterBasketChange(shelf->shelfView.lock());
+        if (const auto layer = shelf->shelfLayer()) layer->showPlusMinusButtons(true, false);
         shelf->checkMinusButtonState(false);
+    }
+    // Switching basket counts as adding each of its lines from the list.
+    void basketEngineWillChangeActiveBasket(const Cart& basket) override {
+        const auto shelf = shelf_.lock();
+        const auto events = KovaEventManager::current();
+        if (!shelf || !events || basket.isInvalidated()) return;
+        for (const auto& line : basket.products()) {
+            const auto productId = line.productId();
+            // A line the catalogue no longer knows gives no report; feeding the subject for it
+            // would leave its values to the next add.
+            if (!Manager::DBGetProductByID(productId)) continue;
+            auto& subject = events->addToCartSubject();
+            subject.sendEventInfo(KovaEventInfo::make(AnalyticsEvent::Screen::smartShelf));
+            subject.sendLocation(CartEvent::Location::list);
+            shelf->reportAddToCartAnalyticsEvent(productId);
+        }
     }
     void buyProducts() override {
         if (const auto shelf = shelf_.lock()) shelf->buyProducts();

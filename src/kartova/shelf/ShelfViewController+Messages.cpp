@@ -9,11 +9,13 @@
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/customization/push/DefaultCartPushNotificationsCustomizationLayer.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
+#include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfStripRefresh.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/ApplicationObservers.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
+#include "notifications/UserNotificationCenter.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/components/BannerPresenter.hpp"
@@ -27,6 +29,10 @@
 namespace kartova {
 
 void ShelfViewController::addNotficationListeners() {
+    if (!messagesManager) {
+        if (const auto layer = shelfLayer()) messagesManager = layer->getMessagesManagerView();
+    }
+    // Without a shelf layer (or one that has none to give) the shelf still shows its banners.
     if (!messagesManager) messagesManager = std::make_shared<BasicMessagesManager>(this);
     const std::weak_ptr<ui::ViewController> weak = shared_from_this();
     SharedBasketPushHandling::Shelf lent;
@@ -41,7 +47,12 @@ void ShelfViewController::addNotficationListeners() {
     lent.refreshStrip = [this, weak] {
         if (weak.lock()) refreshShelfStripAfterBasketChange(shelfView.lock());
     };
+    lent.bannerShown = [this, weak] {
+        if (weak.lock()) promoIsShowingDefinition();
+    };
     sharedBasketPushes = std::make_shared<SharedBasketPushHandling>(std::move(lent));
+    // The invitation notification's Accept and Decline reach the shared-basket handling.
+    notifications::UserNotificationCenter::current().setDelegate(sharedBasketPushes);
     const auto layer = CustomizationLayer::current();
     const auto pushes = layer ? layer->pushNotificationsCustomizationLayer() : nullptr;
     if (const auto carts = pushes ? pushes->cartPushNotifications() : nullptr) sharedBasketPushes->addNotficationListeners(*carts);
@@ -201,6 +212,11 @@ void ShelfViewController::presentPromotionBanner(const std::shared_ptr<ui::View>
     ui::BannerPresenter::shared().show(config, banner);
     reportPromoMessagesEvent(PromoMessageEvent::EventAction::show);
     promoIsShowingDefinition();
+}
+
+std::shared_ptr<KovaMessagesManager> ShelfCustomizationLayer::getMessagesManagerView() {
+    const auto screen = shelf();
+    return screen ? std::make_shared<BasicMessagesManager>(screen.get()) : nullptr;
 }
 
 }  // namespace kartova

@@ -2,6 +2,10 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/DefaultBuyButtonView.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/categories/CategoryController.hpp"
 #include "kartova/categories/FavoritesCategory.hpp"
 #include "kartova/common/Constants.hpp"
@@ -30,6 +34,8 @@ namespace {
 
 constexpr double kShelfProductInfoMoveDuration = 0.35;
 constexpr double kShelfProductInfoFlickSpeed = 800;  // points per second, downwards
+// Between an open basket preview's row and the drawer.
+constexpr double kShelfProductInfoPreviewGap = 12;
 
 double shelfProductInfoNow() { return foundation::Date::now().secondsSince1970; }
 
@@ -54,6 +60,40 @@ public:
 private:
     ShelfViewController& shelf_;
 };
+
+// The side buttons just below the basket (the drawer is up) or, in their resting order, just
+// above the bubbles' container; the multi-shelf button first, then the microphone.
+void shelfProductInfoMoveSideButtons(ShelfViewController& shelf, ui::View& sibling, bool above) {
+    auto& root = shelf.view();
+    if (sibling.superview() != &root) return;
+    for (const auto& button : {shelf.multiShelfButton, shelf.voiceButton}) {
+        if (!button || button->superview() != &root) continue;
+        if (above) {
+            root.insertSubviewAbove(button, &sibling);
+        } else {
+            root.insertSubviewBelow(button, &sibling);
+        }
+    }
+}
+
+// The page's fake view follows the drawer: up under the page's top bar while the drawer is
+// open over the page, below the page when it closes back to it.
+void shelfProductInfoAnimateFakeView(ShelfViewController& shelf, bool show) {
+    const auto page = shelf.richContentVC;
+    if (!page) return;
+    ui::View::animate(kShelfProductInfoMoveDuration, 0, ui::animationBeginFromCurrentState | ui::animationCurveEaseOut,
+                      [page, show] {
+                          if (show) {
+                              page->showFakeView();
+                          } else {
+                              page->hideFakeView();
+                          }
+                      });
+}
+
+void shelfProductInfoMoveSideButtonsAboveBubbles(ShelfViewController& shelf) {
+    if (const auto bubbles = shelf.bubblesViewContainer.lock()) shelfProductInfoMoveSideButtons(shelf, *bubbles, true);
+}
 
 }  // namespace
 
@@ -183,9 +223,12 @@ void ShelfViewController::runProductInfoStep(bool hide, std::optional<Product> p
     using S = ShelfViewControllerState;
     stopRecognizing();
     const bool closing = hide || currentState_ == S::productInfoViewState || currentState_ == S::productInfoRichContentState;
-    const double previewOffset = currentPreviewState == ShelfBasketPreviewState::previewClosed ? 0 : 12;
+    // An open basket preview keeps its row (the focused page's tiles) above the drawer.
+    const double previewOffset =
+        currentPreviewState == ShelfBasketPreviewState::previewClosed ? 0 : cartPreviewLift() + kShelfProductInfoPreviewGap;
     const double bottomBar = LayoutConstants::bottomBarHeight();
     const double openHeight = LayoutConstants::productInfoViewHeight();
+    const auto drawer = cartView.lock();
     if (productInfoView) productInfoView->delegate = productInfoDelegate_;
 
     switch (currentState_) {
@@ -198,17 +241,26 @@ void ShelfViewController::runProductInfoStep(bool hide, std::optional<Product> p
             if (const auto centred = getCentralProduct()) showProductPriceLabelBy(centred->productId(), centred);
             break;
         case S::productInfoRichContentState:
+            // Back to the rich content page at its partial height.
+            shelfProductInfoSet(cartViewToBottom, richContentViewMinimalHeight() - (richContentHidesBottomBar() ? bottomBar : 0));
+            shelfProductInfoSet(richContentPosition, richContentViewMinimalHeight() - previewOffset + cartPreviewSafeBottom());
             setProductInfoRaise(0);
             shelfProductInfoSet(bottomBarPosition, 0);
             setCurrentState(S::richContentViewState);
             if (const auto centred = getCentralProduct()) showProductPriceLabelBy(centred->productId(), centred);
             if (productInfoView) productInfoView->state = ProductInfoStates::normal;
+            shelfProductInfoAnimateFakeView(*this, false);
             break;
         case S::richContentViewState:
+            // Over the page: the page shrinks to its top bar and the basket's carousel goes up
+            // behind its top panel.
             if (productInfoView) productInfoView->state = ProductInfoStates::normal;
+            shelfProductInfoSet(richContentPosition, richContentTopViewHeight + cartPreviewSafeBottom());
             setProductInfoRaise(openHeight);
             shelfProductInfoSet(cartViewToBottom, 0);
+            if (drawer) shelfProductInfoSet(drawer->detailsToCartView, -BasketView::basketViewHeight);
             setCurrentState(S::productInfoRichContentState);
+            shelfProductInfoAnimateFakeView(*this, true);
             break;
         default:
             shelfProductInfoSet(cartViewToBottom, previewOffset);
@@ -216,10 +268,15 @@ void ShelfViewController::runProductInfoStep(bool hide, std::optional<Product> p
             setProductInfoRaise(closing ? 0 : openHeight);
             setCurrentState(closing ? S::normalState : S::productInfoViewState);
             if (productInfoView) productInfoView->state = ProductInfoStates::normal;
+            // The side buttons go under the basket while the drawer is up.
+            if (!closing && drawer) shelfProductInfoMoveSideButtons(*this, *drawer, false);
             break;
     }
     hideOutOfStockLabel(true);
     refreshMaxQuantityLabelVisibility();
+    if (drawer && drawer->basketEngineView && drawer->basketEngineView->buyButtonView) {
+        if (const auto state = drawer->basketEngineView->buyButtonView->currentView) state->stopAnimation();
+    }
 
     const auto events = KovaEventManager::current();
     if (!closing) {
@@ -251,6 +308,7 @@ void ShelfViewController::runProductInfoStep(bool hide, std::optional<Product> p
         [weakSelf, closing, product](bool) {
             const auto self = std::static_pointer_cast<ShelfViewController>(weakSelf.lock());
             if (!self || !closing) return;
+            shelfProductInfoMoveSideButtonsAboveBubbles(*self);
             if (product) self->canEditProduct(product);
         });
 }
@@ -258,24 +316,32 @@ void ShelfViewController::runProductInfoStep(bool hide, std::optional<Product> p
 void ShelfViewController::hideProductInfoWithRichContent() {
     setCurrentState(ShelfViewControllerState::normalState);
     const double bottomBar = LayoutConstants::bottomBarHeight();
-    shelfProductInfoSet(cartViewToBottom, bottomBar);
+    const double previewOffset = currentPreviewState == ShelfBasketPreviewState::previewClosed ? 0 : cartPreviewLift();
+    shelfProductInfoSet(cartViewToBottom, previewOffset + bottomBar);
     shelfProductInfoSet(bottomBarPosition, bottomBar);
     shelfProductInfoSet(richContentPosition, 0);
     setProductInfoRaise(0);
     if (shelfToPriceLayout) shelfToPriceLayout->setActive(true);
+    if (const auto drawer = cartView.lock()) shelfProductInfoSet(drawer->detailsToCartView, 0);
     if (multiShelfButtonConnectionToBottomBar) multiShelfButtonConnectionToBottomBar->setActive(true);
     setCurrentBottomBarState(BottomBarState::normalState);
     changeBottomBarState();
     const std::weak_ptr<ui::ViewController> weakSelf = shared_from_this();
-    ui::View::animate(0.3, 0, ui::animationBeginFromCurrentState | ui::animationAllowUserInteraction | ui::animationCurveEaseIn,
-                      [weakSelf] {
-                          if (const auto self = std::static_pointer_cast<ShelfViewController>(weakSelf.lock())) {
-                              self->view().layoutIfNeeded();
-                              if (self->multiShelfButton) self->multiShelfButton->setAlpha(1);
-                              if (self->voiceButton) self->voiceButton->setAlpha(1);
-                              if (const auto bubbles = self->bubblesView.lock()) bubbles->setAlpha(1);
-                          }
-                      });
+    ui::View::animate(
+        0.3, 0, ui::animationBeginFromCurrentState | ui::animationAllowUserInteraction | ui::animationCurveEaseIn,
+        [weakSelf] {
+            if (const auto self = std::static_pointer_cast<ShelfViewController>(weakSelf.lock())) {
+                self->view().layoutIfNeeded();
+                if (self->multiShelfButton) self->multiShelfButton->setAlpha(1);
+                if (self->voiceButton) self->voiceButton->setAlpha(1);
+                if (const auto bubbles = self->bubblesView.lock()) bubbles->setAlpha(1);
+            }
+        },
+        [weakSelf](bool) {
+            if (const auto self = std::static_pointer_cast<ShelfViewController>(weakSelf.lock())) {
+                shelfProductInfoMoveSideButtonsAboveBubbles(*self);
+            }
+        });
 }
 
 // ---- Following the finger ------------------------------------------------------------------------

@@ -180,6 +180,7 @@ void ScalledView::scrollViewDidScroll(ReusebleScrollView& view) {
         previousIndex_ = view.centerIndex;
     }
     reportNewTarget();
+    if (delegate) delegate->scrollViewDidScroll(view);
 }
 
 void ScalledView::scrollViewWillBeginDragging(ReusebleScrollView& view) {

@@ -44,6 +44,8 @@ public:
     virtual bool shouldDisableAddButton() { return false; }
     virtual bool shouldDisableDeleteButton() { return false; }
     virtual void scrollViewWillBeginDragging(ReusebleScrollView& /*view*/) {}
+    /// Every scroll step, after the carousel has taken its new target.
+    virtual void scrollViewDidScroll(ReusebleScrollView& /*view*/) {}
 };
 
 /// The card carousel of the profile pages, orders, time slots and the basket's carts: a

@@ -1,5 +1,8 @@
 #include "ProductInfoTest.hpp"
 
+#include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/DefaultBuyButtonView.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
@@ -125,6 +128,67 @@ TEST_F(ShelfProductInfoTest, ReportsNameTheProductTheDrawerShows) {
     shelf->hideProductInfo();
     settle();
     EXPECT_EQ(layer->events->closed, std::vector<std::string>{"100003"});
+}
+
+TEST_F(ShelfProductInfoTest, AnOpenBasketPreviewKeepsItsRowUnderTheDrawer) {
+    shelf->showCartPreview();
+    settle();
+    ASSERT_NE(shelf->currentPreviewState, ShelfBasketPreviewState::previewClosed);
+    const double lift = shelf->cartPreviewLift();
+    ASSERT_GT(lift, 0);
+    shelf->openProductInfo(centred(), std::nullopt, std::nullopt, false, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), State::productInfoViewState);
+    EXPECT_DOUBLE_EQ(shelf->cartViewToBottom->constant(), lift + 12);
+}
+
+TEST_F(ShelfProductInfoTest, TheSideButtonsGoUnderTheBasketWhileTheDrawerIsUp) {
+    auto& root = shelf->view();
+    const auto order = [&root](const ui::View* view) {
+        const auto& views = root.subviews();
+        for (std::size_t i = 0; i < views.size(); ++i)
+            if (views[i].get() == view) return static_cast<long>(i);
+        return -1L;
+    };
+    const auto* basket = shelf->cartView.lock().get();
+    const auto* bubbles = shelf->bubblesViewContainer.lock().get();
+    const auto* multi = shelf->multiShelfButton.get();
+    const auto* voice = shelf->voiceButton.get();
+    ASSERT_GE(order(basket), 0);
+    ASSERT_GE(order(bubbles), 0);
+    shelf->openProductInfo(centred(), std::nullopt, std::nullopt, false, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), State::productInfoViewState);
+    EXPECT_LT(order(multi), order(voice));
+    EXPECT_EQ(order(voice) + 1, order(basket));
+    shelf->hideProductInfo();
+    settle();
+    ASSERT_EQ(shelf->currentState(), State::normalState);
+    EXPECT_EQ(order(bubbles) + 1, order(voice));
+    EXPECT_EQ(order(voice) + 1, order(multi));
+}
+
+TEST_F(ShelfProductInfoTest, OpeningStopsTheBuyButtonsAnimation) {
+    const auto basket = shelf->cartView.lock();
+    ASSERT_TRUE(basket && basket->basketEngineView && basket->basketEngineView->buyButtonView);
+    const auto state = basket->basketEngineView->buyButtonView->currentView;
+    ASSERT_TRUE(state);
+    state->startAnimationWith([] {});
+    ASSERT_TRUE(state->isAnimating);
+    shelf->openProductInfo(centred(), std::nullopt, std::nullopt, false, false);
+    settle();
+    EXPECT_FALSE(state->isAnimating);
+}
+
+TEST_F(ShelfProductInfoTest, ARangeTileTapShowsTheRangeOnTheShelf) {
+    shelf->openProductInfo(centred(), std::nullopt, std::nullopt, false, false);
+    settle();
+    const std::vector<std::string> range{"100010", "100011", "100012", "100013"};
+    shelf->productInfoView->select(2, RangeProducts(range));
+    settle(1);
+    ASSERT_TRUE(shelf->dataManager.shelfProvider());
+    EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::AlternativeProducts);
+    EXPECT_EQ(shelf->getCentralProductID(), "100012");
 }
 
 }  // namespace

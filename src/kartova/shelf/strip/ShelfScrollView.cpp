@@ -1,5 +1,7 @@
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 
+#include "kartova/multishelf/MultiShelfHelper.hpp"
+
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
@@ -46,9 +48,8 @@ std::optional<Cart> shelfScrollViewActiveCart() {
     return activation ? activation->findActive() : std::nullopt;
 }
 
-// least: shared-element transitions between the multi-shelf screen and the shelf are not built
-// yet, so tiles are never bound for one.
-bool shelfScrollViewHeroEnabled() { return false; }
+// Tiles take their transition ids while the multi-shelf screen says its transition runs.
+bool shelfScrollViewHeroEnabled() { return MultiShelfHelper::isHeroEnabled(); }
 
 bool shelfScrollViewScalesDownPromoContainer() {
     const auto layer = ShelfCustomizationLayer::current();

@@ -1,6 +1,7 @@
 #include "ShelfCatalogueEdits.hpp"
 #include "ShelfScreenTest.hpp"
 
+#include "kartova/basket/BasketView.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
@@ -111,6 +112,66 @@ TEST_F(ShelfRichContentPanelTest, RequestsToggleThePanel) {
 }
 
 // A later request cancels a pending one unless it asks not to.
+// The product drawer opens over the page (the page down to its top bar, the basket's carousel
+// behind its top panel, the page's fake view up) and any second request returns to the page.
+TEST_F(ShelfRichContentPanelTest, TheProductDrawerOpensOverThePageAndClosesBackToIt) {
+    request();
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::richContentViewState);
+    const auto basket = shelf->cartView.lock();
+    ASSERT_TRUE(basket && basket->detailsToCartView);
+    auto& page = *shelf->richContentVC;
+    const double safe = openPosition() - ShelfViewController::richContentViewMinimalHeight();
+    const auto product = *shelf->getCentralProduct();
+
+    shelf->openProductInfo(product, std::nullopt, std::nullopt, false, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::productInfoRichContentState);
+    EXPECT_DOUBLE_EQ(position(), ShelfViewController::richContentTopViewHeight + safe);
+    EXPECT_DOUBLE_EQ(shelf->productInfoRaise(), LayoutConstants::productInfoViewHeight());
+    EXPECT_DOUBLE_EQ(shelf->cartViewToBottom->constant(), 0);
+    EXPECT_DOUBLE_EQ(basket->detailsToCartView->constant(), -BasketView::basketViewHeight);
+    EXPECT_LT(page.fakeView->frame().minY(), page.view().bounds().size.height);
+
+    shelf->openProductInfo(product, std::nullopt, std::nullopt, false, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::richContentViewState);
+    EXPECT_DOUBLE_EQ(position(), openPosition());
+    EXPECT_DOUBLE_EQ(shelf->cartViewToBottom->constant(), ShelfViewController::richContentViewMinimalHeight());
+    EXPECT_DOUBLE_EQ(shelf->productInfoRaise(), 0);
+    EXPECT_GE(page.fakeView->frame().minY(), page.view().bounds().size.height);
+
+    // Back to the shelf from over the page: the page goes too and the carousel comes down.
+    shelf->openProductInfo(product, std::nullopt, std::nullopt, false, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::productInfoRichContentState);
+    shelf->returnToNormalState();
+    settle();
+    EXPECT_EQ(shelf->currentState(), S::normalState);
+    EXPECT_DOUBLE_EQ(basket->detailsToCartView->constant(), 0);
+    EXPECT_DOUBLE_EQ(shelf->cartViewToBottom->constant(), LayoutConstants::bottomBarHeight());
+}
+
+// With the basket's preview row open over the page, the page stays above it on the way back.
+TEST_F(ShelfRichContentPanelTest, ClosingTheDrawerOverThePageKeepsThePreviewRow) {
+    request();
+    settle();
+    shelf->showCartPreview();
+    settle();
+    ASSERT_NE(shelf->currentPreviewState, ShelfBasketPreviewState::previewClosed);
+    const double lift = shelf->cartPreviewLift();
+    ASSERT_GT(lift, 0);
+    const auto product = *shelf->getCentralProduct();
+    shelf->openProductInfo(product, std::nullopt, std::nullopt, false, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::productInfoRichContentState);
+    ASSERT_NE(shelf->currentPreviewState, ShelfBasketPreviewState::previewClosed);
+    shelf->openProductInfo(product, std::nullopt, std::nullopt, false, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::richContentViewState);
+    EXPECT_DOUBLE_EQ(position(), openPosition() - (lift + 12));
+}
+
 TEST_F(ShelfRichContentPanelTest, ACancellingRequestReplacesThePendingOne) {
     shelf->showHideRichContent(false, 0.5, false, true, false);
     shelf->showHideRichContent(true, 0, false, false, false);

@@ -1,0 +1,444 @@
+#include "ShelfScreenTest.hpp"
+
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/api/tests/ApiTestSupport.hpp"
+#include "kartova/basket/BasicMessagesManager.hpp"
+#include "kartova/basket/BasketButtonsView.hpp"
+#include "kartova/basket/BasketViewTopPanel.hpp"
+#include "kartova/basket/KovaMessagesManager.hpp"
+#include "kartova/basket/BasketCartCell.hpp"
+#include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/SharedBasketPushHandling.hpp"
+#include "kartova/carts/ActivationServiceProtocol.hpp"
+#include "kartova/carts/Cart.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/query/ProductSortingTypes.hpp"
+#include "kartova/customization/push/CartPushContainer.hpp"
+#include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
+#include "kartova/shelf/ShelfAnalytics.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+
+#include "dispatch/DispatchQueue.hpp"
+#include "notifications/UserNotificationCenter.hpp"
+#include "support/LoopbackServer.hpp"
+#include "ui/components/BannerPresenter.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/gestures/GestureRecognizer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+
+namespace kartova {
+namespace {
+
+/// What the shelf reported to analytics, by event name.
+class ShelfRoadsEvents : public EventManagerDelegate {
+public:
+    void sendEvent(const std::string&, const Json&) override {}
+    void sendEvent(const AnalyticsEventProtocol& event) override { sent.emplace_back(event.name(), event.toParameters()); }
+    void sendUserIDToProvider(const std::string&) override {}
+    void sendUserProperties(const std::optional<std::string>&, const std::string&) override {}
+    void resetAnalyticsData() override {}
+    std::vector<Json> named(const std::string& name) const {
+        std::vector<Json> out;
+        for (const auto& [n, parameters] : sent)
+            if (n == name) out.push_back(parameters);
+        return out;
+    }
+    std::vector<std::pair<std::string, Json>> sent;
+};
+
+/// The default shelf layer that writes down when the plus and minus are hidden and shown.
+class CountingShelfLayer : public DefaultShelfCustomizationLayer {
+public:
+    void hidePlusMinusButtons(bool animated, bool withAlpha) override {
+        hides.push_back(dispatch::MainQueue::shared().now());
+        DefaultShelfCustomizationLayer::hidePlusMinusButtons(animated, withAlpha);
+    }
+    void showPlusMinusButtons(bool animated, bool withAlpha) override {
+        ++shows;
+        DefaultShelfCustomizationLayer::showPlusMinusButtons(animated, withAlpha);
+    }
+    std::shared_ptr<KovaMessagesManager> getMessagesManagerView() override {
+        if (!ownManager) return DefaultShelfCustomizationLayer::getMessagesManagerView();
+        made = std::make_shared<BasicMessagesManager>(shelf().get());
+        return made;
+    }
+    std::vector<double> hides;
+    int shows = 0;
+    bool ownManager = false;
+    std::shared_ptr<KovaMessagesManager> made;
+};
+
+class ShelfRoadsLayer : public apitest::TestCustomizationLayer {
+public:
+    ShelfRoadsLayer() { shelfCustomizationLayer_ = shelfLayer; }
+    std::shared_ptr<CountingShelfLayer> shelfLayer = std::make_shared<CountingShelfLayer>();
+};
+
+/// The running shelf with its real basket panel over the generated catalogue, a signed-in
+/// shopper with baskets in the user database and a loopback backend.
+class ShelfBasketRoadsTest : public test::ShelfScreenTest {
+protected:
+    void SetUp() override {
+        ShelfScreenTest::SetUp();
+        layer = std::make_shared<ShelfRoadsLayer>();
+        CustomizationLayer::set(layer);
+        Constants::setURL_API(server.url("/api/"));
+        events = std::make_shared<ShelfRoadsEvents>();
+        KovaEventManager::current()->setDelegate(events);
+        auto user = Manager::DBGetCurrentUser(true);
+        ASSERT_TRUE(user);
+        localRealmWriter([&] { user->set("anonymous", false); });
+        CartsManager::current()->setUser(Manager::DBGetCurrentUser(false));
+        pickProducts();
+    }
+    void TearDown() override {
+        shelf.reset();
+        EXPECT_TRUE(dispatch::waitUntilBackgroundIdle(10));
+        ShelfScreenTest::TearDown();
+    }
+
+    static std::string leastCategory(const Product& product) {
+        const auto ids = product.getCategoriesIDs();
+        return Manager::findLessCategory(std::set<std::string>(ids.begin(), ids.end()));
+    }
+    // The shelf's category (its available products by rank) and a product of another one.
+    void pickProducts() {
+        for (int n = 100000; n < 100200; ++n) {
+            const auto product = Manager::DBGetProductByID(std::to_string(n));
+            if (!product || !product->productInventoryAvailable() || !product->productIsActive()) continue;
+            const auto category = leastCategory(*product);
+            if (category.empty() || category == emptyStringID) continue;
+            if (shelfCategory.empty()) {
+                const auto record = Manager::DBGetCategoryByPrimaryKey(db::Value(category));
+                if (!record || record->getAvailableProductsIds().size() < 4) continue;
+                shelfCategory = category;
+                const auto ranked = Manager::fetchProductsWithIDs(record->getAvailableProductsIds(),
+                                                                  getDescriptor({ProductSortingTypes::byRank}), false);
+                for (const auto& p : *ranked) shelfIds.push_back(p.productId());
+            } else if (category != shelfCategory &&
+                       std::find(shelfIds.begin(), shelfIds.end(), product->productId()) == shelfIds.end()) {
+                other = product->productId();
+                otherCategory = category;
+                break;
+            }
+        }
+        ASSERT_FALSE(shelfCategory.empty());
+        ASSERT_FALSE(other.empty());
+    }
+
+    Cart cart(std::int64_t localId, const std::string& permission = "owner", std::int64_t cartId = -1) {
+        db::Object made;
+        localRealmWriterWithRealm([&](db::Database& database) {
+            char created[32];
+            std::snprintf(created, sizeof created, "2026-01-01T00:00:%02lldZ", static_cast<long long>(localId));
+            made = database.create("Cart",
+                                   {{"uniqLocalId", localId},
+                                    {"cartId", cartId},
+                                    {"permissionId", permission},
+                                    {"status", "cart"},
+                                    {"name", "Basket " + std::to_string(localId)},
+                                    {"createdAt", std::string(created)}},
+                                   db::UpdatePolicy::modified);
+        });
+        return Cart(made);
+    }
+    static void add(const Cart& basket, const std::string& productId, std::int64_t quantity = 1) {
+        CartsManager::current()->addCartProduct(productId, basket, quantity);
+    }
+
+    void showTheShelf() {
+        shelf = showShelf(shelfIds);
+        settle(1);
+        ASSERT_TRUE(panel());
+        ASSERT_TRUE(page());
+    }
+    std::shared_ptr<BasketView> panel() { return shelf->cartView.lock(); }
+    BasketEngineView& engine() { return *panel()->basketEngineView; }
+    std::shared_ptr<BasketCartCell> page() { return panel()->basketEngineView->getFocusedCell(); }
+    /// The carousel on the page of the basket with that local id (the picker open).
+    void focusBasket(std::int64_t localId) {
+        for (std::size_t i = 0; i < engine().listOfCarts.size(); ++i) {
+            if (engine().listOfCarts[i].uniqLocalId() != localId) continue;
+            engine().scalledCollection->collectionView->scrollToIndex(static_cast<int>(i), false, false, false);
+            settle(0.5);
+            return;
+        }
+        FAIL() << "no page for basket " << localId;
+    }
+    std::size_t backStackSize() { return BackButtonManager::sharedInstance().backStack().size(); }
+
+    test::LoopbackServer server;
+    std::shared_ptr<ShelfRoadsLayer> layer;
+    std::shared_ptr<ShelfRoadsEvents> events;
+    std::shared_ptr<ShelfViewController> shelf;
+    std::string shelfCategory;
+    std::vector<std::string> shelfIds;
+    std::string other;
+    std::string otherCategory;
+};
+
+// A tile of another category's product takes the shelf to that product in its smallest
+// category, titled and reported; a tile of the product already centred moves nothing.
+TEST_F(ShelfBasketRoadsTest, ABasketTileOfAnotherCategoryTakesTheShelfThere) {
+    const Cart basket = cart(1);
+    add(basket, other);
+    ActivationService::current()->setActive(basket);
+    showTheShelf();
+    const auto before = backStackSize();
+    page()->collectionView->layoutIfNeeded();
+    ASSERT_TRUE(page()->collectionView->cellForItem({0, 0}));
+    events->sent.clear();
+
+    page()->didSelectItemAt(*page()->collectionView, {0, 0});
+    settle(1);
+    EXPECT_EQ(shelf->getCentralProductID(), other);
+    ASSERT_TRUE(shelf->dataManager.shelfProvider());
+    EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::Basket);
+    EXPECT_EQ(shelf->currentCategoryID, otherCategory);
+    const auto category = Manager::DBGetCategoryByPrimaryKey(db::Value(otherCategory));
+    ASSERT_TRUE(category);
+    EXPECT_EQ(shelf->titleLabel->text(), category->categoryName());
+    EXPECT_EQ(backStackSize(), before + 1);
+    // The basket's shelf went onto the back stack.
+    EXPECT_EQ(BackButtonManager::sharedInstance().backStack().back()->type, ShelfProviderType::Basket);
+    const auto probe = ShelfAnalytics::shelfChangeEvent(other, ShelfChangeEvent::Context::cart,
+                                                        ShelfChangeEvent::Action::productClick);
+    const auto changes = events->named(probe.name());
+    ASSERT_EQ(changes.size(), 1u);
+    for (const auto* key : {"context_id", "shelf_action_type", "shelf_context_type"}) {
+        EXPECT_EQ(changes[0][key], probe.toParameters()[key]) << key;
+    }
+
+    // The same tile again: the product is already in front of the shopper.
+    const auto shown = shelf->dataManager.shelfProvider();
+    page()->didSelectItemAt(*page()->collectionView, {0, 0});
+    settle(1);
+    EXPECT_EQ(shelf->dataManager.shelfProvider(), shown);
+    EXPECT_EQ(events->named(probe.name()).size(), 1u);
+    EXPECT_EQ(backStackSize(), before + 1);
+}
+
+// Three quick swipes: each holds the basket's animation count for 0.6 s, the changes go to the
+// server once after the last, and the plus and minus are hidden then.
+TEST_F(ShelfBasketRoadsTest, QuickSwipeRemovalsSettleOnceAfterTheLast) {
+    const Cart basket = cart(1);
+    for (int i = 0; i < 3; ++i) add(basket, shelfIds[static_cast<std::size_t>(i)]);
+    ActivationService::current()->setActive(basket);
+    showTheShelf();
+    int settled = 0;
+    shelf->onBasketChangesSettled = [&] { ++settled; };
+    auto& hides = layer->shelfLayer->hides;
+    double third = 0;
+    for (int i = 0; i < 3; ++i) {
+        page()->collectionView->layoutIfNeeded();
+        auto* tile = page()->collectionView->cellForItem({0, 0});
+        ASSERT_TRUE(tile);
+        const ui::Point onTile = page()->convertPointFrom(tile->center(), page()->collectionView.get());
+        page()->didSwipe(onTile, -1);
+        EXPECT_EQ(shelf->countOfAnimatedProducts(), i + 1);
+        third = dispatch::MainQueue::shared().now();
+        if (i < 2) advance(0.1);
+    }
+    EXPECT_EQ(page()->products().size(), 0u);
+    hides.clear();
+    advance(0.45);  // only the first hold is over
+    EXPECT_EQ(shelf->countOfAnimatedProducts(), 2);
+    EXPECT_EQ(settled, 0);
+    settle(0.3);
+    EXPECT_EQ(shelf->countOfAnimatedProducts(), 0);
+    EXPECT_EQ(settled, 1);
+    ASSERT_FALSE(hides.empty());
+    EXPECT_GE(hides.back(), third + 2 * Constants::animationDuration - 1e-9);
+    EXPECT_TRUE(shelf->shelfView.lock()->ignorePlusMinus);
+}
+
+// Opening the cart picker hides the shelf's plus and minus; closing it onto a basket holding
+// the centred product shows them again.
+TEST_F(ShelfBasketRoadsTest, TheCartPickerHidesAndShowsThePlusAndMinus) {
+    const Cart first = cart(1);
+    const Cart second = cart(2);
+    add(first, shelfIds[1]);
+    add(second, shelfIds[1]);
+    ActivationService::current()->setActive(first);
+    showTheShelf();
+    ASSERT_EQ(shelf->getCentralProductID(), shelfIds[1]);
+    const auto strip = shelf->shelfView.lock();
+    auto& counting = *layer->shelfLayer;
+    const auto hidesBefore = counting.hides.size();
+
+    panel()->showCartPicker(false, std::nullopt, false);
+    settle(0.5);
+    ASSERT_TRUE(engine().isCartPickerOpen);
+    EXPECT_GT(counting.hides.size(), hidesBefore);
+    EXPECT_TRUE(strip->ignorePlusMinus);
+
+    focusBasket(2);
+    const int showsBefore = counting.shows;
+    panel()->showCartPicker(true, std::nullopt, false);
+    settle(1);
+    ASSERT_FALSE(engine().isCartPickerOpen);
+    EXPECT_EQ(ActivationService::current()->findActive()->uniqLocalId(), 2);
+    EXPECT_GT(counting.shows, showsBefore);
+    EXPECT_FALSE(strip->ignorePlusMinus);
+}
+
+// Closing the picker onto another basket reports each of its lines as an add from the list,
+// each with its own event id; closing it onto the active basket reports nothing.
+TEST_F(ShelfBasketRoadsTest, SwitchingBasketReportsOneAddPerLine) {
+    // Baskets the server knows: the switch is told by their server ids.
+    const Cart first = cart(1, "owner", 101);
+    add(first, shelfIds[0]);
+    const Cart second = cart(2, "owner", 102);
+    const std::vector<std::string> lines{shelfIds[1], shelfIds[2], other};
+    for (const auto& id : lines) add(second, id);
+    ActivationService::current()->setActive(first);
+    showTheShelf();
+
+    panel()->showCartPicker(false, std::nullopt, false);
+    settle(0.5);
+    focusBasket(2);
+    events->sent.clear();
+    panel()->showCartPicker(true, std::nullopt, false);
+    settle(1);
+    const auto adds = events->named("add_product_tocart");
+    ASSERT_EQ(adds.size(), 3u);
+    std::set<std::string> ids;
+    for (std::size_t i = 0; i < adds.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(adds[i]["product_id"], lines[i]);
+        EXPECT_EQ(adds[i]["location"], "list");
+        EXPECT_EQ(adds[i]["screen_class_name"], "Smart shelf screen");
+        ids.insert(adds[i]["event_id"].get<std::string>());
+    }
+    EXPECT_EQ(ids.size(), 3u);
+
+    // Onto the basket that is already active: nothing.
+    events->sent.clear();
+    panel()->showCartPicker(false, std::nullopt, false);
+    settle(0.5);
+    panel()->showCartPicker(true, std::nullopt, false);
+    settle(1);
+    EXPECT_TRUE(events->named("add_product_tocart").empty());
+}
+
+// The picker's delete on the active basket reports each of its lines as a removal from the
+// list by a button.
+TEST_F(ShelfBasketRoadsTest, RemovingTheActiveBasketReportsEachLine) {
+    const Cart first = cart(1);
+    const Cart second = cart(2);
+    add(second, shelfIds[0]);
+    add(second, other, 2);
+    ActivationService::current()->setActive(second);
+    showTheShelf();
+    panel()->showCartPicker(false, std::nullopt, false);
+    settle(0.5);
+    focusBasket(2);
+    events->sent.clear();
+    engine().didPressDeleteBtn(*engine().scalledCollection->leftButton);
+    settle(1);
+    const auto removals = events->named("remove_product_from_cart");
+    ASSERT_EQ(removals.size(), 2u);
+    const auto probe = ShelfAnalytics::removeFromCartEvent("x", CartEvent::Location::list, CartEvent::Gesture::tapButton, 0, 0);
+    EXPECT_EQ(removals[0]["product_id"], shelfIds[0]);
+    EXPECT_EQ(removals[1]["product_id"], other);
+    for (const auto& removal : removals) {
+        EXPECT_EQ(removal["location"], probe->toParameters()["location"]);
+        EXPECT_EQ(removal["gesture"], probe->toParameters()["gesture"]);
+    }
+}
+
+// Accept on the invitation notification, delivered through the user-notification centre,
+// accepts the invitation on the server, hides the banner first and completes once.
+TEST_F(ShelfBasketRoadsTest, TheNotificationsAcceptReachesTheServer) {
+    server.on("POST", "/api/carts/7/accept",
+              test::Reply::json(R"({"data": {"cartId": 7, "permissionId": "shared", "status": "cart", "name": "Family"}})"));
+    const Cart basket = cart(1);
+    ActivationService::current()->setActive(basket);
+    showTheShelf();
+    cart(7, "pending", 7);
+    ui::BannerPresenter::shared().show(ui::BannerPresenter::Config{}, ui::View::make<ui::View>(ui::Rect{0, 0, 100, 40}));
+    ASSERT_TRUE(ui::BannerPresenter::shared().current());
+
+    CartPushContainer push;
+    push.cart = CartPushObject{"Family", "cart", 7};
+    notifications::NotificationResponse response;
+    response.notification.request.userInfo = Json{{"cart", push.cart->toJson().dump()}};
+    response.actionIdentifier = "allowInvite";
+    auto& centre = notifications::UserNotificationCenter::current();
+    const int answered = centre.deliverResponse(response);
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.05);
+        return centre.isResponseCompleted(answered);
+    }, 10));
+    settle(1);
+    EXPECT_EQ(server.count("/api/carts/7/accept"), 1u);
+    EXPECT_EQ(CartsManager::current()->fetchCart(7)->permissionId(), "shared");
+    EXPECT_FALSE(ui::BannerPresenter::shared().current());
+    centre.flush();
+    EXPECT_EQ(centre.extraCompletionCalls(), 0);
+}
+
+// A shared-basket banner starts the shelf's promotion timing like a promotion banner does.
+TEST_F(ShelfBasketRoadsTest, ASharedBasketBannerStartsThePromotionTiming) {
+    const Cart basket = cart(1, "shared", 1);
+    ActivationService::current()->setActive(basket);
+    showTheShelf();
+    ASSERT_TRUE(shelf->sharedBasketPushes);
+    EXPECT_FALSE(shelf->promoIsShowing);
+    CartPushContainer push;
+    push.id = 5;
+    push.cart = CartPushObject{"Family", "checkout", 1};
+    push.performer = CartPerformerPushObject{std::nullopt, "+972541112222", 31, "Noa", "Bar"};
+    shelf->sharedBasketPushes->handleCartStatusChangedNotification(push);
+    ASSERT_TRUE(ui::BannerPresenter::shared().current());
+    EXPECT_TRUE(shelf->promoIsShowing);
+    settle(durationOfPromo + 0.5);
+    EXPECT_FALSE(shelf->promoIsShowing);
+}
+
+// A tap on the closed drawer opens it and shows the load-to-shelf button with the picker closed.
+TEST_F(ShelfBasketRoadsTest, TheDrawerTapShowsTheLoadToShelfButton) {
+    const Cart basket = cart(1);
+    add(basket, shelfIds[0]);
+    ActivationService::current()->setActive(basket);
+    showTheShelf();
+    const auto top = panel()->topPanel;
+    ASSERT_TRUE(top);
+    const auto button = PlatformLoadToShelfButtonRightSide() ? top->rightViewWithButtons->addNewListOfProductsButton
+                                                             : top->leftViewWithButtons->addNewListOfProductsButtonLeftSide;
+    ASSERT_TRUE(button);
+    button->setAlpha(0);
+    shelf->cartViewTapGestureHandler(*std::make_shared<ui::TapGestureRecognizer>());
+    settle(1);
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::cartViewState);
+    EXPECT_GT(button->alpha(), 0);
+}
+
+// The messages manager comes from the shelf's layer, which may supply its own.
+TEST_F(ShelfBasketRoadsTest, TheMessagesManagerComesFromTheShelfLayer) {
+    showTheShelf();
+    EXPECT_NE(std::dynamic_pointer_cast<BasicMessagesManager>(shelf->messagesManager), nullptr);
+    layer->shelfLayer->ownManager = true;
+    auto second = showShelf(shelfIds);
+    ASSERT_TRUE(layer->shelfLayer->made);
+    EXPECT_EQ(second->messagesManager, layer->shelfLayer->made);
+}
+
+}  // namespace
+}  // namespace kartova

@@ -1,0 +1,123 @@
+#include "ShelfScreenTest.hpp"
+
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/elements/base/BottomBar.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/query/ProductManager.hpp"
+#include "kartova/query/ProductSortingTypes.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
+
+#include "ui/controls/Button.hpp"
+#include "ui/text/Label.hpp"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+class ShelfFilterButtonTest : public test::ShelfScreenTest {
+protected:
+    void TearDown() override {
+        ExtractedLogic::setPlatformID(platform_);
+        test::ShelfScreenTest::TearDown();
+    }
+
+private:
+    PlatformId platform_ = ExtractedLogic::platformID();
+};
+
+// The filter button's look follows the shelf on screen: usable on a category's shelf, dimmed
+// and untouchable on the root or the smart shelf, hidden where the platform has no filters.
+TEST_F(ShelfFilterButtonTest, TheLookFollowsTheShownShelf) {
+    const std::vector<std::string> ids{"100000", "100001", "100002"};
+    auto shelf = showShelf(ids);
+    const auto bar = shelf->shelfBottomBar();
+    ASSERT_TRUE(bar && bar->filterButton);
+    auto& button = *bar->filterButton;
+    const auto root = Manager::DBGetRootCategory().categoryId();
+    struct Case {
+        const char* name;
+        PlatformId platform;
+        ShelfProviderType type;
+        std::optional<std::string> categoryId;
+        bool hidden;
+        double alpha;
+        bool touchable;
+    };
+    const std::vector<Case> cases = {
+        {"a category's shelf", PlatformId::velmstad, ShelfProviderType::Category, "c1-1", false, 1, true},
+        {"the root category", PlatformId::velmstad, ShelfProviderType::Category, root, false, 0.2, false},
+        {"the smart shelf", PlatformId::velmstad, ShelfProviderType::SmartShelf, std::nullopt, false, 0.2, false},
+        {"a platform without filters", PlatformId::brenmoor, ShelfProviderType::Category, "c1-1", true, 0.5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtractedLogic::setPlatformID(c.platform);
+        shelf->dataManager.setProducts(shelf->createShelfProvider(c.type, ids, c.categoryId), false);
+        button.setHidden(false);
+        button.setAlpha(0.5);
+        button.setUserInteractionEnabled(true);
+        shelf->filterButtonStates();
+        drain();
+        EXPECT_EQ(button.isHidden(), c.hidden);
+        EXPECT_DOUBLE_EQ(button.alpha(), c.alpha);
+        EXPECT_EQ(button.isUserInteractionEnabled(), c.touchable);
+    }
+}
+
+// Three taps of the sort button from no order: cheapest first, dearest first, back to rank.
+TEST_F(ShelfFilterButtonTest, TheSortButtonCyclesThroughThePriceOrders) {
+    auto shelf = showShelf({"100000", "100001", "100002"});
+    auto& engine = ProductManager::main();
+    engine.currentSortState = SortButtonState::none;
+    const auto prices = [&shelf] {
+        std::vector<double> out;
+        if (!shelf->dataManager.products) return out;
+        for (const auto& product : *shelf->dataManager.products)
+            if (const auto price = product.currentPrice()) out.push_back(*price);
+        return out;
+    };
+    struct Step {
+        SortButtonState state;
+        int direction;  // 1 ascending, -1 descending, 0 any
+    };
+    const std::vector<Step> steps = {
+        {SortButtonState::fromMin, 1}, {SortButtonState::fromMax, -1}, {SortButtonState::none, 0}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        shelf->sortButtonAction();
+        settle(1);
+        EXPECT_EQ(engine.currentSortState, steps[i].state);
+        const auto shown = prices();
+        ASSERT_GE(shown.size(), 2u);
+        if (steps[i].direction > 0) EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        if (steps[i].direction < 0) EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()));
+    }
+}
+
+// On the root shelf the title and the search-field label are the two fixed texts; elsewhere,
+// outside the category browser, the label is empty.
+TEST_F(ShelfFilterButtonTest, TheTitleAndLabelOfTheRootShelf) {
+    const std::vector<std::string> ids{"100000", "100001", "100002"};
+    auto shelf = showShelf(ids);
+    ASSERT_TRUE(shelf->searchFieldLabel);
+    const auto root = Manager::DBGetRootCategory().categoryId();
+    auto& texts = ResourceManager::shared();
+    shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, ids, root), false);
+    shelf->showCatName();
+    EXPECT_EQ(shelf->titleLabel->text(), texts.LocalizedStringBy(keys::text::NavigationBar::setTitlleLabel));
+    EXPECT_EQ(shelf->searchFieldLabel->text(), texts.LocalizedStringBy(keys::text::Categories::parentCatName));
+    EXPECT_FALSE(shelf->searchFieldLabel->text().empty());
+
+    shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, ids, "c1-1"), false);
+    shelf->showCatName();
+    EXPECT_EQ(shelf->searchFieldLabel->text(), "");
+}
+
+}  // namespace
+}  // namespace kartova
