@@ -17,21 +17,6 @@ namespace kartova {
 
 namespace {
 
-void reportCheckoutAddToCart(const std::string& productID, std::int64_t amountOfUnits) {
-    CartEvent::AddEventParams params;
-    params.productID = productID;
-    params.amountOfUnits = amountOfUnits;
-    params.location = CartEvent::Location::checkout;
-    const auto event =
-        CartEvent::make(CartEvent::AddToCart{params}, KovaEventInfo::make(AnalyticsEvent::Screen::checkout));
-    if (!event) return;
-    if (const auto events = KovaEventManager::current()) {
-        for (const auto& receiver : events->delegates()) {
-            if (receiver) receiver->sendEvent(*event);
-        }
-    }
-}
-
 std::optional<DefaultCheckoutProduct> checkoutProductOfRow(const DefaultCheckoutDataModel& checkout,
                                                            const CheckoutProductCell& cell) {
     if (!cell.viewModel || !checkout.allProducts) return std::nullopt;
@@ -104,7 +89,10 @@ void DefaultCheckoutViewCustomLayer::swipeHandler(CheckoutProductCell& cell) {
         screen->reportRemoveFromCartEvent(replacement->productID(), replacement->orderedCount(),
                                           CartEvent::Location::checkoutReplaceUndo, std::nullopt);
     }
-    reportCheckoutAddToCart(replaced->productID(), replaced->orderedCount());
+    if (const auto screen = controll.lock()) {
+        screen->reportAddToCartEvent(replaced->productID(), replaced->orderedCount(), CartEvent::Location::checkout,
+                                     std::nullopt);
+    }
     animationState = Utilities::isRTL() ? ui::RowAnimation::left : ui::RowAnimation::right;
     if (const auto store = checkout->getCheckoutRealm()) {
         const double now = foundation::Date::now().secondsSince1970;
@@ -131,7 +119,8 @@ void DefaultCheckoutViewCustomLayer::swipeHandler(CheckoutProductCell& cell) {
     reloadPriceData();
 }
 
-void DefaultCheckoutViewCustomLayer::add(DefaultCheckoutProduct product) {
+void DefaultCheckoutViewCustomLayer::add(const DefaultCheckoutProduct& added) {
+    auto product = added;
     const auto checkout = currentPurchase.lock();
     if (!checkout || product.isInvalidated()) return;
     const auto store = checkout->getCheckoutRealm();
@@ -157,8 +146,9 @@ void DefaultCheckoutViewCustomLayer::add(DefaultCheckoutProduct product) {
 }
 
 void DefaultCheckoutViewCustomLayer::didTapAddProduct(const std::string& productID, std::int64_t amountOfUnits) {
-    if (!controll.lock()) return;
-    reportCheckoutAddToCart(productID, amountOfUnits);
+    if (const auto screen = controll.lock()) {
+        screen->reportAddToCartEvent(productID, amountOfUnits, CartEvent::Location::checkout, CartEvent::Gesture::tapButton);
+    }
 }
 
 std::int64_t DefaultCheckoutViewCustomLayer::quantityOfProduct(const std::string& productID) const {

@@ -3,6 +3,9 @@
 #include "dispatch/MainQueue.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/checkout/views/CheckoutProductCell.hpp"
+#include "kartova/checkout/views/CheckoutProductCellViewModel.hpp"
+#include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -219,6 +222,48 @@ void DefaultCheckoutViewCustomLayer::reset() {
     if (const auto purchase = currentPurchase.lock()) purchase->clearRealm();
     currentPurchase.reset();
     DefaultCheckoutManager::manager().purchaseArray.clear();
+}
+
+long DefaultCheckoutViewCustomLayer::numberOfSections() const { return currentPurchase.lock() ? 6 : 0; }
+
+long DefaultCheckoutViewCustomLayer::numberOfRows(long section) const {
+    const auto checkout = currentPurchase.lock();
+    return checkout ? std::max<long>(0, static_cast<long>(checkout->numberOfRows(section))) : 0;
+}
+
+ui::Float DefaultCheckoutViewCustomLayer::heightForRow(const ui::IndexPath& indexPath) const {
+    switch (indexPath.section) {
+        // The entry rows take room only while they are open.
+        case giftCardSection: return isGiftCardSectionShowed ? PurchaseCheckoutViewController::giftCardRowHeight : 0;
+        case membershipSection: return isLoyaltyCardSectionShowed ? PurchaseCheckoutViewController::loyaltyCardRowHeight : 0;
+        case shippingSection: return DefaultPurchaseDataCell::rowHeight;
+        case sliderSection: return sliderCellHeight();
+        case unavailableSection: return unavailableProductCellHeight(indexPath);
+        case productsSection: return productCellHeight(indexPath);
+        default: return 0;
+    }
+}
+
+ui::Float DefaultCheckoutViewCustomLayer::sliderCellHeight() const {
+    // No suggestions, no strip.
+    const auto checkout = currentPurchase.lock();
+    const bool any = checkout && checkout->sliderProducts && !checkout->sliderProducts->isEmpty();
+    return any ? DefaultPurchaseSliderCell::rowHeight : 0;
+}
+
+ui::Float DefaultCheckoutViewCustomLayer::productCellHeight(const ui::IndexPath& indexPath) const {
+    const auto checkout = currentPurchase.lock();
+    const auto product = checkout ? checkout->getProduct(indexPath.row()) : std::nullopt;
+    if (!product) return CheckoutProductCell::rowHeight;
+    return CheckoutProductCell::height(CheckoutProductCellViewModel(*product, checkout));
+}
+
+ui::Float DefaultCheckoutViewCustomLayer::unavailableProductCellHeight(const ui::IndexPath& indexPath) const {
+    const auto checkout = currentPurchase.lock();
+    const auto product = checkout ? checkout->getUnavailableProduct(indexPath.row()) : std::nullopt;
+    if (!product) return CheckoutProductCell::rowHeight;
+    // A line that cannot be bought shows no promotion strip (the view model knows it).
+    return CheckoutProductCell::height(CheckoutProductCellViewModel(*product, checkout));
 }
 
 }  // namespace kartova

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "objectdb/Notifications.hpp"
 #include "reactive/Disposable.hpp"
 #include "ui/views/TableView.hpp"
@@ -35,7 +36,8 @@ struct DeliveryMethod;
 ///
 /// Table sections, in this order: 0 gift-card entry, 1 membership-card entry, 2 suggested
 /// products, 3 shipping details, 4 unavailable products, 5 products of the basket.
-class DefaultCheckoutViewCustomLayer : public std::enable_shared_from_this<DefaultCheckoutViewCustomLayer> {
+class DefaultCheckoutViewCustomLayer : public PurchaseSliderCellDelegate,
+                                       public std::enable_shared_from_this<DefaultCheckoutViewCustomLayer> {
 public:
     /// The side a row is swiped open on, as the shopper sees it.
     enum class SwipeSide { left, right };
@@ -51,7 +53,7 @@ public:
     static constexpr double closeDelay = 0.3;
     static constexpr double cardRowPause = 0.25;
 
-    virtual ~DefaultCheckoutViewCustomLayer();
+    ~DefaultCheckoutViewCustomLayer() override;
 
     std::weak_ptr<PurchaseCheckoutViewController> controll;
     std::weak_ptr<DefaultCheckoutDataModel> currentPurchase;
@@ -76,6 +78,19 @@ public:
     /// Removes the checkout's gift card at `index` (an index it does not have is ignored) and
     /// refreshes the header.
     virtual void removeGiftCard(long index);
+
+    // --- The table's shape (a retailer layer may replace it) -----------------------------------
+    /// Six sections while there is a checkout, none without.
+    virtual long numberOfSections() const;
+    virtual long numberOfRows(long section) const;
+    /// By section: the entry rows only while open, the suggestions only when there are any,
+    /// the data rows and each product row by what it shows.
+    virtual ui::Float heightForRow(const ui::IndexPath& indexPath) const;
+    virtual ui::Float sliderCellHeight() const;
+    /// A product row's height follows what it shows: the base card, a comment strip, the
+    /// home-delivery or ticket strip and, for a line to buy, the missing-promotion strip.
+    virtual ui::Float productCellHeight(const ui::IndexPath& indexPath) const;
+    virtual ui::Float unavailableProductCellHeight(const ui::IndexPath& indexPath) const;
 
     // --- Live product list -------------------------------------------------------------------
     /// Follows the checkout's products; the previous observation ends.
@@ -106,10 +121,10 @@ public:
     void changeProduct(const Product& toProduct, const DefaultCheckoutProduct& oldProduct, std::int64_t quantity);
     /// Undoes the replacement a row shows: the replaced product comes back.
     void swipeHandler(CheckoutProductCell& cell);
-    /// A suggested product joins the checkout at the head of the list.
-    void add(DefaultCheckoutProduct product);
-    /// The slider's add button, told to analytics.
-    void didTapAddProduct(const std::string& productID, std::int64_t amountOfUnits);
+    /// A suggested product joins the checkout at the head of the list (the slider row's add).
+    void add(const DefaultCheckoutProduct& product) override;
+    /// The slider's add button, told to analytics through the page.
+    void didTapAddProduct(const std::string& productID, std::int64_t amountOfUnits) override;
     /// The ordered count of the only checkout product with the id; 0 when not exactly one.
     std::int64_t quantityOfProduct(const std::string& productID) const;
     /// Opens the delete action of the product's row.

@@ -11,9 +11,12 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultSummuryViewCustomLayer.hpp"
+#include "kartova/categories/CategoryController.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -165,6 +168,7 @@ void DefaultPurchaseCustomizationLayer::placeOrder() {
             .completed =
                 [weak, ended] {
                     if (const auto self = weak.lock()) {
+                        self->resetShelf();
                         self->initOrderProccessor();
                         self->showFinishView(FinishViewState::success);
                         self->updateCartSharing(Cart::ShareStatus::order);
@@ -174,6 +178,17 @@ void DefaultPurchaseCustomizationLayer::placeOrder() {
                 },
             .interrupted = ended,
         }));
+}
+
+void DefaultPurchaseCustomizationLayer::resetShelf() {
+    // The shopper comes back to the shelf's start, not to the search or category the order
+    // was gathered from.
+    const auto layer = ShelfCustomizationLayer::current();
+    const auto shelf = layer ? layer->shelf() : nullptr;
+    if (!shelf) return;
+    shelf->scrollToRootShelf();
+    shelf->clearSearchField();
+    if (shelf->categoriesVC) shelf->categoriesVC->resetCategoryView();
 }
 
 void DefaultPurchaseCustomizationLayer::initOrderProccessor() {

@@ -111,6 +111,9 @@ public:
     /// The texts the purchase screen shows when the server refused or could not be reached.
     rx::Signal<std::string, rx::NoError> orderMessages() const { return messages_.output; }
     virtual void initOrderProccessor();
+    /// After an order: the shelf screen of the shelf layer back at its root shelf, with an
+    /// empty search field and the category browser at its root; nothing without a shelf.
+    virtual void resetShelf();
 
     // --- Leaving the checkout ---------------------------------------------------------------
     /// Whether the checkout's quantities differ from its basket's live lines; products the

@@ -1,5 +1,6 @@
 #include "kartova/profile/PopUpContainerView.hpp"
 
+#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -10,14 +11,14 @@
 
 namespace kartova {
 
-PopUpContainerView::PopUpContainerView(const PopupCustomizationProtocol* /*customSettings*/,
+PopUpContainerView::PopUpContainerView(std::shared_ptr<const PopupCustomizationProtocol> style,
                                        ui::ViewController* /*fromViewController*/,
                                        std::shared_ptr<ui::View> viewInPopupWindow)
-    : contentView(std::move(viewInPopupWindow)) {
-    setBackgroundColor(ui::Color::black().withAlpha(0.4));
+    : customSettings(std::move(style)), contentView(std::move(viewInPopupWindow)) {
+    setBackgroundColor(customSettings ? customSettings->popupBackgroundColor() : ui::Color::black().withAlpha(0.4));
     cardView = ui::View::make<ui::View>();
     cardView->setBackgroundColor(ui::Color::white());
-    cardView->layer().setCornerRadius(16);
+    cardView->layer().setCornerRadius(customSettings ? customSettings->viewCornerRadius() : 16);
     cardView->setClipsToBounds(true);
     addSubview(cardView);
     if (contentView) cardView->addSubview(contentView);
@@ -62,15 +63,23 @@ void PopUpContainerView::layoutSubviews() {
     ui::View::layoutSubviews();
     const auto size = bounds().size;
     const double margin = 16;
+    // A style's button row has the style's height and is as wide as the row's insets leave it.
     const double top = std::min(80.0, size.height * 0.08);
     const double width = size.width - 2 * margin;
     const double height = std::max(0.0, size.height - top - margin * 2);
     cardView->setFrame({margin, top, width, height});
-    const double buttons = 44 + 8 + 36 + margin;
+    const double buttonHeight = customSettings ? customSettings->buttonsHeight() : 44;
+    const double buttons = buttonHeight + 8 + 36 + margin;
     const double message = 40;
     if (contentView) contentView->setFrame({0, 0, width, std::max(0.0, height - buttons - message)});
     messageLabel->setFrame({margin, height - buttons - message, width - 2 * margin, message});
-    acceptButton->setFrame({width / 6, height - buttons, width * 2 / 3, 44});
+    if (customSettings) {
+        const auto row = customSettings->buttonStackInsets();
+        const double rowWidth = std::max(0.0, width - row.left - row.right);
+        acceptButton->setFrame({(width - rowWidth) / 2, height - buttons, rowWidth, buttonHeight});
+    } else {
+        acceptButton->setFrame({width / 6, height - buttons, width * 2 / 3, 44});
+    }
     cancelButton->setFrame({margin, height - buttons + 52, width - 2 * margin, 36});
 }
 

@@ -24,15 +24,19 @@ public:
 };
 
 /// The app-wide modal popup: a dimmed screen with a card holding a content view above an accept
-/// and a cancel button, and a line for a message under the content. Main thread only.
+/// and a cancel button, and a line for a message under the content. A style, when given, sets
+/// the backdrop, the card's corners and the button row's size.
+/// Main thread only.
 class PopUpContainerView : public ui::View {
 public:
     static constexpr double animationDuration = 0.3;
 
-    PopUpContainerView(const PopupCustomizationProtocol* customSettings, ui::ViewController* fromViewController,
-                       std::shared_ptr<ui::View> viewInPopupWindow);
+    PopUpContainerView(std::shared_ptr<const PopupCustomizationProtocol> customSettings,
+                       ui::ViewController* fromViewController, std::shared_ptr<ui::View> viewInPopupWindow);
     const char* typeName() const override { return "PopUpContainerView"; }
 
+    /// The style it was built with; none for the container's own look.
+    std::shared_ptr<const PopupCustomizationProtocol> customSettings;
     /// Not owned.
     PopUpDelegate* delegate = nullptr;
     bool isPanEnabled = false;

@@ -135,18 +135,16 @@ long DeliveryMethodsPopupView::numberOfDeliveryMethods(DeliveryMethodsView& /*vi
     return static_cast<long>(checkoutDeliveryMethods().size());
 }
 
-DeliveryMethod DeliveryMethodsPopupView::deliveryMethodsViewMethodAt(DeliveryMethodsView& /*view*/, long index) {
+std::optional<DeliveryMethod> DeliveryMethodsPopupView::deliveryMethodsViewMethodAt(DeliveryMethodsView& /*view*/,
+                                                                                   long index) {
     const auto methods = checkoutDeliveryMethods();
-    if (index < 0 || static_cast<std::size_t>(index) >= methods.size()) {
-        throw std::out_of_range("No delivery method at this index");
-    }
+    if (index < 0 || static_cast<std::size_t>(index) >= methods.size()) return std::nullopt;
     return methods[static_cast<std::size_t>(index)];
 }
 
 void DeliveryMethodsPopupView::deliveryMethodsViewDidSelectMethodAt(DeliveryMethodsView& /*view*/, long index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= deliveryMethods.size()) {
-        throw std::out_of_range("No delivery method at this index");
-    }
+    // A tap on a card the list no longer has chooses nothing.
+    if (index < 0 || static_cast<std::size_t>(index) >= deliveryMethods.size()) return;
     const std::string raw(toString(deliveryMethods[static_cast<std::size_t>(index)].method));
     // Further taps wait for the next opening.
     setUserInteractionEnabled(false);

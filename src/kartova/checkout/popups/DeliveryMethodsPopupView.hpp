@@ -50,7 +50,7 @@ public:
     void set(DeliveryMethods state);
 
     long numberOfDeliveryMethods(DeliveryMethodsView& view) override;
-    DeliveryMethod deliveryMethodsViewMethodAt(DeliveryMethodsView& view, long index) override;
+    std::optional<DeliveryMethod> deliveryMethodsViewMethodAt(DeliveryMethodsView& view, long index) override;
     void deliveryMethodsViewDidSelectMethodAt(DeliveryMethodsView& view, long index) override;
 
 private:

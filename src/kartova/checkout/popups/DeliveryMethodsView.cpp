@@ -218,7 +218,9 @@ std::shared_ptr<ui::CollectionViewCell> DeliveryMethodsView::cellForItemAt(ui::C
     auto card = std::dynamic_pointer_cast<DeliveryMethodCell>(cell);
     if (!card) throw std::logic_error("UICollectionView should dequeue a cell of type DeliveryMethodCell");
     if (!dataSource_) return card;
-    card->setup(dataSource_->deliveryMethodsViewMethodAt(*this, indexPath.item));
+    const auto method = dataSource_->deliveryMethodsViewMethodAt(*this, indexPath.item);
+    if (!method) return card;
+    card->setup(*method);
     const auto chosen = selectedIndex ? selectedIndex() : std::nullopt;
     if (chosen && *chosen == indexPath.item) {
         card->setSelected();

@@ -87,7 +87,8 @@ class DeliveryMethodsViewDataSource {
 public:
     virtual ~DeliveryMethodsViewDataSource() = default;
     virtual long numberOfDeliveryMethods(DeliveryMethodsView& view) = 0;
-    virtual DeliveryMethod deliveryMethodsViewMethodAt(DeliveryMethodsView& view, long index) = 0;
+    /// The method of a card; none for an index the list does not have.
+    virtual std::optional<DeliveryMethod> deliveryMethodsViewMethodAt(DeliveryMethodsView& view, long index) = 0;
 };
 
 /// A data source that gives the chooser its own geometry: 16-point insets, three cards across.

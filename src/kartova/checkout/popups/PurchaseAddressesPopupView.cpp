@@ -3,6 +3,7 @@
 #include "kartova/checkout/popups/CheckoutPopupOwner.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
@@ -11,30 +12,6 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
-
-namespace {
-constexpr long checkoutLoadingViewTag = 0x10AD;
-}  // namespace
-
-void showCheckoutLoadingView(ui::ViewController& page) {
-    if (page.view().viewWithTag(checkoutLoadingViewTag)) return;
-    auto cover = ui::View::make<ui::View>(page.view().bounds());
-    cover->setTag(checkoutLoadingViewTag);
-    cover->setBackgroundColor(ui::Color::black().withAlpha(0.4));
-    cover->setAlpha(0);
-    page.view().addSubview(cover);
-    page.view().bringSubviewToFront(cover.get());
-    ui::View::animate(0.1, [cover] { cover->setAlpha(1); });
-    // The cover swallows the taps of the page under it.
-    cover->setUserInteractionEnabled(true);
-}
-
-void hideCheckoutLoadingView(ui::ViewController& page) {
-    auto* found = page.view().viewWithTag(checkoutLoadingViewTag);
-    if (!found) return;
-    auto cover = found->shared_from_this();
-    ui::View::animate(0.25, [cover] { cover->setAlpha(0); }, [cover](bool) { cover->removeFromSuperview(); });
-}
 
 PurchaseAddressesPopupView::Host PurchaseAddressesPopupView::hostFor(
     const std::shared_ptr<PurchaseCheckoutViewController>& screen) {
@@ -52,11 +29,12 @@ PurchaseAddressesPopupView::Host PurchaseAddressesPopupView::hostFor(
     };
     host.showLoading = [weak](bool shown) {
         const auto page = weak.lock();
-        if (!page) return;
+        // The purchase screen dims while the address's store is loaded.
+        if (!page || !page->purchaseLayer) return;
         if (shown) {
-            showCheckoutLoadingView(*page);
+            page->purchaseLayer->showLoadingView();
         } else {
-            hideCheckoutLoadingView(*page);
+            page->purchaseLayer->hideLoadingView();
         }
     };
     host.setBottomPanelState = [weak](DefaultPurchaseBottomPanelStates state) {

@@ -19,11 +19,6 @@ namespace ui {
 class ScreenRegistry;
 }
 
-/// Puts the purchase flow's black loading cover over a page (fading in) and takes it away; the
-/// page takes no touches while it is up.
-void showCheckoutLoadingView(ui::ViewController& page);
-void hideCheckoutLoadingView(ui::ViewController& page);
-
 /// The bottom popup in which the shopper picks the delivery address: it hosts the profile's
 /// address page in selection mode, listing only addresses with delivery, and turns the page's
 /// callbacks into changes of the checkout. An address the server refuses to make active leaves

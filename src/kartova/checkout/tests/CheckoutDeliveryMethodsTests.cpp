@@ -20,8 +20,8 @@ class Cards : public DeliveryMethodsViewDataSource {
 public:
     explicit Cards(long count) : count(count) {}
     long numberOfDeliveryMethods(DeliveryMethodsView&) override { return count; }
-    DeliveryMethod deliveryMethodsViewMethodAt(DeliveryMethodsView&, long index) override {
-        return {DeliveryMethods::homeDelivery, {}, "Card " + std::to_string(index), ""};
+    std::optional<DeliveryMethod> deliveryMethodsViewMethodAt(DeliveryMethodsView&, long index) override {
+        return DeliveryMethod{DeliveryMethods::homeDelivery, {}, "Card " + std::to_string(index), ""};
     }
     long count;
 };

@@ -1,6 +1,6 @@
 // The purchase screen's road past the checkout page: to the summary and back, placing the order
 // on the demo backend, and the finish card of that order with its reminder switch and rating.
-#include "CheckoutTest.hpp"
+#include "PurchaseFlowTest.hpp"
 
 #include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
@@ -18,6 +18,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/tests/LogCapture.hpp"
+#include "ui/animation/Animation.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/PageViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -31,107 +32,7 @@
 namespace kartova {
 namespace {
 
-/// Counts the summary's back taps as the retailer's event manager would send them.
-class BackTapEvents : public KovaEventManager {
-public:
-    void backToCheckout() override { ++backToCheckoutCalls; }
-    int backToCheckoutCalls = 0;
-};
-
-class BackTapEventsLayer : public apitest::TestCustomizationLayer {
-public:
-    class Slot : public EventCustomizationLayerProtocol {
-    public:
-        explicit Slot(std::shared_ptr<BackTapEvents> events) : events_(std::move(events)) {}
-        std::string getPrefixForUserId() const override { return {}; }
-        std::shared_ptr<KovaEventManager> getCustomEventManager() const override { return events_; }
-
-    private:
-        std::shared_ptr<BackTapEvents> events_;
-    };
-    std::shared_ptr<EventCustomizationLayerProtocol> eventMangerCustomizationLayer() const override { return slot_; }
-    std::shared_ptr<BackTapEvents> events = std::make_shared<BackTapEvents>();
-
-private:
-    std::shared_ptr<Slot> slot_ = std::make_shared<Slot>(events);
-};
-
-class PurchaseFlowTest : public test::CheckoutTest {
-protected:
-    void SetUp() override {
-        test::CheckoutTest::SetUp();
-        events = std::make_shared<BackTapEventsLayer>();
-        // The first layer's profile upload may still be under way; it keeps its layer.
-        firstLayer_ = layer;
-        layer = events;
-        CustomizationLayer::set(layer);
-        item("a", 30.0);
-        line("a", 2);
-        registerCheckoutScreens(ui::ScreenRegistry::shared());
-    }
-    std::shared_ptr<DefaultPurchaseCustomizationLayer> purchase() {
-        return std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
-    }
-    /// The purchase screen pushed as the buy button pushes it, its first prices answered.
-    std::shared_ptr<PurchaseMainViewController> openPurchase() {
-        show(std::make_shared<ui::ViewController>(), Container::navigation);
-        auto pager = ui::ScreenRegistry::shared().instantiate<PurchaseMainViewController>("Purchase", "PurchaseMainViewController");
-        EXPECT_NE(pager, nullptr);
-        navigation()->pushViewController(pager, false);
-        settle();
-        model = purchase()->checkoutModel();
-        EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
-        settle();
-        return pager;
-    }
-    std::shared_ptr<ui::ViewController> shownPage(PurchaseMainViewController& pager) {
-        const auto& pages = pager.pageController->viewControllers();
-        return pages.empty() ? nullptr : pages.front();
-    }
-    /// Address, a slot reserved on the backend and a card, as the popups leave them.
-    void chooseDetails(PurchaseCheckoutViewController& page) {
-        UserAddress address;
-        address.set("addressId", std::int64_t{12});
-        address.set("city", db::Value("Haarlem"));
-        address.set("street", db::Value("Grote Markt"));
-        model->shippingDetails->activeAddress = address;
-        auto& orders = *layer->apiCustomizationLayer()->orderAPILayer();
-        const auto slots = apitest::runAndWait(orders.getTimeSlots(DeliveryMethods::homeDelivery, "12"));
-        ASSERT_EQ(slots.values.size(), 1u);
-        const auto first = slots.values.front().front();
-        auto slot = TimeSlot::fromTimeSlotParams(first);
-        const auto reserved = apitest::runAndWait(orders.reserve(first));
-        ASSERT_EQ(reserved.values.size(), 1u);
-        slot.set("validUntil", db::Value(reserved.values.front()));
-        model->shippingDetails->timeslots = {slot};
-        model->shippingDetails->activeTimeslot = slot;
-        UserCreditCard card;
-        card.set("id", std::int64_t{77});
-        card.set("lastDigits", db::Value("1234"));
-        card.set("type", db::Value("Visa"));
-        model->creditCard = card;
-        page.reloadCheckout();
-    }
-    /// The checkout page's bar tapped until the order has started and the summary slid in.
-    std::shared_ptr<PurchaseSummuryViewController> acceptCheckout(PurchaseMainViewController& pager) {
-        auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager.checkoutVC);
-        EXPECT_NE(page, nullptr);
-        touch().tap(*page->bottomPanelContainer);
-        EXPECT_TRUE(runUntil([&] { return !page->isStartingOrder(); }, 10));
-        settle();
-        return std::dynamic_pointer_cast<PurchaseSummuryViewController>(shownPage(pager));
-    }
-    static void storeOlderOrder() {
-        localRealmWriterWithRealm([](db::Database& database) {
-            database.create("Order", {{"orderId", "older-1"}, {"externalOrderId", "OLD-0001"}}, db::UpdatePolicy::all);
-        });
-    }
-
-    std::shared_ptr<BackTapEventsLayer> events;
-
-private:
-    std::shared_ptr<apitest::TestCustomizationLayer> firstLayer_;
-};
+using test::PurchaseFlowTest;
 
 TEST_F(PurchaseFlowTest, AcceptingShowsTheSummaryAndBackSlidesTheCheckoutIn) {
     auto pager = openPurchase();
@@ -163,7 +64,7 @@ TEST_F(PurchaseFlowTest, AcceptingShowsTheSummaryAndBackSlidesTheCheckoutIn) {
     EXPECT_EQ(purchase()->page().value(), DefaultPurchaseCustomizationLayer::Page::checkout);
 }
 
-TEST_F(PurchaseFlowTest, AnOpenPopupSinksBeforeTheSummarySlidesIn) {
+TEST_F(PurchaseFlowTest, AnOpenPopupKeepsTheCheckoutAndTheBarShakes) {
     auto pager = openPurchase();
     auto checkoutPage = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(shownPage(*pager));
     ASSERT_NE(checkoutPage, nullptr);
@@ -174,13 +75,16 @@ TEST_F(PurchaseFlowTest, AnOpenPopupSinksBeforeTheSummarySlidesIn) {
 
     touch().tap(*checkoutPage->bottomPanelContainer);
     ASSERT_TRUE(runUntil([&] { return !checkoutPage->isStartingOrder(); }, 10));
-    // The order has started; the popup is still sinking, so the checkout stays.
+    // The order has started, but the summary waits for the popup the shopper still has open:
+    // the bar shakes four times and the page stays.
     EXPECT_EQ(backend->requests("/api/orders/start").size(), 1u);
-    EXPECT_FALSE(checkoutPage->isPopUpOpened());
+    const auto shake = checkoutPage->bottomPanel->layer().animation("position");
+    ASSERT_NE(shake, nullptr);
+    EXPECT_EQ(shake->repeatCount, 4);
+    settle();
+    EXPECT_TRUE(checkoutPage->isPopUpOpened());
     EXPECT_EQ(shownPage(*pager), checkoutPage);
     EXPECT_EQ(purchase()->page().value(), DefaultPurchaseCustomizationLayer::Page::checkout);
-    settle();
-    EXPECT_EQ(shownPage(*pager), pager->summuryVC);
 }
 
 TEST_F(PurchaseFlowTest, PlacingShowsTheFinishCardOfThisOrder) {

@@ -463,7 +463,10 @@ TEST_F(CheckoutScreenTest, TappingTheBarAsksForWhatIsMissingThenStartsTheOrder) 
     EXPECT_EQ(asked[0], DefaultPurchaseDataViews::addressView);
     EXPECT_TRUE(backend->requests("/api/orders/start").empty());
 
+    // The address popup the bar raised closes with the shopper's choices.
     fillDetails(*screen);
+    screen->hidePopupAnimation(0, false);
+    settle();
     touch().tap(*screen->bottomPanelContainer);
     EXPECT_TRUE(screen->isStartingOrder());
     EXPECT_EQ(screen->bottomPanel->lastState, State::loading);

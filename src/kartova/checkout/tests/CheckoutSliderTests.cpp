@@ -2,6 +2,7 @@
 // moves a suggestion into the order.
 #include "CheckoutTest.hpp"
 
+#include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
@@ -28,14 +29,16 @@ TEST(SliderPriceText, FollowsTheReadingDirection) {
     }
 }
 
-/// Records what the row tells the checkout and moves the product into the order as the
-/// checkout does.
+/// Records what the row tells the checkout and moves the product into the order with the
+/// checkout page's layer.
 class AddRecorder : public PurchaseSliderCellDelegate {
 public:
-    explicit AddRecorder(std::shared_ptr<DefaultCheckoutDataModel> checkout) : checkout_(std::move(checkout)) {}
+    explicit AddRecorder(std::shared_ptr<DefaultCheckoutDataModel> checkout) : checkout_(std::move(checkout)) {
+        layer_->currentPurchase = checkout_;
+    }
     void add(const DefaultCheckoutProduct& product) override {
         calls.push_back("add " + product.productID());
-        addSuggestedProductToOrder(*checkout_, product);
+        layer_->add(product);
     }
     void didTapAddProduct(const std::string& productID, std::int64_t units) override {
         calls.push_back("event " + productID + " x" + std::to_string(units));
@@ -44,6 +47,7 @@ public:
 
 private:
     std::shared_ptr<DefaultCheckoutDataModel> checkout_;
+    std::shared_ptr<DefaultCheckoutViewCustomLayer> layer_ = std::make_shared<DefaultCheckoutViewCustomLayer>();
 };
 
 class CheckoutSliderTest : public test::CheckoutTest {

@@ -181,6 +181,13 @@ protected:
     std::optional<Cart> basket;
     std::shared_ptr<DefaultCheckoutDataModel> model;
 
+    /// The smallest basket the backend's price service sells from now on.
+    void setMinimumOrder(double amount) {
+        auto catalogue = *prices_->get();
+        catalogue.minimumOrder = amount;
+        prices_->set(std::move(catalogue));
+    }
+
 private:
     std::shared_ptr<db::Database> catalogue_;
     std::shared_ptr<demo::PriceCatalogueStore> prices_;

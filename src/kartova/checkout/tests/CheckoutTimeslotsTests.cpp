@@ -351,7 +351,7 @@ TEST_F(CheckoutPageSlotsTest, TheSlotsOfTheChosenAddressArePickedInThePagesPopup
     EXPECT_DOUBLE_EQ(popup->alpha(), 0);
 }
 
-TEST_F(CheckoutPageSlotsTest, AnAddressTheCheckoutOpenedWithHasItsSlotsAskedForWhenTheBarAsksForASlot) {
+TEST_F(CheckoutPageSlotsTest, AnAddressTheCheckoutOpenedWithHasItsSlotsAskedForAtOnceAndAgainByTheBarWhenNoneCame) {
     item("a", 10.0);
     line("a", 1);
     auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
@@ -363,15 +363,19 @@ TEST_F(CheckoutPageSlotsTest, AnAddressTheCheckoutOpenedWithHasItsSlotsAskedForW
     address.set("addressId", std::int64_t{12});
     model->shippingDetails->activeAddress = address;
     auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
+    // The page asks for the address's slots as it opens.
+    ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
     ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
     settle();
-    ASSERT_TRUE(model->shippingDetails->timeslots.empty());
+    EXPECT_EQ(backend->requests("/api/order/delivery/address/12").size(), 1u);
+    // Had that answer been lost, the bar asks again when it asks the shopper for a slot.
+    model->shippingDetails->timeslots.clear();
     ASSERT_EQ(model->notFilledDataView(), DefaultPurchaseDataViews::timeslotView);
 
     touch().tap(*screen->bottomPanelContainer);
     ASSERT_TRUE(runUntil([&] { return !model->shippingDetails->timeslots.empty(); }, 10));
     settle();
-    EXPECT_EQ(backend->requests("/api/order/delivery/address/12").size(), 1u);
+    EXPECT_EQ(backend->requests("/api/order/delivery/address/12").size(), 2u);
     EXPECT_TRUE(screen->isPopUpOpened());
     EXPECT_EQ(model->currentPopupState, DefaultCheckoutPopupState::timeslot);
     const auto popup =
@@ -384,7 +388,7 @@ TEST_F(CheckoutPageSlotsTest, AnAddressTheCheckoutOpenedWithHasItsSlotsAskedForW
     settle();
     touch().tap(*screen->bottomPanelContainer);
     settle();
-    EXPECT_EQ(backend->requests("/api/order/delivery/address/12").size(), 1u);
+    EXPECT_EQ(backend->requests("/api/order/delivery/address/12").size(), 2u);
 }
 
 TEST_F(CheckoutPageSlotsTest, SinkingThePopupGivesUpTheRunningReservation) {

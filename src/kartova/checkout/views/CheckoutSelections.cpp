@@ -160,9 +160,12 @@ rx::SignalProducer<rx::Unit, KovaError> CheckoutSelections::releaseActiveTimeSlo
     if (!checkout || !checkout->shippingDetails || !checkout->shippingDetails->activeTimeslot || !orders) {
         return selectionsDone();
     }
+    // The server is handed the slot's whole record, as it was reserved but with its end cleared:
+    // a server that knows slots by their record finds the one it holds.
     auto slot = *checkout->shippingDetails->activeTimeslot;
-    const auto params = Json{{"slotId", slot.slotId()}};
     checkout->resetActiveTimeSlot();
+    Json params = slot.toDictionary();
+    if (const auto until = params.find("validUntil"); until != params.end() && !until->is_null()) params.erase(until);
     return orders->release(params).observeOn(rx::QueueScheduler::main());
 }
 

@@ -128,7 +128,13 @@ void DefaultPurchaseBottomPanel::render(DefaultPurchaseBottomPanelStates state) 
         case S::error:
             ThemeBindings::setT_backgroundColor(*this, Keys::disabledBackgroundColor);
             hideLoading(0);
-            label->setText(texts.errorText ? texts.errorText() : std::string());
+        {
+            // Two lines: the first in the label's own font, the second in the smaller one the
+            // text carries.
+            const auto& shown = label->attributedText();
+            const auto current = shown.string().empty() ? std::nullopt : std::optional<ui::AttributedString>(shown);
+            label->setAttributedText(texts.errorText ? texts.errorText(current) : ui::AttributedString());
+        }
             break;
         case S::loading:
             label->setText(normalText());

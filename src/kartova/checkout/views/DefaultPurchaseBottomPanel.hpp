@@ -2,6 +2,7 @@
 
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/checkout/CheckoutEnums.hpp"
+#include "ui/core/AttributedString.hpp"
 #include "ui/views/View.hpp"
 
 #include <cstdint>
@@ -32,7 +33,9 @@ public:
     struct TextSource {
         std::function<std::shared_ptr<DefaultCheckoutDataModel>()> checkout;
         std::function<std::string()> popupText;
-        std::function<std::string()> errorText;
+        /// Asked with the text the bar shows now (none while it shows nothing), so that the
+        /// error line can alternate between its texts on each ask.
+        std::function<ui::AttributedString(const std::optional<ui::AttributedString>& currentText)> errorText;
     };
 
     DefaultPurchaseBottomPanel();

@@ -144,14 +144,4 @@ private:
     long shownCount_ = 0;
 };
 
-/// What the checkout page hands its slider row: an added suggestion moves into the order and
-/// the prices are asked again (`pricesChanged`), then the add-to-cart event goes to every
-/// analytics receiver.
-std::shared_ptr<PurchaseSliderCellDelegate> makeCheckoutSliderDelegate(
-    std::function<std::shared_ptr<DefaultCheckoutDataModel>()> checkout, std::function<void()> pricesChanged);
-
-/// Moves a suggested product into the order: its suggestion state becomes "added", it leaves
-/// any replacement chain, and it leads the order's product list.
-void addSuggestedProductToOrder(DefaultCheckoutDataModel& checkout, DefaultCheckoutProduct product);
-
 }  // namespace kartova

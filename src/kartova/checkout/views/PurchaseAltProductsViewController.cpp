@@ -2,6 +2,7 @@
 
 #include "kartova/analytics/AddToCartEventSubject.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/checkout/CheckoutCartEvents.hpp"
 #include "kartova/checkout/DefaultAlternativeProductsCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/views/DefaultPurchaseAltProductsTableViewHeader.hpp"
@@ -186,25 +187,7 @@ void PurchaseAltProductsViewController::scrollViewDidScroll(ui::ScrollView& scro
 
 void PurchaseAltProductsViewController::reportAddFromCartEvent(const std::string& productID, CartEvent::Location location,
                                                                std::optional<CartEvent::Gesture> gesture) {
-    const auto product = Manager::DBGetProductByID(productID);
-    if (!product) return;
-    const auto events = KovaEventManager::current();
-    if (!events) return;
-    std::optional<Promotion> promotion;
-    const auto variants = product->productVariants();
-    if (!variants.isEmpty()) {
-        const auto promotions = variants[0].productVariantInventoryPromotions();
-        if (!promotions.isEmpty()) promotion = promotions[0];
-    }
-    auto& subject = events->addToCartSubject();
-    subject.sendEventInfo(KovaEventInfo::make(AnalyticsEvent::Screen::checkout));
-    subject.sendLocation(location);
-    subject.sendGesture(gesture);
-    subject.sendProductID(product->productId());
-    subject.sendPromoType(promotion ? promotion->getPromotionType() : std::nullopt);
-    subject.sendInternalPromoID(promotion ? std::optional(promotion->promotionId()) : std::nullopt);
-    subject.sendAmountOfUnits(customLayer->getMainProductCount());
-    subject.build();
+    reportCheckoutAddToCartEvent(productID, customLayer->getMainProductCount(), location, gesture);
 }
 
 void PurchaseAltProductsViewController::reportRemoveFromCartEvent(const std::string& productID, CartEvent::Location location,

@@ -2,12 +2,16 @@
 #include "kartova/checkout/popups/CheckoutPopupLifecycle.hpp"
 
 #include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
+#include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/analytics/StatusEvents.hpp"
+#include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/checkout/CheckoutCartEvents.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
@@ -138,7 +142,9 @@ void PurchaseCheckoutViewController::viewDidLoad() {
     bottomPanel->texts.checkout = [this, alive]() -> std::shared_ptr<DefaultCheckoutDataModel> {
         return alive.lock() ? currentPurchase() : nullptr;
     };
-    bottomPanel->texts.errorText = [this, alive] { return alive.lock() ? errorStateText() : std::string(); };
+    bottomPanel->texts.errorText = [this, alive](const std::optional<ui::AttributedString>& currentText) {
+        return alive.lock() ? errorStateText(currentText) : ui::AttributedString();
+    };
     bottomPanel->texts.popupText = [this, alive] {
         const auto checkout = alive.lock() ? currentPurchase() : nullptr;
         if (!checkout) return std::string();
@@ -150,6 +156,12 @@ void PurchaseCheckoutViewController::viewDidLoad() {
         if (alive.lock()) bottomPanelAction();
     });
     bottomPanelContainer->addGestureRecognizer(tap);
+    // The bar drags an open popup down; it does nothing while no popup is up.
+    bottomPanelPan = std::make_shared<ui::PanGestureRecognizer>([this, alive](ui::GestureRecognizer& gesture) {
+        if (alive.lock()) bottomPanelPanGestureHandler(static_cast<ui::PanGestureRecognizer&>(gesture));
+    });
+    bottomPanelPan->setEnabled(false);
+    bottomPanelContainer->addGestureRecognizer(bottomPanelPan);
 
     selections = std::make_shared<CheckoutSelections>(
         [this, alive]() -> std::shared_ptr<DefaultCheckoutDataModel> { return alive.lock() ? currentPurchase() : nullptr; },
@@ -226,7 +238,7 @@ void PurchaseCheckoutViewController::viewDidLayoutSubviews() {
 void PurchaseCheckoutViewController::layoutCheckout() {
     const auto size = view().bounds().size;
     const bool notched = Utilities::checkIphoneX();
-    const ui::Float barHeight = bottomPanelBarHeight + (notched ? 20 : 0);
+    const ui::Float barHeight = bottomPanelBarHeight + (notched ? 20 : 0) - bottomPanelLowering_;
     const auto model = Utilities::checkIPhoneModel();
     tableView->setFrame({0, tableViewToTopConstraint, size.width, size.height - tableViewToTopConstraint - barHeight});
     bottomPanelContainer->setFrame({0, size.height - barHeight, size.width, barHeight});
@@ -252,6 +264,9 @@ void PurchaseCheckoutViewController::setupTableView() {
     tableView->registerClass<DefaultPurchaseLoyaltyCardCell>(DefaultPurchaseLoyaltyCardCell::reuseIdentifier);
     tableView->registerClass<ui::TableViewCell>("PlainCell");
     tableView->registerClass<DefaultPurchaseSliderCell>(DefaultPurchaseSliderCell::reuseIdentifier);
+    // A checkout that opens with the shopper's saved address (or store) has its slots asked
+    // for at once, so its Delivery row opens a filled picker.
+    if (selections) selections->updateTimeSlots();
 }
 
 void PurchaseCheckoutViewController::setTableViewPosition(bool isFloatingBar) {
@@ -339,11 +354,10 @@ void PurchaseCheckoutViewController::updateTableViewSection(long section, std::f
                                    });
 }
 
-long PurchaseCheckoutViewController::numberOfSections(ui::TableView&) { return currentPurchase() ? 6 : 0; }
+long PurchaseCheckoutViewController::numberOfSections(ui::TableView&) { return customLayer->numberOfSections(); }
 
 long PurchaseCheckoutViewController::numberOfRowsInSection(ui::TableView&, long section) {
-    const auto checkout = currentPurchase();
-    return checkout ? std::max<long>(0, static_cast<long>(checkout->numberOfRows(section))) : 0;
+    return customLayer->numberOfRows(section);
 }
 
 std::shared_ptr<ui::TableViewCell> PurchaseCheckoutViewController::cellForRowAt(ui::TableView& table,
@@ -375,16 +389,10 @@ std::shared_ptr<ui::TableViewCell> PurchaseCheckoutViewController::cellForRowAt(
         auto cell = std::dynamic_pointer_cast<DefaultPurchaseSliderCell>(
             table.dequeueReusableCell(DefaultPurchaseSliderCell::reuseIdentifier, indexPath));
         if (cell) {
-            if (!sliderDelegate_) {
-                std::weak_ptr<bool> alive = alive_;
-                sliderDelegate_ = makeCheckoutSliderDelegate([this, alive]() -> std::shared_ptr<DefaultCheckoutDataModel> {
-                    return alive.lock() ? currentPurchase() : nullptr;
-                }, [this, alive] {
-                    if (alive.lock()) reloadPriceData();
-                });
-            }
             cell->setProducts(checkout->sliderProducts);
-            cell->delegate = sliderDelegate_;
+            // The layer moves an added suggestion into the order; its product observation
+            // then asks for the new prices.
+            cell->delegate = customLayer;
         }
         return cell;
     }
@@ -446,6 +454,10 @@ DefaultPurchaseLoyaltyCardCell::Host PurchaseCheckoutViewController::loyaltyCard
     host.hidePopup = [this, alive] {
         if (alive.lock()) hidePopupAnimation(0, false);
     };
+    // The privacy link's text is read in the purchase screen's info popup, not in a browser.
+    host.showInfo = [this, alive] {
+        if (alive.lock() && purchaseLayer) purchaseLayer->showHideInfoViewContainer(true);
+    };
     return host;
 }
 
@@ -458,28 +470,7 @@ void PurchaseCheckoutViewController::openCardReader(CheckoutCardReaderTarget tar
 }
 
 std::optional<ui::Float> PurchaseCheckoutViewController::heightForRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
-    switch (indexPath.section) {
-        // The entry rows take room only while they are open.
-        case checkoutGiftCardSection: return customLayer->isGiftCardSectionShowed ? giftCardRowHeight : 0;
-        case checkoutMembershipSection: return customLayer->isLoyaltyCardSectionShowed ? loyaltyCardRowHeight : 0;
-        case checkoutDataSection: return DefaultPurchaseDataCell::rowHeight;
-        case checkoutSliderSection: {
-            // No suggestions, no strip.
-            const auto checkout = currentPurchase();
-            const bool any = checkout && checkout->sliderProducts && !checkout->sliderProducts->isEmpty();
-            return any ? DefaultPurchaseSliderCell::rowHeight : 0;
-        }
-        case checkoutUnavailableSection:
-        case checkoutAvailableSection: {
-            const auto checkout = currentPurchase();
-            const auto product = !checkout ? std::nullopt
-                                 : indexPath.section == checkoutAvailableSection ? checkout->getProduct(indexPath.row())
-                                                                                 : checkout->getUnavailableProduct(indexPath.row());
-            if (!product) return CheckoutProductCell::rowHeight;
-            return CheckoutProductCell::height(CheckoutProductCellViewModel(*product, checkout));
-        }
-        default: return 0;
-    }
+    return customLayer->heightForRow(indexPath);
 }
 
 const char* PurchaseCheckoutViewController::setHeaderName(long section) {
@@ -544,6 +535,9 @@ void PurchaseCheckoutViewController::scrollViewDidScroll(ui::ScrollView&) {
 
 void PurchaseCheckoutViewController::setIsPopUpOpened(bool open) {
     popupOpen_ = open;
+    if (bottomPanelPan) bottomPanelPan->setEnabled(open);
+    // On a notched screen the bar sits lower while a popup is up.
+    if (Utilities::checkIPhoneModel() == DeviceTypes::iphoneX) bottomPanelLowering_ = open ? iPhoneXpresetValue : 0;
     popupBottomConstraint = open ? 0 : popupMaximumHeight;
     if (bottomPanel) bottomPanelHandler();
 }
@@ -578,14 +572,17 @@ std::string PurchaseCheckoutViewController::textBottomBarPopupState(DefaultCheck
     return "";
 }
 
-std::string PurchaseCheckoutViewController::errorStateText() const {
+ui::AttributedString PurchaseCheckoutViewController::errorStateText(const std::optional<ui::AttributedString>& currentText) const {
     const auto checkout = currentPurchase();
-    if (!checkout) return "";
-    // The server's reason for refusing the basket, or the engine's failure.
+    if (!checkout) return {};
+    // Below the minimum the bar alternates between what the basket lacks and the minimum itself.
     if (checkout->currentError() == DefaultPurchaseAPIErrors::minimalPrice) {
-        return checkout->getMinimalPurchasePrice().string();
+        auto normal = checkout->getNormalPurchasePriceText();
+        if (currentText && *currentText == normal) return checkout->getMinimalPurchasePrice();
+        return normal;
     }
-    return std::string(toString(checkout->currentError()));
+    // The engine's failure by name.
+    return ui::AttributedString(std::string(toString(checkout->currentError())));
 }
 
 namespace {
@@ -647,6 +644,12 @@ void PurchaseCheckoutViewController::reportRemoveFromCartEvent(const std::string
     }
 }
 
+void PurchaseCheckoutViewController::reportAddToCartEvent(const std::string& productID, std::int64_t amountOfUnits,
+                                                          CartEvent::Location location,
+                                                          std::optional<CartEvent::Gesture> gesture) {
+    reportCheckoutAddToCartEvent(productID, amountOfUnits, location, gesture);
+}
+
 void PurchaseCheckoutViewController::reloadPriceData() { customLayer->reloadPriceData(); }
 
 void PurchaseCheckoutViewController::bottomPanelAction() {
@@ -667,7 +670,8 @@ void PurchaseCheckoutViewController::bottomPanelAction() {
         openPopup(missing);
         return;
     }
-    if (!checkout->isPurchaseDetailsFilled() || checkout->isCalculating()) return;
+    // Everything is chosen: the order starts whatever the prices say now; the summary waits
+    // for them (showSummuryView refuses while they are missing, refused or being calculated).
     startingOrder_ = true;
     lastOrderMessage_.clear();
     bottomPanelHandler();
@@ -683,16 +687,75 @@ void PurchaseCheckoutViewController::bottomPanelAction() {
                                    [this, alive](const KovaError&) {
                                        if (!alive.lock()) return;
                                        startingOrder_ = false;
-                                       // The slot is gone: the shopper picks another one.
-                                       selections->updateTimeSlots();
-                                       reloadCheckout();
-                                       if (openDetailRequest) openDetailRequest(DefaultPurchaseDataViews::timeslotView);
+                                       bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
+                                       handleExpiredTimeSlot();
                                    },
                                .completed =
                                    [this, alive] {
                                        if (alive.lock()) startOrder();
                                    },
                            }));
+}
+
+void PurchaseCheckoutViewController::showSummuryView() {
+    const auto checkout = currentPurchase();
+    // The summary needs a closed popup, every detail and settled prices; else the bar refuses.
+    if (!checkout || isPopUpOpened() || !checkout->isPurchaseDetailsFilled() || checkout->isCalculating()) {
+        ViewAnimations::shakeFor(*bottomPanel, 4);
+        return;
+    }
+    std::weak_ptr<bool> alive = alive_;
+    hidePopupAnimation(0, false, [this, alive] {
+        if (alive.lock() && purchaseLayer) purchaseLayer->nextPage();
+    });
+    if (const auto events = KovaEventManager::current()) {
+        const ContinueButtonEvent event(ContinueButtonEvent::Status::clicked, KovaEventInfo::make(std::nullopt));
+        for (const auto& receiver : events->delegates()) {
+            if (receiver) receiver->sendEvent(event);
+        }
+    }
+}
+
+void PurchaseCheckoutViewController::bottomPanelPanGestureHandler(ui::PanGestureRecognizer& gesture) {
+    const auto y = gesture.translationIn(&view()).y;
+    std::weak_ptr<bool> alive = alive_;
+    switch (gesture.state()) {
+        case ui::GestureRecognizer::State::changed:
+            // The popup follows the finger downwards only.
+            popupBottomConstraint = std::max<ui::Float>(0, y);
+            view().setNeedsLayout();
+            break;
+        case ui::GestureRecognizer::State::ended:
+            if (y > popupMaximumHeight / 2) {
+                hidePopupAnimation(0, true, [] {});
+                break;
+            }
+            setIsPopUpOpened(true);
+            ui::View::animate(0.25, 0,
+                              ui::animationAllowUserInteraction | ui::animationBeginFromCurrentState |
+                                  ui::animationCurveEaseInOut,
+                              [this, alive] {
+                                  if (alive.lock()) layoutCheckout();
+                              });
+            break;
+        default: break;
+    }
+}
+
+void PurchaseCheckoutViewController::handleExpiredTimeSlot() {
+    // The notice tells why; underneath, the lapsed slot is forgotten (the server let it go
+    // already, so nothing is released), new slots are asked for and the picker opens.
+    showExpiredTimeSlotViewController();
+    if (const auto checkout = currentPurchase()) checkout->resetActiveTimeSlot();
+    selections->updateTimeSlots();
+    showPopup(DefaultCheckoutPopupState::timeslot);
+}
+
+void PurchaseCheckoutViewController::showExpiredTimeSlotViewController() {
+    auto& registry = ui::ScreenRegistry::shared();
+    auto notice = registry.instantiate<ExpiredTimeSlotViewController>(ExpiredTimeSlotViewController::storyboardName,
+                                                                      ExpiredTimeSlotViewController::identifier);
+    if (notice) present(notice, true);
 }
 
 void PurchaseCheckoutViewController::startOrder() {
@@ -708,10 +771,7 @@ void PurchaseCheckoutViewController::startOrder() {
         bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
         bottomPanelHandler();
         if (started) {
-            // The summary slides in once an open popup has sunk.
-            hidePopupAnimation(0, false, [this, alive] {
-                if (alive.lock()) purchaseLayer->nextPage();
-            });
+            showSummuryView();
             return;
         }
         // The shopper is told why nothing happened, also when the request never got an answer.
@@ -820,7 +880,11 @@ void PurchaseCheckoutViewController::showPopup(DefaultCheckoutPopupState state) 
 }
 
 void PurchaseCheckoutViewController::openPopup(DefaultPurchaseDataViews missing) {
-    if (popupOpen_) return;
+    if (popupOpen_) {
+        // One popup at a time: the bar tells the shopper to finish the open one first.
+        ViewAnimations::shakeFor(*bottomPanelContainer, 2);
+        return;
+    }
     const auto state = popupStateFor(missing);
     if (state != DefaultCheckoutPopupState::none) raisePopup(state);
 }

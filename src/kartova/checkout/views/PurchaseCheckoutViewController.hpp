@@ -14,6 +14,7 @@
 #include "objectdb/Notifications.hpp"
 #include "reactive/Disposable.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/AttributedString.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <functional>
@@ -57,6 +58,8 @@ public:
     /// Heights of the gift-card and membership entry rows while open (closed they take none).
     static constexpr ui::Float giftCardRowHeight = 80;
     static constexpr ui::Float loyaltyCardRowHeight = 150;
+    /// How much lower the bar sits on a notched screen while a popup is up.
+    static constexpr ui::Float iPhoneXpresetValue = 12;
 
     PurchaseCheckoutViewController();
     ~PurchaseCheckoutViewController() override;
@@ -67,6 +70,8 @@ public:
     ui::Float tableViewToTopConstraint = 0;
     std::shared_ptr<ui::View> bottomPanelContainer;
     std::shared_ptr<DefaultPurchaseBottomPanel> bottomPanel;
+    /// The drag on the bar that pulls an open popup down; enabled only while one is up.
+    std::shared_ptr<ui::PanGestureRecognizer> bottomPanelPan;
     std::shared_ptr<ui::View> popupContainer;
     ui::Float popupBottomConstraint = 0;
     ui::Float popupMaximumHeight = 240;
@@ -106,6 +111,10 @@ public:
     /// A line leaving the checkout, told to every analytics receiver.
     void reportRemoveFromCartEvent(const std::string& productID, std::int64_t amountOfUnits, CartEvent::Location location,
                                    std::optional<CartEvent::Gesture> gesture);
+    /// A line joining the order on this page (an undone replacement, a suggestion), told with
+    /// the product's first promotion.
+    void reportAddToCartEvent(const std::string& productID, std::int64_t amountOfUnits, CartEvent::Location location,
+                              std::optional<CartEvent::Gesture> gesture);
     std::optional<ui::Float> heightForHeaderInSection(ui::TableView& tableView, long section) override;
     std::optional<ui::Float> heightForFooterInSection(ui::TableView& tableView, long section) override;
     std::shared_ptr<ui::View> viewForHeaderInSection(ui::TableView& tableView, long section) override;
@@ -156,6 +165,18 @@ public:
     /// Shown when the order could not be started; empty while none was refused.
     const std::string& lastOrderMessage() const { return lastOrderMessage_; }
     bool isStartingOrder() const { return startingOrder_; }
+    /// A reservation that could neither be kept nor renewed at order start: the expired-slot
+    /// notice, the slot forgotten, new slots asked for and the slot popup opened.
+    void handleExpiredTimeSlot();
+    /// After the order started: the summary page, once an open popup has sunk; refused with a
+    /// shake of the bar while a popup is open, a detail is missing or prices are calculated.
+    void showSummuryView();
+    /// Follows the finger downwards; let go past half the popup's height it closes, else it
+    /// springs back up.
+    void bottomPanelPanGestureHandler(ui::PanGestureRecognizer& gesture);
+    /// The bar's line in its error state; the minimum-order error alternates between the
+    /// amount still missing and the minimum, by the text the bar shows now.
+    ui::AttributedString errorStateText(const std::optional<ui::AttributedString>& currentText) const;
 
     /// The popups' choices and the time slots behind them.
     std::shared_ptr<CheckoutSelections> selections;
@@ -190,12 +211,13 @@ private:
     void layoutCheckout();
     void observeCheckout();
     void setNavigationBarAlpha(double alpha);
-    std::string errorStateText() const;
     void startOrder();
+    void showExpiredTimeSlotViewController();
 
     void raisePopup(DefaultCheckoutPopupState state);
     std::map<DefaultCheckoutPopupState, std::shared_ptr<ui::View>> popupViews_;
     bool popupOpen_ = false;
+    ui::Float bottomPanelLowering_ = 0;
     bool startingOrder_ = false;
     std::string lastOrderMessage_;
     rx::DisposablePtr changesDisposable_;
@@ -204,7 +226,6 @@ private:
     foundation::NotificationObserver beginWritingObserver_;
     foundation::NotificationObserver downloadFinishedObserver_;
     foundation::NotificationObserver refreshObserver_;
-    std::shared_ptr<PurchaseSliderCellDelegate> sliderDelegate_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

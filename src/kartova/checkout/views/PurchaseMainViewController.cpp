@@ -11,12 +11,15 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "kartova/checkout/views/DefaultInfoView.hpp"
+#include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
 #include "ui/app/Application.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/keys/ThemeKeysCheckout.hpp"
+#include "kartova/resources/ThemeManager.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/text/Label.hpp"
 
@@ -71,7 +74,7 @@ PurchaseMainViewController::~PurchaseMainViewController() {
 }
 
 void PurchaseMainViewController::viewDidLoad() {
-    ui::ViewController::viewDidLoad();
+    KovaViewController::viewDidLoad();
     calendarChoice_ = std::make_shared<CalendarChoice>(*this, alive_);
     finishPopupChoice_ = std::make_shared<FinishPopupChoice>(*this, alive_);
     if (customLayer) customLayer->controllVC = std::static_pointer_cast<PurchaseMainViewController>(shared_from_this());
@@ -108,16 +111,22 @@ void PurchaseMainViewController::viewDidLoad() {
         }
     });
     showPage();
+    setShouldRecieveMaintenanceModeNotifications(true);
 }
 
 void PurchaseMainViewController::viewWillAppear(bool animated) {
-    ui::ViewController::viewWillAppear(animated);
+    KovaViewController::viewWillAppear(animated);
     loadingViewState = false;
 }
 
 void PurchaseMainViewController::viewWillDisappear(bool animated) {
-    ui::ViewController::viewWillDisappear(animated);
+    KovaViewController::viewWillDisappear(animated);
+    navigationItem().setHidesBackButton(true, false);
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(false, false);
+}
+
+ui::StatusBarStyle PurchaseMainViewController::preferredStatusBarStyle() const {
+    return ThemeManager::getStatusBarStyle(PurchaseTheme::statusBarColorPath);
 }
 
 void PurchaseMainViewController::initPageViewController() {
@@ -171,7 +180,9 @@ void PurchaseMainViewController::initFinishView() {
     // popup is made anew for each order, as the one before left the screen when it closed.
     auto* navigation = navigationController();
     auto& host = navigation ? navigation->view() : view();
-    auto container = ui::View::make<PopUpContainerView>(nullptr, this, finishView);
+    // The finish card sits on a white blurred backdrop with a short button row.
+    auto container = ui::View::make<PopUpContainerView>(
+        std::make_shared<WhiteBlurredBackgroundShortButtonPopupCustomization>(), this, finishView);
     container->acceptButton->setHidden(true);  // the card has its own confirm button
     container->delegate = finishPopupChoice_.get();
     container->setFrame(host.bounds());

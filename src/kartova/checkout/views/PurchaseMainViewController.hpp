@@ -2,7 +2,7 @@
 
 #include "kartova/checkout/views/DefaultFinishView.hpp"
 #include "reactive/Disposable.hpp"
-#include "ui/controllers/ViewController.hpp"
+#include "kartova/elements/base/KovaViewController.hpp"
 
 #include <functional>
 #include <memory>
@@ -17,8 +17,9 @@ class DefaultPurchaseCustomizationLayer;
 
 /// The screen of the purchase flow: it shows one page at a time, the checkout page and then the
 /// order summary, as the purchase layer turns them, and the finish card over both once the
-/// order is placed. All decisions are the purchase layer's. Main queue only.
-class PurchaseMainViewController : public ui::ViewController {
+/// order is placed. All decisions are the purchase layer's. As every base screen it shows the
+/// maintenance banner. Main queue only.
+class PurchaseMainViewController : public KovaViewController {
 public:
     static constexpr const char* identifier = "PurchaseMainViewController";
     static constexpr const char* summaryIdentifier = "BrenmoorSummaryViewController";
@@ -38,6 +39,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    /// The purchase theme's own status-bar style ("Purchase.StatusbarColor").
+    ui::StatusBarStyle preferredStatusBarStyle() const override;
     void initPageViewController();
     void initFinishView();
     void confirmFinishViewButtonAction();

@@ -117,6 +117,11 @@ std::unique_ptr<Service> makeAddressService();
 /// active, as the card page leaves it). The account's id; none for an empty number or store.
 std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::string& mobilePhone,
                                                 const std::string& storeId);
+/// Ends the user's reservation of a delivery slot now, as when its time ran out while the
+/// shopper shopped; a slot the user does not hold is left alone.
+void lapseReservation(BackendState& state, std::int64_t userId, const std::string& slotId);
+/// Books a delivery slot full for the user: it is no longer offered and reserving it is refused.
+void fillTimeSlot(BackendState& state, std::int64_t userId, const std::string& slotId);
 std::unique_ptr<Service> makeMembershipService();
 std::unique_ptr<Service> makeRatingService();
 std::unique_ptr<Service> makeCreditCardService();

@@ -90,7 +90,8 @@ Json timeSlots(const std::string& method, const std::string& target) {
     return slots;
 }
 
-/// The user's order data: {"nextId", "placed": [...], "started": {id: order}, "reserved": {slotId: expiry}}.
+/// The user's order data: {"nextId", "placed": [...], "started": {id: order}, "reserved": {slotId: expiry},
+/// "full": [slotId, ...]}.
 Json& ordersOf(DemoUser& user) {
     auto& data = user.data[kKey];
     if (!data.is_object()) {
@@ -99,7 +100,13 @@ Json& ordersOf(DemoUser& user) {
                 {"started", Json::object()},
                 {"reserved", Json::object()}};
     }
+    if (!data.contains("full")) data["full"] = Json::array();
     return data;
+}
+
+bool isFull(const Json& data, const std::string& slotId) {
+    const auto& full = data.at("full");
+    return std::find(full.begin(), full.end(), Json(slotId)) != full.end();
 }
 
 Json* placedOrder(Json& data, const std::string& orderId) {
@@ -232,16 +239,32 @@ public:
 
     void registerRoutes(Router& router, BackendState& state) override {
         router.api("GET", "order/delivery/(store|address|checkOutInStore|none)/(.*)", Access::user,
-                   [](const DemoRequest& request) {
-                       return DemoResponse::data(timeSlots(request.captures.at(0), request.captures.at(1)));
+                   [&state](const DemoRequest& request) {
+                       auto slots = timeSlots(request.captures.at(0), request.captures.at(1));
+                       // A full window is no longer offered.
+                       if (const auto user = state.user(*request.userId); user && user->data.contains(kKey)) {
+                           auto copy = *user;
+                           const auto& data = ordersOf(copy);
+                           Json offered = Json::array();
+                           for (const auto& slot : slots) {
+                               if (!isFull(data, slot.value("slotId", ""))) offered.push_back(slot);
+                           }
+                           slots = std::move(offered);
+                       }
+                       return DemoResponse::data(slots);
                    });
 
         router.api("POST", "order/delivery/reserve", Access::user, [&state](const DemoRequest& request) {
             const auto slotId = request.text("slotId");
             if (slotId.empty()) return DemoResponse::error(400, "Time slot missing");
             const auto until = now() + kReservationSeconds;
-            state.updateUser(*request.userId,
-                             [&](DemoUser& user) { ordersOf(user)["reserved"][slotId] = until; });
+            bool full = false;
+            state.updateUser(*request.userId, [&](DemoUser& user) {
+                auto& data = ordersOf(user);
+                full = isFull(data, slotId);
+                if (!full) data["reserved"][slotId] = until;
+            });
+            if (full) return DemoResponse::error(409, "The time slot is fully booked");
             return DemoResponse::data({{"slotId", slotId}, {"validUntil", expiryText(until)}});
         });
 
@@ -429,5 +452,19 @@ private:
 }  // namespace
 
 std::unique_ptr<Service> makeOrdersService() { return std::make_unique<OrdersService>(); }
+
+void lapseReservation(BackendState& state, std::int64_t userId, const std::string& slotId) {
+    state.updateUser(userId, [&](DemoUser& user) {
+        auto& reserved = ordersOf(user)["reserved"];
+        if (reserved.contains(slotId)) reserved[slotId] = now() - 1;
+    });
+}
+
+void fillTimeSlot(BackendState& state, std::int64_t userId, const std::string& slotId) {
+    state.updateUser(userId, [&](DemoUser& user) {
+        auto& data = ordersOf(user);
+        if (!isFull(data, slotId)) data["full"].push_back(slotId);
+    });
+}
 
 }  // namespace kartova::demo

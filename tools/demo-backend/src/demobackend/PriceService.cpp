@@ -89,6 +89,10 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
         {"low_vat", summary.lowVAT},      {"hight_vat", summary.highVAT},  {"minimum", summary.minimumPrice},
         {"totalPriceBeforeDiscount", summary.totalPriceBeforeDiscount}};
     for (const auto& [key, amount] : amounts) summaryPrice[key] = moneyText(amount);
+    if (catalogue.minimumOrder) {
+        summaryPrice["minimum"] = moneyText(*catalogue.minimumOrder);
+        if (summary.final < *catalogue.minimumOrder) summaryPrice["canPurchase"] = false;
+    }
     return DemoResponse::data(Json{{"summaryPrice", std::move(summaryPrice)}, {"products", std::move(stock)}});
 }
 

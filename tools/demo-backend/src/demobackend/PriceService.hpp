@@ -26,6 +26,9 @@ struct PriceCatalogue {
     std::map<std::string, double> saleSteps;
     /// Run over every basket, in this order.
     std::vector<KovaPromotionPtr> promotions;
+    /// The smallest basket the shop sells, when it has one: a basket whose final price is below
+    /// it is answered with "canPurchase" false and the minimum in "minimum".
+    std::optional<double> minimumOrder;
 };
 
 /// An amount as the backend writes it in its answers: whole cents, two decimals ("90.60", "0.00").
