@@ -22,6 +22,7 @@
 #include <system_error>
 #include <unistd.h>
 #include <vector>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -156,16 +157,21 @@ int runEachInChild(Share share) {
             endCase(runAll());
         }
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0) {
+        // The child's own CPU time (and that of any process it waited for), so the run's cost can be
+        // read case by case: the wall time alone mostly measures how loaded the machine was.
+        struct rusage usage {};
+        while (::wait4(child, &status, 0, &usage) < 0) {
             if (errno != EINTR) {
-                std::perror("waitpid");
+                std::perror("wait4");
                 return 1;
             }
         }
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - started).count();
+        const auto cpuMs = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000 + t.tv_usec / 1000; };
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-            std::printf("[ CASE OK ] %s (%lld ms)\n", name.c_str(), static_cast<long long>(ms));
+            std::printf("[ CASE OK ] %s (%lld ms, %lld ms CPU)\n", name.c_str(), static_cast<long long>(ms),
+                        cpuMs(usage.ru_utime) + cpuMs(usage.ru_stime));
             continue;
         }
         failed.push_back(name);
