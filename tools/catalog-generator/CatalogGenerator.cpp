@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -91,6 +92,17 @@ std::string date(int year, int month, int day) {
     char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT00:00:00.000Z", year, month, day);
     return text;
+}
+
+// Seconds since 1970 of a date() text (UTC midnight).
+double isoSeconds(const std::string& text) {
+    int year = 1970, month = 1, day = 1;
+    if (std::sscanf(text.c_str(), "%d-%d-%d", &year, &month, &day) != 3) return 0;
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    return static_cast<double>(timegm(&parts));
 }
 
 Product makeProduct(const CatalogSpec& spec, std::uint64_t index, const std::vector<Promotion>& promotions,
@@ -433,6 +445,9 @@ void writeDatabase(const Catalog& catalog, const std::filesystem::path& file) {
                                                                {"promotionIsOnlyForLoyaltyUsers", false},
                                                                {"promotionIsPersonal", false},
                                                                {"promotionIsCoupon", p.type == 7}});
+            // The shelf shows a new price's end date: an unset one would read as 1 January 1970.
+            record.setValue("promotionStartDate", db::Value(db::Date{isoSeconds(p.startDate)}));
+            record.setValue("promotionEndDate", db::Value(db::Date{isoSeconds(p.endDate)}));
             promotions.emplace(p.id, record);
         }
         std::unordered_map<std::string, db::Object> attributes;

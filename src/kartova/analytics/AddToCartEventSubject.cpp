@@ -41,6 +41,12 @@ std::optional<std::optional<CartEvent>> AddToCartEventSubject::takeIfComplete() 
     return CartEvent::make(CartEvent::AddToCart{CartEvent::AddEventParams::make(std::move(fields))}, std::move(info));
 }
 
+void AddToCartEventSubject::discardPending() {
+    std::lock_guard lock(mutex_);
+    std::apply([](auto&... input) { (input.clear(), ...); }, inputs_);
+    didSet_.fill(false);
+}
+
 void AddToCartEventSubject::build() {
     const auto set = didSetProperties();
     const bool noneSet = std::none_of(set.begin(), set.end(), [](bool flag) { return flag; });

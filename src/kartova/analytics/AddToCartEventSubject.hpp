@@ -41,6 +41,8 @@ public:
 
     /// Completes the pending event with empty values for the inputs not set since the last one.
     void build();
+    /// Drops every queued value: the add they were sent for did not happen.
+    void discardPending();
 
     std::array<bool, kInputCount> didSetProperties() const;
 

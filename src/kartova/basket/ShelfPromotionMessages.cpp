@@ -3,6 +3,7 @@
 #include "kartova/basket/KovaMessagesManager.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
 
 namespace kartova {
 
@@ -15,6 +16,15 @@ void shelfPromotionsAfterAdd(ShelfViewController& shelf, const Product& product,
         manager->updatePromoMoreLabel(manager->calculateAdditionalText(line, *last->promotion, false), line);
     }
     manager->showPromotions(product, shelf.calculateNotificationViewHeight(), MessageTriggerType::addToCart);
+}
+
+void shelfPromotionTextAfterTap(ShelfViewController& shelf, const std::optional<CartProduct>& line, bool isNew) {
+    const auto manager = shelf.messagesManager;
+    const auto& last = lastMessage();
+    if (!manager || !last || !last->promotion) return;
+    const auto type = last->promotion->getPromotionType();
+    if (type != PromotionCatalogType::buyXGetY && type != PromotionCatalogType::buyXForY) return;
+    manager->updatePromoMoreLabel(manager->calculateAdditionalText(line, *last->promotion, isNew), line);
 }
 
 }  // namespace kartova

@@ -13,4 +13,8 @@ class ShelfViewController;
 void shelfPromotionsAfterAdd(ShelfViewController& shelf, const Product& product,
                              const std::optional<CartProduct>& line);
 
+/// After a plus or minus tap: a "buy x get y" or "buy x for y" banner on record tells what the
+/// new quantity still takes (`isNew` when the product has no line yet).
+void shelfPromotionTextAfterTap(ShelfViewController& shelf, const std::optional<CartProduct>& line, bool isNew);
+
 }  // namespace kartova

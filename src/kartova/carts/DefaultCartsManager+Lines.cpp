@@ -84,6 +84,8 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultCartsManager::sendOfflineProducts
 
 std::optional<CartProduct> DefaultCartsManager::addCartProduct(const std::string& productId, const Cart& cart,
                                                                std::int64_t quantity) {
+    // An invitation not yet accepted is someone else's basket: nothing goes into it.
+    if (cart.permission() == Cart::Permission::pending) return std::nullopt;
     const auto product = Manager::DBGetProductByID(productId);
     if (!product || !service_) return std::nullopt;
     auto line = service_->fetchCartProduct(cart, productId, true);

@@ -34,8 +34,8 @@ public:
     virtual void showPromotion(const std::string& link, const std::vector<ProductsFilterType>& filters,
                                bool animated) = 0;
     virtual void scrollToRootShelf() = 0;
-    /// Closes whatever mode the shelf is in.
-    virtual void returnToNormalState() = 0;
+    /// Closes whatever mode the shelf is in; true when it left one.
+    virtual bool returnToNormalState() = 0;
     /// Opens the home page from the shelf.
     virtual void rightButtonSegue() = 0;
 };

@@ -6,6 +6,7 @@
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include "dispatch/MainQueue.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
@@ -245,6 +246,22 @@ void RichContentViewController::pauseVideos() {
 void RichContentViewController::richContentScrollToIndex(int index) {
     if (index < 1 || index > viewPager.numberOfItems) return;
     settleOnPage(index, false);
+}
+
+void RichContentViewController::richContentScrollToContentId(std::int64_t id, bool addToBackStack) {
+    const auto content = Manager::DBGetRichContentByID(id);
+    if (!content) return;
+    const auto index = Manager::richContentIndexById(id);
+    if (!index) return;
+    ContentManager::main().focusedContent = content;
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    const int page = static_cast<int>(*index) + 1;  // page 0 is the pager's leading wrap page
+    dispatch::MainQueue::shared().async([weakSelf, addToBackStack, page] {
+        const auto self = std::static_pointer_cast<RichContentViewController>(weakSelf.lock());
+        if (!self) return;
+        self->addToBackButtonBackStack = addToBackStack;
+        self->richContentScrollToIndex(page);
+    });
 }
 
 void RichContentViewController::showHideCover(bool hide) {

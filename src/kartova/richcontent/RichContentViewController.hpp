@@ -129,6 +129,9 @@ public:
     void pauseVideos();
     /// Shows page `index` (1...n) at once; other indexes do nothing.
     void richContentScrollToIndex(int index);
+    /// Focuses the content with that id and, a main-queue turn later, shows its page; a content
+    /// that is not loaded changes nothing. The back stack records the change only when asked.
+    void richContentScrollToContentId(std::int64_t id, bool addToBackStack);
     void showHideCover(bool hide);
     /// Each page's scroll state for the delegate's size.
     void updateScroll();

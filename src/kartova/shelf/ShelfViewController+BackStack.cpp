@@ -1,6 +1,7 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
 #include "kartova/categories/CategoryController.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 
@@ -41,9 +42,11 @@ public:
     void showCatName() override {
         if (const auto s = shelf_.lock()) s->showCatName();
     }
-    bool richContentScrollToContentId(std::int64_t /*contentId*/) override {
-        // least: the rich-content pages cannot scroll to a content yet.
-        return false;
+    bool richContentScrollToContentId(std::int64_t contentId) override {
+        const auto s = shelf_.lock();
+        if (!s || !s->richContentVC) return false;
+        s->richContentVC->richContentScrollToContentId(contentId, false);
+        return true;
     }
     bool isOnFilters() const override {
         const auto s = shelf_.lock();

@@ -3,7 +3,13 @@
 #include "kartova/basket/ShelfPromotionMessages.hpp"
 
 #include "foundation/Date.hpp"
+#include "kartova/analytics/AddToCartEventSubject.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
+#include "kartova/basket/BasketItemCollectionCell.hpp"
+#include "kartova/shelf/ShelfCustomizationLayer.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "ui/views/CollectionView.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/carts/Cart.hpp"
@@ -33,6 +39,7 @@ namespace kartova {
 
 namespace {
 
+constexpr double kShelfBasketFlyIn = Constants::animationDuration / 1.2;
 constexpr double kShelfBasketFlyInHold = 3 * Constants::animationDuration;
 constexpr double kShelfBasketMinusHold = 2 * Constants::animationDuration;
 constexpr std::string_view kShelfBasketPendingPermission = "pending";
@@ -66,6 +73,11 @@ std::optional<Cart> shelfBasketFocused(const ShelfViewController& shelf) {
 void shelfBasketWarn(ShelfViewController& shelf, const std::string& text) {
     shelf.showMessage(nullptr, text, ui::MessageView::Theme::warning, ui::BannerPresenter::Context::window(1000),
                       ui::BannerPresenter::Duration::automatic(), false);
+}
+
+// Drops what a drag or a caller queued for an add event that will not come.
+void shelfBasketDiscardAddEvent() {
+    if (const auto events = KovaEventManager::current()) events->addToCartSubject().discardPending();
 }
 
 // Every add or removal raises the count now and lowers it after its hold; the last one to come
@@ -110,6 +122,10 @@ void ShelfViewController::canEditProduct(const std::optional<Product>& product) 
     };
     if (!availableAndActive) {
         apply();
+        // The line must name this product's state, not keep the previous product's text.
+        if (const auto label = productAvailabilityLabel.lock()) {
+            ThemeBindings::set_text(*label, std::string(keys::text::OtherViews::outOfStockLabel));
+        }
         showOutOfStockLabel(true);
         return;
     }
@@ -182,6 +198,7 @@ void ShelfViewController::didMoveItemWithIndex(std::int64_t /*index*/, const std
 void ShelfViewController::didEndMoveItemWithIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView,
                                                  bool fromButton) {
     auto strip = shelfView.lock();
+    ui::BannerPresenter::shared().hide(true);
     if (promoIsShowing) {
         reportPromoMessagesEvent(PromoMessageEvent::EventAction::hide);
         promoIsShowing = false;
@@ -193,33 +210,110 @@ void ShelfViewController::didEndMoveItemWithIndex(std::int64_t index, const std:
     const Product product = dataManager.getProduct(index);
     const auto cart = shelfBasketFocused(*this);
     auto carts = CartsManager::current();
-    if (!cart || !carts || product.productId().empty() || product.productId() == emptyStringID) {
+    const auto refuse = [&] {
+        // No add follows: what the drop queued for its add event goes with it.
+        shelfBasketDiscardAddEvent();
         if (draggetView) draggetView->removeFromSuperview();
         shelfBasketSetTapEnabled(strip, true);
         if (countOfAnimatedProducts() <= 0) hideCartPreview();
+    };
+    if (!cart || !carts || product.productId().empty() || product.productId() == emptyStringID) {
+        refuse();
         return;
     }
-    const auto line = carts->addCartProduct(product.productId(), *cart, 1);
-    // The panel's count and the product's tile in its grid show the new line.
-    if (const auto panel = cartView.lock()) {
-        panel->updateBasketLabel(std::nullopt);
-        const auto page = panel->basketEngineView ? panel->basketEngineView->getFocusedCell() : nullptr;
-        if (page) page->reloadItem(panel->getProductIndexPathInBasket(product.productId()).item);
+    if (shelfBasketIsPending(*cart)) {
+        shelfBasketWarn(*this, "You can't add product to shared basket");
+        refuse();
+        return;
     }
-    shelfPromotionsAfterAdd(*this, product, line);
+    const auto panel = cartView.lock();
+    const auto page = panel && panel->basketEngineView ? panel->basketEngineView->getFocusedCell() : nullptr;
+    const auto before = shelfBasketLine(cart, product.productId());
+    if (page) {
+        panel->addProduct(product.productId(), true, true, 1);
+        // The count shows the add at once; the tile shows when the copy has landed.
+        panel->updateBasketLabel(std::nullopt);
+    } else {
+        // A panel not set up yet has no page: the line goes straight into the focused cart.
+        carts->addCartProduct(product.productId(), *cart, 1);
+    }
+    const auto line = shelfBasketLine(cart, product.productId());
     handHintProductAdded(fromButton);
-    // The basket panel has no grid to fly to yet: the copy goes at once, and the add still
-    // counts as running for the fly-in's hold so a burst of adds sends once.
-    if (draggetView) draggetView->removeFromSuperview();
-    dragAndDropHandlerDelay = shelfBasketCountFor(*this, kShelfBasketFlyInHold);
+    shelfPromotionsAfterAdd(*this, product, line);
+    const auto grid = page ? page->collectionView : nullptr;
+    if (!grid) {
+        // No grid to fly to: the copy goes at once, and the add still counts as running for the
+        // fly-in's hold so a burst of adds sends once.
+        if (draggetView) draggetView->removeFromSuperview();
+        if (panel) panel->updateBasketLabel(std::nullopt);
+        dragAndDropHandlerDelay = shelfBasketCountFor(*this, kShelfBasketFlyInHold);
+        shelfBasketSetTapEnabled(strip, true);
+        refreshShelfStripAfterBasketChange(strip);
+        showPlusMinusButtons(true, false);
+        checkMinusButtonState(false);
+        reportAddToCartAnalyticsEvent(product.productId());
+        return;
+    }
+    // A product new to the cart flies to the grid's last position, one already there to its tile.
+    const ui::IndexPath position = page->getProductIndexPath(before);
+    setCountOfAnimatedProducts(countOfAnimatedProducts() + 1);
+    std::weak_ptr<ShelfViewController> weakSelf = sharedSelf();
+    std::weak_ptr<BasketCartCell> weakPage = page;
+    dispatch::MainQueue::shared().async([weakSelf, weakPage, draggetView, position] {
+        const auto self = weakSelf.lock();
+        const auto page = weakPage.lock();
+        if (!self) return;
+        if (!page || !page->collectionView) {
+            if (draggetView) draggetView->removeFromSuperview();
+            self->setCountOfAnimatedProducts(self->countOfAnimatedProducts() - 1);
+            return;
+        }
+        self->flyDroppedCopy(page, draggetView, position);
+    });
+    reportAddToCartAnalyticsEvent(product.productId());
+}
+
+void ShelfViewController::flyDroppedCopy(const std::shared_ptr<BasketCartCell>& page,
+                                         const std::shared_ptr<ui::View>& draggetView, ui::IndexPath position) {
+    const auto grid = page->collectionView;
+    const auto strip = shelfView.lock();
+    std::weak_ptr<ShelfViewController> weakSelf = sharedSelf();
+    ui::View* screen = &view();
+    const unsigned options = ui::animationAllowUserInteraction | ui::animationBeginFromCurrentState;
+    ui::View::animate(
+        kShelfBasketFlyIn, 0, options,
+        [grid, draggetView, position, screen, strip] {
+            if (!grid->cellForItem(position)) grid->reloadData();
+            const auto attributes = grid->layoutAttributesForItem(position);
+            const ui::Rect target = attributes ? grid->convertRectTo(attributes->frame, screen) : ui::Rect{};
+            if (draggetView) draggetView->setFrame(target);
+            refreshShelfStripAfterBasketChange(strip);
+        },
+        [weakSelf, page, draggetView, position](bool) {
+            const auto self = weakSelf.lock();
+            if (draggetView) draggetView->removeFromSuperview();
+            if (!self) return;
+            if (const auto panel = self->cartView.lock()) panel->updateBasketLabel(std::nullopt);
+            page->reloadItem(position.item);
+            if (auto* tile = dynamic_cast<BasketItemCollectionCell*>(page->collectionView->cellForItem(position))) {
+                tile->setHidden(false);
+            }
+            self->showPlusMinusButtons(true, false);
+            self->checkMinusButtonState(false);
+            ShelfViewController* raw = self.get();
+            std::weak_ptr<ShelfViewController> weak = self;
+            self->dragAndDropHandlerDelay = Utilities::delay(kShelfBasketFlyInHold, [raw, weak] {
+                if (weak.expired()) return;
+                raw->setCountOfAnimatedProducts(raw->countOfAnimatedProducts() - 1);
+            });
+        });
     shelfBasketSetTapEnabled(strip, true);
-    refreshShelfStripAfterBasketChange(strip);
-    showPlusMinusButtons(true, false);
     checkMinusButtonState(false);
 }
 
 void ShelfViewController::didCancellMoveItemIndex(std::int64_t /*index*/, const std::shared_ptr<ui::View>& /*draggetView*/) {
     isItemMove = false;
+    shelfBasketDiscardAddEvent();
     if (countOfAnimatedProducts() <= 0) hideCartPreview();
     auto strip = shelfView.lock();
     shelfBasketSetTapEnabled(strip, true);
@@ -245,10 +339,20 @@ void ShelfViewController::didTapToRemoveButton() {
         checkMinusButtonState(false);
         return;
     }
-    carts->removeCartProduct(product.productId(), *cart, 1);
+    reportRemoveFromCartEvent(product.productId(), CartEvent::Location::shelf, CartEvent::Gesture::tapMinus);
     shelfBasketCountFor(*this, kShelfBasketMinusHold);
+    const auto panel = cartView.lock();
+    if (panel && panel->basketEngineView && panel->basketEngineView->getFocusedCell()) {
+        panel->removeProduct(product.productId(), false);
+    } else {
+        carts->removeCartProduct(product.productId(), *cart, 1);
+    }
     refreshShelfStripAfterBasketChange(strip);
-    if (auto tile = getCenterShelfView()) tile->canRemove = tile->configureProduct(cart);
+    if (auto tile = getCenterShelfView()) {
+        shelfPromotionTextAfterTap(*this, tile->cartProduct, false);
+        tile->canRemove = tile->configureProduct(cart);
+    }
+    if (const auto layer = shelfLayer()) layer->minusButtonTapAnimation();
     checkMinusButtonState(false);
 }
 

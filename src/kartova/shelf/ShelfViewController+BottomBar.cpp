@@ -701,13 +701,8 @@ void ShelfViewController::openHomePage() {
         ui::View::animate(0.1, [home] { home->setTransform(ui::AffineTransform::scale(0.8, 0.8)); },
                           [home](bool) { ui::View::animate(0.1, [home] { home->setTransform(ui::AffineTransform{}); }); });
     }
-    if (!shelfBarModuleOn(Platform::Modules::K_Homepage_Support)) {
-        SDKManager::finishKVFlow();
-        return;
-    }
-    prepareForRightNavBarSegueAnimation(0.25);
-    setCurrentTransitionState(ShelfViewControllerTransitionState::homePageTransition);
-    // least: the home page screen is h/home's; the push joins here when it lands.
+    // The same road as the navigation bar's: the module switch, the fade and the delayed push.
+    rightButtonSegue();
 }
 
 void ShelfViewController::showHomeShelf() {

@@ -61,7 +61,8 @@ void ShelfViewController::addProduct(const std::string& prdID) {
     if (ShelfViewControllerStates::current() != ShelfViewControllerState::richContentFullViewState) return;
     const auto product = Manager::DBGetProductByID(prdID);
     if (!product) return;
-    // least: leaving the rich content page's full size joins here when the pages land.
+    // Only a loaded screen has a full-size panel to leave.
+    if (isViewLoaded()) showOrHideFullSize(true);
     const auto strip = shelfView.lock();
     if (!strip) return;
     const auto& current = dataManager.shelfProvider();
@@ -133,6 +134,7 @@ void ShelfViewController::showProduct(const std::string& prdID, bool animated, b
     setTitleText(category->categoryName());
     isFirstLaunch = false;
     alreadySet = true;
+    minimizeFolderRichContent();
     if (!needBuy) return;
     const auto again = Manager::DBGetProductByID(prdID);
     if (!again || !again->productInventoryAvailable() || !again->productIsActive()) return;
@@ -204,6 +206,7 @@ void ShelfViewController::showPromotionRetrying(const std::string& link,
     strip->reloadData(true);
     strip->scrollToIndex(1, true, false, kShelfDeepLinkAnimationDuration);
     isFirstLaunch = false;
+    minimizeFolderRichContent();
 }
 
 void ShelfViewController::showCategory(const std::string& categoryId, const std::optional<std::string>& productId,

@@ -1,6 +1,16 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
+#include "kartova/analytics/AddToCartEventSubject.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/basket/BasketView.hpp"
+#include "kartova/basket/ShelfPromotionMessages.hpp"
+#include "kartova/carts/Cart.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/shelf/ShelfStripRefresh.hpp"
+#include "kartova/shelf/tile/ProductView.hpp"
+#include "ui/components/BannerPresenter.hpp"
+#include "ui/components/MessageView.hpp"
+#include "ui/gestures/GestureRecognizer.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/ShelfBasketLine.hpp"
@@ -15,6 +25,8 @@ namespace {
 using ShelfPlusMinusTheme = keys::theme::ShelfView;
 constexpr const char* kShelfPlusMinusEnabled = "enabled";
 constexpr const char* kShelfPlusMinusDisabled = "disabled";
+// After a plus tap the strip and the promotion text follow the add.
+constexpr double kShelfPlusFollowUp = 0.1;
 
 // A dimmed button: the theme colour at half strength, set directly so a theme update does not
 // bring the full colour back.
@@ -31,7 +43,11 @@ std::shared_ptr<ShelfCustomizationLayer> ShelfViewController::shelfLayer() const
 
 bool ShelfViewController::addProduct(const std::optional<CartEvent::Gesture>& gesture) {
     const auto strip = shelfView.lock();
-    if (!strip || !strip->canEditItem) return false;
+    if (!strip || !strip->canEditItem) {
+        // The caller may have named where the add came from: no add, so no such event.
+        if (const auto events = KovaEventManager::current()) events->addToCartSubject().discardPending();
+        return false;
+    }
     Manager::generateFeedback(FeedbackType::light);
     const double delay = currentState() == ShelfViewControllerState::cartViewState && isCartPickerOpen() ? 0.25 : 0;
     strip->draggedIndex = strip->centerProductIndex;
@@ -54,7 +70,40 @@ bool ShelfViewController::addProduct(const std::optional<CartEvent::Gesture>& ge
     return true;
 }
 
-void ShelfViewController::didTapToAddButton() { addProduct(CartEvent::Gesture::tapPlus); }
+void ShelfViewController::didTapToAddButton() {
+    const auto strip = shelfView.lock();
+    const auto panel = cartView.lock();
+    const auto cart = panel ? panel->focusedBasket() : std::nullopt;
+    const auto refuse = [&](const char* text) {
+        showMessage(nullptr, text, ui::MessageView::Theme::warning, ui::BannerPresenter::Context::window(1000),
+                    ui::BannerPresenter::Duration::automatic(), false);
+        if (strip && strip->dragPanGesture()) {
+            strip->dragPanGesture()->setEnabled(false);
+            strip->dragPanGesture()->setEnabled(true);
+        }
+    };
+    if (!cart) {
+        refuse("Unknown error");
+        return;
+    }
+    if (cart->permission() == Cart::Permission::pending) {
+        refuse("You can't add product to shared basket");
+        return;
+    }
+    if (const auto events = KovaEventManager::current()) events->addToCartSubject().sendLocation(CartEvent::Location::shelf);
+    if (!addProduct(CartEvent::Gesture::tapPlus)) return;
+    std::weak_ptr<ShelfViewController> weakSelf = sharedSelf();
+    Utilities::delay(kShelfPlusFollowUp, [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) return;
+        refreshShelfStripAfterBasketChange(self->shelfView.lock());
+        const auto tile = self->getCenterShelfView();
+        const auto line = tile ? tile->cartProduct : std::nullopt;
+        shelfPromotionTextAfterTap(*self, line, !line);
+    });
+    Manager::generateFeedback(FeedbackType::medium);
+    if (const auto layer = shelfLayer()) layer->plusButtonTapAnimation();
+}
 
 void ShelfViewController::setPlusMinusButtons() {
     if (const auto minus = minusImageView.lock()) {

@@ -627,7 +627,7 @@ void ShelfViewController::openFullSize() {
 }
 
 void ShelfViewController::minimizeFolderRichContent() {
-    if (currentState() == ShelfViewControllerState::richContentFullViewState) showOrHideFullSize(true);
+    if (isViewLoaded() && currentState() == ShelfViewControllerState::richContentFullViewState) showOrHideFullSize(true);
 }
 
 void ShelfViewController::closeFullSize() {

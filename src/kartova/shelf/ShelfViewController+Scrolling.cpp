@@ -18,12 +18,16 @@
 #include "kartova/util/ManagerFeedback.hpp"
 
 #include "foundation/SharedInstances.hpp"
+#include "dispatch/Timer.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/components/BannerPresenter.hpp"
 
 namespace kartova {
 
 namespace {
+
+// The star's first pulse after the rich content starts blinking it.
+constexpr double kShelfStarFirstPulse = 0.1;
 
 void shelfScrollingCancel(Utilities::CancelCallback& handle) {
     if (handle) handle(true);
@@ -143,7 +147,16 @@ void ShelfViewController::setStarBlinking(bool blinking) {
     if (!changed) return;
     const bool module = Manager::defaultsGetBool(Platform::Modules::K_Rich_Content_Support,
                                                  DataStorageIdentificators::platform, false);
-    if (!(module && blinking)) stopBlinkingStar();
+    if (!(module && blinking)) {
+        stopBlinkingStar();
+        return;
+    }
+    // The first pulse comes soon; each pulse then schedules the next one itself.
+    if (starButtonTimer) starButtonTimer->invalidate();
+    std::weak_ptr<ui::ViewController> weakShelf = weak_from_this();
+    starButtonTimer = dispatch::Timer::scheduled(kShelfStarFirstPulse, true, [weakShelf](dispatch::Timer&) {
+        if (const auto self = std::static_pointer_cast<ShelfViewController>(weakShelf.lock())) self->starBlinkingAnimation();
+    });
 }
 
 void ShelfViewController::shelfDidScroll(ShelfScrollView& /*shelf*/) {

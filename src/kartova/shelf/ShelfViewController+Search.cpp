@@ -95,7 +95,7 @@ void ShelfViewController::applySearchResult(const std::string& word, const std::
         self->reportShelfChangeEvent(word, ShelfChangeEvent::Context::search,
                                      ifFromVoice ? ShelfChangeEvent::Action::voiceSearch
                                                  : ShelfChangeEvent::Action::textSearch);
-        // least: folding an open rich content page joins here when the pages land.
+        self->minimizeFolderRichContent();
         if (completion) completion(true);
     });
     firstSearchTyping = false;

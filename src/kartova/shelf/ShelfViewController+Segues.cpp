@@ -129,10 +129,16 @@ void ShelfViewController::leftButtonSegue() {
         return;
     }
     if (!onAvatar) return;
-    hideElementsBeforeTransition(shelfSegueDelay, false);
-    setCurrentTransitionState(ShelfViewControllerTransitionState::profileTransition);
+    // Nothing is hidden or locked before the profile screen is known to exist: without one the
+    // shelf stays as it was and every later segue still works.
     auto profile = ui::ScreenRegistry::shared().instantiateViewController(std::string(Constants::storyboardName),
                                                                            "ProfileViewController");
+    if (!profile) {
+        Utilities::print("No profile screen to open");
+        return;
+    }
+    hideElementsBeforeTransition(shelfSegueDelay, false);
+    setCurrentTransitionState(ShelfViewControllerTransitionState::profileTransition);
     isTransitioning = true;
     pushAfter(shelfSegueDelay, std::move(profile));
 }
@@ -143,9 +149,13 @@ void ShelfViewController::rightButtonSegue() {
         SDKManager::finishKVFlow();
         return;
     }
-    prepareForRightNavBarSegueAnimation(shelfSegueDelay);
     auto home = ui::ScreenRegistry::shared().instantiateViewController(std::string(Constants::storyboardName),
                                                                         "HomePageController");
+    if (!home) {
+        Utilities::print("No home page screen to open");
+        return;
+    }
+    prepareForRightNavBarSegueAnimation(shelfSegueDelay);
     setCurrentTransitionState(ShelfViewControllerTransitionState::homePageTransition);
     isTransitioning = true;
     const double wait = currentState() == ShelfViewControllerState::normalState ? 0.25 : 0.55;

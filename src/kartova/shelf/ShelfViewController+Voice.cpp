@@ -1,5 +1,7 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 
+#include "kartova/richcontent/RichContentViewController.hpp"
+
 #include "kartova/common/Constants.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
@@ -168,7 +170,7 @@ void ShelfViewController::detectRichContent(const std::string& words) {
     if (index) {
         ThemeBindings::set_textColor(*searchField, std::string(keys::theme::BottomBar::searchFieldTextColor));
         searchField->setText(words);
-        // least: the rich content pager scrolls to page *index + 1 when the pages land.
+        if (richContentVC) richContentVC->richContentScrollToIndex(static_cast<int>(*index) + 1);
         return;
     }
     ViewAnimations::shakeFor(*searchField, 1, nullptr);

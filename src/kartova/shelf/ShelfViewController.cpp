@@ -17,6 +17,8 @@
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeManager.hpp"
+#include "kartova/categories/CategoryController.hpp"
+#include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
@@ -29,9 +31,13 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "ui/components/BannerPresenter.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/app/Window.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
+#include "ui/text/FirstResponder.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -238,8 +244,10 @@ void ShelfViewController::showPersonalShelf() {
 
 void ShelfViewController::resetShelfController() {
     if (auto basket = cartView.lock()) basket->reloadData(false, true);
+    if (categoriesVC) categoriesVC->resetCategoryView();
     resetBackButtonManager();
     showPersonalShelf();
+    ContentManager::main().resetIfNeeded();
 }
 
 // --- Disappearing -----------------------------------------------------------------------------
@@ -269,6 +277,7 @@ void ShelfViewController::viewDidDisappear(bool animated) {
         reportPromoMessagesEvent(PromoMessageEvent::EventAction::hide);
         promoIsShowing = false;
     }
+    if (categoriesVC) categoriesVC->resetToRoot();
     resetBackButtonManager();
 }
 
@@ -278,10 +287,66 @@ ui::StatusBarStyle ShelfViewController::preferredStatusBarStyle() const {
 
 // --- Delegates and notifications ----------------------------------------------------------
 
-void ShelfViewController::initDelegates() {}
+namespace {
+
+// The shelf as the navigation service holds it: weakly, so a closed shelf is not kept alive by
+// the process-wide service.
+class ShelfDeepLinkAdapter final : public DeepLinkingDelegate {
+public:
+    explicit ShelfDeepLinkAdapter(const std::shared_ptr<ShelfViewController>& shelf) : shelf_(shelf) {}
+
+    void showProducts(const std::vector<std::string>& products, bool animated) override {
+        if (const auto s = shelf_.lock()) s->showProducts(products, animated);
+    }
+    void showSearchResults(const std::string& text, const std::vector<ProductsFilterType>& filters,
+                           bool animated) override {
+        if (const auto s = shelf_.lock()) s->showSearchResults(text, filters, animated);
+    }
+    void addProduct(const std::string& prdID) override {
+        if (const auto s = shelf_.lock()) s->addProduct(prdID);
+    }
+    void showProduct(const std::string& prdID, bool animated, bool needBuy) override {
+        if (const auto s = shelf_.lock()) s->showProduct(prdID, animated, needBuy);
+    }
+    void showCategory(const std::string& categoryId, const std::optional<std::string>& at,
+                      const std::vector<ProductsFilterType>& filters, bool animated) override {
+        if (const auto s = shelf_.lock()) s->showCategory(categoryId, at, filters, animated);
+    }
+    void showPromotion(const std::string& link, const std::vector<ProductsFilterType>& filters,
+                       bool animated) override {
+        if (const auto s = shelf_.lock()) s->showPromotion(link, filters, animated);
+    }
+    void scrollToRootShelf() override {
+        if (const auto s = shelf_.lock()) s->scrollToRootShelf();
+    }
+    bool returnToNormalState() override {
+        const auto s = shelf_.lock();
+        return s && s->returnToNormalState();
+    }
+    void rightButtonSegue() override {
+        if (const auto s = shelf_.lock()) s->rightButtonSegue();
+    }
+
+private:
+    std::weak_ptr<ShelfViewController> shelf_;
+};
+
+}  // namespace
+
+std::shared_ptr<DeepLinkingDelegate> ShelfViewController::deepLinkReceiver() {
+    if (!deepLinkReceiver_) deepLinkReceiver_ = std::make_shared<ShelfDeepLinkAdapter>(sharedSelf());
+    return deepLinkReceiver_;
+}
+
+void ShelfViewController::initDelegates() { KartovaService::main().setPushDelegate(deepLinkReceiver()); }
 
 void ShelfViewController::deinitDelegates() {
     if (searchField) searchField->resignFirstResponder();
+    if (isViewLoaded()) ui::endEditing(view(), true);
+    // Another shelf may have registered meanwhile; only our own registration is ours to clear.
+    if (deepLinkReceiver_ && KartovaService::main().pushDelegate() == deepLinkReceiver_) {
+        KartovaService::main().setPushDelegate(nullptr);
+    }
 }
 
 void ShelfViewController::observeNotification(std::vector<foundation::NotificationObserver>& into,
@@ -304,6 +369,21 @@ void ShelfViewController::initNotifications() {
     observeNotification(observers_, "RatingBubbleNotification", [this] { updateBubbleViewWithRating(); });
     observeNotification(observers_, "UserDataLoaded", [this] { initNavigationBar(); });
     observeNotification(observers_, maintenanceModeChanged, [this] { updateUserDataViewMaintenanceState(); });
+    observeNotification(observers_, ui::Window::didBecomeHiddenNotification, [this] { didExitFullScreenMode(); });
+    observeNotification(observers_, ui::Window::didBecomeVisibleNotification, [this] { didEnterFullScreenMode(); });
+    observeNotification(observers_, ui::Application::didChangeStatusBarFrameNotification, [this] { fixFolderFullSize(); });
+    // Another screen asks for the basket drawer as a tap on it would.
+    observeNotification(observers_, "OpenCartNotification", [this] {
+        if (cartViewTapGesture) {
+            cartViewTapGestureHandler(*cartViewTapGesture);
+        } else {
+            openBasketPanel();
+        }
+    });
+    // An order was placed (maybe from checkout over the shelf): the basket starts a new list.
+    observeNotification(lastingObservers_, "PurchasedProductsInList", [this] {
+        if (auto basket = cartView.lock()) basket->addNewListOfProducts();
+    });
     observeNotification(lastingObservers_, "CartsWereLoaded", [this] {
         if (auto basket = cartView.lock()) basket->reloadData(false, true);
     });

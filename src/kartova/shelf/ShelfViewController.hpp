@@ -4,6 +4,7 @@
 #include "kartova/analytics/CartEvent.hpp"
 #include "kartova/basket/NotificationDelegateProtocol.hpp"
 #include "kartova/common/ScreenStates.hpp"
+#include "kartova/customization/KartovaService.hpp"
 #include "kartova/productinfo/ProductInfoSections.hpp"
 #include "kartova/productinfo/ProductInfoTypes.hpp"
 #include "kartova/elements/base/KovaViewController.hpp"
@@ -39,6 +40,7 @@
 #include <vector>
 
 namespace kartova::ui {
+struct IndexPath;
 class AlertAction;
 class TextField;
 class ViewControllerTransitioningDelegate;
@@ -109,7 +111,8 @@ class ShelfViewController : public KovaViewController,
                             public BubbleViewDelegate,
                             public ShelfScrollDelegate,
                             public ShelfScrollViewDragAndDropDelegate,
-                            public DidTapNotificationDelegate {
+                            public DidTapNotificationDelegate,
+                            public DeepLinkingDelegate {
 public:
     using Outlet = std::shared_ptr<ui::LayoutConstraint>;
 
@@ -273,7 +276,7 @@ public:
     virtual void showHideMultiShelf();
     virtual void initUI();
     virtual void initMultiShelfButtonGesture();
-    virtual bool returnToNormalState();
+    bool returnToNormalState() override;
     virtual void hideButtonsLabelsAndBubbles();
     virtual bool shouldReloadShelfData() const { return shouldReloadShelfData_; }
     virtual void setShouldReloadShelfData(bool value) { shouldReloadShelfData_ = value; }
@@ -395,15 +398,19 @@ public:
     // Word search.
     /// Cancels the pending last step of the latest search result.
     Utilities::CancelCallback searchUpdateDelay;
-    // Deep links (the shelf is the SDK's deep-linking delegate).
+    // Deep links (the shelf is the SDK's deep-linking delegate, registered while on screen).
     /// Plays the add of a product from a full-size rich content page.
-    void addProduct(const std::string& prdID);
-    void showProduct(const std::string& prdID, bool animated, bool needBuy);
-    void showProducts(const std::vector<std::string>& products, bool animated);
-    void showPromotion(const std::string& link, const std::vector<ProductsFilterType>& filteredBy, bool animated);
+    void addProduct(const std::string& prdID) override;
+    void showProduct(const std::string& prdID, bool animated, bool needBuy) override;
+    void showProducts(const std::vector<std::string>& products, bool animated) override;
+    void showPromotion(const std::string& link, const std::vector<ProductsFilterType>& filteredBy,
+                       bool animated) override;
     void showCategory(const std::string& categoryId, const std::optional<std::string>& productId,
-                      const std::vector<ProductsFilterType>& filteredBy, bool animated);
-    void showSearchResults(const std::string& text, const std::vector<ProductsFilterType>& filteredBy, bool animated);
+                      const std::vector<ProductsFilterType>& filteredBy, bool animated) override;
+    void showSearchResults(const std::string& text, const std::vector<ProductsFilterType>& filteredBy,
+                           bool animated) override;
+    /// What the SDK's navigation service holds while the shelf is registered (weakly bound).
+    std::shared_ptr<DeepLinkingDelegate> deepLinkReceiver();
     /// Cancels the pending retry of a promotion link that came before the strip.
     Utilities::CancelCallback showDelay;
     // Rich content sharing.
@@ -433,6 +440,7 @@ private:
                                          std::optional<CartEvent::Location> location);
     void showPromotionRetrying(const std::string& link, const std::vector<ProductsFilterType>& filteredBy,
                                bool animated, int retriesLeft);
+    std::shared_ptr<DeepLinkingDelegate> deepLinkReceiver_;
 
 public:
 
@@ -521,7 +529,7 @@ public:
     // Segues to sign-in, profile, home page and checkout.
     /// The tap on the user data view; a retailer's shelf may replace it.
     virtual void leftButtonSegue();
-    void rightButtonSegue();
+    void rightButtonSegue() override;
     void prepareForRightNavBarSegueAnimation(double duration);
     void hideElementsBeforeTransition(double duration, bool includeButtons);
     void goToLogin();
@@ -542,7 +550,7 @@ public:
     void reportRemoveFromCartEvent(const std::string& productID, CartEvent::Location location, CartEvent::Gesture gesture);
     void reportContentActionEvent(const ContentActionEvent::Action& action);
     // Neighbours' operations these Parts call (least bodies in ShelfViewController+Pending.cpp).
-    void scrollToRootShelf();
+    void scrollToRootShelf() override;
     void stopRecognizing();
     void resetSearchBar();
     void closeFullSize();
@@ -573,6 +581,9 @@ public:
     void didCancellMoveItemIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView);
     /// Pending end of the last add's hold; other Parts may cancel it (the count then stays up).
     Utilities::CancelCallback dragAndDropHandlerDelay;
+    /// Flies a dropped copy onto its product's tile in the basket grid, then reveals the tile.
+    void flyDroppedCopy(const std::shared_ptr<class BasketCartCell>& page, const std::shared_ptr<ui::View>& draggetView,
+                        ui::IndexPath position);
     /// Opens the basket row above the bottom bar.
     void showCartPreview();
 

@@ -345,8 +345,10 @@ TEST_F(BasketPanelTest, RemovingEveryBasketAsksFirstAndLeavesBasketsOfOthers) {
 }
 
 TEST_F(BasketPanelTest, APendingInvitationTakesNoTapsOrSwipes) {
+    // The line came while the basket was the shopper's own; the carts manager puts nothing into
+    // an invitation not yet accepted.
+    add(cart(1), 0, 2);
     const Cart pending = cart(1, "pending");
-    add(pending, 0, 2);
     ActivationService::current()->setActive(cart(2));
     showPanel();
     panel().showCartPicker(false, std::nullopt, false);

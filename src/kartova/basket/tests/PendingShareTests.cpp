@@ -58,8 +58,10 @@ protected:
 };
 
 TEST_F(PendingShareTest, AnInvitationNamesItsOwnerOverThePage) {
+    // The owner's line, there before the invitation reached the shopper (nothing can be added
+    // to an invitation not yet accepted).
+    add(cart(1, "owner", 1), 0, 1);
     const Cart invited = invitation(1, "Dana");
-    add(invited, 0, 1);
     ActivationService::current()->setActive(cart(2));
     focus(1);
     EXPECT_DOUBLE_EQ(banner().alpha(), 1);

@@ -251,7 +251,10 @@ public:
         calls.push_back("promotion");
     }
     void scrollToRootShelf() override { calls.push_back("root"); }
-    void returnToNormalState() override { calls.push_back("normal"); }
+    bool returnToNormalState() override {
+        calls.push_back("normal");
+        return false;
+    }
     void rightButtonSegue() override { calls.push_back("home"); }
     std::vector<std::string> calls;
 };

@@ -51,7 +51,10 @@ public:
         calls.push_back("promotion " + link);
     }
     void scrollToRootShelf() override { calls.push_back("root shelf"); }
-    void returnToNormalState() override { calls.push_back("normal state"); }
+    bool returnToNormalState() override {
+        calls.push_back("normal state");
+        return false;
+    }
     void rightButtonSegue() override { calls.push_back("home page"); }
 
     std::vector<std::string> calls;

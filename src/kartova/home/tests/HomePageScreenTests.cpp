@@ -22,6 +22,8 @@
 #include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/config/PlatformHooks.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/shelf/tile/ProductView.hpp"
 #include "ui/controls/AnimatedImageView.hpp"
@@ -49,31 +51,6 @@
 namespace kartova::test {
 namespace {
 
-/// The shelf as links reach it: every request written down.
-class HomePageShelfRecorder : public DeepLinkingDelegate {
-public:
-    void showProducts(const std::vector<std::string>& products, bool) override {
-        calls.push_back("products " + std::to_string(products.size()));
-    }
-    void showSearchResults(const std::string& text, const std::vector<ProductsFilterType>&, bool) override {
-        calls.push_back("search " + text);
-    }
-    void addProduct(const std::string& id) override { calls.push_back("add " + id); }
-    void showProduct(const std::string& id, bool, bool) override { calls.push_back("product " + id); }
-    void showCategory(const std::string& id, const std::optional<std::string>&, const std::vector<ProductsFilterType>&,
-                      bool) override {
-        calls.push_back("category " + id);
-    }
-    void showPromotion(const std::string& link, const std::vector<ProductsFilterType>&, bool) override {
-        calls.push_back("promotion " + link);
-    }
-    void scrollToRootShelf() override { calls.push_back("root"); }
-    void returnToNormalState() override {}
-    void rightButtonSegue() override {}
-
-    std::vector<std::string> calls;
-};
-
 class HomePageScreenTest : public BrenmoorScreenTest {
 protected:
     void SetUp() override {
@@ -90,6 +67,25 @@ protected:
     static void catalogueReady(bool ready) {
         CustomizationLayer::current()->dataBaseManager()->dbState =
             ready ? DefaultDataBaseManager::DataBaseState::prepared : DefaultDataBaseManager::DataBaseState::loadingDB;
+    }
+
+    /// The real shelf at the root of the stack over a small generated catalogue (200 products,
+    /// ids "100000" up, leaf categories "c1-1" ...), the home page pushed over it as the SDK
+    /// opens on the home page.
+    std::pair<std::shared_ptr<ShelfViewController>, std::shared_ptr<HomePageController>> showHomeOverShelf(
+        const std::string& sections) {
+        catalog_generator::CatalogSpec spec;
+        spec.products = 200;
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
+        Manager::platformRealmConfigurator(root() / "catalogue.kdb");
+        ShelfViewControllerDataManager::resetShared();
+        auto shelf = show(std::make_shared<ShelfViewController>(), Container::navigation);
+        settle();
+        HomePageService::sharedInstance().storeConfiguration(Json::parse(R"({"homepage": [)" + sections + "]}"));
+        auto home = std::make_shared<HomePageController>();
+        navigation()->pushViewController(home, false);
+        settle();
+        return {shelf, home};
     }
 
     /// The home page with `sections` stored, shown in a navigation controller.
@@ -175,12 +171,11 @@ TEST_F(HomePageScreenTest, AMalformedSectionIsLeftOutAndTheRestShows) {
     EXPECT_EQ(home->collectionView->numberOfSections(), 2);
 }
 
-TEST_F(HomePageScreenTest, ABannerTapReportsItsOwnSectionAndOpensItsLink) {
-    auto shelf = std::make_shared<HomePageShelfRecorder>();
-    KartovaService::main().setPushDelegate(shelf);
-    const std::string banners = R"({"auto_scroll": "false", "data": [{"link": "kartova://shelf?category=12"},
-                                    {"link": "kartova://shelf?product=7"}, {"link": "kartova://shelf?product=1,2"}]})";
-    auto home = showHome(R"({"id": "a", "sectionType": "banners", "sectionData": )" + banners + R"(},
+TEST_F(HomePageScreenTest, ABannerTapReportsItsOwnSectionAndOpensItsLinkOnTheShelf) {
+    const std::string banners = R"({"auto_scroll": "false", "data": [{"link": "kartova://shelf?category=c1-2"},
+                                    {"link": "kartova://shelf?product=100007"},
+                                    {"link": "kartova://shelf?product=100031,100032,100033"}]})";
+    auto [shelf, home] = showHomeOverShelf(R"({"id": "a", "sectionType": "banners", "sectionData": )" + banners + R"(},
                             {"id": "c", "sectionType": "carousel", "sectionData": {}},
                             {"id": "b", "sectionType": "banners", "sectionData": )" + banners + "}");
     auto& second = cellOf<BannerPromoCell>(*home, 2);
@@ -196,9 +191,13 @@ TEST_F(HomePageScreenTest, ABannerTapReportsItsOwnSectionAndOpensItsLink) {
     // The page reads: header 0, first banners 1, (carousel not reported), second banners 2.
     EXPECT_EQ(clicks[0].at("position_in_page"), 2);
     EXPECT_EQ(clicks[0].at("position_in_strip"), 2);
-    ASSERT_EQ(shelf->calls.size(), 1u);
-    EXPECT_EQ(shelf->calls[0], "products 2");
+    // The link brought the shelf back and put its products there, the second one centred.
+    EXPECT_EQ(navigation()->topViewController(), shelf.get());
+    EXPECT_EQ(shelf->getCentralProductID(), "100032");
 
+    // Back on the home page, the first banners' first link opens its category on the shelf.
+    navigation()->pushViewController(home, false);
+    settle();
     auto& first = cellOf<BannerPromoCell>(*home, 0);
     first.collectionView->scrollToItem(ui::IndexPath(BannerPromoCell::kInfiniteCount / 2 + 1, 0),
                                        ui::scrollPositionCenteredHorizontally, false);
@@ -208,7 +207,8 @@ TEST_F(HomePageScreenTest, ABannerTapReportsItsOwnSectionAndOpensItsLink) {
     ASSERT_EQ(sent("strip_item_click").size(), 2u);
     EXPECT_EQ(sent("strip_item_click")[1].at("position_in_page"), 1);
     EXPECT_EQ(sent("strip_item_click")[1].at("position_in_strip"), 0);
-    EXPECT_EQ(shelf->calls.back(), "category 12");
+    EXPECT_EQ(navigation()->topViewController(), shelf.get());
+    EXPECT_EQ(shelf->currentCategoryID, "c1-2");
 }
 
 TEST_F(HomePageScreenTest, ShareAndLinkTapsFollowTheirSections) {
@@ -312,7 +312,7 @@ TEST_F(HomePageScreenTest, TheServiceMenuOpensAndActsOnItsEntries) {
 
 TEST_F(HomePageScreenTest, TheGoShoppingButtonFollowsTheCatalogueAndLeadsToTheShelf) {
     catalogueReady(false);
-    auto home = showHome(R"({"id": "s", "sectionType": "store", "sectionData": {}})");
+    auto [shelf, home] = showHomeOverShelf(R"({"id": "s", "sectionType": "store", "sectionData": {}})");
     auto& button = *home->goShoppingView;
     EXPECT_FALSE(button.isUserInteractionEnabled());
     for (const float progress : {0.2f, 0.5f, 0.4f, 1.3f}) {
@@ -325,8 +325,6 @@ TEST_F(HomePageScreenTest, TheGoShoppingButtonFollowsTheCatalogueAndLeadsToTheSh
     EXPECT_FLOAT_EQ(button.progress(), 1.0f);
     EXPECT_FLOAT_EQ(home->previousDBProgress, 1.3f);
 
-    auto shelf = std::make_shared<HomePageShelfRecorder>();
-    KartovaService::main().setPushDelegate(shelf);
     catalogueReady(true);
     home->databaseReady();
     settle(3);
@@ -335,7 +333,8 @@ TEST_F(HomePageScreenTest, TheGoShoppingButtonFollowsTheCatalogueAndLeadsToTheSh
     EXPECT_EQ(sent("continue_button_active").size(), 1u);
     touch().tap(button);
     settle();
-    EXPECT_EQ(shelf->calls, std::vector<std::string>{"root"});
+    EXPECT_EQ(navigation()->topViewController(), shelf.get()) << "back on the shelf";
+    EXPECT_TRUE(shelf->dataManager.shelfProvider() && shelf->dataManager.shelfProvider()->isRootShelf());
     const auto clicks = sent("strip_item_click");
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].at("strip_type"), "footer");

@@ -893,7 +893,6 @@ void ShelfScrollView::dragHandler(ui::GestureRecognizer& gesture) {
             break;
         }
         case State::ended:
-            if (auto events = KovaEventManager::current()) events->addToCartSubject().sendLocation(CartEvent::Location::shelf);
             didEndDragView(CartEvent::Gesture::drag);
             break;
         default:
@@ -1028,7 +1027,12 @@ void ShelfScrollView::didEndDragView(std::optional<CartEvent::Gesture> gesture) 
             if (!dragAndDropDelegate) {
                 copy->removeFromSuperview();
             } else {
-                if (auto events = KovaEventManager::current()) events->addToCartSubject().sendGesture(gesture);
+                // The drop's own inputs of its add event; a hand drag also names the shelf as where
+                // it came from (a played drag's caller named its place before playing it).
+                if (auto events = KovaEventManager::current()) {
+                    if (gesture == CartEvent::Gesture::drag) events->addToCartSubject().sendLocation(CartEvent::Location::shelf);
+                    events->addToCartSubject().sendGesture(gesture);
+                }
                 if (draggedIndex == kNoIndex) draggedIndex = centerProductIndex;
                 dragAndDropDelegate->didEndMoveItemWithIndex(draggedIndex, copy,
                                                              gesture != CartEvent::Gesture::drag);

@@ -4,7 +4,11 @@
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
@@ -297,6 +301,55 @@ TEST_F(ShelfRichContentPanelTest, CloseInFullSizeLeavesItThenClosesThePanel) {
     settle();
     EXPECT_EQ(shelf->currentState(), S::normalState);
     EXPECT_EQ(position(), ShelfViewController::richContentClosedPosition());
+}
+
+// A product in a rich content starts the star's pulse soon after the strip rests on it, and the
+// pulse repeats; resting on a product without content stops it.
+TEST_F(ShelfRichContentPanelTest, TheStarPulsesWhileTheCentredProductHasRichContent) {
+    Manager::defaultsSave(Json(true), "modules.rich_content_support", DataStorageIdentificators::platform);
+    const auto strip = shelf->shelfView.lock();
+    const auto bar = shelf->shelfBottomBar();
+    ASSERT_TRUE(strip && bar && bar->starButton);
+    const auto& star = *bar->starButton;
+    const auto swollen = ui::AffineTransform::scale(1.1, 1.1);
+    strip->scrollToIndex(0, true, false, 0.3);  // 100010: in no content
+    settle(2);
+    ASSERT_FALSE(shelf->isStarBlinking());
+    strip->scrollToIndex(1, true, false, 0.3);  // 100011: in "Quick picks"
+    // The blinking starts when the strip comes to rest; the pulses are timed from then.
+    for (int step = 0; step < 200 && !shelf->isStarBlinking(); ++step) advance(0.01);
+    ASSERT_TRUE(shelf->isStarBlinking());
+    EXPECT_TRUE(star.transform().isIdentity());
+    advance(0.12);
+    EXPECT_EQ(star.transform(), swollen) << "the first pulse, a tenth of a second on";
+    EXPECT_EQ(star.tintColor(), ResourceManager::shared().UIColorBy(keys::theme::BottomBar::starButtonFilledColor));
+    advance(0.5);
+    EXPECT_TRUE(star.transform().isIdentity()) << "between pulses";
+    advance(0.4);
+    EXPECT_EQ(star.transform(), swollen) << "the next pulse, 0.8 s after the first";
+
+    strip->scrollToIndex(2, true, false, 0.3);  // 100012: in no content
+    settle(2);
+    EXPECT_FALSE(shelf->isStarBlinking());
+    EXPECT_FALSE(shelf->starButtonTimer);
+    const auto still = star.transform();
+    advance(2);
+    EXPECT_EQ(star.transform(), still) << "no more pulses";
+}
+
+// The back stack's return to a rich content shelf brings its content's page back.
+TEST_F(ShelfRichContentPanelTest, TheBackStackScrollsThePagesToItsContent) {
+    request();
+    settle();
+    swipeTo(1);
+    ASSERT_EQ(ContentManager::main().focusedContent->contentId(), 1);
+    auto provider = shelf->createShelfProvider(ShelfProviderType::RichContent, std::vector<std::string>{"100011", "100030"},
+                                               std::nullopt, nullptr, std::int64_t{2});
+    BackButtonManager::sharedInstance().backTo(provider);
+    EXPECT_EQ(ContentManager::main().focusedContent->contentId(), 2) << "focused at once";
+    drain();
+    EXPECT_EQ(shelf->richContentVC->viewPager.currentPosition, 2) << "its page a turn later";
+    EXPECT_FALSE(shelf->richContentVC->addToBackButtonBackStack);
 }
 
 // A retailer's shelf that takes the bottom bar away while the panel is open.

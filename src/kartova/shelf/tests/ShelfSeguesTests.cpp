@@ -1,6 +1,11 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 
 #include "kartova/basket/BasketView.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/home/HomePageScreens.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
@@ -101,6 +106,35 @@ TEST_F(ShelfSeguesTest, AGuestWithoutASignInScreenStaysOnAUsableShelf) {
     // The logo still works: nothing was left locked.
     shelf->goToLogin();
     EXPECT_FALSE(shelf->isTransitioning);
+}
+
+// A signed-in shopper's avatar tap with no profile screen to open changes nothing: the shelf's
+// elements stay, nothing is locked, and a later segue still leaves.
+TEST_F(ShelfSeguesTest, AnAvatarTapWithoutAProfileScreenLeavesTheShelfUsable) {
+    storeShopper(true);
+    auto shelf = showShelf();
+    ASSERT_FALSE(ui::ScreenRegistry::shared().hasScreen("KartovaMain", "ProfileViewController"));
+    ASSERT_TRUE(shelf->leftButtonWindow);
+    const auto& area = *shelf->leftButtonWindow;
+    const bool reversed = shelf->userAreaOnTheRight();
+    const double x = reversed ? area.bounds().width() - 5 : 5;
+    test::LogCapture log;
+    touch().tap(area.convertPointTo({x, area.bounds().height() / 2}, nullptr));
+    settle();
+    EXPECT_TRUE(logged(log, "No profile screen to open"));
+    EXPECT_FALSE(shelf->isTransitioning);
+    EXPECT_NE(shelf->currentTransitionState(), ShelfViewControllerTransitionState::profileTransition);
+    EXPECT_EQ(screens(), 1u);
+    const auto basket = shelf->cartView.lock();
+    ASSERT_TRUE(basket);
+    EXPECT_EQ(basket->alpha(), 1) << "nothing was hidden";
+
+    // The home page still opens afterwards.
+    registerHomePageScreens(ui::ScreenRegistry::shared());
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Homepage_Support, DataStorageIdentificators::platform);
+    shelf->rightButtonSegue();
+    settle();
+    EXPECT_EQ(screens(), 2u);
 }
 
 TEST_F(ShelfSeguesTest, AGuestTappingTheUserAreaIsSentToSignInOnce) {

@@ -1,0 +1,83 @@
+// Start-up's own main stack: opening the app lands on the real shelf (not a stand-in), which
+// registers with the navigation service and takes links at once; with the home page first, a
+// link from the home page brings the shelf under it back.
+#include "kartova/entry/StartUpWiring.hpp"
+
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/customization/KartovaService.hpp"
+#include "kartova/home/HomePageController.hpp"
+#include "kartova/shelf/tests/ShelfScreenTest.hpp"
+
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/WindowRoot.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova::test {
+namespace {
+
+class ScreenTestWindow : public WindowProvider {
+public:
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    std::shared_ptr<ui::Window> window_;
+};
+
+class LaunchToShelf : public ShelfScreenTest {
+protected:
+    void SetUp() override {
+        ShelfScreenTest::SetUp();
+        installStartUpHooks();
+        provider.window_ = windowPtr();
+        shell = std::make_shared<ExtractedLogic>(&provider, EnvironmentConfig{}, PlatformId::brenmoor,
+                                                 LoginCustomization{});
+        setAppDelegate(shell);
+        manager = std::dynamic_pointer_cast<DefaultLaunchManager>(CustomizationLayer::current()->launchManager());
+        ASSERT_TRUE(manager);
+        manager->dbLoader()->dbState = DefaultDataBaseManager::DataBaseState::prepared;
+    }
+    void TearDown() override {
+        setAppDelegate(nullptr);
+        ShelfScreenTest::TearDown();
+    }
+
+    ui::NavigationController* stack() { return dynamic_cast<ui::NavigationController*>(ui::rootViewController(window())); }
+
+    ScreenTestWindow provider;
+    std::shared_ptr<ExtractedLogic> shell;
+    std::shared_ptr<DefaultLaunchManager> manager;
+};
+
+TEST_F(LaunchToShelf, OpeningTheAppLandsOnTheShelfWhichTakesLinks) {
+    ExtractedLogic::setIsHomepageFirst(false);
+    manager->openApp();
+    settle();
+    ASSERT_TRUE(stack());
+    auto* shelf = dynamic_cast<ShelfViewController*>(stack()->topViewController());
+    ASSERT_TRUE(shelf) << "the stack's root is the shelf itself";
+    ASSERT_TRUE(KartovaService::main().pushDelegate());
+    KartovaService::main().showProduct("100007", false, false);
+    settle();
+    EXPECT_EQ(shelf->getCentralProductID(), "100007");
+}
+
+TEST_F(LaunchToShelf, WithTheHomePageFirstALinkComesBackToTheShelfUnderIt) {
+    ExtractedLogic::setIsHomepageFirst(true);
+    manager->openApp();
+    settle();
+    ASSERT_TRUE(stack());
+    ASSERT_EQ(stack()->viewControllers().size(), 2u);
+    EXPECT_TRUE(dynamic_cast<HomePageController*>(stack()->topViewController()));
+    auto* shelf = dynamic_cast<ShelfViewController*>(stack()->viewControllers().front().get());
+    ASSERT_TRUE(shelf);
+    KartovaService::main().showProducts({"100020", "100021", "100022"}, true);
+    settle();
+    EXPECT_EQ(stack()->topViewController(), shelf);
+    EXPECT_EQ(shelf->getCentralProductID(), "100021");
+}
+
+}  // namespace
+}  // namespace kartova::test
