@@ -84,7 +84,8 @@ TEST_F(PendingShareTest, RightToLeftStartsWithADirectionMarkNotALetter) {
     focus(1);
     const auto text = banner().descriptionLabel->text();
     EXPECT_EQ(text, "\xE2\x80\x8F" "Dana: " + description());
-    EXPECT_EQ(text.find("\xD7\x99"), std::string::npos);  // no Hebrew yod in the copied text
+    // The mark before the name is a direction mark, not a Hebrew yod (the description itself is Hebrew).
+    EXPECT_EQ(text.substr(0, text.find("Dana")).find("\xD7\x99"), std::string::npos);
     png("basket-pending-invitation-he");
     // A left-to-right language gets the name alone.
     BasketPendingShareView fresh({0, 0, 300, 200});
