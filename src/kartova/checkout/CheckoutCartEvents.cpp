@@ -15,12 +15,7 @@ void reportCheckoutAddToCartEvent(const std::string& productID, std::int64_t amo
     if (!product) return;
     const auto events = KovaEventManager::current();
     if (!events) return;
-    std::optional<Promotion> promotion;
-    const auto variants = product->productVariants();
-    if (!variants.isEmpty()) {
-        const auto promotions = variants[0].productVariantInventoryPromotions();
-        if (!promotions.isEmpty()) promotion = promotions[0];
-    }
+    const auto promotion = Manager::firstVariantPromotion(*product);
     auto& subject = events->addToCartSubject();
     subject.sendEventInfo(KovaEventInfo::make(AnalyticsEvent::Screen::checkout));
     subject.sendLocation(location);

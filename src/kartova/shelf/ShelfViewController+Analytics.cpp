@@ -38,12 +38,7 @@ void ShelfViewController::reportAddToCartAnalyticsEvent(const std::string& produ
     if (!product) return;
     const auto events = KovaEventManager::current();
     if (!events) return;
-    std::optional<Promotion> promotion;
-    const auto variants = product->productVariants();
-    if (!variants.isEmpty()) {
-        const auto promotions = variants[0].productVariantInventoryPromotions();
-        if (!promotions.isEmpty()) promotion = promotions[0];
-    }
+    const auto promotion = Manager::firstVariantPromotion(*product);
     const auto origin = ShelfAnalytics::shelfOrigin(dataManager.shelfProvider().get());
     auto& subject = events->addToCartSubject();
     subject.sendEventInfo(ShelfAnalytics::eventInfo());

@@ -3,6 +3,8 @@
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
+#include "kartova/storage/catalog/ProductVariant.hpp"
+#include "kartova/storage/catalog/Promotion.hpp"
 #include "kartova/storage/catalog/ProductPredicates.hpp"
 #include "kartova/util/Utilities.hpp"
 
@@ -127,6 +129,14 @@ ProductsLike fetchProductsLikeProductID(std::string_view productId, bool include
 ProductsLike DBGetProductsLikeProductID(std::string_view productId, bool includeUnavailable,
                                         db::Database* database) {
     return productsLike(productId, includeUnavailable, database);
+}
+
+std::optional<Promotion> firstVariantPromotion(const Product& product) {
+    const auto variants = product.productVariants();
+    if (variants.isEmpty()) return std::nullopt;
+    const auto promotions = variants[0].productVariantInventoryPromotions();
+    if (promotions.isEmpty()) return std::nullopt;
+    return promotions[0];
 }
 
 }  // namespace kartova::Manager

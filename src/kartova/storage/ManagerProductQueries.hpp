@@ -11,6 +11,10 @@
 
 // Product lookups over the catalogue. A lookup given no database opens the catalogue with the
 // default configuration on the calling thread; failures give nothing, sometimes with a log line.
+namespace kartova {
+class Promotion;
+}
+
 namespace kartova::Manager {
 
 std::optional<Product> DBGetProductByID(std::string_view productId, db::Database* database = nullptr);
@@ -40,5 +44,8 @@ struct ProductsLike {
 ProductsLike fetchProductsLikeProductID(std::string_view productId, bool includeUnavailable);
 ProductsLike DBGetProductsLikeProductID(std::string_view productId, bool includeUnavailable,
                                         db::Database* database);
+
+/// The promotion an add of the product is reported with: the first of its first variant's.
+std::optional<Promotion> firstVariantPromotion(const Product& product);
 
 }  // namespace kartova::Manager
