@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = UserDefaults::Kind;
 
-std::string readFile(const fs::path& path) {
+std::string fileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
@@ -167,7 +167,7 @@ TEST_F(UserDefaultsTest, WritesReachTheFileWithoutSynchronize) {
 
     // The save runs on a background queue in real time.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (readFile(file).find("background") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    while (fileText(file).find("background") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(UserDefaults(file).stringForKey("background"), "saved");

@@ -18,9 +18,9 @@ namespace {
 int gRowsMade = 0;
 int gHeadersMade = 0;
 
-class SectionHeader : public TableViewHeaderFooterView {
+class TableSectionHeader : public TableViewHeaderFooterView {
 public:
-    SectionHeader() { ++gHeadersMade; }
+    TableSectionHeader() { ++gHeadersMade; }
 };
 
 class RowCell : public TableViewCell {
@@ -190,7 +190,7 @@ TEST_F(TableViewTest, SectionHeadersFromTheDelegateAreReusedWhenRegistered) {
     rows.reusableHeaders = true;
     table = std::make_shared<TableView>(Rect{0, 0, 375, 667});
     table->registerClass<RowCell>("row");
-    table->registerHeaderFooterClass<SectionHeader>("header");
+    table->registerHeaderFooterClass<TableSectionHeader>("header");
     table->setDataSource(&rows);
     table->setDelegate(&rows);
     window->addSubview(table);

@@ -67,9 +67,9 @@ TEST_F(TransitionTest, SharedElementIdsAndModifiersAreComparableValues) {
     EXPECT_NE(Type::cover(Direction::up), Type::cover(Direction::down));
 }
 
-class Page : public ViewController {
+class TransitionPage : public ViewController {
 public:
-    Page(std::string name, CallLog& log) : name_(std::move(name)), log_(log) {}
+    TransitionPage(std::string name, CallLog& log) : name_(std::move(name)), log_(log) {}
     void viewDidAppear(bool) override { log_.record(name_ + ".didAppear"); }
 
 private:
@@ -78,7 +78,7 @@ private:
 };
 
 TEST_F(TransitionTest, EnabledNavigationPushesWithItsAnimationType) {
-    auto first = std::make_shared<Page>("first", log);
+    auto first = std::make_shared<TransitionPage>("first", log);
     auto nav = ViewController::make<NavigationController>(first);
     setRootViewController(*window, nav);
     setSharedElementTransitionEnabled(*nav, true);
@@ -86,7 +86,7 @@ TEST_F(TransitionTest, EnabledNavigationPushesWithItsAnimationType) {
     sharedElementTransition(*nav).navigationAnimationType = Type::selectBy(Type::fade(), Type::fade());
     log.clear();
 
-    auto second = std::make_shared<Page>("second", log);
+    auto second = std::make_shared<TransitionPage>("second", log);
     nav->pushViewController(second, true);
     advance(SharedElementAnimator::kDuration / 2);
     // A dissolve: the new screen fades in where it ends, nothing slides.
@@ -99,7 +99,7 @@ TEST_F(TransitionTest, EnabledNavigationPushesWithItsAnimationType) {
     // Switched off, the usual slide comes back.
     setSharedElementTransitionEnabled(*nav, false);
     EXPECT_EQ(nav->delegate(), nullptr);
-    auto third = std::make_shared<Page>("third", log);
+    auto third = std::make_shared<TransitionPage>("third", log);
     nav->pushViewController(third, true);
     advance(NavigationController::kTransitionDuration / 2);
     EXPECT_GT(shownPosition(third->view()).x, third->view().center().x);
@@ -109,9 +109,9 @@ TEST_F(TransitionTest, EnabledNavigationPushesWithItsAnimationType) {
 }
 
 TEST_F(TransitionTest, EnabledModalRunsItsTypeBothWays) {
-    auto base = std::make_shared<Page>("base", log);
+    auto base = std::make_shared<TransitionPage>("base", log);
     setRootViewController(*window, base);
-    auto panel = std::make_shared<Page>("panel", log);
+    auto panel = std::make_shared<TransitionPage>("panel", log);
     setSharedElementTransitionEnabled(*panel, true);
     sharedElementTransition(*panel).modalAnimationType =
         Type::selectBy(Type::cover(Direction::up), Type::uncover(Direction::down));
@@ -139,9 +139,9 @@ TEST_F(TransitionTest, EnabledModalRunsItsTypeBothWays) {
 }
 
 TEST_F(TransitionTest, NoneTypeShowsTheScreenAtOnce) {
-    auto base = std::make_shared<Page>("base", log);
+    auto base = std::make_shared<TransitionPage>("base", log);
     setRootViewController(*window, base);
-    auto panel = std::make_shared<Page>("panel", log);
+    auto panel = std::make_shared<TransitionPage>("panel", log);
     setSharedElementTransitionEnabled(*panel, true);
     sharedElementTransition(*panel).modalAnimationType = Type::none();
     log.clear();

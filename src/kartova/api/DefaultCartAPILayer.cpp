@@ -21,14 +21,6 @@ using Step = std::function<std::optional<KovaError>(const Json&, const rx::Obser
 
 std::string cartPath(std::int64_t id) { return "carts/" + pathSegment(std::to_string(id)); }
 
-// Runs `change` in one write of this thread's user-database connection; failures change nothing.
-void writeLocally(const std::function<void(db::Database&)>& change) {
-    const auto database = Manager::getLocalDB(false);
-    if (!database) return;
-    const auto error = database->write([&] { change(*database); });
-    if (error) Utilities::printError(*error, Json::object(), "DefaultCartAPILayer");
-}
-
 /// Hands a returned basket to the carts service on the main queue; the caller completes at once.
 void save(const Json& cart, std::function<void()> before = nullptr) {
     const auto id = cart.is_object() ? cart.find("cartId") : cart.end();
@@ -165,7 +157,7 @@ Producer DefaultCartAPILayer::deleteCart(const Cart& cart) {
     const auto localId = cart.uniqLocalId();
     return loadAndStore<Unit>(DefaultCartRequests::deleteCart(cart.cartId()),
                               [localId](const Json&, const rx::Observer<Unit, KovaError>&) {
-                                  writeLocally([&](db::Database& database) {
+                                  localRealmWriterWithRealm([&](db::Database& database) {
                                       auto record = database.object<Cart>(db::Value(localId));
                                       if (!record) return;
                                       // Its lines go with it: nothing else lists them.
@@ -192,7 +184,7 @@ Producer DefaultCartAPILayer::create(const Cart& cart) {
             const auto id = payload.is_object() ? payload.find("cartId") : payload.end();
             if (!payload.is_object() || id == payload.end() || !id->is_number_integer()) return std::optional<KovaError>();
             const auto cartId = id->get<std::int64_t>();
-            writeLocally([&](db::Database& database) {
+            localRealmWriterWithRealm([&](db::Database& database) {
                 if (auto record = database.objects<Cart>().filter("uniqLocalId == %ld", localId).first()) {
                     record->set("cartId", cartId);
                 }
@@ -211,7 +203,7 @@ Producer DefaultCartAPILayer::updateCart(const Cart& cart) {
             // The pending flag is cleared first, and only when nothing changed since the send,
             // so that the merge then takes the server's answer.
             save(payload, [localId, sentAt, name] {
-                writeLocally([&](db::Database& database) {
+                localRealmWriterWithRealm([&](db::Database& database) {
                     auto record = database.object<Cart>(db::Value(localId));
                     if (!record || record->deleted() || sentAt.empty()) return;
                     if (record->updatedAt().value_or("") == sentAt && record->name().value_or("") == name) {
@@ -230,7 +222,7 @@ Producer DefaultCartAPILayer::updateQuantity(const CartProduct& line, const Cart
     return loadAndStore<Unit>(
         DefaultCartRequests::updateProductQuantity(cart.cartId(), line.productId(), quantity),
         [lineId, sentAt, quantity](const Json&, const rx::Observer<Unit, KovaError>&) {
-            writeLocally([&](db::Database& database) {
+            localRealmWriterWithRealm([&](db::Database& database) {
                 auto record = database.objects<CartProduct>().filter("uniqLocalID == %ld", lineId).first();
                 if (!record || record->isInvalidated() || sentAt.empty()) return;
                 // A line changed or removed while the request was on its way keeps its flag.
@@ -273,7 +265,7 @@ Producer DefaultCartAPILayer::deleteProduct(const CartProduct& line, const Cart&
     const auto lineId = line.uniqLocalID();
     return loadAndStore<Unit>(DefaultCartRequests::deleteProduct(line.productId(), cart.cartId()),
                               [lineId](const Json&, const rx::Observer<Unit, KovaError>&) {
-                                  writeLocally([&](db::Database& database) {
+                                  localRealmWriterWithRealm([&](db::Database& database) {
                                       auto record = database.object<CartProduct>(db::Value(lineId));
                                       // A line added again meanwhile is no longer removed.
                                       if (record && record->deleted()) database.remove(*record);

@@ -33,9 +33,9 @@ SessionHolder& sessionHolder() {
     return *holder;
 }
 
-using Out = rx::Observer<Json, KovaError>;
+using JsonOut = rx::Observer<Json, KovaError>;
 
-void handleResponse(const net::Response& response, const Out& out) {
+void handleResponse(const net::Response& response, const JsonOut& out) {
     if (response.body.empty()) {
         out.sendValue(Json::object());
         out.sendCompleted();
@@ -52,7 +52,7 @@ void handleResponse(const net::Response& response, const Out& out) {
     out.sendFailed(KovaError::badServerResponse());
 }
 
-void handleErrorResponse(const net::Response& response, const Out& out) {
+void handleErrorResponse(const net::Response& response, const JsonOut& out) {
     if (!response.error) {
         out.sendFailed(KovaError::fromDictionary(Json::object()));
         return;
@@ -114,7 +114,7 @@ std::string HttpClient::logLine(const URLRequestParameters& request, const net::
 rx::SignalProducer<Json, KovaError> HttpClient::load(std::shared_ptr<const URLRequestParameters> request,
                                                      dispatch::QoS qos) const {
     return rx::SignalProducer<Json, KovaError>(
-        [debug = debugPrintEnabled.load(), request = std::move(request), qos](const Out& out, const rx::Lifetime&) {
+        [debug = debugPrintEnabled.load(), request = std::move(request), qos](const JsonOut& out, const rx::Lifetime&) {
             auto& queue = dispatch::DispatchQueue::global(qos);
             // Never sent (no session, or a request that cannot be built): reported like an answer
             // that never came, on the answer queue.

@@ -36,7 +36,7 @@ std::optional<double> number(const std::string& text) {
     return value;
 }
 
-double now() { return dispatch::DispatchQueue::main().clockPtr()->wallTime(); }
+double offlineNow() { return dispatch::DispatchQueue::main().clockPtr()->wallTime(); }
 
 // Promotions not yet started or expired are not applied; a date of 0 means the promotion has none.
 bool inForce(double startDate, double endDate, double at) {
@@ -187,7 +187,7 @@ OfflineCartCalculator::Cart OfflineCartCalculator::buildCart(const std::vector<B
     quantities.reserve(cartProducts.size());
     for (const auto& line : cartProducts) quantities.emplace(line.productId, line.productQuantity);
 
-    const double at = now();
+    const double at = offlineNow();
     std::unordered_set<KovaPromotionPtr, KovaPromotionTermsHash, KovaPromotionTermsEqual> seen;
     cart.lines.reserve(rows.size());
     for (const auto& row : rows) {
@@ -217,7 +217,7 @@ std::shared_ptr<DiscountCalculator> OfflineCartCalculator::calculatorFor(Cart ca
 std::vector<KovaPromotionPtr> OfflineCartCalculator::promotions(const Product& product, std::int64_t retailerId) {
     std::lock_guard lock(mutex_);
     dropStaleCachesLocked();
-    return promotionsLocked(product.productId(), retailerId, now(), [&] { return product.getPromotion(retailerId); });
+    return promotionsLocked(product.productId(), retailerId, offlineNow(), [&] { return product.getPromotion(retailerId); });
 }
 
 std::vector<KovaPromotionPtr> OfflineCartCalculator::promotionsLocked(

@@ -13,7 +13,7 @@ namespace kartova {
 namespace {
 
 // A flag image of the SDK's resources by code; codes are our own list, never outside input.
-std::shared_ptr<const ui::Image> bundleImage(std::string_view name) {
+std::shared_ptr<const ui::Image> flagImage(std::string_view name) {
     const auto path = foundation::FileLocations::bundleResources() / (std::string(name) + ".png");
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error)) {
@@ -82,7 +82,7 @@ std::shared_ptr<ui::CollectionViewCell> DefaultLocalizationPopupView::cellForIte
                                                                                    const ui::IndexPath& indexPath) {
     auto cell = collectionView.dequeueReusableCell(std::string(cellIdentifier), indexPath);
     if (auto* languageCell = dynamic_cast<DefaultLocalizationPopupCell*>(cell.get())) {
-        languageCell->langImageView().setImage(bundleImage(languages.at(static_cast<std::size_t>(indexPath.item))));
+        languageCell->langImageView().setImage(flagImage(languages.at(static_cast<std::size_t>(indexPath.item))));
     }
     return cell;
 }

@@ -28,7 +28,7 @@ struct LanguageState {
     std::shared_ptr<const Json> listDict;
 };
 
-LanguageState& state() {
+LanguageState& languageState() {
     static LanguageState instance;
     return instance;
 }
@@ -49,13 +49,13 @@ void addLocked(LanguageState& s, RegisteredLanguage language) {
 }  // namespace
 
 std::vector<RegisteredLanguage> RegisteredLanguages::languages() {
-    auto& s = state();
+    auto& s = languageState();
     std::lock_guard lock(s.mutex);
     return s.registry;
 }
 
 std::optional<RegisteredLanguage> RegisteredLanguages::getLanguage(std::string_view fileName) {
-    auto& s = state();
+    auto& s = languageState();
     std::lock_guard lock(s.mutex);
     for (const auto& entry : s.registry) {
         if (entry.languageFileName == fileName) return entry;
@@ -64,7 +64,7 @@ std::optional<RegisteredLanguage> RegisteredLanguages::getLanguage(std::string_v
 }
 
 std::optional<RegisteredLanguage> RegisteredLanguages::getLanguages(std::string_view code) {
-    auto& s = state();
+    auto& s = languageState();
     std::lock_guard lock(s.mutex);
     for (const auto& entry : s.registry) {
         if (toString(entry.languageCode) == code) return entry;
@@ -73,7 +73,7 @@ std::optional<RegisteredLanguage> RegisteredLanguages::getLanguages(std::string_
 }
 
 void RegisteredLanguages::add(RegisteredLanguage language) {
-    auto& s = state();
+    auto& s = languageState();
     std::lock_guard lock(s.mutex);
     addLocked(s, std::move(language));
 }
@@ -86,7 +86,7 @@ void RegisteredLanguages::setActive(const RegisteredLanguage& language) {
 }
 
 std::shared_ptr<const Json> LocalizeManager::listDict() {
-    auto& s = state();
+    auto& s = languageState();
     std::lock_guard lock(s.mutex);
     return s.listDict;
 }
@@ -101,7 +101,7 @@ void LocalizeManager::registerLanguage(std::string_view name, std::string_view f
     RegisteredLanguage language{std::string(name), path->string(), std::string(fileName),
                                 languageCodesFromString(codeText).value_or(LanguageCodes::English), isDefault, false, 0,
                                 0};
-    auto& s = state();
+    auto& s = languageState();
     std::lock_guard lock(s.mutex);
     language.languageID = static_cast<int>(s.registry.size());
     addLocked(s, std::move(language));
@@ -114,7 +114,7 @@ void LocalizeManager::switchLanguage(const RegisteredLanguage& language, bool re
         RemoteResourceManager::cacheManager().removeAllImages();
         for (const auto& list : ResourceManager::shared().getAllLanguageLists()) {
             if (list.name == language.languageFileName) {
-                auto& s = state();
+                auto& s = languageState();
                 std::lock_guard lock(s.mutex);
                 s.listDict = list.dict;
                 break;
@@ -168,7 +168,7 @@ std::string LocalizeManager::localized(std::string_view keyPath, const std::vect
 }
 
 void LocalizeManager::reset() {
-    auto& s = state();
+    auto& s = languageState();
     std::lock_guard lock(s.mutex);
     s.registry.clear();
     s.listDict.reset();

@@ -33,7 +33,7 @@ struct ThemeState {
     std::string activeThemeName;
 };
 
-ThemeState& state() {
+ThemeState& themeState() {
     static ThemeState instance;
     return instance;
 }
@@ -62,13 +62,13 @@ ui::Color colorFromThemeText(std::string_view text, ui::Color defaultColor) {
 ui::Color colorFromHexString(std::string_view text) { return ColorExtensions::fromHexString(text); }
 
 std::vector<RegisteredTheme> RegisteredThemes::themes() {
-    auto& s = state();
+    auto& s = themeState();
     std::lock_guard lock(s.mutex);
     return s.registry;
 }
 
 std::optional<RegisteredTheme> RegisteredThemes::theme(std::string_view themeName) {
-    auto& s = state();
+    auto& s = themeState();
     std::lock_guard lock(s.mutex);
     for (const auto& entry : s.registry) {
         if (entry.themeName == themeName) return entry;
@@ -77,7 +77,7 @@ std::optional<RegisteredTheme> RegisteredThemes::theme(std::string_view themeNam
 }
 
 void RegisteredThemes::add(RegisteredTheme theme) {
-    auto& s = state();
+    auto& s = themeState();
     std::lock_guard lock(s.mutex);
     addLocked(s, std::move(theme));
 }
@@ -88,19 +88,19 @@ void RegisteredThemes::setActive(const RegisteredTheme& theme) {
 }
 
 void RegisteredThemes::removeAll() {
-    auto& s = state();
+    auto& s = themeState();
     std::lock_guard lock(s.mutex);
     s.registry.clear();
 }
 
 std::shared_ptr<const Json> ThemeManager::listDict() {
-    auto& s = state();
+    auto& s = themeState();
     std::lock_guard lock(s.mutex);
     return s.listDict;
 }
 
 std::string ThemeManager::activeThemeName() {
-    auto& s = state();
+    auto& s = themeState();
     std::lock_guard lock(s.mutex);
     return s.activeThemeName;
 }
@@ -113,7 +113,7 @@ void ThemeManager::registerTheme(std::string_view jsonName, bool isDefault) {
         resourceLog("Can't register theme " + std::string(jsonName) + " file doen't exist");
         return;
     }
-    auto& s = state();
+    auto& s = themeState();
     std::lock_guard lock(s.mutex);
     RegisteredTheme theme{std::string(jsonName), path->string(), isDefault, false, 0,
                           static_cast<int>(s.registry.size())};
@@ -154,14 +154,14 @@ void ThemeManager::switchTheme(const RegisteredTheme& theme, bool changeTheme) {
             }
         }
         {
-            auto& s = state();
+            auto& s = themeState();
             std::lock_guard lock(s.mutex);
             RemoteResourceManager::cacheManager().removeAllObjects();
             s.listDict = std::move(dict);
         }
         RegisteredThemes::setActive(theme);
         {
-            auto& s = state();
+            auto& s = themeState();
             std::lock_guard lock(s.mutex);
             s.activeThemeName = theme.themeName;
         }
@@ -211,7 +211,7 @@ std::optional<std::map<std::string, std::string>> ThemeManager::dictionaryBy(std
 }
 
 void ThemeManager::reset() {
-    auto& s = state();
+    auto& s = themeState();
     std::lock_guard lock(s.mutex);
     s.registry.clear();
     s.listDict.reset();

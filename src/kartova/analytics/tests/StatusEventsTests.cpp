@@ -11,12 +11,12 @@ namespace {
 
 using Screen = AnalyticsEvent::Screen;
 
-KovaEventInfo info(std::optional<Screen> screen = std::nullopt) {
+KovaEventInfo statusInfo(std::optional<Screen> screen = std::nullopt) {
     return KovaEventInfo("ID", "1", screen);
 }
 
-Json withInfo(Json parameters, std::optional<Screen> screen = std::nullopt) {
-    const Json information = info(screen).toParameters();
+Json withStatusInfo(Json parameters, std::optional<Screen> screen = std::nullopt) {
+    const Json information = statusInfo(screen).toParameters();
     for (const auto& [key, value] : information.items()) parameters[key] = value;
     return parameters;
 }
@@ -30,30 +30,30 @@ TEST(StatusEventsTest, NamesAndParameters) {
     };
     const std::vector<Case> cases = {
         {std::make_shared<Customer>(Customer::Status::fail, Customer::EventParams(Customer::LoginSource::email),
-                                    info(Screen::login)),
-         "customer_system_login_fail", withInfo({{"login_source", "email"}}, Screen::login)},
+                                    statusInfo(Screen::login)),
+         "customer_system_login_fail", withStatusInfo({{"login_source", "email"}}, Screen::login)},
         {std::make_shared<Customer>(Customer::Status::success, Customer::EventParams(Customer::LoginSource::facebook),
-                                    info()),
-         "customer_system_login_success", withInfo({{"login_source", "facebook"}})},
-        {std::make_shared<KartovaLoginStatusEvent>(KartovaLoginStatusEvent::Status::success, info()),
-         "kartova_login_success", withInfo(Json::object())},
-        {std::make_shared<KartovaLoginStatusEvent>(KartovaLoginStatusEvent::Status::fail, info()), "kartova_login_fail",
-         withInfo(Json::object())},
-        {std::make_shared<PhoneAuthStatusEvent>(PhoneAuthStatusEvent::Status::success, info()),
-         "phone_number_request_success", withInfo(Json::object())},
-        {std::make_shared<PhoneAuthStatusEvent>(PhoneAuthStatusEvent::Status::fail, info()),
-         "phone_number_request_fail", withInfo(Json::object())},
-        {std::make_shared<PhoneAuthStatusEvent>(PhoneAuthStatusEvent::Status::skip, info()),
-         "phone_number_request_skip", withInfo(Json::object())},
+                                    statusInfo()),
+         "customer_system_login_success", withStatusInfo({{"login_source", "facebook"}})},
+        {std::make_shared<KartovaLoginStatusEvent>(KartovaLoginStatusEvent::Status::success, statusInfo()),
+         "kartova_login_success", withStatusInfo(Json::object())},
+        {std::make_shared<KartovaLoginStatusEvent>(KartovaLoginStatusEvent::Status::fail, statusInfo()), "kartova_login_fail",
+         withStatusInfo(Json::object())},
+        {std::make_shared<PhoneAuthStatusEvent>(PhoneAuthStatusEvent::Status::success, statusInfo()),
+         "phone_number_request_success", withStatusInfo(Json::object())},
+        {std::make_shared<PhoneAuthStatusEvent>(PhoneAuthStatusEvent::Status::fail, statusInfo()),
+         "phone_number_request_fail", withStatusInfo(Json::object())},
+        {std::make_shared<PhoneAuthStatusEvent>(PhoneAuthStatusEvent::Status::skip, statusInfo()),
+         "phone_number_request_skip", withStatusInfo(Json::object())},
         {std::make_shared<RegistrationStatusEvent>(RegistrationStatusEvent::StatusSuccessEventParams(false),
-                                                   info(Screen::registrationComplete)),
-         "customer_registration_success", withInfo({{"deliverable_address", false}}, Screen::registrationComplete)},
-        {std::make_shared<ContinueButtonEvent>(ContinueButtonEvent::Status::active, info()), "continue_button_active",
-         withInfo(Json::object())},
-        {std::make_shared<ContinueButtonEvent>(ContinueButtonEvent::Status::clicked, info(Screen::privacyPolicy)),
-         "continue_button_click", withInfo(Json::object(), Screen::privacyPolicy)},
-        {std::make_shared<CityValidationEvent>(CityValidationEvent::CityValidationEventParams(true), info()),
-         "city_validation", withInfo({{"is_valid", true}})},
+                                                   statusInfo(Screen::registrationComplete)),
+         "customer_registration_success", withStatusInfo({{"deliverable_address", false}}, Screen::registrationComplete)},
+        {std::make_shared<ContinueButtonEvent>(ContinueButtonEvent::Status::active, statusInfo()), "continue_button_active",
+         withStatusInfo(Json::object())},
+        {std::make_shared<ContinueButtonEvent>(ContinueButtonEvent::Status::clicked, statusInfo(Screen::privacyPolicy)),
+         "continue_button_click", withStatusInfo(Json::object(), Screen::privacyPolicy)},
+        {std::make_shared<CityValidationEvent>(CityValidationEvent::CityValidationEventParams(true), statusInfo()),
+         "city_validation", withStatusInfo({{"is_valid", true}})},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.event->name(), c.name);

@@ -14,7 +14,7 @@ namespace {
 
 using Record = TopicManager::Record;
 
-struct Outcome {
+struct TopicOutcome {
     int completed = 0;
     std::optional<PlatformError> error;
 };
@@ -27,8 +27,8 @@ protected:
         client = services::PushMessagingClient::shared();  // the one made after the reset
     }
     // The client answers on a later main-queue turn: the run ends once the queue is drained.
-    Outcome run(const rx::SignalProducer<rx::Unit, PlatformError>& producer) {
-        auto outcome = std::make_shared<Outcome>();
+    TopicOutcome run(const rx::SignalProducer<rx::Unit, PlatformError>& producer) {
+        auto outcome = std::make_shared<TopicOutcome>();
         producer.start(rx::Observer<rx::Unit, PlatformError>({
             .failed = [outcome](const PlatformError& error) { outcome->error = error; },
             .completed = [outcome] { ++outcome->completed; },

@@ -26,8 +26,8 @@
 namespace kartova {
 namespace {
 
-constexpr long kAvailable = 5;
-constexpr long kUnavailable = 4;
+constexpr long kRowAvailable = 5;
+constexpr long kRowUnavailable = 4;
 
 class CheckoutProductRowTest : public test::CheckoutTest {
 protected:
@@ -100,8 +100,8 @@ TEST_F(CheckoutProductRowTest, WeighedLineShowsStepsPricesAndTheMeasureWord) {
     line("kg", 3);
     line("each", 2);
     auto screen = openScreen();
-    ASSERT_EQ(screen->tableView->numberOfRows(kAvailable), 2);
-    auto* weighed = row(*screen, kAvailable, 0);
+    ASSERT_EQ(screen->tableView->numberOfRows(kRowAvailable), 2);
+    auto* weighed = row(*screen, kRowAvailable, 0);
     ASSERT_NE(weighed, nullptr);
     settle();
     using General = keys::text::General;
@@ -113,7 +113,7 @@ TEST_F(CheckoutProductRowTest, WeighedLineShowsStepsPricesAndTheMeasureWord) {
     EXPECT_FALSE(weighed->productSubLabelOnImage->isHidden());
     EXPECT_EQ(weighed->productSubLabelOnImage->text(), text(General::Measurements::kgShorty));
 
-    auto* each = row(*screen, kAvailable, 1);
+    auto* each = row(*screen, kRowAvailable, 1);
     ASSERT_NE(each, nullptr);
     settle();
     EXPECT_EQ(each->productQtyLabelOnImage->text(), "2");
@@ -121,7 +121,7 @@ TEST_F(CheckoutProductRowTest, WeighedLineShowsStepsPricesAndTheMeasureWord) {
     EXPECT_TRUE(each->productSubLabelOnImage->isHidden());
     EXPECT_TRUE(each->promoView->isHidden());
     EXPECT_EQ(each->mainView->layer().borderWidth(), 0);
-    EXPECT_EQ(screen->heightForRowAt(*screen->tableView, ui::IndexPath::forRow(1, kAvailable)),
+    EXPECT_EQ(screen->heightForRowAt(*screen->tableView, ui::IndexPath::forRow(1, kRowAvailable)),
               CheckoutProductCell::rowHeight);
 }
 
@@ -129,7 +129,7 @@ TEST_F(CheckoutProductRowTest, AverageWeightPricesThePieceAndHidesTheMeasureWord
     item("melon", 2.0, {{"productMeasure", 1}, {"productAttributes", attributes({{"isAverageWeightAvailable", "1.5"}})}});
     line("melon", 2);
     auto screen = openScreen();
-    auto* melon = row(*screen, kAvailable);
+    auto* melon = row(*screen, kRowAvailable);
     ASSERT_NE(melon, nullptr);
     settle();
     using General = keys::text::General;
@@ -156,7 +156,7 @@ TEST_F(CheckoutProductRowTest, NotesAndBordersOfRestrictedLines) {
         for (auto product : *model->allProducts) product.set("isHomeDeliveryOnly", true);
     });
     screen->tableView->reloadData();
-    auto* ticket = row(*screen, kAvailable, 0);
+    auto* ticket = row(*screen, kRowAvailable, 0);
     ASSERT_NE(ticket, nullptr);
     // A digital ticket names itself, even when it is also for home delivery only.
     const auto ticketColor = ResourceManager::shared().UIColorBy(PurchaseTheme::ProductCell::digitalTicketBorderColor);
@@ -166,13 +166,13 @@ TEST_F(CheckoutProductRowTest, NotesAndBordersOfRestrictedLines) {
     EXPECT_EQ(ticket->mainView->layer().borderWidth(), 2);
     EXPECT_EQ(ticket->mainView->layer().borderColor(), ticketColor);
 
-    auto* home = row(*screen, kAvailable, 1);
+    auto* home = row(*screen, kRowAvailable, 1);
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->extraInformationLabel->text(), "Alleen thuisbezorging");
     EXPECT_EQ(home->extraInformationLabel->textColor(), CheckoutProductCell::homeDeliveryOnlyColor());
     EXPECT_EQ(home->mainView->layer().borderColor(), CheckoutProductCell::homeDeliveryOnlyColor());
     EXPECT_EQ(home->digitalTicketImageView->alpha(), 0);
-    EXPECT_EQ(screen->heightForRowAt(*screen->tableView, ui::IndexPath::forRow(1, kAvailable)),
+    EXPECT_EQ(screen->heightForRowAt(*screen->tableView, ui::IndexPath::forRow(1, kRowAvailable)),
               CheckoutProductCell::rowHeight + CheckoutProductCell::stripHeight);
 
     // The same row reused for a plain line keeps nothing of the restricted one.
@@ -186,13 +186,13 @@ TEST_F(CheckoutProductRowTest, PromotionPromptRaisesTheQuantityToTheNextRealisat
     promote("p", 4.0, 3);
     line("p", 2);
     auto screen = openScreen();
-    auto* promoted = row(*screen, kAvailable);
+    auto* promoted = row(*screen, kRowAvailable);
     ASSERT_NE(promoted, nullptr);
     ASSERT_FALSE(promoted->promoView->isHidden());
     EXPECT_FALSE(promoted->promosLabel->isHidden());
     EXPECT_EQ(promoted->mainView->layer().borderColor(),
               ResourceManager::shared().UIColorBy(PurchaseTheme::ProductCell::promotionBorderColor));
-    EXPECT_EQ(screen->heightForRowAt(*screen->tableView, ui::IndexPath::forRow(0, kAvailable)),
+    EXPECT_EQ(screen->heightForRowAt(*screen->tableView, ui::IndexPath::forRow(0, kRowAvailable)),
               CheckoutProductCell::rowHeight + CheckoutProductCell::promoHeight);
 
     const auto pricedBefore = backend->requests("/api/carts/price").size();
@@ -217,8 +217,8 @@ TEST_F(CheckoutProductRowTest, UnavailableLineOffersNoPromotion) {
     line("a", 1);
     moduleSwitch(Platform::Modules::K_UNAVAILABLE_PRODUCTS_IN_PURCHASE, true);
     auto screen = openScreen();
-    ASSERT_GE(screen->tableView->numberOfRows(kUnavailable), 1);
-    auto* gone = row(*screen, kUnavailable);
+    ASSERT_GE(screen->tableView->numberOfRows(kRowUnavailable), 1);
+    auto* gone = row(*screen, kRowUnavailable);
     ASSERT_NE(gone, nullptr);
     EXPECT_TRUE(gone->promoView->isHidden());
     EXPECT_EQ(gone->checkoutDelegate, nullptr);
@@ -257,11 +257,11 @@ TEST_F(CheckoutProductRowTest, SwipeDeleteRemovesTheLineAndTheLastOneClosesTheCh
     line("b", 1);
     auto screen = openScreen();
     auto& table = *screen->tableView;
-    ASSERT_EQ(table.numberOfRows(kAvailable), 2);
+    ASSERT_EQ(table.numberOfRows(kRowAvailable), 2);
     // Data rows offer no swipe; product rows one delete action in the theme's colour.
     EXPECT_EQ(screen->trailingSwipeActionsConfigurationForRowAt(table, ui::IndexPath::forRow(0, 3)), nullptr);
-    ASSERT_NE(row(*screen, kAvailable, 0), nullptr);
-    const auto configuration = screen->trailingSwipeActionsConfigurationForRowAt(table, ui::IndexPath::forRow(0, kAvailable));
+    ASSERT_NE(row(*screen, kRowAvailable, 0), nullptr);
+    const auto configuration = screen->trailingSwipeActionsConfigurationForRowAt(table, ui::IndexPath::forRow(0, kRowAvailable));
     ASSERT_NE(configuration, nullptr);
     ASSERT_EQ(configuration->actions.size(), 1u);
     const auto& remove = *configuration->actions.front();
@@ -270,7 +270,7 @@ TEST_F(CheckoutProductRowTest, SwipeDeleteRemovesTheLineAndTheLastOneClosesTheCh
     EXPECT_EQ(remove.backgroundColor, ResourceManager::shared().UIColorBy(PurchaseTheme::ProductCell::swipeDeleteBackground));
 
     bool done = false;
-    auto* first = row(*screen, kAvailable, 0);
+    auto* first = row(*screen, kRowAvailable, 0);
     remove.handler(*configuration->actions.front(), *first, [&](bool) { done = true; });
     settle();
     EXPECT_TRUE(done);
@@ -280,12 +280,12 @@ TEST_F(CheckoutProductRowTest, SwipeDeleteRemovesTheLineAndTheLastOneClosesTheCh
     EXPECT_EQ(recorder->removed[0]["amount_of_units"], 2);
     EXPECT_EQ(recorder->removed[0]["location"], std::string(toString(CartEvent::Location::checkout)));
     EXPECT_EQ(recorder->removed[0]["gesture"], std::string(toString(CartEvent::Gesture::tapButton)));
-    EXPECT_EQ(table.numberOfRows(kAvailable), 1);
+    EXPECT_EQ(table.numberOfRows(kRowAvailable), 1);
     EXPECT_TRUE(screen->view().isUserInteractionEnabled());
 
     // The last line gone, the checkout closes: with the basket changed, leaving asks first.
-    ASSERT_NE(row(*screen, kAvailable, 0), nullptr);
-    screen->removeCell(ui::IndexPath::forRow(0, kAvailable));
+    ASSERT_NE(row(*screen, kRowAvailable, 0), nullptr);
+    screen->removeCell(ui::IndexPath::forRow(0, kRowAvailable));
     EXPECT_TRUE(model->allProducts->isEmpty());
     EXPECT_FALSE(screen->view().isUserInteractionEnabled());
     settle();

@@ -66,21 +66,21 @@ TEST(CollectionExtensions, ChunksOfGivenLengths) {
     EXPECT_TRUE(chunk(digits, {}).empty());
 }
 
-struct Promotion {
+struct DatedPromotion {
     int id;
     int version;
-    bool operator==(const Promotion& other) const { return id == other.id; }  // the engine's equality
+    bool operator==(const DatedPromotion& other) const { return id == other.id; }  // the engine's equality
 };
 
 TEST(CollectionExtensions, RemovalDuplicatesAndIntersection) {
-    std::vector<Promotion> all{{1, 1}, {1, 2}, {1, 3}};
+    std::vector<DatedPromotion> all{{1, 1}, {1, 2}, {1, 3}};
     const auto unique = removeDuplicates(all);
     ASSERT_EQ(unique.size(), 1u);
     EXPECT_EQ(unique[0].version, 1);  // the first one is kept
-    removeObject(all, Promotion{1, 0});
+    removeObject(all, DatedPromotion{1, 0});
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].version, 2);
-    removeObject(all, Promotion{7, 0});
+    removeObject(all, DatedPromotion{7, 0});
     EXPECT_EQ(all.size(), 2u);
 
     EXPECT_TRUE(intersects(std::vector<std::string>{"a", "b"}, std::vector<std::string>{"c", "b"}));

@@ -79,7 +79,7 @@ TEST_F(DeviceExtensionsTest, ModelNameFollowsTheMainScreenAndSixSIsByIdentifier)
     }
 }
 
-class BaseScreen : public ui::ViewController {
+class PlainScreen : public ui::ViewController {
 public:
     const char* typeName() const override { return "BaseScreen"; }
     void viewDidLoad() override {
@@ -90,11 +90,11 @@ public:
     std::shared_ptr<ui::Label> baseLabel;
 };
 
-class FormScreen : public BaseScreen {
+class DeviceFormScreen : public PlainScreen {
 public:
     const char* typeName() const override { return "FormScreen"; }
     void viewDidLoad() override {
-        BaseScreen::viewDidLoad();
+        PlainScreen::viewDidLoad();
         titleLabel = ui::View::make<ui::Label>();
         delegate = ui::View::make<ui::Button>();
         toggle = ui::View::make<ui::Switch>();
@@ -111,13 +111,13 @@ public:
 };
 
 TEST_F(DeviceExtensionsTest, AccessibilityIdentifiersOutsideStoreBuildsOnly) {
-    auto store = std::make_shared<FormScreen>();
+    auto store = std::make_shared<DeviceFormScreen>();
     store->loadViewIfNeeded();
     DeviceExtensions::setAccessibilityIdentifiers(*store, true);
     EXPECT_EQ(store->titleLabel->accessibilityIdentifier(), "");
     EXPECT_FALSE(store->titleLabel->isAccessibilityElement());
 
-    auto test = std::make_shared<FormScreen>();
+    auto test = std::make_shared<DeviceFormScreen>();
     test->loadViewIfNeeded();
     DeviceExtensions::setAccessibilityIdentifiers(*test, false);
     EXPECT_EQ(test->titleLabel->accessibilityIdentifier(), "FormScreen_titleLabel");

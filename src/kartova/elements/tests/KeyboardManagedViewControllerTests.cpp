@@ -17,7 +17,7 @@ namespace {
 constexpr ui::Float kFieldHeight = 30;
 
 // A form whose content view moves by the offset, as a subclass's centring constraint would.
-class FormScreen : public KeyboardManagedViewController {
+class KeyboardFormScreen : public KeyboardManagedViewController {
 public:
     void viewDidLoad() override {
         KeyboardManagedViewController::viewDidLoad();
@@ -44,7 +44,7 @@ public:
 class KeyboardManagedTest : public test::ScreenTest {
 protected:
     // Standard screen: bottom 667, keyboard 260, gap 4: the limit is 403.
-    std::shared_ptr<FormScreen> showForm() { return show(std::make_shared<FormScreen>()); }
+    std::shared_ptr<KeyboardFormScreen> showForm() { return show(std::make_shared<KeyboardFormScreen>()); }
     static void changeKeyboardFrame(ui::Float width, ui::Float height) {
         foundation::NotificationCenter::defaultCenter().post(
             ui::Keyboard::willChangeFrameNotification, nullptr,

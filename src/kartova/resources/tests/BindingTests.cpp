@@ -13,11 +13,11 @@ namespace kartova {
 namespace {
 
 using test::writeDocument;
+using test::kRed;
+using test::kBlue;
+using test::kGreen;
+using test::kWhite;
 
-const ui::Color kRed = ui::Color::rgb255(255, 0, 0);
-const ui::Color kBlue = ui::Color::rgb255(0, 0, 255);
-const ui::Color kGreen = ui::Color::rgb255(0, 255, 0);
-const ui::Color kWhite = ui::Color::rgb255(255, 255, 255);
 
 // Two themes that colour the same keys differently; "Light" is active at the start.
 class Bindings : public test::ResourceTest {

@@ -23,11 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::Reply;
 using test::writeDocument;
-
-std::string pngOf(const ui::Color& color) {
-    const auto bytes = ui::Image::filled({2, 2}, color, 1)->pngData();
-    return {bytes.begin(), bytes.end()};
-}
+using test::pngOf;
 
 // A one-page PDF of 20 x 10 points.
 std::string tinyPdf() {

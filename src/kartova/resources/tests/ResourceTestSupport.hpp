@@ -6,6 +6,7 @@
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/resources/RMUtilities.hpp"
 #include "support/KartovaTest.hpp"
+#include "ui/images/Image.hpp"
 
 #include <fstream>
 
@@ -25,6 +26,18 @@ protected:
         test::installEmptySettingsBundle(makeTempDir("bundle"));
     }
 };
+
+/// The colours the theme fixtures use.
+inline const ui::Color kRed = ui::Color::rgb255(255, 0, 0);
+inline const ui::Color kBlue = ui::Color::rgb255(0, 0, 255);
+inline const ui::Color kGreen = ui::Color::rgb255(0, 255, 0);
+inline const ui::Color kWhite = ui::Color::rgb255(255, 255, 255);
+
+/// A 2 x 2 PNG of one colour.
+inline std::string pngOf(const ui::Color& color) {
+    const auto bytes = ui::Image::filled({2, 2}, color, 1)->pngData();
+    return {bytes.begin(), bytes.end()};
+}
 
 /// Writes <documents>/<Themes|Languages>/<name>.json.
 inline void writeDocument(ResourceDirectories folder, std::string_view name, std::string_view json) {

@@ -34,11 +34,12 @@ namespace {
 
 using BindingStore::Update;
 using test::writeDocument;
+using test::kRed;
+using test::kBlue;
+using test::kGreen;
+using test::kWhite;
+using test::pngOf;
 
-const ui::Color kRed = ui::Color::rgb255(255, 0, 0);
-const ui::Color kBlue = ui::Color::rgb255(0, 0, 255);
-const ui::Color kGreen = ui::Color::rgb255(0, 255, 0);
-const ui::Color kWhite = ui::Color::rgb255(255, 255, 255);
 const ui::Color kLightIcon = ui::Color::rgb255(10, 10, 10);
 const ui::Color kDarkIcon = ui::Color::rgb255(90, 90, 90);
 
@@ -57,11 +58,6 @@ constexpr const char* kDark = R"({"MaterialDesignTextField": {"activeBorderColor
     "inactiveBorderColor": "#ff0000", "placeholderColor": "#ff0000", "errorColor": "#0000ff"},
   "Card": {"Back": "#0000ff", "Tint": "#ff0000", "Font": "DejaVu Serif|15",
     "Icon": "icon_dark", "Fill": "fill"}})";
-
-std::string pngOf(const ui::Color& color) {
-    const auto bytes = ui::Image::filled({2, 2}, color, 1)->pngData();
-    return {bytes.begin(), bytes.end()};
-}
 
 class ViewBindings : public test::ResourceTest {
 protected:
