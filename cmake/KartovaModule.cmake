@@ -69,6 +69,11 @@ function(kartova_test name)
              COMMAND ${name} --kartova_fork_each=${share}/${shares} ${case_timeout})
     # Each case has its own limit (TestMain.cpp); this only catches a share that hangs outright.
     set_tests_properties("${name}[${share}/${shares}]" PROPERTIES TIMEOUT 3600)
+    if(ARG_CASE_TIMEOUT)
+      # Long cases start first: CTest runs higher costs first, and a fresh tree has no measured
+      # costs yet, so a share of minutes would otherwise start last and run alone on one core.
+      set_tests_properties("${name}[${share}/${shares}]" PROPERTIES COST ${ARG_CASE_TIMEOUT})
+    endif()
   endforeach()
 endfunction()
 

@@ -28,10 +28,10 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/storage/ManagerProductQueries.cpp
 )
 
-# Folders whose targets compile file by file: their batches have not been checked for clashes
-# yet. Everything under src/ is batched, the test programs included (they were most of the ci
-# build's compile time file by file); KARTOVA_UNITY_OFF_SDK_TESTS=ON compiles those file by file.
-set(KARTOVA_UNITY_OFF_FOLDERS host tools/catalog-generator tools/demo-backend tools/render)
+# Folders whose targets compile file by file (none now: the tools, the host and the demo backend
+# are batched like the SDK). KARTOVA_UNITY_OFF_SDK_TESTS=ON compiles the SDK's test programs file
+# by file.
+set(KARTOVA_UNITY_OFF_FOLDERS)
 option(KARTOVA_UNITY_OFF_SDK_TESTS "Compile the SDK's test programs file by file in unity builds" OFF)
 
 # Collects the targets declared in <dir> and the folders below it.

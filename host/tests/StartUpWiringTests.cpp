@@ -94,7 +94,7 @@ private:
 };
 
 // Stands for the retailer's splash, which hands over to the launch manager once it appeared.
-class SplashStandIn : public ui::ViewController {
+class WiringSplash : public ui::ViewController {
 public:
     void viewDidAppear(bool animated) override {
         ViewController::viewDidAppear(animated);
@@ -103,7 +103,7 @@ public:
     }
 };
 
-class NamedScreen : public ui::ViewController {};
+class WiringScreen : public ui::ViewController {};
 class LoginStandIn : public ui::ViewController {};
 
 class StartUpWiringTest : public test::KartovaTest {
@@ -140,11 +140,11 @@ protected:
         ::setenv("KARTOVA_BACKEND_HOST", backend->baseURL().c_str(), 1);
 
         auto& screens = ui::ScreenRegistry::shared();
-        screens.registerScreen("KartovaMain", "SplashScreen", [] { return std::make_shared<SplashStandIn>(); });
+        screens.registerScreen("KartovaMain", "SplashScreen", [] { return std::make_shared<WiringSplash>(); });
         screens.registerScreen("KartovaMain", "MainNavigation", [] {
-            return std::make_shared<ui::NavigationController>(std::make_shared<NamedScreen>());
+            return std::make_shared<ui::NavigationController>(std::make_shared<WiringScreen>());
         });
-        screens.registerScreen("KartovaMain", "HomePageController", [] { return std::make_shared<NamedScreen>(); });
+        screens.registerScreen("KartovaMain", "HomePageController", [] { return std::make_shared<WiringScreen>(); });
         screens.registerScreen("KartovaMain", "LoginViewController", [] { return std::make_shared<LoginStandIn>(); });
     }
 

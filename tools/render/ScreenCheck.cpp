@@ -315,16 +315,28 @@ bool hasContent(const ui::Image& image, double share) {
     if (count == 0) return false;
     // Every third pixel is plenty to tell a page from an empty one.
     constexpr std::size_t kStride = 3;
-    std::unordered_map<std::uint32_t, std::size_t> colours;
-    std::size_t sampled = 0;
-    for (std::size_t i = 0; i < count; i += kStride, ++sampled) {
+    const auto colourAt = [&px](std::size_t i) {
         const std::size_t at = i * 4;
-        const std::uint32_t colour = (std::uint32_t(px[at]) << 24) | (std::uint32_t(px[at + 1]) << 16) |
-                                     (std::uint32_t(px[at + 2]) << 8) | px[at + 3];
-        ++colours[colour];
-    }
+        return (std::uint32_t(px[at]) << 24) | (std::uint32_t(px[at + 1]) << 16) | (std::uint32_t(px[at + 2]) << 8) |
+               px[at + 3];
+    };
+    const std::size_t sampled = (count + kStride - 1) / kStride;
     std::size_t most = 0;
-    for (const auto& [colour, n] : colours) most = std::max(most, n);
+    if (share < 0.5) {
+        // Only a colour on more than half the samples can leave less than `share` to the rest:
+        // find the one candidate for that in a pass (majority vote), then count it.
+        std::uint32_t candidate = 0;
+        std::size_t votes = 0;
+        for (std::size_t i = 0; i < count; i += kStride) {
+            const auto colour = colourAt(i);
+            if (votes == 0) candidate = colour;
+            votes += colour == candidate ? 1 : std::size_t(-1);
+        }
+        for (std::size_t i = 0; i < count; i += kStride) most += colourAt(i) == candidate ? 1 : 0;
+    } else {
+        std::unordered_map<std::uint32_t, std::size_t> colours;
+        for (std::size_t i = 0; i < count; i += kStride) most = std::max(most, ++colours[colourAt(i)]);
+    }
     return static_cast<double>(sampled - most) >= share * static_cast<double>(sampled);
 }
 

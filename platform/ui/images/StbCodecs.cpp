@@ -77,6 +77,11 @@ void append(void* context, void* data, int size) {
 }  // namespace
 
 std::vector<std::uint8_t> encodePng(const std::uint8_t* rgba, int width, int height) {
+    // One filter for every row ("up": a row less the one above it) instead of trying all five per
+    // row and keeping the smallest: screens drawn flat and in rows compress within a few per cent
+    // of the best choice at a fifth of the filtering work. Set once, before any encoder reads it.
+    static const bool filterChosen = (stbi_write_force_png_filter = 2, true);
+    (void)filterChosen;
     std::vector<std::uint8_t> out;
     if (!stbi_write_png_to_func(append, &out, width, height, 4, rgba, width * 4)) out.clear();
     return out;

@@ -191,5 +191,28 @@ TEST_F(ScreenCheckRules, BlankPictures) {
     EXPECT_TRUE(hasContent(*page));
 }
 
+TEST(ScreenCheckContent, ShareOfTheMostCommonColour) {
+    // 300 pixels in rows of stripes: `other` of every 100 differ from the background, spread over
+    // two colours so that no single other colour leads.
+    const auto picture = [](int other) {
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < 300; ++i) {
+            const int k = i % 100;
+            const std::uint8_t v = k < other ? (k % 2 ? 10 : 200) : 255;
+            rgba.insert(rgba.end(), {v, v, v, 255});
+        }
+        return ui::Image(300, 1, std::move(rgba), 1);
+    };
+    struct Case {
+        int other;
+        double share;
+        bool content;
+    };
+    for (const auto& c : {Case{0, 0.03, false}, Case{2, 0.03, false}, Case{4, 0.03, true}, Case{60, 0.03, true},
+                          Case{60, 0.5, true}, Case{30, 0.5, false}}) {
+        EXPECT_EQ(hasContent(picture(c.other), c.share), c.content) << c.other << " in 100 at a share of " << c.share;
+    }
+}
+
 }  // namespace
 }  // namespace kartova::tools

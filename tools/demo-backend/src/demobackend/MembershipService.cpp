@@ -14,7 +14,7 @@ namespace {
 using namespace userdata;
 
 /// Why the body cannot be a card; none when it can.
-std::optional<std::string> check(const Json& body) {
+std::optional<std::string> membershipProblem(const Json& body) {
     if (!body.is_object()) return "The card must be a JSON object";
     if (const auto key = notText(body, {"login", "cardNumber", "pass"})) return "\"" + *key + "\" must be text";
     for (const char* key : {"has_club_card", "is_online"}) {
@@ -46,7 +46,7 @@ public:
 
     void registerRoutes(Router& router, BackendState& state) override {
         router.api("POST", "profile/membership", Access::user, [this, &state](const DemoRequest& request) {
-            if (const auto problem = check(request.json)) return DemoResponse::error(400, *problem);
+            if (const auto problem = membershipProblem(request.json)) return DemoResponse::error(400, *problem);
             return withUser(state, request, [&](DemoUser& user) {
                 const auto id = nextId_++;
                 section(user, kMemberships).push_back(card(request.json, id, user));

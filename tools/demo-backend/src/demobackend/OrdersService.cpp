@@ -25,7 +25,7 @@ const std::vector<std::string> kStatuses = {
     "IN_PROGRESS",         "WAITING_FOR_DELIVERY", "IN_DELIVERY",   "PAYMENT_ERROR",
     "CANCELED",            "WAITING_FOR_PICKUP",   "COLLECTION_PROCESS", "PROVIDED_TO_CUSTOMER"};
 
-std::int64_t now() {
+std::int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
@@ -76,7 +76,7 @@ std::vector<int> slotHours(const std::string& method) {
 /// Three days of two-hour windows from tomorrow (UTC), the same for every caller.
 Json timeSlots(const std::string& method, const std::string& target) {
     Json slots = Json::array();
-    const auto today = now() / 86400 * 86400;
+    const auto today = nowSeconds() / 86400 * 86400;
     for (int day = 1; day <= 3; ++day) {
         for (const int hour : slotHours(method)) {
             const auto start = today + day * 86400 + hour * 3600;
@@ -129,7 +129,7 @@ std::optional<std::string> reservedSlotOf(const Json& body) {
 bool isReserved(const Json& data, const std::string& slotId) {
     const auto& reserved = data.at("reserved");
     const auto it = reserved.find(slotId);
-    return it != reserved.end() && it->is_number_integer() && it->get<std::int64_t>() > now();
+    return it != reserved.end() && it->is_number_integer() && it->get<std::int64_t>() > nowSeconds();
 }
 
 /// The order the server makes of a checkout body: the body's own members, priced lines, a
@@ -185,7 +185,7 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
     order["orderStatusName"] = "NEW";
     order["rate"] = 0;
     order["isEditAvailable"] = true;
-    order["createdAt"] = creationText(now());
+    order["createdAt"] = creationText(nowSeconds());
     if (quoted.is_object()) {
         // The basket's amounts and purchase verdict are the price call's own, so the checkout can
         // buy what its page said it could at the price it showed; the delivery comes on top.
@@ -257,7 +257,7 @@ public:
         router.api("POST", "order/delivery/reserve", Access::user, [&state](const DemoRequest& request) {
             const auto slotId = request.text("slotId");
             if (slotId.empty()) return DemoResponse::error(400, "Time slot missing");
-            const auto until = now() + kReservationSeconds;
+            const auto until = nowSeconds() + kReservationSeconds;
             bool full = false;
             state.updateUser(*request.userId, [&](DemoUser& user) {
                 auto& data = ordersOf(user);
@@ -456,7 +456,7 @@ std::unique_ptr<Service> makeOrdersService() { return std::make_unique<OrdersSer
 void lapseReservation(BackendState& state, std::int64_t userId, const std::string& slotId) {
     state.updateUser(userId, [&](DemoUser& user) {
         auto& reserved = ordersOf(user)["reserved"];
-        if (reserved.contains(slotId)) reserved[slotId] = now() - 1;
+        if (reserved.contains(slotId)) reserved[slotId] = nowSeconds() - 1;
     });
 }
 
