@@ -19,6 +19,11 @@ add_library(kartova_warnings INTERFACE)
 target_compile_options(kartova_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
   -Wno-missing-field-initializers)
+if(CMAKE_UNITY_BUILD)
+  # A unity batch includes each .cpp, so a class a .cpp defines with a member of a type from its
+  # own anonymous namespace looks to GCC like a header's class doing so.
+  target_compile_options(kartova_warnings INTERFACE -Wno-subobject-linkage)
+endif()
 
 add_library(kartova_sanitizers INTERFACE)
 if(KARTOVA_SANITIZE)

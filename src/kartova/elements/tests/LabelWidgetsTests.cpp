@@ -378,7 +378,9 @@ TEST_F(LabelWidgetsTest, OnlyWebAddressesAreOpened) {
         drain();
         const auto& opened = ui::Application::shared().openedURLs();
         ASSERT_EQ(opened.size(), before + (c.opens ? 1 : 0));
-        if (c.opens) EXPECT_EQ(opened.back(), c.address);
+        if (c.opens) {
+            EXPECT_EQ(opened.back(), c.address);
+        }
     }
 }
 

@@ -95,8 +95,12 @@ TEST_F(ShelfFilterButtonTest, TheSortButtonCyclesThroughThePriceOrders) {
         EXPECT_EQ(engine.currentSortState, steps[i].state);
         const auto shown = prices();
         ASSERT_GE(shown.size(), 2u);
-        if (steps[i].direction > 0) EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
-        if (steps[i].direction < 0) EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()));
+        if (steps[i].direction > 0) {
+            EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+        }
+        if (steps[i].direction < 0) {
+            EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()));
+        }
     }
 }
 

@@ -250,8 +250,12 @@ TEST_F(ShelfRichContentPanelTest, DragsSettleByTheirLastMovement) {
         ASSERT_EQ(shelf->currentState(), S::richContentViewState);
         dragTopBar(test.offsets);
         EXPECT_EQ(shelf->currentState(), test.state);
-        if (test.full) EXPECT_DOUBLE_EQ(position(), ShelfViewController::richContentFullPosition());
-        if (test.state == S::richContentViewState) EXPECT_LE(position(), openPosition() + 0.5);
+        if (test.full) {
+            EXPECT_DOUBLE_EQ(position(), ShelfViewController::richContentFullPosition());
+        }
+        if (test.state == S::richContentViewState) {
+            EXPECT_LE(position(), openPosition() + 0.5);
+        }
         EXPECT_TRUE(shelf->shelfView.lock()->canDragItem);
     }
 }
