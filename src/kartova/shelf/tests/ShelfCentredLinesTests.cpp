@@ -6,18 +6,24 @@
 #include "kartova/launch/HandWalkThrough.hpp"
 
 #include "kartova/config/Platform.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/extensions/LabelExtensions.hpp"
+#include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelf/tile/CenteredPriceViewWithPromotion.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/tests/LogCapture.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 
 #include "ui/controls/Button.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/testkit/TouchDriver.hpp"
+#include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -201,6 +207,85 @@ TEST_F(ShelfPromotionSign, ATapOpensTheDrawerWhichOwnsTheSign) {
     shelf->checkShowPromoSignView(true, *shelf->getCentralProduct());
     settle();
     EXPECT_EQ(sign().alpha(), 1) << "the drawer's own call shows it";
+}
+
+// A tap with no product in the middle opens nothing and says why in the log.
+TEST_F(ShelfPromotionSign, ATapWithoutACentredProductOnlyLogs) {
+    shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, std::vector<std::string>{}),
+                                   false);
+    ASSERT_FALSE(shelf->getCentralProduct());
+    LogCapture log;
+    shelf->tapPromoSignView();
+    settle();
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::normalState);
+    bool logged = false;
+    for (const auto& line : log.lines()) {
+        logged = logged || line.find("didTapOnOTCNotification with error; product == nil") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+}
+
+// ---- The product's names and price ---------------------------------------------------------------
+
+// The two names keep the theme's fonts on the middle-sized phones and take fixed sizes on the
+// small and the largest ones.
+TEST_F(ShelfCentredLines, TheNameFontsFollowTheDeviceClass) {
+    auto& resources = ResourceManager::shared();
+    const double themedName = resources.UIFontBy(keys::theme::ShelfView::productNameLabelTextFont).pointSize;
+    const double themedBrand = resources.UIFontBy(keys::theme::ShelfView::brandTextFont).pointSize;
+    struct Case {
+        ui::DeviceProfile device;
+        double name, brand;
+    };
+    const std::vector<Case> cases = {
+        {ui::DeviceProfile::standard(), themedName, themedBrand},
+        {ui::DeviceProfile::tall(), themedName, themedBrand},
+        {ui::DeviceProfile::compact(), 18, 14},
+        {ui::DeviceProfile::large(), 19, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device.name);
+        useDevice(c.device);
+        auto shelf = showShelf({"100010", "100011", "100012"});
+        shelf->showProductTitleLabel(shelf->getCentralProduct());
+        const auto name = shelf->productNameLabel.lock();
+        const auto brand = shelf->productBrandLabel.lock();
+        ASSERT_TRUE(name && brand);
+        EXPECT_DOUBLE_EQ(name->font().pointSize, c.name);
+        EXPECT_DOUBLE_EQ(brand->font().pointSize, c.brand);
+    }
+}
+
+// With no product in the middle both names go and keep their texts.
+TEST_F(ShelfCentredLines, WithoutACentredProductTheNamesGoAndKeepTheirTexts) {
+    auto shelf = showShelf({"100010", "100011", "100012"});
+    const auto name = shelf->productNameLabel.lock();
+    const auto brand = shelf->productBrandLabel.lock();
+    ASSERT_TRUE(name && brand);
+    const auto shownName = name->text();
+    ASSERT_FALSE(shownName.empty());
+    shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, std::vector<std::string>{}),
+                                   false);
+    shelf->showProductTitleLabel(std::nullopt);
+    EXPECT_EQ(name->alpha(), 0);
+    EXPECT_EQ(brand->alpha(), 0);
+    EXPECT_EQ(name->text(), shownName);
+}
+
+// The price shows the layer's currency symbol until the custom price label switch is on.
+TEST_F(ShelfCentredLines, TheCustomPriceLabelSwitchDropsTheCurrencySymbol) {
+    const auto symbol = PlatformCurrencySymbol();
+    ASSERT_FALSE(symbol.empty());
+    auto shelf = showShelf({"100010", "100011", "100012"});
+    const auto price = std::dynamic_pointer_cast<CenteredPriceViewWithPromotion>(shelf->productPriceView);
+    ASSERT_TRUE(price && price->priceLabel);
+    const auto centred = *shelf->getCentralProduct();
+    shelf->showProductPriceLabelBy("", centred);
+    EXPECT_NE(price->priceLabel->text().find(symbol), std::string::npos) << price->priceLabel->text();
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Custom_Price_Label_Support, DataStorageIdentificators::platform);
+    shelf->showProductPriceLabelBy("", centred);
+    EXPECT_FALSE(price->priceLabel->text().empty());
+    EXPECT_EQ(price->priceLabel->text().find(symbol), std::string::npos) << price->priceLabel->text();
 }
 
 // With the switch off there is no sign, and nothing of it animates.
