@@ -161,6 +161,7 @@ void DefaultAddressPopup::setTextFields() {
         field.setDelegate(this);
         field.controller->isFloatingPlaceholderEnabled = true;
         field.controller->floatingPlaceholderScale = 0.75;
+        field.horizontalTextInset = 8;
         field.setTextAlignment(leading());
         field.setErrorTextAlignment(leading());
         field.setErrorTextKey(std::string(Texts::emptyErrorText));

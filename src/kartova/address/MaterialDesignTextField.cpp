@@ -167,6 +167,18 @@ void MaterialDesignTextField::centerPlaceholder() {
     centredForWidth_ = width;
 }
 
+ui::Rect MaterialDesignTextField::textRectForBounds(const ui::Rect& bounds) const {
+    const auto rect = ui::TextField::textRectForBounds(bounds);
+    return {rect.minX() + horizontalTextInset, rect.minY(), std::max<ui::Float>(0, rect.width() - 2 * horizontalTextInset),
+            rect.height()};
+}
+
+ui::Rect MaterialDesignTextField::editingRectForBounds(const ui::Rect& bounds) const {
+    const auto rect = ui::TextField::editingRectForBounds(bounds);
+    return {rect.minX() + horizontalTextInset, rect.minY(), std::max<ui::Float>(0, rect.width() - 2 * horizontalTextInset),
+            rect.height()};
+}
+
 bool MaterialDesignTextField::becomeFirstResponder() {
     const bool became = ui::TextField::becomeFirstResponder();
     // Editing starts clean: the shopper is fixing what the error said.
@@ -189,6 +201,8 @@ void MaterialDesignTextField::setText(std::string text) {
 
 void MaterialDesignTextField::layoutSubviews() {
     ui::TextField::layoutSubviews();
+    // The error line and the floating placeholder hang outside the box.
+    if (clipsToBounds()) setClipsToBounds(false);
     if (!underline_) {
         underline_ = ui::View::make<ui::View>();
         underline_->setUserInteractionEnabled(false);
@@ -205,7 +219,8 @@ void MaterialDesignTextField::layoutSubviews() {
     // The error line hangs under the underline, the floating placeholder over the text.
     // Only changes are applied: a layout pass must not ask for another one.
     if (errorLabel_->textAlignment() != errorTextAlignment_) errorLabel_->setTextAlignment(errorTextAlignment_);
-    errorLabel_->setFrame({0, bounds().height() + 2, width, kErrorLineHeight});
+    errorLabel_->setFrame({horizontalTextInset, bounds().height() + 2, std::max<ui::Float>(0, width - 2 * horizontalTextInset),
+                           2 * kErrorLineHeight - 2});
     const bool floats = controller && controller->isFloatingPlaceholderEnabled && !text().empty() &&
                         placeholder() && hasNonBlank(*placeholder());
     if (floating_->isHidden() != !floats) floating_->setHidden(!floats);
@@ -220,7 +235,8 @@ void MaterialDesignTextField::layoutSubviews() {
         if (!(floating_->textColor() == tint)) floating_->setTextColor(tint);
         const auto alignment = Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left;
         if (floating_->textAlignment() != alignment) floating_->setTextAlignment(alignment);
-        floating_->setFrame({0, -kErrorLineHeight + 2, width, kErrorLineHeight});
+        floating_->setFrame({horizontalTextInset, -kErrorLineHeight, std::max<ui::Float>(0, width - 2 * horizontalTextInset),
+                             kErrorLineHeight});
     }
     // A centred placeholder is padded again for a new width.
     if (width > 0 && width != centredForWidth_ && centredForWidth_ >= 0) centerPlaceholder();

@@ -111,6 +111,10 @@ public:
     // while the field edits; none without a colour.
     static constexpr ui::Float kNormalUnderline = 1;
     static constexpr ui::Float kActiveUnderline = 2;
+    /// Space between a filled box's edges and the text.
+    ui::Float horizontalTextInset = 0;
+    ui::Rect textRectForBounds(const ui::Rect& bounds) const override;
+    ui::Rect editingRectForBounds(const ui::Rect& bounds) const override;
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     void setText(std::string text) override;
