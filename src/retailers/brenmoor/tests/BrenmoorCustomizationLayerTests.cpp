@@ -12,6 +12,7 @@
 #include "kartova/api/CartAPILayerProtocol.hpp"
 #include "kartova/api/DefaultAddressAPILayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorAddressAPILayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorProfileCustomizationLayer.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
 #include "kartova/api/PlatformAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
@@ -59,7 +60,7 @@ TEST_F(BrenmoorLayerTest, EachSlotHoldsTheVariantsObject) {
         {"3 popupCustomizationLayer",
          {typeOf(layer.popupCustomizationLayer()), typeid(WhiteBlurredBackgroundPopupCustomization)}},
         {"6 profileCustomizationLayer",
-         {typeOf(layer.profileCustomizationLayer()), typeOf(generic.profileCustomizationLayer())}},
+         {typeOf(layer.profileCustomizationLayer()), typeid(BrenmoorProfileCustomizationLayer)}},
         {"8 dataCustomizationLayer",
          {typeOf(layer.dataCustomizationLayer()), typeid(BrenmoorDataCustomizationLayer)}},
         {"10 eventMangerCustomizationLayer",
