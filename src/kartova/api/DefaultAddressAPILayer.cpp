@@ -24,7 +24,7 @@ std::string textForm(const Json& value) {
 }
 
 // Runs `change` in one write of this thread's user-database connection; failures change nothing.
-void writeLocally(const std::function<void(db::Database&)>& change) {
+void writeAddressesLocally(const std::function<void(db::Database&)>& change) {
     const auto database = Manager::getLocalDB(false);
     if (!database) return;
     const auto error = database->write([&] { change(*database); });
@@ -33,7 +33,7 @@ void writeLocally(const std::function<void(db::Database&)>& change) {
 
 std::optional<KovaError> saveAddresses(const Json& payload) {
     if (!payload.is_array()) return KovaError::badServerResponse();
-    writeLocally([&](db::Database& database) {
+    writeAddressesLocally([&](db::Database& database) {
         database.deleteAll<UserAddress>();
         const auto& userType = CustomizationLayer::current()->data()->getUserType();
         const auto owner = database.objects(userType.className()).first();
@@ -134,7 +134,7 @@ rx::SignalProducer<std::int64_t, AddressError> DefaultAddressAPILayer::create(co
             if (!payload.is_object() || id == payload.end() || !id->is_number_integer()) {
                 return KovaError::badServerResponse();
             }
-            writeLocally([&](db::Database& database) {
+            writeAddressesLocally([&](db::Database& database) {
                 database.create(UserAddress::schema().className(), payload, db::UpdatePolicy::all);
             });
             out.sendValue(id->get<std::int64_t>());
@@ -147,7 +147,7 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultAddressAPILayer::update(const Use
     const auto addressId = address.addressId();
     return loadAndStore<Unit>(DefaultAddressRequests::update(toDictionary(address)),
                               [addressId](const Json&, const rx::Observer<Unit, KovaError>& out) {
-                                  writeLocally([&](db::Database& database) {
+                                  writeAddressesLocally([&](db::Database& database) {
                                       database.create(UserAddress::schema().className(),
                                                       Json{{"addressId", addressId}, {"needUpdate", false}},
                                                       db::UpdatePolicy::all);
@@ -160,7 +160,7 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultAddressAPILayer::update(const Use
 rx::SignalProducer<rx::Unit, KovaError> DefaultAddressAPILayer::removeAddress(std::int64_t addressId) {
     return loadAndStore<Unit>(DefaultAddressRequests::removeAddress(addressId),
                               [addressId](const Json&, const rx::Observer<Unit, KovaError>&) {
-                                  writeLocally([&](db::Database& database) {
+                                  writeAddressesLocally([&](db::Database& database) {
                                       if (auto record = database.object<UserAddress>(db::Value(addressId))) {
                                           database.remove(*record);
                                       }
