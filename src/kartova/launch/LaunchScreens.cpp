@@ -93,11 +93,13 @@ void registerLaunchScreens(ui::ScreenRegistry& registry) {
                                            {"MandatoryUpdate", launchScreensMandatoryUpdate},
                                            {"SelectPlatform", ui::ScreenRegistry::factoryOf<SelectPlatformPreview>()}});
     // Drawn on its own, the page reads its fallback texts from the language files as the
-    // started SDK does.
-    registry.registerFixture("Launch", "MandatoryUpdate", [](ui::ViewController&) {
+    // started SDK does, under the launch manager's name as under its preview name.
+    const auto speak = [](ui::ViewController&) {
         PlatformHooks::setLocalizedTextProvider(
             [](std::string_view keyPath) { return LocalizeManager::LocalizedStringBy(keyPath, nullptr).value_or(""); });
-    });
+    };
+    registry.registerFixture("Launch", "MandatoryUpdate", speak);
+    registry.registerFixture(update, update, speak);
 }
 
 }  // namespace kartova
