@@ -12,11 +12,22 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/testkit/TouchDriver.hpp"
-#include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "ui/text/Label.hpp"
 
 namespace kartova {
 namespace {
+
+TEST(SliderPriceText, FollowsTheReadingDirection) {
+    struct Case {
+        double price;
+        bool rtl;
+        const char* text;
+    };
+    for (const auto& [price, rtl, text] :
+         {Case{3.5, false, "3.50€"}, Case{3.5, true, "€3.50"}, Case{12.345, false, "12.35€"}, Case{0, true, "€0.00"}}) {
+        EXPECT_EQ(DefaultPurchaseSliderProductCell::priceText(price, "€", rtl), text);
+    }
+}
 
 /// Records what the row tells the checkout and moves the product into the order with the
 /// checkout page's layer.
@@ -121,8 +132,7 @@ TEST_F(CheckoutSliderTest, TilesShowTheCataloguesProductOrStayEmptyWhenItIsGone)
     ASSERT_EQ(row->collectionView->numberOfItems(0), 2);
     ASSERT_NE(tile(0), nullptr);
     EXPECT_EQ(tile(0)->productNameLabel->text(), "Oat milk");
-    // Written as every amount of the application is.
-    EXPECT_EQ(tile(0)->productPriceLabel->text(), KovaPriceView::priceText(3.5));
+    EXPECT_EQ(tile(0)->productPriceLabel->text(), *DefaultPurchaseSliderProductCell::priceText(3.5, PlatformCurrencySymbol(), false));
     ASSERT_NE(tile(1), nullptr);
     EXPECT_EQ(tile(1)->productNameLabel->text(), "");
 }

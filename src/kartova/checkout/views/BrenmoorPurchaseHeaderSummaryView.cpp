@@ -1,7 +1,5 @@
 #include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
 
-#include "kartova/shelf/tile/KovaPriceView.hpp"
-
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseHeaderSummuryViewCustomLayer.hpp"
@@ -106,7 +104,8 @@ void BrenmoorPurchaseHeaderSummaryView::setData() {
     const auto items = DefaultPurchaseHeaderSummuryViewCustomLayer::itemsCount(*purchase);
     ThemeBindings::_setText(*itemsCountLabel, std::to_string(items) + " %@", {PurchaseLocalized::CheckOutCell::items});
     if (!purchase->prices) return;
-    const auto amount = [](const std::string& text) { return KovaPriceView::priceText(text); };
+    const auto symbol = PlatformCurrencySymbol();
+    const auto amount = [&](const std::string& text) { return symbol.empty() ? text : symbol + " " + text; };
     priceValueLabel->setText(amount(purchase->prices->total));
     discountValueLabel->setText(amount(purchase->prices->discount));
     deliveryValueLabel->setText(amount(purchase->prices->delivery));

@@ -1,7 +1,5 @@
 #include "kartova/checkout/views/DefaultPurchaseHeaderSummuryView.hpp"
 
-#include "kartova/shelf/tile/KovaPriceView.hpp"
-
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
@@ -183,13 +181,13 @@ void DefaultPurchaseHeaderSummuryView::reloadPriceData() {
     const auto purchase = customLayer->purchaseObject();
     if (!purchase->prices) return;
     const auto& prices = *purchase->prices;
-    priceValueLabel->setText(KovaPriceView::priceText(prices.total));
-    deliveryValueLabel->setText(KovaPriceView::priceText(prices.delivery));
-    discountValueLabel->setText(KovaPriceView::priceText(prices.discount));
+    priceValueLabel->setText(prices.total);
+    deliveryValueLabel->setText(prices.delivery);
+    discountValueLabel->setText(prices.discount);
     loyaltyPointsValueLabel->setText(prices.points);
-    totalValueLabel->setText(KovaPriceView::priceText(prices.final));
-    lowVATValueLabel->setText(KovaPriceView::priceText(prices.lowVAT));
-    highVATValueLabel->setText(KovaPriceView::priceText(prices.highVAT));
+    totalValueLabel->setText(prices.final);
+    lowVATValueLabel->setText(prices.lowVAT);
+    highVATValueLabel->setText(prices.highVAT);
 }
 
 void DefaultPurchaseHeaderSummuryView::reloadPromotions() {

@@ -1,7 +1,5 @@
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 
-#include "kartova/shelf/tile/KovaPriceView.hpp"
-
 #include "kartova/analytics/CartEvent.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
@@ -156,13 +154,20 @@ void DefaultPurchaseSliderProductCell::prepareForReuse() {
     ViewExtensions::roundCorners(*addButton);
 }
 
+std::optional<std::string> DefaultPurchaseSliderProductCell::priceText(double price, const std::string& symbol,
+                                                                      bool rightToLeft) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.2f", price);
+    return rightToLeft ? symbol + digits : digits + symbol;
+}
+
 void DefaultPurchaseSliderProductCell::setProductData(const Product& product) {
     const auto variants = product.productVariants();
     if (variants.count() == 0) return;
     const auto price = variants[0].productVariantInventoryPrice();
     if (!price) return;
     productNameLabel->setText(product.productName());
-    productPriceLabel->setText(KovaPriceView::priceText(*price));
+    productPriceLabel->setText(*priceText(*price, PlatformCurrencySymbol(), Utilities::isRTL()));
     setImage(product);
 }
 

@@ -78,6 +78,9 @@ public:
     std::shared_ptr<LoadingButton> addButton;
     std::shared_ptr<ui::View> view;
 
+    /// "3.50€", or "€3.50" right to left; none without a price.
+    static std::optional<std::string> priceText(double price, const std::string& symbol, bool rightToLeft);
+
     virtual void setProductData(const Product& product);
     virtual void setStateData(DefaultPurchaseSliderCellState state);
     virtual void setupProductImageView() {}
