@@ -335,9 +335,13 @@ TEST_F(CheckoutPageSlotsTest, TheSlotsOfTheChosenAddressArePickedInThePagesPopup
         if (cell->index == 0) centre = cell;
     }
     ASSERT_NE(centre, nullptr);
+    // The server keeps the reservation's answer while the waiting bar is read: a quick answer
+    // would otherwise have moved the bar on already.
+    backend->holdAnswers("/api/order/delivery/reserve");
     touch().tap(*centre);
     advance(0.2);
     EXPECT_EQ(screen->bottomPanel->lastState, State::loading);
+    backend->releaseAnswers();
     ASSERT_TRUE(runUntil([&] { return !popup->isReserving(); }, 10));
     const auto& details = *model->shippingDetails;
     ASSERT_TRUE(details.activeTimeslot.has_value());
