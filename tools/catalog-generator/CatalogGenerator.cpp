@@ -71,12 +71,12 @@ constexpr std::array<std::array<const char*, 3>, kTopCategories.size()> kSubCate
     {"Frozen Vegetables", "Ice Cream", "Ready Meals"},
 }};
 // How each food is sold: poured ones by the litre, loose produce, meat and fish weighed by the
-// kilogram, the rest by the piece; the second title says the pack size in the same unit.
+// kilogram, the rest by the piece; the second title says the bottle size or the weight.
 constexpr std::array kPouredFoods = {"Milk", "Cream", "Orange Juice", "Water", "Olive Oil", "Shampoo", "Hand Soap",
                                      "Dish Soap"};
 constexpr std::array kWeighedFoods = {"Apples", "Bananas", "Lemons", "Potatoes", "Onions", "Chicken Breast",
                                       "Beef Mince", "Salmon", "Cheese"};
-constexpr std::array kBottleSizes = {"250 ml", "330 ml", "500 ml", "750 ml", "1 l", "1.5 l", "2 l"};
+constexpr std::array kBottleSizes = {"0.25 l", "0.33 l", "0.5 l", "0.75 l", "1 l", "1.5 l", "2 l"};
 
 template <std::size_t N>
 bool isOneOf(const std::array<const char*, N>& names, std::string_view name) {
@@ -143,11 +143,9 @@ Product makeProduct(const CatalogSpec& spec, std::uint64_t index, const std::vec
     if (isOneOf(kPouredFoods, food)) {
         product.measure = 2;  // litre
         product.secondTitle = kBottleSizes[pick(spec.seed, 4, index, kBottleSizes.size())];
-    } else if (isOneOf(kWeighedFoods, food)) {
-        product.measure = 1;  // weighed, priced by the kilogram
-        product.secondTitle = "Loose, by weight";
     } else {
-        product.measure = 0;  // by the piece
+        // Weighed ones, priced by the kilogram, name a typical portion; the rest their pack.
+        product.measure = isOneOf(kWeighedFoods, food) ? 1 : 0;
         product.secondTitle = std::to_string(100 + pick(spec.seed, 4, index, 900)) + " g";
     }
     product.saleStep = product.measure == 1 ? 0.1 : 1.0;

@@ -569,15 +569,14 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     }
     // The maintenance notice heads the home page only while the platform is in maintenance.
     registry.registerFixture("Home", "MaintenanceModeCell", [](ui::ViewController& screen) {
-        screenCatalogueInstallHomePage(screen);
         Manager::defaultsSave(Json(true), Platform::Data::Maintenance::enabled, DataStorageIdentificators::platform);
         // The backend words it in the shopper's language.
-        const char* message = Utilities::isRTL() ? "\u05D0\u05E0\u05D7\u05E0\u05D5 \u05DE\u05E2\u05D3\u05DB\u05E0\u05D9\u05DD "
-                                                   "\u05D0\u05EA \u05D4\u05D7\u05E0\u05D5\u05EA. \u05D0\u05E4\u05E9\u05E8 "
-                                                   "\u05DC\u05D4\u05D6\u05DE\u05D9\u05DF \u05E9\u05D5\u05D1 \u05D1\u05E2\u05D5\u05D3 "
-                                                   "\u05DB\u05DE\u05D4 \u05D3\u05E7\u05D5\u05EA."
-                                                 : "We are updating our shop. Ordering is back in a few minutes.";
+        const char* message = Utilities::isRTL()
+                                  ? "\u05D7\u05D5\u05D6\u05E8\u05D9\u05DD \u05D1\u05E7\u05E8\u05D5\u05D1: "
+                                    "\u05DE\u05E2\u05D3\u05DB\u05E0\u05D9\u05DD \u05D0\u05EA \u05D4\u05D7\u05E0\u05D5\u05EA."
+                                  : "Back soon: we are updating the shop.";
         Manager::defaultsSave(Json(message), Platform::Data::Maintenance::message, DataStorageIdentificators::platform);
+        screenCatalogueInstallHomePage(screen);
     });
     registry.registerFixture("Home", "ContentPromoCell", [](ui::ViewController& screen) {
         screenCatalogueInstallHomePage(screen);
