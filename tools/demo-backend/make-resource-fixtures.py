@@ -515,6 +515,8 @@ WRITTEN = {
     "Notifications.AddToCart": ("Add to basket", "הוספה לסל"),
     "Notifications.AddToCartMultiple": ("See the products", "לכל המוצרים"),
     "Notifications.CheckItOut": ("Check it out", "לצפייה במוצר"),
+    # The shelf writes the price's end date right after these words, so they end with the blank.
+    "Shelf.OtherViews.PriceExpirationLabel": ("Price expiration ", "המחיר בתוקף עד "),
     # The onboarding pages, one per video.
     "Onboarding.BottomButtonNext": ("Next", "הבא"),
     "Onboarding.BottomButtonContinue": ("Let's shop", "יוצאים לקניות"),

@@ -33,7 +33,10 @@ ActivityViewController::ActivityViewController(std::vector<ActivityItem> activit
 std::vector<std::shared_ptr<Activity>> ActivityViewController::offeredActivities() const {
     std::vector<std::shared_ptr<Activity>> offered;
     std::copy_if(activities_.begin(), activities_.end(), std::back_inserter(offered),
-                 [this](const auto& activity) { return activity->canPerform(items_); });
+                 [this](const auto& activity) {
+                     return activity->canPerform(items_) &&
+                            std::find(excluded_.begin(), excluded_.end(), activity->activityType()) == excluded_.end();
+                 });
     return offered;
 }
 

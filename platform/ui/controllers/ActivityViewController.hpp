@@ -28,6 +28,14 @@ struct ActivityItem {
     friend bool operator==(const ActivityItem&, const ActivityItem&) = default;
 };
 
+/// The types of the system's own services on the share sheet, as a caller names them to leave
+/// them out.
+namespace ActivityType {
+inline constexpr const char* print = "activity.print";
+inline constexpr const char* assignToContact = "activity.assignToContact";
+inline constexpr const char* copyToPasteboard = "activity.copyToPasteboard";
+}  // namespace ActivityType
+
 /// A service of the application offered on the share sheet beside the system's.
 class Activity {
 public:
@@ -59,8 +67,11 @@ public:
 
     const std::vector<ActivityItem>& activityItems() const { return items_; }
     const std::vector<std::shared_ptr<Activity>>& applicationActivities() const { return activities_; }
-    /// The activities offered for the items, in the given order.
+    /// The activities offered for the items, in the given order, less the excluded types.
     std::vector<std::shared_ptr<Activity>> offeredActivities() const;
+    /// Activity types never offered; set before the sheet is shown.
+    void setExcludedActivityTypes(std::vector<std::string> types) { excluded_ = std::move(types); }
+    const std::vector<std::string>& excludedActivityTypes() const { return excluded_; }
 
     void setCompletionWithItemsHandler(CompletionWithItemsHandler handler) { completion_ = std::move(handler); }
 
@@ -80,6 +91,7 @@ private:
 
     std::vector<ActivityItem> items_;
     std::vector<std::shared_ptr<Activity>> activities_;
+    std::vector<std::string> excluded_;
     CompletionWithItemsHandler completion_;
     std::shared_ptr<View> card_;
     std::vector<std::shared_ptr<Button>> buttons_;

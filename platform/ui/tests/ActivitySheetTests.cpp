@@ -85,5 +85,13 @@ TEST_F(ActivitySheetTest, OffersTheActivitiesThatTakeTheItemsAndReportsAfterItIs
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
+TEST_F(ActivitySheetTest, AnExcludedTypeIsNotOffered) {
+    auto made = sheet({ActivityItem::makeURL("https://shop.example/app")});
+    made->setExcludedActivityTypes({"links", ActivityType::print});
+    ASSERT_EQ(made->offeredActivities().size(), 1u);
+    EXPECT_EQ(made->offeredActivities()[0]->activityType(), "mail");
+    EXPECT_FALSE(made->chooseActivity("links"));
+}
+
 }  // namespace
 }  // namespace kartova::ui

@@ -41,6 +41,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
+#include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/CatalogServices.hpp"
@@ -214,12 +215,7 @@ void installStartUpHooks() {
     registerHomePageScreens(ui::ScreenRegistry::shared());
     // The application's main stack: the shelf at its root, the home page pushed over it when
     // the retailer opens on the home page (the launch manager does that).
-    if (!ui::ScreenRegistry::shared().hasScreen(std::string(Constants::storyboardName),
-                                                std::string(Constants::storyboardShelf))) {
-        ui::ScreenRegistry::shared().registerScreen(
-            std::string(Constants::storyboardName), std::string(Constants::storyboardShelf),
-            [] { return std::make_shared<ui::NavigationController>(std::make_shared<ShelfViewController>()); });
-    }
+    registerMainNavigation(ui::ScreenRegistry::shared());
     Kartova::setHomePageDataLoader([] { HomePageService::sharedInstance().loadHomePageData().start(); });
     // The launch manager and the version service find the launch screens by name.
     registerLaunchScreens(ui::ScreenRegistry::shared());

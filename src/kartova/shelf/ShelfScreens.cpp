@@ -1,9 +1,11 @@
 #include "kartova/shelf/ShelfScreens.hpp"
 
+#include "kartova/common/Constants.hpp"
 #include "kartova/multishelf/MultiShelfScreens.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
@@ -11,6 +13,14 @@ namespace kartova {
 void registerShelfScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen("Shelf", "ShelfViewController", ui::ScreenRegistry::factoryOf<ShelfViewController>());
     registerMultiShelfScreens(registry);
+}
+
+void registerMainNavigation(ui::ScreenRegistry& registry) {
+    const std::string storyboard(Constants::storyboardName), name(Constants::storyboardShelf);
+    if (registry.hasScreen(storyboard, name)) return;
+    registry.registerScreen(storyboard, name, [] {
+        return std::make_shared<ui::NavigationController>(std::make_shared<ShelfViewController>());
+    });
 }
 
 bool showCategoryOnShelf(ui::ViewController& screen, const std::string& categoryId) {

@@ -59,11 +59,9 @@ void ShelfViewController::share(const Content& richContent) {
         .observeOn(rx::QueueScheduler::main())
         .startWithResult([weakSelf, items](const auto& result) mutable {
             const auto self = weakSelf.lock();
-            if (!self) return;
-            // A picture that cannot be fetched leaves the title and the link still worth sharing.
-            if (result.isSuccess()) {
-                items.push_back(ui::ActivityItem::makeImage(std::const_pointer_cast<ui::Image>(result.value().image)));
-            }
+            // A content that names a picture is shared with it or not at all.
+            if (!self || !result.isSuccess()) return;
+            items.push_back(ui::ActivityItem::makeImage(std::const_pointer_cast<ui::Image>(result.value().image)));
             shelfShareShowActivityController(self, std::move(items));
         });
 }
@@ -78,6 +76,8 @@ void shelfShareShowActivityController(const std::shared_ptr<ShelfViewController>
         const auto self = weakSelf.lock();
         if (!self) return;
         auto sheet = std::make_shared<ui::ActivityViewController>(items, std::vector<std::shared_ptr<ui::Activity>>{});
+        sheet->setExcludedActivityTypes(
+            {ui::ActivityType::print, ui::ActivityType::assignToContact, ui::ActivityType::copyToPasteboard});
         // Only a share that went through earns the thumbs-up; a cancelled one stays quiet.
         sheet->setCompletionWithItemsHandler([](std::optional<std::string> /*activityType*/, bool completed) {
             if (completed) AlertUtil::showSuccess("", "👍👍👍");

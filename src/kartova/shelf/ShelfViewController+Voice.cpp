@@ -177,7 +177,7 @@ void ShelfViewController::detectRichContent(const std::string& words) {
     ThemeBindings::set_textColor(*searchField, std::nullopt);
     searchField->setTextColor(ui::Color::redColor());
     searchField->setText(words);
-    // least: releasing the freeze of the shown rich content page joins here when the pages land.
+    // The pages are not frozen while a recording runs, so there is no freeze to release here.
 }
 
 void ShelfViewController::showVoicePermissionView() {

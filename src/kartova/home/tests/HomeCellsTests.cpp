@@ -5,6 +5,10 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/common/PlatformId.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
@@ -12,7 +16,11 @@
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/home/cells/HomeCells.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/tile/CenteredPriceViewWithPromotion.hpp"
+#include "kartova/shelf/tile/LoyaltyPriceView.hpp"
 #include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
@@ -323,6 +331,55 @@ TEST_F(ShelfStripCellTest, ATapOnTheCentreProductIsReportedAsAStripClick) {
     EXPECT_EQ(clicks[0].at("strip_type"), "shelf");
     EXPECT_EQ(clicks[0].at("position_in_page"), 2);  // orders, then the strip
     EXPECT_EQ(clicks[0].at("position_in_strip"), centre);
+}
+
+// The loyalty platform's strip shows the loyalty price view; every other one the centred price
+// with a diagonal strike and no unit-price line.
+TEST_F(ShelfStripCellTest, ThePriceViewFollowsThePlatform) {
+    struct Restore {
+        PlatformId platform = ExtractedLogic::platformID();
+        ~Restore() { ExtractedLogic::setPlatformID(platform); }
+    } restore;
+    for (const auto id : {PlatformId::halvessa, PlatformId::brenmoor, PlatformId::velmstad}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        ExtractedLogic::setPlatformID(id);
+        auto cell = ui::View::make<ShelfPromoCell>();
+        ASSERT_TRUE(cell->productPriceView);
+        EXPECT_EQ(cell->productPriceView->superview(), cell->productPriceContainerView.get());
+        const auto centred = std::dynamic_pointer_cast<CenteredPriceViewWithPromotion>(cell->productPriceView);
+        if (id == PlatformId::halvessa) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<LoyaltyPriceView>(cell->productPriceView));
+            EXPECT_FALSE(centred);
+        } else {
+            ASSERT_TRUE(centred);
+            EXPECT_EQ(centred->strikeType(), StrikeType::diagonalLTR);
+            EXPECT_EQ(centred->bottomDetailsMode(), BottomDetailsMode::hidden());
+        }
+    }
+}
+
+// The centre product's price carries the layer's currency symbol (after the figures on the
+// generic layer) until the platform turns the custom price label on; the next product then
+// shows its price without one.
+TEST_F(ShelfStripCellTest, TheCustomPriceLabelSwitchDropsTheCurrencySymbol) {
+    const auto symbol = PlatformCurrencySymbol();
+    ASSERT_FALSE(symbol.empty());
+    auto home = showHome(
+        R"({"id": "s", "sectionType": "shelf", "sectionData": {"data": [{"content": "kartova://shelf?category=c1-1"}]}})");
+    auto& cell = cellOf<ShelfPromoCell>(*home, 0);
+    const auto centred = std::dynamic_pointer_cast<CenteredPriceViewWithPromotion>(cell.productPriceView);
+    ASSERT_TRUE(centred && centred->priceLabel);
+    ASSERT_EQ(cell.shelfView->centerProductIndex, 1);
+    const auto withSymbol = centred->priceLabel->text();
+    EXPECT_TRUE(withSymbol.ends_with(symbol)) << withSymbol;
+
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Custom_Price_Label_Support, DataStorageIdentificators::platform);
+    cell.shelfView->scrollToIndex(2, true, false, 0.3);
+    settle(2);
+    ASSERT_EQ(cell.shelfView->centerProductIndex, 2);
+    const auto plain = centred->priceLabel->text();
+    EXPECT_FALSE(plain.empty());
+    EXPECT_EQ(plain.find(symbol), std::string::npos) << plain;
 }
 
 // ---- The loading veil -------------------------------------------------------------------------------

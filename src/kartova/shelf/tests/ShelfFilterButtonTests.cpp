@@ -1,6 +1,14 @@
 #include "ShelfScreenTest.hpp"
 
+#include "kartova/categories/AbstractFilterCategory.hpp"
+#include "kartova/categories/CategoryController.hpp"
+#include "kartova/categories/CategoryDataSourceManager.hpp"
+#include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/launch/HandWalkThrough.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
@@ -117,6 +125,63 @@ TEST_F(ShelfFilterButtonTest, TheTitleAndLabelOfTheRootShelf) {
     shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, ids, "c1-1"), false);
     shelf->showCatName();
     EXPECT_EQ(shelf->searchFieldLabel->text(), "");
+}
+
+// In the category browser on a category's shelf the label names the browser's last page: a
+// category page its category, the filters' main page "Filter: " and the category the filters
+// belong to, or "Filter" alone when the browser shows only filters.
+TEST_F(ShelfFilterButtonTest, InTheBrowserTheLabelNamesItsLastPage) {
+    auto& source = CategoryDataSourceManager::shared();
+    source.currentCategory = nullptr;
+    source.lastNoFilterCategory = nullptr;
+    source.filterCategory = nullptr;
+    source.currentState = CategoryControllerState::normal;
+    Manager::defaultsSave(Json::array(), Platform::Data::Filters::path, DataStorageIdentificators::platform);
+    // The filters' wait can run past the hand hint's ten seconds; the hint is not this test's.
+    Manager::defaultsSave(Json(HandWalkThroughShelfViewModel::maximumShowinTimes),
+                          HandWalkThroughShelfViewModel::kCounterKey, DataStorageIdentificators::data);
+    // A catalogue whose root holds the top categories, each with its leaves.
+    catalog_generator::CatalogSpec spec;
+    spec.products = 120;
+    spec.rootCategory = true;
+    catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
+    Manager::platformRealmConfigurator(root() / "browsed.kdb");
+    auto shelf = showShelf({"100000", "100001", "100002"});
+    shelf->showHideCategories(false, 0.1);
+    settle();
+    ASSERT_EQ(shelf->currentState(), ShelfViewControllerState::categoryViewState);
+    ASSERT_TRUE(shelf->categoriesVC && shelf->searchFieldLabel);
+    auto& browser = *shelf->categoriesVC;
+    const auto first = std::dynamic_pointer_cast<CategoriesView>(browser.views.front());
+    ASSERT_TRUE(first);
+    CategoryViewProtocol::Node parent;
+    for (const auto& node : first->catArray) {
+        if (node && node->isSubCategoriesExist()) parent = node;
+        if (parent) break;
+    }
+    ASSERT_TRUE(parent);
+    browser.didSelect(parent, true);
+    settle(2);
+    ASSERT_EQ(browser.pageNodes().back(), parent);
+    shelf->showCatName();
+    EXPECT_EQ(shelf->searchFieldLabel->text(), parent->categoryName());
+
+    browser.isOnlyFilters = false;
+    browser.showHideCategoriesFilter();
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.1);
+        const auto node = browser.pageNodes().back();
+        return node && node->isFilter();
+    }, 30));
+    settle();
+    const auto filters = std::dynamic_pointer_cast<AbstractFilterCategory>(browser.pageNodes().back());
+    ASSERT_TRUE(filters && filters->hasType(FilterAttributeType::Kind::main));
+    shelf->showCatName();
+    EXPECT_EQ(shelf->searchFieldLabel->text(), "Filter: " + parent->categoryName());
+
+    browser.isOnlyFilters = true;
+    shelf->showCatName();
+    EXPECT_EQ(shelf->searchFieldLabel->text(), "Filter");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -51,9 +52,8 @@ protected:
         Constants::setURL_API(backend->apiURL());
         layer = std::make_shared<BrenmoorCustomizationLayer>();
         CustomizationLayer::set(layer);
-        ui::ScreenRegistry::shared().registerScreen(
-            "KartovaMain", std::string(Constants::storyboardShelf),
-            [] { return std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>()); });
+        // Opening the application makes the real main stack, the shelf at its root.
+        registerMainNavigation(ui::ScreenRegistry::shared());
         // The catalogue is ready, so opening the application is not held at the splash.
         layer->dataBaseManager()->dbState = DefaultDataBaseManager::DataBaseState::prepared;
         screen = show(std::make_shared<ui::ViewController>());

@@ -2,6 +2,7 @@
 // phone number, SMS code, terms, sign-in options, and the signed-in user it leaves behind.
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 
+#include "CatalogGenerator.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "foundation/Device.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
@@ -11,6 +12,11 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/customization/KartovaService.hpp"
+#include "kartova/home/HomePageController.hpp"
+#include "kartova/home/HomePageScreens.hpp"
+#include "kartova/shelf/ShelfScreens.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/LoginLicenceScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
@@ -21,6 +27,8 @@
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/signin/tests/SignInScreenTest.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
@@ -28,6 +36,7 @@
 #include "security/Keychain.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/WindowRoot.hpp"
 #include "ui/testkit/KeyboardDriver.hpp"
 
 #include <gtest/gtest.h>
@@ -52,15 +61,32 @@ protected:
         auto& registry = ui::ScreenRegistry::shared();
         registerSignInScreens(registry);
         registerSignInPageScreens(registry);
-        registry.registerScreen(
-            "KartovaMain", std::string(Constants::storyboardShelf),
-            [] { return std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>()); });
+        // The application the walk-through ends in: the real shelf under the home page.
+        registerMainNavigation(registry);
+        registerHomePageScreens(registry);
+        catalog_generator::CatalogSpec spec;
+        spec.products = 40;
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
+        Manager::platformRealmConfigurator(root() / "catalogue.kdb");
+        setAppDelegate(std::make_shared<test::WindowShell>(windowPtr()));
         layer->dataBaseManager()->dbState = DefaultDataBaseManager::DataBaseState::prepared;
         // The platform asks for the phone number first.
         Manager::defaultsSave(Json(1), Platform::Data::K_SKIP_BUTTON_STATE, DataStorageIdentificators::platform);
         layer->launchManager()->setCurrentAppState(State::loginView);
         login = show(std::make_shared<LoginViewController>());
         settle();
+    }
+
+    void TearDown() override {
+        setAppDelegate(nullptr);
+        test::BrenmoorScreenTest::TearDown();
+    }
+
+    /// The shelf at the root of the application's stack once the launch manager has opened it.
+    ShelfViewController* shelfOnScreen() {
+        auto* stack = dynamic_cast<ui::NavigationController*>(ui::rootViewController(window()));
+        if (!stack || stack->viewControllers().empty()) return nullptr;
+        return dynamic_cast<ShelfViewController*>(stack->viewControllers().front().get());
     }
 
     /// Pumps the main queue and the clock (the pages' short delays) until `predicate`.
@@ -124,6 +150,19 @@ TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperIsSignedInWithTheProfileLoadedN
     EXPECT_TRUE(Manager::getKeychain().get("userToken").has_value()) << "the session outlives the walk-through";
     EXPECT_TRUE(Manager::defaultsGetBool("isMobileVerified", DataStorageIdentificators::staticData, false));
     EXPECT_EQ(backend->requests("/api/auth/signin/guest").size(), 0u) << "no guest session replaces the shopper";
+    // The walk-through is gone: the application stands on the real shelf.
+    ASSERT_TRUE(waitFor([&] { return shelfOnScreen() != nullptr; }));
+    settle();
+    auto* stack = dynamic_cast<ui::NavigationController*>(ui::rootViewController(window()));
+    ASSERT_TRUE(stack);
+    if (ExtractedLogic::isHomepageFirst()) {
+        EXPECT_TRUE(dynamic_cast<HomePageController*>(stack->topViewController())) << "the home page over the shelf";
+        stack->popToRootViewController(false);
+        settle();
+    }
+    ASSERT_EQ(stack->topViewController(), shelfOnScreen());
+    EXPECT_TRUE(shelfOnScreen()->isViewLoaded());
+    EXPECT_TRUE(KartovaService::main().pushDelegate()) << "the shelf on screen takes the SDK's links";
 }
 
 // Only a token fetched after a verified phone number spares the shopper the guest's way in.

@@ -1,0 +1,291 @@
+// The rich content pages as the running shelf serves them: refreshing them when the panel opens
+// or closes, sharing a content item, and the roads from elsewhere (a word search, a link, a
+// promotion, an add from a full-size page, a spoken content title) that fold a full-size page.
+#include "ShelfCatalogueEdits.hpp"
+#include "ShelfScreenTest.hpp"
+
+#include "kartova/launch/HandWalkThrough.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+
+#include "kartova/basket/BasketView.hpp"
+#include "kartova/carts/Cart.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/customization/KartovaService.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
+#include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
+#include "kartova/storage/ContentManager.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+
+#include "support/LoopbackServer.hpp"
+#include "ui/controllers/ActivityViewController.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/images/Image.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kartova::test {
+namespace {
+
+using RS = ShelfViewControllerState;
+
+class ShelfRichContentRoads : public ShelfScreenTest {
+protected:
+    void SetUp() override {
+        ShelfScreenTest::SetUp();
+        // These tests keep the shelf up past the hand hint's ten seconds; the hint is not theirs.
+        Manager::defaultsSave(Json(HandWalkThroughShelfViewModel::maximumShowinTimes),
+                              HandWalkThroughShelfViewModel::kCounterKey, DataStorageIdentificators::data);
+        addRichContent(1, "Winter soups", "https://content.brenmoor.example/soups.html", {"100020", "100021", "100022"});
+        addRichContent(2, "Quick picks", "https://content.brenmoor.example/picks.html", {"100011", "100030", "100031"});
+        auto made = std::make_shared<ShelfViewController>();
+        made->alreadySet = true;
+        made->dataManager.setProducts(made->createShelfProvider(ShelfProviderType::Category,
+                                                                std::vector<std::string>{"100010", "100011", "100012"}),
+                                      false);
+        shelf = show(made, Container::navigation);
+        settle();
+        ASSERT_TRUE(shelf->richContentVC);
+    }
+
+    RichContentViewController& pages() { return *shelf->richContentVC; }
+
+    void openPanel() {
+        shelf->showHideRichContent(false, 0, false, true, false);
+        settle();
+        ASSERT_EQ(shelf->currentState(), RS::richContentViewState);
+    }
+    void openFullSize() {
+        openPanel();
+        shelf->openFullSize();
+        settle();
+        ASSERT_EQ(shelf->currentState(), RS::richContentFullViewState);
+    }
+    /// The focused content becomes page `page` (1-based) as a finished swipe leaves it.
+    void swipeTo(int page) {
+        auto& pager = *pages().viewPager.scrollView;
+        pager.setContentOffset({pager.bounds().size.width * page, 0});
+        pages().scrollViewDidEndDecelerating(pager);
+        settle();
+    }
+
+    ui::ActivityViewController* shareSheet() const {
+        // The shelf's stack presents for it.
+        return dynamic_cast<ui::ActivityViewController*>(navigation()->presentedViewController());
+    }
+
+    static std::int64_t quantityOf(const std::optional<Cart>& cart, const std::string& id) {
+        auto carts = CartsManager::current();
+        const auto line = carts ? carts->fetchCartProduct(cart, id, true) : std::nullopt;
+        return line ? line->quantity() : 0;
+    }
+
+    std::shared_ptr<ShelfViewController> shelf;
+};
+
+// ---- Refresh -----------------------------------------------------------------------------------
+
+// With the panel open a refresh only pauses the pages; with it closed the pages are made again
+// and the pager comes back to the page it was on; without a focused content nothing happens.
+TEST_F(ShelfRichContentRoads, ARefreshRebuildsThePagesOnlyWhileThePanelIsClosed) {
+    openPanel();
+    swipeTo(2);
+    const auto open = pages().pages;
+    shelf->setRichContentData();
+    drain();
+    EXPECT_EQ(pages().pages, open) << "not reloaded while open";
+
+    shelf->returnToNormalState();
+    settle();
+    ASSERT_EQ(shelf->currentState(), RS::normalState);
+    const auto closed = pages().pages;
+    shelf->setRichContentData();
+    EXPECT_NE(pages().pages, closed) << "reloaded";
+    drain();
+    EXPECT_EQ(pages().viewPager.currentPosition, 2);
+    EXPECT_DOUBLE_EQ(pages().viewPager.scrollView->contentOffset().x, 2 * pages().viewPager.scrollView->bounds().size.width);
+    EXPECT_EQ(pages().topBar->titleLabel->text(), "Quick picks");
+
+    ContentManager::main().focusedContent.reset();
+    const auto unfocused = pages().pages;
+    shelf->setRichContentData();
+    drain();
+    EXPECT_EQ(pages().pages, unfocused);
+}
+
+// ---- Share -------------------------------------------------------------------------------------
+
+class ShelfRichContentShare : public ShelfRichContentRoads {
+protected:
+    void SetUp() override {
+        ShelfRichContentRoads::SetUp();
+        const auto data = ui::Image::filled({8, 8}, ui::Color::redColor(), 1)->pngData();
+        Reply picture;
+        picture.body.assign(data.begin(), data.end());
+        picture.contentType = "image/png";
+        server.on("GET", "/soup.png", picture);
+        server.on("GET", "/gone.png", Reply::text("gone", 404));
+    }
+    static Content content(std::int64_t id, const std::string& title, const std::string& body, const std::string& image) {
+        catalogueUpsert("Content", {{"contentId", id},
+                                    {"contentType", "article"},
+                                    {"contentTitle", title},
+                                    {"contentBodyUrl", body},
+                                    {"contentImageUrl", image}});
+        return *Manager::DBGetRichContentByID(id);
+    }
+
+    LoopbackServer server;
+};
+
+// The sheet offers the title, the body's address when it forms one, and the picture once it has
+// come; the system's print, contact and copy services are left out.
+TEST_F(ShelfRichContentShare, TheSheetCarriesWhatTheContentHas) {
+    using Item = ui::ActivityItem;
+    struct Case {
+        const char* what;
+        std::string body, image;
+        std::vector<Item::Kind> items;
+    };
+    const std::vector<Case> cases = {
+        {"the title alone", "", "", {Item::Kind::text}},
+        {"a body that is no address", "two words", "", {Item::Kind::text}},
+        {"title and body", "https://content.brenmoor.example/tea.html", "", {Item::Kind::text, Item::Kind::url}},
+        {"title, body and picture", "https://content.brenmoor.example/tea.html", server.url("/soup.png"),
+         {Item::Kind::text, Item::Kind::url, Item::Kind::image}},
+    };
+    std::int64_t id = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shelf->share(content(++id, "Tea time", c.body, c.image));
+        ASSERT_TRUE(runUntil([&] { return shareSheet() != nullptr; }, 5));
+        settle();
+        auto* sheet = shareSheet();
+        std::vector<Item::Kind> kinds;
+        for (const auto& item : sheet->activityItems()) kinds.push_back(item.kind);
+        EXPECT_EQ(kinds, c.items);
+        EXPECT_EQ(sheet->activityItems().front().text, "Tea time");
+        if (!c.body.empty() && kinds.size() > 1) {
+            EXPECT_EQ(sheet->activityItems()[1].text, c.body);
+        }
+        if (kinds.size() > 2) {
+            ASSERT_TRUE(sheet->activityItems()[2].image);
+            EXPECT_EQ(sheet->activityItems()[2].image->pixelWidth(), 8);
+        }
+        auto excluded = sheet->excludedActivityTypes();
+        std::sort(excluded.begin(), excluded.end());
+        std::vector<std::string> expected{ui::ActivityType::print, ui::ActivityType::assignToContact,
+                                          ui::ActivityType::copyToPasteboard};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(excluded, expected);
+        sheet->cancel();
+        settle();
+        ASSERT_EQ(shareSheet(), nullptr);
+    }
+}
+
+// A picture that cannot be fetched ends the share without a sheet.
+TEST_F(ShelfRichContentShare, APictureThatCannotBeFetchedOpensNoSheet) {
+    shelf->share(content(20, "Tea time", "https://content.brenmoor.example/tea.html", server.url("/gone.png")));
+    ASSERT_TRUE(server.waitForCount("/gone.png", 1));
+    settle(1);
+    EXPECT_EQ(shareSheet(), nullptr);
+}
+
+// The page's share button shares the page in front.
+TEST_F(ShelfRichContentShare, ThePagesShareButtonSharesThePageInFront) {
+    openPanel();
+    swipeTo(2);
+    pages().topBar->shareButton->sendActionsForControlEvents(ui::touchUpInside);
+    ASSERT_TRUE(runUntil([&] { return shareSheet() != nullptr; }, 5));
+    const auto& items = shareSheet()->activityItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].text, "Quick picks");
+    EXPECT_EQ(items[1].text, "https://content.brenmoor.example/picks.html");
+}
+
+// ---- Roads that fold a full-size page ----------------------------------------------------------------
+
+// A word search, a product link and a promotion link each take the page out of full size; the
+// panel stays open.
+TEST_F(ShelfRichContentRoads, SearchesAndLinksFoldAFullSizePage) {
+    catalogueUpsert("Promotion", {{"promotionId", "winter-deal"}, {"promotionLink", "winter-deal"},
+                                  {"promotionDescription", "Winter deal"}});
+    const auto name = Manager::DBGetProductByID("100040")->productName();
+    const auto word = name.substr(0, name.find(' '));
+    ASSERT_FALSE(word.empty());
+    ASSERT_TRUE(KartovaService::main().pushDelegate());
+    struct Case {
+        const char* what;
+        std::function<void()> road;
+    };
+    const std::vector<Case> cases = {
+        {"a word search", [&] { shelf->detectWord(word, false, false, {}, false, false, true, nullptr); }},
+        {"a product link", [] { KartovaService::main().showProduct("100007", false, false); }},
+        {"a promotion link", [] { KartovaService::main().showPromotion("winter-deal", {}, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openFullSize();
+        c.road();
+        // The search answers from a thread of its own and folds the page a moment later.
+        ASSERT_TRUE(runUntil([&] {
+            advance(0.05);
+            return shelf->currentState() != RS::richContentFullViewState;
+        }, 5));
+        settle();
+        EXPECT_EQ(shelf->currentState(), RS::richContentViewState);
+        shelf->returnToNormalState();
+        settle();
+    }
+}
+
+// An add from a full-size page leaves full size, centres the product and adds one unit a little
+// later; the same link outside full size does nothing.
+TEST_F(ShelfRichContentRoads, AnAddFromAFullSizePageLeavesFullSizeAndAdds) {
+    const auto drawer = shelf->cartView.lock();
+    ASSERT_TRUE(drawer);
+    KartovaService::main().addProduct("100012");
+    settle(1);
+    EXPECT_EQ(quantityOf(drawer->focusedBasket(), "100012"), 0) << "not in full size";
+
+    openFullSize();
+    KartovaService::main().addProduct("100012");
+    drain();
+    EXPECT_NE(shelf->currentState(), RS::richContentFullViewState);
+    settle(2);
+    EXPECT_EQ(shelf->getCentralProductID(), "100012");
+    EXPECT_EQ(quantityOf(drawer->focusedBasket(), "100012"), 1);
+}
+
+// A spoken content title brings its page to the front; an unknown one turns the field red.
+TEST_F(ShelfRichContentRoads, ASpokenContentTitleScrollsThePagerToIt) {
+    openPanel();
+    swipeTo(1);
+    shelf->detectRichContent("Quick picks");
+    settle();
+    EXPECT_EQ(pages().viewPager.currentPosition, 2);
+    EXPECT_EQ(ContentManager::main().focusedContent->contentId(), 2);
+    ASSERT_TRUE(shelf->searchField);
+    EXPECT_EQ(shelf->searchField->text(), "Quick picks");
+    EXPECT_EQ(shelf->searchField->textColor(),
+              ResourceManager::shared().UIColorBy(keys::theme::BottomBar::searchFieldTextColor));
+
+    shelf->detectRichContent("Summer salads");
+    settle();
+    EXPECT_EQ(pages().viewPager.currentPosition, 2);
+    EXPECT_EQ(shelf->searchField->text(), "Summer salads");
+    EXPECT_EQ(shelf->searchField->textColor(), ui::Color::redColor());
+}
+
+}  // namespace
+}  // namespace kartova::test
