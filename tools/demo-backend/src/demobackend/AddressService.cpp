@@ -271,7 +271,7 @@ std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::
         if (section(user, kCreditCards).empty()) saveCard(user, kSavedCardId);
         auto& addresses = section(user, kAddresses);
         if (!addresses.empty()) return;
-        const Json home{{"name", "Home"}, {"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"},
+        const Json home{{"name", "Home"}, {"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"}, {"zip", "6433222"},
                         {"floor", "3"},   {"apartment", "7"},   {"storeId", storeId}};
         addresses.push_back(record(home, kSavedAddressId, user, timestamp()));
         activeOf(user)["address"] = kSavedAddressId;
