@@ -65,6 +65,7 @@
 #include "media/Authorization.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/Renderer.hpp"
 #include "ui/app/Window.hpp"
@@ -246,6 +247,11 @@ bool DemoWalk::pumpUntil(const std::function<bool()>& done, double mainSeconds, 
 bool DemoWalk::passOnboarding() {
     const auto shown = window();
     if (!shown || !dynamic_cast<OnboardingScreen*>(topScreen(*shown))) return false;
+    // The page's first video frame is decoded off the main queue: drawn once it is in.
+    waitFor([&shown] {
+        auto* picture = dynamic_cast<ui::ImageView*>(ui::finders::byIdentifier(*shown, "VideoPageViewController_videoView"));
+        return picture && picture->image();
+    }, 2);
     stepScreens_.push_back(snap(currentStep_, "onboarding"));
     // Page after page through its next button, which turns into continue on the last page.
     for (int taps = 0; taps < 10; ++taps) {
@@ -278,11 +284,13 @@ ui::TouchDriver& DemoWalk::touch() {
     return *touch_;
 }
 
-std::filesystem::path DemoWalk::snap(int number, const std::string& slug) {
+std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool midAnimation) {
     char name[96];
     std::snprintf(name, sizeof name, "%02d-%s.png", number, slug.c_str());
     const auto path = options_.screensFolder / name;
-    const auto image = render::renderScreen();
+    render::RenderOptions drawing;
+    drawing.presentation = midAnimation;
+    const auto image = render::renderScreen(drawing);
     if (!image || !render::writePng(*image, path)) throw Failure{"cannot write " + path.string()};
     return path;
 }
@@ -387,9 +395,16 @@ std::string DemoWalk::firstLaunch() {
     }
     const bool splashShown = launchStateIs(LaunchState::splashScreen);
     if (splashShown) {
-        // The splash once its animation has played.
-        waitFor([] { return false; }, 2);
-        stepScreens_.push_back(snap(1, "first-launch-splash"));
+        // The splash once its animation has played, its progress line running while the
+        // catalogue comes down: drawn as its hand-over raises the one-time banner, which still
+        // stands below the screen at that moment (the step's own picture shows the banner in
+        // place). A splash that hands over to nothing is drawn once its animation is surely over.
+        const auto bannerRising = [this] {
+            const auto shown = window();
+            return shown && ui::finders::byIdentifier(*shown, "SplashBannerViewController_promotionImageView") != nullptr;
+        };
+        waitFor(bannerRising, 3);
+        stepScreens_.push_back(snap(1, "first-launch-splash", true));
     }
     if (!waitFor([] { return catalogueState() == DataBaseState::prepared || catalogueState() == DataBaseState::failed; },
                  120)) {
@@ -1218,6 +1233,8 @@ std::string DemoWalk::secondLaunch() {
     }
     const double cpu = processCpuSeconds() - cpuStart;
     settle();
+    // Drawn as the shopper sees it a moment later, with the sections' pictures in.
+    letPicturesArrive();
     if (lastPercent_ >= 0) throw Failure{"the second launch downloaded the catalogue again"};
     char figure[64];
     std::snprintf(figure, sizeof figure, "%.0f ms of CPU time", cpu * 1000);

@@ -108,7 +108,9 @@ private:
     /// Walks an onboarding pager through its next button when one is on screen; false when none is.
     bool passOnboarding();
     ui::TouchDriver& touch();
-    std::filesystem::path snap(int number, const std::string& slug);
+    /// The screen as a numbered PNG; `midAnimation` draws what is on screen at this moment of
+    /// running animations instead of where they will end.
+    std::filesystem::path snap(int number, const std::string& slug, bool midAnimation = false);
     void runStep(int number, const std::string& title, const std::string& slug,
                  const std::function<std::string()>& body);
 

@@ -31,7 +31,14 @@ class DemoWalkTest : public test::KartovaTest {
 protected:
     void SetUp() override {
         KartovaTest::SetUp();
-        foundation::FileLocations::setBundleResources(kartova::test::sourceDir() / "host" / "Resources");
+        // The bundle as the program carries it: its settings lists and the onboarding videos
+        // (not its shipped catalogue: the walk's first launch downloads one).
+        const auto bundle = makeTempDir("bundle");
+        const auto sources = kartova::test::sourceDir();
+        for (const auto& folder : {sources / "host" / "Resources", sources / "tools" / "demo-backend" / "fixtures" / "files" / "Videos"}) {
+            std::filesystem::copy(folder, bundle, std::filesystem::copy_options::recursive);
+        }
+        foundation::FileLocations::setBundleResources(bundle);
         const auto catalogueFolder = makeTempDir("catalogue");
         gen::CatalogSpec spec;
         spec.products = 150;

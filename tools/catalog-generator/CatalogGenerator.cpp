@@ -16,6 +16,7 @@
 #include <fstream>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 
 #include <unistd.h>
@@ -56,9 +57,34 @@ constexpr std::array kBrandWords = {"Brenmoor", "Hollow Farm", "Kestrel", "Marro
                                     "Greystone", "Little Orchard", "Pellham", "Sunvale", "Tillbury", "Wrenfold"};
 constexpr std::array kTopCategories = {"Dairy & Eggs", "Bakery", "Fruit & Vegetables", "Meat & Fish", "Pantry",
                                        "Drinks", "Snacks & Sweets", "Household", "Personal Care", "Frozen"};
+// The aisles under each top category, in its order.
+constexpr std::array<std::array<const char*, 3>, kTopCategories.size()> kSubCategories = {{
+    {"Milk & Cream", "Cheese", "Yogurt & Eggs"},
+    {"Bread", "Cakes & Pastries", "Rolls & Wraps"},
+    {"Fresh Fruit", "Vegetables", "Herbs & Salads"},
+    {"Poultry", "Beef & Lamb", "Fish & Seafood"},
+    {"Pasta & Rice", "Sauces & Oils", "Breakfast"},
+    {"Water", "Juices", "Coffee & Tea"},
+    {"Chocolate", "Biscuits", "Crisps & Nuts"},
+    {"Cleaning", "Paper & Tissues", "Laundry"},
+    {"Hair Care", "Oral Care", "Soap & Body"},
+    {"Frozen Vegetables", "Ice Cream", "Ready Meals"},
+}};
+// How each food is sold: poured ones by the litre, loose produce, meat and fish weighed by the
+// kilogram, the rest by the piece; the second title says the bottle size or the weight.
+constexpr std::array kPouredFoods = {"Milk", "Cream", "Orange Juice", "Water", "Olive Oil", "Shampoo", "Hand Soap",
+                                     "Dish Soap"};
+constexpr std::array kWeighedFoods = {"Apples", "Bananas", "Lemons", "Potatoes", "Onions", "Chicken Breast",
+                                      "Beef Mince", "Salmon", "Cheese"};
+constexpr std::array kBottleSizes = {"0.25 l", "0.33 l", "0.5 l", "0.75 l", "1 l", "1.5 l", "2 l"};
+
+template <std::size_t N>
+bool isOneOf(const std::array<const char*, N>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 constexpr std::array kStreets = {"High Street", "Mill Lane", "Station Road", "Church Street", "Market Square",
                                  "Queen's Road", "Harbour Way", "Park Avenue"};
-constexpr std::array kTowns = {"Brenmoor", "Ashby", "Caldwell", "Dunmore", "Elsworth", "Fairhaven", "Glenridge"};
+constexpr std::array kTowns = {"Northgate", "Ashby", "Caldwell", "Dunmore", "Elsworth", "Fairhaven", "Glenridge"};
 
 std::string productName(const CatalogSpec& spec, std::uint64_t index, std::int64_t revision) {
     std::string name = std::string(kQualifiers[pick(spec.seed, 1, index, kQualifiers.size())]) + " " +
@@ -112,9 +138,16 @@ Product makeProduct(const CatalogSpec& spec, std::uint64_t index, const std::vec
     product.name = productName(spec, index, 0);
     product.brand = brandName(static_cast<int>(pick(spec.seed, 3, index, static_cast<std::uint64_t>(spec.brands))));
     product.barcode = std::to_string(7290000000000ULL + index * 10);
-    product.secondTitle = std::to_string(100 + pick(spec.seed, 4, index, 900)) + " g";
-    product.keywords = kFoods[pick(spec.seed, 2, index, kFoods.size())];
-    product.measure = static_cast<std::int64_t>(pick(spec.seed, 5, index, 3));
+    const std::string_view food = kFoods[pick(spec.seed, 2, index, kFoods.size())];
+    product.keywords = std::string(food);
+    if (isOneOf(kPouredFoods, food)) {
+        product.measure = 2;  // litre
+        product.secondTitle = kBottleSizes[pick(spec.seed, 4, index, kBottleSizes.size())];
+    } else {
+        // Weighed ones, priced by the kilogram, name a typical portion; the rest their pack.
+        product.measure = isOneOf(kWeighedFoods, food) ? 1 : 0;
+        product.secondTitle = std::to_string(100 + pick(spec.seed, 4, index, 900)) + " g";
+    }
     product.saleStep = product.measure == 1 ? 0.1 : 1.0;
     product.rate = cents(1.0 + 4.0 * unit(spec.seed, 6, index));
     product.rateCount = static_cast<std::int64_t>(pick(spec.seed, 7, index, 500));
@@ -298,7 +331,10 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         for (int c = 0; c < spec.subCategoriesPerTop; ++c) {
             Category sub;
             sub.id = top.id + "-" + std::to_string(c + 1);
-            sub.name = std::string(kTopCategories[static_cast<std::size_t>(t)]) + " " + std::to_string(c + 1);
+            const auto& aisles = kSubCategories[static_cast<std::size_t>(t)];
+            sub.name = c < static_cast<int>(aisles.size())
+                           ? std::string(aisles[static_cast<std::size_t>(c)])
+                           : std::string(aisles.back()) + " " + std::to_string(c - static_cast<int>(aisles.size()) + 2);
             sub.order = c;
             catalog.categories[topIndex].children.push_back(sub.id);
             leaves.push_back(catalog.categories.size());

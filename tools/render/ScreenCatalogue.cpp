@@ -41,6 +41,7 @@
 #include "kartova/categories/CategoryFilterScreens.hpp"
 #include "kartova/categories/CategoryScreens.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/elements/base/ElementScreens.hpp"
@@ -167,7 +168,7 @@ void screenCatalogueInstallHomePage(ui::ViewController& screen) {
 }
 
 // The home page of a shopper who lets the app know where they are: 2 km south of a generated
-// store (the second: the first is named after the retailer's own town), whose address carries
+// store (the second), whose address carries
 // its town, so the store card shows it with its map.
 void screenCatalogueInstallNearestStore(ui::ViewController& screen) {
     screenCatalogueInstallHomePage(screen);
@@ -452,7 +453,16 @@ void screenCatalogueShowPastPurchase(ui::ViewController& screen) {
     if (!page) return;
     Purchase purchase;
     purchase.name = "Weekly";
-    purchase.currencySymbol = "\u20AC";
+    // Paid in the platform's currency (the catalogue's retailer names it), for the three lines
+    // of six items it held.
+    screenCatalogueInstallCatalogue(false);
+    purchase.currencySymbol = PlatformCurrencySymbol();
+    for (const auto& [id, quantity] : {std::pair{"100001", 2}, std::pair{"100002", 1}, std::pair{"100003", 3}}) {
+        CartProduct line;
+        line.set("productId", std::string(id));
+        line.set("quantity", std::int64_t{quantity});
+        purchase.products.push_back(line);
+    }
     CLPObject prices;
     prices.total = 48.75;
     prices.discount = 3.5;
@@ -552,10 +562,23 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                              [](ui::ViewController& /*screen*/) { screenCatalogueInstallCategories(); });
     registerHomePageScreens(registry);
     registry.registerFixture("Home", "HomePage", screenCatalogueInstallHomePage);
+    // The home page the launch manager opens, with the platform's sections as start-up leaves them.
+    registry.registerFixture("KartovaMain", "HomePageController", screenCatalogueInstallHomePage);
     for (const auto& [type, name] : homePageCellScreens()) {
         registry.registerFixture("Home", name,
                                  type == SectionTypes::store ? screenCatalogueInstallNearestStore : screenCatalogueInstallHomePage);
     }
+    // The maintenance notice heads the home page only while the platform is in maintenance.
+    registry.registerFixture("Home", "MaintenanceModeCell", [](ui::ViewController& screen) {
+        Manager::defaultsSave(Json(true), Platform::Data::Maintenance::enabled, DataStorageIdentificators::platform);
+        // The backend words it in the shopper's language.
+        const char* message = Utilities::isRTL()
+                                  ? "\u05D7\u05D5\u05D6\u05E8\u05D9\u05DD \u05D1\u05E7\u05E8\u05D5\u05D1: "
+                                    "\u05DE\u05E2\u05D3\u05DB\u05E0\u05D9\u05DD \u05D0\u05EA \u05D4\u05D7\u05E0\u05D5\u05EA."
+                                  : "Back soon: we are updating the shop.";
+        Manager::defaultsSave(Json(message), Platform::Data::Maintenance::message, DataStorageIdentificators::platform);
+        screenCatalogueInstallHomePage(screen);
+    });
     registry.registerFixture("Home", "ContentPromoCell", [](ui::ViewController& screen) {
         screenCatalogueInstallHomePage(screen);
         screenCatalogueInstallRichContents();

@@ -55,7 +55,7 @@ void prepareLayout(View& view) {
     auto* rootState = root->layoutState();
     if (!rootState || !rootState->engine) return;
     LayoutEngine& engine = *rootState->engine;
-    if (root == &view || engine.needsUpdate()) engine.update();
+    if (root == &view || engine.needsUpdate() || engine.pinMoved(view)) engine.update();
     for (const auto& sub : std::vector<std::shared_ptr<View>>(view.subviews())) {
         const auto frame = engine.solvedFrame(sub.get());
         if (!frame) continue;
@@ -400,6 +400,12 @@ void LayoutEngine::refreshPin(ViewEntry& entry) {
     needsSolve_ = true;
 }
 
+bool LayoutEngine::pinMoved(const View& view) const {
+    if (dirty_ || &view == host_) return false;
+    const auto it = views_.find(&view);
+    return it != views_.end() && it->second.pinned && !layout::same(alignmentRect(view), it->second.pinnedRect);
+}
+
 void LayoutEngine::refreshIntrinsic(ViewEntry& entry) {
     const Size size = entry.view->intrinsicContentSize();
     const auto* state = entry.view->layoutState();
@@ -567,6 +573,10 @@ void LayoutEngine::update() {
     }
     if (!needsSolve_) return;
     needsSolve_ = false;
+    // A constraint broken against an earlier frame or size (a page laid out at zero width
+    // before it is shown) may hold against the new one: breaking lasts for one solve, not for
+    // the life of the constraint.
+    retryBroken();
     solver_.updateVariables();
     // Safe-area insets depend on where the owning views end up: settle them in a few rounds.
     for (int round = 0; round < 4 && !guides_.empty(); ++round) {

@@ -67,6 +67,9 @@ public:
     void markDirty();
     void markNeedsSolve();
     bool needsUpdate() const { return dirty_ || needsSolve_; }
+    /// True when `view` is pinned to a frame other than the one it has now: a view laid out by
+    /// its frame was moved or resized since the last solve.
+    bool pinMoved(const View& view) const;
 
     void constraintActivated(LayoutConstraint& constraint);
     void constraintDeactivated(LayoutConstraint& constraint);

@@ -309,6 +309,26 @@ TEST_F(LayoutConstraintTest, UnsatisfiableRequiredConstraintsBreakTheLastOneWith
     EXPECT_EQ(framed->frame(), (Rect{0, 0, 40, 40}));
 }
 
+TEST_F(LayoutConstraintTest, AConstraintBrokenAgainstAnEarlierFrameHoldsOnceTheFrameAllowsIt) {
+    // A framed column laid out at zero width first, as a page is before its pager places it.
+    auto column = View::make(Rect{0, 0, 0, 200});
+    container->addSubview(column);
+    auto box = constrained(*column);
+    auto width = box->widthAnchor().constraintEqualToConstant(120);
+    LayoutConstraint::activate({box->leftAnchor().constraintGreaterThanOrEqualTo(column->leftAnchor()),
+                                box->rightAnchor().constraintLessThanOrEqualTo(column->rightAnchor()),
+                                box->topAnchor().constraintEqualTo(column->topAnchor()),
+                                box->heightAnchor().constraintEqualToConstant(10), width});
+    container->layoutIfNeeded();
+    EXPECT_TRUE(width->isBroken());
+    EXPECT_EQ(box->frame().width(), 0);
+
+    column->setFrame({0, 0, 300, 200});
+    container->layoutIfNeeded();
+    EXPECT_FALSE(width->isBroken());
+    EXPECT_EQ(box->frame().width(), 120);
+}
+
 TEST_F(LayoutConstraintTest, LeavingTheSuperviewDeactivatesConstraintsThatReachOut) {
     auto card = constrained(*container);
     auto title = constrained(*card);

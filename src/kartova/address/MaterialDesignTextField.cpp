@@ -1,17 +1,188 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 
 #include "kartova/resources/ElementCustomization.hpp"
+#include "kartova/resources/LocalizeManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/text/Label.hpp"
+
+#include <cmath>
 
 namespace kartova {
+namespace {
+
+std::string fieldTrimmed(const std::string& text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t from = 0;
+    std::size_t to = text.size();
+    while (from < to && blank(text[from])) ++from;
+    while (to > from && blank(text[to - 1])) --to;
+    return text.substr(from, to - from);
+}
+
+bool hasNonBlank(const std::string& text) { return !fieldTrimmed(text).empty(); }
+
+}  // namespace
+
+MaterialDesignTextField::MaterialDesignTextField() {
+    errorLabel_ = ui::View::make<ui::Label>();
+    errorLabel_->setNumberOfLines(0);
+    errorLabel_->setUserInteractionEnabled(false);
+    errorLabel_->setHidden(true);
+    errorLabel_->setFont(ui::Font::system(12));
+    addSubview(errorLabel_);
+    floating_ = ui::View::make<ui::Label>();
+    floating_->setUserInteractionEnabled(false);
+    floating_->setHidden(true);
+    addSubview(floating_);
+    // Typed changes; a text set from code runs the same flow from setText.
+    addTarget(this, [this](ui::Control&) { textFieldDidChange(); }, ui::editingChanged);
+    // The language can switch while the form is open: the error text follows it.
+    languageObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        std::string(LocalizeManager::languageUpdateNotification), [this](const foundation::Notification&) {
+            resolveErrorText();
+            if (errorShown_) errorLabel_->setText(errorText.value_or(""));
+        });
+}
 
 std::shared_ptr<MaterialDesignTextField> MaterialDesignTextField::make() {
-    auto field = std::make_shared<MaterialDesignTextField>();
+    auto field = ui::View::make<MaterialDesignTextField>();
+    field->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                          : ui::SemanticContentAttribute::forceLeftToRight);
     ElementCustomization::setCustomization(*field, elementKey);
+    field->setErrorTextKey(std::string(defaultErrorTextKey));
     return field;
+}
+
+void MaterialDesignTextField::setErrorTextAlignment(ui::TextAlignment alignment) {
+    errorTextAlignment_ = alignment;
+    errorLabel_->setTextAlignment(alignment);
+}
+
+void MaterialDesignTextField::setErrorTextKey(std::optional<std::string> keyPath) {
+    errorTextKey_ = std::move(keyPath);
+    resolveErrorText();
+}
+
+void MaterialDesignTextField::resolveErrorText() {
+    if (!errorTextKey_ || !hasNonBlank(*errorTextKey_)) return;
+    const auto dictionary = LocalizeManager::listDict();
+    errorText = LocalizeManager::LocalizedStringBy(*errorTextKey_, dictionary.get());
+}
+
+void MaterialDesignTextField::showError(std::optional<std::string> text, std::optional<ui::Font> font) {
+    if (font) controller->leadingUnderlineLabelFont = font;
+    if (text) errorText = std::move(text);
+    // Nothing to say leaves the error display.
+    if (!errorText) {
+        hideError();
+        return;
+    }
+    errorShown_ = true;
+    errorLabel_->setText(*errorText);
+    errorLabel_->setFont(controller->leadingUnderlineLabelFont.value_or(ui::Font::system(12)));
+    errorLabel_->setTextColor(controller->errorColor.value_or(ui::Color::redColor()));
+    errorLabel_->setHidden(false);
+    setNeedsLayout();
+}
+
+void MaterialDesignTextField::hideError() {
+    errorShown_ = false;
+    errorLabel_->setText(std::string());
+    errorLabel_->setHidden(true);
+    const auto recognizers = errorLabel_->gestureRecognizers();
+    for (const auto& recognizer : recognizers) errorLabel_->removeGestureRecognizer(recognizer.get());
+    setNeedsLayout();
+}
+
+TextFieldValidationTrailingViewDelegate* MaterialDesignTextField::signDelegate() const {
+    return dynamic_cast<TextFieldValidationTrailingViewDelegate*>(delegate());
+}
+
+void MaterialDesignTextField::validationViewHandler() {
+    auto* signs = signDelegate();
+    if (!signs || !signs->textFieldShouldShowValidationSign(*this)) return;
+    std::weak_ptr<ui::View> weak = weak_from_this();
+    signs->textFieldIsValid(*this, [weak](bool valid) {
+        if (const auto held = std::dynamic_pointer_cast<MaterialDesignTextField>(weak.lock())) {
+            held->showValidationView(valid);
+        }
+    });
+}
+
+void MaterialDesignTextField::showValidationView(bool isValid) {
+    auto* signs = signDelegate();
+    if (!signs) return;
+    if (auto sign = signs->validationSignView(isValid, *this)) {
+        setRightViewMode(ui::TextFieldViewMode::always);
+        setRightView(std::move(sign));
+        return;
+    }
+    showDefaultValidationView(isValid);
+}
+
+void MaterialDesignTextField::showDefaultValidationView(bool isValid) {
+    auto sign = ui::View::make<ui::Button>();
+    sign->setFrame({0, 0, kSignSide, kSignSide});
+    ThemeBindings::_setImage(*sign, std::string(isValid ? validImageKey : invalidImageKey), ui::controlStateNormal);
+    sign->setUserInteractionEnabled(false);
+    sign->setAccessibilityIdentifier(isValid ? "MaterialDesignTextField_validSign" : "MaterialDesignTextField_invalidSign");
+    setRightViewMode(ui::TextFieldViewMode::always);
+    setRightView(std::move(sign));
+}
+
+void MaterialDesignTextField::removeValidationView() {
+    setRightViewMode(ui::TextFieldViewMode::never);
+    setRightView(nullptr);
+}
+
+void MaterialDesignTextField::textFieldDidChange() {
+    auto* signs = signDelegate();
+    if (!signs || !signs->textFieldShouldShowValidationSign(*this)) return;
+    if (hasNonBlank(text())) {
+        validationViewHandler();
+        return;
+    }
+    removeValidationView();
+    signs->textFieldIsEmpty(*this);
+}
+
+void MaterialDesignTextField::centerPlaceholder() {
+    const ui::Float width = bounds().width();
+    if (width <= 0) return;
+    const std::string plain = fieldTrimmed(placeholder().value_or(""));
+    ui::Label probe;
+    probe.setFont(controller->inlinePlaceholderFont.value_or(font()));
+    probe.setText(plain);
+    const ui::Float placeholderWidth = probe.intrinsicContentSize().width;
+    probe.setText("a a");
+    const ui::Float spaced = probe.intrinsicContentSize().width;
+    probe.setText("aa");
+    const ui::Float space = std::ceil(std::max<ui::Float>(1, spaced - probe.intrinsicContentSize().width));
+    // A placeholder wider than the field gets no padding.
+    const long count = std::max(0L, std::lround(((width - placeholderWidth) * 0.5) / space));
+    const std::string padding(static_cast<std::size_t>(count), ' ');
+    setPlaceholder(Utilities::isRTL() ? padding + plain : plain + padding);
+    centredForWidth_ = width;
+}
+
+ui::Rect MaterialDesignTextField::textRectForBounds(const ui::Rect& bounds) const {
+    const auto rect = ui::TextField::textRectForBounds(bounds);
+    return {rect.minX() + horizontalTextInset, rect.minY(), std::max<ui::Float>(0, rect.width() - 2 * horizontalTextInset),
+            rect.height()};
+}
+
+ui::Rect MaterialDesignTextField::editingRectForBounds(const ui::Rect& bounds) const {
+    const auto rect = ui::TextField::editingRectForBounds(bounds);
+    return {rect.minX() + horizontalTextInset, rect.minY(), std::max<ui::Float>(0, rect.width() - 2 * horizontalTextInset),
+            rect.height()};
 }
 
 bool MaterialDesignTextField::becomeFirstResponder() {
     const bool became = ui::TextField::becomeFirstResponder();
+    // Editing starts clean: the shopper is fixing what the error said.
+    if (became && isFirstResponder()) hideError();
     setNeedsLayout();
     return became;
 }
@@ -22,8 +193,16 @@ bool MaterialDesignTextField::resignFirstResponder() {
     return resigned;
 }
 
+void MaterialDesignTextField::setText(std::string text) {
+    ui::TextField::setText(std::move(text));
+    setNeedsLayout();
+    textFieldDidChange();
+}
+
 void MaterialDesignTextField::layoutSubviews() {
     ui::TextField::layoutSubviews();
+    // The error line and the floating placeholder hang outside the box.
+    if (clipsToBounds()) setClipsToBounds(false);
     if (!underline_) {
         underline_ = ui::View::make<ui::View>();
         underline_->setUserInteractionEnabled(false);
@@ -32,9 +211,35 @@ void MaterialDesignTextField::layoutSubviews() {
     const bool active = isFirstResponder();
     const auto colour = controller ? (active ? controller->activeColor : controller->normalColor) : std::nullopt;
     const ui::Float thickness = active ? kActiveUnderline : kNormalUnderline;
-    underline_->setHidden(!colour);
-    if (colour) underline_->setBackgroundColor(*colour);
-    underline_->setFrame({0, bounds().height() - thickness, bounds().width(), thickness});
+    const ui::Float width = bounds().width();
+    if (underline_->isHidden() != !colour) underline_->setHidden(!colour);
+    if (colour && !(underline_->backgroundColor() == colour)) underline_->setBackgroundColor(*colour);
+    underline_->setFrame({0, bounds().height() - thickness, width, thickness});
+
+    // The error line hangs under the underline, the floating placeholder over the text.
+    // Only changes are applied: a layout pass must not ask for another one.
+    if (errorLabel_->textAlignment() != errorTextAlignment_) errorLabel_->setTextAlignment(errorTextAlignment_);
+    errorLabel_->setFrame({horizontalTextInset, bounds().height() + 2, std::max<ui::Float>(0, width - 2 * horizontalTextInset),
+                           2 * kErrorLineHeight - 2});
+    const bool floats = controller && controller->isFloatingPlaceholderEnabled && !text().empty() &&
+                        placeholder() && hasNonBlank(*placeholder());
+    if (floating_->isHidden() != !floats) floating_->setHidden(!floats);
+    if (floats) {
+        const auto base = controller->inlinePlaceholderFont.value_or(font());
+        const auto small = base.withSize(base.pointSize * controller->floatingPlaceholderScale);
+        if (!(floating_->font() == small)) floating_->setFont(small);
+        const auto title = fieldTrimmed(*placeholder());
+        if (floating_->text() != title) floating_->setText(title);
+        const auto tint = (active ? controller->floatingPlaceholderActiveColor : controller->floatingPlaceholderNormalColor)
+                              .value_or(ui::Color::gray());
+        if (!(floating_->textColor() == tint)) floating_->setTextColor(tint);
+        const auto alignment = Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left;
+        if (floating_->textAlignment() != alignment) floating_->setTextAlignment(alignment);
+        floating_->setFrame({horizontalTextInset, -kErrorLineHeight, std::max<ui::Float>(0, width - 2 * horizontalTextInset),
+                             kErrorLineHeight});
+    }
+    // A centred placeholder is padded again for a new width.
+    if (width > 0 && width != centredForWidth_ && centredForWidth_ >= 0) centerPlaceholder();
 }
 
 }  // namespace kartova

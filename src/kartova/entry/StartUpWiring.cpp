@@ -3,6 +3,7 @@
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/richcontent/RichContentScreens.hpp"
 
+#include "kartova/address/AddressPopupViewController.hpp"
 #include "kartova/analytics/AnalyticsProperties.hpp"
 #include "kartova/analytics/AnalyticsRouting.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
@@ -229,6 +230,7 @@ void installStartUpHooks() {
     // The purchase flow makes its checkout page by name.
     registerCheckoutScreens(ui::ScreenRegistry::shared());
     registerCheckoutPopupScreens(ui::ScreenRegistry::shared());
+    AddressPopupViewController::registerScreens(ui::ScreenRegistry::shared());
     registerCheckoutHeaderScreens(ui::ScreenRegistry::shared());
     registerCheckoutCardScreens(ui::ScreenRegistry::shared());
 }

@@ -69,6 +69,34 @@ struct AddressPopup {
         "AddressPopup.AddressNotFoundAlertMessage";
     static constexpr const char* addressNotFoundAlertOk = "AddressPopup.AddressNotFoundAlertOk";
     static constexpr const char* emptyErrorText = "AddressPopup.EmptyErrorText";
+
+    struct Profile {
+        static constexpr const char* defaultLabelNewDefaultText = "AddressPopup.Profile.DefaultLabelNewDefaultText";
+        static constexpr const char* defaultLabelNewActiveDefaultText =
+            "AddressPopup.Profile.DefaultLabelNewActiveDefaultText";
+        static constexpr const char* defaultLabelDefaultStateText = "AddressPopup.Profile.DefaultLabelDefaultStateText";
+        static constexpr const char* okButtonCheckText = "AddressPopup.Profile.OkButtonCheckText";
+        static constexpr const char* okButtonOkText = "AddressPopup.Profile.OkButtonOkText";
+        static constexpr const char* infoTextSuccessText = "AddressPopup.Profile.InfoTextSuccessText";
+        static constexpr const char* infoTextNoDeliveryText = "AddressPopup.Profile.InfoTextNoDeliveryText";
+        static constexpr const char* infoTextAddressNotFoundText = "AddressPopup.Profile.InfoTextAddressNotFoundText";
+        static constexpr const char* infoTextAddressExistsText = "AddressPopup.Profile.InfoTextAddressExistsText";
+        /// The check could not reach the server: the address itself may be fine.
+        static constexpr const char* infoTextServiceUnavailableText =
+            "AddressPopup.Profile.InfoTextServiceUnavailableText";
+    };
+    struct Registration {
+        static constexpr const char* infoTextSuccessText = "AddressPopup.Registration.InfoTextSuccessText";
+        static constexpr const char* infoTextAddressNotFoundText =
+            "AddressPopup.Registration.InfoTextAddressNotFoundText";
+    };
+    /// The title of the screen that holds the popup.
+    static constexpr const char* newAddressTitle = "AddressPopup.NewAddressTitle";
+    static constexpr const char* cancelButton = "AddressPopup.CancelButton";
+};
+
+struct MaterialDesignTextField {
+    static constexpr const char* errorText = "MaterialDesignTextField.ErrorText";
 };
 
 struct ShareContact {

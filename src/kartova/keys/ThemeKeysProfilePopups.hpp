@@ -134,6 +134,20 @@ struct AddressPopupTheme {
     static constexpr const char* myLocationButton = "AddressPopup.MyLocationButton";
     static constexpr const char* textField = "AddressPopup.TextField";
     static constexpr const char* nameField = "AddressPopup.NameField";
+    static constexpr const char* defaultSwitchColor = "AddressPopup.DefaultSwitchColor";
+    static constexpr const char* defaultLabelColor = "AddressPopup.DefaultLabelColor";
+    static constexpr const char* defaultLabelFont = "AddressPopup.DefaultLabelFont";
+    static constexpr const char* infoTextSuccessColor = "AddressPopup.InfoTextSuccessColor";
+    static constexpr const char* infoTextErrorColor = "AddressPopup.InfoTextErrorColor";
+    static constexpr const char* infoTextFont = "AddressPopup.InfoTextFont";
+    static constexpr const char* infoTextNoDeliveryIcon = "AddressPopup.InfoTextNoDeliveryIcon";
+    static constexpr const char* addressesAutocompleteFont = "AddressPopup.AddressesAutocompleteFont";
+    static constexpr const char* addressesAutocompleteBackgroundColor = "AddressPopup.AddressesAutocompleteBackgroundColor";
+};
+
+struct MaterialDesignTextFieldTheme {
+    static constexpr const char* validImage = "MaterialDesignTextField.ValidImage";
+    static constexpr const char* invalidImage = "MaterialDesignTextField.InvalidImage";
 };
 
 }  // namespace kartova

@@ -7,6 +7,7 @@
 #include "kartova/launch/OnboardingViewController.hpp"
 #include "kartova/launch/SelectPlatformViewController.hpp"
 #include "kartova/launch/SplashBannerViewController.hpp"
+#include "kartova/launch/VideoPageViewController.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
@@ -92,12 +93,24 @@ void registerLaunchScreens(ui::ScreenRegistry& registry) {
     registry.registerStoryboard("Launch", {{"SplashBanner", ui::ScreenRegistry::factoryOf<SplashBannerPreview>()},
                                            {"MandatoryUpdate", launchScreensMandatoryUpdate},
                                            {"SelectPlatform", ui::ScreenRegistry::factoryOf<SelectPlatformPreview>()}});
+    // Drawn on its own, an onboarding page shows the first video with its texts, as the pager
+    // hands it to its first page.
+    registry.registerFixture(OnboardingViewController::kStoryboard, OnboardingViewController::kPageIdentifier,
+                             [](ui::ViewController& screen) {
+                                 auto* page = dynamic_cast<VideoPageViewController*>(&screen);
+                                 if (!page) return;
+                                 OnboardingVideoDataModel pages;
+                                 pages.appendModel(DefaultOnboardingViewCustomizationLayer().videoPath(1), 1);
+                                 if (!pages.viewModels.empty()) page->data = pages.viewModels.front();
+                             });
     // Drawn on its own, the page reads its fallback texts from the language files as the
-    // started SDK does.
-    registry.registerFixture("Launch", "MandatoryUpdate", [](ui::ViewController&) {
+    // started SDK does, under the launch manager's name as under its preview name.
+    const auto speak = [](ui::ViewController&) {
         PlatformHooks::setLocalizedTextProvider(
             [](std::string_view keyPath) { return LocalizeManager::LocalizedStringBy(keyPath, nullptr).value_or(""); });
-    });
+    };
+    registry.registerFixture("Launch", "MandatoryUpdate", speak);
+    registry.registerFixture(update, update, speak);
 }
 
 }  // namespace kartova

@@ -1,12 +1,17 @@
 #include "kartova/profile/ProfileSelectionPages.hpp"
 
+#include "kartova/address/AddressPopupViewController.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
+#include "kartova/keys/LocalizeManagerKeys.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 #include "reactive/Scheduler.hpp"
+#include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
 
@@ -103,6 +108,37 @@ void ProfileSelectionPage::didSelectRowAt(ui::TableView&, const ui::IndexPath& i
 
 AddressViewController::AddressViewController()
     : activate([](const UserAddress& address) { return ActivationUtility::setActive(address); }) {}
+
+void AddressViewController::viewDidLoad() {
+    ProfileSelectionPage::viewDidLoad();
+    addAddressButton = ui::View::make<ui::Button>(ui::Rect{0, 0, view().bounds().width(), 52});
+    ThemeBindings::_setTitle(*addAddressButton, std::string(LocalizeManagerKeys::Profile::BottomCardViews::Address::addNewAddress),
+                             ui::controlStateNormal);
+    addAddressButton->setTitleColor(ResourceManager::shared().UIColorBy("Root.Colors.Brand"), ui::controlStateNormal);
+    addAddressButton->setAccessibilityIdentifier("AddressViewController_addAddressButton");
+    addAddressButton->addTarget(this, [this](ui::Control&) { addNewPopup(std::nullopt); }, ui::touchUpInside);
+    tableView->setTableFooterView(addAddressButton);
+}
+
+void AddressViewController::viewDidLayoutSubviews() {
+    ProfileSelectionPage::viewDidLayoutSubviews();
+    // The list starts under the navigation bar, so the add button at its end stays in reach.
+    const ui::Float top = view().safeAreaInsets().top;
+    tableView->setFrame({0, top, view().bounds().width(), std::max<ui::Float>(0, view().bounds().height() - top)});
+    if (addAddressButton && addAddressButton->frame().width() != view().bounds().width()) {
+        addAddressButton->setFrame({0, 0, view().bounds().width(), 52});
+        tableView->setTableFooterView(addAddressButton);
+    }
+}
+
+void AddressViewController::addNewPopup(const std::optional<UserAddress>& address) {
+    auto screen = std::make_shared<AddressPopupViewController>(address, isSelectMode);
+    std::weak_ptr<bool> alive = alive_;
+    screen->onSaved = [this, alive](const UserAddress&) {
+        if (alive.lock()) reloadEntries();
+    };
+    present(screen, true);
+}
 
 void AddressViewController::reloadEntries() {
     addresses_.clear();

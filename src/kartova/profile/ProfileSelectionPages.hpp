@@ -19,6 +19,7 @@
 namespace kartova {
 
 namespace ui {
+class Button;
 class ImageView;
 class Label;
 }  // namespace ui
@@ -102,8 +103,14 @@ public:
 
     AddressViewController();
     std::vector<UserAddress> addresses() const { return addresses_; }
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void reloadEntries() override;
     void selectEntry(long index) override;
+    /// Opens the address entry popup for `address` (none: a new one) in its own screen.
+    void addNewPopup(const std::optional<UserAddress>& address);
+    /// Under the list: opens the popup for a new address.
+    std::shared_ptr<ui::Button> addAddressButton;
 
 protected:
     std::vector<Entry> entries() const override;

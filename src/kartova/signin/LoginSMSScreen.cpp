@@ -108,7 +108,8 @@ void LoginSMSScreen::viewDidLayoutSubviews() {
     const double bar = continueViewIfMade() ? continueViewIfMade()->frame().size.height : 0;
     // Centred in the space above the docked bar, moved by the keyboard handling.
     const double middle = safe.top + (bounds.height() - safe.top - bar) / 2 + constraintFromCenter_;
-    const double top = middle - (title + stackView->spacing() + stackHeight) / 2;
+    // Moved up for the keyboard, the title still stays below the page's top edge.
+    const double top = std::max(safe.top + 8, middle - (title + stackView->spacing() + stackHeight) / 2);
     textLabel->setFrame({kLoginSMSMargin, top, width, title});
     stackView->setFrame({kLoginSMSMargin, top + title + stackView->spacing(), width, stackHeight});
 }

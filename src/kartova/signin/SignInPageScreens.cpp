@@ -17,13 +17,15 @@ void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, c
     registry.registerStoryboard(name, {{name, factory}});
     registry.registerScreen("Login", preview, factory);
     // On its own the page is set up as the login variant sets it up when it makes it, with the
-    // active variant's options and no container.
-    registry.registerFixture("Login", preview, [](ui::ViewController& screen) {
+    // active variant's options and no container; under its class name as under its preview name.
+    const auto setUp = [](ui::ViewController& screen) {
         auto* page = dynamic_cast<KovaLoginScreen*>(&screen);
         if (!page) return;
         page->setupUI();
         page->setDelegate({}, CustomizationLayer::current()->loginViewsCustomizationLayer());
-    });
+    };
+    registry.registerFixture("Login", preview, setUp);
+    registry.registerFixture(name, name, setUp);
 }
 
 }  // namespace

@@ -98,12 +98,13 @@ TEST_F(PurchaseHistoryPanelTest, WithoutAPurchaseTheDiscountInfoDoesNothing) {
 TEST_F(PurchaseHistoryPanelTest, FillingFromAPurchaseShowsItsAmountsPromotionsAndGiftCards) {
     const auto view = panel();
     view->setData(purchase(2, {1.5, 3}));
-    EXPECT_EQ(view->priceValueLabel->text(), "€ 48.75");
-    EXPECT_EQ(view->totalValueLabel->text(), "€ 40.20");
+    // Amounts as the application writes them, in the purchase's own currency.
+    EXPECT_EQ(view->priceValueLabel->text(), "48.75€");
+    EXPECT_EQ(view->totalValueLabel->text(), "40.20€");
     EXPECT_EQ(view->loyaltyPointsValueLabel->text(), "48 points");
     EXPECT_FALSE(view->discountInfoButton->isHidden());
     EXPECT_DOUBLE_EQ(view->getGiftCardsContainerHeight(), 56);
-    EXPECT_EQ(view->giftCard2ValueLabel->text(), "€ 5.00");
+    EXPECT_EQ(view->giftCard2ValueLabel->text(), "5.00€");
     auto& table = *view->discountInfoTableView;
     table.setFrame({0, 0, 300, 60});
     ASSERT_EQ(view->numberOfRowsInSection(table, 0), 2);

@@ -1,5 +1,7 @@
 #include "kartova/checkout/views/PurchaseHeaderSummuryView.hpp"
 
+#include "kartova/shelf/tile/KovaPriceView.hpp"
+
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/checkout/views/PurchaseSummuryPromoCell.hpp"
 #include "kartova/config/Platform.hpp"
@@ -48,8 +50,14 @@ ui::AttributedString historyPanelLink(const char* key) {
     return ui::AttributedString(resources.LocalizedStringBy(key), attributes);
 }
 
+// An amount as the application writes every amount; a purchase made in another currency keeps
+// its own symbol in the same place.
 std::string historyPanelAmount(const std::string& symbol, const std::string& amount) {
-    return symbol.empty() ? amount : symbol + " " + amount;
+    const auto text = KovaPriceView::priceText(amount);
+    const auto platform = PlatformCurrencySymbol();
+    if (symbol.empty() || symbol == platform || platform.empty()) return text;
+    const auto at = text.find(platform);
+    return at == std::string::npos ? text : text.substr(0, at) + symbol + text.substr(at + platform.size());
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace kartova {
 namespace {
@@ -49,6 +53,42 @@ TEST_F(DefaultShelfCustomizationLayerTest, CurrencySymbolIsJoinedWithoutSpaceOnT
     for (const auto& c : cases) {
         EXPECT_EQ(c.layer->priceWithCurrencySymbol(c.price), c.expected) << c.price;
     }
+}
+
+// A retailer whose shelf writes the currency symbol before the amount.
+class SymbolFirstCustomizationLayer : public DefaultCustomizationLayer {
+public:
+    std::shared_ptr<ShelfCustomizationLayerProtocol> shelfCustomizationLayer() const override { return shelf_; }
+
+private:
+    std::shared_ptr<ShelfCustomizationLayerProtocol> shelf_ =
+        std::make_shared<SymbolPlacingShelfLayer>(CurrencySymbolType::before);
+};
+
+TEST_F(DefaultShelfCustomizationLayerTest, EveryAmountOfTheAppIsWrittenAsTheShelfPlacesItsSymbol) {
+    const auto symbol = PlatformCurrencySymbol();
+    ASSERT_FALSE(symbol.empty());
+    CustomizationLayer::set(std::make_shared<DefaultCustomizationLayer>());
+    EXPECT_EQ(KovaPriceView::priceText(3.5), "3.50" + symbol);
+    EXPECT_EQ(KovaPriceView::priceText(0.0), "0.00" + symbol);
+    struct Case {
+        std::string amount;
+        std::string expected;
+    };
+    // Amounts the checkout holds as texts: a whole number gets its two decimals; what is not a
+    // number is shown as it came.
+    for (const auto& [amount, expected] : {Case{"152.07", "152.07" + symbol}, Case{"15", "15.00" + symbol},
+                                           Case{"0.0", "0.00" + symbol}, Case{"", ""}, Case{"free", "free"}}) {
+        EXPECT_EQ(KovaPriceView::priceText(amount), expected) << amount;
+    }
+    // Right to left the symbol stays where the shelf puts it.
+    Manager::defaultsSave(Json(true), "kartovaSimulateRTL", DataStorageIdentificators::data);
+    Manager::defaultsSave(Json(true), "kartovaRTLNB", DataStorageIdentificators::data);
+    ASSERT_TRUE(Utilities::isRTL());
+    EXPECT_EQ(KovaPriceView::priceText(3.5), "3.50" + symbol);
+    CustomizationLayer::set(std::make_shared<SymbolFirstCustomizationLayer>());
+    EXPECT_EQ(KovaPriceView::priceText(3.5), symbol + "3.50");
+    EXPECT_EQ(KovaPriceView::priceText("48.75"), symbol + "48.75");
 }
 
 TEST_F(DefaultShelfCustomizationLayerTest, UserPicturePlaceholderFollowsTheExactGenderText) {

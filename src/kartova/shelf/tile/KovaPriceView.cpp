@@ -1,6 +1,8 @@
 #include "kartova/shelf/tile/KovaPriceView.hpp"
 
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/tile/ShelfLotaltyPriceViewModel.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
@@ -88,6 +90,17 @@ std::string KovaPriceView::priceWithCurrencySymbol(const std::string& price, Cur
         case CurrencySymbolType::hidden: return price;
     }
     return price;
+}
+
+std::string KovaPriceView::priceText(double amount) {
+    const auto root = CustomizationLayer::current();
+    const auto shelf = root ? std::dynamic_pointer_cast<ShelfCustomizationLayer>(root->shelfCustomizationLayer()) : nullptr;
+    return priceWithCurrencySymbol(twoDecimals(amount), shelf ? shelf->priceCurrencySymbolType() : CurrencySymbolType::after);
+}
+
+std::string KovaPriceView::priceText(std::string_view amount) {
+    const auto value = kovaPriceViewNumber(amount);
+    return value ? priceText(*value) : std::string(amount);
 }
 
 std::string KovaPriceView::twoDecimals(double amount) {

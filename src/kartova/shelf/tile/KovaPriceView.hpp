@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kartova {
 
@@ -56,6 +57,12 @@ public:
     static std::string priceWithCurrencySymbol(const std::string& price, CurrencySymbolType currencySymbol);
     /// `amount` with two decimals and a point, whatever the locale.
     static std::string twoDecimals(double amount);
+    /// The application's one way of writing an amount, wherever it is shown: two decimals with
+    /// the platform currency symbol placed as the active shelf layer places it on the shelf.
+    static std::string priceText(double amount);
+    /// The same for an amount given as a number text ("152.07", "15"); a text that is not a
+    /// number stays as it is ("" stays "").
+    static std::string priceText(std::string_view amount);
 
 private:
     bool checkForPromoPrice(const Product& product, CurrencySymbolType currencySymbol);

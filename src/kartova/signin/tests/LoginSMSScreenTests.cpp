@@ -67,6 +67,22 @@ TEST_F(LoginSMSScreenTest, TheRightCodeSignsInAndMovesOn) {
     EXPECT_TRUE(walkThrough->requests.front().with.empty());
 }
 
+TEST_F(LoginSMSScreenTest, WithTheKeyboardUpTheTitleTheCodeBoxesAndTheNewCodeLinkAllShow) {
+    ASSERT_TRUE(page->pinCodeView->pinCodeTextField()->isFirstResponder());
+    settle(0.5);
+    page->view().layoutIfNeeded();
+    const auto bounds = page->view().bounds();
+    for (const ui::View* shown : {static_cast<const ui::View*>(page->textLabel.get()),
+                                  static_cast<const ui::View*>(page->pinCodeView.get()),
+                                  static_cast<const ui::View*>(page->sendNewCodeButton.get())}) {
+        const auto frame = shown->convertRectTo(shown->bounds(), &page->view());
+        EXPECT_GT(frame.width(), 0) << shown->typeName();
+        EXPECT_GT(frame.height(), 0) << shown->typeName();
+        EXPECT_GE(frame.minY(), bounds.minY()) << shown->typeName();
+    }
+    EXPECT_DOUBLE_EQ(page->pinCodeView->frame().width(), 220);
+}
+
 TEST_F(LoginSMSScreenTest, AWrongCodeShowsTheErrorLookUntilTheNextEdit) {
     keyboard().type("9999");
     ASSERT_TRUE(waitFor([&] { return pinState() == PinCodeState::error; }));

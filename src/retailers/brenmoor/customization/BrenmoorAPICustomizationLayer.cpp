@@ -1,11 +1,12 @@
 #include "retailers/brenmoor/customization/BrenmoorAPICustomizationLayer.hpp"
 
+#include "retailers/brenmoor/customization/BrenmoorAddressAPILayer.hpp"
+
 namespace kartova {
 
-// The address layer with the server-side validation belongs to the address entry; until it is
-// built the generic address layer stays.
 BrenmoorAPICustomizationLayer::BrenmoorAPICustomizationLayer() {
     setPlatformAPILayer(std::make_shared<BrenmoorPlatformAPILayer>());
+    setAddressAPILayer(std::make_shared<BrenmoorAddressAPILayer>());
 }
 
 }  // namespace kartova

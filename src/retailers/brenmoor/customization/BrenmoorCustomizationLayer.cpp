@@ -12,6 +12,8 @@
 #include "kartova/util/Utilities.hpp"
 #include "retailers/brenmoor/analytics/BrenmoorEventCustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorAPICustomizationLayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorProfileCustomizationLayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorAddressPopupScreens.hpp"
 #include "retailers/brenmoor/customization/BrenmoorDataBaseManager.hpp"
 #include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorLaunchManager.hpp"
@@ -35,6 +37,7 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     loginViewsCustomizationLayer_ =
         LoginViewsCustomizationFactory::main().makeCustomization(ExtractedLogic::loginCustomization());
     apiCustomizationLayer_ = std::make_shared<BrenmoorAPICustomizationLayer>();
+    profileCustomizationLayer_ = std::make_shared<BrenmoorProfileCustomizationLayer>();
     purchaseCustomizationLayer_ = std::make_shared<BrenmoorPurchaseCustomizationLayer>();
     popupCustomizationLayer_ =
         PopupCustomizationFactory::makeCustomization(ExtractedLogic::popupCustomization().popupType);
@@ -63,6 +66,7 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
                                 {{BrenmoorSplashViewController::kStoryboardName, splash, nullptr, true}});
     registry.registerStoryboard("Brenmoor", {{"Splash", splash}});
     registerBrenmoorProductInfoCells(registry);
+    registerBrenmoorAddressPopupScreens(registry);
 }
 
 }  // namespace kartova

@@ -11,6 +11,8 @@
 #include "kartova/api/AddressAPILayerProtocol.hpp"
 #include "kartova/api/CartAPILayerProtocol.hpp"
 #include "kartova/api/DefaultAddressAPILayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorAddressAPILayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorProfileCustomizationLayer.hpp"
 #include "kartova/api/DefaultAuthAPILayer.hpp"
 #include "kartova/api/PlatformAPILayerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
@@ -58,7 +60,7 @@ TEST_F(BrenmoorLayerTest, EachSlotHoldsTheVariantsObject) {
         {"3 popupCustomizationLayer",
          {typeOf(layer.popupCustomizationLayer()), typeid(WhiteBlurredBackgroundPopupCustomization)}},
         {"6 profileCustomizationLayer",
-         {typeOf(layer.profileCustomizationLayer()), typeOf(generic.profileCustomizationLayer())}},
+         {typeOf(layer.profileCustomizationLayer()), typeid(BrenmoorProfileCustomizationLayer)}},
         {"8 dataCustomizationLayer",
          {typeOf(layer.dataCustomizationLayer()), typeid(BrenmoorDataCustomizationLayer)}},
         {"10 eventMangerCustomizationLayer",
@@ -89,11 +91,11 @@ TEST_F(BrenmoorLayerTest, EachSlotHoldsTheVariantsObject) {
     EXPECT_FALSE(database->needPreinstallDataBase);
     EXPECT_FALSE(database->needUseOnlyPreinstallDataBase);
 
-    // Only the platform layer of the API layers is the variant's own.
+    // The platform and address layers of the API layers are the variant's own.
     const auto api = layer.apiCustomizationLayer();
     EXPECT_EQ(typeOf(api->platformAPILayer()), std::type_index(typeid(BrenmoorPlatformAPILayer)));
     EXPECT_EQ(typeOf(api->authAPILayer()), std::type_index(typeid(DefaultAuthAPILayer)));
-    EXPECT_EQ(typeOf(api->addressAPILayer()), std::type_index(typeid(DefaultAddressAPILayer)));
+    EXPECT_EQ(typeOf(api->addressAPILayer()), std::type_index(typeid(BrenmoorAddressAPILayer)));
     EXPECT_EQ(typeOf(api->cartAPILayer()), typeOf(generic.apiCustomizationLayer()->cartAPILayer()));
     EXPECT_FALSE(layer.checkReversedNavigationBarItems());
 }

@@ -2,10 +2,13 @@
 // exists), PUT and DELETE "addresses/<id>". Addresses travel in the SDK's record form
 // ("addressId", "uid", "city", "street", "house", ..., "isDeliveryAvailable").
 // POST "addresses/autocomplete" suggests cities, streets and house numbers from a small fixed
-// gazetteer.
+// gazetteer, in English and Hebrew; POST "addresses/validate" says whether the gazetteer knows an
+// address and whether it gets deliveries (status 0 with its zip, 1 outside the delivery area
+// with its zip, 2 unknown).
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/UserData.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <string_view>
@@ -79,15 +82,22 @@ struct Street {
 struct City {
     const char* name;
     std::vector<Street> streets;  // none: a village addressed by its name only
+    const char* zip = "";         // of every address in the city
+    bool delivered = true;        // inside the delivery area
 };
 
 const std::vector<City>& gazetteer() {
     static const std::vector<City> cities = {
-        {"Haifa", {{"Herzl", {"1", "2", "4", "12", "14"}}, {"Hagana", {"3", "5"}}, {"Hanamal", {}}}},
-        {"Hadera", {{"Herzl", {"7", "9"}}, {"Rothschild", {"1", "10", "11"}}}},
-        {"Holon", {{"Sokolov", {"20", "22"}}}},
-        {"Kfar Tavor", {}},
-        {"Tel Aviv", {{"Dizengoff", {"50", "99", "100"}}, {"Ibn Gabirol", {"8"}}}},
+        {"Haifa", {{"Herzl", {"1", "2", "4", "12", "14"}}, {"Hagana", {"3", "5"}}, {"Hanamal", {}}}, "3303101"},
+        {"Hadera", {{"Herzl", {"7", "9"}}, {"Rothschild", {"1", "10", "11"}}}, "3842101"},
+        {"Holon", {{"Sokolov", {"20", "22"}}}, "5843201"},
+        {"Kfar Tavor", {}, "1524100", false},
+        {"Tel Aviv", {{"Dizengoff", {"50", "99", "100", "120"}}, {"Ibn Gabirol", {"8"}}}, "6433201"},
+        {"Eilat", {{"Hatmarim", {"2", "4"}}}, "8810101", false},
+        {"חיפה", {{"הרצל", {"1", "2", "4", "12", "14"}}, {"ההגנה", {"3", "5"}}}, "3303101"},
+        {"חדרה", {{"הרצל", {"7", "9"}}, {"רוטשילד", {"1", "10", "11"}}}, "3842101"},
+        {"תל אביב", {{"דיזנגוף", {"50", "99", "100", "120"}}, {"אבן גבירול", {"8"}}}, "6433201"},
+        {"אילת", {{"התמרים", {"2", "4"}}}, "8810101", false},
     };
     return cities;
 }
@@ -163,6 +173,26 @@ DemoResponse autocomplete(const Json& body) {
     return DemoResponse::data(std::move(hints));
 }
 
+/// Whether the gazetteer knows the address: the city, its street (a village has none) and the
+/// house number among the street's (a street without numbers takes any).
+DemoResponse validate(const Json& body) {
+    if (!body.is_object()) return DemoResponse::error(400, "The address must be a JSON object");
+    if (const auto key = notText(body, {"city", "street", "house"})) {
+        return DemoResponse::error(400, "\"" + *key + "\" must be text");
+    }
+    const auto text = [&](const char* key) { return body.value(key, std::string()); };
+    const auto* city = findCity(text("city"));
+    bool known = city != nullptr;
+    if (known && !city->streets.empty()) {
+        const auto* street = findStreet(city, text("street"));
+        known = street != nullptr &&
+                (street->houses.empty() ||
+                 std::find(street->houses.begin(), street->houses.end(), text("house")) != street->houses.end());
+    }
+    if (!known) return DemoResponse::data(Json{{"status", 2}});
+    return DemoResponse::data(Json{{"status", city->delivered ? 0 : 1}, {"zip", city->zip}});
+}
+
 class AddressService final : public Service {
 public:
     std::string name() const override { return kAddresses; }
@@ -170,6 +200,8 @@ public:
     void registerRoutes(Router& router, BackendState& state) override {
         router.api("POST", "addresses/autocomplete", Access::optionalUser,
                    [](const DemoRequest& request) { return autocomplete(request.json); });
+        router.api("POST", "addresses/validate", Access::optionalUser,
+                   [](const DemoRequest& request) { return validate(request.json); });
 
         router.api("GET", "addresses", Access::user, [&state](const DemoRequest& request) {
             return withUser(state, request, [](DemoUser& user) { return DemoResponse::data(section(user, kAddresses)); });
@@ -239,7 +271,7 @@ std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::
         if (section(user, kCreditCards).empty()) saveCard(user, kSavedCardId);
         auto& addresses = section(user, kAddresses);
         if (!addresses.empty()) return;
-        const Json home{{"name", "Home"}, {"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"},
+        const Json home{{"name", "Home"}, {"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"}, {"zip", "6433222"},
                         {"floor", "3"},   {"apartment", "7"},   {"storeId", storeId}};
         addresses.push_back(record(home, kSavedAddressId, user, timestamp()));
         activeOf(user)["address"] = kSavedAddressId;

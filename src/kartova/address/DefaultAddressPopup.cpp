@@ -1,0 +1,429 @@
+// The address popup's views, their look and texts, the default switch, the return key, and the
+// copy of the form into the model.
+#include "kartova/address/DefaultAddressPopup.hpp"
+
+#include "kartova/address/KovaAddressPopupViewModel.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/keys/LocalizeManagerKeys.hpp"
+#include "kartova/keys/ThemeKeysProfilePopups.hpp"
+#include "kartova/resources/ElementCustomization.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "maps/MapView.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/Switch.hpp"
+#include "ui/text/Label.hpp"
+
+namespace kartova {
+namespace {
+
+using Texts = LocalizeManagerKeys::AddressPopup;
+using Theme = AddressPopupTheme;
+
+constexpr ui::Float kMargin = 16;
+constexpr ui::Float kFieldTop = 16;   // room for the floating placeholder
+constexpr ui::Float kFieldHeight = 36;
+constexpr long kFirstTag = 1000;
+
+ui::TextAlignment leading() { return Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left; }
+
+std::string popupText(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
+
+}  // namespace
+
+DefaultAddressPopup::DefaultAddressPopup() { buildViews(); }
+
+DefaultAddressPopup::~DefaultAddressPopup() {
+    *alive_ = false;
+    for (const auto& disposable : disposables_) {
+        if (disposable) disposable->dispose();
+    }
+    if (searchRequest_) searchRequest_->dispose();
+    if (fieldCheck_) fieldCheck_->dispose();
+    if (pendingSearch_) pendingSearch_(true);
+    for (const auto& field : textFields) field->setDelegate(nullptr);
+    if (autocompleteView) {
+        autocompleteView->setDataSource(nullptr);
+        autocompleteView->setDelegate(nullptr);
+    }
+}
+
+std::shared_ptr<DefaultAddressPopup> DefaultAddressPopup::self() {
+    return std::static_pointer_cast<DefaultAddressPopup>(shared_from_this());
+}
+
+void DefaultAddressPopup::registerNibs(ui::ScreenRegistry& registry) {
+    for (const char* nib : {defaultNibName, brenmoorNibName}) {
+        if (registry.hasNib(nib)) continue;
+        registry.registerNib(nib, [](std::any&) -> std::shared_ptr<ui::View> {
+            return ui::View::make<DefaultAddressPopup>();
+        });
+    }
+}
+
+void DefaultAddressPopup::buildViews() {
+    setBackgroundColor(ui::Color::white());
+    const auto field = [this] {
+        auto made = ui::View::make<MaterialDesignTextField>();
+        addSubview(made);
+        return made;
+    };
+    name = field();
+    city = field();
+    street = field();
+    house = field();
+    apartment = field();
+    floor = field();
+    const auto label = [this] {
+        auto made = ui::View::make<ui::Label>();
+        addSubview(made);
+        return made;
+    };
+    zipCodeTitle = label();
+    zipCode = label();
+    infoText = label();
+    defaultStack = ui::View::make<ui::View>();
+    addSubview(defaultStack);
+    defaultLabel = ui::View::make<ui::Label>();
+    defaultLabel->setNumberOfLines(2);
+    defaultStack->addSubview(defaultLabel);
+    defaultSwitch = ui::View::make<ui::Switch>();
+    defaultStack->addSubview(defaultSwitch);
+    mapViewContainer = ui::View::make<ui::View>();
+    mapViewContainer->setClipsToBounds(true);
+    mapViewContainer->layer().setCornerRadius(8);
+    addSubview(mapViewContainer);
+    mapView = ui::View::make<maps::MapView>();
+    mapViewContainer->addSubview(mapView);
+}
+
+// --- Set-up --------------------------------------------------------------------------------
+
+void DefaultAddressPopup::setupFieldsAndPipelines() {
+    applyThemes();
+    setTextFields();
+    setAccessibilityIds();
+    applyPlaceholders();
+    configureDefaultSwitch(true);
+    configureDefaultLabel();
+    configureZipCodeLabel();
+    spaceFromTextField = 15;
+    // The table and the pipelines are made once: a host that runs the set-up again (the
+    // registration step after the factory) must not get double requests and double events.
+    if (wired_) return;
+    wired_ = true;
+    configureAutocompleteTableViewSettings();
+    searchLayer_ = CustomizationLayer::current() && CustomizationLayer::current()->apiCustomizationLayer()
+                       ? CustomizationLayer::current()->apiCustomizationLayer()->addressAPILayer()
+                       : nullptr;
+}
+
+void DefaultAddressPopup::setupBrenmoorAddressView() {
+    setupFieldsAndPipelines();
+    isNewAddress = !addressViewModel || addressViewModel->isNewAddress();
+    prepareBasicAddressPopup();
+    setCheckState(false);
+    changeOkTitle(Texts::Profile::okButtonOkText);
+    if (const auto point = prepareCoordinates()) {
+        alreadyAnimated = false;
+        animateToLocation(*point);
+        putAnnotationOnChosenLocation(*point);
+    }
+}
+
+void DefaultAddressPopup::applyThemes() {
+    for (const auto& label : {zipCode, zipCodeTitle}) {
+        ThemeBindings::set_font(*label, std::string(Theme::zipFieldTextFont));
+        ThemeBindings::set_textColor(*label, std::string(Theme::zipFieldTextColor));
+    }
+    zipCode->setText(std::string());
+    ThemeBindings::set_font(*infoText, std::string(Theme::infoTextFont));
+    ThemeBindings::set_textColor(*infoText, std::string(Theme::infoTextSuccessColor));
+    infoText->setNumberOfLines(0);
+    infoText->setText(std::string());
+    for (const auto& field : {city, street, house, apartment, floor}) {
+        ElementCustomization::setCustomization(*field, Theme::textField);
+    }
+    ElementCustomization::setCustomization(*name, Theme::nameField);
+}
+
+void DefaultAddressPopup::setTextFields() {
+    for (const auto& field : textFields) field->setTag(0);
+    textFields = {name, city, street, house, apartment, floor};
+    for (std::size_t i = 0; i < textFields.size(); ++i) {
+        auto& field = *textFields[i];
+        field.setTag(kFirstTag + static_cast<long>(i));
+        field.setReturnKeyType(ui::ReturnKeyType::next);
+        field.setDelegate(this);
+        field.controller->isFloatingPlaceholderEnabled = true;
+        field.controller->floatingPlaceholderScale = 0.75;
+        field.horizontalTextInset = 8;
+        field.setTextAlignment(leading());
+        field.setErrorTextAlignment(leading());
+        field.setErrorTextKey(std::string(Texts::emptyErrorText));
+        if (!wired_) {
+            std::weak_ptr<MaterialDesignTextField> weakField = textFields[i];
+            std::weak_ptr<ui::View> weakPopup = weak_from_this();
+            field.addTarget(this, [weakField, weakPopup](ui::Control&) {
+                const auto popup = std::static_pointer_cast<DefaultAddressPopup>(weakPopup.lock());
+                const auto typed = weakField.lock();
+                if (popup && typed) popup->textFieldDidChange(*typed);
+            }, ui::editingChanged);
+        }
+    }
+    floor->setReturnKeyType(ui::ReturnKeyType::done);
+    for (const auto& numeric : {house, apartment, floor}) {
+        numeric->setKeyboardType(ui::KeyboardType::numbersAndPunctuation);
+        numeric->controller->showPlaceholderError = false;
+    }
+    name->controller->isFloatingPlaceholderEnabled = false;
+    name->setTextAlignment(ui::TextAlignment::center);
+    city->relativeField = "city";
+    street->relativeField = "street";
+    house->relativeField = "house";
+}
+
+void DefaultAddressPopup::setAccessibilityIds() {
+    city->setAccessibilityIdentifier("city");
+    street->setAccessibilityIdentifier("street");
+    house->setAccessibilityIdentifier("house");
+    apartment->setAccessibilityIdentifier("apartment");
+    floor->setAccessibilityIdentifier("floor");
+    name->setAccessibilityIdentifier("DefaultAddressPopup_name");
+    infoText->setAccessibilityIdentifier("DefaultAddressPopup_infoText");
+    zipCode->setAccessibilityIdentifier("DefaultAddressPopup_zipCode");
+    defaultLabel->setAccessibilityIdentifier("DefaultAddressPopup_defaultLabel");
+    mapView->setAccessibilityIdentifier("DefaultAddressPopup_mapView");
+}
+
+void DefaultAddressPopup::applyPlaceholders() {
+    const auto& model = *addressViewModel;
+    const auto mark = [&](bool mandatory) { return mandatory ? model.mandatorySymbol() : std::string(); };
+    const auto composite = [&](MaterialDesignTextField& field, const char* key, bool mandatory) {
+        ThemeBindings::set_compositePlaceholder(field, CompositePlaceholder{std::string(key), mark(mandatory)});
+    };
+    composite(*city, isNewAddress ? Texts::newCityPlaceholder : Texts::cityPlaceholder, model.isCityIsMandatory());
+    composite(*street, isNewAddress ? Texts::newStreetPlaceholder : Texts::streetPlaceholder, model.isStreetIsMandatory());
+    composite(*house, isNewAddress ? Texts::newHousePlaceholder : Texts::housePlaceholder, model.isHouseIsMandatory());
+    composite(*apartment, Texts::apartmentPlaceholder, model.isApartmentIsMandatory());
+    composite(*floor, Texts::floorPlaceholder, model.isFloorIsMandatory());
+    ThemeBindings::set_placeholder(*name, std::string(Texts::namePlaceholder));
+}
+
+void DefaultAddressPopup::updatePlaceholderForNameTextField() {
+    if (!addressViewModel || !addressViewModel->name || addressViewModel->name->empty()) {
+        ThemeBindings::set_placeholder(*name, std::string(Texts::namePlaceholder));
+        name->centerPlaceholder();
+        return;
+    }
+    name->setPlaceholder(std::string());
+}
+
+void DefaultAddressPopup::configureZipCodeLabel() {
+    zipCodeTitle->setText(popupText(Texts::zipCodePlaceholder) + ": ");
+    for (const auto& label : {zipCodeTitle, zipCode}) {
+        label->setHidden(true);
+        label->setTextAlignment(leading());
+    }
+}
+
+void DefaultAddressPopup::configureDefaultSwitch(bool isOn) {
+    const auto& model = addressViewModel;
+    const bool hidden = !model || model->selectMode || (model->isActive && !isNewAddress);
+    if (hidden) {
+        defaultSwitch->setHidden(true);
+        return;
+    }
+    if (defaultSwitch->isHidden()) return;  // a hidden switch stays hidden
+    ThemeBindings::set_onTintColor(*defaultSwitch, std::string(Theme::defaultSwitchColor));
+    defaultSwitch->removeTarget(this);
+    defaultSwitch->addTarget(this, [this](ui::Control&) { defaultSwitched(); }, ui::valueChanged);
+    defaultSwitch->setOn(isOn, false);
+    defaultSwitch->setAccessibilityIdentifier("switch");
+}
+
+void DefaultAddressPopup::configureDefaultLabel() {
+    const auto& model = *addressViewModel;
+    const char* key = Texts::Profile::defaultLabelNewDefaultText;
+    auto alignment = leading();
+    if (model.selectMode) {
+        key = Texts::Profile::defaultLabelNewActiveDefaultText;
+        alignment = ui::TextAlignment::center;
+    } else if (model.isActive && !isNewAddress) {
+        key = Texts::Profile::defaultLabelDefaultStateText;
+        alignment = ui::TextAlignment::center;
+    }
+    ThemeBindings::set_text(*defaultLabel, std::string(key));
+    ThemeBindings::set_font(*defaultLabel, std::string(Theme::defaultLabelFont));
+    ThemeBindings::set_textColor(*defaultLabel, std::string(Theme::defaultLabelColor));
+    defaultLabel->setTextAlignment(alignment);
+    setNeedsLayout();
+}
+
+void DefaultAddressPopup::defaultSwitched() {
+    addressViewModel->isActive = defaultSwitch->isOn();
+    if (defaultSwitch->isOn()) setCheckState(true);
+}
+
+void DefaultAddressPopup::prepareBasicAddressPopup() {
+    const auto put = [](MaterialDesignTextField& field, const std::optional<std::string>& text) {
+        field.setText(text.value_or(""));
+    };
+    const auto& model = addressViewModel;
+    put(*street, model ? model->street : std::nullopt);
+    put(*city, model ? model->city : std::nullopt);
+    put(*house, model ? model->house : std::nullopt);
+    put(*apartment, model ? model->apartment : std::nullopt);
+    zipCode->setText(model ? model->zip.value_or("") : std::string());
+    put(*floor, model ? model->floor : std::nullopt);
+    put(*name, model ? model->name : std::nullopt);
+    configureDefaultSwitch(model ? model->isActive : true);
+    if (model) configureDefaultLabel();
+}
+
+void DefaultAddressPopup::setViewLocation(Location location) {
+    viewLocation_ = location;
+    if (location == Location::Profile) return;
+    isNewAddress = true;
+    name->setHidden(true);
+    defaultStack->setHidden(true);
+    setCheckState(true);
+    setNeedsLayout();
+}
+
+void DefaultAddressPopup::setCheckState(bool unchecked) {
+    checkState_ = unchecked;
+    if (unchecked) {
+        zipCodeTitle->setHidden(true);
+        zipCode->setHidden(true);
+        infoText->setHidden(true);
+        changeOkTitle(Texts::Profile::okButtonCheckText);
+        return;
+    }
+    changeOkTitle(Texts::Profile::okButtonOkText);
+    for (const auto& field : textFields) field->hideError();
+}
+
+void DefaultAddressPopup::changeOkTitle(const char* key) {
+    if (const auto host = changeButtonNameDelegate.lock()) host->changeOkButtonTitle(popupText(key));
+}
+
+// --- Return key ----------------------------------------------------------------------------
+
+bool DefaultAddressPopup::textFieldShouldReturn(ui::TextField& field) {
+    recurFindNextField(field.tag(), false);
+    // The walk may have moved the focus on already; the field only resigns when it still edits.
+    if (field.isFirstResponder()) field.resignFirstResponder();
+    return false;
+}
+
+void DefaultAddressPopup::recurFindNextField(long tag, bool findEmptyField) {
+    for (long next = tag + 1;; ++next) {
+        auto* found = dynamic_cast<MaterialDesignTextField*>(viewWithTag(next));
+        if (!found) return;
+        if (found->isHidden() || !found->isEnabled()) continue;
+        if (!findEmptyField || found->text().empty()) {
+            found->becomeFirstResponder();
+            return;
+        }
+    }
+}
+
+// --- Layout --------------------------------------------------------------------------------
+
+void DefaultAddressPopup::layoutSubviews() {
+    KovaAddressPopup::layoutSubviews();
+    if (!laidOut_) {
+        laidOut_ = true;
+        setCheckState(isNewAddress);
+    }
+    const ui::Float width = bounds().width() - 2 * kMargin;
+    ui::Float y = 8;
+    const auto row = [&](const std::vector<std::shared_ptr<MaterialDesignTextField>>& fields) {
+        std::vector<std::shared_ptr<MaterialDesignTextField>> shown;
+        for (const auto& field : fields) {
+            if (!field->isHidden()) shown.push_back(field);
+        }
+        if (shown.empty()) return;
+        const ui::Float gap = 12;
+        const ui::Float each = (width - gap * static_cast<ui::Float>(shown.size() - 1)) / static_cast<ui::Float>(shown.size());
+        // Right to left, the first field of a row stands on the right.
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const ui::Float slot = Utilities::isRTL() ? static_cast<ui::Float>(shown.size() - 1 - i) : static_cast<ui::Float>(i);
+            shown[i]->setFrame({kMargin + slot * (each + gap), y + kFieldTop, each, kFieldHeight});
+        }
+        y += rowHeight;
+    };
+    row({name});
+    row({city});
+    row({street});
+    row({house, apartment, floor});
+    if (!zipCode->isHidden()) {
+        zipCodeTitle->setFrame({kMargin, y, width / 2, 20});
+        zipCode->setFrame({kMargin + width / 2, y, width / 2, 20});
+        y += 24;
+    }
+    if (!infoText->isHidden()) {
+        const auto size = infoText->sizeThatFits({width, 1000});
+        infoText->setFrame({kMargin, y, width, std::max<ui::Float>(20, size.height)});
+        y += infoText->frame().height() + 8;
+    }
+    if (!defaultStack->isHidden()) {
+        defaultStack->setFrame({kMargin, y, width, 40});
+        const bool withSwitch = !defaultSwitch->isHidden();
+        const ui::Float labelWidth = withSwitch ? width - ui::Switch::kSize.width - 8 : width;
+        const ui::Float switchX = Utilities::isRTL() ? 0 : width - ui::Switch::kSize.width;
+        defaultLabel->setFrame({Utilities::isRTL() && withSwitch ? ui::Switch::kSize.width + 8 : 0, 0, labelWidth, 40});
+        defaultSwitch->setFrame({switchX, (40 - ui::Switch::kSize.height) / 2, ui::Switch::kSize.width,
+                                 ui::Switch::kSize.height});
+        y += 48;
+    }
+    const ui::Float mapTop = std::max(y, bounds().height() - mapHeight - kMargin);
+    mapViewContainer->setFrame({kMargin, mapTop, width, std::max<ui::Float>(0, bounds().height() - mapTop - kMargin)});
+    mapView->setFrame(mapViewContainer->bounds());
+    if (!myLocationButton_) {
+        myLocationButton_ = ui::View::make<LoadingButton>();
+        ElementCustomization::setCustomization(*myLocationButton_, Theme::myLocationButton, ui::controlStateNormal);
+        ThemeBindings::_setTitle(*myLocationButton_, std::string(Texts::myLocationButton), ui::controlStateNormal);
+        myLocationButton_->setAccessibilityIdentifier("DefaultAddressPopup_myLocationButton");
+        mapViewContainer->addSubview(myLocationButton_);
+    }
+    const auto fitted = myLocationButton_->sizeThatFits({width, 40});
+    const ui::Float buttonWidth = std::min(width - 16, fitted.width + 28 + 28);
+    const ui::Float buttonHeight = 32;
+    myLocationButton_->setFrame({(width - buttonWidth) / 2, mapViewContainer->bounds().height() - 20 - buttonHeight,
+                                 buttonWidth, buttonHeight});
+    if (isAddressTableViewActive && activeTextField && autocompleteView) {
+        autocompleteView->setFrame(getFrameForAutoCompleteTableView(activeTextField.get()));
+    }
+    // The host's button reads as the check until the address passed it, on every pass: a
+    // layout after a passed check must not turn it back into a check.
+    if (isNewAddress) changeOkTitle(checkState_ ? Texts::Profile::okButtonCheckText : Texts::Profile::okButtonOkText);
+}
+
+// --- Saving --------------------------------------------------------------------------------
+
+void DefaultAddressPopup::saveAllFields() {
+    auto& model = *addressViewModel;
+    model.zip = zipCode->text();
+    model.city = city->text();
+    model.floor = floor->text();
+    model.house = house->text();
+    model.street = street->text();
+    model.apartment = apartment->text();
+    model.name = name->text();
+}
+
+void DefaultAddressPopup::clearFields() {
+    for (const auto& field : textFields) {
+        if (field != name) field->setText(std::string());
+    }
+    addressViewModel->reset();
+    zipCode->setText(std::string());
+}
+
+}  // namespace kartova

@@ -1,0 +1,99 @@
+// The form field's error line, validity sign, right-to-left layout and centred placeholder.
+#include "kartova/address/DefaultAddressPopup.hpp"
+#include "kartova/address/KovaAddressPopupViewModel.hpp"
+#include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+class MaterialDesignTextFieldTest : public test::BrenmoorScreenTest {};
+
+/// Wants signs and answers a fixed validity.
+class SignDelegate : public ui::TextFieldDelegate, public TextFieldValidationTrailingViewDelegate {
+public:
+    bool textFieldShouldShowValidationSign(MaterialDesignTextField&) override { return true; }
+    void textFieldIsValid(MaterialDesignTextField&, std::function<void(bool)> completion) override { completion(valid); }
+    void textFieldIsEmpty(MaterialDesignTextField&) override { ++emptied; }
+    bool valid = true;
+    int emptied = 0;
+};
+
+TEST_F(MaterialDesignTextFieldTest, TheDefaultErrorTextFollowsTheLanguageAlsoWhileShown) {
+    auto field = MaterialDesignTextField::make();
+    EXPECT_TRUE(field->isTextValid);
+    EXPECT_FALSE(field->selectedFromAutocomplete);
+    EXPECT_EQ(field->errorText, "Please check this field");
+    field->showError();
+    EXPECT_TRUE(field->isShowingError());
+    EXPECT_EQ(field->errorLabel().text(), "Please check this field");
+    speak("he");
+    EXPECT_EQ(field->errorText, "נא לבדוק שדה זה");
+    EXPECT_EQ(field->errorLabel().text(), "נא לבדוק שדה זה");
+    field->showError(std::string("Something else"));
+    EXPECT_EQ(field->errorText, "Something else");
+    field->hideError();
+    EXPECT_FALSE(field->isShowingError());
+    EXPECT_TRUE(field->errorLabel().isHidden());
+}
+
+TEST_F(MaterialDesignTextFieldTest, TheSignFollowsTheDelegateAndLeavesWithTheText) {
+    auto field = MaterialDesignTextField::make();
+    SignDelegate delegate;
+    field->setDelegate(&delegate);
+    field->setText("12");
+    ASSERT_NE(field->rightView(), nullptr);
+    EXPECT_EQ(field->rightView()->accessibilityIdentifier(), "MaterialDesignTextField_validSign");
+    EXPECT_EQ(field->rightView()->frame().size, (ui::Size{24, 24}));
+    delegate.valid = false;
+    field->setText("1a");
+    EXPECT_EQ(field->rightView()->accessibilityIdentifier(), "MaterialDesignTextField_invalidSign");
+    field->setText("");
+    EXPECT_EQ(field->rightView(), nullptr);
+    EXPECT_EQ(delegate.emptied, 1);
+    field->setDelegate(nullptr);
+}
+
+TEST_F(MaterialDesignTextFieldTest, CentringAgainNeverAddsUpPaddingInEitherDirection) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto field = MaterialDesignTextField::make();
+        field->setFrame({0, 0, 300, 40});
+        field->setPlaceholder(std::string(language == std::string("he") ? "שם לכתובת" : "Name this address"));
+        field->centerPlaceholder();
+        const auto once = field->placeholder().value_or("");
+        field->centerPlaceholder();
+        field->centerPlaceholder();
+        EXPECT_EQ(field->placeholder().value_or(""), once);
+        ASSERT_GT(once.size(), 12u);
+        // Right to left the padding goes in front, else behind.
+        EXPECT_EQ(once.front() == ' ', Utilities::isRTL());
+        EXPECT_EQ(once.back() == ' ', !Utilities::isRTL());
+    }
+}
+
+TEST_F(MaterialDesignTextFieldTest, InHebrewThePopupsFieldsStandRightToLeft) {
+    speak("he");
+    ASSERT_TRUE(Utilities::isRTL());
+    auto popup = ui::View::make<DefaultAddressPopup>();
+    popup->setFrame({0, 0, 375, 640});
+    popup->addressViewModel = std::make_shared<KovaAddressPopupViewModel>(std::nullopt, false);
+    popup->setupBrenmoorAddressView();
+    popup->layoutIfNeeded();
+    for (const auto& field : popup->textFields) {
+        if (field == popup->name) continue;
+        EXPECT_EQ(field->textAlignment(), ui::TextAlignment::right);
+        EXPECT_EQ(field->errorTextAlignment(), ui::TextAlignment::right);
+    }
+    // The house, apartment and floor row reads from the right: the house stands rightmost.
+    EXPECT_GT(popup->house->frame().minX(), popup->floor->frame().minX());
+    EXPECT_EQ(popup->name->textAlignment(), ui::TextAlignment::center);
+}
+
+}  // namespace
+}  // namespace kartova

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kartova::ui {
+class ScreenRegistry;
+}
+
+namespace kartova {
+
+/// The address entry screen as the Brenmoor variant shows it, for drawing: empty
+/// ("Brenmoor/AddressPopup"), with the street's suggestions open ("Brenmoor/AddressPopup.Suggestions")
+/// and with the form's errors ("Brenmoor/AddressPopup.Errors"), with the popup's nibs.
+void registerBrenmoorAddressPopupScreens(ui::ScreenRegistry& registry);
+
+}  // namespace kartova

@@ -1,0 +1,321 @@
+// The Brenmoor address entry popup as a shopper fills it against the demo backend: suggestions
+// on the manual clock, picking them, the local rules and the server check with its result line.
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+
+#include "demobackend/TestBackend.hpp"
+#include "kartova/address/AddressPopupViewController.hpp"
+#include "kartova/address/AddressLocationText.hpp"
+#include "kartova/address/DefaultAddressPopup.hpp"
+#include "kartova/address/KovaAddressPopupViewModel.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/profile/ProfileSelectionPages.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/UserAddress.hpp"
+#include "security/Keychain.hpp"
+#include "location/Location.hpp"
+#include "maps/MapView.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace kartova {
+namespace {
+
+using Keys = Platform::Modules::MandatoryFieldsSettings;
+constexpr const char* kAutocomplete = "/api/addresses/autocomplete";
+constexpr const char* kValidate = "/api/addresses/validate";
+
+class BrenmoorAddressPopupTest : public test::BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        Constants::setURL_API(backend->apiURL());
+        // The Brenmoor platform's form: city, street and house are required, marked with "*".
+        for (const auto key : {Keys::city, Keys::street, Keys::house}) {
+            Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
+        }
+        Manager::defaultsSave(Json("*"), Keys::mandatoryFieldSymbol, DataStorageIdentificators::platform);
+        location::Geocoder::setTable({{{32.0853, 34.7818}, {"50 Dizengoff, Tel Aviv, Israel 6433201"}, {}}});
+        layer = std::make_shared<BrenmoorCustomizationLayer>();
+        CustomizationLayer::set(layer);
+        AddressPopupViewController::registerScreens(ui::ScreenRegistry::shared());
+        screen = show(std::make_shared<AddressPopupViewController>());
+        settle();
+        popup = screen->popup;
+        ASSERT_NE(popup, nullptr);
+    }
+
+    std::size_t requests(const char* path) { return backend->requests(path).size(); }
+    Json lastBody(const char* path) { return Json::parse(backend->requests(path).back().body); }
+
+    void typeInto(MaterialDesignTextField& field, const std::string& text) {
+        if (!field.isFirstResponder()) touch().tap(field);
+        ASSERT_TRUE(field.isFirstResponder());
+        ASSERT_TRUE(keyboard().type(text));
+    }
+    /// The pause after typing, then the answer on screen.
+    bool suggestionsShow(const std::string& row) {
+        advance(DefaultAddressPopup::searchDebounceSeconds);
+        return runUntil([&] { return popup->isAddressTableViewActive && exists("DefaultAddressPopup_suggestion_" + row); });
+    }
+    void pick(const std::string& row) {
+        touch().tap(find("DefaultAddressPopup_suggestion_" + row));
+        drain();
+    }
+    /// The result line ends with `text` (the no-delivery line starts with its icon).
+    bool infoReads(const std::string& text) {
+        return runUntil([&] {
+            advance(0.05);
+            return !popup->infoText->isHidden() && popup->infoText->text().ends_with(text);
+        });
+    }
+
+    demo::TestBackend backend;
+    std::shared_ptr<BrenmoorCustomizationLayer> layer;
+    std::shared_ptr<AddressPopupViewController> screen;
+    std::shared_ptr<DefaultAddressPopup> popup;
+};
+
+TEST_F(BrenmoorAddressPopupTest, SuggestionsWaitForTwoCharactersAndAPauseAndOnlyTheLatestIsAsked) {
+    typeInto(*popup->city, "T");
+    advance(1);
+    drain();
+    EXPECT_EQ(requests(kAutocomplete), 0u) << "one character asks nothing";
+
+    typeInto(*popup->city, "e");
+    advance(0.15);
+    drain();
+    EXPECT_EQ(requests(kAutocomplete), 0u) << "still typing";
+    advance(0.06);
+    ASSERT_TRUE(runUntil([&] { return requests(kAutocomplete) == 1; }));
+    EXPECT_EQ(lastBody(kAutocomplete),
+              (Json{{"city", "Te"}, {"street", ""}, {"house", ""}, {"searchField", "Te"}, {"searchTerm", "city"}}));
+
+    // Fast typing: one request, for what stands in the field after the pause.
+    typeInto(*popup->city, "l");
+    advance(0.1);
+    typeInto(*popup->city, " A");
+    ASSERT_TRUE(suggestionsShow("Tel Aviv"));
+    EXPECT_EQ(requests(kAutocomplete), 2u);
+    EXPECT_EQ(lastBody(kAutocomplete)["searchField"], "Tel A");
+    EXPECT_EQ(popup->arrayOfValidAddresses, (std::vector<std::string>{"Tel Aviv"}));
+    const auto table = popup->autocompleteView->frame();
+    EXPECT_NEAR(table.height(), 0.35 * popup->frame().height(), 0.5) << "the city's table";
+    EXPECT_GE(table.minY(), popup->city->frame().maxY());
+
+    // Deleting back to one character closes the table.
+    ASSERT_TRUE(keyboard().deleteBackward(4));
+    drain();
+    EXPECT_FALSE(popup->isAddressTableViewActive);
+}
+
+TEST_F(BrenmoorAddressPopupTest, AnAnswerForATextTheShopperHasChangedSinceIsNeverShown) {
+    backend->holdAnswers(kAutocomplete);
+    typeInto(*popup->city, "Ha");
+    advance(DefaultAddressPopup::searchDebounceSeconds);
+    ASSERT_TRUE(runUntil([&] { return requests(kAutocomplete) == 1; }));
+    typeInto(*popup->city, "d");  // the "Ha" answer (Haifa, Hadera) is now stale
+    advance(DefaultAddressPopup::searchDebounceSeconds);
+    ASSERT_TRUE(runUntil([&] { return requests(kAutocomplete) == 2; }));
+    backend->releaseAnswers();
+    ASSERT_TRUE(runUntil([&] { return popup->isAddressTableViewActive; }));
+    EXPECT_EQ(popup->arrayOfValidAddresses, (std::vector<std::string>{"Hadera"}));
+    EXPECT_FALSE(exists("DefaultAddressPopup_suggestion_Haifa"));
+}
+
+TEST_F(BrenmoorAddressPopupTest, PickingSuggestionsThenTheMissingHouseNumberThenTheAddressValidates) {
+    EXPECT_EQ(popup->city->placeholder().value_or(""), "Which city?*");
+    EXPECT_EQ(screen->okButton->titleForState(ui::controlStateNormal).value_or(""), "Check address");
+
+    typeInto(*popup->city, "Tel");
+    ASSERT_TRUE(suggestionsShow("Tel Aviv"));
+    pick("Tel Aviv");
+    EXPECT_EQ(popup->city->text(), "Tel Aviv");
+    EXPECT_EQ(popup->addressViewModel->city, "Tel Aviv");
+    EXPECT_TRUE(popup->street->isFirstResponder()) << "the focus moves on";
+    // Leaving the city checks it against the suggestions: it is marked valid.
+    ASSERT_TRUE(runUntil([&] { return popup->city->rightView() != nullptr; }));
+    EXPECT_TRUE(popup->city->isTextValid);
+
+    typeInto(*popup->street, "Dize");
+    ASSERT_TRUE(suggestionsShow("Dizengoff"));
+    EXPECT_EQ(lastBody(kAutocomplete)["city"], "Tel Aviv");
+    pick("Dizengoff");
+    EXPECT_TRUE(popup->house->isFirstResponder());
+
+    // Leaving the house number empty and pressing OK: the field says so, nothing is sent.
+    ASSERT_TRUE(keyboard().dismiss());
+    touch().tap(*screen->okButton);
+    drain();
+    EXPECT_TRUE(popup->house->isShowingError());
+    EXPECT_EQ(popup->house->errorLabel().text(), "Please fill in this field");
+    EXPECT_FALSE(popup->street->isShowingError());
+    EXPECT_EQ(requests(kValidate), 0u);
+    EXPECT_TRUE(popup->checkState());
+
+    typeInto(*popup->house, "5x0");  // a letter is refused in the house number
+    EXPECT_EQ(popup->house->text(), "50");
+    ASSERT_TRUE(keyboard().dismiss());
+    ASSERT_TRUE(infoReads("We deliver to this address"));
+    EXPECT_EQ(lastBody(kValidate), (Json{{"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"}}));
+    EXPECT_FALSE(popup->checkState());
+    EXPECT_TRUE(popup->isDeliveryAvailable);
+    EXPECT_EQ(popup->addressViewModel->zip, "6433201");
+    EXPECT_EQ(screen->okButton->titleForState(ui::controlStateNormal).value_or(""), "Save address");
+    // The map flew to the typed address and the point is kept latitude first.
+    ASSERT_TRUE(popup->addressViewModel->location);
+    const auto point = coordinateFromLocationText(*popup->addressViewModel->location);
+    ASSERT_TRUE(point);
+    EXPECT_EQ(*point, (maps::LocationCoordinate2D{32.0853, 34.7818}));
+    EXPECT_EQ(popup->mapView->annotations().size(), 1u);
+    png("address-popup-validated");
+}
+
+TEST_F(BrenmoorAddressPopupTest, TheResultLineSaysWhatTheServerFoundAndAnOutageIsNotANotFound) {
+    struct Case {
+        const char* city;
+        const char* house;
+        const char* line;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"Eilat", "2", "  Sorry, we do not deliver to this address yet", false},
+        {"Haifa", "99", "We could not find this address. Please check it.", false},
+        {"Haifa", "12", "We deliver to this address", true},
+    };
+    const std::map<std::string, std::string> streets = {{"Eilat", "Hatmarim"}, {"Haifa", "Herzl"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.city + std::string(" ") + c.house);
+        popup->city->setText(c.city);
+        popup->street->setText(streets.at(c.city));
+        popup->house->setText(c.house);
+        popup->saveAllFields();
+        popup->setCheckState(true);
+        std::optional<std::pair<bool, bool>> answer;
+        popup->validate(true, [&](bool valid, bool accepted) { answer = std::pair{valid, accepted}; });
+        ASSERT_TRUE(runUntil([&] {
+            advance(0.05);
+            return answer.has_value();
+        }));
+        EXPECT_EQ(answer->first, c.accepted);
+        EXPECT_EQ(popup->checkState(), !c.accepted);
+        ASSERT_TRUE(infoReads(c.line));
+    }
+    // The backend goes away: the line says the check could not be made, the form is kept.
+    backend->stop();
+    popup->house->setText("14");
+    popup->saveAllFields();
+    popup->setCheckState(true);
+    std::optional<bool> valid;
+    popup->validate(true, [&](bool ok, bool) { valid = ok; });
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.05);
+        return valid.has_value();
+    }, 30));
+    EXPECT_FALSE(*valid);
+    EXPECT_TRUE(popup->checkState());
+    EXPECT_TRUE(infoReads("The address could not be checked right now. Please try again."));
+    EXPECT_EQ(popup->house->text(), "14");
+}
+
+TEST_F(BrenmoorAddressPopupTest, AReleasedPopupStillAnswersItsCaller) {
+    popup->city->setText("Haifa");
+    popup->street->setText("Herzl");
+    popup->house->setText("12");
+    popup->saveAllFields();
+    popup->setCheckState(true);
+    backend->holdAnswers(kValidate);
+    std::optional<bool> valid;
+    popup->validate(false, [&](bool ok, bool) { valid = ok; });
+    ASSERT_TRUE(runUntil([&] { return requests(kValidate) == 1; }));
+    // The shopper closes the screen while the check runs.
+    screen->popup.reset();
+    popup->removeFromSuperview();
+    popup.reset();
+    backend->releaseAnswers();
+    ASSERT_TRUE(runUntil([&] { return valid.has_value(); }, 30));
+    EXPECT_FALSE(*valid);
+}
+
+TEST_F(BrenmoorAddressPopupTest, SettingUpTwiceWiresOneSearch) {
+    popup->setupFieldsAndPipelines();
+    popup->setupFieldsAndPipelines();
+    typeInto(*popup->city, "Ho");
+    ASSERT_TRUE(suggestionsShow("Holon"));
+    advance(1);
+    drain();
+    EXPECT_EQ(requests(kAutocomplete), 1u);
+}
+
+// The road from the address list (the profile's page the checkout's address step hosts): a new
+// address is typed, checked and saved, and the list shows it.
+class BrenmoorAddressListRoadTest : public test::BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        Constants::setURL_API(backend->apiURL());
+        for (const auto key : {Keys::city, Keys::street, Keys::house}) {
+            Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
+        }
+        layer = std::make_shared<BrenmoorCustomizationLayer>();
+        CustomizationLayer::set(layer);
+        AddressPopupViewController::registerScreens(ui::ScreenRegistry::shared());
+        account = *backend->state().createUser("noa@example.com", "pw-1");
+        Manager::getKeychain().set(backend->state().issueToken(account), "userToken");
+        ASSERT_TRUE(Manager::DBGetCurrentUser(true));
+    }
+
+    demo::TestBackend backend;
+    std::shared_ptr<BrenmoorCustomizationLayer> layer;
+    std::int64_t account = 0;
+};
+
+TEST_F(BrenmoorAddressListRoadTest, ANewAddressIsTypedCheckedSavedAndListed) {
+    // As the checkout's address step hosts it: the page on its own, no navigation bar.
+    auto list = show(std::make_shared<AddressViewController>());
+    settle();
+    EXPECT_TRUE(list->addresses().empty());
+    touch().tap(find("AddressViewController_addAddressButton"));
+    settle();
+    auto* screen = dynamic_cast<AddressPopupViewController*>(list->presentedViewController());
+    ASSERT_NE(screen, nullptr);
+    auto popup = screen->popup;
+    ASSERT_NE(popup, nullptr);
+    for (const auto& [field, text] : std::vector<std::pair<std::shared_ptr<MaterialDesignTextField>, std::string>>{
+             {popup->city, "Haifa"}, {popup->street, "Herzl"}, {popup->house, "12"}}) {
+        touch().tap(*field);
+        ASSERT_TRUE(keyboard().type(text));
+    }
+    ASSERT_TRUE(keyboard().dismiss());
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.05);
+        return !popup->checkState();
+    }));
+    settle();  // the keyboard has gone down and the form is back in place
+    EXPECT_EQ(screen->okButton->titleForState(ui::controlStateNormal).value_or(""), "Save address");
+    touch().tap(*screen->okButton);
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.05);
+        list->reloadEntries();
+        return list->presentedViewController() == nullptr && list->addresses().size() == 1;
+    }, 20));
+    const auto saved = list->addresses().front();
+    EXPECT_EQ(saved.city(), "Haifa");
+    EXPECT_EQ(saved.street(), "Herzl");
+    EXPECT_EQ(saved.house(), "12");
+    EXPECT_EQ(saved.zip(), "3303101");
+    EXPECT_EQ(backend->requests("/api/addresses").back().method, "POST");
+}
+
+}  // namespace
+}  // namespace kartova
