@@ -53,6 +53,9 @@ public:
     virtual void didFinish() {}
 
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    /// Taken off the screen while playing: the script stops, its animations end and the life
+    /// cycle completes without the fade-out or `didFinish()`.
+    void didMoveToSuperview() override;
 
     std::vector<std::shared_ptr<ui::ImageView>> elements;
     std::optional<LifeObserver> signalObserver;
