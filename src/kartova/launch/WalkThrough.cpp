@@ -58,11 +58,18 @@ WalkThrough::Producer WalkThrough::startAnimation() {
         ui::View::animate(kFadeSeconds, 0, ui::animationAllowUserInteraction, [&self] { self->setAlpha(1); }, [weak](bool) {
             const auto self = weak.lock();
             if (!self || self->finishing_) return;  // gone, or dismissed during the fade-in
-            self->startWalkThrought().observeOn(rx::QueueScheduler::main()).startWithCompleted([weak] {
+            self->scriptRun_ = self->startWalkThrought().observeOn(rx::QueueScheduler::main()).startWithCompleted([weak] {
                 if (const auto self = weak.lock()) self->finish();
             });
         });
     });
+}
+
+WalkThrough::~WalkThrough() {
+    // Going away mid-play: its runs and the caller's end here.
+    if (scriptRun_) scriptRun_->dispose();
+    if (hideRun_) hideRun_->dispose();
+    if (signalObserver) signalObserver->sendInterrupted();
 }
 
 WalkThrough::Producer WalkThrough::startWalkThrought() {
@@ -90,7 +97,7 @@ void WalkThrough::finish() {
     if (finishing_ || !signalObserver) return;
     finishing_ = true;
     const std::weak_ptr<WalkThrough> weak = std::static_pointer_cast<WalkThrough>(shared_from_this());
-    hideAnimation().observeOn(rx::QueueScheduler::main()).startWithCompleted([weak] {
+    hideRun_ = hideAnimation().observeOn(rx::QueueScheduler::main()).startWithCompleted([weak] {
         const auto self = weak.lock();
         if (!self) return;
         if (const auto observer = std::exchange(self->signalObserver, std::nullopt)) observer->sendCompleted();

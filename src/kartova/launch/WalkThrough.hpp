@@ -63,6 +63,8 @@ public:
     double startTime = 0;
     bool canHide = true;
 
+    ~WalkThrough() override;
+
 protected:
     /// Whether the one fade-out has begun.
     bool isFinishing() const { return finishing_; }
@@ -74,6 +76,9 @@ private:
     void finish();
 
     bool finishing_ = false;
+    /// The script's and the fade-out's runs, ended when the overlay goes away mid-play.
+    rx::DisposablePtr scriptRun_;
+    rx::DisposablePtr hideRun_;
 };
 
 }  // namespace kartova
