@@ -2,6 +2,14 @@
 
 #include "capture/CaptureSession.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "ui/images/Image.hpp"
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include <stdexcept>
 
@@ -180,6 +188,38 @@ std::shared_ptr<CaptureDeviceInput> CaptureDeviceInput::create(const std::shared
         return nullptr;
     }
     return std::make_shared<CaptureDeviceInput>(device);
+}
+
+std::shared_ptr<const ui::Image> pictureOfPrintedCode(const std::string& code, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    const bool ean = code.size() == 13 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    // The label takes the middle of the frame, the code the middle of the label.
+    const int labelWidth = width * 3 / 5;
+    const int labelHeight = height * 3 / 5;
+    const int left = (width - labelWidth) / 2;
+    const int top = (height - labelHeight) / 2;
+    const ZXing::BitMatrix bits = ZXing::MultiFormatWriter(ean ? ZXing::BarcodeFormat::EAN13 : ZXing::BarcodeFormat::Code128)
+                                      .setMargin(labelWidth / 12)
+                                      .encode(code, labelWidth, labelHeight);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            // A counter in soft daylight, a shade darker towards the bottom.
+            std::uint8_t r = std::uint8_t(214 - 30 * y / height), g = std::uint8_t(206 - 30 * y / height),
+                         b = std::uint8_t(190 - 30 * y / height);
+            const int lx = x - left, ly = y - top;
+            if (lx >= 0 && ly >= 0 && lx < labelWidth && ly < labelHeight) {
+                const bool bar = lx < bits.width() && ly < bits.height() && bits.get(lx, ly);
+                r = g = b = bar ? 24 : 250;
+            }
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+            p[3] = 255;
+        }
+    }
+    return std::make_shared<ui::Image>(width, height, std::move(rgba));
 }
 
 }  // namespace kartova::capture

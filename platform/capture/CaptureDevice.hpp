@@ -96,6 +96,11 @@ private:
     std::vector<std::weak_ptr<CaptureSession>> sessions_;
 };
 
+/// A product's printed barcode as the camera sees it held up to the lens: a white label with the
+/// code's bars (EAN-13 for 13 digits, else Code 128) on a light counter, `width` x `height`
+/// pixels. What the stand-in camera is shown on screens drawn without a real one.
+std::shared_ptr<const ui::Image> pictureOfPrintedCode(const std::string& code, int width, int height);
+
 /// An input made from a device, added to a session.
 class CaptureDeviceInput {
 public:

@@ -1,6 +1,7 @@
 #include "capture/CaptureSession.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "ui/images/Image.hpp"
 
 #include <ZXing/ReadBarcode.h>
@@ -206,12 +207,43 @@ bool CaptureSession::hasVideoInput() const {
 
 void CaptureSession::deliver(const std::shared_ptr<const ui::Image>& frame) {
     std::vector<std::shared_ptr<CaptureOutput>> outputs;
+    std::vector<std::weak_ptr<CaptureVideoPreviewLayer>> previews;
     {
         std::lock_guard lock(mutex_);
         if (!running_) return;
         outputs = outputs_;
+        previews = previews_;
+    }
+    // Layers belong to the main queue: the picture reaches the previews there.
+    if (!previews.empty()) {
+        dispatch::MainQueue::shared().async([previews = std::move(previews), frame] {
+            for (const auto& weak : previews) {
+                if (auto preview = weak.lock()) preview->setContents(frame);
+            }
+        });
     }
     for (auto& output : outputs) output->process(frame);
+}
+
+void CaptureSession::addPreview(const std::shared_ptr<CaptureVideoPreviewLayer>& preview) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(previews_, [](const auto& weak) { return weak.expired(); });
+    previews_.push_back(preview);
+}
+
+std::shared_ptr<CaptureVideoPreviewLayer> CaptureVideoPreviewLayer::create(std::shared_ptr<CaptureSession> session) {
+    auto layer = std::make_shared<CaptureVideoPreviewLayer>(session);
+    if (session) session->addPreview(layer);
+    return layer;
+}
+
+void CaptureVideoPreviewLayer::setVideoGravity(VideoGravity gravity) {
+    gravity_ = gravity;
+    switch (gravity) {
+        case VideoGravity::resizeAspect: setContentsGravity(ui::ContentsGravity::resizeAspect); break;
+        case VideoGravity::resizeAspectFill: setContentsGravity(ui::ContentsGravity::resizeAspectFill); break;
+        case VideoGravity::resize: setContentsGravity(ui::ContentsGravity::resize); break;
+    }
 }
 
 }  // namespace kartova::capture

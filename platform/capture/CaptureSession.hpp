@@ -108,6 +108,8 @@ private:
 };
 
 /// The camera pipeline: inputs feed frames to outputs while it runs.
+class CaptureVideoPreviewLayer;
+
 class CaptureSession final : public std::enable_shared_from_this<CaptureSession> {
 public:
     static std::shared_ptr<CaptureSession> create();
@@ -130,7 +132,11 @@ public:
 
 private:
     friend class CaptureDevice;
+    friend class CaptureVideoPreviewLayer;
     void deliver(const std::shared_ptr<const ui::Image>& frame);
+    void addPreview(const std::shared_ptr<CaptureVideoPreviewLayer>& preview);
+
+    std::vector<std::weak_ptr<CaptureVideoPreviewLayer>> previews_;
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<CaptureDeviceInput>> inputs_;
@@ -141,18 +147,19 @@ private:
 
 enum class VideoGravity { resizeAspect, resizeAspectFill, resize };
 
-/// Where the live picture is shown; a placeholder layer tied to its session.
+/// Where the live picture is shown: the last frame the session's camera saw while running, as
+/// its contents (set on the main queue), placed by the video gravity.
 class CaptureVideoPreviewLayer final : public ui::Layer {
 public:
-    explicit CaptureVideoPreviewLayer(std::shared_ptr<CaptureSession> session) : session_(std::move(session)) {}
-    static std::shared_ptr<CaptureVideoPreviewLayer> create(std::shared_ptr<CaptureSession> session) {
-        return std::make_shared<CaptureVideoPreviewLayer>(std::move(session));
+    explicit CaptureVideoPreviewLayer(std::shared_ptr<CaptureSession> session) : session_(std::move(session)) {
+        setVideoGravity(gravity_);
     }
+    static std::shared_ptr<CaptureVideoPreviewLayer> create(std::shared_ptr<CaptureSession> session);
     const char* typeName() const override { return "CaptureVideoPreviewLayer"; }
 
     const std::shared_ptr<CaptureSession>& session() const { return session_; }
     VideoGravity videoGravity() const { return gravity_; }
-    void setVideoGravity(VideoGravity gravity) { gravity_ = gravity; }
+    void setVideoGravity(VideoGravity gravity);
 
 private:
     std::shared_ptr<CaptureSession> session_;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -151,11 +152,26 @@ struct ResultsState {
     mutable std::uint64_t version = 0;
     mutable bool idsLoaded = false;
     mutable std::vector<std::int64_t> ids;
+    // The file's commit count read before the ids were, so a result handed to another thread
+    // can tell whether they still hold there.
+    mutable std::uint64_t idsFileChanges = 0;
+    // The count alone, and the first rows alone, while the ids are not read (same version rule).
+    mutable std::optional<std::size_t> counted;
+    mutable std::uint64_t countedVersion = 0;
+    mutable std::vector<std::int64_t> firstIds;
+    mutable bool firstIdsLoaded = false;
+    mutable std::uint64_t firstIdsVersion = 0;
 
     std::shared_ptr<ResultsState> derive() const;
     /// Compiles once; false (with error set) when the query is invalid.
     bool compile() const;
     const std::vector<std::int64_t>& rowIds() const;
+    /// True when rowIds() would answer from what is read already.
+    bool idsCurrent() const;
+    /// The number of rows, without reading their ids when they are not read yet.
+    std::size_t size() const;
+    /// The row id at `index`, reading only the first rows when that is enough; nullopt past the end.
+    std::optional<std::int64_t> idAt(std::size_t index) const;
 };
 
 // --- Notifications ---------------------------------------------------------------------------

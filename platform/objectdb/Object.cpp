@@ -1,5 +1,6 @@
 #include "objectdb/Object.hpp"
 
+#include "objectdb/FileChanges.hpp"
 #include "objectdb/Internal.hpp"
 
 #include <nlohmann/json.hpp>
@@ -548,7 +549,14 @@ std::shared_ptr<ReferenceData> detail::makeReference(const ResultsCore& results)
         throw Error("Only results of a database can be handed to another thread");
     auto data = std::make_shared<ReferenceData>();
     data->configuration = results.database()->configuration();
-    auto copy = results.state()->derive();
+    const ResultsState& source = *results.state();
+    auto copy = source.derive();
+    // Ids already read go along: the receiver uses them while the file has had no commit since.
+    if (source.idsCurrent()) {
+        copy->ids = source.ids;
+        copy->idsLoaded = true;
+        copy->idsFileChanges = source.idsFileChanges;
+    }
     copy->db.reset();
     data->results = std::move(copy);
     return data;
@@ -567,6 +575,14 @@ ResultsCore detail::resolveResults(const ReferenceData& data, Database& database
     state->schema = database.schemaFor(data.results->schema ? data.results->schema->className() : "");
     if (state->ownerSchema) state->ownerSchema = database.schemaFor(state->ownerSchema->className());
     if (!state->schema) state->error = "The type is not in this database";
+    const ResultsState& sent = *data.results;
+    if (state->schema && sent.idsLoaded && !database.isInWriteTransaction() &&
+        database.configuration().file == data.configuration.file && fileChangeCount(database) == sent.idsFileChanges) {
+        state->ids = sent.ids;
+        state->idsLoaded = true;
+        state->idsFileChanges = sent.idsFileChanges;
+        state->version = database.impl().version;
+    }
     return ResultsCore(std::move(state));
 }
 

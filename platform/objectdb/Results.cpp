@@ -1,5 +1,6 @@
 #include "objectdb/Results.hpp"
 
+#include "objectdb/FileChanges.hpp"
 #include "objectdb/Internal.hpp"
 
 #include <nlohmann/json.hpp>
@@ -123,12 +124,25 @@ std::string columnKey(sqlite3_stmt* s, int column) {
 }
 }  // namespace
 
+namespace {
+
+// A screen's first rows: reading this many ids (with LIMIT) answers them without reading and
+// sorting every matching row. SQLite's cost of a LIMIT grows with it, so it stays small; a read
+// past it reads every id.
+constexpr std::size_t kFirstRows = 32;
+
+}  // namespace
+
+bool ResultsState::idsCurrent() const { return idsLoaded && db && version == db->impl().version; }
+
 const std::vector<std::int64_t>& ResultsState::rowIds() const {
-    if (idsLoaded && db && version == db->impl().version) return ids;
+    if (idsCurrent()) return ids;
     ids.clear();
     if (!compile()) return ids;
     DatabaseImpl& d = db->impl();
     d.assertOwner();
+    // Read before the rows: a commit landing meanwhile makes the ids look older, never newer.
+    idsFileChanges = fileChangeCount(*db);
     std::optional<Stmt> prepared;
     try {
         prepared.emplace(d.connection.prepare(selectSql));
@@ -156,6 +170,60 @@ const std::vector<std::int64_t>& ResultsState::rowIds() const {
     return ids;
 }
 
+std::size_t ResultsState::size() const {
+    // Distinct rows are told apart in memory, so they are counted by reading them.
+    if (idsCurrent() || !db || !distinct.empty()) return rowIds().size();
+    DatabaseImpl& d = db->impl();
+    if (counted && countedVersion == d.version) return *counted;
+    if (!compile()) return 0;
+    d.assertOwner();
+    try {
+        Stmt s = d.connection.prepare("SELECT count(*) " + fromWhere);
+        for (std::size_t i = 0; i < binds.size(); ++i) s.bind(static_cast<int>(i + 1), binds[i]);
+        s.step();
+        counted = static_cast<std::size_t>(s.int64(0));
+    } catch (const Error& e) {
+        error = e.what();
+        return 0;
+    }
+    countedVersion = d.version;
+    return *counted;
+}
+
+std::optional<std::int64_t> ResultsState::idAt(std::size_t index) const {
+    if (!idsCurrent() && db && distinct.empty() && index < kFirstRows && compile()) {
+        DatabaseImpl& d = db->impl();
+        d.assertOwner();
+        if (!firstIdsLoaded || firstIdsVersion != d.version) {
+            firstIds.clear();
+            const std::uint64_t changes = fileChangeCount(*db);
+            try {
+                Stmt s = d.connection.prepare(selectSql + " LIMIT " + std::to_string(kFirstRows));
+                for (std::size_t i = 0; i < binds.size(); ++i) s.bind(static_cast<int>(i + 1), binds[i]);
+                while (s.step()) firstIds.push_back(s.int64(0));
+            } catch (const Error& e) {
+                error = e.what();
+                firstIds.clear();
+            }
+            firstIdsLoaded = true;
+            firstIdsVersion = d.version;
+            if (firstIds.size() < kFirstRows && error.empty()) {
+                // Fewer than asked for: these are all the rows.
+                ids = std::move(firstIds);
+                firstIds.clear();
+                firstIdsLoaded = false;
+                idsLoaded = true;
+                version = d.version;
+                idsFileChanges = changes;
+                return index < ids.size() ? std::optional(ids[index]) : std::nullopt;
+            }
+        }
+        if (index < firstIds.size()) return firstIds[index];
+    }
+    const auto& all = rowIds();
+    return index < all.size() ? std::optional(all[index]) : std::nullopt;
+}
+
 }  // namespace detail
 
 namespace {
@@ -166,24 +234,28 @@ const std::string& noError() {
 }  // namespace
 
 std::size_t ResultsCore::count() const {
-    // Counting reads row ids only (no record is loaded); the same ids then serve element access,
-    // so a screen that counts and then reads rows runs the query once.
-    return state_ ? state_->rowIds().size() : 0;
+    // Counting loads no record and, until every id is read, reads none: SQLite counts.
+    return state_ ? state_->size() : 0;
+}
+
+void ResultsCore::loadAll() const {
+    if (state_) state_->rowIds();
 }
 
 Object ResultsCore::at(std::size_t index) const {
     if (!state_) throw std::out_of_range("Index out of bounds of an empty result");
-    const auto& ids = state_->rowIds();
-    if (index >= ids.size()) {
+    const auto id = state_->idAt(index);
+    if (!id) {
         throw std::out_of_range("Index " + std::to_string(index) + " is out of bounds (count " +
-                                std::to_string(ids.size()) + ")");
+                                std::to_string(state_->size()) + ")");
     }
-    return state_->db->impl().objectFor(*state_->schema, ids[index]);
+    return state_->db->impl().objectFor(*state_->schema, *id);
 }
 
 Object ResultsCore::first() const {
-    if (!state_ || state_->rowIds().empty()) return Object();
-    return at(0);
+    if (!state_) return Object();
+    const auto id = state_->idAt(0);
+    return id ? state_->db->impl().objectFor(*state_->schema, *id) : Object();
 }
 
 Object ResultsCore::last() const {

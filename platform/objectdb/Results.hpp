@@ -43,9 +43,10 @@ struct ResultsState;
 
 /// A lazy, live query over one record type: all records of the type, the elements of a list,
 /// or the records linking to one record; filtered, sorted and made distinct. Nothing runs
-/// until it is read: count() reads the matching row ids only (no record is loaded), elements
-/// load one at a time on access, and the row ids are read again after each commit, so a result
-/// follows later commits. A result whose predicate failed (unknown property, bad text) is
+/// until it is read: count() has SQLite count the rows (no record or id is read), access to
+/// the first rows reads only their ids, any other access (or a walk from begin()) reads every
+/// matching id once; elements load one at a time on access, and ids and counts are read again
+/// after each commit, so a result follows later commits. A result whose predicate failed (unknown property, bad text) is
 /// empty and reports error().
 class ResultsCore {
 public:
@@ -60,6 +61,8 @@ public:
     Object first() const;  // empty handle when empty
     Object last() const;
     std::optional<std::size_t> indexOf(const Object& object) const;
+    /// Reads every matching id now (a walk over all elements needs them all).
+    void loadAll() const;
 
     ResultsCore filter(const Predicate& predicate) const;
     template <class... A>
@@ -141,7 +144,10 @@ public:
     const ResultsCore& core() const { return core_; }
 
     using iterator = IndexIterator<Results, T>;
-    iterator begin() const { return iterator(this, 0); }
+    iterator begin() const {
+        core_.loadAll();
+        return iterator(this, 0);
+    }
     iterator end() const { return iterator(this, count()); }
 
 private:

@@ -7,8 +7,34 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/WindowRoot.hpp"
+#include "ui/text/FirstResponder.hpp"
+
+#include <map>
 
 namespace kartova::render {
+
+namespace {
+
+std::map<std::string, std::string>& backdrops() {
+    static std::map<std::string, std::string> names;
+    return names;
+}
+
+}  // namespace
+
+void registerBackdrop(const std::string& name, const std::string& backdrop) {
+    if (backdrop.empty()) {
+        backdrops().erase(name);
+    } else {
+        backdrops()[name] = backdrop;
+    }
+}
+
+std::optional<std::string> backdropOf(const std::string& name) {
+    const auto it = backdrops().find(name);
+    if (it == backdrops().end()) return std::nullopt;
+    return it->second;
+}
 
 std::shared_ptr<ui::Window> showOnNewWindow(const std::shared_ptr<ui::ViewController>& screen, bool inNavigation) {
     auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
@@ -28,12 +54,36 @@ std::optional<DrawnScreen> drawRegisteredScreen(ui::ScreenRegistry& registry, st
     const auto resolved = registry.resolveScreenName(name);
     if (!resolved) return fail("no single registered screen is called '" + std::string(name) + "'");
     ui::Screen::main().setProfile(options.device);
-    auto screen = registry.instantiateWithFixture(resolved->first, resolved->second);
-    if (!screen) return fail("the screen '" + std::string(name) + "' could not be made");
-    auto window = showOnNewWindow(screen, options.inNavigation);
     auto& queue = dispatch::MainQueue::shared();
-    queue.drain();
-    if (options.settleSeconds > 0) queue.advance(options.settleSeconds);
+    const auto settle = [&] {
+        queue.drain();
+        if (options.settleSeconds > 0) queue.advance(options.settleSeconds);
+    };
+    // A popup is drawn as the shopper meets it: presented over its page, which is shown first.
+    std::shared_ptr<ui::Window> window;
+    if (const auto backdrop = backdropOf(resolved->first + "/" + resolved->second)) {
+        const auto pageName = registry.resolveScreenName(*backdrop);
+        if (!pageName) return fail("the backdrop '" + *backdrop + "' of '" + std::string(name) + "' is not registered");
+        auto page = registry.instantiateWithFixture(pageName->first, pageName->second);
+        if (!page) return fail("the backdrop '" + *backdrop + "' could not be made");
+        window = showOnNewWindow(page, options.inNavigation);
+        settle();
+        // The popup takes the focus: the page's keyboard goes down.
+        ui::endEditing(*window, true);
+        settle();
+    }
+    auto screen = registry.instantiateWithFixture(resolved->first, resolved->second);
+    if (!screen) {
+        if (window) window->setHidden(true);
+        return fail("the screen '" + std::string(name) + "' could not be made");
+    }
+    if (window) {
+        screen->setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
+        if (auto* root = ui::rootViewController(*window)) root->present(screen, false);
+    } else {
+        window = showOnNewWindow(screen, options.inNavigation);
+    }
+    settle();
     // Settled includes what background work hands back (decoded pictures, video frames).
     if (dispatch::waitUntilBackgroundIdle(5)) queue.drain();
     auto image = renderScreen({.scale = options.device.scale, .presentation = true});

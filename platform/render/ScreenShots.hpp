@@ -24,6 +24,13 @@ struct ScreenShotOptions {
     double settleSeconds = 1;
 };
 
+/// Names the registered screen ("Storyboard/Identifier") that the registered screen `name` is
+/// presented over when drawn: a popup or panel is drawn over its real page, not over nothing.
+/// An empty `backdrop` forgets it.
+void registerBackdrop(const std::string& name, const std::string& backdrop);
+/// The backdrop registered for the screen, if any.
+std::optional<std::string> backdropOf(const std::string& name);
+
 /// Puts `screen` on a new key window of the device's size (bare or in a navigation controller)
 /// and returns the window. The main screen takes the device's profile. Main thread.
 std::shared_ptr<ui::Window> showOnNewWindow(const std::shared_ptr<ui::ViewController>& screen, bool inNavigation);

@@ -95,14 +95,16 @@ def logo(size):
     return png(s, s, pixel)
 
 
-def back_arrow(width, height):
-    stroke = height * 0.12
+def back_arrow(size):
+    """The back button's picture: the screens stretch it over their 33-point round button, so it
+    is that square, with the chevron in its middle."""
+    stroke = size * 0.08
 
     def pixel(x, y):
-        a = dist_to_segment(x, y, width * 0.70, height * 0.15, width * 0.30, height * 0.50) <= stroke / 2
-        b = dist_to_segment(x, y, width * 0.30, height * 0.50, width * 0.70, height * 0.85) <= stroke / 2
+        a = dist_to_segment(x, y, size * 0.579, size * 0.267, size * 0.421, size * 0.50) <= stroke / 2
+        b = dist_to_segment(x, y, size * 0.421, size * 0.50, size * 0.579, size * 0.733) <= stroke / 2
         return (0.1, 0.1, 0.1, 1) if a or b else CLEAR
-    return png(width, height, pixel)
+    return png(size, size, pixel)
 
 
 def product_placeholder(size):
@@ -154,7 +156,8 @@ def main():
         "UserPicturePlaceholderImage@2x.png": user_picture(120),
         "KartovaLogoImage@2x.png": logo(120),
         "kartova_logo@2x.png": logo(240),
-        "navigationBarBackBtn@2x.png": back_arrow(26, 44),
+        "navigationBarBackBtn@2x.png": back_arrow(66),
+        "navigationBarBackBtn@3x.png": back_arrow(99),
         "place_holder@2x.png": product_placeholder(240),
         # The finish card's rating row: one chosen face, five faces from sad to glad.
         "Rating_full@2x.png": rating_face(88, (0.98, 0.78, 0.20, 1), (0.35, 0.22, 0.05, 1), 1.0),

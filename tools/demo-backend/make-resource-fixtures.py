@@ -3,17 +3,15 @@
 
 Run from the repository root: tools/demo-backend/make-resource-fixtures.py
 Key paths come from the key catalogues in src/kartova/keys; values follow each key's kind
-(colour, font, image, shadow style, element dictionary or text). Images are small PNGs drawn
-here, the drawable a one-page PDF written here, and the remote font a link to a DejaVu font the
+(colour, font, image, shadow style, element dictionary or text). The images are drawn by
+tools/assets/theme_images.py, the drawable is a one-page PDF written here, and the remote font a link to a DejaVu font the
 system installs (fonts-dejavu-core), so nothing is downloaded.
 """
 import json
-import math
 import os
 import shutil
 import re
-import struct
-import zlib
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 KEYS = os.path.join(ROOT, "src", "kartova", "keys")
@@ -57,9 +55,11 @@ FONTS = {"Title": "BrenmoorSans|20", "Heading": "BrenmoorSans|17", "Body": "Deja
 PROMOTION_DOTS = {"1": "$Colors.Error", "2": "$Colors.Accent", "3": "$Colors.Brand", "4": "$Colors.BrandDark",
                   "5": "$Colors.Accent", "6": "$Colors.TextMuted", "7": "$Colors.Brand", "8": "$Colors.Error",
                   "9": "$Colors.Accent", "10": "$Colors.Error"}
-IMAGES = ["logo", "kartova", "placeholder", "location", "cart", "star", "starEmpty", "heart", "search", "close", "card",
-          "arrow", "plus", "minus", "trash", "envelope", "facebook", "google", "basket", "promotion", "hand",
-          "unavailable", "clock", "orderPlaced"]
+# The theme's pictures are drawn from their vector shapes in tools/assets.
+sys.path.insert(0, os.path.join(ROOT, "tools", "assets"))
+import theme_images  # noqa: E402
+
+IMAGES = sorted(theme_images.PICTURES)
 
 
 def colour_for(name):
@@ -179,6 +179,19 @@ THEME_WRITTEN = {
     # The finish card: a placed-order tick; the summary's accept bar in the brand's colour.
     "Purchase.FinishView.SuccessImage": "orderPlaced",
     "Purchase.BottomView.CompletedBackgroundColor": "$Colors.Brand",
+    # The checkout's bottom bar ("Address", "Delivery", "Buy") is a brand button with a light
+    # title in every state, darker while its popup is open, muted grey when nothing can be done.
+    "Purchase.BottomView.BackgroundColorForNormalState": "$Colors.Brand",
+    "Purchase.BottomView.BackgroundColorForFilledState": "$Colors.Brand",
+    "Purchase.BottomView.BackgroundColorForPopupOpenState": "$Colors.BrandDark",
+    "Purchase.BottomView.DisabledBackgroundColor": "$Colors.TextMuted",
+    "Purchase.BottomView.DisabledTextColor": "$Colors.OnBrand",
+    "Purchase.BottomView.TopLabelTextColor": "$Colors.OnBrand",
+    # The home page's "Go shopping" bar: muted grey while the catalogue loads (the brand's
+    # progress fills it), then a brand button, its title light on both.
+    "HomePage.GoShoppingViewBackgroundColor": "$Colors.Brand",
+    "HomePage.GoShoppingViewDisabledBackgroundColor": "$Colors.TextMuted",
+    "HomePage.GoShoppingViewTitleTextColor": "$Colors.OnBrand",
     "Purchase.BottomView.CompletedTopLabelTextColor": "$Colors.OnBrand",
     "Purchase.BottomView.CompletedTopLabelTextFont": "$Fonts.Heading",
     # The delivery-method cards: a light card with the brand's icon and text, a white check circle.
@@ -211,7 +224,8 @@ THEME_WRITTEN = {
     "Purchase.UserDataCells.CompletedImage": "check",
     "Purchase.BackButtonImage": "cross",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
-    "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.Line",
+    # Disabled, the bar turns muted grey: its white title still reads on it.
+    "Login.WalkThroughScreen.ContinueView.DisabledBackgroundColor": "$Colors.TextMuted",
     "Login.WalkThroughScreen.ContinueButtonColor": "$Colors.OnBrand",
     # The basket carousel's round buttons: a light minus that opens into a bin, and a light plus.
     "Shelf.BasketView.CartPickerView.MinusButtonImage": "minus",
@@ -219,6 +233,8 @@ THEME_WRITTEN = {
     "Shelf.BasketView.CartPickerView.MinusImageTintColor": "$Colors.OnBrand",
     # The basket's top bar: a light bar with the cart drawn in the brand's colour.
     "Shelf.BasketView.EmptyBasketImageColor": "$Colors.Brand",
+    # The bar's own picture is a tab stretched along it, not the cart.
+    "Shelf.BasketView.TopViewBasketImage": "basketTab",
     "Shelf.BasketView.TopViewBasketColorBackground": "$Colors.Surface",
     # The invitation's decline button: dark text on the light line colour.
     "Shelf.BasketView.PendingShareView.DeclineButtonTitleColor": "$Colors.Text",
@@ -245,7 +261,8 @@ THEME_WRITTEN = {
     # The walk-through's bar is a brand bar with the retailer's logo or a light title.
     "Login.WalkThroughScreen.RetailerImage": "kartova",
     "Login.WalkThroughScreen.NavigationTitleLabel": {"font": "$Fonts.Title", "textColor": "$Colors.OnBrand"},
-    "SessionManager.Views.SessionExpired.Views.SessionExpired.ImageName": "logo",
+    "SessionManager.Views.SessionExpired.Views.SessionExpired.ImageName": "logoLarge",
+    "Login.SplashScreen.RetailerLogoPlaceHolderImage": "logoLarge",
     "SessionManager.Views.SessionExpired.Views.SessionExpired.DescriptionColor": "$Colors.TextMuted",
     # The shelf's bottom bar: a light search field with dark text, and colours (not pictures)
     # for the tints whose names mention an image.
@@ -291,7 +308,7 @@ THEME_WRITTEN = {
     "Shelf.Categories.Cells.Filter.SubtitleTextFont": "$Fonts.Small",
     "Shelf.Categories.Cells.Filter.TitleTextFont": "$Fonts.Body",
     "Shelf.Categories.Cells.Leaf.TitleTextFont": "$Fonts.Body",
-    "Shelf.Categories.Cells.Clear.CellImage": "close",
+    "Shelf.Categories.Cells.Clear.CellImage": "clear",
     "Shelf.Categories.Cells.Clear.TitleTextColor": "$Colors.Brand",
     "Shelf.Categories.Cells.Clear.DisabledTitleTextColor": "#a9b2ae",
     "Shelf.Categories.Views.Scale.ClearButtonDisabledColor": "#a9b2ae",
@@ -320,7 +337,12 @@ THEME_WRITTEN = {
     "Shelf.ProductInfoView.CommentCell.PlaceholderColor": "$Colors.TextMuted",
     "Shelf.ProductInfoView.CommentCell.ErrorColor": "$Colors.Error",
     # The rating faces: a filled face when chosen, a light one when not.
-    "Shelf.ShelfView.RatingImages.Full": "star",
+    "Shelf.ShelfView.RatingImages.Full": "starLarge",
+    "Shelf.BubblesView.CommentImage": "starLarge",
+    "Shelf.BubblesView.RatingBubbleImage": "starLarge",
+    "Shelf.BubblesView.UserReactionImage": "starLarge",
+    # The voice prompt shows the voice button's picture.
+    "Shelf.VoicePermissionView.MicrophoneImage": "voice",
     "Shelf.ShelfView.RatingImages.Empty1": "starEmpty",
     "Shelf.ShelfView.RatingImages.Empty2": "starEmpty",
     "Shelf.ShelfView.RatingImages.Empty3": "starEmpty",
@@ -336,6 +358,15 @@ THEME_WRITTEN = {
     "Login.WalkThroughScreen.LoginOptions.FacebookImage": "facebook",
     "Login.WalkThroughScreen.LoginOptions.GoogleImage": "google",
     "Login.WalkThroughScreen.LoginOptions.EmailImage": "envelope",
+    "Login.WalkThroughScreen.LoginOptions.SeparatorTextColor": "$Colors.TextMuted",
+    # Pictures over a page's text: a basket to welcome, a letter for feedback (not the star that
+    # names without a picture of their own fall back to).
+    "Login.WalkThroughScreen.MessageForAnonymousUserScreen.WelcomeImage": "basket",
+    "Login.WalkThroughScreen.LoginLicense.WelcomeImage": "basket",
+    "HomePage.ReportFeedbackView.ReportImage": "letter",
+    # The basket's row of round buttons: a new list and sharing, each with its own picture.
+    "Shelf.BasketView.AddNewListOfProductsImage": "add",
+    "Shelf.BasketView.ShareButtonImage": "share",
     "Login.WalkThroughScreen.LoginEmailError.EnvelopeImage": "envelope",
     # Launch and first-run screens.
     "SplashBanner.BannerImage": "promotion",
@@ -817,221 +848,7 @@ def languages():
     return files
 
 
-# --- Images, drawable, font -------------------------------------------------------------------
-
-def png(width, height, pixel):
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-
-
-def in_polygon(u, v, points):
-    inside = False
-    for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
-        if (y1 > v) != (y2 > v) and u < x1 + (v - y1) * (x2 - x1) / (y2 - y1):
-            inside = not inside
-    return inside
-
-
-def star_points(outer, inner):
-    points = []
-    for k in range(10):
-        angle = math.pi * k / 5 - math.pi / 2
-        radius = outer if k % 2 == 0 else inner
-        points.append((radius * math.cos(angle), radius * math.sin(angle) + 0.06))
-    return points
-
-
-STAR_OUTER = star_points(0.92, 0.38)
-STAR_INNER = star_points(0.58, 0.22)
-BOLT = [(0.18, -0.92), (-0.5, 0.12), (-0.04, 0.12), (-0.18, 0.92), (0.5, -0.12), (0.04, -0.12)]
-
-
-def icon(size, colour, shape):
-    r, g, b = colour
-    def pixel(x, y):
-        u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
-        bar = abs(u) <= 0.6 and abs(v) <= 0.12
-        inside = shaped(shape, u, v, bar)
-        return (r, g, b, 255) if inside else (0, 0, 0, 0)
-    return png(size, size, pixel)
-
-
-def shaped(shape, u, v, bar):
-    if shape == "orderPlaced":
-        return order_placed(u, v)
-    # The bar's pictures are drawn only when asked for: each is a plain test of the point.
-    if shape == "back":
-        return abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35
-    if shape == "check":
-        return (-0.7 <= u <= -0.15 and abs(v - (0.1 + (u + 0.7) * 0.8)) <= 0.17) or \
-            (-0.15 <= u <= 0.75 and abs(v - (0.54 - (u + 0.15) * 1.2)) <= 0.17)
-    if shape == "cross":
-        return abs(u) <= 0.6 and abs(v) <= 0.6 and (abs(u - v) <= 0.14 or abs(u + v) <= 0.14)
-    if shape == "down":
-        return abs(abs(u) - (0.3 - v) * 0.85) <= 0.15 and -0.35 <= v <= 0.35
-    if shape == "menu":
-        return abs(u) <= 0.72 and any(abs(v - c) <= 0.1 for c in (-0.5, 0.0, 0.5))
-    if shape == "starFull":
-        return in_polygon(u, v, STAR_OUTER)
-    if shape == "starLine":
-        return in_polygon(u, v, STAR_OUTER) and not in_polygon(u, v, STAR_INNER)
-    if shape == "home":
-        roof = -0.85 <= v <= -0.05 and abs(u) <= (v + 0.85) * 1.05
-        body = abs(u) <= 0.58 and -0.1 <= v <= 0.8
-        door = abs(u) <= 0.16 and 0.35 <= v <= 0.8
-        return (roof or body) and not door
-    if shape == "microphone":
-        capsule = (abs(u) <= 0.26 and -0.55 <= v <= 0.0) or u * u + (v + 0.55) ** 2 <= 0.0676 \
-            or u * u + v * v <= 0.0676
-        holder = v >= -0.1 and 0.36 <= math.hypot(u, v) <= 0.5
-        stem = abs(u) <= 0.07 and 0.45 <= v <= 0.75
-        base = abs(u) <= 0.36 and 0.72 <= v <= 0.86
-        return capsule or holder or stem or base
-    if shape == "flash":
-        return in_polygon(u, v, BOLT)
-    if shape == "camera":
-        body = in_round_box(u, v, 0.88, 0.56, 0.12, 0.1)
-        hump = abs(u) <= 0.3 and -0.68 <= v <= -0.4
-        lens = u * u + (v - 0.1) ** 2
-        return (body or hump) and not (0.09 <= lens <= 0.17)
-    if shape == "unavailable":
-        carton = in_round_box(u, v, 0.55, 0.72, 0.08, 0.1) and not in_round_box(u, v, 0.45, 0.62, 0.08, 0.05)
-        lid = abs(u) <= 0.62 and -0.72 <= v <= -0.6
-        slash = abs(u - v) <= 0.07 and abs(u) <= 0.8
-        return carton or lid or slash
-    if shape == "barcode":
-        bars = ((-0.78, 0.06), (-0.6, 0.1), (-0.38, 0.04), (-0.22, 0.1), (0.0, 0.05), (0.16, 0.1),
-                (0.38, 0.04), (0.56, 0.08), (0.76, 0.05))
-        return abs(v) <= 0.62 and any(abs(u - c) <= w / 2 + 0.02 for c, w in bars)
-    return {"circle": u * u + v * v <= 0.8, "square": abs(u) <= 0.8 and abs(v) <= 0.8,
-                  "diamond": abs(u) + abs(v) <= 0.9, "ring": 0.45 <= u * u + v * v <= 0.85,
-                  "chevron": abs(abs(v) - (0.3 - u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
-                  "backChevron": abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
-                  "plus": bar or (abs(u) <= 0.12 and abs(v) <= 0.6), "minus": bar,
-                  # Four tiles of a shelf grid.
-                  "grid": 0.12 <= abs(u) <= 0.72 and 0.12 <= abs(v) <= 0.72,
-                  # A bin: lid and handle over a body with two slots.
-                  "trash": (abs(u) <= 0.62 and -0.62 <= v <= -0.48) or (abs(u) <= 0.2 and -0.78 <= v <= -0.62)
-                  or (abs(u) <= 0.48 and -0.4 <= v <= 0.72 and not (0.1 <= abs(u) <= 0.22 and -0.25 <= v <= 0.58)),
-                  # A letter outline: an envelope, an "f" and a "G" for the sign-in buttons.
-                  "envelope": (abs(u) <= 0.85 and abs(v) <= 0.6 and (abs(u) >= 0.73 or abs(v) >= 0.48
-                                                                      or abs(v + 0.6 - 0.65 * (0.85 - abs(u))) <= 0.1)),
-                  "f": (-0.2 <= u <= 0.08 and -0.55 <= v <= 0.85) or (-0.2 <= u <= 0.45 and -0.85 <= v <= -0.58
-                                                                     and not (u > 0.08 and v > -0.62))
-                  or (-0.45 <= u <= 0.35 and -0.15 <= v <= 0.1),
-                  "g": (0.38 <= u * u + v * v <= 0.8 and not (u > 0.25 and -0.6 <= v < 0.0))
-                  or (0.0 <= u <= 0.9 and 0.0 <= v <= 0.2),
-                  # A shopping basket: a handle over a body with three slats.
-                  "basket": (0.42 <= u * u + (v + 0.05) ** 2 <= 0.56 and v <= -0.05)
-                  or (-0.05 <= v <= 0.7 and abs(u) <= 0.9 - 0.3 * (v + 0.05) and not (
-                      0.15 <= v <= 0.55 and any(abs(u - c) <= 0.07 for c in (-0.4, 0.0, 0.4)))),
-                  # A price tag with its hole, for the one-time promotion banner.
-                  # Drawn in the middle half, which a full-screen aspect fill keeps on a phone.
-                  "tag": (abs(u) + abs(v) <= 0.45 and abs(u - v) <= 0.34 and not ((u - 0.16) ** 2 + (v + 0.16) ** 2 <= 0.0025)),
-                  # Share: an arrow up out of an open box.
-                  "share": (abs(u) <= 0.1 and -0.55 <= v <= 0.25)
-                  or (-0.85 <= v <= -0.45 and abs(u) <= 0.1 + 0.75 * (v + 0.85) and abs(u) >= 0.75 * (v + 0.85) - 0.2)
-                  or (abs(u) <= 0.75 and 0.62 <= v <= 0.8) or (0.6 <= abs(u) <= 0.75 and -0.05 <= v <= 0.8),
-                  # The panorama's controls: play, pause, a step either way and the close arrow down.
-                  "play": -0.4 <= u <= 0.6 and abs(v) <= (0.6 - u) * 0.6,
-                  "pause": 0.15 <= abs(u) <= 0.45 and abs(v) <= 0.6,
-                  "stepLeft": abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
-                  "stepRight": abs(abs(v) - (0.3 - u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
-                  "chevronDown": abs(abs(u) - (0.3 - v) * 0.85) <= 0.15 and -0.35 <= v <= 0.35,
-                  "chevronUp": abs(abs(u) - (0.3 + v) * 0.85) <= 0.15 and -0.35 <= v <= 0.35,
-                  # A product turning: a ring broken by an arrow head.
-                  "turn": (0.35 <= u * u + v * v <= 0.6 and not (u > 0.2 and abs(v) < 0.2))
-                  or (abs(v - 0.0) <= 0.35 - abs(u - 0.72) and 0.45 <= u <= 0.95 and v <= 0.05 and v >= -0.35),
-                  # A clock face with its hands at ten past twelve.
-                  "clock": 0.62 <= u * u + v * v <= 0.85 or (abs(u) <= 0.06 and -0.55 <= v <= 0.04)
-                  or (abs(v + 0.0) <= 0.06 and -0.04 <= u <= 0.38),
-                  # A pointing hand: the index finger up over a closed palm.
-                  "hand": (-0.12 <= u <= 0.12 and -0.9 <= v <= 0.0) or (-0.45 <= u <= 0.45 and -0.1 <= v <= 0.7
-                                                                       and (u + 0.45) ** 2 + (v - 0.7) ** 2 >= 0.0)}[shape]
-
-
-def near_segment(u, v, a, b, half_width):
-    (au, av), (bu, bv) = a, b
-    du, dv = bu - au, bv - av
-    t = max(0.0, min(1.0, ((u - au) * du + (v - av) * dv) / (du * du + dv * dv)))
-    return (u - au - t * du) ** 2 + (v - av - t * dv) ** 2 <= half_width * half_width
-
-
-def order_placed(u, v):
-    """A disc with a tick cut out of it: the finish card's picture of a placed order."""
-    tick = near_segment(u, v, (-0.42, 0.02), (-0.12, 0.32), 0.09) or near_segment(u, v, (-0.12, 0.32), (0.45, -0.28), 0.09)
-    return u * u + v * v <= 0.85 and not tick
-
-
-def in_round_box(u, v, half_width, half_height, centre_y, radius):
-    dx = max(abs(u) - (half_width - radius), 0)
-    dy = max(abs(v - centre_y) - (half_height - radius), 0)
-    return dx * dx + dy * dy <= radius * radius
-
-
-ICONS = {"logo": ((11, 110, 79), "circle"), "kartova": ((58, 90, 120), "ring"), "placeholder": ((221, 227, 224), "square"),
-         "location": ((200, 16, 46), "diamond"), "cart": ((11, 110, 79), "square"),
-         "star": ((244, 163, 0), "starFull"), "starEmpty": ((221, 227, 224), "starFull"), "heart": ((200, 16, 46), "circle"),
-         "search": ((29, 37, 33), "ring"), "close": ((107, 119, 114), "ring"), "card": ((8, 81, 58), "square"),
-         "arrow": ((107, 119, 114), "chevron"), "plus": ((255, 255, 255), "plus"), "minus": ((255, 255, 255), "minus"),
-         "trash": ((255, 255, 255), "trash"), "share": ((11, 110, 79), "share"),
-         "envelope": ((11, 110, 79), "envelope"), "facebook": ((24, 119, 242), "f"), "google": ((66, 133, 244), "g")}
-# Pictures larger than an icon, in points: name -> (colour, shape, side).
-PICTURES = {"basket": ((11, 110, 79), "basket", 96), "turn": ((107, 119, 114), "turn", 96),
-            "promotion": ((244, 163, 0), "tag", 240), "hand": ((29, 37, 33), "hand", 64),
-            "clock": ((244, 163, 0), "clock", 160),
-            # The finish card's placed-order tick.
-            "orderPlaced": ((11, 110, 79), "orderPlaced", 160),
-            # A product without a picture: a struck-out carton, light enough to read as absent.
-            "unavailable": ((196, 202, 199), "unavailable", 120)}
-
-
-# The shelf's multi-shelf button: four tiles of a shelf grid.
-ICONS["shelves"] = ((11, 110, 79), "grid")
-IMAGES.append("shelves")
-IMAGES.append("share")
-# The back button of the profile pages and of onboarding's bar.
-ICONS["back"] = ((11, 110, 79), "backChevron")
-IMAGES.append("back")
-# The checkout's filled-detail check and its close cross.
-ICONS["check"] = ((11, 110, 79), "check")
-ICONS["cross"] = ((29, 37, 33), "cross")
-IMAGES.extend(["check", "cross"] + ([] if "arrow" in IMAGES else ["arrow"]))
-
-# The shelf's bottom bar, in the brand's colour, and the light microphone of its voice button.
-BAR_ICONS = {"back": "back", "down": "down", "menu": "menu", "starLine": "starLine", "starFull": "starFull",
-             "home": "home", "microphone": "microphone", "flash": "flash", "camera": "camera",
-             "barcode": "barcode", "basketIcon": "basket"}
-for name, shape in BAR_ICONS.items():
-    ICONS[name] = ((11, 110, 79), shape)
-    IMAGES.append(name)
-# The voice button's pictures fill the 60-point button: a disc with a light microphone inside.
-DISCS = {"voice": (11, 110, 79), "voiceListening": (244, 163, 0)}
-IMAGES.extend(DISCS)
-
-
-def disc(size, colour):
-    def pixel(x, y):
-        u, v = (x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1
-        if u * u + v * v > 0.98:
-            return (0, 0, 0, 0)
-        # The microphone in the middle half.
-        if shaped("microphone", u * 2.2, v * 2.2, False):
-            return (255, 255, 255, 255)
-        return colour + (255,)
-    return png(size, size, pixel)
-
-# The panorama viewer's controls, drawn dark for a tint (the rich content bar takes the share
-# and microphone pictures above).
-for _name, _shape in (("play", "play"), ("pause", "pause"), ("stepLeft", "stepLeft"), ("stepRight", "stepRight"),
-                      ("chevronDown", "chevronDown"), ("chevronUp", "chevronUp")):
-    ICONS[_name] = ((29, 37, 33), _shape)
-    IMAGES.append(_name)
-IMAGES.append("turn")
-
+# --- Drawable, font ---------------------------------------------------------------------------
 
 def store_map_pdf():
     content = b"0.04 0.43 0.31 rg 4 4 40 24 re f 0.96 0.64 0 rg 30 18 8 8 re f"
@@ -1062,16 +879,7 @@ def main():
     write("Themes/Kartova.json", json.dumps(base_theme(), ensure_ascii=False, indent=1, sort_keys=True) + "\n")
     for name, document in languages().items():
         write("Languages/%s.json" % name, json.dumps(document, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
-    for name, (colour, shape) in ICONS.items():
-        write("Images/%s.png" % name, icon(24, colour, shape))
-        write("Images/%s@2x.png" % name, icon(48, colour, shape))
-        write("Images/%s@3x.png" % name, icon(72, colour, shape))
-    for name, colour in DISCS.items():
-        for scale, suffix in ((1, ""), (2, "@2x"), (3, "@3x")):
-            write("Images/%s%s.png" % (name, suffix), disc(60 * scale, colour))
-    for name, (colour, shape, side) in PICTURES.items():
-        for scale, suffix in ((1, ""), (2, "@2x"), (3, "@3x")):
-            write("Images/%s%s.png" % (name, suffix), icon(side * scale, colour, shape))
+    theme_images.write_all(os.path.join(OUT, "Images"))
     write("Drawables/store-map.pdf", store_map_pdf())
     font = os.path.join(OUT, "Fonts", "BrenmoorSans-Bold.ttf")
     os.makedirs(os.path.dirname(font), exist_ok=True)

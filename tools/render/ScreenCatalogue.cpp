@@ -77,6 +77,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
+#include "render/ScreenShots.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 #include "CatalogGenerator.hpp"
@@ -590,6 +591,17 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallCatalogue(false);
         installCheckoutSliderSample(screen);
     });
+    // Popups are drawn over the page that opens them, as the shopper meets them.
+    for (const char* popup : {"Purchase/PurchaseTimeslotsPopupView", "Purchase/DeliveryMethodsPopupView",
+                              "Purchase/PurchaseAddressesPopupView", "Purchase/PurchaseCreditCardPopupView",
+                              "Purchase/PurchaseGiftCardsReaderPopupView"}) {
+        render::registerBackdrop(popup, "Purchase/PurchaseCheckoutViewController");
+    }
+    // The store list installs a catalogue of its own, which the checkout's would clash with: it is
+    // drawn on its own.
+    render::registerBackdrop("Basket/ShareContactsView", "Basket/BasketView");
+    render::registerBackdrop("Basket/BasketView", "Shelf/ShelfViewController");
+    render::registerBackdrop("Login/CountryPicker", "Login/PhoneNumber");
 }
 
 }  // namespace kartova::tools

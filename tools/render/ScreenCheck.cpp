@@ -12,7 +12,9 @@
 #include "ui/views/ScrollView.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -29,6 +31,16 @@ using ui::Rect;
 constexpr ui::Float kOverlapSlack = 1.5;
 // Smaller picture views are decorations (dots, hairlines), not pictures.
 constexpr ui::Float kPictureSide = 16;
+// A picture drawn up to this much larger than its pixels still looks sharp; past it, it blurs
+// or shows its steps.
+constexpr double kUpscaleSlack = 1.5;
+// Below this contrast ratio (luminance, as the accessibility guidelines measure it) a text or an
+// icon does not stand off what it is drawn on: white on a pale grey bar is about 1.3.
+constexpr double kMinContrast = 2.0;
+// Icons are judged for contrast up to this side; larger pictures carry their own backgrounds.
+constexpr ui::Float kIconSide = 64;
+// A backdrop that dims this share of the screen is a popup's.
+constexpr double kBackdropShare = 0.9;
 
 struct TextItem {
     const ui::View* view = nullptr;
@@ -44,12 +56,33 @@ struct Cover {
     std::size_t order = 0;
 };
 
+// Something drawn in one colour over whatever lies beneath: a text, or a tinted icon.
+struct Mark {
+    TextItem at;  // where it is drawn (its text left empty)
+    std::string what;
+    ui::Color colour;
+};
+
+// A half-transparent view over (nearly) the whole screen: a popup's dimmed backdrop.
+struct Backdrop {
+    const ui::View* view = nullptr;
+    std::string path;
+    Rect rect;
+    std::size_t order = 0;
+};
+
 struct Walk {
     const ScreenCheckContext& context;
     std::vector<TextItem> texts;
     std::vector<Cover> covers;
     std::vector<ScreenFinding> findings;
     std::size_t order = 0;
+    std::vector<Mark> marks;
+    std::vector<Backdrop> backdrops;
+    // Every view that puts something on the screen (a background, a text, a picture).
+    std::vector<Cover> drawn;
+    // Half-transparent backgrounds: what they lie over is shaded with its ground alike.
+    std::vector<Cover> shades;
 };
 
 std::string segmentOf(const ui::View& view) {
@@ -137,6 +170,159 @@ bool isErrorImage(const ui::Image& image) {
     return true;
 }
 
+// The size in points the image view draws its image at, by its content mode.
+ui::Size drawnImageSize(const ui::ImageView& view, const ui::Image& image) {
+    const ui::Size bounds = view.bounds().size;
+    const ui::Size natural = image.size();
+    if (natural.width <= 0 || natural.height <= 0) return {0, 0};
+    switch (view.contentMode()) {
+        case ui::ContentMode::scaleToFill:
+        case ui::ContentMode::redraw:
+            return bounds;
+        case ui::ContentMode::scaleAspectFit: {
+            const double k = std::min(bounds.width / natural.width, bounds.height / natural.height);
+            return {natural.width * k, natural.height * k};
+        }
+        case ui::ContentMode::scaleAspectFill: {
+            const double k = std::max(bounds.width / natural.width, bounds.height / natural.height);
+            return {natural.width * k, natural.height * k};
+        }
+        default:
+            return natural;
+    }
+}
+
+// One colour all over (a stretched fill or line): blowing it up loses nothing.
+bool isFlat(const ui::Image& image) {
+    const auto& px = image.pixels();
+    if (px.size() < 4) return true;
+    const std::size_t count = px.size() / 4;
+    const std::size_t stride = std::max<std::size_t>(1, count / 512);
+    for (std::size_t i = 0; i < count; i += stride) {
+        for (int c = 0; c < 4; ++c) {
+            if (std::abs(int(px[i * 4 + c]) - int(px[c])) > 8) return false;
+        }
+    }
+    return true;
+}
+
+void checkUpscale(Walk& walk, const ui::ImageView& view, const ui::Image& image, const std::string& path,
+                  const Rect& onScreen) {
+    if (image.pixelWidth() <= 0 || image.pixelHeight() <= 0 || isFlat(image)) return;
+    const ui::Size drawn = drawnImageSize(view, image);
+    const ui::Size bounds = view.bounds().size;
+    if (bounds.width <= 0 || bounds.height <= 0) return;
+    // Transforms up the tree grow or shrink it on screen.
+    const double zoom = std::max(onScreen.width() / bounds.width, onScreen.height() / bounds.height);
+    const double scale = ui::Screen::main().scale() * zoom;
+    const double across = drawn.width * scale / image.pixelWidth();
+    const double down = drawn.height * scale / image.pixelHeight();
+    const double factor = std::max(across, down);
+    if (factor <= kUpscaleSlack) return;
+    char detail[160];
+    std::snprintf(detail, sizeof detail, "a %dx%d pixel picture drawn %.1f times larger, at %.0fx%.0f pt",
+                  image.pixelWidth(), image.pixelHeight(), factor, drawn.width * zoom, drawn.height * zoom);
+    walk.findings.push_back({"upscaled-picture", path, detail});
+}
+
+double linear(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double luminance(const ui::Color& c) {
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+double contrastRatio(const ui::Color& a, const ui::Color& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+ui::Color over(const ui::Color& top, const ui::Color& below) {
+    const double a = std::clamp(top.alpha, 0.0, 1.0);
+    return {top.red * a + below.red * (1 - a), top.green * a + below.green * (1 - a), top.blue * a + below.blue * (1 - a), 1};
+}
+
+// The colour the drawn screen shows most along the rectangle's edge: what a text or an icon in
+// it is drawn on (glyphs and icons keep off their frame's edge).
+std::optional<ui::Color> groundAround(const ui::Image& picture, const Rect& rect) {
+    const double scale = picture.scale() > 0 ? picture.scale() : 1;
+    const int w = picture.pixelWidth();
+    const int h = picture.pixelHeight();
+    const int x0 = std::clamp(int(std::ceil(rect.minX() * scale)), 0, w - 1);
+    const int x1 = std::clamp(int(std::floor(rect.maxX() * scale)) - 1, 0, w - 1);
+    const int y0 = std::clamp(int(std::ceil(rect.minY() * scale)), 0, h - 1);
+    const int y1 = std::clamp(int(std::floor(rect.maxY() * scale)) - 1, 0, h - 1);
+    if (x1 - x0 < 3 || y1 - y0 < 3) return std::nullopt;
+    const auto& px = picture.pixels();
+    struct Bucket {
+        std::size_t n = 0;
+        double r = 0, g = 0, b = 0;
+    };
+    std::unordered_map<std::uint32_t, Bucket> buckets;
+    const auto take = [&](int x, int y) {
+        const std::size_t at = (std::size_t(y) * w + x) * 4;
+        if (at + 3 >= px.size()) return;
+        // Sixteen steps a channel: anti-aliased neighbours of one colour fall together.
+        const std::uint32_t key = (std::uint32_t(px[at] >> 4) << 8) | (std::uint32_t(px[at + 1] >> 4) << 4) | (px[at + 2] >> 4);
+        auto& bucket = buckets[key];
+        ++bucket.n;
+        bucket.r += px[at];
+        bucket.g += px[at + 1];
+        bucket.b += px[at + 2];
+    };
+    for (int x = x0; x <= x1; ++x) {
+        take(x, y0);
+        take(x, y1);
+    }
+    for (int y = y0 + 1; y < y1; ++y) {
+        take(x0, y);
+        take(x1, y);
+    }
+    const Bucket* most = nullptr;
+    for (const auto& [key, bucket] : buckets) {
+        if (!most || bucket.n > most->n) most = &bucket;
+    }
+    if (!most || most->n == 0) return std::nullopt;
+    const double n = double(most->n) * 255.0;
+    return ui::Color{most->r / n, most->g / n, most->b / n, 1};
+}
+
+// Whether the drawn screen shows `colour` somewhere in the rectangle: a text or an icon that is
+// covered, or dimmed with its page under a popup's backdrop, shows no pixel of its own colour,
+// and is not judged as if it showed.
+bool showsColour(const ui::Image& picture, const Rect& rect, const ui::Color& colour) {
+    const double scale = picture.scale() > 0 ? picture.scale() : 1;
+    const int w = picture.pixelWidth();
+    const int h = picture.pixelHeight();
+    const int x0 = std::clamp(int(rect.minX() * scale), 0, w);
+    const int x1 = std::clamp(int(std::ceil(rect.maxX() * scale)), 0, w);
+    const int y0 = std::clamp(int(rect.minY() * scale), 0, h);
+    const int y1 = std::clamp(int(std::ceil(rect.maxY() * scale)), 0, h);
+    const auto& px = picture.pixels();
+    const int r = int(std::lround(colour.red * 255)), g = int(std::lround(colour.green * 255)),
+              b = int(std::lround(colour.blue * 255));
+    constexpr int kClose = 12;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t at = (std::size_t(y) * w + x) * 4;
+            if (std::abs(px[at] - r) <= kClose && std::abs(px[at + 1] - g) <= kClose && std::abs(px[at + 2] - b) <= kClose) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The colour of a label's text: its own, or that of the longest run that names one.
+ui::Color textColourOf(const ui::Label& label) {
+    std::optional<ui::Color> colour;
+    std::size_t longest = 0;
+    for (const auto& run : label.attributedText().runs()) {
+        if (run.attributes.foregroundColor && run.range.length > longest) {
+            colour = run.attributes.foregroundColor;
+            longest = run.range.length;
+        }
+    }
+    return colour.value_or(label.textColor());
+}
+
 void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect clip, const Rect& windowFrame,
            double alpha) {
     if (view.isHidden() || view.alpha() < 0.01) return;
@@ -153,11 +339,25 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
             walk.covers.push_back({&view, visible, order});
         }
     }
+    if (shows) {
+        if (const auto background = view.backgroundColor(); background && background->alpha * alpha >= 0.05) {
+            const double shade = background->alpha * alpha;
+            const Rect screen = ui::Screen::main().bounds();
+            const double share = (visible.width() * visible.height()) / (screen.width() * screen.height());
+            if (shade < 0.95 && share >= kBackdropShare) {
+                walk.backdrops.push_back({&view, path, visible, order});
+            } else {
+                walk.drawn.push_back({&view, visible, order});
+            }
+            if (shade < 0.95) walk.shades.push_back({&view, visible, order});
+        }
+    }
 
     const auto addText = [&](std::string text, const Rect& rect) {
         if (text.empty()) return;
         const Rect shown = rect.intersection(clip);
         if (shown.isNull() || shown.width() <= 0 || shown.height() <= 0) return;
+        walk.drawn.push_back({&view, shown, order});
         walk.texts.push_back({&view, path, std::move(text), shown, order});
     };
 
@@ -169,7 +369,12 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
             if (!local.isNull()) {
                 const Rect text = view.convertRectTo(local, nullptr).offsetBy(windowFrame.origin.x, windowFrame.origin.y);
                 addText(label->text(), text);
-                if (shows) checkLabelCut(walk, *label, path, layout, text, text.intersection(clip));
+                if (shows) {
+                    checkLabelCut(walk, *label, path, layout, text, text.intersection(clip));
+                    ui::Color colour = textColourOf(*label);
+                    colour.alpha *= alpha;
+                    walk.marks.push_back({{&view, path, {}, text.intersection(clip), order}, "\"" + label->text() + "\"", colour});
+                }
             }
         }
     } else if (!dynamic_cast<const ui::Button*>(&view) && !dynamic_cast<const ui::TextField*>(&view)) {
@@ -187,6 +392,17 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
                                                                 std::to_string(int(visible.height())) + " pt"});
         } else if (isErrorImage(*image)) {
             walk.findings.push_back({"error-picture", path, "the error picture stands where a picture belongs"});
+        }
+    }
+    if (const auto* picture = dynamic_cast<const ui::ImageView*>(&view); picture && shows) {
+        if (const auto& image = picture->displayedImage(); image && image->pixelWidth() > 0) {
+            walk.drawn.push_back({&view, visible, order});
+            checkUpscale(walk, *picture, *image, path, onScreen);
+            if (picture->isTemplate() && visible.width() <= kIconSide && visible.height() <= kIconSide) {
+                ui::Color colour = picture->tintColor();
+                colour.alpha *= alpha;
+                walk.marks.push_back({{&view, path, {}, visible, order}, "the tinted icon", colour});
+            }
         }
     }
 
@@ -356,6 +572,37 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
             walk.findings.push_back({"other-script", text->path, "\"" + *word + "\" in \"" + text->text + "\""});
         }
     }
+    if (const auto* picture = context.picture) {
+        for (const auto& mark : walk.marks) {
+            if (mark.at.rect.isNull() || mark.colour.alpha < 0.05 || isOccluded(mark.at, walk.covers)) continue;
+            // Under a dimming or a tint, the text is shaded with its ground: judged on the page.
+            const bool shaded = std::any_of(walk.shades.begin(), walk.shades.end(), [&](const Cover& shade) {
+                return shade.order > mark.at.order && !isAncestor(shade.view, mark.at.view) &&
+                       shade.rect.contains(mark.at.rect.insetBy(0.5, 0.5));
+            });
+            if (shaded) continue;
+            const auto ground = groundAround(*picture, mark.at.rect);
+            if (!ground) continue;
+            const ui::Color seen = over(mark.colour, *ground);
+            if (!showsColour(*picture, mark.at.rect, seen)) continue;
+            const double ratio = contrastRatio(seen, *ground);
+            if (ratio >= kMinContrast) continue;
+            char detail[96];
+            std::snprintf(detail, sizeof detail, " in %s on %s: contrast %.1f to 1", mark.colour.toHex().c_str(),
+                          ground->toHex().c_str(), ratio);
+            walk.findings.push_back({"low-contrast", mark.at.path, mark.what + detail});
+        }
+    }
+    for (const auto& backdrop : walk.backdrops) {
+        const bool overPage = std::any_of(walk.drawn.begin(), walk.drawn.end(), [&](const Cover& item) {
+            if (item.order >= backdrop.order || isAncestor(item.view, backdrop.view)) return false;
+            const Rect both = item.rect.intersection(backdrop.rect);
+            return !both.isNull() && both.width() * both.height() >= 0.1 * backdrop.rect.width() * backdrop.rect.height();
+        });
+        if (!overPage) {
+            walk.findings.push_back({"over-nothing", backdrop.path, "a dimmed backdrop with no page beneath it"});
+        }
+    }
     for (std::size_t i = 0; i < shown.size(); ++i) {
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             const auto& a = *shown[i];
@@ -372,7 +619,9 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
 std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const ScreenCheckContext& context) {
     std::vector<ScreenFinding> findings;
     if (!hasContent(image)) findings.push_back({"blank", "", "fewer than 3 % of the pixels differ from the most common colour"});
-    auto views = checkViews(ui::Application::shared().windows(), context);
+    ScreenCheckContext withPicture = context;
+    withPicture.picture = &image;
+    auto views = checkViews(ui::Application::shared().windows(), withPicture);
     findings.insert(findings.end(), views.begin(), views.end());
     return findings;
 }

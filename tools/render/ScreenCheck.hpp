@@ -15,7 +15,7 @@ namespace kartova::tools {
 /// One thing a shopper would take for a fault on a drawn screen.
 struct ScreenFinding {
     /// "throws", "blank", "placeholder", "raw-key", "cut-text", "overlap", "other-script",
-    /// "empty-picture" or "error-picture".
+    /// "empty-picture", "error-picture", "upscaled-picture", "low-contrast" or "over-nothing".
     std::string kind;
     /// The offending view's path from its window (two paths joined by " & " for an overlap).
     std::string path;
@@ -26,10 +26,12 @@ struct ScreenFinding {
 };
 
 /// What a check knows beyond the views: the language the screen speaks ("en" or "he") and the
-/// names (products, brands, places) that may be written in any script.
+/// names (products, brands, places) that may be written in any script; the drawn screen, when
+/// there is one, for the rules that judge colours as the shopper sees them.
 struct ScreenCheckContext {
     std::string language = "en";
     std::vector<std::string> names;
+    const ui::Image* picture = nullptr;
 };
 
 /// The window's view path of `view`: one segment per view from the window down, its type, its
@@ -42,8 +44,10 @@ bool hasContent(const ui::Image& image, double share = 0.03);
 
 /// Looks at every visible view of the given windows (lower window levels first, as drawn) and
 /// reports placeholder and raw-key texts, labels whose text is cut without an ellipsis, text
-/// frames that overlap, text in the other language's script (names aside), and picture views
-/// left empty or showing the error image.
+/// frames that overlap, text in the other language's script (names aside), picture views left
+/// empty, showing the error image or blowing a picture up past its pixels, and a dimmed popup
+/// backdrop with no page beneath it. With the drawn screen in the context it also reports texts
+/// and tinted icons too close in colour to what they are drawn on.
 std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, const ScreenCheckContext& context);
 
 /// checkViews over the application's shown windows, and "blank" when the picture has no content.

@@ -100,6 +100,30 @@ TEST_F(CaptureTest, CodesShownToTheCameraAreReadOnTheMainQueue) {
     }
 }
 
+TEST_F(CaptureTest, ThePreviewShowsWhatTheRunningCameraSees) {
+    connect();
+    auto preview = CaptureVideoPreviewLayer::create(session);
+    preview->setVideoGravity(VideoGravity::resizeAspectFill);
+    EXPECT_EQ(preview->contentsGravity(), ui::ContentsGravity::resizeAspectFill);
+    const auto frame = codePicture(ZXing::BarcodeFormat::EAN13, "4006381333931", 380, 160);
+
+    // A stopped camera sees nothing.
+    camera->show(frame);
+    drain();
+    EXPECT_EQ(preview->contents(), nullptr);
+
+    session->startRunning();
+    camera->show(frame);
+    EXPECT_EQ(preview->contents(), nullptr) << "layers change on the main queue, not inside show()";
+    drain();
+    EXPECT_EQ(preview->contents(), frame);
+
+    // A preview that is gone is left out.
+    preview.reset();
+    camera->show(frame);
+    drain();
+}
+
 TEST_F(CaptureTest, NothingIsReadUnlessRunningAcceptedAndVisible) {
     connect();
     const auto ean = codePicture(ZXing::BarcodeFormat::EAN13, "4006381333931", 380, 160);

@@ -6,6 +6,13 @@ namespace kartova::db::test {
 namespace {
 
 using Indexes = std::vector<std::size_t>;
+using Ids = std::vector<std::string>;
+
+Ids ids(const Results<Product>& results) {
+    Ids out;
+    for (const auto& product : results) out.push_back(product.productId());
+    return out;
+}
 
 class NotificationTest : public DatabaseTest {
 protected:
@@ -215,6 +222,33 @@ TEST_F(NotificationTest, ThreadSafeReferencesResolveOnTheReceivingThread) {
     EXPECT_EQ(name, "n2");
     EXPECT_EQ(count, 1u);
     EXPECT_FALSE(goneResolved);
+}
+
+// A result whose ids were read hands them over; a commit after they were read makes the
+// receiver read again.
+TEST_F(NotificationTest, AHandedOverResultUsesItsIdsOnlyWhileTheFileIsUnchanged) {
+    const auto expensive = db->objects<Product>().filter("productSortPrice >= 3").sorted("productSortPrice");
+    expensive.core().loadAll();
+    const Ids sent = ids(expensive);
+    ASSERT_FALSE(sent.empty());
+    ThreadSafeReference<Results<Product>> unchanged(expensive);
+    ThreadSafeReference<Results<Product>> changed(expensive);
+
+    const auto receive = [](const ThreadSafeReference<Results<Product>>& reference) {
+        Ids received;
+        std::thread([&] {
+            if (auto results = reference.resolve()) received = ids(*results);
+        }).join();
+        return received;
+    };
+    EXPECT_EQ(receive(unchanged), sent);
+    mustWrite([&] {
+        Product cheap = product("p-new", "New", "Brand", 3.5);
+        db->add(cheap);
+    });
+    Ids now = ids(expensive);
+    EXPECT_EQ(now.size(), sent.size() + 1);
+    EXPECT_EQ(receive(changed), now);
 }
 
 TEST_F(NotificationTest, TwoThreadsWriteTheSameFileAndBackgroundObserversHearOnRefresh) {

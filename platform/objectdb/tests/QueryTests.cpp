@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 
 namespace kartova::db::test {
@@ -354,6 +355,67 @@ TEST_F(QueryTest, ElementAccessFirstLastAndIndexOf) {
     EXPECT_EQ(sorted.indexOf(*db->object<Product>("p1")), 2u);
     EXPECT_EQ(sorted.filter("productId == 'p1'").indexOf(*db->object<Product>("p2")), std::nullopt);
     EXPECT_THROW(sorted[4], std::out_of_range);
+}
+
+// More rows than a result reads ids for at first: counts, the first rows, rows past them and a
+// walk agree with each other and follow commits.
+TEST_F(QueryTest, CountsFirstRowsAndLaterRowsAgreeOnALargeResult) {
+    mustWrite([&] {
+        for (int i = 0; i < 70; ++i) {
+            Product p = product("bulk" + std::to_string(i), "Bulk", "Brand", 100 + (i * 37) % 70, i % 5);
+            db->add(p);
+        }
+    });
+    const auto bulk = [&] { return db->objects<Product>().filter("productName == 'Bulk'").sorted("productSortPrice"); };
+    Ids walked = ids(bulk());
+    ASSERT_EQ(walked.size(), 70u);
+    Ids expected(walked.begin(), walked.end());
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        const auto price = [](const std::string& id) { return (std::stoi(id.substr(4)) * 37) % 70; };
+        return price(a) < price(b);
+    });
+    EXPECT_EQ(walked, expected);
+
+    // Counted first, then read by position: the first rows, then one past them, then the first
+    // again.
+    auto counted = bulk();
+    EXPECT_EQ(counted.count(), 70u);
+    for (std::size_t i : {0u, 5u, 31u, 32u, 69u, 3u}) EXPECT_EQ(counted[i].productId(), walked[i]) << i;
+    EXPECT_THROW(counted[70], std::out_of_range);
+
+    // Read by position first: the count is still the whole result.
+    auto firstRead = bulk();
+    EXPECT_EQ(firstRead[1].productId(), walked[1]);
+    EXPECT_EQ(firstRead.first()->productId(), walked[0]);
+    EXPECT_EQ(firstRead.count(), 70u);
+    EXPECT_EQ(firstRead.last()->productId(), walked[69]);
+
+    // A commit moves the count and the first rows of a result that read them.
+    auto live = bulk();
+    ASSERT_EQ(live.count(), 70u);
+    ASSERT_EQ(live[0].productId(), walked[0]);
+    mustWrite([&] {
+        Product cheapest = product("bulk-new", "Bulk", "Brand", 1);
+        db->add(cheapest);
+        db->remove(*db->object<Product>(walked[1]));
+    });
+    EXPECT_EQ(live.count(), 70u);
+    EXPECT_EQ(live[0].productId(), "bulk-new");
+    EXPECT_EQ(live[1].productId(), walked[0]);
+    EXPECT_EQ(live[2].productId(), walked[2]);
+
+    // A small result read by position holds every id at once.
+    auto small = bulk().filter("productSortPrice < 103");
+    EXPECT_EQ(small[0].productId(), "bulk-new");
+    EXPECT_EQ(small.count(), 3u);
+    EXPECT_THROW(small[3], std::out_of_range);
+
+    // Distinct results and results of a failed query keep their answers.
+    EXPECT_EQ(bulk().distinct({"productSortPrice"}).count(), 70u);
+    auto broken = db->objects<Product>().filter("productNope == 1");
+    EXPECT_EQ(broken.count(), 0u);
+    EXPECT_FALSE(broken.first().has_value());
+    EXPECT_FALSE(broken.error().empty());
 }
 
 TEST_F(QueryTest, ListsAndResultsFilterAgain) {

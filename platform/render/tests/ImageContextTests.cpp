@@ -93,7 +93,9 @@ TEST_F(ImageContextTest, ScreenRenderShowsTheKeyboardWindowOverTheApplication) {
     EXPECT_EQ(screen->pixelHeight(), 667);
     EXPECT_TRUE(pixelIs(*screen, 10, 300, {1, 1, 1, 1}));
     EXPECT_TRUE(pixelIs(*screen, 10, 667 - 260 - 22, {1, 0, 0, 1}));
-    EXPECT_TRUE(pixelIs(*screen, 10, 600, ui::Keyboard::shared().systemKeyboardView()->backgroundColor()->withAlpha(1)));
+    // The keyboard: its suggestion bar, and a white key cap of its top row of letters.
+    EXPECT_TRUE(pixelIs(*screen, 10, 667 - 260 + 20, ui::Keyboard::shared().systemKeyboardView()->backgroundColor()->withAlpha(1)));
+    EXPECT_TRUE(pixelIs(*screen, 18, 667 - 260 + 52 + 20, {1, 1, 1, 1}));
 }
 
 }  // namespace

@@ -49,5 +49,37 @@ TEST_F(ScreenShotTest, DrawsARegisteredScreenWithItsFixtureOnTheDevice) {
     EXPECT_NE(error.find("Shop/Nothing"), std::string::npos) << error;
 }
 
+TEST_F(ScreenShotTest, APopupIsDrawnOverItsBackdropPage) {
+    auto& registry = ui::ScreenRegistry::shared();
+    registry.registerScreen("Shop", "Page", ui::ScreenRegistry::factoryOf<SwatchScreen>());
+    registry.registerScreen("Shop", "Popup", ui::ScreenRegistry::factoryOf<SwatchScreen>());
+    // The popup dims the whole screen and shows a white sheet at the bottom.
+    registry.registerFixture("Shop", "Popup", [](ui::ViewController& screen) {
+        static_cast<SwatchScreen&>(screen).colour = ui::Color::black().withAlpha(0.5);
+    });
+    registerBackdrop("Shop/Popup", "Shop/Page");
+
+    ScreenShotOptions options;
+    options.device = ui::DeviceProfile::compact();
+    auto drawn = drawRegisteredScreen(registry, "Popup", options);
+    ASSERT_TRUE(drawn);
+    // The red page shows through the dimmed backdrop; the popup is the screen drawn.
+    EXPECT_TRUE(pixelIs(*drawn->image, 600, 1100, ui::Color::rgba(0.5, 0, 0)));
+    EXPECT_NE(drawn->screen->presentingViewController(), nullptr);
+    drawn->window->setHidden(true);
+
+    // Without its backdrop it dims nothing.
+    registerBackdrop("Shop/Popup", "");
+    auto alone = renderRegisteredScreen(registry, "Popup", options);
+    ASSERT_TRUE(alone);
+    EXPECT_FALSE(pixelIs(*alone, 600, 1100, ui::Color::rgba(0.5, 0, 0)));
+
+    std::string error;
+    registerBackdrop("Shop/Popup", "Shop/Nowhere");
+    EXPECT_EQ(renderRegisteredScreen(registry, "Popup", options, &error), nullptr);
+    EXPECT_NE(error.find("Shop/Nowhere"), std::string::npos) << error;
+    registerBackdrop("Shop/Popup", "");
+}
+
 }  // namespace
 }  // namespace kartova::render::test

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
 namespace kartova::ui {
 
 namespace {
@@ -30,15 +32,68 @@ public:
     const char* typeName() const override { return "KeyboardHostView"; }
 };
 
+/// The system keyboard as a shopper sees it: a bar for suggestions over four rows of key caps
+/// (ten, nine, shift with seven and delete, then numbers, space and return), without legends,
+/// since the keyboard's language is the shopper's own and not the app's.
 class SystemKeyboardView : public View {
 public:
+    static constexpr Float kSuggestionBar = 44;
+    static constexpr Float kRowsHeight = 216;
+
     SystemKeyboardView() {
         setBackgroundColor(Color{0.82, 0.83, 0.85, 1});
         // Its keys are not simulated (text comes through the keyboard driver), so a finger
         // there reaches the screen below.
         setUserInteractionEnabled(false);
+        for (const int count : {10, 9, 9, 3}) {
+            for (int i = 0; i < count; ++i) {
+                auto key = View::make<View>();
+                const bool letter = (count == 10 || count == 9) && !(count == 9 && rows_.size() == 2 && (i == 0 || i == 8));
+                const bool space = count == 3 && i == 1;
+                key->setBackgroundColor(letter || space ? Color{1, 1, 1, 1} : Color{0.67, 0.70, 0.74, 1});
+                key->layer().setCornerRadius(5);
+                addSubview(key);
+                keys_.push_back(key);
+            }
+            rows_.push_back(count);
+        }
     }
     const char* typeName() const override { return "SystemKeyboardView"; }
+
+    void layoutSubviews() override {
+        View::layoutSubviews();
+        const Float width = bounds().width();
+        constexpr Float side = 3, gap = 6, rowGap = 12, top = kSuggestionBar + 8;
+        const Float keyHeight = (kRowsHeight - 8 - 3 * rowGap - 4) / 4;
+        const Float unit = (width - 2 * side - 9 * gap) / 10;
+        std::size_t at = 0;
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
+            const Float y = top + Float(row) * (keyHeight + rowGap);
+            std::vector<Float> widths;
+            if (row == 0) widths.assign(10, unit);
+            if (row == 1) widths.assign(9, unit);
+            if (row == 2) {
+                widths.assign(9, unit);
+                widths.front() = widths.back() = unit * 1.3;
+            }
+            if (row == 3) widths = {unit * 2.5, width - 2 * side - 2 * gap - unit * 5, unit * 2.5};
+            Float used = 0;
+            for (const Float w : widths) used += w;
+            used += gap * Float(widths.size() - 1);
+            Float x = row == 2 ? side : (width - used) / 2;
+            for (std::size_t i = 0; i < widths.size(); ++i) {
+                // Shift and delete keep to the edges, the letters between them centred.
+                if (row == 2 && i == widths.size() - 1) x = width - side - widths[i];
+                if (row == 2 && i == 1) x = (width - (unit * 7 + gap * 6)) / 2;
+                keys_[at++]->setFrame({x, y, widths[i], keyHeight});
+                x += widths[i] + gap;
+            }
+        }
+    }
+
+private:
+    std::vector<std::shared_ptr<View>> keys_;
+    std::vector<int> rows_;
 };
 
 }  // namespace

@@ -140,7 +140,8 @@ void TextField::refreshDisplay() {
         } else {
             textLabel_->setText(*placeholder_);
         }
-        textLabel_->setTextColor(Color::white(0.7));
+        // Lighter than a text, yet readable on a white or pale field (3 to 1 on white).
+        textLabel_->setTextColor(Color::white(0.56));
     } else if (attributedText_ && attributedText_->string() == text_ && !isSecureTextEntry()) {
         textLabel_->setAttributedText(*attributedText_);
         textLabel_->setTextColor(textColor_);

@@ -68,7 +68,8 @@ public:
     const char* typeName() const override { return "BasketPanelScreen"; }
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
-        view().setBackgroundColor(ui::Color::white());
+        // The panel is pulled up over the shelf, which shows above it.
+        view().setBackgroundColor(ui::Color::clear());
         // Shared with two neighbours: the top bar shows their circles in place of the share button.
         Manager::defaultsSave(Json(true), Platform::Modules::K_Basket_Sharing_Support, DataStorageIdentificators::platform);
         basketScreensFillContacts();
@@ -147,7 +148,8 @@ public:
     const char* typeName() const override { return "ShareContactsScreen"; }
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
-        view().setBackgroundColor(ui::Color::white());
+        // The picker opens over the basket, which shows dimmed around it.
+        view().setBackgroundColor(ui::Color::clear());
         basketScreensFillContacts();
         const auto bounds = view().bounds();
         popup = ui::View::make<PopUpContainerView>(nullptr, this, ShareContactsView::instanceFromNib(bounds));

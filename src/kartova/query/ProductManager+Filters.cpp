@@ -137,6 +137,8 @@ std::vector<FilterNode> ProductManager::fetchFilters(const db::Results<Product>&
     if (isClearAll()) return currentFilter();
     if (queryCancelled()) return {};
     const auto start = Clock::now();
+    // The tree reads every product of the set: their ids once, and the emptiness from them.
+    products.core().loadAll();
     if (products.isEmpty()) return {};
 
     BuildState build;

@@ -18,7 +18,13 @@ namespace {
 // Ranking reads every scored product; the best this many by rank are scored and returned.
 constexpr std::size_t kRankedProducts = 100;
 
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string nfc(const std::string& text) {
+    // ASCII text is its own normal form.
+    if (isAscii(text)) return text;
     auto s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
     UErrorCode status = U_ZERO_ERROR;
     const auto* normalizer = icu::Normalizer2::getNFCInstance(status);
@@ -35,11 +41,19 @@ bool cancelledNow() {
     return thread && thread->isCancelled();
 }
 
-}  // namespace
+// The text as ranking compares it: lower case, composed. Most catalogue text is ASCII, where
+// that is ASCII's own lower case, and a search ranks a hundred products' texts.
+std::string rankingForm(const std::string& text) {
+    if (!isAscii(text)) return nfc(searchLowercased(text));
+    std::string out(text);
+    for (auto& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
 
-double computeRank(const std::string& word, const std::string& matchStr) {
-    const auto t = nfc(searchLowercased(matchStr));
-    const auto w = nfc(word);
+// The points of a word (composed) in a text in ranking form.
+double rankPoints(const std::string& w, const std::string& t) {
     double points = 0;
     if (t == w) points += 1200;
     if (t.starts_with(w + " ")) points += 1000;
@@ -49,17 +63,25 @@ double computeRank(const std::string& word, const std::string& matchStr) {
     return points;
 }
 
+}  // namespace
+
+double computeRank(const std::string& word, const std::string& matchStr) {
+    return rankPoints(nfc(word), rankingForm(matchStr));
+}
+
 double computeRank(const Product& product, const std::vector<std::string>& words, const std::string* categoryName) {
     if (words.empty()) return 0;
-    const auto name = product.productName();
-    const auto brand = product.productBrand();
-    const auto secondTitle = product.productSecondTitle();
+    const auto name = rankingForm(product.productName());
+    const auto brand = rankingForm(product.productBrand());
+    const auto secondTitle = rankingForm(product.productSecondTitle());
+    const auto category = categoryName ? rankingForm(*categoryName) : std::string();
     double score = 0;
     for (const auto& word : words) {
-        score += 3 * computeRank(word, name);
-        score += 2 * computeRank(word, brand);
-        score += computeRank(word, secondTitle);
-        if (categoryName) score += computeRank(word, *categoryName);
+        const auto w = nfc(word);
+        score += 3 * rankPoints(w, name);
+        score += 2 * rankPoints(w, brand);
+        score += rankPoints(w, secondTitle);
+        if (categoryName) score += rankPoints(w, category);
     }
     return score;
 }
@@ -82,6 +104,9 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
     // The search words are looked up in the catalogue's search tables by the predicate itself;
     // the rank order makes the best candidates the first rows.
     const auto products = database->objects<Product>().filter(predicate).sorted({{"productRank", false}});
+    // The whole match set is read once, here: the shelf that receives the result counts and
+    // shows it from these ids while the catalogue has not changed.
+    products.core().loadAll();
     {
         // A cancelled run leaves the newer run's result in place.
         std::lock_guard lock(mutex_);

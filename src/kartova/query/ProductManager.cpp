@@ -230,6 +230,9 @@ void ProductManager::run(const Request& request, const CategoryViewProtocol::Nod
         return;
     }
     if (queryCancelled()) return;
+    // Every id is read here, off the main thread: the result handed over carries them, so the
+    // shelf's count and rows cost it no query while the catalogue is unchanged.
+    result->core().loadAll();
     if (result->isEmpty()) {
         deliver([self, block] {
             debugPrint("EmptyResults");

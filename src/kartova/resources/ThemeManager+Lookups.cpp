@@ -12,8 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <span>
+#include <vector>
 
 namespace kartova {
 
@@ -53,13 +55,22 @@ std::span<const std::uint8_t> themeFileBytes(std::string_view data) {
     return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
 }
 
-// A bundle image: "<name>.png" in the SDK's resources; names that are no plain file name are refused.
+// A bundle image: "<name>.png" in the SDK's resources, in the screen's scale when the bundle has
+// it ("<name>@2x.png" on a 2x screen), else a larger one, as an asset catalogue picks them; names
+// that are no plain file name are refused.
 std::shared_ptr<const ui::Image> bundleImage(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos) {
         return nullptr;
     }
     const auto folder = foundation::FileLocations::bundleResources();
-    for (const auto& file : {std::string(name) + ".png", std::string(name)}) {
+    const int scale = std::clamp(static_cast<int>(std::ceil(ui::Screen::main().scale())), 1, 3);
+    std::vector<std::string> files;
+    for (int s = scale; s <= 3; ++s) {
+        files.push_back(std::string(name) + (s == 1 ? "" : "@" + std::to_string(s) + "x") + ".png");
+    }
+    if (scale > 1) files.push_back(std::string(name) + ".png");
+    files.push_back(std::string(name));
+    for (const auto& file : files) {
         std::error_code error;
         const auto path = folder / file;
         if (std::filesystem::is_regular_file(path, error)) {

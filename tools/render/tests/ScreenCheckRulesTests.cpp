@@ -14,6 +14,7 @@
 namespace kartova::tools {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::Field;
 using ::testing::IsEmpty;
@@ -166,6 +167,104 @@ TEST_F(ScreenCheckRules, PictureViewsLeftEmptyOrWithTheErrorPicture) {
     page_->addSubview(hairline);
     EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "empty-picture"),
                                      Field(&ScreenFinding::kind, "error-picture")));
+}
+
+// A picture with some drawing in it: a dark square on a clear ground, `pixels` wide at `scale`.
+std::shared_ptr<ui::Image> icon(int pixels, double scale) {
+    std::vector<std::uint8_t> rgba(std::size_t(pixels) * pixels * 4, 0);
+    for (int y = pixels / 4; y < pixels * 3 / 4; ++y) {
+        for (int x = pixels / 4; x < pixels * 3 / 4; ++x) {
+            const std::size_t at = (std::size_t(y) * pixels + x) * 4;
+            rgba[at + 3] = 255;
+        }
+    }
+    return std::make_shared<ui::Image>(pixels, pixels, std::move(rgba), scale);
+}
+
+TEST_F(ScreenCheckRules, PicturesBlownUpPastTheirPixels) {
+    // A 24-point icon stretched over 100 points of a 2x screen: eight screen pixels per pixel.
+    auto blown = std::make_shared<ui::ImageView>(icon(24, 1));
+    blown->setFrame({20, 100, 100, 100});
+    blown->setAccessibilityIdentifier("logo");
+    page_->addSubview(blown);
+    const auto findings = check();
+    ASSERT_THAT(findings, ElementsAre(Field(&ScreenFinding::kind, "upscaled-picture")));
+    EXPECT_EQ(findings[0].path, "Window/View/ImageView#logo");
+    clearPage();
+
+    // Drawn for the screen's scale, shrunk to fit, at its own size, or a flat fill: all sharp.
+    const std::vector<std::pair<std::shared_ptr<ui::Image>, ui::ContentMode>> fine{
+        {icon(200, 2), ui::ContentMode::scaleToFill},
+        {icon(600, 3), ui::ContentMode::scaleAspectFit},
+        {icon(40, 2), ui::ContentMode::center},
+        {ui::Image::filled({4, 4}, ui::Color::rgb255(11, 110, 79), 1), ui::ContentMode::scaleToFill},
+    };
+    ui::Float x = 0;
+    for (const auto& [image, mode] : fine) {
+        auto view = std::make_shared<ui::ImageView>(image);
+        view->setContentMode(mode);
+        view->setFrame({x, 300, 90, 90});
+        page_->addSubview(view);
+        x += 92;
+    }
+    EXPECT_THAT(check(), IsEmpty());
+}
+
+TEST_F(ScreenCheckRules, TextsAndIconsTooCloseToTheirGround) {
+    // The disabled bar of the sign-in pages: white on the pale line colour.
+    auto bar = std::make_shared<ui::View>(ui::Rect{0, 500, window().bounds().width(), 50});
+    bar->setBackgroundColor(*ui::Color::fromHex("#dde3e0"));
+    page_->addSubview(bar);
+    auto title = std::make_shared<ui::Label>(ui::Rect{20, 10, 200, 30});
+    title->setText("Continue");
+    title->setTextColor(ui::Color::white());
+    title->setAccessibilityIdentifier("continue");
+    bar->addSubview(title);
+    // A white chevron on the white page.
+    auto chevron = std::make_shared<ui::ImageView>(icon(40, 2)->withRenderingMode(ui::Image::RenderingMode::alwaysTemplate));
+    chevron->setFrame({300, 100, 20, 20});
+    chevron->setTintColor(ui::Color::white());
+    page_->addSubview(chevron);
+    std::shared_ptr<ui::Image> shot = snapshot();
+    ASSERT_NE(shot, nullptr);
+    const auto findings = checkViews({&window()}, {.language = "en", .names = {}, .picture = shot.get()});
+    EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "low-contrast"),
+                                            Field(&ScreenFinding::path, "Window/View/View/Label#continue")),
+                                      AllOf(Field(&ScreenFinding::kind, "low-contrast"),
+                                            Field(&ScreenFinding::path, "Window/View/ImageView"))));
+
+    // Under a popup's dimming the page is shaded with its ground: it is judged on its own screen.
+    auto dimming = std::make_shared<ui::View>(window().bounds());
+    dimming->setBackgroundColor(ui::Color::black().withAlpha(0.4));
+    window().addSubview(dimming);
+    shot = snapshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_THAT(checkViews({&window()}, {.language = "en", .names = {}, .picture = shot.get()}), IsEmpty());
+    dimming->removeFromSuperview();
+
+    // Dark text on the bar, the chevron in the brand's green: both read.
+    title->setTextColor(*ui::Color::fromHex("#1d2521"));
+    chevron->setTintColor(*ui::Color::fromHex("#0b6e4f"));
+    shot = snapshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_THAT(checkViews({&window()}, {.language = "en", .names = {}, .picture = shot.get()}), IsEmpty());
+    // Without the drawn screen there are no colours to judge.
+    title->setTextColor(ui::Color::white());
+    EXPECT_THAT(check(), IsEmpty());
+}
+
+TEST_F(ScreenCheckRules, APopupsBackdropOverNothing) {
+    auto backdrop = std::make_shared<ui::View>(window().bounds());
+    backdrop->setBackgroundColor(ui::Color::black().withAlpha(0.3));
+    window().addSubview(backdrop);
+    auto sheet = std::make_shared<ui::View>(ui::Rect{0, 400, window().bounds().width(), 267});
+    sheet->setBackgroundColor(ui::Color::white());
+    backdrop->addSubview(sheet);
+    // Over the page it dims, it is a popup as it should be.
+    EXPECT_THAT(check(), IsEmpty());
+    page_->setHidden(true);
+    EXPECT_THAT(check(), ElementsAre(AllOf(Field(&ScreenFinding::kind, "over-nothing"),
+                                           Field(&ScreenFinding::path, "Window/View[1]"))));
 }
 
 TEST_F(ScreenCheckRules, HiddenViewsAreNotLookedAt) {

@@ -38,7 +38,9 @@ public:
         if (cell->contentView()->subviews().empty()) {
             label = ui::View::make<ui::Label>(ui::Rect{16, 0, table.bounds().width() - 32, 44});
             label->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
-            ThemeBindings::set_textColor(*label, std::string(keys::theme::HomePage::goShoppingViewTitleTextColor));
+            // On the gallery's white page, in the brand colour the home page's bar fills with (its
+            // own title colour is made for the filled bar).
+            ThemeBindings::set_textColor(*label, std::string(keys::theme::HomePage::progressBarColor));
             cell->contentView()->addSubview(label);
         } else {
             label = std::static_pointer_cast<ui::Label>(cell->contentView()->subviews().front());
@@ -162,7 +164,7 @@ public:
         const double half = (inner - 20) / 2;
         longPress = std::make_shared<LPButton>(ui::Rect{rtl ? width - margin - half : margin, y, half, 56});
         longPress->setTitle(resources.LocalizedStringBy(HomeText::shoppingViewTitle));
-        longPress->setTitleColor(resources.UIColorBy(Home::goShoppingViewTitleTextColor));
+        longPress->setTitleColor(resources.UIColorBy(Home::progressBarColor));
         longPress->layer().setBorderWidth(1);
         longPress->layer().setBorderColor(resources.UIColorBy(Home::progressBarColor));
         longPress->layer().setCornerRadius(8);
@@ -170,7 +172,7 @@ public:
         vertical = std::make_shared<VerticallyButton>(ui::Rect{rtl ? margin : width - margin - half, y, half, 56});
         vertical->setImage(resources.UIImageBy(Bar::scanImage, false));
         vertical->setTitle(resources.LocalizedStringBy(keys::text::Search::searchPlaceHolder));
-        vertical->setTitleColor(resources.UIColorBy(Home::goShoppingViewTitleTextColor));
+        vertical->setTitleColor(resources.UIColorBy(Home::progressBarColor));
         root.addSubview(vertical);
         y += 72;
 

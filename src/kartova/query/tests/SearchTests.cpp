@@ -121,6 +121,10 @@ TEST(SearchRank, PointsOfAWord) {
     EXPECT_EQ(computeRank("milk", "dairy farm"), 0);
     EXPECT_EQ(computeRank("cr\u00E8me", "Cre\u0300me"), 1300);  // canonically equal forms
     EXPECT_EQ(computeRank("creme", "Cr\u00E8me"), 0);          // diacritics are not folded
+    // ASCII text is lower-cased on its own, other text through ICU: the same points.
+    EXPECT_EQ(computeRank("milk", "FRESH MILK"), 300);
+    EXPECT_EQ(computeRank("milk", "Cr\u00E8me MILK"), 300);
+    EXPECT_EQ(computeRank("\u00E9t\u00E9", "\u00C9T\u00C9"), 1300);
 }
 
 class SearchRun : public QueryTest {

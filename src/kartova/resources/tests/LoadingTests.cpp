@@ -371,7 +371,7 @@ TEST_F(BrenmoorFixtures, LoadResolvesEveryLinkAndPreloadsTheRemoteFiles) {
         << "the remote font, preloaded";
     const auto logo = resources.UIImageBy(std::string(ThemeManager::retailerLogoImage), false);
     ASSERT_TRUE(logo);
-    EXPECT_EQ(logo->size(), (ui::Size{24, 24}));
+    EXPECT_EQ(logo->size(), (ui::Size{40, 40})) << "the demo logo is drawn 40 points square";
     ASSERT_TRUE(resources.UIImageBy("StoreMapImage", false)) << "the PDF drawable";
     EXPECT_EQ(server.count("/res/Images/logo@2x.png"), 1u) << "served from the disk cache afterwards";
 }

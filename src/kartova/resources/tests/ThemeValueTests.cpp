@@ -169,6 +169,40 @@ TEST_F(ImageVariants, LanguageVariantThenBaseImage) {
     EXPECT_EQ(error->pixel(0, 0), ui::Color::rgb255(0, 255, 0));
 }
 
+TEST_F(ImageVariants, BundleImagesComeInTheScreensScale) {
+    const auto bundle = foundation::FileLocations::bundleResources();
+    const ui::Color kDouble = ui::Color::rgb255(0, 120, 0);
+    const ui::Color kTriple = ui::Color::rgb255(0, 60, 0);
+    ASSERT_FALSE(foundation::writeFileAtomically(bundle / "flag@2x.png", pngOf(kDouble, 4)));
+    ASSERT_FALSE(foundation::writeFileAtomically(bundle / "flag@3x.png", pngOf(kTriple, 6)));
+    useLanguage("fr");
+    struct Case {
+        ui::DeviceProfile device;
+        ui::Color expected;
+        double scale;
+    };
+    auto oneX = ui::DeviceProfile::standard();
+    oneX.scale = 1;
+    const Case cases[] = {{oneX, kBase, 1}, {ui::DeviceProfile::standard(), kDouble, 2}, {ui::DeviceProfile::tall(), kTriple, 3}};
+    for (const auto& c : cases) {
+        ui::Screen::main().setProfile(c.device);
+        RemoteResourceManager::cacheManager().removeAllObjects();
+        const auto image = ResourceManager::shared().UIImageBy("Img.Plain", false);
+        ASSERT_TRUE(image) << c.scale;
+        EXPECT_EQ(image->pixel(0, 0), c.expected) << c.scale;
+        EXPECT_EQ(image->scale(), c.scale);
+        EXPECT_DOUBLE_EQ(image->size().width, 2) << "two points wide at every scale";
+    }
+    // A 2x screen without its own file takes the larger one.
+    std::filesystem::remove(bundle / "flag@2x.png");
+    ui::Screen::main().setProfile(ui::DeviceProfile::standard());
+    RemoteResourceManager::cacheManager().removeAllObjects();
+    const auto larger = ResourceManager::shared().UIImageBy("Img.Plain", false);
+    ASSERT_TRUE(larger);
+    EXPECT_EQ(larger->pixel(0, 0), kTriple);
+    ui::Screen::main().reset();
+}
+
 TEST_F(ImageVariants, LanguageSwitchDropsImagesLookedUpBefore) {
     writeDocument(ResourceDirectories::languages, "Acme-he", R"({"a": "b"})");
     writeDocument(ResourceDirectories::languages, "Acme-en", R"({"a": "c"})");

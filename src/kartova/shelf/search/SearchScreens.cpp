@@ -9,7 +9,9 @@
 #include "kartova/shelf/search/ShelfVoiceButton.hpp"
 #include "kartova/shelf/search/VoicePermissionView.hpp"
 
+#include "capture/CaptureDevice.hpp"
 #include "media/Authorization.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/text/Label.hpp"
@@ -40,6 +42,11 @@ public:
         container->addSubview(reader_);
         if (kind_ == SearchScreensReader::locked) return;
         reader_->startScanning();
+        // The camera looks at a product's printed code.
+        if (const auto camera = capture::CaptureDevice::defaultDevice(media::MediaType::video)) {
+            const auto scale = ui::Screen::main().scale();
+            camera->show(capture::pictureOfPrintedCode("7290011498313", int(size.width * scale), int(height * scale)));
+        }
         if (kind_ == SearchScreensReader::message) {
             reader_->setPanelMessage(ResourceManager::shared().LocalizedStringBy(keys::text::BarCodeView::didDetectErrorMessagePt1));
         }

@@ -1,0 +1,386 @@
+#!/usr/bin/env python3
+"""Draws the demo theme's pictures (the Brenmoor theme's remote images) as PNG files.
+
+Run from the repository root: tools/assets/theme_images.py tools/demo-backend/fixtures/files/Images
+(make-resource-fixtures.py runs it too). Every picture is a vector shape: a test of a point in a
+square running from -1 to 1 each way, so it can be drawn at any size. Each is written at the point
+size the screens show it at, for screens of scale 1, 2 and 3 ("name.png", "name@2x.png",
+"name@3x.png"), so no screen blows a picture up past its pixels. Edges are anti-aliased by
+supersampling the pixels a shape's edge crosses.
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+SS = 4  # supersamples per axis on an edge pixel
+
+BRAND = (11, 110, 79)
+BRAND_DARK = (8, 81, 58)
+ACCENT = (244, 163, 0)
+TEXT = (29, 37, 33)
+MUTED = (107, 119, 114)
+LINE = (221, 227, 224)
+ERROR = (200, 16, 46)
+WHITE = (255, 255, 255)
+
+
+def png(width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a) bytes of the pixel (x, y)."""
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
+def draw(width, height, paint):
+    """A width x height picture of paint(u, v) -> (r, g, b) or None (clear): v runs from -1 to 1
+    down the picture, u as far either way as the picture's shape gives (-1 to 1 in a square).
+
+    Each pixel is sampled at its centre; where a neighbour's centre differs, the pixel lies on an
+    edge and is supersampled, so edges are smooth at every size without sampling every pixel."""
+    half = width / height
+
+    def at(x, y):
+        return paint(x / height * 2 - half, y / height * 2 - 1)
+    centre = [[at(x + 0.5, y + 0.5) for x in range(width)] for y in range(height)]
+
+    def pixel(x, y):
+        here = centre[y][x]
+        edge = any(centre[ny][nx] != here for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1))
+                   if 0 <= nx < width and 0 <= ny < height)
+        if not edge:
+            return (0, 0, 0, 0) if here is None else (*here, 255)
+        acc, cover = [0.0, 0.0, 0.0], 0
+        for sy in range(SS):
+            for sx in range(SS):
+                c = at(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS)
+                if c is not None:
+                    cover += 1
+                    for i in range(3):
+                        acc[i] += c[i]
+        if cover == 0:
+            return (0, 0, 0, 0)
+        return tuple(int(round(a / cover)) for a in acc) + (int(round(255 * cover / (SS * SS))),)
+    return png(width, height, pixel)
+
+
+def one_colour(colour, test):
+    return lambda u, v: colour if test(u, v) else None
+
+
+
+def in_polygon(u, v, points):
+    inside = False
+    for (x1, y1), (x2, y2) in zip(points, points[1:] + points[:1]):
+        if (y1 > v) != (y2 > v) and u < x1 + (v - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
+def star_points(outer, inner):
+    points = []
+    for k in range(10):
+        angle = math.pi * k / 5 - math.pi / 2
+        radius = outer if k % 2 == 0 else inner
+        points.append((radius * math.cos(angle), radius * math.sin(angle) + 0.06))
+    return points
+
+
+STAR_OUTER = star_points(0.92, 0.38)
+STAR_INNER = star_points(0.58, 0.22)
+BOLT = [(0.18, -0.92), (-0.5, 0.12), (-0.04, 0.12), (-0.18, 0.92), (0.5, -0.12), (0.04, -0.12)]
+
+
+def shaped(shape, u, v, bar=None):
+    if bar is None:
+        bar = abs(u) <= 0.6 and abs(v) <= 0.12
+    if shape == "orderPlaced":
+        return order_placed(u, v)
+    # The bar's pictures are drawn only when asked for: each is a plain test of the point.
+    if shape == "back":
+        return abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35
+    if shape == "check":
+        return (-0.7 <= u <= -0.15 and abs(v - (0.1 + (u + 0.7) * 0.8)) <= 0.17) or \
+            (-0.15 <= u <= 0.75 and abs(v - (0.54 - (u + 0.15) * 1.2)) <= 0.17)
+    if shape == "cross":
+        return abs(u) <= 0.6 and abs(v) <= 0.6 and (abs(u - v) <= 0.14 or abs(u + v) <= 0.14)
+    if shape == "down":
+        return abs(abs(u) - (0.3 - v) * 0.85) <= 0.15 and -0.35 <= v <= 0.35
+    if shape == "menu":
+        return abs(u) <= 0.72 and any(abs(v - c) <= 0.1 for c in (-0.5, 0.0, 0.5))
+    if shape == "starFull":
+        return in_polygon(u, v, STAR_OUTER)
+    if shape == "starLine":
+        return in_polygon(u, v, STAR_OUTER) and not in_polygon(u, v, STAR_INNER)
+    if shape == "home":
+        roof = -0.85 <= v <= -0.05 and abs(u) <= (v + 0.85) * 1.05
+        body = abs(u) <= 0.58 and -0.1 <= v <= 0.8
+        door = abs(u) <= 0.16 and 0.35 <= v <= 0.8
+        return (roof or body) and not door
+    if shape == "microphone":
+        capsule = (abs(u) <= 0.26 and -0.55 <= v <= 0.0) or u * u + (v + 0.55) ** 2 <= 0.0676 \
+            or u * u + v * v <= 0.0676
+        holder = v >= -0.1 and 0.36 <= math.hypot(u, v) <= 0.5
+        stem = abs(u) <= 0.07 and 0.45 <= v <= 0.75
+        base = abs(u) <= 0.36 and 0.72 <= v <= 0.86
+        return capsule or holder or stem or base
+    if shape == "flash":
+        return in_polygon(u, v, BOLT)
+    if shape == "camera":
+        body = in_round_box(u, v, 0.88, 0.56, 0.12, 0.1)
+        hump = abs(u) <= 0.3 and -0.68 <= v <= -0.4
+        lens = u * u + (v - 0.1) ** 2
+        return (body or hump) and not (0.09 <= lens <= 0.17)
+    if shape == "unavailable":
+        carton = in_round_box(u, v, 0.55, 0.72, 0.08, 0.1) and not in_round_box(u, v, 0.45, 0.62, 0.08, 0.05)
+        lid = abs(u) <= 0.62 and -0.72 <= v <= -0.6
+        slash = abs(u - v) <= 0.07 and abs(u) <= 0.8
+        return carton or lid or slash
+    if shape == "barcode":
+        bars = ((-0.78, 0.06), (-0.6, 0.1), (-0.38, 0.04), (-0.22, 0.1), (0.0, 0.05), (0.16, 0.1),
+                (0.38, 0.04), (0.56, 0.08), (0.76, 0.05))
+        return abs(v) <= 0.62 and any(abs(u - c) <= w / 2 + 0.02 for c, w in bars)
+    return {"circle": u * u + v * v <= 0.8, "square": abs(u) <= 0.8 and abs(v) <= 0.8,
+                  "diamond": abs(u) + abs(v) <= 0.9, "ring": 0.45 <= u * u + v * v <= 0.85,
+                  "chevron": abs(abs(v) - (0.3 - u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
+                  "backChevron": abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
+                  "plus": bar or (abs(u) <= 0.12 and abs(v) <= 0.6), "minus": bar,
+                  # Four tiles of a shelf grid.
+                  "grid": 0.12 <= abs(u) <= 0.72 and 0.12 <= abs(v) <= 0.72,
+                  # A bin: lid and handle over a body with two slots.
+                  "trash": (abs(u) <= 0.62 and -0.62 <= v <= -0.48) or (abs(u) <= 0.2 and -0.78 <= v <= -0.62)
+                  or (abs(u) <= 0.48 and -0.4 <= v <= 0.72 and not (0.1 <= abs(u) <= 0.22 and -0.25 <= v <= 0.58)),
+                  # A letter outline: an envelope, an "f" and a "G" for the sign-in buttons.
+                  "envelope": (abs(u) <= 0.85 and abs(v) <= 0.6 and (abs(u) >= 0.73 or abs(v) >= 0.48
+                                                                      or abs(v + 0.6 - 0.65 * (0.85 - abs(u))) <= 0.1)),
+                  "f": (-0.2 <= u <= 0.08 and -0.55 <= v <= 0.85) or (-0.2 <= u <= 0.45 and -0.85 <= v <= -0.58
+                                                                     and not (u > 0.08 and v > -0.62))
+                  or (-0.45 <= u <= 0.35 and -0.15 <= v <= 0.1),
+                  "g": (0.38 <= u * u + v * v <= 0.8 and not (u > 0.25 and -0.6 <= v < 0.0))
+                  or (0.0 <= u <= 0.9 and 0.0 <= v <= 0.2),
+                  # A shopping basket: a handle over a body with three slats.
+                  "basket": (0.42 <= u * u + (v + 0.05) ** 2 <= 0.56 and v <= -0.05)
+                  or (-0.05 <= v <= 0.7 and abs(u) <= 0.9 - 0.3 * (v + 0.05) and not (
+                      0.15 <= v <= 0.55 and any(abs(u - c) <= 0.07 for c in (-0.4, 0.0, 0.4)))),
+                  # A price tag with its hole, for the one-time promotion banner.
+                  # Drawn in the middle half, which a full-screen aspect fill keeps on a phone.
+                  "tag": (abs(u) + abs(v) <= 0.45 and abs(u - v) <= 0.34 and not ((u - 0.16) ** 2 + (v + 0.16) ** 2 <= 0.0025)),
+                  # Share: an arrow up out of an open box.
+                  "share": (abs(u) <= 0.1 and -0.55 <= v <= 0.25)
+                  or (-0.85 <= v <= -0.45 and abs(u) <= 0.1 + 0.75 * (v + 0.85) and abs(u) >= 0.75 * (v + 0.85) - 0.2)
+                  or (abs(u) <= 0.75 and 0.62 <= v <= 0.8) or (0.6 <= abs(u) <= 0.75 and -0.05 <= v <= 0.8),
+                  # The panorama's controls: play, pause, a step either way and the close arrow down.
+                  "play": -0.4 <= u <= 0.6 and abs(v) <= (0.6 - u) * 0.6,
+                  "pause": 0.15 <= abs(u) <= 0.45 and abs(v) <= 0.6,
+                  "stepLeft": abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
+                  "stepRight": abs(abs(v) - (0.3 - u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35,
+                  "chevronDown": abs(abs(u) - (0.3 - v) * 0.85) <= 0.15 and -0.35 <= v <= 0.35,
+                  "chevronUp": abs(abs(u) - (0.3 + v) * 0.85) <= 0.15 and -0.35 <= v <= 0.35,
+                  # A product turning: a ring broken by an arrow head.
+                  "turn": (0.35 <= u * u + v * v <= 0.6 and not (u > 0.2 and abs(v) < 0.2))
+                  or (abs(v - 0.0) <= 0.35 - abs(u - 0.72) and 0.45 <= u <= 0.95 and v <= 0.05 and v >= -0.35),
+                  # A clock face with its hands at ten past twelve.
+                  "clock": 0.62 <= u * u + v * v <= 0.85 or (abs(u) <= 0.06 and -0.55 <= v <= 0.04)
+                  or (abs(v + 0.0) <= 0.06 and -0.04 <= u <= 0.38),
+                  # A pointing hand: the index finger up over a closed palm.
+                  "hand": (-0.12 <= u <= 0.12 and -0.9 <= v <= 0.0) or (-0.45 <= u <= 0.45 and -0.1 <= v <= 0.7
+                                                                       and (u + 0.45) ** 2 + (v - 0.7) ** 2 >= 0.0)}[shape]
+
+
+def near_segment(u, v, a, b, half_width):
+    (au, av), (bu, bv) = a, b
+    du, dv = bu - au, bv - av
+    t = max(0.0, min(1.0, ((u - au) * du + (v - av) * dv) / (du * du + dv * dv)))
+    return (u - au - t * du) ** 2 + (v - av - t * dv) ** 2 <= half_width * half_width
+
+
+def order_placed(u, v):
+    """A disc with a tick cut out of it: the finish card's picture of a placed order."""
+    tick = near_segment(u, v, (-0.42, 0.02), (-0.12, 0.32), 0.09) or near_segment(u, v, (-0.12, 0.32), (0.45, -0.28), 0.09)
+    return u * u + v * v <= 0.85 and not tick
+
+
+def in_round_box(u, v, half_width, half_height, centre_y, radius):
+    dx = max(abs(u) - (half_width - radius), 0)
+    dy = max(abs(v - centre_y) - (half_height - radius), 0)
+    return dx * dx + dy * dy <= radius * radius
+
+
+
+def heart(u, v):
+    x, y = u * 1.3, -v * 1.3 + 0.15
+    return (x * x + y * y - 1) ** 3 - x * x * y ** 3 <= 0
+
+
+def pin(u, v):
+    head = u * u + (v + 0.28) ** 2 <= 0.36
+    point = -0.28 <= v <= 0.92 and abs(u) <= 0.6 * (0.92 - v) / 1.2
+    hole = u * u + (v + 0.28) ** 2 <= 0.05
+    return (head or point) and not hole
+
+
+def trolley(u, v):
+    frame = near_segment(u, v, (-0.95, -0.72), (-0.7, -0.72), 0.07) or \
+        near_segment(u, v, (-0.7, -0.72), (-0.46, 0.42), 0.07) or near_segment(u, v, (-0.46, 0.42), (0.72, 0.42), 0.07)
+    body = -0.48 <= v <= 0.22 and u >= -0.6 + (v + 0.48) * 0.25 and u <= 0.88 - (v + 0.48) * 0.2
+    wheels = any((u - c) ** 2 + (v - 0.66) ** 2 <= 0.022 for c in (-0.28, 0.56))
+    return frame or body or wheels
+
+
+def magnifier(u, v):
+    d = (u + 0.15) ** 2 + (v + 0.15) ** 2
+    return 0.16 <= d <= 0.36 or near_segment(u, v, (0.3, 0.3), (0.78, 0.78), 0.12)
+
+
+def k_mark(u, v):
+    return near_segment(u, v, (-0.32, -0.5), (-0.32, 0.5), 0.1) or near_segment(u, v, (-0.26, 0.06), (0.36, -0.5), 0.1) \
+        or near_segment(u, v, (-0.08, -0.1), (0.42, 0.5), 0.1)
+
+
+def logo(u, v):
+    """The retailer's mark: a white basket on the brand's rounded square, a leaf over it."""
+    if not in_round_box(u, v, 0.96, 0.96, 0, 0.36):
+        return None
+    leaf = ((u - 0.42) * 0.8 + (v + 0.55) * 0.6) ** 2 / 0.05 + ((u - 0.42) * 0.6 - (v + 0.55) * 0.8) ** 2 / 0.012 <= 1
+    if leaf:
+        return ACCENT
+    if shaped("basket", u / 0.62, (v - 0.1) / 0.62):
+        return WHITE
+    return BRAND
+
+
+def kartova(u, v):
+    """The SDK's "powered by" mark: a white K on a slate rounded square."""
+    if not in_round_box(u, v, 0.96, 0.96, 0, 0.36):
+        return None
+    return WHITE if k_mark(u, v) else (58, 90, 120)
+
+
+def close_badge(u, v):
+    """A close button: a dark cross on a light disc, readable over a page or a picture."""
+    if u * u + v * v > 0.9:
+        return None
+    return TEXT if abs(u) <= 0.42 and abs(v) <= 0.42 and (abs(u - v) <= 0.14 or abs(u + v) <= 0.14) else LINE
+
+
+def clear_disc(u, v):
+    """Clearing every choice: a muted disc with the cross cut out of it."""
+    if u * u + v * v > 0.9:
+        return None
+    if abs(u) <= 0.4 and abs(v) <= 0.4 and (abs(u - v) <= 0.14 or abs(u + v) <= 0.14):
+        return None
+    return MUTED
+
+
+def card(u, v):
+    if not in_round_box(u, v, 0.92, 0.6, 0, 0.12):
+        return None
+    if -0.34 <= v <= -0.14:
+        return TEXT
+    if -0.72 <= u <= -0.4 and 0.06 <= v <= 0.3:
+        return ACCENT
+    return BRAND_DARK
+
+
+def picture_frame(u, v):
+    """No picture yet: a light frame with hills and a sun."""
+    if not in_round_box(u, v, 0.9, 0.9, 0, 0.12):
+        return None
+    if (u - 0.35) ** 2 + (v + 0.35) ** 2 <= 0.03:
+        return (196, 202, 199)
+    if v >= 0.55 - 0.5 * math.exp(-((u + 0.2) ** 2) / 0.12) or v >= 0.6 - 0.3 * math.exp(-((u - 0.45) ** 2) / 0.08):
+        return (196, 202, 199)
+    return LINE
+
+
+def basket_tab(u, v):
+    """The basket panel's top bar: a tab with round upper corners, stretched along the panel and
+    tinted by the theme."""
+    reach = 480 / 48
+    radius = 0.6
+    if v < -1 + radius and abs(u) > reach - radius:
+        return WHITE if (abs(u) - (reach - radius)) ** 2 + (v - (-1 + radius)) ** 2 <= radius * radius else None
+    return WHITE
+
+
+def promotion_banner(u, v):
+    """The one-time promotion over the whole screen: a price tag on a warm ground."""
+    if shaped("tag", u * 1.1, v * 1.1):
+        return ACCENT
+    return (255, 246, 224)
+
+
+def voice_disc(colour):
+    def paint(u, v):
+        if u * u + v * v > 0.98:
+            return None
+        # The microphone in the middle half.
+        return WHITE if shaped("microphone", u * 2.2, v * 2.2) else colour
+    return paint
+
+
+def shape_of(colour, shape):
+    return one_colour(colour, lambda u, v: shaped(shape, u, v))
+
+
+# Every picture of the theme: name -> (painter, side in points). The side is the largest the
+# screens show the picture at, so it is drawn for the screen and never blown up.
+PICTURES = {
+    # The retailer's mark at its own size in a bar (bars place it without scaling), and large for
+    # the pages that show it on its own; the SDK's mark, which pages fit into their frames.
+    "logo": (logo, 40), "logoLarge": (logo, 160), "kartova": (kartova, 120),
+    "placeholder": (picture_frame, 120),
+    # Icons at their own size (buttons take an icon's size), 24 points.
+    "location": (one_colour(ERROR, pin), 24), "cart": (one_colour(BRAND, trolley), 24),
+    "star": (shape_of(ACCENT, "starFull"), 24),
+    # The rating row's faces and the bubbles' marks are shown larger than an icon.
+    "starEmpty": (shape_of(LINE, "starFull"), 64), "starLarge": (shape_of(ACCENT, "starFull"), 64),
+    "heart": (one_colour(ERROR, heart), 24), "search": (one_colour(TEXT, magnifier), 24),
+    "close": (close_badge, 24), "clear": (clear_disc, 24), "card": (card, 24),
+    "arrow": (shape_of(MUTED, "chevron"), 24), "plus": (shape_of(WHITE, "plus"), 24),
+    "minus": (shape_of(WHITE, "minus"), 24), "trash": (shape_of(WHITE, "trash"), 24),
+    "add": (shape_of(BRAND, "plus"), 24),
+    "share": (shape_of(BRAND, "share"), 24), "envelope": (shape_of(BRAND, "envelope"), 24),
+    "facebook": (shape_of((24, 119, 242), "f"), 24), "google": (shape_of((66, 133, 244), "g"), 24),
+    "shelves": (shape_of(BRAND, "grid"), 24), "back": (shape_of(BRAND, "backChevron"), 24),
+    "check": (shape_of(BRAND, "check"), 24), "cross": (shape_of(TEXT, "cross"), 24),
+    # Pictures larger than an icon.
+    "basket": (shape_of(BRAND, "basket"), 96), "turn": (shape_of(MUTED, "turn"), 96),
+    "letter": (shape_of(BRAND, "envelope"), 140),
+    # Fills the screen (aspect fill): as tall and wide as the largest phone.
+    "promotion": (promotion_banner, (414, 896)),
+    "basketTab": (basket_tab, (480, 48)),
+    "hand": (shape_of(TEXT, "hand"), 64),
+    "clock": (shape_of(ACCENT, "clock"), 160), "orderPlaced": (shape_of(BRAND, "orderPlaced"), 160),
+    # A product without a picture: a struck-out carton, light enough to read as absent.
+    "unavailable": (shape_of((196, 202, 199), "unavailable"), 120),
+    # The voice button's pictures fill the 60-point button: a disc with a light microphone inside.
+    "voice": (voice_disc(BRAND), 60), "voiceListening": (voice_disc(ACCENT), 60),
+}
+# The shelf's bottom bar, in the brand's colour.
+for _name, _shape in (("down", "down"), ("menu", "menu"), ("starLine", "starLine"), ("starFull", "starFull"),
+                      ("home", "home"), ("microphone", "microphone"), ("flash", "flash"), ("camera", "camera"),
+                      ("barcode", "barcode"), ("basketIcon", "basket")):
+    PICTURES[_name] = (shape_of(BRAND, _shape), 24)
+# The panorama viewer's controls, drawn dark for a tint.
+for _name in ("play", "pause", "stepLeft", "stepRight", "chevronDown", "chevronUp"):
+    PICTURES[_name] = (shape_of(TEXT, _name), 24)
+
+
+def write_all(folder, names=None):
+    os.makedirs(folder, exist_ok=True)
+    for name, (paint, side) in sorted(PICTURES.items()):
+        if names and name not in names:
+            continue
+        width, height = side if isinstance(side, tuple) else (side, side)
+        for scale, suffix in ((1, ""), (2, "@2x"), (3, "@3x")):
+            with open(os.path.join(folder, "%s%s.png" % (name, suffix)), "wb") as f:
+                f.write(draw(width * scale, height * scale, paint))
+
+
+if __name__ == "__main__":
+    write_all(sys.argv[1] if len(sys.argv) > 1 else "tools/demo-backend/fixtures/files/Images", set(sys.argv[2:]))
