@@ -109,24 +109,34 @@ public:
             return;
         }
         const EventType* next = &event;
+        std::unique_lock lock(sendMutex_, std::defer_lock);
         if (event.isInterrupted()) {
             // Interruption never waits: it comes from disposal, which often runs against the
             // direction of the events (downstream ending a run upstream) and could otherwise
             // deadlock with a thread sending downstream. If another thread is delivering, it
             // delivers the interruption when it is done.
             interruptPending_.store(true, std::memory_order_release);
-            if (!sendMutex_.try_lock()) return;
+            if (!lock.try_lock()) return;
             next = nullptr;
         } else {
-            sendMutex_.lock();
+            lock.lock();
         }
+        // An observer may throw: the exception goes on to the sender, but the lock is released
+        // on the way (or the next event would wait forever) and a termination still reached
+        // runs its disposable.
         DisposablePtr onTermination;
-        while (true) {
-            deliverLocked(next, onTermination);
-            sendMutex_.unlock();
-            // An interruption that arrived while this thread held the lock must not be lost.
-            if (!interruptPending_.load(std::memory_order_acquire) || !sendMutex_.try_lock()) break;
-            next = nullptr;
+        try {
+            while (true) {
+                deliverLocked(next, onTermination);
+                lock.unlock();
+                // An interruption that arrived while this thread held the lock must not be lost.
+                if (!interruptPending_.load(std::memory_order_acquire) || !lock.try_lock()) break;
+                next = nullptr;
+            }
+        } catch (...) {
+            if (lock.owns_lock()) lock.unlock();
+            if (onTermination) onTermination->dispose();
+            throw;
         }
         // After the send lock: termination typically reaches back upstream (interrupting a run
         // whose events flow into this signal), and upstream may be waiting for this lock.

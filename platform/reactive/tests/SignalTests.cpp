@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace kartova::rx {
 namespace {
 
@@ -122,6 +124,25 @@ TEST(SignalTest, TerminationDisposableRunsOnceOnTermination) {
     input.sendFailed("x");
     input.sendCompleted();
     EXPECT_EQ(runs, 1);
+}
+
+TEST(SignalTest, AnObserverThatThrowsLeavesTheSignalUsable) {
+    // The throw reaches the sender; the next event (a value, or the terminal one) is still
+    // delivered, and a throw on the terminal event still runs the termination disposable.
+    auto log = std::make_shared<Log>();
+    int terminations = 0;
+    auto [signal, input] = IntSignal::pipe(ActionDisposable::make([&terminations] { ++terminations; }));
+    signal.observe([log](const Event<int, Err>& event) {
+        log->add(testing::describe(event));
+        if (event.isValue() && event.value() == 1) throw std::runtime_error("observer fault");
+        if (event.isCompleted()) throw std::runtime_error("observer fault at the end");
+    });
+    EXPECT_THROW(input.sendValue(1), std::runtime_error);
+    input.sendValue(2);
+    EXPECT_THROW(input.sendCompleted(), std::runtime_error);
+    EXPECT_EQ(log->entries(), (Strings{"1", "2", "completed"}));
+    EXPECT_TRUE(signal.hasTerminated());
+    EXPECT_EQ(terminations, 1);
 }
 
 TEST(SignalTest, ObserverCallbacksGetTheirKindOfEvent) {

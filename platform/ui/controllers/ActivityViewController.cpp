@@ -97,8 +97,22 @@ bool ActivityViewController::chooseActivity(const std::string& activityType) {
 
 void ActivityViewController::cancel() { finish(nullptr); }
 
+void ActivityViewController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    if (!pendingChoice_) return;
+    auto chosen = std::move(*pendingChoice_);
+    pendingChoice_.reset();
+    finish(std::move(chosen));
+}
+
 void ActivityViewController::finish(std::shared_ptr<Activity> activity) {
-    if (finishing_) return;
+    if (finishing_ || pendingChoice_) return;
+    if (isBeingPresented()) {
+        // The presenter refuses a dismissal while the sheet still slides in; the first choice
+        // is kept and carried out as soon as the sheet is up.
+        pendingChoice_ = std::move(activity);
+        return;
+    }
     finishing_ = true;
     auto self = std::static_pointer_cast<ActivityViewController>(shared_from_this());
     auto done = [self, activity] {

@@ -84,6 +84,7 @@ public:
     View& card() { return *card_; }
 
     void loadView() override;
+    void viewDidAppear(bool animated) override;
     void layoutCard();
 
 private:
@@ -97,6 +98,8 @@ private:
     std::vector<std::shared_ptr<Button>> buttons_;
     std::shared_ptr<Button> cancelButton_;
     bool finishing_ = false;
+    /// A choice made while the sheet was still sliding in, carried out once it is up.
+    std::optional<std::shared_ptr<Activity>> pendingChoice_;
 };
 
 }  // namespace kartova::ui

@@ -4,6 +4,7 @@
 #include "ui/controllers/ActivityViewController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
 #include "ui/testkit/CallLog.hpp"
+#include "ui/testkit/Finders.hpp"
 
 #include <algorithm>
 
@@ -83,6 +84,36 @@ TEST_F(ActivitySheetTest, OffersTheActivitiesThatTakeTheItemsAndReportsAfterItIs
     advance(0.3);
     EXPECT_EQ(log.take(), (Entries{"completion none cancelled"}));
     EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+TEST_F(ActivitySheetTest, ATapWhileTheSheetSlidesInTakesEffectOnceItIsUp) {
+    struct Case {
+        const char* name;
+        const char* button;
+        Entries expected;
+    };
+    const Case cases[] = {
+        {"cancel", "activity.cancel", {"completion none cancelled"}},
+        {"activity", "activity.mail", {"perform mail with 1", "completion mail done"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made = sheet({ActivityItem::makeText("Hi")});
+        screen->present(made, true);
+        advance(0.1);
+        ASSERT_TRUE(made->isBeingPresented());
+        auto* button = dynamic_cast<Control*>(finders::byIdentifier(made->view(), c.button));
+        ASSERT_NE(button, nullptr);
+        button->sendActionsForControlEvents(touchUpInside);
+        button->sendActionsForControlEvents(touchUpInside);  // a second tap changes nothing
+        EXPECT_TRUE(log.take().empty());
+        advance(0.2);  // the sheet is up and leaves again at once
+        EXPECT_TRUE(made->isBeingDismissed());
+        advance(0.3);
+        EXPECT_EQ(log.take(), c.expected);
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        EXPECT_EQ(made->view().window(), nullptr);
+    }
 }
 
 TEST_F(ActivitySheetTest, AnExcludedTypeIsNotOffered) {

@@ -148,15 +148,26 @@ WalkThrough::Producer HandWalkThrough::startWalkThrought() {
     return slideHandAnimation(animateTimes).observeOn(rx::QueueScheduler::main());
 }
 
+// The script's closures hold the overlay weakly: the running animations keep them (on the
+// overlay's own layers), so a strong hold would keep an overlay that left the screen alive for
+// good. An overlay that is gone ends the script where it stands, interrupting it: a run that is
+// only let go of is never ended and keeps its chain.
 WalkThrough::Producer HandWalkThrough::handBegining() {
-    const auto self = std::static_pointer_cast<HandWalkThrough>(shared_from_this());
-    return Producer([self](const LifeObserver& observer, const rx::Lifetime&) {
-        if (self->elements.empty()) {
+    const std::weak_ptr<HandWalkThrough> weak = std::static_pointer_cast<HandWalkThrough>(shared_from_this());
+    return Producer([weak](const LifeObserver& observer, const rx::Lifetime&) {
+        const auto self = weak.lock();
+        if (!self || self->elements.empty()) {
             observer.sendCompleted();
             return;
         }
         const double fade = self->handImageView->alpha() != 0 ? kHandFadeSeconds : 0;
-        ui::View::animate(fade, [self] { self->handImageView->setAlpha(0); }, [self, observer](bool) {
+        ui::View::animate(fade, [&self] { self->handImageView->setAlpha(0); }, [weak, observer](bool) {
+            const auto self = weak.lock();
+            if (!self) return observer.sendInterrupted();
+            if (self->isFinishing()) {
+                observer.sendCompleted();
+                return;
+            }
             auto frame = self->handImageView->frame();
             frame.origin = self->originTo(*self->elements.front(), self->handSize);
             self->handImageView->setFrame(frame);
@@ -166,23 +177,29 @@ WalkThrough::Producer HandWalkThrough::handBegining() {
 }
 
 WalkThrough::Producer HandWalkThrough::showHand() {
-    const auto self = std::static_pointer_cast<HandWalkThrough>(shared_from_this());
-    return Producer([self](const LifeObserver& observer, const rx::Lifetime&) {
-        ui::View::animate(kHandFadeSeconds, [self] { self->handImageView->setAlpha(1); },
+    const std::weak_ptr<HandWalkThrough> weak = std::static_pointer_cast<HandWalkThrough>(shared_from_this());
+    return Producer([weak](const LifeObserver& observer, const rx::Lifetime&) {
+        const auto self = weak.lock();
+        if (!self) return observer.sendInterrupted();
+        ui::View::animate(kHandFadeSeconds, [&self] { self->handImageView->setAlpha(1); },
                           [observer](bool) { observer.sendCompleted(); });
     });
 }
 
 WalkThrough::Producer HandWalkThrough::slideHandAnimation(int times) {
-    const auto self = std::static_pointer_cast<HandWalkThrough>(shared_from_this());
-    return Producer([self, times](const LifeObserver& observer, const rx::Lifetime&) {
+    const std::weak_ptr<HandWalkThrough> weak = std::static_pointer_cast<HandWalkThrough>(shared_from_this());
+    return Producer([weak, times](const LifeObserver& observer, const rx::Lifetime&) {
+        const auto self = weak.lock();
+        if (!self) return observer.sendInterrupted();
         // A permitted tap has started the fade-out: the script stops where it is.
         if (self->isFinishing()) {
             observer.sendCompleted();
             return;
         }
-        self->handBegining().startWithCompleted([self, times, observer] {
-            const auto endOfPass = [self, times, observer] {
+        self->handBegining().startWithCompleted([weak, times, observer] {
+            const auto endOfPass = [weak, times, observer] {
+                const auto self = weak.lock();
+                if (!self) return observer.sendInterrupted();
                 if (times <= 1 || self->isFinishing()) {
                     observer.sendCompleted();
                     return;
@@ -190,6 +207,8 @@ WalkThrough::Producer HandWalkThrough::slideHandAnimation(int times) {
                 self->canHide = (self->animateTimes - (times - 1)) >= self->minimumSeeingTimes;
                 self->slideHandAnimation(times - 1).startWithCompleted([observer] { observer.sendCompleted(); });
             };
+            const auto self = weak.lock();
+            if (!self) return observer.sendInterrupted();
             if (self->elements.size() < 2) {
                 endOfPass();
                 return;
@@ -200,7 +219,7 @@ WalkThrough::Producer HandWalkThrough::slideHandAnimation(int times) {
                 const bool last = i + 1 == self->elements.size();
                 ui::View::animate(
                     kHandSlideSeconds,
-                    [self, target] {
+                    [&self, target] {
                         auto frame = self->handImageView->frame();
                         frame.origin = target;
                         self->handImageView->setFrame(frame);

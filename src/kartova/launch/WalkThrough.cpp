@@ -40,10 +40,14 @@ void WalkThrough::addSnapshot(ui::View& view, std::optional<ui::Rect> convertedF
     addSubview(picture);
 }
 
+// The closures below hold the overlay weakly: its running animations keep them on its own
+// layer, and its signal observer keeps the caller's closures, so a strong hold would keep an
+// overlay that left the screen mid-play alive for good.
 WalkThrough::Producer WalkThrough::startAnimation() {
-    const auto self = std::static_pointer_cast<WalkThrough>(shared_from_this());
-    return Producer([self](const LifeObserver& observer, const rx::Lifetime&) {
-        if (!self->superview()) {
+    const std::weak_ptr<WalkThrough> weak = std::static_pointer_cast<WalkThrough>(shared_from_this());
+    return Producer([weak](const LifeObserver& observer, const rx::Lifetime&) {
+        const auto self = weak.lock();
+        if (!self || !self->superview()) {
             observer.sendCompleted();
             return;
         }
@@ -51,11 +55,21 @@ WalkThrough::Producer WalkThrough::startAnimation() {
         self->startTime = foundation::Date::now().secondsSince1970;
         // The veil takes touches while it fades, so a tap then neither falls through to the
         // screen below nor is lost.
-        ui::View::animate(kFadeSeconds, 0, ui::animationAllowUserInteraction, [self] { self->setAlpha(1); }, [self](bool) {
-            if (self->finishing_) return;  // dismissed during the fade-in
-            self->startWalkThrought().observeOn(rx::QueueScheduler::main()).startWithCompleted([self] { self->finish(); });
+        ui::View::animate(kFadeSeconds, 0, ui::animationAllowUserInteraction, [&self] { self->setAlpha(1); }, [weak](bool) {
+            const auto self = weak.lock();
+            if (!self || self->finishing_) return;  // gone, or dismissed during the fade-in
+            self->scriptRun_ = self->startWalkThrought().observeOn(rx::QueueScheduler::main()).startWithCompleted([weak] {
+                if (const auto self = weak.lock()) self->finish();
+            });
         });
     });
+}
+
+WalkThrough::~WalkThrough() {
+    // Going away mid-play: its runs and the caller's end here.
+    if (scriptRun_) scriptRun_->dispose();
+    if (hideRun_) hideRun_->dispose();
+    if (signalObserver) signalObserver->sendInterrupted();
 }
 
 WalkThrough::Producer WalkThrough::startWalkThrought() {
@@ -65,10 +79,14 @@ WalkThrough::Producer WalkThrough::startWalkThrought() {
 }
 
 WalkThrough::Producer WalkThrough::hideAnimation() {
-    const auto self = std::static_pointer_cast<WalkThrough>(shared_from_this());
-    return Producer([self](const LifeObserver& observer, const rx::Lifetime&) {
-        ui::View::animate(kFadeSeconds, 0, ui::animationAllowUserInteraction, [self] { self->setAlpha(0); },
-                          [self, observer](bool) {
+    const std::weak_ptr<WalkThrough> weak = std::static_pointer_cast<WalkThrough>(shared_from_this());
+    return Producer([weak](const LifeObserver& observer, const rx::Lifetime&) {
+        const auto self = weak.lock();
+        if (!self) return observer.sendInterrupted();
+        ui::View::animate(kFadeSeconds, 0, ui::animationAllowUserInteraction, [&self] { self->setAlpha(0); },
+                          [weak, observer](bool) {
+            const auto self = weak.lock();
+            if (!self) return observer.sendInterrupted();
             self->didFinish();
             observer.sendCompleted();
         });
@@ -78,10 +96,23 @@ WalkThrough::Producer WalkThrough::hideAnimation() {
 void WalkThrough::finish() {
     if (finishing_ || !signalObserver) return;
     finishing_ = true;
-    const auto self = std::static_pointer_cast<WalkThrough>(shared_from_this());
-    hideAnimation().observeOn(rx::QueueScheduler::main()).startWithCompleted([self] {
+    const std::weak_ptr<WalkThrough> weak = std::static_pointer_cast<WalkThrough>(shared_from_this());
+    hideRun_ = hideAnimation().observeOn(rx::QueueScheduler::main()).startWithCompleted([weak] {
+        const auto self = weak.lock();
+        if (!self) return;
         if (const auto observer = std::exchange(self->signalObserver, std::nullopt)) observer->sendCompleted();
     });
+}
+
+void WalkThrough::didMoveToSuperview() {
+    ui::View::didMoveToSuperview();
+    if (superview() || !signalObserver) return;
+    finishing_ = true;
+    // The animations' completions hold the script's observers: ending them now lets the
+    // script's chains go with the overlay.
+    layer().removeAllAnimations();
+    for (const auto& sub : subviews()) sub->layer().removeAllAnimations();
+    if (const auto observer = std::exchange(signalObserver, std::nullopt)) observer->sendCompleted();
 }
 
 void WalkThrough::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {

@@ -53,12 +53,17 @@ public:
     virtual void didFinish() {}
 
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    /// Taken off the screen while playing: the script stops, its animations end and the life
+    /// cycle completes without the fade-out or `didFinish()`.
+    void didMoveToSuperview() override;
 
     std::vector<std::shared_ptr<ui::ImageView>> elements;
     std::optional<LifeObserver> signalObserver;
     /// Seconds since 1970 on the main clock when the fade-in started; 0 before.
     double startTime = 0;
     bool canHide = true;
+
+    ~WalkThrough() override;
 
 protected:
     /// Whether the one fade-out has begun.
@@ -71,6 +76,9 @@ private:
     void finish();
 
     bool finishing_ = false;
+    /// The script's and the fade-out's runs, ended when the overlay goes away mid-play.
+    rx::DisposablePtr scriptRun_;
+    rx::DisposablePtr hideRun_;
 };
 
 }  // namespace kartova

@@ -67,9 +67,11 @@ void ShelfViewController::showWalkThrough() {
     if (walkThroughViewModel) overlay->triger = walkThroughViewModel->trigger;
     overlay->setupUI();
     view().addSubview(overlay);
-    overlay->startAnimation().observeOn(rx::QueueScheduler::main()).startWithCompleted([overlay] {
-        overlay->removeFromSuperview();
-    });
+    // Held weakly: the overlay keeps this observer until it completes.
+    overlay->startAnimation().observeOn(rx::QueueScheduler::main()).startWithCompleted(
+        [weak = std::weak_ptr<HandWalkThrough>(overlay)] {
+            if (const auto shown = weak.lock()) shown->removeFromSuperview();
+        });
 }
 
 }  // namespace kartova

@@ -273,6 +273,25 @@ TEST_F(ShelfEntryTest, HandHintCountsShelfTimeAcrossVisitsAndShowsOnce) {
     EXPECT_EQ(Manager::defaultsGetInt(HandWalkThroughShelfViewModel::kCounterKey, DataStorageIdentificators::data), 1);
 }
 
+// The hint may still be playing when it leaves the shelf's view (the shelf going away, the case
+// ending): nothing then holds it, its animations included.
+TEST_F(ShelfEntryTest, AHintThatLeavesTheShelfWhilePlayingIsReleased) {
+    auto shelf = shelfOn({"100010", "100011", "100012"}, 1);
+    std::weak_ptr<HandWalkThrough> hint;
+    for (int second = 0; second < 15 && hint.expired(); ++second) {
+        settle(1);
+        for (const auto& sub : shelf->view().subviews()) {
+            if (auto overlay = std::dynamic_pointer_cast<HandWalkThrough>(sub)) hint = overlay;
+        }
+    }
+    ASSERT_FALSE(hint.expired()) << "the hint shows after ten seconds on the shelf";
+    settle(1);  // into the hand's first pass
+    ASSERT_TRUE(hint.lock()->superview()) << "still playing";
+    hint.lock()->removeFromSuperview();
+    drain();
+    EXPECT_TRUE(hint.expired()) << "the playing hint keeps itself alive";
+}
+
 // The multi-shelf preparation shares the button ids with the stacked shelves' partners; without
 // their filter or microphone the voice button shrinks away instead.
 TEST_F(ShelfEntryTest, MultiShelfTransitionIdsFollowTheModuleSwitches) {
