@@ -1,5 +1,7 @@
 // The home cells' own roads: the nearest-store card with its map, the video banner's audio
 // session, the shelf strip's products and centre tap, and the loading veil.
+#include "HomeScreenTest.hpp"
+
 #include "CatalogGenerator.hpp"
 
 #include "kartova/analytics/KovaEventManager.hpp"
@@ -47,13 +49,10 @@
 namespace kartova::test {
 namespace {
 
-class HomeCellsTest : public BrenmoorScreenTest {
+class HomeCellsTest : public HomeScreenTest {
 protected:
     void SetUp() override {
-        BrenmoorScreenTest::SetUp();
-        events = std::make_shared<analyticstest::RecordingDelegate>();
-        KovaEventManager::current()->setDelegate(events);
-        catalogueReady(true);
+        HomeScreenTest::SetUp();
         // Background work logs too.
         previousSink = Utilities::setPrintSink([this](std::string_view line) {
             std::lock_guard lock(logMutex);
@@ -62,38 +61,9 @@ protected:
     }
     void TearDown() override {
         Utilities::setPrintSink(previousSink);
-        BrenmoorScreenTest::TearDown();
+        HomeScreenTest::TearDown();
     }
 
-    static void catalogueReady(bool ready) {
-        CustomizationLayer::current()->dataBaseManager()->dbState =
-            ready ? DefaultDataBaseManager::DataBaseState::prepared : DefaultDataBaseManager::DataBaseState::loadingDB;
-    }
-
-    std::shared_ptr<HomePageController> showHome(const std::string& sections) {
-        HomePageService::sharedInstance().storeConfiguration(Json::parse(R"({"homepage": [)" + sections + "]}"));
-        auto home = show(std::make_shared<HomePageController>(), Container::navigation);
-        settle();
-        return home;
-    }
-
-    template <class Cell>
-    Cell& cellOf(HomePageController& home, long section) {
-        auto* cell = home.collectionView->cellForItem(ui::IndexPath(0, section));
-        if (!cell) throw ScreenTestFailure("no cell on screen for section " + std::to_string(section));
-        auto* typed = dynamic_cast<Cell*>(cell);
-        if (!typed) throw ScreenTestFailure(std::string("section cell is a ") + cell->typeName());
-        return *typed;
-    }
-
-    std::vector<Json> sent(const std::string& name) const {
-        std::vector<Json> found;
-        const std::string prefix = "typed " + name + " ";
-        for (const auto& line : events->calls()) {
-            if (line.starts_with(prefix)) found.push_back(Json::parse(line.substr(prefix.size())));
-        }
-        return found;
-    }
     std::size_t logged(std::string_view text) {
         std::lock_guard lock(logMutex);
         std::size_t n = 0;
@@ -101,7 +71,6 @@ protected:
         return n;
     }
 
-    std::shared_ptr<analyticstest::RecordingDelegate> events;
     std::mutex logMutex;
     std::vector<std::string> log;
     Utilities::PrintSink previousSink;

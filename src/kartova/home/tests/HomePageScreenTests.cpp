@@ -1,3 +1,4 @@
+#include "HomeScreenTest.hpp"
 #include "HomeTestSupport.hpp"
 
 #include "CatalogGenerator.hpp"
@@ -51,22 +52,11 @@
 namespace kartova::test {
 namespace {
 
-class HomePageScreenTest : public BrenmoorScreenTest {
+class HomePageScreenTest : public HomeScreenTest {
 protected:
-    void SetUp() override {
-        BrenmoorScreenTest::SetUp();
-        events = std::make_shared<analyticstest::RecordingDelegate>();
-        KovaEventManager::current()->setDelegate(events);
-        catalogueReady(true);
-    }
     void TearDown() override {
         KartovaService::main().setPushDelegate(nullptr);
-        BrenmoorScreenTest::TearDown();
-    }
-
-    static void catalogueReady(bool ready) {
-        CustomizationLayer::current()->dataBaseManager()->dbState =
-            ready ? DefaultDataBaseManager::DataBaseState::prepared : DefaultDataBaseManager::DataBaseState::loadingDB;
+        HomeScreenTest::TearDown();
     }
 
     /// The real shelf at the root of the stack over a small generated catalogue (200 products,
@@ -87,35 +77,6 @@ protected:
         settle();
         return {shelf, home};
     }
-
-    /// The home page with `sections` stored, shown in a navigation controller.
-    std::shared_ptr<HomePageController> showHome(const std::string& sections) {
-        HomePageService::sharedInstance().storeConfiguration(Json::parse(R"({"homepage": [)" + sections + "]}"));
-        auto home = show(std::make_shared<HomePageController>(), Container::navigation);
-        settle();
-        return home;
-    }
-
-    template <class Cell>
-    Cell& cellOf(HomePageController& home, long section) {
-        auto* cell = home.collectionView->cellForItem(ui::IndexPath(0, section));
-        if (!cell) throw ScreenTestFailure("no cell on screen for section " + std::to_string(section));
-        auto* typed = dynamic_cast<Cell*>(cell);
-        if (!typed) throw ScreenTestFailure(std::string("section cell is a ") + cell->typeName());
-        return *typed;
-    }
-
-    /// The typed events of one name, as sent.
-    std::vector<Json> sent(const std::string& name) const {
-        std::vector<Json> found;
-        for (const auto& line : events->calls()) {
-            const std::string prefix = "typed " + name + " ";
-            if (line.starts_with(prefix)) found.push_back(Json::parse(line.substr(prefix.size())));
-        }
-        return found;
-    }
-
-    std::shared_ptr<analyticstest::RecordingDelegate> events;
 };
 
 TEST_F(HomePageScreenTest, EachSectionKindGetsItsCellAtItsHeight) {

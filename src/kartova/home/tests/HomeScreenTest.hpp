@@ -1,0 +1,64 @@
+#pragma once
+
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/home/HomePageController.hpp"
+#include "kartova/home/HomePageService.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kartova::test {
+
+/// The home page on the Brenmoor screen fixture: its analytics recorded, the catalogue ready.
+class HomeScreenTest : public BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        events = std::make_shared<analyticstest::RecordingDelegate>();
+        KovaEventManager::current()->setDelegate(events);
+        catalogueReady(true);
+    }
+
+    static void catalogueReady(bool ready) {
+        CustomizationLayer::current()->dataBaseManager()->dbState =
+            ready ? DefaultDataBaseManager::DataBaseState::prepared : DefaultDataBaseManager::DataBaseState::loadingDB;
+    }
+
+    /// The home page with `sections` stored, shown in a navigation controller.
+    std::shared_ptr<HomePageController> showHome(const std::string& sections) {
+        HomePageService::sharedInstance().storeConfiguration(Json::parse(R"({"homepage": [)" + sections + "]}"));
+        auto home = show(std::make_shared<HomePageController>(), Container::navigation);
+        settle();
+        return home;
+    }
+
+    template <class Cell>
+    Cell& cellOf(HomePageController& home, long section) {
+        auto* cell = home.collectionView->cellForItem(ui::IndexPath(0, section));
+        if (!cell) throw ScreenTestFailure("no cell on screen for section " + std::to_string(section));
+        auto* typed = dynamic_cast<Cell*>(cell);
+        if (!typed) throw ScreenTestFailure(std::string("section cell is a ") + cell->typeName());
+        return *typed;
+    }
+
+    /// The typed events of one name, as sent.
+    std::vector<Json> sent(const std::string& name) const {
+        std::vector<Json> found;
+        const std::string prefix = "typed " + name + " ";
+        for (const auto& line : events->calls()) {
+            if (line.starts_with(prefix)) found.push_back(Json::parse(line.substr(prefix.size())));
+        }
+        return found;
+    }
+
+    std::shared_ptr<analyticstest::RecordingDelegate> events;
+};
+
+}  // namespace kartova::test
