@@ -18,6 +18,8 @@
 #include "ui/controls/Switch.hpp"
 #include "ui/text/Label.hpp"
 
+#include <algorithm>
+
 namespace kartova {
 namespace {
 
@@ -381,7 +383,27 @@ void DefaultAddressPopup::layoutSubviews() {
     row({name});
     row({city});
     row({street});
-    row({house, apartment, floor});
+    // The three short fields share a row when each placeholder (with a required field's sign
+    // beside it) fits; on a narrow screen the house number takes a row of its own.
+    const auto needed = [this](const MaterialDesignTextField& field) {
+        ui::Label probe;
+        probe.setFont(field.font());
+        probe.setText(field.placeholder().value_or(""));
+        const auto& required = mandatoryFields();
+        const bool signed_ = std::any_of(required.begin(), required.end(), [&](const auto& f) { return f.get() == &field; });
+        return probe.intrinsicContentSize().width + 2 * field.horizontalTextInset + 8 +
+               (signed_ ? MaterialDesignTextField::kSignSide + 4 : 0);
+    };
+    ui::Float together = 0;
+    for (const auto& field : {house, apartment, floor}) {
+        if (!field->isHidden()) together += needed(*field) + (together > 0 ? 12 : 0);
+    }
+    if (together <= width) {
+        row({house, apartment, floor});
+    } else {
+        row({house});
+        row({apartment, floor});
+    }
     if (!zipCode->isHidden()) {
         zipCodeTitle->setFrame({kMargin, y, width / 2, 20});
         zipCode->setFrame({kMargin + width / 2, y, width / 2, 20});
