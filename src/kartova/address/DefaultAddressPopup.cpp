@@ -390,9 +390,9 @@ void DefaultAddressPopup::layoutSubviews() {
         probe.setFont(field.font());
         probe.setText(field.placeholder().value_or(""));
         const auto& required = mandatoryFields();
-        const bool signed_ = std::any_of(required.begin(), required.end(), [&](const auto& f) { return f.get() == &field; });
+        const bool marked = std::any_of(required.begin(), required.end(), [&](const auto& f) { return f.get() == &field; });
         return probe.intrinsicContentSize().width + 2 * field.horizontalTextInset + 8 +
-               (signed_ ? MaterialDesignTextField::kSignSide + 4 : 0);
+               (marked ? MaterialDesignTextField::kSignSide + 4 : 0);
     };
     ui::Float together = 0;
     for (const auto& field : {house, apartment, floor}) {
