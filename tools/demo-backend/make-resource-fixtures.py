@@ -156,7 +156,7 @@ THEME_WRITTEN = {
     "Onboarding.SkipButtonTextColor": "$Colors.Brand",
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
     "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
-    "Profile.BackButtonImage": "back",
+    "Profile.BackButtonImage": "backArrow",
     # The review card's "not now" reads in the brand's colour on the white card.
     "HomePage.RateTheAppPopup.ButtonTextColor": "$Colors.Brand",
     "Profile.BackButtonTextColor": "$Colors.Brand",

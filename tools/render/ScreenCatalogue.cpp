@@ -52,6 +52,7 @@
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
+#include "kartova/launch/SelectPlatformViewController.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
@@ -78,7 +79,10 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
+#include "render/ImageContext.hpp"
 #include "render/ScreenShots.hpp"
+#include "ui/core/GraphicsContext.hpp"
+#include "ui/layers/Path.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 #include "CatalogGenerator.hpp"
@@ -483,6 +487,66 @@ void screenCatalogueShowPastPurchase(ui::ViewController& screen) {
     page->purchase = purchase;
 }
 
+// A platform's logo as its configuration names it: the demo retailer's own mark from the
+// theme, and for any other retailer its initials on a tile of its own colour, so that no two
+// tiles of the picker look alike.
+std::shared_ptr<ui::Image> screenCataloguePlatformLogo(const std::string& name, std::size_t position) {
+    const std::filesystem::path images = std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "files" / "Images";
+    if (name == "Brenmoor") return ui::Image::fromFile(images / "logoLarge@3x.png");
+    std::string initials;
+    bool wordStart = true;
+    for (const char c : name) {
+        if (c == ' ') {
+            wordStart = true;
+        } else if (wordStart && initials.size() < 2) {
+            initials += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            wordStart = false;
+        } else {
+            wordStart = false;
+        }
+    }
+    static const ui::Color tiles[] = {ui::Color::rgb255(59, 89, 152), ui::Color::rgb255(176, 58, 46),
+                                      ui::Color::rgb255(125, 60, 152), ui::Color::rgb255(23, 118, 110),
+                                      ui::Color::rgb255(202, 111, 30)};
+    const auto colour = tiles[position % std::size(tiles)];
+    render::ImageContext context({160, 160}, false, 3);
+    context.context().fillPath(ui::Path::roundedRect({16, 16, 128, 128}, 28), colour);
+    ui::TextDrawStyle style;
+    style.font = ui::Font::boldSystem(initials.size() > 1 ? 46 : 56);
+    style.color = ui::Color::white();
+    style.alignment = ui::TextAlignment::center;
+    style.centerVertically = true;
+    context.context().drawText(ui::AttributedString(initials), {16, 16, 128, 128}, style);
+    return context.image();
+}
+
+// Each platform's logo where its address points, as the image loader would fetch it.
+void screenCatalogueCachePlatformLogos(const Json& platforms) {
+    if (!platforms.is_array()) return;
+    std::size_t position = 0;
+    for (const auto& platform : platforms) {
+        const auto url = platform.value("logoUrl", std::string());
+        const auto name = platform.value("platformName", std::string());
+        if (url.empty() || name.empty()) continue;
+        if (auto logo = screenCataloguePlatformLogo(name, position++)) KVImageDownloader::cache().setObject(url, std::move(logo));
+    }
+}
+
+// The picker under its class name asks the backend for the platforms: a demo backend on
+// loopback answers with its list, whose logos are drawn here.
+void screenCatalogueShowPlatformPicker(ui::ViewController& screen) {
+    static std::unique_ptr<demo::DemoBackend> backend;
+    backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = KARTOVA_DEMO_FIXTURES});
+    if (!backend->start()) return;
+    Constants::setURL_API(backend->apiURL());
+    std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "platforms.json");
+    screenCatalogueCachePlatformLogos(Json::parse(file, nullptr, false));
+    auto* picker = dynamic_cast<SelectPlatformViewController*>(&screen);
+    if (!picker) return;
+    picker->view();
+    dispatch::MainQueue::shared().runUntil([&] { return !picker->platformsArray.empty(); }, 10);
+}
+
 }  // namespace
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
@@ -561,6 +625,10 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Categories", "CategoryTiles",
                              [](ui::ViewController& /*screen*/) { screenCatalogueInstallCategories(); });
     registerHomePageScreens(registry);
+    registry.registerFixture("KartovaMain", "SelectPlatformViewController", screenCatalogueShowPlatformPicker);
+    registry.registerFixture("Launch", "SelectPlatform", [](ui::ViewController&) {
+        screenCatalogueCachePlatformLogos(selectPlatformSamples());
+    });
     registry.registerFixture("Home", "HomePage", screenCatalogueInstallHomePage);
     // The home page the launch manager opens, with the platform's sections as start-up leaves them.
     registry.registerFixture("KartovaMain", "HomePageController", screenCatalogueInstallHomePage);
