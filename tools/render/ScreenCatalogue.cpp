@@ -52,6 +52,7 @@
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
+#include "kartova/media/MediaPickerScreens.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
@@ -79,6 +80,11 @@
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "render/ScreenShots.hpp"
+#include "capture/CaptureDevice.hpp"
+#include "foundation/Log.hpp"
+#include "media/Authorization.hpp"
+#include "media/PhotoAssets.hpp"
+#include "media/SamplePhotoLibrary.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 #include "CatalogGenerator.hpp"
@@ -483,6 +489,20 @@ void screenCatalogueShowPastPurchase(ui::ViewController& screen) {
     page->purchase = purchase;
 }
 
+// The shopper's phone: its sample photo library, access granted, and the front camera looking
+// at the fruit bowl once the sheet's camera preview runs.
+void screenCatalogueInstallPhotoLibrary(ui::ViewController& /*screen*/) {
+    const auto folder = foundation::FileLocations::documents() / "render-photo-library";
+    std::string error;
+    if (!media::writeSamplePhotoLibrary(folder, &error)) foundation::log(foundation::LogLevel::error, error);
+    media::PhotoAssets::setLibraryFolder(folder);
+    media::PhotoLibrary::setAuthorizationStatus(media::AuthorizationStatus::authorized);
+    dispatch::MainQueue::shared().asyncAfter(0.5, [folder] {
+        auto camera = capture::CaptureDevice::device(media::MediaType::video, capture::DevicePosition::front);
+        if (auto picture = ui::Image::fromFile(folder / "IMG_0104.jpg"); camera && picture) camera->show(picture);
+    });
+}
+
 }  // namespace
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
@@ -584,6 +604,13 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallRichContents();
     });
     registerLaunchScreens(registry);
+    // The avatar picker over the home page (the profile screens that open it are not here yet).
+    registerMediaPickerScreens(registry);
+    registry.registerFixture("MediaPickers", "PPAssetsActionController", screenCatalogueInstallPhotoLibrary);
+    registry.registerFixture("MediaPickers", "ImagePickerSheetController", screenCatalogueInstallPhotoLibrary);
+    for (const char* sheet : {"MediaPickers/PPAssetsActionController", "MediaPickers/ImagePickerSheetController"}) {
+        render::registerBackdrop(sheet, "KartovaMain/HomePageController");
+    }
     registerCheckoutScreens(registry);
     for (const char* identifier : {PurchaseCheckoutViewController::identifier, PurchaseMainViewController::identifier}) {
         registry.registerFixture(PurchaseCheckoutViewController::storyboardName, identifier, screenCatalogueShowCheckout);
