@@ -96,6 +96,8 @@ void ImagePickerSheetController::setSelectedAssetIndices(std::vector<long> indic
 
 void ImagePickerSheetController::loadView() {
     ui::ViewController::loadView();
+    // Only the dimming view and the list paint: the page below shows through.
+    view().setBackgroundColor(ui::Color::clear());
     view().addSubview(backgroundView_);
     view().addSubview(sheetController_->sheetCollectionViewPtr());
 }

@@ -135,6 +135,11 @@ TEST_F(SheetListTest, RowHeightsAndCornersDependOnWhereTheRowStands) {
     auto* cancelCell = dynamic_cast<SheetActionCollectionViewCell*>(cv.cellForItem(ui::IndexPath::forItem(2, 1)));
     ASSERT_TRUE(cancelCell);
     EXPECT_EQ(cancelCell->textLabel().font(), ui::Font::boldSystem(21));
+    // The cancel button stands 4 points below the card, rounded all over.
+    auto* cancelMask = dynamic_cast<ui::ShapeLayer*>(cancelCell->layer().mask().get());
+    ASSERT_TRUE(cancelMask);
+    EXPECT_EQ(cancelMask->path()->bounds(), (ui::Rect{10, 4, 355, 57}));
+    EXPECT_FALSE(cancelMask->path()->contains({11, 5}));
     EXPECT_FALSE(cancelCell->separatorView());
     auto* plain = dynamic_cast<SheetActionCollectionViewCell*>(cv.cellForItem(ui::IndexPath::forItem(0, 1)));
     ASSERT_TRUE(plain);
