@@ -604,13 +604,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallRichContents();
     });
     registerLaunchScreens(registry);
-    // The avatar picker over the home page (the profile screens that open it are not here yet).
+    // The picture sheets over their dimmed background alone: the profile screens that open the
+    // avatar sheet are not here yet, and the photo sheet has no page of its own.
     registerMediaPickerScreens(registry);
     registry.registerFixture("MediaPickers", "PPAssetsActionController", screenCatalogueInstallPhotoLibrary);
     registry.registerFixture("MediaPickers", "ImagePickerSheetController", screenCatalogueInstallPhotoLibrary);
-    for (const char* sheet : {"MediaPickers/PPAssetsActionController", "MediaPickers/ImagePickerSheetController"}) {
-        render::registerBackdrop(sheet, "KartovaMain/HomePageController");
-    }
     registerCheckoutScreens(registry);
     for (const char* identifier : {PurchaseCheckoutViewController::identifier, PurchaseMainViewController::identifier}) {
         registry.registerFixture(PurchaseCheckoutViewController::storyboardName, identifier, screenCatalogueShowCheckout);
