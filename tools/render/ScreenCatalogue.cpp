@@ -604,11 +604,14 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallRichContents();
     });
     registerLaunchScreens(registry);
-    // The picture sheets over their dimmed background alone: the profile screens that open the
-    // avatar sheet are not here yet, and the photo sheet has no page of its own.
+    // The picture sheets over the checkout, where the edit-user popup asks for the shopper's
+    // details (the profile screens that also open the avatar sheet are not here yet).
     registerMediaPickerScreens(registry);
     registry.registerFixture("MediaPickers", "PPAssetsActionController", screenCatalogueInstallPhotoLibrary);
     registry.registerFixture("MediaPickers", "ImagePickerSheetController", screenCatalogueInstallPhotoLibrary);
+    for (const char* sheet : {"MediaPickers/PPAssetsActionController", "MediaPickers/ImagePickerSheetController"}) {
+        render::registerBackdrop(sheet, "Purchase/PurchaseMainViewController");
+    }
     registerCheckoutScreens(registry);
     for (const char* identifier : {PurchaseCheckoutViewController::identifier, PurchaseMainViewController::identifier}) {
         registry.registerFixture(PurchaseCheckoutViewController::storyboardName, identifier, screenCatalogueShowCheckout);

@@ -364,3 +364,54 @@ TEST_F(AssetManagerTest, TheAccessRequestReportsItsAnswerThenCompletesOnTheMainQ
 
 }  // namespace
 }  // namespace kartova::test
+
+namespace kartova::test {
+namespace {
+
+class AssetStripCellTest : public KartovaTest {};
+
+TEST_F(AssetStripCellTest, MarksSitInThePicturesCornerAndVideoLayersLeaveWithReuse) {
+    PPPhotoViewCell photo;
+    photo.setFrame({0, 0, 100, 140});
+    photo.set(ui::Image::filled({10, 10}, ui::Color::redColor()));
+    photo.layoutIfNeeded();
+    // The "checked" mark is 24 points high: 0.4 of it inside the lower right corner.
+    EXPECT_DOUBLE_EQ(photo.checked().frame().height(), 24);
+    EXPECT_NEAR(photo.checked().frame().minX(), 66.4, 1e-9);
+    EXPECT_NEAR(photo.checked().frame().minY(), 106.4, 1e-9);
+    EXPECT_EQ(photo.unchecked().frame(), photo.checked().frame());
+    EXPECT_TRUE(photo.checked().isHidden() && photo.unchecked().isHidden());
+    EXPECT_EQ(photo.checked().image()->renderingMode(), ui::Image::RenderingMode::alwaysTemplate);
+    photo.setSelectedMark(true);
+    EXPECT_FALSE(photo.checked().isHidden());
+    EXPECT_TRUE(photo.unchecked().isHidden());
+    // A second picture replaces the first; the marks hide again and stay on top of it.
+    auto* first = photo.backgroundView();
+    photo.set(ui::Image::filled({10, 10}, ui::Color::blueColor()));
+    EXPECT_NE(photo.backgroundView(), first);
+    EXPECT_TRUE(photo.checked().isHidden() && photo.unchecked().isHidden());
+    const auto& views = photo.subviews();
+    EXPECT_EQ(views.front().get(), photo.backgroundView());
+    EXPECT_EQ(views.back().get(), &photo.unchecked());
+    EXPECT_DOUBLE_EQ(photo.layer().cornerRadius(), 10);
+
+    PPVideoViewCell video;
+    video.setFrame({0, 0, 100, 140});
+    video.startVideo();  // nothing to play yet
+    auto player = media::Player::create(media::PlayerItem::create("file:///clip.mp4", media::MediaTime{600, 600}));
+    auto layer = media::PlayerLayer::create(player);
+    video.set(ui::Image::filled({10, 10}, ui::Color::redColor()), layer);
+    EXPECT_EQ(layer->superlayer(), &video.layer());
+    EXPECT_EQ(layer->frame(), video.bounds());
+    video.startVideo();
+    EXPECT_NE(player->rate(), 0);
+    video.stopVideo();
+    EXPECT_EQ(player->rate(), 0);
+    video.prepareForReuse();
+    EXPECT_FALSE(video.videoLayer());
+    EXPECT_EQ(layer->superlayer(), nullptr);
+    video.stopVideo();
+}
+
+}  // namespace
+}  // namespace kartova::test
