@@ -845,6 +845,15 @@ WRITTEN = {
     "AddressPopup.Registration.InfoTextAddressNotFoundText": ("We could not find this address. Please check it.",
                                                               "לא מצאנו את הכתובת. נא לבדוק אותה."),
     "MaterialDesignTextField.ErrorText": ("Please check this field", "נא לבדוק שדה זה"),
+    # The picture pickers: the avatar sheet's rows.
+    "SupportingViews.ImagePicker.SnapPhoto": ("Take a photo", "צילום תמונה"),
+    "SupportingViews.ImagePicker.OrVideo": (" or video", " או סרטון"),
+    "SupportingViews.ImagePicker.SelectItemsPt1": ("Use ", "שימוש ב-"),
+    "SupportingViews.ImagePicker.SelectItemsPt2": (" items", " פריטים"),
+    "SupportingViews.ImagePicker.SingleSelectionLabel": ("Use this picture", "שימוש בתמונה זו"),
+    "SupportingViews.ImagePicker.Cancel": ("Cancel", "ביטול"),
+    "UserEditPopup.PickerGalleryTitle": ("Choose from the gallery", "בחירה מהגלריה"),
+    "UserEditPopup.PickerRemoveTitle": ("Remove the picture", "הסרת התמונה"),
 }
 
 # Titles and labels of the demo platform's attribute metadata (its "info_page_meta" groups and

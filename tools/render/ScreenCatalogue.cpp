@@ -53,6 +53,7 @@
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/launch/SelectPlatformViewController.hpp"
+#include "kartova/media/MediaPickerScreens.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
@@ -83,6 +84,11 @@
 #include "render/ScreenShots.hpp"
 #include "ui/core/GraphicsContext.hpp"
 #include "ui/layers/Path.hpp"
+#include "capture/CaptureDevice.hpp"
+#include "foundation/Log.hpp"
+#include "media/Authorization.hpp"
+#include "media/PhotoAssets.hpp"
+#include "media/SamplePhotoLibrary.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 #include "CatalogGenerator.hpp"
@@ -545,6 +551,18 @@ void screenCatalogueShowPlatformPicker(ui::ViewController& screen) {
     if (!picker) return;
     picker->view();
     dispatch::MainQueue::shared().runUntil([&] { return !picker->platformsArray.empty(); }, 10);
+// The shopper's phone: its sample photo library, access granted, and the front camera looking
+// at the fruit bowl once the sheet's camera preview runs.
+void screenCatalogueInstallPhotoLibrary(ui::ViewController& /*screen*/) {
+    const auto folder = foundation::FileLocations::documents() / "render-photo-library";
+    std::string error;
+    if (!media::writeSamplePhotoLibrary(folder, &error)) foundation::log(foundation::LogLevel::error, error);
+    media::PhotoAssets::setLibraryFolder(folder);
+    media::PhotoLibrary::setAuthorizationStatus(media::AuthorizationStatus::authorized);
+    dispatch::MainQueue::shared().asyncAfter(0.5, [folder] {
+        auto camera = capture::CaptureDevice::device(media::MediaType::video, capture::DevicePosition::front);
+        if (auto picture = ui::Image::fromFile(folder / "IMG_0104.jpg"); camera && picture) camera->show(picture);
+    });
 }
 
 }  // namespace
@@ -652,6 +670,14 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallRichContents();
     });
     registerLaunchScreens(registry);
+    // The picture sheets over the checkout, where the edit-user popup asks for the shopper's
+    // details (the profile screens that also open the avatar sheet are not here yet).
+    registerMediaPickerScreens(registry);
+    registry.registerFixture("MediaPickers", "PPAssetsActionController", screenCatalogueInstallPhotoLibrary);
+    registry.registerFixture("MediaPickers", "ImagePickerSheetController", screenCatalogueInstallPhotoLibrary);
+    for (const char* sheet : {"MediaPickers/PPAssetsActionController", "MediaPickers/ImagePickerSheetController"}) {
+        render::registerBackdrop(sheet, "Purchase/PurchaseMainViewController");
+    }
     registerCheckoutScreens(registry);
     for (const char* identifier : {PurchaseCheckoutViewController::identifier, PurchaseMainViewController::identifier}) {
         registry.registerFixture(PurchaseCheckoutViewController::storyboardName, identifier, screenCatalogueShowCheckout);
