@@ -42,7 +42,10 @@ void MultiShelfCollectionViewCell::setProduct(const std::string& productId, cons
         productView->clearHeroIds();
     }
     if (const auto weight = productView->averageWeightLabel()) weight->setHidden(true);
-    if (productId == emptyStringID) {
+    const bool placeholder = productId == emptyStringID;
+    // A placeholder at either end of a row is an empty place, not a picture that failed.
+    if (productView->imageView) productView->imageView->setHidden(placeholder);
+    if (placeholder) {
         if (productView->promoContainer) productView->promoContainer->setHidden(true);
         if (productView->imageView) productView->imageView->setImage(nullptr);
         if (productView->countLabel) productView->countLabel->setText("");

@@ -565,5 +565,27 @@ TEST_F(MultiShelfScreenTest, MaintenanceModeShowsItsBannerUnderTheBar) {
     EXPECT_EQ(navigation()->topViewController(), multi) << "no exit while the backend is down";
 }
 
+// Centring while the table is far from the anchor copy: the row under the middle is centred at
+// once, and 0.3 s later the table goes back to the same category in copy 5; the centred index
+// path stays where it was taken.
+TEST_F(MultiShelfScreenTest, CentringReanchorsTheMiddleRowInTheFifthCopy) {
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    const long far = 16 * rows() + 13;
+    multi->tableView->scrollToRow(ui::IndexPath::forRow(far, 0), ui::scrollPositionCenteredVertically, false);
+    multi->scrollToCenter();
+    EXPECT_EQ(MultiShelfHelper::centerCellIndexPath()->row(), far);
+    EXPECT_EQ(multi->scrollState, MultiShelfScrollState::verticalAutoMove);
+    EXPECT_FALSE(multi->tableView->isScrollEnabled()) << "no touches move the table meanwhile";
+    settle(1);
+    EXPECT_EQ(multi->scrollState, MultiShelfScrollState::normalState);
+    EXPECT_TRUE(multi->tableView->isScrollEnabled());
+    const long anchored = MultiShelfHelper::anchoredRow(13, rows());
+    EXPECT_NEAR(rowTopInTable(*multi, anchored), 1.5 * MultiShelfHelper::multiShelfCellHeight(), 1);
+    EXPECT_EQ(MultiShelfHelper::centerCellIndexPath()->row(), far);
+    EXPECT_EQ(multi->titleLabel->text(), MultiShelfHelper::platformCategories()[13].categoryName());
+}
+
 }  // namespace
 }  // namespace kartova::test
