@@ -107,6 +107,24 @@ def back_arrow(size):
     return png(size, size, pixel)
 
 
+def jump_arrow(size):
+    """The multi-shelf jump button's arrow while the button is turned a quarter turn: drawn across,
+    it reads up and down on screen. A double-headed arrow in the brand's colour."""
+    stroke = size * 0.09
+    left, right, mid = size * 0.22, size * 0.78, size * 0.5
+    head = size * 0.16
+
+    def pixel(x, y):
+        segments = [(left, mid, right, mid),
+                    (left, mid, left + head, mid - head), (left, mid, left + head, mid + head),
+                    (right, mid, right - head, mid - head), (right, mid, right - head, mid + head)]
+        for ax, ay, bx, by in segments:
+            if dist_to_segment(x, y, ax, ay, bx, by) <= stroke / 2:
+                return BRAND
+        return CLEAR
+    return png(size, size, pixel)
+
+
 def product_placeholder(size):
     """A product tile's picture while none is loaded: a faint package on a soft grey square."""
     s = size
@@ -234,6 +252,7 @@ def main():
         "navigationBarBackBtn@2x.png": back_arrow(66),
         "navigationBarBackBtn@3x.png": back_arrow(99),
         "place_holder@2x.png": product_placeholder(240),
+        "MultishelfArrowVertical@2x.png": jump_arrow(120),
         # The finish card's rating row: one chosen face, five faces from sad to glad.
         # The media pickers' marks.
         "checked@2x.png": picker_checked(48),

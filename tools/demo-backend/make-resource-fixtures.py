@@ -894,6 +894,10 @@ METADATA_TEXTS = {
     "Login.SelectPlatformScreen.NotReadyAlertOk": ("OK", "אישור"),
     "Login.SelectPlatformScreen.ErrorAlertTitle": ("The stores could not be loaded", "לא הצלחנו לטעון את הרשתות"),
     "Login.SelectPlatformScreen.ErrorAlertOk": ("Try again", "נסו שוב"),
+    # The multi-shelf voice-search banners put the searched text in quotes after these.
+    "MultiShelf.VoiceNoResultsText": ("No results for", "אין תוצאות עבור"),
+    "MultiShelf.VoiceResultsText": ("Showing results for", "מציג תוצאות עבור"),
+    "MultiShelf.OfflineModeText": ("Offline mode", "אין חיבור לרשת"),
 }
 
 

@@ -50,7 +50,10 @@
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/catalog/ManagerLoadStageTwo.hpp"
 #include "kartova/home/HomePageScreens.hpp"
+#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/launch/SelectPlatformViewController.hpp"
 #include "kartova/media/MediaPickerScreens.hpp"
@@ -234,6 +237,19 @@ void screenCatalogueInstallRichContents() {
     });
     ContentManager::main().loadedContent.reset();
     ContentManager::main().focusedContent.reset();
+}
+
+// The stacked shelves over the generated tree with its root: the rows of stage two (worked out
+// here at once, as a catalogue load leaves them), opened on the second row's first product.
+void screenCatalogueShowMultiShelf(ui::ViewController& screen) {
+    screenCatalogueInstallCatalogue(true);
+    if (const auto catalogue = db::Database::open()) MultiShelfHelper::assembleStageTwo(Manager::stageTwoWalk(2, *catalogue));
+    auto* multi = dynamic_cast<MultiShelfViewController*>(&screen);
+    const auto& rows = MultiShelfHelper::platformCategories();
+    if (!multi || rows.size() < 2) return;
+    const auto ids = MultiShelfHelper::rowProducts(rows[1]);
+    multi->focusedCategory = rows[1].categoryId();
+    multi->focusedPRD = ids.size() > 2 ? ids[1] : std::string(emptyStringID);
 }
 
 // The shelf with its rich content panel open at the partial height on the first content.
@@ -607,6 +623,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Shelf", "ReviewCard", screenCatalogueShowReviewCard);
     registry.registerScreen("Shelf", "RichContentPanel", ui::ScreenRegistry::factoryOf<ShelfViewController>());
     registry.registerFixture("Shelf", "RichContentPanel", screenCatalogueOpenRichContentPanel);
+    registry.registerFixture("Shelf", "MultiShelfVC", screenCatalogueShowMultiShelf);
     registerBottomBarStatesScreen(registry);
     registerShelfSearchScreens(registry);
     // The category browser over the generated tree: the first level, and a leaf picked below it.
