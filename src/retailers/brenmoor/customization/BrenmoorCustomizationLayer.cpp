@@ -19,6 +19,7 @@
 #include "retailers/brenmoor/customization/BrenmoorLaunchManager.hpp"
 #include "retailers/brenmoor/onboarding/BrenmoorOnboardingViewCustomizationLayer.hpp"
 #include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
+#include "retailers/brenmoor/richcontent/BrenmoorRichContentTopView.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -26,7 +27,7 @@
 namespace kartova {
 
 // The slots of the variant's other layers (orders, shelf, profile, store picker, home page,
-// rich content, product info, purchase) keep the generic objects until
+// product info, purchase) keep the generic objects until
 // those layers are built.
 BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     dataBaseManager_ = std::make_shared<BrenmoorDataBaseManager>();
@@ -38,6 +39,7 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
         LoginViewsCustomizationFactory::main().makeCustomization(ExtractedLogic::loginCustomization());
     apiCustomizationLayer_ = std::make_shared<BrenmoorAPICustomizationLayer>();
     profileCustomizationLayer_ = std::make_shared<BrenmoorProfileCustomizationLayer>();
+    richContentCustomizationLayer_ = std::make_shared<BrenmoorRichContentCustomizationLayer>();
     purchaseCustomizationLayer_ = std::make_shared<BrenmoorPurchaseCustomizationLayer>();
     popupCustomizationLayer_ =
         PopupCustomizationFactory::makeCustomization(ExtractedLogic::popupCustomization().popupType);
