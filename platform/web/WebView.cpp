@@ -210,8 +210,11 @@ void WebView::showDocument() {
     for (const auto& label : blockLabels_) label->removeFromSuperview();
     blockLabels_.clear();
     blocks_ = html_ ? textBlocksOfHTML(*html_) : std::vector<TextBlock>{};
+    // A page written right to left lines its text up on the right.
+    const bool rightToLeft = html_ && webDocumentLowerCased(html_->substr(0, html_->find('>', html_->find("<html")) + 1)).find("dir=\"rtl\"") != std::string::npos;
     for (const auto& block : blocks_) {
         auto label = ui::View::make<ui::Label>();
+        if (rightToLeft) label->setTextAlignment(ui::TextAlignment::right);
         label->setNumberOfLines(0);
         label->setTextColor(ui::Color{0.13, 0.13, 0.13, 1});
         switch (block.kind) {

@@ -201,13 +201,19 @@ void screenCatalogueInstallRichContents() {
         const char* picture;
         std::vector<const char*> products;
     };
+    // A Hebrew reader's catalogue carries its contents in Hebrew.
+    const bool hebrew = Utilities::isRTL();
     const std::vector<Sample> samples{
-        {1, "article", "Winter soups in twenty minutes", "https://content.brenmoor.example/articles/winter-soups.html",
+        {1, "article", hebrew ? "מרקי חורף בעשרים דקות" : "Winter soups in twenty minutes",
+         hebrew ? "https://content.brenmoor.example/articles/winter-soups.he.html"
+                : "https://content.brenmoor.example/articles/winter-soups.html",
          "/img/home/article-1.png", {"100003", "100004", "100005", "100006"}},
-        {2, "article", "Fresh from the farm", "", "/img/home/article-3.png", {"100007", "100008", "100009"}},
-        {3, "article", "Breakfast ideas", "https://content.brenmoor.example/articles/breakfast-ideas.html",
-         "/img/home/article-2.png", {"100010", "100011"}},
-        {4, "video", "Kitchen tips: five-minute breakfasts", "", "/img/home/video-2.png", {"100012", "100013"}},
+        {2, "article", hebrew ? "טרי מהמשק" : "Fresh from the farm", "", "/img/home/article-3.png",
+         {"100007", "100008", "100009"}},
+        {3, "article", hebrew ? "רעיונות לארוחת בוקר" : "Breakfast ideas",
+         "https://content.brenmoor.example/articles/breakfast-ideas.html", "/img/home/article-2.png", {"100010", "100011"}},
+        {4, "video", hebrew ? "טיפים מהמטבח: ארוחות בוקר בחמש דקות" : "Kitchen tips: five-minute breakfasts", "",
+         "/img/home/video-2.png", {"100012", "100013"}},
     };
     catalogue->write([&] {
         for (const auto& sample : samples) {
@@ -274,7 +280,8 @@ void screenCatalogueOpenRichContentArticle(ui::ViewController& screen) {
     Utilities::delay(0.6, [weakShelf] {
         const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
         if (!shelf || !shelf->richContentVC) return;
-        screenCatalogueAnswerBody(shelf->richContentVC->getCurrentRichContentView(), demo::richContentArticleHTML("winter-soups"));
+        screenCatalogueAnswerBody(shelf->richContentVC->getCurrentRichContentView(),
+                                  demo::richContentArticleHTML(Utilities::isRTL() ? "winter-soups.he" : "winter-soups"));
     });
 }
 
@@ -300,7 +307,7 @@ void screenCatalogueOpenVelmstadLeaflet(ui::ViewController& screen) {
             catalogue->create("Content",
                               {{"contentId", 7},
                                {"contentType", "magazine"},
-                               {"contentTitle", "This week's leaflet"},
+                               {"contentTitle", Utilities::isRTL() ? "העלון של השבוע" : "This week's leaflet"},
                                {"contentBodyUrl", VelmstadSites::leafletRootHTTPS},
                                {"contentImageUrl", picture},
                                {"contentProducts", Json::array()}},

@@ -405,9 +405,10 @@ void RichContentView::updateScrollView() {
         if (ec != std::errc() || end != result.data() + result.size()) {
             Utilities::print("Error : " + result);
         } else {
-            scrollView->setContentSize({bottomWebView->bounds().size.width, imageView->frame().maxY() + height - closeButtonHeight});
+            // The whole body shows, with the close button's height kept free under it.
+            scrollView->setContentSize({bottomWebView->bounds().size.width, imageView->frame().maxY() + height + closeButtonHeight});
             auto f = bottomWebView->frame();
-            f.size.height = height - closeButtonHeight;
+            f.size.height = height;
             bottomWebView->setFrame(f);
         }
     }

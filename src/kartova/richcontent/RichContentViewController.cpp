@@ -69,6 +69,8 @@ std::int64_t RichContentViewController::contentIndexOfPage(int page, std::int64_
 
 void RichContentViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    // The pages are as tall as the screen; a host shows as much of them as its container has.
+    view().setClipsToBounds(true);
     const auto f = view().frame();
     setupReusedVCs();
     setupTopBar(f);

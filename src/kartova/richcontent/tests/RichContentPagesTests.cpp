@@ -242,8 +242,8 @@ TEST_F(RichContentPagesTest, FullSizeLoadsTheArticleAndSizesThePageToItsHeight) 
     web.finishNavigation();
     const double height = web.documentHeight();
     ASSERT_GT(height, 300);
-    EXPECT_DOUBLE_EQ(page->scrollView->contentSize().height, page->imageView->frame().maxY() + height - page->closeButtonHeight);
-    EXPECT_DOUBLE_EQ(web.frame().size.height, height - page->closeButtonHeight);
+    EXPECT_DOUBLE_EQ(page->scrollView->contentSize().height, page->imageView->frame().maxY() + height + page->closeButtonHeight);
+    EXPECT_DOUBLE_EQ(web.frame().size.height, height) << "the whole body, none of it cut";
     EXPECT_TRUE(page->scrollView->isScrollEnabled());
     EXPECT_TRUE(web.isUserInteractionEnabled());
     EXPECT_FALSE(ui::finders::allContainingText(web, "Winter soups in twenty minutes").empty());

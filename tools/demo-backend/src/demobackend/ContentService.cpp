@@ -1,4 +1,5 @@
-// The rich content pages' web side: the articles' HTML bodies ("/content/articles/<slug>.html")
+// The rich content pages' web side: the articles' HTML bodies ("/content/articles/<slug>.html",
+// "<slug>.he.html" in Hebrew)
 // and the Velmstad leaflet ("/leaflet/" and "/leaflet/page/<n>"), written here so the pages read
 // like a retailer's magazine. Their cover pictures are home page pictures ("/img/home/...").
 #include "demobackend/DemoBackend.hpp"
@@ -37,6 +38,17 @@ const std::map<std::string, ContentArticle>& contentArticles() {
            {"Quick shakshuka",
             {"Warm a jar of tomato sauce in a pan, crack two eggs into it and cover for four minutes."}},
            {"On the list", {"Rolled oats", "Greek yoghurt", "Free-range eggs", "Seasonal berries"}}}}},
+        // The same magazine for Hebrew readers.
+        {"winter-soups.he",
+         {"מרקי חורף בעשרים דקות",
+          "שלושה מרקים מחממים מרשימת קניות אחת: מרק עדשים, מרק דלעת קרמי ומינסטרונה מהירה.",
+          {{"מה צריך",
+            {"בצל אחד ושתי שיני שום", "500 גרם דלעת או 2 גזרים",
+             "כוס עדשים כתומות", "ליטר ציר ירקות",
+             "שמן זית, מלח ופלפל"}},
+           {"מרק עדשים",
+            {"מטגנים את הבצל במעט שמן, מוסיפים עדשים וציר ומבשלים רבע שעה. "
+             "מתבלים בכמון ומעט לימון."}}}}},
         {"farm-visit",
          {"Meet the growers", "We visited the farms that grow our vegetables, and asked them what is in season now.",
           {{"In season", {"Carrots, leeks and cabbages are at their best in the cold months."}},
@@ -73,7 +85,7 @@ public:
     std::string name() const override { return "content"; }
 
     void registerRoutes(Router& router, BackendState&) override {
-        router.raw("GET", R"(/content/articles/([a-z0-9-]{1,40})\.html)", [](const DemoRequest& request) {
+        router.raw("GET", R"(/content/articles/([a-z0-9-]{1,40}(?:\.he)?)\.html)", [](const DemoRequest& request) {
             const auto html = richContentArticleHTML(request.captures.at(0));
             if (html.empty()) return DemoResponse::error(404, "Not found");
             return contentHtmlResponse(html);
@@ -93,7 +105,8 @@ std::string richContentArticleHTML(const std::string& slug) {
     const auto found = contentArticles().find(slug);
     if (found == contentArticles().end()) return {};
     const auto& article = found->second;
-    std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
+    const bool hebrew = slug.ends_with(".he");
+    std::string html = std::string("<!DOCTYPE html><html") + (hebrew ? " lang=\"he\" dir=\"rtl\"" : "") + "><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
                        "content=\"width=device-width, initial-scale=1\"><title>" +
                        contentEscaped(article.title) +
                        "</title><style>body{font-family:sans-serif;margin:0 8px;color:#222}h1{font-size:20px}"
