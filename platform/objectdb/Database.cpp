@@ -692,6 +692,11 @@ void DatabaseImpl::keepColumns(const ObjectSchema& schema) {
 
 namespace {
 
+bool hasSearchableTexts(const ObjectSchema& schema) {
+    return std::any_of(schema.properties().begin(), schema.properties().end(),
+                       [](const Property& p) { return p.searchable; });
+}
+
 std::vector<std::string> searchableColumns(const ObjectSchema& schema) {
     std::vector<std::string> columns;
     for (const auto& p : schema.properties()) {
@@ -764,7 +769,7 @@ void DatabaseImpl::createSearchTables(const ObjectSchema& schema) {
 
 bool DatabaseImpl::lacksPendingSearchTables() {
     for (const auto* type : types) {
-        if (searchableColumns(*type).empty()) continue;
+        if (!hasSearchableTexts(*type)) continue;
         Stmt found = connection.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
         found.bindText(1, type->className() + ".search.pending");
         if (!found.step()) return true;
@@ -774,13 +779,13 @@ bool DatabaseImpl::lacksPendingSearchTables() {
 
 void DatabaseImpl::indexPendingSearches() {
     for (const auto* type : types) {
-        const std::vector<std::string> columns = searchableColumns(*type);
-        if (columns.empty()) continue;
+        if (!hasSearchableTexts(*type)) continue;
         const std::string pending = pendingSearchTableName(*type);
         {
             Stmt any = connection.prepare("SELECT EXISTS (SELECT 1 FROM " + pending + ")");
             if (!any.step() || any.int64(0) == 0) continue;
         }
+        const std::vector<std::string> columns = searchableColumns(*type);
         const std::string names = columnList(columns, "", 0);
         for (const int folding : kSearchFoldings) {
             const std::string search = searchTableName(*type, folding);
