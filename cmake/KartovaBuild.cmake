@@ -61,6 +61,10 @@ if(KARTOVA_LINKER STREQUAL "mold")
   add_link_options(LINKER:--no-fork)
 endif()
 
+# Calls between the libraries are bound when a program starts, not at their first call: each test
+# case is a forked child, which would otherwise look every call up again (a tenth of a small case).
+add_link_options(LINKER:-z,now)
+
 # Concurrent links are capped by memory: one per 4 GiB available when first configured, at
 # least one, at most one per core. Compiles keep every job Ninja is given.
 if(NOT KARTOVA_LINK_JOBS)

@@ -3,13 +3,14 @@
 #     [DEPENDS <targets...>]        public dependencies
 #     [PRIVATE_DEPENDS <targets...>]
 #     [TEST_DEPENDS <targets...>]   extra dependencies of the module's tests
-#     [NO_PCH])
+#     [NO_PCH]
+#     [OPTIMISED])                  compiled with -O2 in the sanitized builds too
 #
 # Declares the library kartova_<name> (alias kartova::<name>; shared with KARTOVA_SHARED_SDK,
 # else static) from every .cpp under the current folder except tests/, and, when tests/ holds .cpp files, the test executable
 # <name>_tests registered with CTest one test case per process.
 function(kartova_module name)
-  cmake_parse_arguments(ARG "NO_PCH" "INCLUDE_ROOT" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH;OPTIMISED" "INCLUDE_ROOT" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
   if(NOT ARG_INCLUDE_ROOT)
     get_filename_component(ARG_INCLUDE_ROOT "${CMAKE_CURRENT_SOURCE_DIR}" DIRECTORY)
   endif()
@@ -22,7 +23,12 @@ function(kartova_module name)
     add_library(${target} ${KARTOVA_SDK_LIBRARY_TYPE} ${sources})
     target_include_directories(${target} PUBLIC "${ARG_INCLUDE_ROOT}")
     target_link_libraries(${target} PUBLIC kartova_options ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
-    if(NOT ARG_NO_PCH)
+    if(ARG_OPTIMISED AND KARTOVA_SANITIZE)
+      # Code every test case runs through thousands of times (the object database under each
+      # record): unoptimised it was a sixth of a screen case. Still instrumented; the shared
+      # precompiled header is unoptimised, so none.
+      target_compile_options(${target} PRIVATE -O2)
+    elseif(NOT ARG_NO_PCH)
       kartova_use_library_pch(${target})
     endif()
   else()

@@ -5,22 +5,31 @@
 # Files of one batch share a translation unit, so two file-local helpers, usings or macros of the
 # same name clash. A clashing file is listed here and compiles on its own; a folder ending in '/'
 # takes every file under it out. Paths are relative to the project root. When a new file makes a
-# batch fail to compile in the ci preset, add it (or rename its file-local helper) here.
+# batch fail to compile in the ci preset, add it (or rename its file-local helper) here. A new
+# file also moves every later file of its target into another batch, which can bring two old
+# files together that clash; listing the new file keeps the batches as they were.
 set(KARTOVA_UNITY_EXCLUDED
   platform/dispatch/tests/SyncTests.cpp
   platform/render/Renderer.cpp
   platform/security/Keychain.cpp
+  platform/services/PlacesClient.cpp
+  platform/ui/components/MaterialTextField.cpp
   platform/ui/controllers/AlertController.cpp
   platform/ui/tests/GeometryTests.cpp
   platform/ui/tests/StackViewTests.cpp
   platform/ui/tests/TestKitTests.cpp
   platform/ui/tests/TextFieldTests.cpp
+  platform/ui/text/TextInputMode.cpp
+  src/kartova/address/DefaultAddressPopup+Location.cpp
+  src/kartova/address/PlacesAutocompleteView.cpp
+  src/kartova/address/tests/PlacesAutocompleteViewTests.cpp
   src/kartova/analytics/CartEvent.cpp
   src/kartova/analytics/tests/CartEventTests.cpp
   src/kartova/catalog/UpdateManager+OneToOneConnections.cpp
   src/kartova/config/ServerErrorHooks.cpp
   src/kartova/customization/push/DefaultPushNotificationCustomizationLayer.cpp
   src/kartova/elements/tests/DefaultPreloaderViewTests.cpp
+  src/kartova/elements/tests/MaterialTextFieldTests.cpp
   src/kartova/pricing/tests/OfflineCalculatorTests.cpp
   src/kartova/query/ProductManager+Filters.cpp
   src/kartova/shelf/strip/tests/ShelfScrollViewTests.cpp

@@ -30,6 +30,9 @@
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/HttpClient.hpp"
 #include "kartova/profile/ProfileSelectionPages.hpp"
+#include "kartova/checkout/popups/PurchaseAddressesPopupView.hpp"
+#include "kartova/address/DefaultAddressPopup.hpp"
+#include "kartova/address/AddressPopupViewController.hpp"
 #include "ui/text/Label.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
@@ -988,6 +991,80 @@ void DemoWalk::tapCheckoutRow(PurchaseCheckoutViewController& page, DefaultPurch
     settle(1);
 }
 
+std::string DemoWalk::addNewAddress(PurchaseCheckoutViewController& page, const NewAddress& typed) {
+    const auto model = page.currentPurchase();
+    const auto saved = model->shippingDetails->activeAddress;
+    tapCheckoutRow(page, DefaultPurchaseDataViews::addressView);
+    const auto list = std::dynamic_pointer_cast<PurchaseAddressesPopupView>(page.popupView(DefaultCheckoutPopupState::home));
+    if (!list || !page.isPopUpOpened()) throw Failure{"the address row raised no address list"};
+    auto& addresses = *list->addressesVC;
+    if (!addresses.addAddressButton) throw Failure{"the address list has no add button"};
+    addresses.tableView->layoutIfNeeded();
+    touch().tap(*addresses.addAddressButton);
+    settle(1);
+    auto* form = dynamic_cast<AddressPopupViewController*>(topScreen(*window()));
+    if (!form || !form->popup) {
+        auto* top = topScreen(*window());
+        throw Failure{"\"Add new address\" opened no address form (showing " + std::string(top ? top->typeName() : "nothing") + ")"};
+    }
+    const auto popup = form->popup;
+    stepScreens_.push_back(snap(7, "checkout-new-address"));
+
+    ui::KeyboardDriver keyboard;
+    const auto pick = [&](MaterialDesignTextField& field, const std::string& letters, const std::string& suggestion) {
+        if (!field.isFirstResponder()) touch().tap(field);
+        if (!keyboard.type(letters)) throw Failure{"the address form's " + field.relativeField.value_or("?") + " takes no typing"};
+        ui::View* row = nullptr;
+        const bool shown = waitFor([&] {
+            row = ui::finders::byIdentifier(*window(), "DefaultAddressPopup_suggestion_" + suggestion);
+            return row != nullptr && popup->isAddressTableViewActive;
+        }, 5);
+        if (!shown) throw Failure{"typing \"" + letters + "\" suggested no \"" + suggestion + "\""};
+        touch().tap(*row);
+        settle(0.5);
+    };
+    pick(*popup->city, typed.cityTyped, typed.city);
+    pick(*popup->street, typed.streetTyped, typed.street);
+    stepScreens_.push_back(snap(7, "checkout-new-address-suggested"));
+    if (!popup->house->isFirstResponder()) touch().tap(*popup->house);
+    if (!keyboard.type(typed.house)) throw Failure{"the house number takes no typing"};
+    keyboard.dismiss();
+    // Leaving the last field checks the address with the backend.
+    if (!waitFor([&] { return !popup->checkState(); }, 10)) {
+        throw Failure{"the typed address did not pass the check (\"" + popup->infoText->text() + "\")"};
+    }
+    settle(1);
+    touch().tap(*form->okButton);
+    if (!waitFor([&] { return topScreen(*window()) != form; }, 10)) {
+        throw Failure{"the checked address was not saved"};
+    }
+    settle(1);
+    const std::string line = typed.street + " " + typed.house + ", " + typed.city;
+
+    // The order goes to the saved address again: its row in the list is tapped.
+    if (saved) {
+        addresses.reloadEntries();
+        const auto entries = addresses.addresses();
+        const auto at = std::find_if(entries.begin(), entries.end(),
+                                     [&](const UserAddress& a) { return a.addressId() == saved->addressId(); });
+        if (at == entries.end()) throw Failure{"the new address " + line + " was saved, but the list lost the saved one"};
+        const auto index = ui::IndexPath::forRow(at - entries.begin(), 0);
+        addresses.tableView->layoutIfNeeded();
+        auto* cell = addresses.tableView->cellForRow(index);
+        if (!cell) throw Failure{"the new address " + line + " was saved, but the saved one is not on screen"};
+        touch().tap(*cell);
+        if (!waitFor([&] {
+                const auto& active = model->shippingDetails->activeAddress;
+                return active && active->addressId() == saved->addressId();
+            }, 10)) {
+            throw Failure{"the new address " + line + " was saved, but the saved one could not be chosen again"};
+        }
+        settle(1);
+    }
+    if (page.isPopUpOpened()) tapCheckoutRow(page, DefaultPurchaseDataViews::addressView);
+    return "the new address " + line + " typed with suggestions, checked and saved";
+}
+
 std::string DemoWalk::checkout() {
     auto& shelf = shownShelf();
     const auto basket = shelf.cartView.lock();
@@ -1055,6 +1132,8 @@ std::string DemoWalk::checkout() {
     if (model->shippingDetails->deliveryMethod != DeliveryMethods::homeDelivery) {
         throw Failure{detail + ", but the checkout's method is not home delivery"};
     }
+
+    if (options_.newAddress) detail += "; " + addNewAddress(page, *options_.newAddress);
 
     // The address: the shopper's saved one, taken by the checkout.
     if (!model->shippingDetails->activeAddress) {

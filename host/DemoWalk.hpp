@@ -36,6 +36,16 @@ class Window;
 
 namespace kartova::host {
 
+/// A delivery address the shopper types in at checkout: what is typed into the city and the
+/// street before picking the named suggestion, then the house number.
+struct NewAddress {
+    std::string cityTyped;
+    std::string city;
+    std::string streetTyped;
+    std::string street;
+    std::string house;
+};
+
 struct WalkOptions {
     /// Where the numbered PNGs and index.html go (created when missing).
     std::filesystem::path screensFolder;
@@ -49,6 +59,10 @@ struct WalkOptions {
     /// Stop and start the backend, for the offline price; both or neither.
     std::function<bool()> stopBackend;
     std::function<bool()> startBackend;
+    /// At checkout, before it takes the saved address, the shopper adds this one through the
+    /// address list (the address form with its suggestions and the server check), then picks
+    /// the saved address again for the order.
+    std::optional<NewAddress> newAddress;
     /// Real seconds a step may wait for the backend and the screens before it fails.
     double stepWallSeconds = 60;
 };
@@ -125,6 +139,8 @@ private:
     void dragIntoBasket(ShelfViewController& shelf);
     /// A tap on a data row of the checkout page (scrolled to first).
     void tapCheckoutRow(PurchaseCheckoutViewController& page, DefaultPurchaseDataViews row);
+    /// The new address through the checkout's address list; says what was saved.
+    std::string addNewAddress(PurchaseCheckoutViewController& page, const NewAddress& address);
 
     std::string firstLaunch();
     std::string signIn();

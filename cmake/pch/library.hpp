@@ -17,4 +17,4 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "../../platform/foundation/JsonInstances.hpp"

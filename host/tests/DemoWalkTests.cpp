@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -83,7 +84,9 @@ protected:
 };
 
 TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
-    DemoWalk walk(options(), out);
+    auto made = options();
+    made.newAddress = NewAddress{"Tel", "Tel Aviv", "Dize", "Dizengoff", "99"};
+    DemoWalk walk(made, out);
     walk.run();
     std::map<int, DemoWalk::Step> steps;
     for (const auto& step : walk.steps()) steps[step.number] = step;
@@ -105,10 +108,15 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // The basket panel priced by the backend's price call, then on the device while it is away.
     EXPECT_EQ(status(6), DemoWalk::Status::passed) << out.str();
     EXPECT_FALSE(backend->requests("/backend/carts/price").empty()) << out.str();
-    // Checkout: the buy button, home delivery to the saved address, a reserved time slot, the
-    // saved card picked in the card popup, the summary page and the placed order.
+    // Checkout: the buy button, a new address added through the address list, home delivery to
+    // the saved address, a reserved time slot, the saved card picked in the card popup, the
+    // summary page and the placed order.
     EXPECT_EQ(status(7), DemoWalk::Status::passed) << out.str();
     EXPECT_NE(steps[7].detail.find("to the saved address Dizengoff 50, Tel Aviv"), std::string::npos)
+        << out.str();
+    // On the way the shopper added an address through the address list, as the demo does.
+    EXPECT_NE(steps[7].detail.find("the new address Dizengoff 99, Tel Aviv typed with suggestions, checked and saved"),
+              std::string::npos)
         << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/address/401").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
@@ -143,11 +151,13 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
 }
 
 // The same road in Hebrew: the shelf, the basket panel and the checkout mirrored right to left
-// take the same taps and drags.
+// take the same taps and drags. At checkout the shopper also adds a delivery address through the
+// address list, typing with the backend's suggestions, and the backend keeps it.
 TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     backend->state().setLanguages(std::string("he,en"));
     auto made = options();
     made.language = "he";
+    made.newAddress = NewAddress{"תל", "תל אביב", "דיז", "דיזנגוף", "99"};
     DemoWalk walk(made, out);
     walk.run();
     std::map<int, DemoWalk::Step> steps;
@@ -159,6 +169,24 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     EXPECT_EQ(steps[7].status, DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
+
+    // The address form asked for suggestions as the shopper typed, checked the address, and the
+    // backend stored it beside the saved one.
+    EXPECT_NE(steps[7].detail.find("the new address דיזנגוף 99, תל אביב typed with suggestions, checked and saved"),
+              std::string::npos)
+        << out.str();
+    EXPECT_FALSE(backend->requests("/backend/addresses/autocomplete").empty());
+    EXPECT_FALSE(backend->requests("/backend/addresses/validate").empty());
+    const auto shopper = backend->state().findByPhone("+972521234567");
+    ASSERT_TRUE(shopper);
+    const auto stored = backend->state().user(*shopper)->data.value("addresses", Json::array());
+    const auto added = std::find_if(stored.begin(), stored.end(), [](const Json& address) {
+        return address.value("city", "") == "תל אביב" && address.value("street", "") == "דיזנגוף" &&
+               address.value("house", "") == "99";
+    });
+    ASSERT_NE(added, stored.end()) << stored.dump();
+    EXPECT_EQ(added->value("zip", ""), "6433201") << "the zip the check found";
+    EXPECT_EQ(stored.size(), 2u);
 }
 
 TEST(DemoWalkSheetTest, CaptionsAreEscapedAndEveryStepIsListedInOrderWithItsStatus) {

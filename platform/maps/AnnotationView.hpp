@@ -53,13 +53,18 @@ private:
     bool canShowCallout_ = false;
 };
 
-/// The standard pin, drawn in its pin tint colour (red unless set).
+/// The standard pin, drawn in its pin tint colour (red unless set): a round head over a point
+/// at the bottom centre of the view.
 class PinAnnotationView : public AnnotationView {
 public:
+    /// The size the map gives a pin; its point is at the bottom, half a height under the centre.
+    static constexpr ui::Size kSize{24, 36};
+
     using AnnotationView::AnnotationView;
     const char* typeName() const override { return "PinAnnotationView"; }
     ui::Color pinTintColor() const { return pinTint_; }
     void setPinTintColor(ui::Color color);
+    void draw(const ui::Rect& rect) override;
 
 private:
     ui::Color pinTint_ = ui::Color::redColor();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -64,11 +65,25 @@ constexpr std::span<const P> kMinorStreets[] = {
     kMinor1,  kMinor2,  kMinor3,  kMinor4,  kMinor5,  kMinor6,  kMinor7,  kMinor8,  kMinor9,  kMinor10, kMinor11, kMinor12,
     kMinor13, kMinor14, kMinor15, kMinor16, kMinor17, kMinor18, kMinor19, kMinor20, kMinor21, kMinor22, kMinor23};
 
+// Towns of the regional view, in the same tile units: built-up areas around a centre.
+struct Town {
+    P centre;
+    double radius;
+};
+constexpr Town kTowns[] = {{{560, 420}, 120}, {{150, 860}, 60}, {{900, 250}, 45}, {{250, 300}, 35}, {{760, 900}, 40}};
+
 constexpr double kTileUnits = 1024;
 // One tile in map units: 2^15, which divides the world evenly.
 constexpr double kTileMapSize = 32768;
+// The regional view repeats the neighbourhood's shapes 128 times bigger (about 400 km across at
+// mid latitudes): its river and lakes, its parks as woods, its main streets as highways, and
+// towns where its centre and corners are.
+constexpr double kRegionMapSize = kTileMapSize * 128;
 // Tiles drawn smaller than this (in points) would be specks; the map shows only land then.
 constexpr double kMinTilePoints = 8;
+// Building blocks show once a block (a 64-unit cell) is this many points wide.
+constexpr double kMinBlockPoints = 9;
+constexpr double kBlockUnits = 64;
 
 const ui::Color kLand{0.96, 0.95, 0.92, 1};
 const ui::Color kWaterColor{0.66, 0.81, 0.95, 1};
@@ -77,6 +92,9 @@ const ui::Color kMajorFill{1.0, 0.88, 0.55, 1};
 const ui::Color kMajorCasing{0.86, 0.72, 0.45, 1};
 const ui::Color kMinorFill{1, 1, 1, 1};
 const ui::Color kMinorCasing{0.76, 0.74, 0.70, 1};
+const ui::Color kBuilding{0.89, 0.87, 0.83, 1};
+const ui::Color kTownColor{0.91, 0.89, 0.86, 1};
+const ui::Color kWoodColor{0.76, 0.88, 0.72, 1};
 
 struct Tile {
     double originX, originY;  // in points
@@ -92,6 +110,86 @@ ui::Path polyline(const Tile& tile, std::span<const P> points, bool closed) {
     return path;
 }
 
+std::vector<Tile> tilesUnder(const MapRect& visible, double unitsPerPoint, double tileMapSize) {
+    const double pointsPerUnit = tileMapSize / unitsPerPoint / kTileUnits;
+    const auto firstX = static_cast<long long>(std::floor(visible.minX() / tileMapSize));
+    const auto lastX = static_cast<long long>(std::floor(visible.maxX() / tileMapSize));
+    const auto firstY = std::max(0LL, static_cast<long long>(std::floor(visible.minY() / tileMapSize)));
+    const auto lastY = std::min(static_cast<long long>(kMapWorldSize / tileMapSize) - 1,
+                                static_cast<long long>(std::floor(visible.maxY() / tileMapSize)));
+    std::vector<Tile> tiles;
+    for (auto ty = firstY; ty <= lastY; ++ty) {
+        for (auto tx = firstX; tx <= lastX; ++tx) {
+            tiles.push_back({(static_cast<double>(tx) * tileMapSize - visible.minX()) / unitsPerPoint,
+                             (static_cast<double>(ty) * tileMapSize - visible.minY()) / unitsPerPoint, pointsPerUnit});
+        }
+    }
+    return tiles;
+}
+
+// A fixed scatter in [0, 1) per block, so every draw of a place shows the same buildings.
+double scatter(int x, int y, int salt) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+                      static_cast<std::uint32_t>(salt) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<double>(h % 1000) / 1000.0;
+}
+
+// One or two buildings per block of the grid; the water, parks and streets drawn after them
+// cover the ones that stand in their way, so what shows reads as city blocks between streets.
+void drawBuildings(ui::GraphicsContext& context, const Tile& tile, ui::Size size) {
+    const double block = kBlockUnits * tile.pointsPerUnit;
+    const int cells = static_cast<int>(kTileUnits / kBlockUnits);
+    for (int by = 0; by < cells; ++by) {
+        const double top = tile.originY + by * block;
+        if (top > size.height || top + block < 0) continue;
+        for (int bx = 0; bx < cells; ++bx) {
+            const double left = tile.originX + bx * block;
+            if (left > size.width || left + block < 0) continue;
+            const double split = scatter(bx, by, 1);
+            const double inset = block * 0.14;
+            const double inner = block - 2 * inset;
+            if (split < 0.55) {
+                context.fillRect({left + inset, top + inset, inner, inner}, kBuilding);
+            } else {
+                // Two buildings side by side, with a yard between them.
+                const double first = inner * (0.35 + 0.3 * scatter(bx, by, 2));
+                context.fillRect({left + inset, top + inset, first - block * 0.05, inner}, kBuilding);
+                context.fillRect({left + inset + first + block * 0.05, top + inset, inner - first - block * 0.05, inner},
+                                 kBuilding);
+            }
+        }
+    }
+}
+
+void drawStreets(ui::GraphicsContext& context, const std::vector<Tile>& tiles, std::span<const std::span<const P>> streets,
+                 const ui::Color& casing, const ui::Color& fill, double width, double casingExtra) {
+    for (const auto& tile : tiles) {
+        for (const auto& street : streets) context.strokePath(polyline(tile, street, false), casing, width + casingExtra);
+    }
+    for (const auto& tile : tiles) {
+        for (const auto& street : streets) context.strokePath(polyline(tile, street, false), fill, width);
+    }
+}
+
+// The country view: woods, water, towns and the highways between them.
+void drawRegion(ui::GraphicsContext& context, const MapRect& visible, double unitsPerPoint) {
+    const auto tiles = tilesUnder(visible, unitsPerPoint, kRegionMapSize);
+    for (const auto& tile : tiles) {
+        for (const auto& area : kParks) context.fillPath(polyline(tile, area, true), kWoodColor);
+        for (const auto& town : kTowns) {
+            const double r = town.radius * tile.pointsPerUnit;
+            const auto c = tile.at(town.centre);
+            context.fillPath(ui::Path::roundedRect({c.x - r, c.y - r * 0.8, 2 * r, 1.6 * r}, r * 0.7), kTownColor);
+        }
+        for (const auto& area : kWater) context.fillPath(polyline(tile, area, true), kWaterColor);
+    }
+    const double width = std::clamp(8 * tiles.front().pointsPerUnit, 1.2, 4.0);
+    drawStreets(context, tiles, kMajorStreets, kMajorCasing, kMajorFill, width, 0.8);
+}
+
 }  // namespace
 
 void drawMap(ui::GraphicsContext& context, const MapRect& visible, ui::Size size) {
@@ -99,24 +197,26 @@ void drawMap(ui::GraphicsContext& context, const MapRect& visible, ui::Size size
     if (visible.isNull() || !(visible.size.width > 0) || !(size.width > 0) || !(size.height > 0)) return;
     const double unitsPerPoint = visible.size.width / size.width;
     const double tilePoints = kTileMapSize / unitsPerPoint;
-    if (tilePoints < kMinTilePoints) return;
-    const double pointsPerUnit = tilePoints / kTileUnits;
+    const double regionPoints = kRegionMapSize / unitsPerPoint;
 
     context.save();
     context.clipToRect({0, 0, size.width, size.height});
-    const auto firstX = static_cast<long long>(std::floor(visible.minX() / kTileMapSize));
-    const auto lastX = static_cast<long long>(std::floor(visible.maxX() / kTileMapSize));
-    const auto firstY = std::max(0LL, static_cast<long long>(std::floor(visible.minY() / kTileMapSize)));
-    const auto lastY = std::min(static_cast<long long>(kMapWorldSize / kTileMapSize) - 1,
-                                static_cast<long long>(std::floor(visible.maxY() / kTileMapSize)));
-    std::vector<Tile> tiles;
-    for (auto ty = firstY; ty <= lastY; ++ty) {
-        for (auto tx = firstX; tx <= lastX; ++tx) {
-            tiles.push_back({(static_cast<double>(tx) * kTileMapSize - visible.minX()) / unitsPerPoint,
-                             (static_cast<double>(ty) * kTileMapSize - visible.minY()) / unitsPerPoint, pointsPerUnit});
-        }
+    if (tilePoints < 30 && regionPoints >= 8 * kMinTilePoints) {
+        // Too far out for streets: the regional view takes over.
+        drawRegion(context, visible, unitsPerPoint);
+        context.restore();
+        return;
     }
+    if (tilePoints < kMinTilePoints) {
+        context.restore();
+        return;
+    }
+    const double pointsPerUnit = tilePoints / kTileUnits;
+    const auto tiles = tilesUnder(visible, unitsPerPoint, kTileMapSize);
 
+    if (kBlockUnits * pointsPerUnit >= kMinBlockPoints) {
+        for (const auto& tile : tiles) drawBuildings(context, tile, size);
+    }
     // Layer by layer over all tiles, so streets of one tile pass over the water of the next.
     for (const auto& tile : tiles) {
         for (const auto& area : kWater) context.fillPath(polyline(tile, area, true), kWaterColor);
@@ -124,23 +224,8 @@ void drawMap(ui::GraphicsContext& context, const MapRect& visible, ui::Size size
     }
     const double minorWidth = std::clamp(9 * pointsPerUnit, 0.8, 9.0);
     const double majorWidth = std::clamp(16 * pointsPerUnit, 1.6, 14.0);
-    const bool showMinor = tilePoints >= 30;
-    if (showMinor) {
-        for (const auto& tile : tiles) {
-            for (const auto& street : kMinorStreets) context.strokePath(polyline(tile, street, false), kMinorCasing, minorWidth + 1);
-        }
-        for (const auto& tile : tiles) {
-            for (const auto& street : kMinorStreets) context.strokePath(polyline(tile, street, false), kMinorFill, minorWidth);
-        }
-    }
-    if (tilePoints >= 12) {
-        for (const auto& tile : tiles) {
-            for (const auto& street : kMajorStreets) context.strokePath(polyline(tile, street, false), kMajorCasing, majorWidth + 1.2);
-        }
-        for (const auto& tile : tiles) {
-            for (const auto& street : kMajorStreets) context.strokePath(polyline(tile, street, false), kMajorFill, majorWidth);
-        }
-    }
+    if (tilePoints >= 30) drawStreets(context, tiles, kMinorStreets, kMinorCasing, kMinorFill, minorWidth, 1);
+    if (tilePoints >= 12) drawStreets(context, tiles, kMajorStreets, kMajorCasing, kMajorFill, majorWidth, 1.2);
     context.restore();
 }
 

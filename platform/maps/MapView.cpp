@@ -197,8 +197,13 @@ std::shared_ptr<AnnotationView> MapView::makeView(const std::shared_ptr<Annotati
         const std::string identifier = user ? "kartova.maps.userLocation" : "kartova.maps.pin";
         view = dequeueReusableAnnotationView(identifier);
         if (!view && user) view = std::make_shared<AnnotationView>(annotation, identifier);
-        if (!view) view = std::make_shared<PinAnnotationView>(annotation, identifier);
-        if (view->bounds().size.width == 0) view->setFrame({0, 0, user ? 16.0 : 24.0, user ? 16.0 : 36.0});
+        if (!view) {
+            view = std::make_shared<PinAnnotationView>(annotation, identifier);
+            // The pin's point, not its middle, marks the place.
+            view->setFrame({{0, 0}, PinAnnotationView::kSize});
+            view->setCenterOffset({0, -PinAnnotationView::kSize.height / 2});
+        }
+        if (view->bounds().size.width == 0) view->setFrame({0, 0, 16, 16});
     }
     view->setAnnotation(annotation);
     return view;

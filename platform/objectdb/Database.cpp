@@ -601,13 +601,23 @@ void DatabaseImpl::createTables(const ObjectSchema& schema) {
         info.bindText(1, schema.className());
         while (info.step()) existing.insert(info.text(0));
     }
-    if (existing.empty()) connection.exec("CREATE TABLE " + t + " (_id INTEGER PRIMARY KEY AUTOINCREMENT)");
+    const auto columnDefinition = [](const Property& p) {
+        // A kept Boolean is false until its triggers say otherwise (a record with no list).
+        return quoteIdentifier(p.name) + " " + columnType(p.type) + (p.isKept() ? " NOT NULL DEFAULT 0" : "");
+    };
+    if (existing.empty()) {
+        // One statement for a new table: each ALTER TABLE makes SQLite parse the whole schema
+        // again, which made opening a new file quadratic in its number of columns.
+        std::string create = "CREATE TABLE " + t + " (_id INTEGER PRIMARY KEY AUTOINCREMENT";
+        for (const auto& p : schema.properties()) {
+            if (p.isColumn()) create += ", " + columnDefinition(p);
+        }
+        connection.exec(create + ")");
+    }
     for (const auto& p : schema.properties()) {
-        if (p.isColumn() && !existing.count(p.name)) {
-            // A kept Boolean is false until its triggers say otherwise (a record with no list).
-            connection.exec("ALTER TABLE " + t + " ADD COLUMN " + quoteIdentifier(p.name) + " " + columnType(p.type) +
-                            (p.isKept() ? " NOT NULL DEFAULT 0" : ""));
-            if (!existing.empty() && p.type != PropertyType::link && !p.isKept()) {
+        if (p.isColumn() && !existing.empty() && !existing.count(p.name)) {
+            connection.exec("ALTER TABLE " + t + " ADD COLUMN " + columnDefinition(p));
+            if (p.type != PropertyType::link && !p.isKept()) {
                 // Records that predate the property get its default.
                 Value def = p.defaultValue.isNull() ? zeroValue(p) : p.defaultValue;
                 Stmt fill = connection.prepare("UPDATE " + t + " SET " + quoteIdentifier(p.name) + " = ?1");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -349,6 +350,55 @@ TEST_F(MapViewTest, MapViewDrawsTheMapUnderItsAnnotations) {
     const auto image = canvas.image();
     ASSERT_TRUE(image);
     EXPECT_GT(colourCount(*image), 20u);
+}
+
+// The share of an image's pixels within 6 of a colour, per channel.
+double shareNear(const ui::Image& image, int r, int g, int b) {
+    const auto& px = image.pixels();
+    std::size_t near = 0;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
+        if (std::abs(px[i] - r) <= 6 && std::abs(px[i + 1] - g) <= 6 && std::abs(px[i + 2] - b) <= 6) ++near;
+    }
+    return static_cast<double>(near) / static_cast<double>(px.size() / 4);
+}
+
+std::shared_ptr<ui::Image> drawn(MapView& map) {
+    const auto size = map.bounds().size;
+    render::ImageContext canvas(size, true, 1);
+    canvas.drawHierarchy(map, {0, 0, size.width, size.height});
+    return canvas.image();
+}
+
+// The address form's map: a strip of a phone screen, on the whole country or on one street.
+TEST_F(MapViewTest, TheCountryShowsTownsWoodsAndHighwaysAndTheStreetShowsBlocksAndThePin) {
+    map->setDelegate(std::weak_ptr<MapViewDelegate>());  // the map's own pin
+    map->setFrame({0, 0, 343, 150});
+    map->setRegion({{31.45, 34.95}, {4.6, 2.4}}, false);
+    auto country = drawn(*map);
+    ASSERT_TRUE(country);
+    EXPECT_GT(shareNear(*country, 232, 227, 219), 0.02) << "towns";
+    EXPECT_GT(shareNear(*country, 194, 224, 184), 0.01) << "woods";
+    EXPECT_GT(shareNear(*country, 255, 224, 140), 0.005) << "highways";
+    EXPECT_LT(shareNear(*country, 245, 242, 235), 0.9) << "more than an empty land area";
+
+    const LocationCoordinate2D home{32.0853, 34.7818};
+    map->setCamera({home, 2000, 0, 0}, false);
+    map->addAnnotation(std::make_shared<PointAnnotation>(home));
+    auto street = drawn(*map);
+    ASSERT_TRUE(street);
+    EXPECT_GT(shareNear(*street, 227, 222, 212), 0.1) << "building blocks";
+    EXPECT_GT(shareNear(*street, 255, 255, 255), 0.02) << "streets";
+    // The pin's head stands over the place, red, and its point touches it.
+    const auto at = map->convertCoordinate(home);
+    const auto pixel = [&](double x, double y) {
+        const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(street->pixelWidth()) + static_cast<std::size_t>(x)) * 4;
+        return std::array<int, 3>{street->pixels()[i], street->pixels()[i + 1], street->pixels()[i + 2]};
+    };
+    const auto head = pixel(at.x, at.y - PinAnnotationView::kSize.height + 4);
+    EXPECT_GT(head[0], 200);
+    EXPECT_LT(head[1], 80) << "the pin's red head";
+    const auto below = pixel(at.x, at.y + 6);
+    EXPECT_FALSE(below[0] > 200 && below[1] < 80) << "nothing of the pin under its point";
 }
 
 class SnapshotPictureTest : public test::KartovaTest {};

@@ -18,6 +18,8 @@
 #include "ui/controls/Switch.hpp"
 #include "ui/text/Label.hpp"
 
+#include <algorithm>
+
 namespace kartova {
 namespace {
 
@@ -44,6 +46,8 @@ DefaultAddressPopup::~DefaultAddressPopup() {
     }
     if (searchRequest_) searchRequest_->dispose();
     if (fieldCheck_) fieldCheck_->dispose();
+    if (autofillCheck_) autofillCheck_->dispose();
+    if (locationManager) locationManager->setDelegate(std::weak_ptr<location::LocationManagerDelegate>());
     if (pendingSearch_) pendingSearch_(true);
     for (const auto& field : textFields) field->setDelegate(nullptr);
     if (autocompleteView) {
@@ -343,6 +347,13 @@ void DefaultAddressPopup::layoutSubviews() {
     }
     const ui::Float width = bounds().width() - 2 * kMargin;
     ui::Float y = 8;
+    // Each field takes its share of the row: the house number, which carries the required mark
+    // and the validity sign, gets more room than the apartment and the floor.
+    const auto share = [this](const MaterialDesignTextField* field) {
+        if (field == house.get()) return 1.25;
+        if (field == floor.get()) return 0.75;
+        return 1.0;
+    };
     const auto row = [&](const std::vector<std::shared_ptr<MaterialDesignTextField>>& fields) {
         std::vector<std::shared_ptr<MaterialDesignTextField>> shown;
         for (const auto& field : fields) {
@@ -350,18 +361,49 @@ void DefaultAddressPopup::layoutSubviews() {
         }
         if (shown.empty()) return;
         const ui::Float gap = 12;
-        const ui::Float each = (width - gap * static_cast<ui::Float>(shown.size() - 1)) / static_cast<ui::Float>(shown.size());
+        const ui::Float free = width - gap * static_cast<ui::Float>(shown.size() - 1);
+        double shares = 0;
+        for (const auto& field : shown) shares += share(field.get());
         // Right to left, the first field of a row stands on the right.
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            const ui::Float slot = Utilities::isRTL() ? static_cast<ui::Float>(shown.size() - 1 - i) : static_cast<ui::Float>(i);
-            shown[i]->setFrame({kMargin + slot * (each + gap), y + kFieldTop, each, kFieldHeight});
+        ui::Float x = Utilities::isRTL() ? kMargin + width : kMargin;
+        ui::Float errorRoom = 0;
+        for (const auto& field : shown) {
+            const ui::Float each = static_cast<ui::Float>(free * share(field.get()) / shares);
+            if (Utilities::isRTL()) x -= each;
+            field->setFrame({x, y + kFieldTop, each, kFieldHeight});
+            x = Utilities::isRTL() ? x - gap : x + each + gap;
+            if (field->isShowingError()) {
+                const auto needed = field->errorLabel().sizeThatFits({each - 2 * field->horizontalTextInset, 1000});
+                errorRoom = std::max(errorRoom, std::min<ui::Float>(needed.height, 2 * MaterialDesignTextField::kErrorLineHeight));
+            }
         }
-        y += rowHeight;
+        // An error line of two lines hangs lower than the gap to the next row: the row makes room.
+        y += std::max<ui::Float>(rowHeight, kFieldTop + kFieldHeight + 2 + errorRoom + 4);
     };
     row({name});
     row({city});
     row({street});
-    row({house, apartment, floor});
+    // The three short fields share a row when each placeholder (with a required field's sign
+    // beside it) fits; on a narrow screen the house number takes a row of its own.
+    const auto needed = [this](const MaterialDesignTextField& field) {
+        ui::Label probe;
+        probe.setFont(field.font());
+        probe.setText(field.placeholder().value_or(""));
+        const auto& required = mandatoryFields();
+        const bool marked = std::any_of(required.begin(), required.end(), [&](const auto& f) { return f.get() == &field; });
+        return probe.intrinsicContentSize().width + 2 * field.horizontalTextInset + 8 +
+               (marked ? MaterialDesignTextField::kSignSide + 4 : 0);
+    };
+    ui::Float together = 0;
+    for (const auto& field : {house, apartment, floor}) {
+        if (!field->isHidden()) together += needed(*field) + (together > 0 ? 12 : 0);
+    }
+    if (together <= width) {
+        row({house, apartment, floor});
+    } else {
+        row({house});
+        row({apartment, floor});
+    }
     if (!zipCode->isHidden()) {
         zipCodeTitle->setFrame({kMargin, y, width / 2, 20});
         zipCode->setFrame({kMargin + width / 2, y, width / 2, 20});
@@ -385,18 +427,16 @@ void DefaultAddressPopup::layoutSubviews() {
     const ui::Float mapTop = std::max(y, bounds().height() - mapHeight - kMargin);
     mapViewContainer->setFrame({kMargin, mapTop, width, std::max<ui::Float>(0, bounds().height() - mapTop - kMargin)});
     mapView->setFrame(mapViewContainer->bounds());
-    if (!myLocationButton_) {
-        myLocationButton_ = ui::View::make<LoadingButton>();
-        ElementCustomization::setCustomization(*myLocationButton_, Theme::myLocationButton, ui::controlStateNormal);
-        ThemeBindings::_setTitle(*myLocationButton_, std::string(Texts::myLocationButton), ui::controlStateNormal);
-        myLocationButton_->setAccessibilityIdentifier("DefaultAddressPopup_myLocationButton");
-        mapViewContainer->addSubview(myLocationButton_);
+    initMyLocationButton();
+    initLocationManager();
+    if (!mapFramed_ && mapView->bounds().width() > 0 && mapView->bounds().height() > 0) {
+        mapFramed_ = true;
+        // With no address point yet the map shows the country the addresses are in (the
+        // geocoder is asked for addresses in Israel); a stored or found point moves it later.
+        if (!alreadyAnimated && mapView->annotations().empty()) {
+            mapView->setRegion({{31.45, 34.95}, {4.6, 2.4}}, false);
+        }
     }
-    const auto fitted = myLocationButton_->sizeThatFits({width, 40});
-    const ui::Float buttonWidth = std::min(width - 16, fitted.width + 28 + 28);
-    const ui::Float buttonHeight = 32;
-    myLocationButton_->setFrame({(width - buttonWidth) / 2, mapViewContainer->bounds().height() - 20 - buttonHeight,
-                                 buttonWidth, buttonHeight});
     if (isAddressTableViewActive && activeTextField && autocompleteView) {
         autocompleteView->setFrame(getFrameForAutoCompleteTableView(activeTextField.get()));
     }

@@ -42,6 +42,7 @@ public:
 /// address pinned. It writes what the shopper typed into its model; its host stores the address.
 /// Main thread only.
 class DefaultAddressPopup : public KovaAddressPopup,
+                            public location::LocationManagerDelegate,
                             public ui::TextFieldDelegate,
                             public TextFieldValidationTrailingViewDelegate,
                             public ui::TableViewDataSource,
@@ -129,6 +130,31 @@ public:
     void validate(bool showErrors, std::function<void(bool valid, bool alreadyAccepted)> completion) override;
     void showMessageForExistAddress() override;
 
+    // --- Device position -------------------------------------------------------------------
+    /// Made on the first layout pass; the popup is its delegate.
+    std::shared_ptr<location::LocationManager> locationManager;
+    /// Until the location manager's first authorization report, which only says how things stand.
+    bool isLocationManagerInitializedNow = true;
+    const std::shared_ptr<LoadingButton>& myLocationButton() const { return myLocationButton_; }
+    void initLocationManager();
+    /// Made once; measured and placed at every layout pass.
+    void initMyLocationButton();
+    /// Fills city, street and house from the device's position, as far as the backend knows them.
+    void trackUserPositionWithAutofill(ui::Button& sender);
+    void askForChangePermission();
+    void showAddressNotFoundAlert();
+    /// The address at `location` (in Hebrew) as a search record; none when nothing is there.
+    void extractAddressFromCoordinate(const location::Location& location,
+                                      std::function<void(std::optional<AutoCompleteAddressData>)> completion);
+    /// The street name of a placemark's street text: the runs of Hebrew letters after the first.
+    static std::optional<std::string> extractStreet(const std::string& text);
+    /// The record's non-empty parts into the model and the fields.
+    void setData(const AutoCompleteAddressData& data);
+    void locationManagerDidChangeAuthorization(location::LocationManager& manager,
+                                               location::AuthorizationStatus status) override;
+    void locationManagerDidUpdateLocations(location::LocationManager& manager,
+                                           const std::vector<location::Location>& locations) override;
+
     // --- Map -------------------------------------------------------------------------------
     /// Geocodes the typed address; moves the map there, pins it and stores the point.
     void exctractCoordinatesAndZoomIn(std::function<void(bool found)> completion);
@@ -183,6 +209,8 @@ private:
     void updateValidationMessage(const AddressValidationStatus& status, std::function<void()> closing);
     void showServiceUnavailable();
     void changeOkTitle(const char* key);
+    void fillFromVerified(const AutoCompleteAddressData& data);
+    void endAutofill();
     std::shared_ptr<DefaultAddressPopup> self();
 
     Location viewLocation_ = Location::Profile;
@@ -202,6 +230,10 @@ private:
     /// Numbers the server checks: only the latest one's answer is shown.
     long serverCheckNumber_ = 0;
     std::shared_ptr<location::Geocoder> geocoder_;
+    std::shared_ptr<location::Geocoder> reverseGeocoder_;
+    rx::DisposablePtr autofillCheck_;
+    /// The map has been framed once (on the country, when nothing put it elsewhere).
+    bool mapFramed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -79,6 +79,8 @@ void MaterialDesignTextField::showError(std::optional<std::string> text, std::op
         hideError();
         return;
     }
+    // The error line hangs under the box: the field's container makes room for it.
+    if (!errorShown_ && superview()) superview()->setNeedsLayout();
     errorShown_ = true;
     errorLabel_->setText(*errorText);
     errorLabel_->setFont(controller->leadingUnderlineLabelFont.value_or(ui::Font::system(12)));
@@ -88,6 +90,7 @@ void MaterialDesignTextField::showError(std::optional<std::string> text, std::op
 }
 
 void MaterialDesignTextField::hideError() {
+    if (errorShown_ && superview()) superview()->setNeedsLayout();
     errorShown_ = false;
     errorLabel_->setText(std::string());
     errorLabel_->setHidden(true);

@@ -4,6 +4,7 @@
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
 #include "ui/text/TextField.hpp"
+#include "ui/text/TextInputMode.hpp"
 
 #include <functional>
 #include <memory>
@@ -80,6 +81,10 @@ public:
     bool isTextValid = true;
     /// Language code of the keyboard the field asks for.
     std::optional<std::string> languageCode;
+    /// The installed keyboard of `languageCode`; none: the system's choice.
+    std::optional<ui::TextInputMode> textInputMode() const {
+        return languageCode ? ui::TextInputMode::firstOfLanguage(*languageCode) : std::nullopt;
+    }
 
     ui::TextAlignment errorTextAlignment() const { return errorTextAlignment_; }
     void setErrorTextAlignment(ui::TextAlignment alignment);

@@ -10,4 +10,9 @@ std::shared_ptr<ui::MaterialLikeTextField> make(const ui::Rect& frame) {
         frame, ResourceManager::shared().LocalizedStringBy(keys::text::SupportingViews::MaterialLikeTextField::errorText));
 }
 
+std::shared_ptr<ui::MaterialTextField> makeMaterialTextField(const ui::Rect& frame) {
+    return std::make_shared<ui::MaterialTextField>(
+        frame, ResourceManager::shared().LocalizedStringBy(keys::text::SupportingViews::MaterialLikeTextField::errorText));
+}
+
 }  // namespace kartova::MaterialLikeTextFields

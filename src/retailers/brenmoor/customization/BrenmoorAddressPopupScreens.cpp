@@ -3,11 +3,15 @@
 #include "kartova/address/AddressPopupViewController.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
+#include "kartova/address/PlacesAutocompleteView.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "retailers/brenmoor/customization/BrenmoorProfileCustomizationLayer.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "maps/MapView.hpp"
+#include "services/PlacesClient.hpp"
+#include "ui/text/TextField.hpp"
 #include "ui/views/TableView.hpp"
 #include "kartova/util/Utilities.hpp"
 
@@ -39,6 +43,52 @@ DefaultAddressPopup* popupOf(ui::ViewController& screen) {
 
 bool hebrew() { return Utilities::isRTL(); }
 
+// The place look-up as a creator puts it together: the search bar on top, the map under it and
+// the results over the map's upper part.
+class PlacesLookupScreen : public ui::ViewController {
+public:
+    const char* typeName() const override { return "PlacesLookupScreen"; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::white());
+        places = ui::View::make<PlacesAutocompleteView>();
+        places->searchBar = ui::View::make<ui::SearchBar>();
+        places->searchBar->setPlaceholder(hebrew() ? "חיפוש מקום" : "Search for a place");
+        places->mapView = ui::View::make<maps::MapView>();
+        container = ui::View::make<ui::View>();
+        places->resultsTableView = ui::View::make<ui::TableView>(ui::Rect{});
+        places->resultsTableView->setRowHeight(56);
+        places->resultsTableView->setBackgroundColor(ui::Color::clear());
+        if (hebrew()) {
+            places->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
+            places->searchBar->searchTextField().setTextAlignment(ui::TextAlignment::right);
+        }
+        places->tableDataSourse = std::make_shared<services::AutocompleteTableDataSource>();
+        places->resultsTableView->setDataSource(places->tableDataSourse.get());
+        places->resultsTableView->setDelegate(places->tableDataSourse.get());
+        places->searchBar->setDelegate(places.get());
+        places->tableDataSourse->setDelegate(places.get());
+        places->setContainerView(container);
+        places->addSubview(places->mapView);
+        places->addSubview(places->searchBar);
+        places->addSubview(container);
+        view().addSubview(places);
+    }
+    void viewDidLayoutSubviews() override {
+        ui::ViewController::viewDidLayoutSubviews();
+        const auto bounds = view().bounds();
+        const ui::Float top = view().safeAreaInsets().top;
+        places->setFrame({0, top, bounds.width(), bounds.height() - top});
+        const ui::Float bar = places->searchBarHeight;
+        places->searchBar->setFrame({0, 0, bounds.width(), bar});
+        places->mapView->setFrame({0, bar, bounds.width(), places->bounds().height() - bar});
+        container->setFrame({0, bar, bounds.width(), 56 * 3});
+        places->resultsTableView->setFrame(container->bounds());
+    }
+    std::shared_ptr<PlacesAutocompleteView> places;
+    std::shared_ptr<ui::View> container;
+};
+
 }  // namespace
 
 void registerBrenmoorAddressPopupScreens(ui::ScreenRegistry& registry) {
@@ -46,6 +96,24 @@ void registerBrenmoorAddressPopupScreens(ui::ScreenRegistry& registry) {
     for (const char* name : {"AddressPopup", "AddressPopup.Suggestions", "AddressPopup.Errors"}) {
         registry.registerScreen("Brenmoor", name, brenmoorScreen);
     }
+    registry.registerScreen("Brenmoor", "PlacesAutocompleteView", [] {
+        const bool he = hebrew();
+        services::PlacesClient::shared().setPlaces({
+            {"p1", he ? "דיזנגוף סנטר" : "Dizengoff Center", he ? "דיזנגוף 50, תל אביב" : "Dizengoff St 50, Tel Aviv", {32.0753, 34.7748}},
+            {"p2", he ? "כיכר דיזנגוף" : "Dizengoff Square", he ? "דיזנגוף 90, תל אביב" : "Dizengoff St 90, Tel Aviv", {32.0779, 34.7740}},
+            {"p3", he ? "נמל חיפה" : "Haifa Port", he ? "דרך העצמאות, חיפה" : "Derech Ha'atsmaut, Haifa", {32.8191, 34.9983}},
+        });
+        return std::make_shared<PlacesLookupScreen>();
+    });
+    registry.registerFixture("Brenmoor", "PlacesAutocompleteView", [](ui::ViewController& screen) {
+        auto* lookup = dynamic_cast<PlacesLookupScreen*>(&screen);
+        if (!lookup) return;
+        screen.view().layoutIfNeeded();
+        const std::string typed = hebrew() ? "דיז" : "Dize";
+        lookup->places->searchBar->setText(typed);
+        lookup->places->searchBarTextDidChange(*lookup->places->searchBar, typed);
+        lookup->places->mapView->setRegion(maps::regionMakeWithDistance({32.0765, 34.7745}, 1500, 1500), false);
+    });
     registry.registerFixture("Brenmoor", "AddressPopup.Suggestions", [](ui::ViewController& screen) {
         auto* popup = popupOf(screen);
         if (!popup) return;

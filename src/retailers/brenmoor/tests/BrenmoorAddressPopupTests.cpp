@@ -21,6 +21,8 @@
 #include "security/Keychain.hpp"
 #include "location/Location.hpp"
 #include "maps/MapView.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/controllers/AlertController.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/Label.hpp"
@@ -255,6 +257,191 @@ TEST_F(BrenmoorAddressPopupTest, SettingUpTwiceWiresOneSearch) {
     advance(1);
     drain();
     EXPECT_EQ(requests(kAutocomplete), 1u);
+}
+
+// --- My location ------------------------------------------------------------------------------
+
+// The device stands on Dizengoff 50 in Tel Aviv; the geocoder names the place in Hebrew.
+constexpr maps::LocationCoordinate2D kDizengoff{32.0853, 34.7818};
+
+class BrenmoorMyLocationTest : public BrenmoorAddressPopupTest {
+protected:
+    void SetUp() override {
+        BrenmoorAddressPopupTest::SetUp();
+        placeDeviceAt({{"City", "תל אביב"}, {"Street", "רחוב דיזנגוף"}, {"SubThoroughfare", "50"}});
+        drain();  // the location manager's first report
+    }
+    void placeDeviceAt(std::map<std::string, std::string> hebrewAddress) {
+        location::Geocoder::setTable({{kDizengoff, {"50 Dizengoff, Tel Aviv, Israel 6433201"}, {{"he", std::move(hebrewAddress)}}}});
+        location::LocationManager::setDeviceLocation(location::Location(kDizengoff));
+    }
+    LoadingButton& button() { return *popup->myLocationButton(); }
+    /// A tap on the button, then the answers of the geocoder and the backend.
+    void tapMyLocation() {
+        touch().tap(button());
+        ASSERT_TRUE(runUntil([&] {
+            advance(0.05);
+            return popup->isUserInteractionEnabled() && !location::LocationManager::hasPendingAuthorizationRequest();
+        }));
+        settle();
+    }
+};
+
+TEST_F(BrenmoorMyLocationTest, TheFirstReportIsSwallowedAndGrantingAccessFillsTheAddress) {
+    EXPECT_FALSE(popup->isLocationManagerInitializedNow) << "the manager reported once";
+    EXPECT_EQ(requests(kAutocomplete), 0u) << "its first report does nothing";
+    EXPECT_EQ(popup->locationManager->desiredAccuracy(), location::kLocationAccuracyBest);
+
+    touch().tap(button());
+    drain();
+    ASSERT_TRUE(location::LocationManager::hasPendingAuthorizationRequest()) << "the shopper is asked";
+    EXPECT_EQ(requests(kAutocomplete), 0u);
+    ASSERT_TRUE(location::LocationManager::answerAuthorizationRequest(location::AuthorizationStatus::authorizedWhenInUse));
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.05);
+        return popup->house->text() == "50" && popup->isUserInteractionEnabled();
+    }));
+    settle();
+    EXPECT_EQ(popup->city->text(), "תל אביב");
+    EXPECT_EQ(popup->street->text(), "דיזנגוף") << "the street's word after its first";
+    EXPECT_EQ(popup->addressViewModel->city, "תל אביב");
+    EXPECT_EQ(popup->addressViewModel->street, "דיזנגוף");
+    EXPECT_EQ(popup->addressViewModel->house, "50");
+    EXPECT_EQ(Json::parse(backend->requests(kAutocomplete).front().body)["searchTerm"], "house")
+        << "the deepest part asked first";
+    EXPECT_TRUE(popup->apartment->isFirstResponder()) << "the focus goes to the first empty field after the house";
+    EXPECT_FALSE(alerts().isShowing());
+    EXPECT_TRUE(button().isUserInteractionEnabled()) << "the dots stopped";
+}
+
+TEST_F(BrenmoorMyLocationTest, WithAccessRefusedTheAlertOffersTheSettings) {
+    location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::denied);
+    drain();  // the change report runs the autofill, which asks to change the permission
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.05);
+        return alerts().isShowing();
+    }));
+    ASSERT_TRUE(alerts().tap(*alerts().buttonTitles().begin()));  // don't change
+    settle();
+    EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+
+    touch().tap(button());
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.05);
+        return alerts().isShowing();
+    }));
+    EXPECT_EQ(alerts().title(), "Location is off");
+    const auto titles = alerts().buttonTitles();
+    ASSERT_EQ(titles.size(), 2u);
+    const auto& actions = alerts().alert()->actions();
+    EXPECT_EQ(actions[0]->style(), ui::AlertAction::Style::cancel) << "don't change first";
+    EXPECT_EQ(actions[1]->style(), ui::AlertAction::Style::defaultStyle);
+    ASSERT_TRUE(alerts().tap(titles[1]));
+    drain();
+    EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{ui::Application::openSettingsURLString}));
+    EXPECT_EQ(requests(kAutocomplete), 0u);
+    EXPECT_TRUE(popup->city->text().empty());
+}
+
+TEST_F(BrenmoorMyLocationTest, AnUnknownHouseStillShowsAndTheFocusFollowsTheKnownStreet) {
+    placeDeviceAt({{"City", "תל אביב"}, {"Street", "רחוב דיזנגוף"}, {"SubThoroughfare", "77"}});
+    location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.05);
+        return popup->street->text() == "דיזנגוף" && popup->isUserInteractionEnabled();
+    }));
+    settle();
+    EXPECT_EQ(popup->house->text(), "77") << "every part the geocoder found is written";
+    EXPECT_TRUE(popup->apartment->isFirstResponder()) << "the next empty field after the street";
+    EXPECT_FALSE(alerts().isShowing());
+}
+
+TEST_F(BrenmoorMyLocationTest, APlaceWithoutAnAddressOrAPositionIsNotFound) {
+    location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.05);
+        return popup->house->text() == "50" && popup->isUserInteractionEnabled();
+    }));
+    settle();
+    popup->clearFields();
+    ASSERT_TRUE(keyboard().dismiss());  // the fill moved the focus on; the keyboard hid the map
+    settle();
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> address;
+        bool devicePosition;
+    };
+    const std::vector<Case> cases = {
+        {"no position", {{"City", "תל אביב"}}, false},
+        {"none of the three names", {{"Country", "ישראל"}}, true},
+        {"a city the backend does not know", {{"City", "עיר לא ידועה"}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        placeDeviceAt(c.address);
+        if (!c.devicePosition) location::LocationManager::setDeviceLocation(std::nullopt);
+        tapMyLocation();
+        ASSERT_TRUE(alerts().isShowing());
+        EXPECT_EQ(alerts().title(), "Address not found");
+        EXPECT_EQ(alerts().buttonTitles().size(), 1u);
+        EXPECT_TRUE(popup->isUserInteractionEnabled()) << "the popup takes touches again";
+        EXPECT_TRUE(popup->city->text().empty()) << "the fields stay as they were";
+        ASSERT_TRUE(alerts().tap(alerts().buttonTitles().front()));
+        settle();
+    }
+}
+
+TEST_F(BrenmoorMyLocationTest, TheButtonIsWiderThanItsTitleAndStandsAboveTheMapsBottom) {
+    auto& shown = button();
+    const auto frame = shown.frame();
+    const auto fitted = shown.sizeThatFits({1000, 1000});
+    EXPECT_NEAR(frame.width(), fitted.width + 28, 0.5);
+    EXPECT_NEAR(frame.maxY(), popup->mapViewContainer->bounds().height() - 20, 0.5);
+    EXPECT_NEAR(frame.midX(), popup->mapViewContainer->bounds().width() / 2, 0.5);
+    EXPECT_EQ(shown.superview(), popup->mapViewContainer.get());
+}
+
+TEST(AddressFromPlacemark, TheStreetIsTheHebrewWordsAfterTheFirst) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> street;
+    };
+    const std::vector<Case> cases = {
+        {"שדרות בן גוריון", "בן גוריון"},
+        {"רחוב דיזנגוף 50", "דיזנגוף"},
+        {"דרך-מנחם-בגין", "מנחם בגין"},
+        {"Dizengoff St", std::nullopt},
+        {"", std::nullopt},
+        {"הרצל", "הרצל"},  // one word is the name itself
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DefaultAddressPopup::extractStreet(c.text), c.street) << c.text;
+    }
+}
+
+TEST_F(BrenmoorAddressPopupTest, AReverseGeocodedPlaceBecomesARecordOfItsDeepestPart) {
+    struct Case {
+        std::map<std::string, std::string> address;
+        std::optional<AddressSearchTerm> term;
+        std::string searchField;
+    };
+    const std::vector<Case> cases = {
+        {{{"City", "חיפה"}}, AddressSearchTerm::city, "חיפה"},
+        {{{"City", "חיפה"}, {"Street", "רחוב הרצל"}, {"SubThoroughfare", "12"}}, AddressSearchTerm::house, "12"},
+        {{{"City", "חיפה"}, {"Street", "Herzl"}}, AddressSearchTerm::city, "חיפה"},  // no Hebrew street
+        {{{"Country", "ישראל"}}, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        location::Geocoder::setTable({{kDizengoff, {}, {{"he", c.address}}}});
+        std::optional<std::optional<AutoCompleteAddressData>> answer;
+        popup->extractAddressFromCoordinate(location::Location(kDizengoff), [&](auto found) { answer = std::move(found); });
+        ASSERT_TRUE(runUntil([&] { return answer.has_value(); }));
+        ASSERT_EQ(answer->has_value(), c.term.has_value());
+        if (!c.term) continue;
+        EXPECT_EQ((*answer)->searchTerm, *c.term);
+        EXPECT_EQ((*answer)->searchField, c.searchField);
+        EXPECT_EQ((*answer)->city, c.address.at("City"));
+    }
 }
 
 // The road from the address list (the profile's page the checkout's address step hosts): a new

@@ -1,0 +1,3 @@
+#include "foundation/JsonInstances.hpp"
+
+KARTOVA_JSON_INSTANCES()
