@@ -134,7 +134,9 @@ TEST_F(ProductRecordTest, CategoriesOfManyProductsAreEachOnesOwn) {
         const auto alone = db().object<Product>(db::Value(asked[i]))->productCategory();
         EXPECT_EQ(own[i].has_value(), alone.has_value()) << asked[i];
         ids.push_back(own[i] ? own[i]->categoryId() : "-");
-        if (own[i] && alone) EXPECT_EQ(own[i]->categoryId(), alone->categoryId()) << asked[i];
+        if (own[i] && alone) {
+            EXPECT_EQ(own[i]->categoryId(), alone->categoryId()) << asked[i];
+        }
     }
     EXPECT_THAT(ids, ElementsAre("A", "B", "-", "C", "B"));
     EXPECT_THAT(productCategoriesOf(db(), {}), ::testing::IsEmpty());
