@@ -657,6 +657,8 @@ void screenCatalogueShowPlatformPicker(ui::ViewController& screen) {
     if (!picker) return;
     picker->view();
     dispatch::MainQueue::shared().runUntil([&] { return !picker->platformsArray.empty(); }, 10);
+}
+
 // The shopper's phone: its sample photo library, access granted, and the front camera looking
 // at the fruit bowl once the sheet's camera preview runs.
 void screenCatalogueInstallPhotoLibrary(ui::ViewController& /*screen*/) {
