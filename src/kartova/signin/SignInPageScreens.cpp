@@ -2,25 +2,30 @@
 
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/signin/LoginAccountScreen.hpp"
 #include "kartova/signin/LoginLicenceScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "kartova/signin/LoginSMSScreen.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
+#include <functional>
+
 namespace kartova {
 namespace {
 
 template <class Page>
-void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, const std::string& preview) {
+void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, const std::string& preview,
+                        std::function<void(Page&)> handOver = nullptr) {
     const auto factory = ui::ScreenRegistry::factoryOf<Page>();
     registry.registerStoryboard(name, {{name, factory}});
     registry.registerScreen("Login", preview, factory);
     // On its own the page is set up as the login variant sets it up when it makes it, with the
     // active variant's options and no container; under its class name as under its preview name.
-    const auto setUp = [](ui::ViewController& screen) {
-        auto* page = dynamic_cast<KovaLoginScreen*>(&screen);
+    const auto setUp = [handOver](ui::ViewController& screen) {
+        auto* page = dynamic_cast<Page*>(&screen);
         if (!page) return;
+        if (handOver) handOver(*page);
         page->setupUI();
         page->setDelegate({}, CustomizationLayer::current()->loginViewsCustomizationLayer());
     };
@@ -35,6 +40,9 @@ void registerSignInPageScreens(ui::ScreenRegistry& registry) {
     signInPageRegister<LoginSMSScreen>(registry, "LoginSMSScreen", "SmsCode");
     signInPageRegister<LoginLicenceScreen>(registry, "LoginLicenceScreen", "Licence");
     signInPageRegister<LoginOptionsScreen>(registry, "LoginOptionsScreen", "Options");
+    // As the options page opens it for a shopper whose address it remembered.
+    signInPageRegister<LoginAccountScreen>(registry, "LoginAccountScreen", "EmailPassword",
+                                           [](LoginAccountScreen& page) { page.email = "noa.levi@example.com"; });
 }
 
 }  // namespace kartova
