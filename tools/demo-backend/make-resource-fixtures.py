@@ -156,7 +156,7 @@ THEME_WRITTEN = {
     "Onboarding.SkipButtonTextColor": "$Colors.Brand",
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
     "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
-    "Profile.BackButtonImage": "back",
+    "Profile.BackButtonImage": "backArrow",
     # The review card's "not now" reads in the brand's colour on the white card.
     "HomePage.RateTheAppPopup.ButtonTextColor": "$Colors.Brand",
     "Profile.BackButtonTextColor": "$Colors.Brand",
@@ -863,6 +863,15 @@ WRITTEN = {
     "AddressPopup.Registration.InfoTextAddressNotFoundText": ("We could not find this address. Please check it.",
                                                               "לא מצאנו את הכתובת. נא לבדוק אותה."),
     "MaterialDesignTextField.ErrorText": ("Please check this field", "נא לבדוק שדה זה"),
+    # The picture pickers: the avatar sheet's rows.
+    "SupportingViews.ImagePicker.SnapPhoto": ("Take a photo", "צילום תמונה"),
+    "SupportingViews.ImagePicker.OrVideo": (" or video", " או סרטון"),
+    "SupportingViews.ImagePicker.SelectItemsPt1": ("Use ", "שימוש ב-"),
+    "SupportingViews.ImagePicker.SelectItemsPt2": (" items", " פריטים"),
+    "SupportingViews.ImagePicker.SingleSelectionLabel": ("Use this picture", "שימוש בתמונה זו"),
+    "SupportingViews.ImagePicker.Cancel": ("Cancel", "ביטול"),
+    "UserEditPopup.PickerGalleryTitle": ("Choose from the gallery", "בחירה מהגלריה"),
+    "UserEditPopup.PickerRemoveTitle": ("Remove the picture", "הסרת התמונה"),
 }
 
 # Titles and labels of the demo platform's attribute metadata (its "info_page_meta" groups and
@@ -903,6 +912,10 @@ METADATA_TEXTS = {
     "Login.SelectPlatformScreen.NotReadyAlertOk": ("OK", "אישור"),
     "Login.SelectPlatformScreen.ErrorAlertTitle": ("The stores could not be loaded", "לא הצלחנו לטעון את הרשתות"),
     "Login.SelectPlatformScreen.ErrorAlertOk": ("Try again", "נסו שוב"),
+    # The multi-shelf voice-search banners put the searched text in quotes after these.
+    "MultiShelf.VoiceNoResultsText": ("No results for", "אין תוצאות עבור"),
+    "MultiShelf.VoiceResultsText": ("Showing results for", "מציג תוצאות עבור"),
+    "MultiShelf.OfflineModeText": ("Offline mode", "אין חיבור לרשת"),
 }
 
 

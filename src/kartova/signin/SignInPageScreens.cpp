@@ -7,25 +7,28 @@
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "kartova/signin/LoginSMSScreen.hpp"
+#include "kartova/user/PhoneNumbers.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 #include <functional>
+#include <string>
 
 namespace kartova {
 namespace {
 
 template <class Page>
 void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, const std::string& preview,
-                        std::function<void(Page&)> handOver = nullptr) {
+                        std::function<void(Page&)> before = nullptr) {
     const auto factory = ui::ScreenRegistry::factoryOf<Page>();
     registry.registerStoryboard(name, {{name, factory}});
     registry.registerScreen("Login", preview, factory);
     // On its own the page is set up as the login variant sets it up when it makes it, with the
     // active variant's options and no container; under its class name as under its preview name.
-    const auto setUp = [handOver](ui::ViewController& screen) {
+    // `before` stands for what the page before hands over (the variant copies it in first).
+    const auto setUp = [before](ui::ViewController& screen) {
         auto* page = dynamic_cast<Page*>(&screen);
         if (!page) return;
-        if (handOver) handOver(*page);
+        if (before) before(*page);
         page->setupUI();
         page->setDelegate({}, CustomizationLayer::current()->loginViewsCustomizationLayer());
     };
@@ -37,7 +40,9 @@ void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, c
 
 void registerSignInPageScreens(ui::ScreenRegistry& registry) {
     signInPageRegister<LoginPhoneScreen>(registry, "LoginPhoneScreen", "PhoneNumber");
-    signInPageRegister<LoginSMSScreen>(registry, "LoginSMSScreen", "SmsCode");
+    // The code page follows the phone page, which saved the number the code went to.
+    signInPageRegister<LoginSMSScreen>(registry, "LoginSMSScreen", "SmsCode",
+                                       [](LoginSMSScreen&) { Manager::saveNumber("0521234567", "+972", std::string("ISR")); });
     signInPageRegister<LoginLicenceScreen>(registry, "LoginLicenceScreen", "Licence");
     signInPageRegister<LoginOptionsScreen>(registry, "LoginOptionsScreen", "Options");
     // As the options page opens it for a shopper whose address it remembered.

@@ -10,6 +10,8 @@
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/home/HomePageController.hpp"
+#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
 
 #include "ui/controllers/NavigationController.hpp"
@@ -77,6 +79,29 @@ TEST_F(LaunchToShelf, WithTheHomePageFirstALinkComesBackToTheShelfUnderIt) {
     settle();
     EXPECT_EQ(stack()->topViewController(), shelf);
     EXPECT_EQ(shelf->getCentralProductID(), "100021");
+}
+
+// From the opened app: the shelf's multi-shelf button opens the stacked shelves on the shelf's
+// category, with the rows the catalogue load's stage two left.
+TEST_F(LaunchToShelf, TheShelfsMultiShelfButtonOpensTheStackedShelves) {
+    ExtractedLogic::setIsHomepageFirst(false);
+    manager->openApp();
+    settle();
+    ASSERT_TRUE(stack());
+    auto* shelf = dynamic_cast<ShelfViewController*>(stack()->topViewController());
+    ASSERT_TRUE(shelf);
+    KartovaService::main().showProduct("100007", false, false);
+    settle();
+    touch().tap(*shelf->multiShelfButton);
+    settle(1.5);
+    auto* multi = dynamic_cast<MultiShelfViewController*>(stack()->topViewController());
+    ASSERT_TRUE(multi) << "the stacked shelves are on top";
+    EXPECT_EQ(multi->focusedPRD, "100007");
+    ASSERT_FALSE(MultiShelfHelper::platformCategories().empty());
+    EXPECT_EQ(multi->tableView->numberOfRows(0), 100 * static_cast<long>(MultiShelfHelper::platformCategories().size()));
+    touch().tap(*multi->multiShelfButton);
+    settle(1.5);
+    EXPECT_EQ(stack()->topViewController(), shelf) << "the jump button goes back";
 }
 
 }  // namespace
