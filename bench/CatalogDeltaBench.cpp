@@ -1,9 +1,10 @@
 // A 10,000-row catalogue delta (9,000 product updates, 1,000 new products) applied to catalogues
 // of 50,000 and 200,000 products (the argument) by the delta updater, beside the floor: one
 // transaction, one prepared upsert over the same rows of the same CSV file, with the same
-// journal, synchronous mode and page cache (and the same triggers: the file's search tables
-// follow both). Each run starts from a fresh copy of the catalogue file; the ratio is of the
-// medians.
+// journal, synchronous mode and page cache, and the same search tables kept current (the
+// file's triggers note the changed rows for both, and the floor indexes them at once before it
+// commits, as the object database does). Each run starts from a fresh copy of the catalogue
+// file; the ratio is of the medians.
 #include "CatalogGenerator.hpp"
 
 #include "kartova/catalog/UpdateManager.hpp"
@@ -148,7 +149,21 @@ std::size_t runBareUpsert(int products) {
         if (sqlite3_step(upsert) == SQLITE_DONE) ++rows;
         sqlite3_reset(upsert);
     }
-    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    // The rows whose searched texts changed go into the search tables at once, as the object
+    // database's commit takes them (the file's triggers noted them).
+    for (const char* table : {"\"Product.search.1\"", "\"Product.search.3\""}) {
+        const std::string f = table[16] == '1' ? "1" : "3";
+        const std::string columns = "productName, productBrand, productKeywords, productSecondTitle";
+        const std::string folded = "kv_fold(productName, " + f + "), kv_fold(productBrand, " + f + "), kv_fold(productKeywords, " +
+                                   f + "), kv_fold(productSecondTitle, " + f + ")";
+        const std::string sql = std::string("INSERT INTO ") + table + " (" + table + ", rowid, " + columns +
+                                ") SELECT 'delete', id, " + folded +
+                                " FROM \"Product.search.pending\" WHERE indexed = 1 ORDER BY id; INSERT INTO " + table +
+                                " (rowid, " + columns + ") SELECT _id, " + folded +
+                                " FROM Product WHERE _id IN (SELECT id FROM \"Product.search.pending\") ORDER BY _id;";
+        sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(raw, "DELETE FROM \"Product.search.pending\"; COMMIT", nullptr, nullptr, nullptr);
     sqlite3_finalize(upsert);
     sqlite3_close(raw);
     return rows;

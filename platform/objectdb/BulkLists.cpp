@@ -59,6 +59,32 @@ std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::strin
     return lists;
 }
 
+std::vector<std::vector<std::int64_t>> listOwnerRowIds(Database& database, std::string_view className,
+                                                       std::string_view listProperty,
+                                                       const std::vector<std::int64_t>& targets) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema& schema = d.requireSchema(className);
+    const Property& property = listOf(schema, className, listProperty);
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> byTarget;
+    if (!targets.empty()) {
+        Stmt q = d.connection.prepare("SELECT DISTINCT value, owner FROM " + listTableName(schema, property) +
+                                      " WHERE value IN (SELECT value FROM json_each(?1)) ORDER BY value, owner");
+        q.bindText(1, jsonIds(targets));
+        while (q.step()) byTarget[q.int64(0)].push_back(q.int64(1));
+    }
+    std::vector<std::vector<std::int64_t>> owners;
+    owners.reserve(targets.size());
+    for (const auto target : targets) {
+        const auto it = byTarget.find(target);
+        owners.push_back(it == byTarget.end() ? std::vector<std::int64_t>() : it->second);
+    }
+    return owners;
+}
+
+std::int64_t rowIdOf(const Object& object) {
+    return object.isManaged() && object.state() ? object.state()->rowId : 0;
+}
 
 std::vector<std::optional<std::int64_t>> firstListRowIds(Database& database, std::string_view className,
                                                          const std::vector<std::int64_t>& owners,

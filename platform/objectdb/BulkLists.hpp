@@ -23,6 +23,16 @@ std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::strin
                                                   const std::vector<std::int64_t>& owners,
                                                   std::string_view listProperty);
 
+/// For each record row in `targets`, in the given order, the rows of `className` whose list of
+/// records `listProperty` holds it, ascending and each once (the backlinks of many records in one
+/// read). Throws Error as listRowIds() does.
+std::vector<std::vector<std::int64_t>> listOwnerRowIds(Database& database, std::string_view className,
+                                                       std::string_view listProperty,
+                                                       const std::vector<std::int64_t>& targets);
+
+/// The row id of a managed record (0 for an unmanaged one).
+std::int64_t rowIdOf(const Object& object);
+
 /// For each owner row of `className`, in the given order, the row id of the first record of its
 /// list `listProperty`, or none for an empty list. Throws Error as listRowIds() does.
 std::vector<std::optional<std::int64_t>> firstListRowIds(Database& database, std::string_view className,

@@ -215,7 +215,9 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
             }
         }
         d.storedSchemaVersion = storedVersion;
-        if (storedVersion == d.config.schemaVersion && storedFingerprint == fingerprint) return SetUpResult::ok;
+        const bool sameLayout = storedFingerprint == fingerprint &&
+                                (d.config.readOnly || !d.lacksPendingSearchTables());
+        if (storedVersion == d.config.schemaVersion && sameLayout) return SetUpResult::ok;
         // What the database derives from the records (indexes over several columns, search
         // tables, kept Booleans) is no part of the records: a file that lacks only that is
         // brought up to date as it opens, at the same version.
@@ -260,6 +262,7 @@ SetUpResult setUp(DatabaseImpl& d, std::string& error) {
                 Migration migration(d.self_, storedVersion);
                 d.config.migrationBlock(migration, storedVersion);
             }
+            d.indexPendingSearches();
             Stmt meta = c.prepare("UPDATE _kartova_meta SET value = CASE key WHEN 'schemaVersion' THEN ?1 ELSE ?2 END");
             meta.bindInt(1, static_cast<std::int64_t>(d.config.schemaVersion));
             meta.bindText(2, fingerprint);
@@ -308,6 +311,13 @@ void buildTables(DatabaseImpl& d) {
         }
         info.selectRow =
             "SELECT " + (names.empty() ? std::string("_id") : names) + " FROM " + info.table + " WHERE _id = ?1";
+        std::string pageIds;
+        for (std::size_t k = 1; k <= kPageRows; ++k) {
+            pageIds += k > 1 ? ", ?" : "?";
+            pageIds += std::to_string(k);
+        }
+        info.selectPage = "SELECT _id" + (names.empty() ? std::string() : ", " + names) + " FROM " + info.table +
+                          " WHERE _id IN (" + pageIds + ")";
         info.insertRow = names.empty() ? "INSERT INTO " + info.table + " DEFAULT VALUES"
                                        : "INSERT INTO " + info.table + " (" + names + ") VALUES (" + params + ")";
         d.tables[t] = std::move(info);
@@ -690,21 +700,38 @@ void DatabaseImpl::keepColumns(const ObjectSchema& schema) {
     }
 }
 
-void DatabaseImpl::createSearchTables(const ObjectSchema& schema) {
+namespace {
+
+bool hasSearchableTexts(const ObjectSchema& schema) {
+    return std::any_of(schema.properties().begin(), schema.properties().end(),
+                       [](const Property& p) { return p.searchable; });
+}
+
+std::vector<std::string> searchableColumns(const ObjectSchema& schema) {
     std::vector<std::string> columns;
     for (const auto& p : schema.properties()) {
         if (p.searchable) columns.push_back(quoteIdentifier(p.name));
     }
+    return columns;
+}
+
+// "a, b" or, folded, "kv_fold(<prefix>a, f), kv_fold(<prefix>b, f)".
+std::string columnList(const std::vector<std::string>& columns, const std::string& prefix, int folding) {
+    std::string out;
+    for (const auto& c : columns) {
+        if (!out.empty()) out += ", ";
+        out += folding ? "kv_fold(" + prefix + c + ", " + std::to_string(folding) + ")" : prefix + c;
+    }
+    return out;
+}
+
+}  // namespace
+
+void DatabaseImpl::createSearchTables(const ObjectSchema& schema) {
+    const std::vector<std::string> columns = searchableColumns(schema);
     if (columns.empty()) return;
     const std::string t = quoteIdentifier(schema.className());
-    const auto list = [&](const std::string& prefix, int folding) {
-        std::string out;
-        for (const auto& c : columns) {
-            if (!out.empty()) out += ", ";
-            out += folding ? "kv_fold(" + prefix + c + ", " + std::to_string(folding) + ")" : prefix + c;
-        }
-        return out;
-    };
+    const std::string pending = pendingSearchTableName(schema);
     for (const int folding : kSearchFoldings) {
         const std::string search = searchTableName(schema, folding);
         const std::string bare = schema.className() + ".search." + std::to_string(folding);
@@ -717,27 +744,72 @@ void DatabaseImpl::createSearchTables(const ObjectSchema& schema) {
         if (!exists) {
             // Trigrams of the folded texts: any substring of three characters or more is an index
             // lookup. Contentless: the texts are in the record's table already.
-            connection.exec("CREATE VIRTUAL TABLE " + search + " USING fts5(" + list("", 0) +
+            connection.exec("CREATE VIRTUAL TABLE " + search + " USING fts5(" + columnList(columns, "", 0) +
                             ", content='', tokenize='trigram case_sensitive 1')");
             // Records already stored (a file moving to this schema) are indexed in one statement.
-            connection.exec("INSERT INTO " + search + " (rowid, " + list("", 0) + ") SELECT _id, " + list("", folding) +
-                            " FROM " + t);
+            connection.exec("INSERT INTO " + search + " (rowid, " + columnList(columns, "", 0) + ") SELECT _id, " +
+                            columnList(columns, "", folding) + " FROM " + t);
         }
-        // The triggers keep the table in step with every write, whoever makes it.
-        const std::string trigger = schema.className() + ".search." + std::to_string(folding);
-        const std::string add = "INSERT INTO " + search + " (rowid, " + list("", 0) + ") VALUES (new._id, " +
-                                list("new.", folding) + ");";
-        const std::string remove = "INSERT INTO " + search + " (" + search + ", rowid, " + list("", 0) +
-                                   ") VALUES ('delete', old._id, " + list("old.", folding) + ");";
-        connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger + ".insert"));
-        connection.exec("CREATE TRIGGER " + quoteIdentifier(trigger + ".insert") + " AFTER INSERT ON " +
-                        t + " BEGIN " + add + " END");
-        connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger + ".delete"));
-        connection.exec("CREATE TRIGGER " + quoteIdentifier(trigger + ".delete") + " AFTER DELETE ON " +
-                        t + " BEGIN " + remove + " END");
-        connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger + ".update"));
-        connection.exec("CREATE TRIGGER " + quoteIdentifier(trigger + ".update") + " AFTER UPDATE OF " +
-                        list("", 0) + " ON " + t + " BEGIN " + remove + " " + add + " END");
+        // Files of the previous layout indexed each row as it was written.
+        for (const char* kind : {".insert", ".delete", ".update"}) {
+            connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(bare + kind));
+        }
+    }
+    // The triggers note every write that changes a searched text, whoever makes it: the row, and
+    // the texts the search tables hold for it (a row added since has none). Each commit indexes
+    // the noted rows at once, in row order (see indexPendingSearches): one row at a time, a
+    // trigram table costs several times as much.
+    connection.exec("CREATE TABLE IF NOT EXISTS " + pending + " (id INTEGER PRIMARY KEY, indexed INTEGER NOT NULL, " +
+                    columnList(columns, "", 0) + ")");
+    const std::string noteOld = "INSERT OR IGNORE INTO " + pending + " (id, indexed, " + columnList(columns, "", 0) +
+                                ") VALUES (old._id, 1, " + columnList(columns, "old.", 0) + ");";
+    std::string changed;
+    for (const auto& c : columns) changed += (changed.empty() ? "" : " OR ") + ("old." + c + " IS NOT new." + c);
+    const std::string trigger = schema.className() + ".search";
+    connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger + ".insert"));
+    connection.exec("CREATE TRIGGER " + quoteIdentifier(trigger + ".insert") + " AFTER INSERT ON " + t +
+                    " BEGIN INSERT OR IGNORE INTO " + pending + " (id, indexed) VALUES (new._id, 0); END");
+    connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger + ".delete"));
+    connection.exec("CREATE TRIGGER " + quoteIdentifier(trigger + ".delete") + " AFTER DELETE ON " + t + " BEGIN " +
+                    noteOld + " END");
+    connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(trigger + ".update"));
+    connection.exec("CREATE TRIGGER " + quoteIdentifier(trigger + ".update") + " AFTER UPDATE OF " +
+                    columnList(columns, "", 0) + " ON " + t + " WHEN " + changed + " BEGIN " + noteOld + " END");
+}
+
+bool DatabaseImpl::lacksPendingSearchTables() {
+    for (const auto* type : types) {
+        if (!hasSearchableTexts(*type)) continue;
+        Stmt found = connection.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+        found.bindText(1, type->className() + ".search.pending");
+        if (!found.step()) return true;
+    }
+    return false;
+}
+
+void DatabaseImpl::indexPendingSearches() {
+    for (const auto* type : types) {
+        if (!hasSearchableTexts(*type)) continue;
+        const std::string pending = pendingSearchTableName(*type);
+        {
+            Stmt any = connection.prepare("SELECT EXISTS (SELECT 1 FROM " + pending + ")");
+            if (!any.step() || any.int64(0) == 0) continue;
+        }
+        const std::vector<std::string> columns = searchableColumns(*type);
+        const std::string names = columnList(columns, "", 0);
+        for (const int folding : kSearchFoldings) {
+            const std::string search = searchTableName(*type, folding);
+            // Rows in increasing order, the old texts out before the new ones go in: the table
+            // takes them into one batch instead of writing one per row.
+            connection.prepare("INSERT INTO " + search + " (" + search + ", rowid, " + names + ") SELECT 'delete', id, " +
+                               columnList(columns, "", folding) + " FROM " + pending + " WHERE indexed = 1 ORDER BY id")
+                .run();
+            connection.prepare("INSERT INTO " + search + " (rowid, " + names + ") SELECT _id, " +
+                               columnList(columns, "", folding) + " FROM " + quoteIdentifier(type->className()) +
+                               " WHERE _id IN (SELECT id FROM " + pending + ") ORDER BY _id")
+                .run();
+        }
+        connection.prepare("DELETE FROM " + pending).run();
     }
 }
 
@@ -756,6 +828,7 @@ void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {
     assertOwner();
     if (!inWrite) throw Error("No write transaction to commit");
     try {
+        indexPendingSearches();
         connection.exec("COMMIT");
     } catch (const Error&) {
         rollback();

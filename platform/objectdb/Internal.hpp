@@ -31,8 +31,14 @@ inline constexpr int kSearchFoldings[] = {1, 3};
 /// The substring search table of a type for one folding mode: the folded copies of its
 /// searchable texts, one row per record (row id = the record's _id).
 std::string searchTableName(const ObjectSchema& owner, int folding);
+/// The rows of a type whose searched texts changed since the search tables were last brought
+/// up to date, with the texts the tables hold for them.
+std::string pendingSearchTableName(const ObjectSchema& owner);
 
 class Connection;
+
+/// Rows a result reads in one statement when its elements are accessed one after another.
+inline constexpr std::size_t kPageRows = 32;
 
 /// A prepared statement borrowed from the connection's cache; returned (reset) on destruction.
 class Stmt {
@@ -149,6 +155,7 @@ struct ResultsState {
     mutable std::string selectSql;
     mutable std::string fromWhere;  // "FROM ... WHERE ..." shared by aggregates
     mutable std::vector<Value> binds;
+    mutable bool searches = false;  // reads the search tables
     mutable std::uint64_t version = 0;
     mutable bool idsLoaded = false;
     mutable std::vector<std::int64_t> ids;
@@ -161,10 +168,18 @@ struct ResultsState {
     mutable std::vector<std::int64_t> firstIds;
     mutable bool firstIdsLoaded = false;
     mutable std::uint64_t firstIdsVersion = 0;
+    // The stored columns of a page of rows read in one statement (rows [pageStart, pageEnd)),
+    // by row id, in the table's column order (same version rule).
+    mutable std::unordered_map<std::int64_t, std::vector<Value>> page;
+    mutable std::size_t pageStart = 0;
+    mutable std::size_t pageEnd = 0;
+    mutable std::uint64_t pageVersion = 0;
 
     std::shared_ptr<ResultsState> derive() const;
     /// Compiles once; false (with error set) when the query is invalid.
     bool compile() const;
+    /// Before a read: inside a write, the search tables take the rows written so far.
+    void prepareRead() const;
     const std::vector<std::int64_t>& rowIds() const;
     /// True when rowIds() would answer from what is read already.
     bool idsCurrent() const;
@@ -172,6 +187,9 @@ struct ResultsState {
     std::size_t size() const;
     /// The row id at `index`, reading only the first rows when that is enough; nullopt past the end.
     std::optional<std::int64_t> idAt(std::size_t index) const;
+    /// The record of row `id` at `index`, loaded from the page of rows around it: a page's rows
+    /// are read in one statement when the first of them is asked for.
+    Object objectAt(std::size_t index, std::int64_t id) const;
 };
 
 // --- Notifications ---------------------------------------------------------------------------
@@ -216,6 +234,7 @@ struct QueryCompiler {
     std::vector<Value>& binds;
     int aliases = 0;
     std::string error;
+    bool searched = false;  // a condition compiled reads a search table
 
     std::string condition(const Predicate& predicate, const ObjectSchema& schema, const std::string& alias);
     /// A value expression for a sort or distinct key path (through to-one links).
@@ -235,6 +254,7 @@ struct TableInfo {
     std::string table;         // quoted
     std::vector<int> columns;  // property indexes stored as columns, in column order
     std::string selectRow;
+    std::string selectPage;  // "_id" and the columns of up to kPageRows rows by id
     std::string insertRow;
     std::vector<std::pair<const ObjectSchema*, int>> incoming;  // link and list properties targeting it
 };
@@ -284,9 +304,17 @@ public:
     void keepColumns(const ObjectSchema& schema);
     /// The substring search tables of the type's searchable texts and their triggers.
     void createSearchTables(const ObjectSchema& schema);
+    /// Whether a type has searchable texts but the file has no table of their pending rows (the
+    /// previous layout, which indexed each row in its triggers).
+    bool lacksPendingSearchTables();
+    /// Brings the search tables up to date with the rows written since they last were (in the
+    /// open write transaction; every commit does it first).
+    void indexPendingSearches();
 
     // Records
     bool loadRow(ObjectState& state);
+    /// Takes a row's stored columns (in the table's column order) as the record's values.
+    void takeRow(ObjectState& state, std::vector<Value> columns);
     void ensureLoaded(ObjectState& state);
     void loadList(ObjectState& state, int propertyIndex, ListState& list);
     std::int64_t addObject(const std::shared_ptr<ObjectState>& state, UpdatePolicy policy,

@@ -89,6 +89,7 @@ public:
     }
 
     std::vector<std::pair<std::string, Scope>> variables;
+    bool searched = false;  // some condition reads a search table
 
 private:
     // A CONTAINS[c] or CONTAINS[cd] of a constant in a searchable text of a record.
@@ -138,6 +139,7 @@ private:
         }
         query += '"';
         const std::string& table = terms.front().table;
+        searched = true;
         return terms.front().alias + "._id IN (SELECT rowid FROM " + table + " WHERE " + table +
                " MATCH " + param(Value(std::move(query))) + ")";
     }
@@ -488,7 +490,9 @@ std::string QueryCompiler::condition(const Predicate& predicate, const ObjectSch
     }
     try {
         Compiler c(database, binds, aliases);
-        return c.node(*predicate.root(), Scope{&schema, alias});
+        std::string sql = c.node(*predicate.root(), Scope{&schema, alias});
+        searched = searched || c.searched;
+        return sql;
     } catch (const CompileError& e) {
         error = e.what();
     } catch (const Error& e) {

@@ -109,6 +109,14 @@ bool DatabaseImpl::loadRow(ObjectState& state) {
     return true;
 }
 
+void DatabaseImpl::takeRow(ObjectState& state, std::vector<Value> columns) {
+    const TableInfo& info = table(*state.schema);
+    for (std::size_t c = 0; c < info.columns.size() && c < columns.size(); ++c) {
+        state.values[static_cast<std::size_t>(info.columns[c])] = std::move(columns[c]);
+    }
+    state.loadedVersion = version;
+}
+
 void DatabaseImpl::ensureLoaded(ObjectState& state) {
     assertOwner();
     if (state.loadedVersion == version) return;

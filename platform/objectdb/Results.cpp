@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -72,6 +73,7 @@ bool ResultsState::compile() const {
         }
         conditions.push_back(std::move(c));
     }
+    searches = qc.searched;
     std::string order;
     for (const auto& key : sort) {
         std::string expression = qc.keyPathValue(key.keyPath, *schema, "t0");
@@ -133,6 +135,11 @@ constexpr std::size_t kFirstRows = 32;
 
 }  // namespace
 
+void ResultsState::prepareRead() const {
+    DatabaseImpl& d = db->impl();
+    if (searches && d.inWrite) d.indexPendingSearches();
+}
+
 bool ResultsState::idsCurrent() const { return idsLoaded && db && version == db->impl().version; }
 
 const std::vector<std::int64_t>& ResultsState::rowIds() const {
@@ -141,6 +148,7 @@ const std::vector<std::int64_t>& ResultsState::rowIds() const {
     if (!compile()) return ids;
     DatabaseImpl& d = db->impl();
     d.assertOwner();
+    prepareRead();
     // Read before the rows: a commit landing meanwhile makes the ids look older, never newer.
     idsFileChanges = fileChangeCount(*db);
     std::optional<Stmt> prepared;
@@ -178,6 +186,7 @@ std::size_t ResultsState::size() const {
     if (!compile()) return 0;
     d.assertOwner();
     try {
+        prepareRead();
         Stmt s = d.connection.prepare("SELECT count(*) " + fromWhere);
         for (std::size_t i = 0; i < binds.size(); ++i) s.bind(static_cast<int>(i + 1), binds[i]);
         s.step();
@@ -198,6 +207,7 @@ std::optional<std::int64_t> ResultsState::idAt(std::size_t index) const {
             firstIds.clear();
             const std::uint64_t changes = fileChangeCount(*db);
             try {
+                prepareRead();
                 Stmt s = d.connection.prepare(selectSql + " LIMIT " + std::to_string(kFirstRows));
                 for (std::size_t i = 0; i < binds.size(); ++i) s.bind(static_cast<int>(i + 1), binds[i]);
                 while (s.step()) firstIds.push_back(s.int64(0));
@@ -222,6 +232,52 @@ std::optional<std::int64_t> ResultsState::idAt(std::size_t index) const {
     }
     const auto& all = rowIds();
     return index < all.size() ? std::optional(all[index]) : std::nullopt;
+}
+
+Object ResultsState::objectAt(std::size_t index, std::int64_t id) const {
+    DatabaseImpl& d = db->impl();
+    Object object = d.objectFor(*schema, id);
+    // Inside a write, rows change under the page: each record loads alone, from what is written.
+    if (d.inWrite) return object;
+    if (pageVersion != d.version || index < pageStart || index >= pageEnd) {
+        page.clear();
+        pageStart = index;
+        pageVersion = d.version;
+        // A page of the first rows ends with them, so reading it needs no id past them.
+        const std::size_t most =
+            !idsCurrent() && distinct.empty() && index < kFirstRows ? std::min(kPageRows, kFirstRows - index) : kPageRows;
+        std::vector<std::int64_t> rows{id};
+        while (rows.size() < most) {
+            const auto next = idAt(index + rows.size());
+            if (!next) break;
+            rows.push_back(*next);
+        }
+        pageEnd = index + rows.size();
+        // A row alone loads as any record does.
+        if (rows.size() > 1) {
+            const TableInfo& info = d.table(*schema);
+            try {
+                Stmt s = d.connection.prepare(info.selectPage);
+                // The slots past the last row stay NULL, which no row id equals.
+                for (std::size_t k = 0; k < rows.size(); ++k) s.bindInt(static_cast<int>(k + 1), rows[k]);
+                const auto& props = schema->properties();
+                while (s.step()) {
+                    std::vector<Value> columns;
+                    columns.reserve(info.columns.size());
+                    for (std::size_t c = 0; c < info.columns.size(); ++c) {
+                        columns.push_back(
+                            s.column(static_cast<int>(c + 1), props[static_cast<std::size_t>(info.columns[c])].type));
+                    }
+                    page.emplace(s.int64(0), std::move(columns));
+                }
+            } catch (const Error&) {
+                page.clear();  // the rows load one at a time instead
+            }
+        }
+    }
+    // A row gone since its id was read is not in the page: it loads (and is found gone) alone.
+    if (auto it = page.find(id); it != page.end()) d.takeRow(*object.state(), it->second);
+    return object;
 }
 
 }  // namespace detail
@@ -249,7 +305,7 @@ Object ResultsCore::at(std::size_t index) const {
         throw std::out_of_range("Index " + std::to_string(index) + " is out of bounds (count " +
                                 std::to_string(state_->size()) + ")");
     }
-    return state_->db->impl().objectFor(*state_->schema, *id);
+    return state_->objectAt(index, *id);
 }
 
 Object ResultsCore::first() const {
@@ -307,6 +363,7 @@ std::optional<Value> aggregate(const ResultsState& s, std::string_view property,
     }
     DatabaseImpl& d = s.db->impl();
     d.assertOwner();
+    s.prepareRead();
     const std::string column = "t0." + quoteIdentifier(p->name);
     std::string sql;
     std::vector<Value> binds;

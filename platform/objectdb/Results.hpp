@@ -45,7 +45,8 @@ struct ResultsState;
 /// or the records linking to one record; filtered, sorted and made distinct. Nothing runs
 /// until it is read: count() has SQLite count the rows (no record or id is read), access to
 /// the first rows reads only their ids, any other access (or a walk from begin()) reads every
-/// matching id once; elements load one at a time on access, and ids and counts are read again
+/// matching id once; elements load a page of rows at a time in one read as they are accessed
+/// (each row alone inside a write), and ids, counts and pages are read again
 /// after each commit, so a result follows later commits. A result whose predicate failed (unknown property, bad text) is
 /// empty and reports error().
 class ResultsCore {

@@ -26,6 +26,10 @@ std::string searchTableName(const ObjectSchema& owner, int folding) {
     return quoteIdentifier(owner.className() + ".search." + std::to_string(folding));
 }
 
+std::string pendingSearchTableName(const ObjectSchema& owner) {
+    return quoteIdentifier(owner.className() + ".search.pending");
+}
+
 // --- Stmt ----------------------------------------------------------------------------------
 
 Stmt::Stmt(Stmt&& other) noexcept : connection_(other.connection_), statement_(other.statement_), sql_(other.sql_) {

@@ -350,6 +350,13 @@ THEME_WRITTEN = {
     "Shelf.ShelfView.RatingImages.Empty5": "starEmpty",
     # The home page's video banners: a light mute toggle over the video.
     "HomePage.Cells.ContentPlayCell.IconColor": "$Colors.OnBrand",
+    # The Velmstad leaflet's panel over its cover picture, and its close button in the brand's colours.
+    "HomePage.Cells.FolderCell.TopLabelTextColor": "$Colors.OnBrand",
+    "HomePage.Cells.FolderCell.MiddleLabelTextColor": "$Colors.OnBrand",
+    "HomePage.Cells.FolderCell.BottomLabelTextColor": "$Colors.OnBrand",
+    "HomePage.Cells.FolderCell.TopLabelTextFont": "$Fonts.Title",
+    "HomePage.Cells.FolderCell.CloseButtonBackgroundColor": "$Colors.Brand",
+    "HomePage.Cells.FolderCell.CloseButtonTextColor": "$Colors.OnBrand",
     # The phone number field's frame: muted at rest, the brand's colour while it edits.
     "Login.WalkThroughScreen.LoginPhone.NumberTextFieldBorderColor": "$Colors.TextMuted",
     "Login.WalkThroughScreen.LoginPhone.NumberTextFieldActiveBorderColor": "$Colors.Brand",
@@ -386,6 +393,7 @@ THEME_WRITTEN = {
     "Shelf.RichContent.MinimizeImage": "chevronDown",
     "Shelf.RichContent.MicrophoneButtonImage": "microphone",
     "Shelf.RichContent.ShareButtonImage": "share",
+    "Shelf.RichContent.EmptyView.Image": "basket",
     # The 360-degree viewer: brand controls on a light bar, a turning mark for a product that
     # cannot be shown, and its texts in the error's colours.
     "Shelf.ProductPanoramicView.RotateLeftButtonImage": "stepLeft",
@@ -666,6 +674,17 @@ WRITTEN = {
                                                       "לא הצלחנו לטעון את תצוגת המוצר. נסו שוב מאוחר יותר."),
     "Shelf.ProductPanoramicView.ErrorActionText": ("Back to shopping", "חזרה לקניות"),
     "Shelf.RichContent.TitleText": ("Discover", "גלו"),
+    # The rich content pages: the voice look-up's toasts, the empty state and the Velmstad
+    # leaflet's panel and close button.
+    "Shelf.RichContent.ToastDidFind": ("Found", "נמצא"),
+    "Shelf.RichContent.ToastDidNotFind": ("Nothing found for", "לא נמצא"),
+    "Shelf.RichContent.EmptyView.EmptyTitleText": ("No stories yet", "אין עדיין כתבות"),
+    "Shelf.RichContent.EmptyView.SubtitleText": ("New recipes and videos are on their way. Check back soon.",
+                                                 "מתכונים וסרטונים חדשים בדרך. חזרו בקרוב."),
+    "HomePage.Cells.Folder.TopLabelText": ("This week's leaflet", "העלון של השבוע"),
+    "HomePage.Cells.Folder.MiddleLabelText": ("Hundreds of offers in store and online", "מאות מבצעים בחנות ובאתר"),
+    "HomePage.Cells.Folder.BottomLabelText": ("Valid Sunday to Saturday", "בתוקף מראשון עד שבת"),
+    "HomePage.Cells.Folder.CloseButtonText": ("Close the leaflet", "סגירת העלון"),
     # The navigation bar's title over the root shelf.
     "Shelf.NavigationBar.SetTitlleLabel": ("All products", "כל המוצרים"),
     # The category browser's virtual categories and its filter pages.

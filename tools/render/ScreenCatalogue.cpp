@@ -66,6 +66,10 @@
 #include "kartova/productinfo/ProductPanoramaManager.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
 #include "kartova/richcontent/RichContentScreens.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "retailers/velmstad/VelmstadCustomizationLayer.hpp"
+#include "retailers/velmstad/leaflet/FolderWebView.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
@@ -197,23 +201,32 @@ void screenCatalogueInstallNearestStore(ui::ViewController& screen) {
     location::LocationManager::setDeviceLocation(location::Location(store.storeLatitude() - 0.018, store.storeLongitude()));
 }
 
-// Three rich contents over the sample shelf's products, their pictures in the image cache as a
-// download would leave them.
+// Four rich contents over the sample shelf's products (three articles and a shoppable video),
+// their pictures in the image cache as a download would leave them.
 void screenCatalogueInstallRichContents() {
     const auto catalogue = db::Database::open();
     if (!catalogue) return;
     struct Sample {
         std::int64_t id;
+        const char* type;
         const char* title;
         const char* body;
         const char* picture;
         std::vector<const char*> products;
     };
+    // A Hebrew reader's catalogue carries its contents in Hebrew.
+    const bool hebrew = Utilities::isRTL();
     const std::vector<Sample> samples{
-        {1, "Winter soups in twenty minutes", "https://content.brenmoor.example/soups.html", "/img/home/banner-1.png",
-         {"100003", "100004", "100005", "100006"}},
-        {2, "Fresh from the farm", "", "/img/home/banner-2.png", {"100007", "100008", "100009"}},
-        {3, "Breakfast ideas", "https://content.brenmoor.example/breakfast.html", "/img/home/banner-3.png", {"100010", "100011"}},
+        {1, "article", hebrew ? "מרקי חורף בעשרים דקות" : "Winter soups in twenty minutes",
+         hebrew ? "https://content.brenmoor.example/articles/winter-soups.he.html"
+                : "https://content.brenmoor.example/articles/winter-soups.html",
+         "/img/home/article-1.png", {"100003", "100004", "100005", "100006"}},
+        {2, "article", hebrew ? "טרי מהמשק" : "Fresh from the farm", "", "/img/home/article-3.png",
+         {"100007", "100008", "100009"}},
+        {3, "article", hebrew ? "רעיונות לארוחת בוקר" : "Breakfast ideas",
+         "https://content.brenmoor.example/articles/breakfast-ideas.html", "/img/home/article-2.png", {"100010", "100011"}},
+        {4, "video", hebrew ? "טיפים מהמטבח: ארוחות בוקר בחמש דקות" : "Kitchen tips: five-minute breakfasts", "",
+         "/img/home/video-2.png", {"100012", "100013"}},
     };
     catalogue->write([&] {
         for (const auto& sample : samples) {
@@ -226,9 +239,20 @@ void screenCatalogueInstallRichContents() {
                 ++order;
             }
             const std::string picture = std::string("http://content.invalid") + sample.picture;
-            catalogue->create("Content", {{"contentId", sample.id}, {"contentType", "article"}, {"contentTitle", sample.title},
-                                          {"contentBodyUrl", sample.body}, {"contentImageUrl", picture}, {"contentProducts", entries}},
-                              db::UpdatePolicy::modified);
+            Json record{{"contentId", sample.id}, {"contentType", sample.type}, {"contentTitle", sample.title},
+                        {"contentBodyUrl", sample.body}, {"contentImageUrl", picture}, {"contentProducts", entries}};
+            if (std::string_view(sample.type) == "video") {
+                // The video shows its products at seconds 4 and 9.
+                Json marks = Json::array();
+                std::int64_t second = 4;
+                for (const auto* product : sample.products) {
+                    marks.push_back({{"videoProductId", sample.id * 100 + second}, {"product", {{"productId", product}}},
+                                     {"productTime", second}});
+                    second += 5;
+                }
+                record["contentVideos"] = Json::array({{{"videoId", "Kt5mBrk7Qx0"}, {"videoProducts", marks}}});
+            }
+            catalogue->create("Content", record, db::UpdatePolicy::modified);
             const auto png = demo::homePagePicturePng(sample.picture);
             if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2)) {
                 KVImageDownloader::cache().setObject(picture, std::move(image));
@@ -256,6 +280,72 @@ void screenCatalogueShowMultiShelf(ui::ViewController& screen) {
 void screenCatalogueOpenRichContentPanel(ui::ViewController& screen) {
     installShelfTileSamples(screen);
     screenCatalogueInstallRichContents();
+    showCategoryOnShelf(screen, "c1-1");
+    std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+    Utilities::delay(0.05, [weakShelf] {
+        if (const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock())) {
+            shelf->showHideRichContent(false, 0, false, true, false);
+        }
+    });
+}
+
+// The page's web view answers its load with the body the backend serves for its address.
+void screenCatalogueAnswerBody(const std::shared_ptr<RichContentView>& page, const std::string& html) {
+    if (!page || !page->bottomWebView || !page->bottomWebView->isLoading()) return;
+    page->bottomWebView->commitNavigation(html);
+    page->bottomWebView->finishNavigation();
+}
+
+// The first article full size over the shelf, its body as the backend serves it.
+void screenCatalogueOpenRichContentArticle(ui::ViewController& screen) {
+    screenCatalogueOpenRichContentPanel(screen);
+    std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+    Utilities::delay(0.55, [weakShelf] {
+        if (const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock())) shelf->openFullSize();
+    });
+    Utilities::delay(0.6, [weakShelf] {
+        const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
+        if (!shelf || !shelf->richContentVC) return;
+        screenCatalogueAnswerBody(shelf->richContentVC->getCurrentRichContentView(),
+                                  demo::richContentArticleHTML(Utilities::isRTL() ? "winter-soups.he" : "winter-soups"));
+    });
+}
+
+// The shoppable video's page over the shelf, its cover up while the player page loads.
+void screenCatalogueOpenRichContentVideo(ui::ViewController& screen) {
+    screenCatalogueOpenRichContentPanel(screen);
+    std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+    Utilities::delay(0.55, [weakShelf] {
+        const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
+        if (!shelf || !shelf->richContentVC) return;
+        if (const auto index = Manager::richContentIndexById(4)) shelf->richContentVC->richContentScrollToIndex(static_cast<int>(*index) + 1);
+    });
+}
+
+// The Velmstad variant's leaflet over the shelf at the partial height: its cover, the panel's
+// three lines and the close-leaflet button.
+void screenCatalogueOpenVelmstadLeaflet(ui::ViewController& screen) {
+    installShelfTileSamples(screen);
+    const auto catalogue = db::Database::open();
+    if (catalogue) {
+        const std::string picture = "http://content.invalid/img/home/leaflet-1.png";
+        catalogue->write([&] {
+            catalogue->create("Content",
+                              {{"contentId", 7},
+                               {"contentType", "magazine"},
+                               {"contentTitle", Utilities::isRTL() ? "העלון של השבוע" : "This week's leaflet"},
+                               {"contentBodyUrl", VelmstadSites::leafletRootHTTPS},
+                               {"contentImageUrl", picture},
+                               {"contentProducts", Json::array()}},
+                              db::UpdatePolicy::modified);
+        });
+        const auto png = demo::homePagePicturePng("/img/home/leaflet-1.png");
+        if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2)) {
+            KVImageDownloader::cache().setObject(picture, std::move(image));
+        }
+    }
+    ContentManager::main().loadedContent.reset();
+    ContentManager::main().focusedContent.reset();
     showCategoryOnShelf(screen, "c1-1");
     std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
     Utilities::delay(0.05, [weakShelf] {
@@ -567,6 +657,8 @@ void screenCatalogueShowPlatformPicker(ui::ViewController& screen) {
     if (!picker) return;
     picker->view();
     dispatch::MainQueue::shared().runUntil([&] { return !picker->platformsArray.empty(); }, 10);
+}
+
 // The shopper's phone: its sample photo library, access granted, and the front camera looking
 // at the fruit bowl once the sheet's camera preview runs.
 void screenCatalogueInstallPhotoLibrary(ui::ViewController& /*screen*/) {
@@ -624,6 +716,16 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen("Shelf", "RichContentPanel", ui::ScreenRegistry::factoryOf<ShelfViewController>());
     registry.registerFixture("Shelf", "RichContentPanel", screenCatalogueOpenRichContentPanel);
     registry.registerFixture("Shelf", "MultiShelfVC", screenCatalogueShowMultiShelf);
+    registry.registerScreen("Shelf", "RichContentArticle", ui::ScreenRegistry::factoryOf<ShelfViewController>());
+    registry.registerFixture("Shelf", "RichContentArticle", screenCatalogueOpenRichContentArticle);
+    registry.registerScreen("Shelf", "RichContentVideo", ui::ScreenRegistry::factoryOf<ShelfViewController>());
+    registry.registerFixture("Shelf", "RichContentVideo", screenCatalogueOpenRichContentVideo);
+    // The Velmstad variant's layer is in place before the shelf makes its pages.
+    registry.registerScreen("Velmstad", "Leaflet", [] {
+        CustomizationLayer::set(std::make_shared<VelmstadCustomizationLayer>());
+        return std::make_shared<ShelfViewController>();
+    });
+    registry.registerFixture("Velmstad", "Leaflet", screenCatalogueOpenVelmstadLeaflet);
     registerBottomBarStatesScreen(registry);
     registerShelfSearchScreens(registry);
     // The category browser over the generated tree: the first level, and a leaf picked below it.

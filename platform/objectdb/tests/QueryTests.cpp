@@ -418,6 +418,68 @@ TEST_F(QueryTest, CountsFirstRowsAndLaterRowsAgreeOnALargeResult) {
     EXPECT_FALSE(broken.error().empty());
 }
 
+// Elements are read a page of rows at a time: whatever order they are asked for in, each holds
+// its own record's values (as one loaded alone does), and they follow commits and the writes of
+// an open transaction.
+TEST_F(QueryTest, RowsReadByThePageHoldTheirOwnValues) {
+    mustWrite([&] {
+        for (int i = 0; i < 75; ++i) {
+            Product p = product("page" + std::to_string(i), "Page " + std::to_string(i), "Brand " + std::to_string(i % 4),
+                                (i * 29) % 75, i);
+            p.setValue("productMaxQuantity", i % 3 == 0 ? Value() : Value(std::int64_t{i}));
+            db->add(p);
+        }
+    });
+    const auto pages = [&] {
+        return db->objects<Product>().filter("productId BEGINSWITH 'page'").sorted("productSortPrice");
+    };
+    const auto expectAlone = [&](const Product& read) {
+        const auto alone = db->object<Product>(read.productId());
+        ASSERT_TRUE(alone.has_value());
+        EXPECT_EQ(read.productName(), alone->productName());
+        EXPECT_EQ(read.value("productBrand"), alone->value("productBrand"));
+        EXPECT_EQ(read.value("productSortPrice"), alone->value("productSortPrice"));
+        EXPECT_EQ(read.value("productMaxQuantity"), alone->value("productMaxQuantity")) << read.productId();
+    };
+    // Counted only, then read out of order: inside the first rows, across their end, at the end,
+    // back to the start.
+    auto shelf = pages();
+    ASSERT_EQ(shelf.count(), 75u);
+    for (std::size_t i : {20u, 0u, 31u, 32u, 74u, 40u, 1u, 19u}) {
+        SCOPED_TRACE(i);
+        const Product read = shelf[i];
+        EXPECT_EQ(read.productName(), "Page " + read.productId().substr(4));
+        expectAlone(read);
+    }
+    // A walk reads every element once.
+    std::size_t walked = 0;
+    for (const auto& p : pages()) {
+        expectAlone(p);
+        ++walked;
+    }
+    EXPECT_EQ(walked, 75u);
+
+    // A commit reaches rows of a page read before it, and a row deleted is gone.
+    const std::string third = shelf[3].productId();
+    const std::string fourth = shelf[4].productId();
+    mustWrite([&] {
+        shelf[3].set("productName", std::string("Renamed"));
+        db->remove(*db->object<Product>(fourth));
+    });
+    EXPECT_EQ(shelf[3].productName(), "Renamed");
+    EXPECT_NE(shelf[4].productId(), fourth);
+    EXPECT_EQ(shelf.count(), 74u);
+
+    // Inside a write, a row changed through another handle reads as written.
+    mustWrite([&] {
+        ASSERT_EQ(shelf[3].productId(), third);
+        db->object<Product>(third)->set("productName", std::string("Written"));
+        EXPECT_EQ(shelf[3].productName(), "Written");
+        EXPECT_EQ(shelf[5].productName(), "Page " + shelf[5].productId().substr(4));
+    });
+    EXPECT_EQ(shelf[3].productName(), "Written");
+}
+
 TEST_F(QueryTest, ListsAndResultsFilterAgain) {
     Product p2 = *db->object<Product>("p2");
     auto available = p2.productVariants().filter("productVariantInventoryAvailable == true");

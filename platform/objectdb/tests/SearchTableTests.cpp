@@ -1,6 +1,7 @@
 // Searchable texts: CONTAINS[c] / CONTAINS[cd] on them are answered from the type's search
 // tables, which must give exactly what the folding scan gives, follow every write, and be built
 // for the records of a file that gains them through a migration. Indexes over several columns.
+#include "SearchIndexCheck.hpp"
 #include "TestRecords.hpp"
 
 #include <sqlite3.h>
@@ -172,6 +173,96 @@ TEST_F(SearchTableTest, EveryWriteReachesTheSearchTables) {
     EXPECT_EQ(ids("Note", jam), (Ids{"1", "8", "9"}));
     EXPECT_EQ(ids("Note", choc), (Ids{"9"}));  // the old title and the deleted note are gone
     EXPECT_EQ(rawCount("SELECT count(*) FROM \"Note.search.3\""), 8);
+}
+
+// The search tables take a transaction's rows when it commits: whatever mix of writes, the
+// tables hold exactly what indexing every record afresh gives, and a search inside the open write
+// already finds what it wrote.
+TEST_F(SearchTableTest, ATransactionsWritesLeaveTheTablesAsARebuildWould) {
+    const auto noteTexts = [&](const std::string& id, const char* title, const char* body) {
+        auto note = db->object("Note", Value(id));
+        if (note.isNull()) {
+            Object o(searchableNote());
+            o.setValue("noteId", Value(id));
+            o.setValue("noteTitle", Value(title));
+            o.setValue("noteBody", body ? Value(body) : Value());
+            db->add(o);
+            return;
+        }
+        note.setValue("noteTitle", Value(title));
+        note.setValue("noteBody", body ? Value(body) : Value());
+    };
+    const auto jam = Predicate::format("noteTitle CONTAINS[cd] %@ OR noteBody CONTAINS[cd] %@", "jam", "jam");
+    ASSERT_FALSE(db->write([&] {
+        noteTexts("8", "Strawberry JAM", "cocoa");             // a title changed
+        noteTexts("1", "Crème Brûlée", nullptr);                // a body cleared
+        noteTexts("2", "Plum jam", "first");                    // changed twice: the last texts count
+        noteTexts("2", "Plum jám", "second");
+        noteTexts("6", "xabcd", "cd");                          // written with the texts it had
+        db->object("Note", Value("5")).setValue("noteRank", Value(9.0));  // no searched text
+        noteTexts("9", "Cherry jam", "new");                    // added
+        noteTexts("10", "Gone jam", "added, then removed");     // added and removed
+        db->remove(db->object("Note", Value("10")));
+        db->remove(db->object("Note", Value("7")));             // removed
+        noteTexts("11", "Apricot", "jam");
+        noteTexts("11", "Apricot", "preserve");                 // added, then changed
+        // Read inside the write: the rows written so far are searched.
+        EXPECT_EQ(ids("Note", jam), (Ids{"2", "8", "9"}));
+    }));
+    EXPECT_EQ(ids("Note", jam), (Ids{"2", "8", "9"}));
+    EXPECT_EQ(ids("Note", Predicate::format("noteBody CONTAINS[c] %@", "preserve")), (Ids{"11"}));
+    EXPECT_EQ(ids("Note", Predicate::format("noteBody CONTAINS[c] %@", "first")), Ids{});
+    for (const int folding : {1, 3}) {
+        EXPECT_EQ(searchIndexDifference(config.file, "Note", {"noteTitle", "noteBody"}, folding), "") << folding;
+    }
+    EXPECT_EQ(rawCount("SELECT count(*) FROM \"Note.search.pending\""), 0);
+
+    // A cancelled write leaves nothing behind.
+    db->beginWrite();
+    noteTexts("8", "Blackberry jam", nullptr);
+    db->cancelWrite();
+    EXPECT_EQ(rawCount("SELECT count(*) FROM \"Note.search.pending\""), 0);
+    EXPECT_EQ(ids("Note", Predicate::format("noteTitle CONTAINS[c] %@", "blackberry")), Ids{});
+    EXPECT_EQ(searchIndexDifference(config.file, "Note", {"noteTitle", "noteBody"}, 3), "");
+}
+
+// A file whose triggers indexed each row as it was written is given the pending rows' layout
+// when it opens, and its tables stay as a rebuild would leave them.
+TEST_F(SearchTableTest, AFileOfThePerRowLayoutTakesTheBatchedOneAsItOpens) {
+    db.reset();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(config.file.c_str(), &raw), SQLITE_OK);
+    detail::registerTextFunctions(raw);
+    std::string script = "DROP TABLE \"Note.search.pending\";";
+    for (const char* kind : {"insert", "update", "delete"}) script += "DROP TRIGGER \"Note.search." + std::string(kind) + "\";";
+    for (const int f : {1, 3}) {
+        const std::string t = "\"Note.search." + std::to_string(f) + "\"";
+        const std::string n = "\"Note.search." + std::to_string(f);
+        const std::string fold = ", " + std::to_string(f) + ")";
+        script += "CREATE TRIGGER " + n + ".update\" AFTER UPDATE OF noteTitle, noteBody ON Note BEGIN INSERT INTO " + t +
+                  " (" + t + ", rowid, noteTitle, noteBody) VALUES ('delete', old._id, kv_fold(old.noteTitle" + fold +
+                  ", kv_fold(old.noteBody" + fold + "); INSERT INTO " + t +
+                  " (rowid, noteTitle, noteBody) VALUES (new._id, kv_fold(new.noteTitle" + fold + ", kv_fold(new.noteBody" +
+                  fold + "); END;";
+    }
+    script += "UPDATE Note SET noteTitle = 'Old layout jam' WHERE noteId = '1';";
+    char* message = nullptr;
+    const int written = sqlite3_exec(raw, script.c_str(), nullptr, nullptr, &message);
+    const std::string problem = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(raw);
+    ASSERT_EQ(written, SQLITE_OK) << problem;
+
+    std::string error;
+    db = Database::open(config, &error);
+    ASSERT_NE(db, nullptr) << error;
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = 'Note.search.1.update'"), 0);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Note.search.pending'"), 1);
+    ASSERT_FALSE(db->write([&] { db->object("Note", Value("2")).setValue("noteTitle", Value("New layout jam")); }));
+    EXPECT_EQ(ids("Note", Predicate::format("noteTitle CONTAINS[cd] %@", "layout jam")), (Ids{"1", "2"}));
+    for (const int folding : {1, 3}) {
+        EXPECT_EQ(searchIndexDifference(config.file, "Note", {"noteTitle", "noteBody"}, folding), "") << folding;
+    }
 }
 
 TEST_F(SearchTableTest, AMigrationIndexesTheRecordsAlreadyStored) {

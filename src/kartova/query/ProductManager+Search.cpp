@@ -4,7 +4,10 @@
 #include "kartova/query/SearchWords.hpp"
 #include "kartova/storage/ManagerSearch.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/storage/catalog/ProductCategories.hpp"
 #include "kartova/util/Utilities.hpp"
+
+#include "objectdb/BulkLists.hpp"
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -124,9 +127,13 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
     std::vector<Scored> scored;
     const auto count = std::min(products.count(), kRankedProducts);
     scored.reserve(count);
+    // The scored products' own categories in a few reads for all of them.
+    auto rows = db::rowIds(products.core());
+    rows.resize(std::min(rows.size(), count));
+    const auto categories = productCategoriesOf(*database, rows);
     for (std::size_t i = 0; i < count; ++i) {
         auto product = products[i];
-        const auto category = product.productCategory();
+        const auto& category = i < categories.size() ? categories[i] : std::nullopt;
         const auto categoryName = category ? std::optional(category->categoryName()) : std::nullopt;
         const double score = computeRank(product, words, categoryName ? &*categoryName : nullptr);
         scored.push_back({score, std::move(product)});

@@ -13,6 +13,8 @@
 #include "kartova/storage/catalog/CatalogRecords.hpp"
 #include "kartova/storage/catalog/ProductPredicates.hpp"
 
+#include "objectdb/tests/SearchIndexCheck.hpp"
+
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
@@ -210,6 +212,22 @@ TEST_F(CatalogSearchTableTest, ADeltaLeavesSearchAndAvailabilityCurrent) {
                   "ANY productVariants.productVariantInventoryAvailable == true AND productIsActive == true")));
 }
 
+// A delta's renamed, added and removed products reach the search tables when it commits: the
+// tables then hold exactly what indexing the whole updated catalogue afresh gives.
+TEST_F(CatalogSearchTableTest, ADeltasSearchTablesAreWhatARebuildGives) {
+    const auto delta = gen::evolve(
+        generated(), gen::DeltaSpec{.updatedProducts = 400, .insertedProducts = 60, .deletedProducts = 30, .updatedVariants = 50},
+        2);
+    for (const auto& [name, text] : delta.files) writeFile(name, text);
+    ASSERT_TRUE(runUpdate().success);
+    const std::vector<std::string> texts = {"productName", "productBrand", "productKeywords", "productSecondTitle"};
+    for (const int folding : {1, 3}) {
+        EXPECT_EQ(db::test::searchIndexDifference(file, "Product", texts, folding), "") << folding;
+    }
+    EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.search.pending\""), 0);
+    EXPECT_THAT(searched("(2)", true), ::testing::SizeIs(::testing::Ge(400u)));
+}
+
 TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndKeptAvailability) {
     // The file as the previous schema version left it: no shelf indexes, no search tables, no
     // kept availability.
@@ -233,7 +251,9 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
             }
             sqlite3_finalize(s);
         }
-        ASSERT_THAT(drops, ::testing::SizeIs(::testing::Ge(2u + 6u + 1u + 5u)));
+        // Two search tables and their pending rows' table, three triggers noting the rows, the
+        // shelf's index and five triggers keeping availability.
+        ASSERT_THAT(drops, ::testing::SizeIs(::testing::Ge(3u + 3u + 1u + 5u)));
         drops.push_back("ALTER TABLE Product DROP COLUMN anyVariantAvailable");
         for (const auto& sql : drops) {
             char* message = nullptr;

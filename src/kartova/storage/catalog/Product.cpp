@@ -1,4 +1,5 @@
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/ProductCategories.hpp"
 
 #include "kartova/api/JsonParser.hpp"
 #include "kartova/config/Platform.hpp"
@@ -12,6 +13,7 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "objectdb/BulkLists.hpp"
 #include "objectdb/FileChanges.hpp"
 
 #include <nlohmann/json.hpp>
@@ -276,16 +278,33 @@ std::optional<Inventory> Product::inventory() const {
 
 std::optional<Categories> Product::productCategory() const {
     if (!isManaged()) return std::nullopt;
-    std::optional<Categories> fewest;
-    std::size_t fewestProducts = 0;
-    for (auto category : productCategories()) {
-        const auto products = leafCounts().of(category, *database());
-        if (!products) continue;
-        if (fewest && *products >= fewestProducts) continue;
-        fewest = std::move(category);
-        fewestProducts = *products;
+    return productCategoriesOf(*database(), {db::rowIdOf(*this)}).front();
+}
+
+std::vector<std::optional<Categories>> productCategoriesOf(db::Database& database,
+                                                           const std::vector<std::int64_t>& productRows) {
+    // The categories listing each product (in row order, as its backlinks are), each category
+    // looked at once for all the products it lists.
+    const auto owners = db::listOwnerRowIds(database, "Categories", "categoryProducts", productRows);
+    std::unordered_map<std::int64_t, std::pair<Categories, std::optional<std::size_t>>> categories;
+    std::vector<std::optional<Categories>> own(productRows.size());
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+        std::optional<std::size_t> fewestProducts;
+        for (const auto row : owners[i]) {
+            auto it = categories.find(row);
+            if (it == categories.end()) {
+                Categories category(db::objectWithRowId(database, "Categories", row));
+                const auto products = leafCounts().of(category, database);
+                it = categories.emplace(row, std::make_pair(std::move(category), products)).first;
+            }
+            const auto& [category, products] = it->second;
+            if (!products) continue;
+            if (fewestProducts && *products >= *fewestProducts) continue;
+            own[i] = category;
+            fewestProducts = products;
+        }
     }
-    return fewest;
+    return own;
 }
 
 std::vector<std::string> Product::getCategoriesIDs() const {

@@ -1,5 +1,9 @@
 #include "CatalogTest.hpp"
 
+#include "kartova/storage/catalog/ProductCategories.hpp"
+
+#include "objectdb/BulkLists.hpp"
+
 #include <gmock/gmock.h>
 
 namespace kartova {
@@ -109,6 +113,33 @@ TEST_F(ProductRecordTest, EqualLeavesKeepBacklinkOrder) {
     category("A", {"p1", "p2"});
     category("B", {"p1", "p2"});
     EXPECT_EQ(db().object<Product>(db::Value("p1"))->productCategory()->categoryId(), "A");
+}
+
+// A search asks for the categories of many products at once: each is the one productCategory()
+// gives that product alone, in the order asked (a row asked twice, a product in no category).
+TEST_F(ProductRecordTest, CategoriesOfManyProductsAreEachOnesOwn) {
+    for (const char* id : {"p1", "p2", "p3", "p4"}) product(id);
+    category("A", {"p1", "p2", "p3"});
+    category("B", {"p1"});
+    category("C", {"p2", "p2"});
+    category("P", {"p3"});
+    addChildren("P", {"B"});
+    std::vector<std::string> asked = {"p3", "p1", "p4", "p2", "p1"};
+    std::vector<std::int64_t> rows;
+    for (const auto& id : asked) rows.push_back(db::rowIdOf(*db().object<Product>(db::Value(id))));
+    const auto own = productCategoriesOf(db(), rows);
+    ASSERT_EQ(own.size(), asked.size());
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const auto alone = db().object<Product>(db::Value(asked[i]))->productCategory();
+        EXPECT_EQ(own[i].has_value(), alone.has_value()) << asked[i];
+        ids.push_back(own[i] ? own[i]->categoryId() : "-");
+        if (own[i] && alone) {
+            EXPECT_EQ(own[i]->categoryId(), alone->categoryId()) << asked[i];
+        }
+    }
+    EXPECT_THAT(ids, ElementsAre("A", "B", "-", "C", "B"));
+    EXPECT_THAT(productCategoriesOf(db(), {}), ::testing::IsEmpty());
 }
 
 TEST_F(ProductRecordTest, CategoryIdsFallBackToAnyCategoryThenEmptyId) {
