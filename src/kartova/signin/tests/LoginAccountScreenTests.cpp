@@ -235,7 +235,9 @@ TEST_F(LoginAccountScreenTest, ContinueWithBadFieldsExplainsBothAndSendsNothing)
             EXPECT_EQ(shakes(*page->emailField), 4);
         }
         EXPECT_EQ(page->passwordField->isShowingError(), c.passwordError) << c.email;
-        if (c.passwordError) EXPECT_EQ(shakes(*page->passwordField), 4);
+        if (c.passwordError) {
+            EXPECT_EQ(shakes(*page->passwordField), 4);
+        }
         settle();
     }
     EXPECT_TRUE(backend->requests(kSignInPath).empty());
