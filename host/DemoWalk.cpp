@@ -53,6 +53,7 @@
 #include "kartova/shelf/tile/ProductView.hpp"
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/LoginLicenceScreen.hpp"
+#include "kartova/signin/LoginAccountScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "kartova/signin/LoginSMSScreen.hpp"
@@ -473,8 +474,16 @@ std::string DemoWalk::signIn() {
     settle();
     stepScreens_.push_back(snap(2, "sign-in-options"));
     auto choices = std::dynamic_pointer_cast<LoginOptionsScreen>(login->currentPage());
-    // The e-mail way: the shopper's phone account is the one signed in and loaded.
+    // The e-mail way opens the e-mail and password page. This shopper, known by the phone
+    // already, takes its way to registration; this build has no registration page yet, so the
+    // walk-through ends there and the phone account is the one signed in and loaded.
     touch().tap(*choices->loginEmailButton);
+    if (!waitFor([&] { return std::dynamic_pointer_cast<LoginAccountScreen>(login->currentPage()) != nullptr; }, 30)) {
+        throw Failure{"the e-mail and password page did not follow the e-mail choice"};
+    }
+    settle();
+    stepScreens_.push_back(snap(2, "sign-in-email-password"));
+    touch().tap(*std::dynamic_pointer_cast<LoginAccountScreen>(login->currentPage())->registrationButton);
     const auto signedIn = [this] {
         passOnboarding();
         const auto user = Manager::DBGetCurrentUser(false);

@@ -362,6 +362,10 @@ THEME_WRITTEN = {
     "Login.WalkThroughScreen.LoginPhone.NumberTextFieldActiveBorderColor": "$Colors.Brand",
     # The sign-in options: the retailer's picture over the page and each way in with its own mark.
     "Login.WalkThroughScreen.LoginOptions.Image": "basket",
+    # The e-mail and password page: the envelope over the form, its text buttons on the page's background.
+    "Login.WalkThroughScreen.LoginAccount.Image": "envelope",
+    "Login.WalkThroughScreen.LoginAccount.ForgotPasswordButtonLabelTextColor": "$Colors.Brand",
+    "Login.WalkThroughScreen.LoginAccount.InputViewActiveBorderColor": "$Colors.Brand",
     "Login.WalkThroughScreen.LoginOptions.FacebookImage": "facebook",
     "Login.WalkThroughScreen.LoginOptions.GoogleImage": "google",
     "Login.WalkThroughScreen.LoginOptions.EmailImage": "envelope",
@@ -750,6 +754,20 @@ WRITTEN = {
         "Sign in to see your orders and favourites on every device.",
         "היכנסו כדי לראות את ההזמנות והמועדפים שלכם בכל מכשיר."),
     "Login.WalkThroughScreen.EmailAddress.SkipButtonText": ("Complete later", "אשלים מאוחר יותר"),
+    # The e-mail and password sign-in page.
+    "Login.WalkThroughScreen.EmailAddress.TopLabelText": ("Welcome back", "שמחים לראותך שוב"),
+    "Login.WalkThroughScreen.EmailAddress.MiddleText": ("New here? Create an account", "חדשים כאן? יצירת חשבון"),
+    "Login.WalkThroughScreen.EmailAddress.EmailPlaceholderText": ("E-mail address", "כתובת דוא\"ל"),
+    "Login.WalkThroughScreen.EmailAddress.EmailErrorText": (
+        "Please enter a valid e-mail address", "נא להזין כתובת דוא\"ל תקינה"),
+    "Login.WalkThroughScreen.EmailAddress.PasswordSentText": (
+        "We sent a new password to your e-mail", "שלחנו סיסמה חדשה לדוא\"ל שלך"),
+    "Login.WalkThroughScreen.EmailAddressPassword.PlaceholderText": ("Password", "סיסמה"),
+    "Login.WalkThroughScreen.EmailAddressPassword.PasswordErrorText": (
+        "Wrong e-mail or password", "דוא\"ל או סיסמה שגויים"),
+    "Login.WalkThroughScreen.EmailAddressPassword.ServerErrorText": (
+        "We could not sign you in. Please try again in a moment.", "לא הצלחנו להכניס אותך. נא לנסות שוב בעוד רגע."),
+    "UserEditPopup.EmptyErrorText": ("Please fill in this field", "נא למלא שדה זה"),
     # The basket panel's buy button and pages.
     "Shelf.BasketView.BuyButtonTitleClickToContinue": ("Checkout", "לתשלום"),
     "Shelf.BasketView.BuyButtonTitleForUserIsAnonymous": ("Sign in to order", "התחברו כדי להזמין"),

@@ -124,6 +124,11 @@ void DefaultLaunchManager::launchIfLoggedIn() {
     if (const auto launch = CustomizationLayer::current()->launchManager()) launch->openLoginView(false);
 }
 
+void DefaultLaunchManager::launchAsRegistered(std::function<void(bool, std::optional<KovaError>)> completion) {
+    if (state_ != LaunchState::inapp) openApp();
+    if (completion) completion(true, std::nullopt);
+}
+
 void DefaultLaunchManager::openApp() {
     (void)Manager::DBGetCurrentUser(true);
     auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(

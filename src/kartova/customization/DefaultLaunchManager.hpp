@@ -73,7 +73,9 @@ public:
     void launchIfLoggedIn() override;
     void openApp() override;
     bool launchAsAnonymous() override { return false; }
-    void launchAsRegistered(std::function<void(bool, std::optional<KovaError>)>) override {}
+    /// Opens the application (unless it is open) and reports success: a sign-in that waits on
+    /// this never stays loading.
+    void launchAsRegistered(std::function<void(bool, std::optional<KovaError>)> completion) override;
     void checkShowSplashBanner(std::function<void()> completion) override;
     void startLoginUI(bool withNavigationController) override;
 

@@ -2,6 +2,7 @@
 
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/signin/LoginAccountScreen.hpp"
 #include "kartova/signin/LoginLicenceScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
@@ -17,16 +18,17 @@ namespace {
 
 template <class Page>
 void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, const std::string& preview,
-                        std::function<void()> before = nullptr) {
+                        std::function<void(Page&)> before = nullptr) {
     const auto factory = ui::ScreenRegistry::factoryOf<Page>();
     registry.registerStoryboard(name, {{name, factory}});
     registry.registerScreen("Login", preview, factory);
     // On its own the page is set up as the login variant sets it up when it makes it, with the
     // active variant's options and no container; under its class name as under its preview name.
+    // `before` stands for what the page before hands over (the variant copies it in first).
     const auto setUp = [before](ui::ViewController& screen) {
-        auto* page = dynamic_cast<KovaLoginScreen*>(&screen);
+        auto* page = dynamic_cast<Page*>(&screen);
         if (!page) return;
-        if (before) before();
+        if (before) before(*page);
         page->setupUI();
         page->setDelegate({}, CustomizationLayer::current()->loginViewsCustomizationLayer());
     };
@@ -40,9 +42,12 @@ void registerSignInPageScreens(ui::ScreenRegistry& registry) {
     signInPageRegister<LoginPhoneScreen>(registry, "LoginPhoneScreen", "PhoneNumber");
     // The code page follows the phone page, which saved the number the code went to.
     signInPageRegister<LoginSMSScreen>(registry, "LoginSMSScreen", "SmsCode",
-                                       [] { Manager::saveNumber("0521234567", "+972", std::string("ISR")); });
+                                       [](LoginSMSScreen&) { Manager::saveNumber("0521234567", "+972", std::string("ISR")); });
     signInPageRegister<LoginLicenceScreen>(registry, "LoginLicenceScreen", "Licence");
     signInPageRegister<LoginOptionsScreen>(registry, "LoginOptionsScreen", "Options");
+    // As the options page opens it for a shopper whose address it remembered.
+    signInPageRegister<LoginAccountScreen>(registry, "LoginAccountScreen", "EmailPassword",
+                                           [](LoginAccountScreen& page) { page.email = "noa.levi@example.com"; });
 }
 
 }  // namespace kartova

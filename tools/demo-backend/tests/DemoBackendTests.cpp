@@ -93,6 +93,18 @@ TEST_F(DemoBackendTest, HeldAnswersWaitForTheirReleaseWhileOtherPathsAnswer) {
     stopped.get();
 }
 
+TEST_F(DemoBackendTest, AFailingPathAnswersItsStatusUntilRestoredWhileOtherPathsAnswer) {
+    signedInUser("noa@example.com");
+    backend->failAnswers("/api/auth/signin", 503);
+    const auto failed = post("auth/signin", {{"username", "noa@example.com"}, {"password", "pw-1"}});
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->status, 503);
+    EXPECT_EQ(backend->requests("/api/auth/signin").size(), 1u) << "recorded like every request";
+    EXPECT_EQ(get("platforms")->status, 200);
+    backend->answersRestored();
+    EXPECT_EQ(post("auth/signin", {{"username", "noa@example.com"}, {"password", "pw-1"}})->status, 200);
+}
+
 TEST_F(DemoBackendTest, HomePagePicturesAreDrawnForTheirNamesOnly) {
     auto http = client();
     const auto banner = http.Get("/img/home/banner-1.png");

@@ -2,6 +2,7 @@
 
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/signin/LoginAccountScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginScreenWithMessageForAnonymousUser.hpp"
 #include "kartova/signin/LoginViewController.hpp"
@@ -113,7 +114,7 @@ protected:
     bool withStubPages() const override { return false; }
 };
 
-TEST_F(WalkThroughRealPagesTest, APageTheVariantCannotBuildLeavesTheShopperOnTheOptionsWithNothingCleared) {
+TEST_F(WalkThroughRealPagesTest, APageTheVariantCannotBuildLeavesTheShopperWhereTheyAreWithNothingCleared) {
     for (const char* variant : {"variant2", "variant1"}) {
         SCOPED_TRACE(variant);
         useVariant(variant);
@@ -133,37 +134,45 @@ TEST_F(WalkThroughRealPagesTest, APageTheVariantCannotBuildLeavesTheShopperOnThe
         settle();
         ASSERT_EQ(onShow(*login), S::LoginOptionsScreen);
 
-        // The e-mail way names the e-mail page (variant 1 its phone page, which exists).
+        // A social profile without an e-mail address (code 400) names the e-mail error page.
+        if (std::string(variant) == "variant2") {
+            options->socialSignIn = [](std::shared_ptr<ui::ViewController>) {
+                return rx::SignalProducer<bool, KovaError>([](const rx::Observer<bool, KovaError>& out,
+                                                              const rx::Lifetime&) {
+                    out.sendFailed(KovaError("Facebook", "no e-mail", 400));
+                });
+            };
+            touch().tap(*options->loginFacebookButton);
+            settle();
+            EXPECT_EQ(onShow(*login), S::LoginOptionsScreen);
+            EXPECT_TRUE(logged("no LoginEmailErrorScreen page"));
+            EXPECT_EQ(launch->anonymousLaunches, 0);
+            EXPECT_EQ(Manager::getKeychain().get("userToken"), "token-1");
+            log.clear();
+        }
+
+        // The e-mail way shows the e-mail page (variant 1 its phone page).
         touch().tap(*options->loginEmailButton);
         settle();
         if (std::string(variant) == "variant1") {
             EXPECT_EQ(onShow(*login), S::LoginPhoneScreen);
             continue;
         }
-        EXPECT_EQ(onShow(*login), S::LoginOptionsScreen);
+        ASSERT_EQ(onShow(*login), S::LoginAccountScreen);
+        // Its registration way names the personal data page, which this build cannot make.
+        const auto account = std::dynamic_pointer_cast<LoginAccountScreen>(login->currentPage());
+        ASSERT_NE(account, nullptr);
+        touch().tap(*account->registrationButton);
+        settle();
+        EXPECT_EQ(onShow(*login), S::LoginAccountScreen);
         EXPECT_TRUE(login->view().isUserInteractionEnabled()) << "the shopper can choose again";
-        EXPECT_TRUE(logged("no LoginAccountScreen page")) << "the missing page is logged";
+        EXPECT_TRUE(logged("no RegistrationPersonalDataScreen page")) << "the missing page is logged";
         EXPECT_EQ(launch->anonymousLaunches, 0) << "no guest launch";
         EXPECT_EQ(launch->appOpenings, 0);
         EXPECT_EQ(Manager::getKeychain().get("userToken"), "token-1");
         const auto after = Manager::DBGetCurrentUser(false);
         ASSERT_TRUE(after) << "the stored user is kept";
         EXPECT_EQ(after->userID(), userId);
-
-        // A social profile without an e-mail address (code 400) names the e-mail error page.
-        if (std::string(variant) != "variant2") continue;
-        log.clear();
-        options->socialSignIn = [](std::shared_ptr<ui::ViewController>) {
-            return rx::SignalProducer<bool, KovaError>([](const rx::Observer<bool, KovaError>& out, const rx::Lifetime&) {
-                out.sendFailed(KovaError("Facebook", "no e-mail", 400));
-            });
-        };
-        touch().tap(*options->loginFacebookButton);
-        settle();
-        EXPECT_EQ(onShow(*login), S::LoginOptionsScreen);
-        EXPECT_TRUE(logged("no LoginEmailErrorScreen page"));
-        EXPECT_EQ(launch->anonymousLaunches, 0);
-        EXPECT_EQ(Manager::getKeychain().get("userToken"), "token-1");
     }
 }
 

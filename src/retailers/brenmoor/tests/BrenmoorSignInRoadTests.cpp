@@ -1,5 +1,6 @@
 // The Brenmoor sign-in walk-through as a shopper goes through it against the demo backend:
-// phone number, SMS code, terms, sign-in options, and the signed-in user it leaves behind.
+// phone number, SMS code, terms, sign-in options, the e-mail and password page, and the
+// signed-in user it leaves behind.
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 
 #include "CatalogGenerator.hpp"
@@ -18,6 +19,7 @@
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/signin/ContinueView.hpp"
+#include "kartova/signin/LoginAccountScreen.hpp"
 #include "kartova/signin/LoginLicenceScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
@@ -130,6 +132,53 @@ protected:
     ui::KeyboardDriver keyboard;
 };
 
+TEST_F(BrenmoorSignInRoadTest, TheShopperSignsInByEMailFromTheOptionsAndLandsSignedInInTheApplication) {
+    const auto account = backend->state().createUser("noa.levi@example.com", "Shalom2024");
+    ASSERT_TRUE(account);
+    auto options = verifyPhoneAndAcceptTerms();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(backend->state().findByPhone("+972521234567"));
+    EXPECT_TRUE(Manager::defaultsGetBool("licenceAprove", DataStorageIdentificators::data, false));
+
+    // The e-mail way leads to the e-mail and password page, with the way back offered.
+    touch().tap(*options->loginEmailButton);
+    auto page = waitForPage<LoginAccountScreen>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->backButtonEnabled());
+    touch().tap(*page->emailField);
+    EXPECT_TRUE(keyboard.type(" Noa.Levi@example.com"));
+    settle(0.5);  // the content rises with the keyboard
+    touch().tap(*page->passwordField);
+    EXPECT_TRUE(keyboard.type("Shalom2024"));
+    settle(0.5);
+    ASSERT_TRUE(page->continueView().isEnabled());
+    touch().tap(*page->continueView().continueButton());
+
+    std::optional<KartovaUser> user;
+    ASSERT_TRUE(waitFor([&] {
+        user = Manager::DBGetCurrentUser(false);
+        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile();
+    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    EXPECT_FALSE(user->anonymous());
+    EXPECT_EQ(user->profile()->externalId(), std::to_string(*account)) << "the e-mail's account";
+    EXPECT_EQ(Manager::defaultsGetAny("UserSignupType", DataStorageIdentificators::data).value_or(Json()), "email");
+    EXPECT_TRUE(Manager::getKeychain().get("userToken").has_value()) << "the session outlives the walk-through";
+    EXPECT_EQ(backend->requests("/api/auth/signin/guest").size(), 0u) << "no guest session replaces the shopper";
+    // The walk-through is gone: the application stands on the real shelf.
+    ASSERT_TRUE(waitFor([&] { return shelfOnScreen() != nullptr; }));
+    settle();
+    auto* stack = dynamic_cast<ui::NavigationController*>(ui::rootViewController(window()));
+    ASSERT_TRUE(stack);
+    if (ExtractedLogic::isHomepageFirst()) {
+        EXPECT_TRUE(dynamic_cast<HomePageController*>(stack->topViewController())) << "the home page over the shelf";
+        stack->popToRootViewController(false);
+        settle();
+    }
+    ASSERT_EQ(stack->topViewController(), shelfOnScreen());
+    EXPECT_TRUE(shelfOnScreen()->isViewLoaded());
+    EXPECT_TRUE(KartovaService::main().pushDelegate()) << "the shelf on screen takes the SDK's links";
+}
+
 TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperIsSignedInWithTheProfileLoadedNotWipedAsAGuest) {
     auto options = verifyPhoneAndAcceptTerms();
     ASSERT_NE(options, nullptr);
@@ -137,9 +186,13 @@ TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperIsSignedInWithTheProfileLoadedN
     ASSERT_TRUE(account);
     EXPECT_TRUE(Manager::defaultsGetBool("licenceAprove", DataStorageIdentificators::data, false));
 
-    // The e-mail way: this variant has no e-mail page to show, so the walk-through ends, and
-    // the shopper holding the phone account's token is launched as that registered user.
+    // The e-mail page's way to registration: this build has no registration page to show
+    // yet, so the walk-through ends, and the shopper holding the phone account's token is
+    // launched as that registered user.
     touch().tap(*options->loginEmailButton);
+    auto page = waitForPage<LoginAccountScreen>();
+    ASSERT_NE(page, nullptr);
+    touch().tap(*page->registrationButton);
     std::optional<KartovaUser> user;
     ASSERT_TRUE(waitFor([&] {
         user = Manager::DBGetCurrentUser(false);

@@ -130,6 +130,9 @@ private:
                                                                                  httplib::Response& out) {
             backend->record(raw);
             backend->waitWhileHeld(raw.path);
+            if (const auto status = backend->failureFor(raw.path)) {
+                return writeResponse(DemoResponse::error(*status, "Internal error"), out);
+            }
             auto request = makeRequest(raw);
             if (access != Access::open) {
                 const auto header = request.header("Authorization");
@@ -268,6 +271,22 @@ void DemoBackend::releaseAnswers() {
 void DemoBackend::waitWhileHeld(const std::string& path) {
     std::unique_lock lock(holdMutex_);
     holdChanged_.wait(lock, [&] { return heldPath_ != path; });
+}
+
+void DemoBackend::failAnswers(std::string path, int status) {
+    std::lock_guard lock(holdMutex_);
+    failing_ = std::make_pair(std::move(path), status);
+}
+
+void DemoBackend::answersRestored() {
+    std::lock_guard lock(holdMutex_);
+    failing_.reset();
+}
+
+std::optional<int> DemoBackend::failureFor(const std::string& path) {
+    std::lock_guard lock(holdMutex_);
+    if (failing_ && failing_->first == path) return failing_->second;
+    return std::nullopt;
 }
 
 void DemoBackend::stop() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +82,10 @@ public:
     /// recorded as they arrive, but their answers wait until releaseAnswers() (or stop()).
     void holdAnswers(std::string path);
     void releaseAnswers();
+    /// For tests of how a client reads a broken backend: requests of `path` are recorded and
+    /// answered with `status` ("Internal error") until answersRestored().
+    void failAnswers(std::string path, int status);
+    void answersRestored();
 
 private:
     class ServerRouter;
@@ -88,6 +93,8 @@ private:
     void record(const httplib::Request& raw);
     void installServices();
     void waitWhileHeld(const std::string& path);
+    /// The status `path` is set to fail with, when it is.
+    std::optional<int> failureFor(const std::string& path);
 
     BackendOptions options_;
     std::unique_ptr<BackendState> state_;
@@ -101,6 +108,7 @@ private:
     std::mutex holdMutex_;
     std::condition_variable holdChanged_;
     std::optional<std::string> heldPath_;
+    std::optional<std::pair<std::string, int>> failing_;
 };
 
 /// The standard services, each in its own file.

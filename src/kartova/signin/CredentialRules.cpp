@@ -1,0 +1,34 @@
+#include "kartova/signin/CredentialRules.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+
+namespace kartova::CredentialRules {
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool isBlank(std::string_view text) { return trimmed(text).empty(); }
+
+std::string normalizedEmail(std::string_view text) {
+    std::string email = trimmed(text);
+    std::transform(email.begin(), email.end(), email.begin(), [](unsigned char c) {
+        return c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
+    });
+    return email;
+}
+
+bool emailIsValid(std::string_view text) {
+    // Bytes of a letter outside ASCII match none of the classes, so they make the text no address.
+    static const std::regex pattern(R"(^[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4}$)",
+                                    std::regex::ECMAScript | std::regex::icase);
+    const std::string candidate = trimmed(text);
+    return std::regex_match(candidate, pattern);
+}
+
+}  // namespace kartova::CredentialRules
