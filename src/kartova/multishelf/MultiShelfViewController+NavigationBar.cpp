@@ -14,6 +14,7 @@
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/keys/TextKeysMultiShelf.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/shelf/search/VoiceManager.hpp"
 #include "kartova/multishelf/MultiShelfHelper.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
@@ -401,15 +402,7 @@ void MultiShelfViewController::speechKitPollVolume(double volumeLevel) {
 }
 
 void MultiShelfViewController::showAlert() {
-    auto& resources = ResourceManager::shared();
-    auto alert = ui::AlertController::make(resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertTitle),
-                                           resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertMessage),
-                                           ui::AlertController::Style::alert);
-    alert->addAction(ui::AlertAction::make(resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertAction),
-                                           ui::AlertAction::Style::defaultStyle,
-                                           [](ui::AlertAction&) { Utilities::openSettings(""); }));
-    alert->addAction(ui::AlertAction::make(resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertNo),
-                                           ui::AlertAction::Style::destructive));
+    auto alert = makeMicrophoneRefusedAlert(false);
     present(alert, true);
 }
 

@@ -236,15 +236,7 @@ void ShelfSearchInputLinks::speechKitDidStop() {
 void ShelfSearchInputLinks::showAlert() {
     const auto self = shelf();
     if (!self) return;
-    auto& resources = ResourceManager::shared();
-    auto alert = ui::AlertController::make(resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertTitle),
-                                           resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertMessage),
-                                           ui::AlertController::Style::alert);
-    alert->addAction(ui::AlertAction::make(resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertAction),
-                                           ui::AlertAction::Style::defaultStyle,
-                                           [](ui::AlertAction&) { Utilities::openSettings(""); }));
-    alert->addAction(ui::AlertAction::make(resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertNo),
-                                           ui::AlertAction::Style::destructive));
+    auto alert = makeMicrophoneRefusedAlert(false);
     self->present(alert, true);
 }
 

@@ -2,7 +2,9 @@
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/resources/LanguageCodes.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -12,6 +14,7 @@
 #include "speech/AudioEngine.hpp"
 #include "speech/AudioSession.hpp"
 #include "speech/SpeechRecognizer.hpp"
+#include "ui/controllers/AlertController.hpp"
 
 
 #include <algorithm>
@@ -36,6 +39,19 @@ std::string voiceManagerLowercased(std::string text) {
 }
 
 }  // namespace
+
+std::shared_ptr<ui::AlertController> makeMicrophoneRefusedAlert(bool declineCancels) {
+    auto& resources = ResourceManager::shared();
+    auto alert = ui::AlertController::make(resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertTitle),
+                                           resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertMessage),
+                                           ui::AlertController::Style::alert);
+    alert->addAction(ui::AlertAction::make(resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertAction),
+                                           ui::AlertAction::Style::defaultStyle,
+                                           [](ui::AlertAction&) { Utilities::openSettings(""); }));
+    alert->addAction(ui::AlertAction::make(resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertNo),
+                                           declineCancels ? ui::AlertAction::Style::cancel : ui::AlertAction::Style::destructive));
+    return alert;
+}
 
 std::shared_ptr<VoiceManager> VoiceManager::create() {
     auto manager = std::make_shared<VoiceManager>();

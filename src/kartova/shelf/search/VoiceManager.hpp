@@ -11,6 +11,9 @@
 namespace kartova::dispatch {
 class Timer;
 }
+namespace kartova::ui {
+class AlertController;
+}
 namespace kartova::speech {
 class AudioEngine;
 class SpeechAudioBufferRecognitionRequest;
@@ -19,6 +22,10 @@ class SpeechRecognizer;
 }  // namespace kartova::speech
 
 namespace kartova {
+
+/// The alert every voice search shows when the microphone or speech recognition is refused:
+/// open the settings, or decline (a cancel action where `declineCancels`, else destructive).
+std::shared_ptr<ui::AlertController> makeMicrophoneRefusedAlert(bool declineCancels);
 
 /// The area a recording was started from.
 enum class VoiceManagerState { multishelf, richcontent, shelf, stopped };

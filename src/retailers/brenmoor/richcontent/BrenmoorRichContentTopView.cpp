@@ -3,6 +3,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/shelf/search/VoiceManager.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
@@ -167,15 +168,7 @@ void BrenmoorRichContentTopView::showAlert() {
     if (!root) return;
     ui::ViewController* top = root.get();
     while (top->presentedViewController()) top = top->presentedViewController();
-    auto& resources = ResourceManager::shared();
-    auto alert = ui::AlertController::make(resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertTitle),
-                                           resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertMessage),
-                                           ui::AlertController::Style::alert);
-    alert->addAction(ui::AlertAction::make(resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertAction),
-                                           ui::AlertAction::Style::defaultStyle,
-                                           [](ui::AlertAction&) { Utilities::openSettings(""); }));
-    alert->addAction(ui::AlertAction::make(resources.LocalizedStringBy(keys::text::Buttons::noPermissionMicrophoneAlertNo),
-                                           ui::AlertAction::Style::destructive));
+    auto alert = makeMicrophoneRefusedAlert(false);
     top->present(alert, true);
 }
 
