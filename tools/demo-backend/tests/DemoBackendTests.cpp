@@ -140,7 +140,9 @@ TEST_F(DemoBackendTest, ServesTheArticlesAndTheLeafletAsPages) {
         const auto answer = http.Get(c.path);
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, c.status);
-        if (c.holds) EXPECT_NE(answer->body.find(c.holds), std::string::npos) << answer->body;
+        if (c.holds) {
+            EXPECT_NE(answer->body.find(c.holds), std::string::npos) << answer->body;
+        }
     }
 }
 

@@ -82,7 +82,9 @@ TEST_F(VelmstadLeafletTest, ShopLinksOpenOnTheShelfAndNeverLoadInTheLeaflet) {
         request.url = c.link;
         EXPECT_EQ(leaflet->shouldStartLoad(request), c.loads);
         settle();
-        if (c.centred) EXPECT_EQ(shelf->getCentralProductID(), c.centred);
+        if (c.centred) {
+            EXPECT_EQ(shelf->getCentralProductID(), c.centred);
+        }
         if (c.searchedFor) {
             // The search runs on the query thread; the shelf shows its result when it is done.
             EXPECT_TRUE(runUntil([&] {
