@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 namespace kartova {
 
@@ -144,13 +146,32 @@ std::map<std::string, std::string> YouTubePlayerView::playerCallbacks() const {
             {"onError", "onPlayerError"}};
 }
 
-std::string YouTubePlayerView::serializedParameters(const std::string& videoId) const {
+Json YouTubePlayerView::parameters() const {
     Json vars = Json::object();
     for (const auto& [name, value] : playerVars) vars[name] = value;
     Json events = Json::object();
     for (const auto& [name, callback] : playerCallbacks()) events[name] = callback;
-    const Json parameters{{"videoId", videoId}, {"playerVars", vars}, {"events", events}, {"height", "101%"}, {"width", "100%"}};
-    return playerScriptSafeJson(parameters);
+    return Json{{"playerVars", vars}, {"events", events}, {"height", "101%"}, {"width", "100%"}};
+}
+
+std::string YouTubePlayerView::serializedParameters(const std::string& videoId) const {
+    Json made = parameters();
+    made["videoId"] = videoId;
+    return playerScriptSafeJson(made);
+}
+
+bool YouTubePlayerView::loadPlayerPage(const std::string& json) {
+    auto html = playerPageHTMLText();
+    if (!html) {
+        Utilities::print("[YouTubePlayer]", "Lookup error: no HTML file found for path", std::string(kPlayerPageFile));
+        return false;
+    }
+    attachDelegate();
+    for (auto at = html->find("%@"); at != std::string::npos; at = html->find("%@", at + json.size())) {
+        html->replace(at, 2, json);
+    }
+    webView_->loadHTMLString(std::move(*html), std::string("about:blank"));
+    return true;
 }
 
 void YouTubePlayerView::loadVideoID(const std::string& videoId) {
@@ -160,18 +181,73 @@ void YouTubePlayerView::loadVideoID(const std::string& videoId) {
         Utilities::print("🎬 Video not loaded: the video id is not one of the video service");
         return;
     }
-    auto html = playerPageHTMLText();
-    if (!html) {
-        Utilities::print("[YouTubePlayer]", "Lookup error: no HTML file found for path", std::string(kPlayerPageFile));
+    if (!loadPlayerPage(serializedParameters(videoId))) return;
+    videoId_ = videoId;
+    playlistId_.clear();
+}
+
+std::optional<std::string> YouTubePlayerView::videoIDFromURL(std::string_view url) {
+    const auto schemeEnd = url.find("://");
+    if (schemeEnd == std::string_view::npos) return std::nullopt;
+    const auto scheme = playerLowered(url.substr(0, schemeEnd));
+    if (scheme != "http" && scheme != "https") return std::nullopt;
+    std::string_view rest = url.substr(schemeEnd + 3);
+    if (const auto hash = rest.find('#'); hash != std::string_view::npos) rest = rest.substr(0, hash);
+    const auto hostEnd = rest.find_first_of("/?");
+    std::string host = playerLowered(rest.substr(0, hostEnd));
+    const std::string_view pathAndQuery = hostEnd == std::string_view::npos ? std::string_view{} : rest.substr(hostEnd);
+    const std::string_view path = pathAndQuery.substr(0, pathAndQuery.find('?'));
+    for (const std::string_view prefix : {"www.", "m."}) {
+        if (host.starts_with(prefix)) host.erase(0, prefix.size());
+    }
+    std::optional<std::string> id;
+    const auto segmentAfter = [&path](std::string_view prefix) -> std::optional<std::string> {
+        if (!path.starts_with(prefix)) return std::nullopt;
+        const auto segment = path.substr(prefix.size());
+        return std::string(segment.substr(0, segment.find('/')));
+    };
+    if (host == "youtu.be") {
+        id = segmentAfter("/");
+    } else if (host == "youtube.com" || host == "youtube-nocookie.com") {
+        if (path == "/watch") {
+            const auto pairs = queryStringComponents(pathAndQuery);
+            if (const auto v = pairs.find("v"); v != pairs.end()) id = v->second;
+        }
+        for (const std::string_view prefix : {"/embed/", "/v/", "/shorts/"}) {
+            if (!id) id = segmentAfter(prefix);
+        }
+    }
+    if (!id || !isVideoID(*id)) return std::nullopt;
+    return id;
+}
+
+void YouTubePlayerView::loadVideoURL(std::string_view url) {
+    const auto id = videoIDFromURL(url);
+    if (!id) {
+        Utilities::print("🎬 Video not loaded: the link is not one of the video service's videos");
         return;
     }
-    attachDelegate();
-    videoId_ = videoId;
-    const std::string json = serializedParameters(videoId);
-    for (auto at = html->find("%@"); at != std::string::npos; at = html->find("%@", at + json.size())) {
-        html->replace(at, 2, json);
+    loadVideoID(*id);
+}
+
+void YouTubePlayerView::loadPlaylistID(const std::string& playlistId) {
+    if (!isVideoID(playlistId)) {
+        Utilities::print("🎬 Playlist not loaded: the playlist id is not one of the video service");
+        return;
     }
-    webView_->loadHTMLString(std::move(*html), std::string("about:blank"));
+    Json made = parameters();
+    made["playerVars"]["listType"] = "playlist";
+    made["playerVars"]["list"] = playlistId;
+    if (!loadPlayerPage(playerScriptSafeJson(made))) return;
+    playlistId_ = playlistId;
+    videoId_.clear();
+}
+
+void YouTubePlayerView::clear() {
+    webView_->stopLoading();
+    webView_->loadHTMLString(std::string(), std::string("about:blank"));
+    videoId_.clear();
+    playlistId_.clear();
 }
 
 std::string YouTubePlayerView::evaluate(const std::string& script) { return webView_->stringByEvaluatingJavaScript(script); }
@@ -181,6 +257,16 @@ std::string YouTubePlayerView::pause() { return evaluate("player.pauseVideo();")
 std::string YouTubePlayerView::stop() { return evaluate("player.stopVideo();"); }
 std::string YouTubePlayerView::mute() { return evaluate("player.mute();"); }
 std::string YouTubePlayerView::unMute() { return evaluate("player.unMute();"); }
+std::string YouTubePlayerView::previousVideo() { return evaluate("player.previousVideo();"); }
+std::string YouTubePlayerView::nextVideo() { return evaluate("player.nextVideo();"); }
+
+std::string YouTubePlayerView::seekTo(float seconds, bool seekAhead) {
+    if (!std::isfinite(seconds)) return {};
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, std::max(seconds, 0.0f));
+    if (error != std::errc()) return {};
+    return evaluate("player.seekTo(" + std::string(text, end) + ", " + (seekAhead ? "true" : "false") + ");");
+}
 
 std::optional<std::string> YouTubePlayerView::getCurrentTime() {
     auto result = evaluate("player.getCurrentTime();");

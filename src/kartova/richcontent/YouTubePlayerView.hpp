@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Json.hpp"
 #include "ui/views/View.hpp"
 #include "web/WebView.hpp"
 
@@ -54,12 +55,24 @@ public:
     YouTubePlayerState playerState() const { return playerState_; }
     YouTubePlaybackQuality playbackQuality() const { return playbackQuality_; }
     const std::shared_ptr<web::WebView>& webView() const { return webView_; }
-    /// The id of the video loaded last.
+    /// The id of the video loaded last (empty after a playlist or clear()).
     const std::string& videoId() const { return videoId_; }
+    /// The id of the playlist loaded last (empty after a video or clear()).
+    const std::string& playlistId() const { return playlistId_; }
 
     /// Loads the player page for the video with the parameters; the page reports ready again.
     /// An id that is not of the service's form (letters, digits, "-", "_") is refused and logged.
     void loadVideoID(const std::string& videoId);
+    /// Loads the video a link of the service names: its watch page ("?v=<id>"), its short link
+    /// ("youtu.be/<id>") or its embed, old-player and shorts paths. Another link is refused and logged.
+    void loadVideoURL(std::string_view url);
+    /// The video id of such a link; none for a link of another site or without a well-formed id.
+    static std::optional<std::string> videoIDFromURL(std::string_view url);
+    /// Loads the player page on a playlist (the player's "list" variables); the id has a video
+    /// id's form or is refused and logged.
+    void loadPlaylistID(const std::string& playlistId);
+    /// Empties the web view: no player page, no video.
+    void clear();
     /// Whether `videoId` has the service's form: letters, digits, "-" and "_", at least one.
     static bool isVideoID(std::string_view videoId);
     /// The parameters of a load: "height" "101%", "width" "100%", the callbacks and the
@@ -74,6 +87,12 @@ public:
     std::string stop();
     std::string mute();
     std::string unMute();
+    /// Moves the video to `seconds` (a negative time is the start; a time that is no number is
+    /// not sent); `seekAhead` lets the player fetch what it has not buffered yet.
+    std::string seekTo(float seconds, bool seekAhead);
+    /// The playlist's previous and next videos.
+    std::string previousVideo();
+    std::string nextVideo();
     std::optional<std::string> getCurrentTime();
     std::optional<std::string> getDuration();
     /// Runs a player command ("player.playVideo();") in the page.
@@ -87,13 +106,18 @@ protected:
     void handleJSEvent(std::string_view url);
 
 private:
+    /// The parameters every load shares (no video or playlist yet).
+    Json parameters() const;
     void attachDelegate();
+    /// Puts the parameters into the bundled page and loads it; false when the page is missing.
+    bool loadPlayerPage(const std::string& json);
 
     std::shared_ptr<web::WebView> webView_;
     bool ready_ = false;
     YouTubePlayerState playerState_ = YouTubePlayerState::Unstarted;
     YouTubePlaybackQuality playbackQuality_ = YouTubePlaybackQuality::Small;
     std::string videoId_;
+    std::string playlistId_;
 };
 
 /// The player that never leaves its page for the service's watch page, a sign-in page or a

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +111,76 @@ TEST_F(YouTubePlayerViewTest, TheParametersGoIntoTheSdksPlayerPageAsInertJson) {
     // Catalogue text cannot end the page's script.
     EXPECT_EQ(html.find("</script><b>"), std::string::npos);
     EXPECT_NE(html.find(R"("\u003c\u002fscript\u003e\u003cb\u003e\u0026":0)"), std::string::npos);
+}
+
+// A link of the video service loads its video; links of other sites, or with an id the service
+// would not have, load nothing.
+TEST_F(YouTubePlayerViewTest, AVideoLinkLoadsTheVideoItNames) {
+    const std::vector<std::pair<const char*, std::optional<std::string>>> cases{
+        {"https://www.youtube.com/watch?v=Kt5mBrk7Qx0&t=30", "Kt5mBrk7Qx0"},
+        {"http://m.youtube.com/watch?feature=share&v=Ab-9_z", "Ab-9_z"},
+        {"https://youtu.be/Fm8rGrw2Lp4?si=x", "Fm8rGrw2Lp4"},
+        {"https://www.youtube-nocookie.com/embed/Fm8rGrw2Lp4", "Fm8rGrw2Lp4"},
+        {"https://YouTube.com/shorts/Ab-9_z/", "Ab-9_z"},
+        {"https://www.youtube.com/v/Ab-9_z", "Ab-9_z"},
+        {"https://www.youtube.com/watch", std::nullopt},                 // no video
+        {"https://www.youtube.com/watch?v=</script>", std::nullopt},     // not an id
+        {"https://youtube.com.evil.example/watch?v=Kt5mBrk7Qx0", std::nullopt},
+        {"https://video.example/embed/Kt5mBrk7Qx0", std::nullopt},
+        {"javascript:alert(1)", std::nullopt},
+    };
+    for (const auto& [url, id] : cases) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(YouTubePlayerView::videoIDFromURL(url), id);
+        auto view = ui::View::make<YouTubePlayerView>();
+        view->loadVideoURL(url);
+        ASSERT_EQ(view->webView()->loads().size(), id ? 1u : 0u);
+        if (!id) continue;
+        EXPECT_EQ(view->videoId(), *id);
+        EXPECT_NE(view->webView()->loads().back().html->find("\"videoId\":\"" + *id + "\""), std::string::npos);
+    }
+}
+
+// A playlist goes into the player's variables instead of a video; clear() leaves an empty page.
+TEST_F(YouTubePlayerViewTest, APlaylistLoadsThroughThePlayersVariablesAndClearEmptiesThePage) {
+    player->playerVars["playsinline"] = 1;
+    player->loadPlaylistID("PLk7_Breakfasts");
+    const auto& html = *player->webView()->loads().back().html;
+    for (const char* part : {R"("list":"PLk7_Breakfasts")", R"("listType":"playlist")", R"("playsinline":1)"}) {
+        EXPECT_NE(html.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(html.find("\"videoId\""), std::string::npos);
+    EXPECT_EQ(player->playlistId(), "PLk7_Breakfasts");
+    EXPECT_TRUE(player->videoId().empty());
+
+    const auto loads = player->webView()->loads().size();
+    player->loadPlaylistID("PL'});alert(1);//");
+    EXPECT_EQ(player->webView()->loads().size(), loads) << "an id of another form is refused";
+
+    player->clear();
+    ASSERT_EQ(player->webView()->loads().size(), loads + 1);
+    EXPECT_EQ(player->webView()->loads().back().html, std::string());
+    EXPECT_TRUE(player->playlistId().empty());
+}
+
+// Seeking moves the page's player (never before the start, never by a time that is no number);
+// the playlist steps reach the page's player.
+TEST_F(YouTubePlayerViewTest, SeekAndThePlaylistStepsReachThePagesPlayer) {
+    auto& engine = player->webView()->playerEngine();
+    player->webView()->finishNavigation();
+    engine.setDuration(30);
+    engine.pageReady();
+    player->seekTo(12.5f, true);
+    EXPECT_EQ(engine.currentTime(), 12.5);
+    EXPECT_EQ(player->getCurrentTime(), "12.5");
+    player->seekTo(-3.0f, false);
+    EXPECT_EQ(engine.currentTime(), 0);
+    player->seekTo(std::numeric_limits<float>::quiet_NaN(), true);
+    player->nextVideo();
+    player->previousVideo();
+    const std::vector<std::string> sent(engine.commands().begin(), engine.commands().end());
+    EXPECT_EQ(sent, (std::vector<std::string>{"seekTo(12.5, true)", "getCurrentTime", "seekTo(0, false)", "nextVideo",
+                                              "previousVideo"}));
 }
 
 TEST_F(YouTubePlayerViewTest, TheLinklessPlayerStaysOnItsPage) {
