@@ -14,6 +14,7 @@
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/entry/AppDelegate.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
+#include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -21,6 +22,7 @@
 #include "objectdb/Database.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "support/KartovaTest.hpp"
+#include "net/Session.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -50,6 +52,7 @@ protected:
         screensFolder = root() / "screens";
         gen::CatalogSpec spec;
         spec.products = 120;
+        spec.richContents = true;
         gen::writeCatalogueFolder(catalogueFolder, spec, 3);
         backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{
             .dataFolder = kartova::test::sourceDir() / "tools" / "demo-backend" / "fixtures",
@@ -109,6 +112,46 @@ TEST_F(StartUpDemoTest, FirstLaunchDownloadsTheCatalogueAndWaitsAtTheSplashWitho
     // The bar reached its end.
     EXPECT_NE(out.str().find(StartUpWatcher::progressBar(1.0)), std::string::npos) << out.str();
     ASSERT_EQ(watcher.screens().size(), 1u) << out.str();  // the window's first, empty root
+}
+
+// The downloaded catalogue's rich contents name their pages and pictures by path on the backend;
+// read back, each address leads to what this backend serves at its random port.
+TEST_F(StartUpDemoTest, TheDownloadedCataloguesContentsLeadToTheBackendsPagesAndPictures) {
+    StartUpWatcher watcher([] { return KartovaSDK::shared().window(); }, out, screensFolder);
+    ASSERT_EQ(runStartUp(watcher), StartUpWatcher::Outcome::ready) << out.str();
+    const auto contents = Manager::DBGetAllRichContents();
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(contents->count(), 5u);
+    const auto fetch = [&](const std::string& address, const std::string& type) {
+        ASSERT_TRUE(address.starts_with(backend->baseURL() + "/")) << address;
+        std::optional<net::Response> answer;
+        net::Session::shared().dataTask(net::Request(net::HttpMethod::get, address),
+                                        [&answer](const net::Response& response) { answer = response; });
+        ASSERT_TRUE(runUntil([&answer] { return answer.has_value(); }, 30)) << address;
+        EXPECT_EQ(answer->statusCode, 200) << address;
+        EXPECT_TRUE(answer->headers.value("Content-Type").starts_with(type)) << address;
+    };
+    int articles = 0;
+    int videos = 0;
+    for (const auto& content : *contents) {
+        SCOPED_TRACE(content.contentTitle());
+        EXPECT_FALSE(content.getProducts().empty()) << "each shows products the store has";
+        fetch(content.contentImageUrl(), "image/png");
+        if (content.contentType() == "article") {
+            ++articles;
+            fetch(content.contentBodyUrl(), "text/html");
+        } else {
+            ++videos;
+            EXPECT_EQ(content.contentType(), "video");
+            EXPECT_TRUE(content.contentBodyUrl().empty());
+            const auto video = content.contentVideos().first();
+            ASSERT_TRUE(video);
+            ASSERT_GT(video->videoProducts().size(), 0u);
+            EXPECT_TRUE(content.getProductAt(video->videoProducts()[0].productTime())) << "its marks name its products";
+        }
+    }
+    EXPECT_EQ(articles, 3);
+    EXPECT_EQ(videos, 2);
 }
 
 TEST_F(StartUpDemoTest, AFirstLaunchThatCannotDownloadTheCatalogueOpensTheShippedOne) {

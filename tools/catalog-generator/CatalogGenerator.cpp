@@ -226,6 +226,71 @@ std::vector<std::string> inventoryCells(const InventoryRow& row) {
             promotionList(row.promotionIds)};
 }
 
+// The retailer's magazine: three articles the backend serves in both languages and two
+// shoppable videos, each over products the default store has (the pages list only contents with
+// an available product).
+std::vector<RichContent> makeContents(const Catalog& catalog) {
+    std::set<std::string> stocked;
+    for (const auto& row : catalog.inventory(catalog.spec.defaultStoreId)) {
+        if (row.available) stocked.insert(row.variantId);
+    }
+    std::vector<std::string> available;
+    for (const auto& product : catalog.products) {
+        const bool inStock = std::any_of(product.variants.begin(), product.variants.end(),
+                                         [&](const Variant& v) { return stocked.contains(v.id); });
+        if (product.isActive && inStock) available.push_back(product.id);
+    }
+    if (available.empty()) return {};
+    const bool hebrew = catalog.spec.language == "he";
+    struct Sample {
+        const char* type;
+        const char* english;
+        const char* hebrew;
+        const char* slug;
+        const char* picture;
+        int products;
+    };
+    static constexpr std::array kSamples = {
+        Sample{"article", "Winter soups in twenty minutes", "מרקי חורף בעשרים דקות", "winter-soups",
+               "/img/home/article-1.png", 4},
+        Sample{"article", "Breakfast ideas for busy mornings", "רעיונות לארוחת בוקר", "breakfast-ideas",
+               "/img/home/article-2.png", 3},
+        Sample{"article", "Meet the growers", "פוגשים את המגדלים", "farm-visit", "/img/home/article-3.png", 3},
+        Sample{"video", "Kitchen tips: five-minute breakfasts", "טיפים מהמטבח: ארוחות בוקר בחמש דקות", "Kt5mBrk7Qx0",
+               "/img/home/video-2.png", 3},
+        Sample{"video", "From our farms", "מהמשקים שלנו", "Fm8rGrw2Lp4", "/img/home/video-1.png", 2},
+    };
+    std::vector<RichContent> contents;
+    std::size_t next = 0;
+    for (std::size_t index = 0; index < kSamples.size(); ++index) {
+        const auto& sample = kSamples[index];
+        RichContent content;
+        content.id = static_cast<std::int64_t>(index + 1);
+        content.type = sample.type;
+        content.title = hebrew ? sample.hebrew : sample.english;
+        content.imagePath = sample.picture;
+        for (int p = 0; p < sample.products; ++p) {
+            const auto& id = available[next++ % available.size()];
+            if (std::find(content.productIds.begin(), content.productIds.end(), id) == content.productIds.end()) {
+                content.productIds.push_back(id);
+            }
+        }
+        if (content.type == "article") {
+            content.bodyPath = std::string("/content/articles/") + sample.slug + (hebrew ? ".he" : "") + ".html";
+        } else {
+            content.videoId = sample.slug;
+            // A product every five seconds from the fourth.
+            std::int64_t second = 4;
+            for (const auto& id : content.productIds) {
+                content.videoMarks.emplace_back(second, id);
+                second += 5;
+            }
+        }
+        contents.push_back(std::move(content));
+    }
+    return contents;
+}
+
 }  // namespace
 
 const Product* Catalog::product(const std::string& id) const {
@@ -368,6 +433,7 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         for (const auto& product : catalog.products) root.productIds.push_back(product.id);
         catalog.categories.push_back(std::move(root));
     }
+    if (spec.richContents) catalog.contents = makeContents(catalog);
     return catalog;
 }
 
@@ -592,6 +658,30 @@ void writeDatabase(const Catalog& catalog, const std::filesystem::path& file) {
             db::Object& category = categories.at(c.id);
             for (const auto& child : c.children) category.listCore("categoryChildren").append(categories.at(child));
             for (const auto& id : c.productIds) category.listCore("categoryProducts").append(products.at(id));
+        }
+        for (const auto& c : catalog.contents) {
+            db::Object content = database->create("Content", {{"contentId", c.id},
+                                                              {"contentType", c.type},
+                                                              {"contentTitle", c.title},
+                                                              {"contentBodyUrl", c.bodyPath},
+                                                              {"contentImageUrl", c.imagePath}});
+            std::int64_t order = 0;
+            for (const auto& id : c.productIds) {
+                db::Object entry = database->create(
+                    "ContentProduct", {{"contentProductId", c.id * 100 + order}, {"contentProductOrder", order}});
+                entry.setLink("contentProduct", products.at(id));
+                content.listCore("contentProducts").append(entry);
+                ++order;
+            }
+            if (c.videoId.empty()) continue;
+            db::Object video = database->create("ContentVideo", {{"videoId", c.videoId}});
+            for (const auto& [second, id] : c.videoMarks) {
+                db::Object mark = database->create("ContentVideoProduct",
+                                                   {{"videoProductId", c.id * 100 + second}, {"productTime", second}});
+                mark.setLink("product", products.at(id));
+                video.listCore("videoProducts").append(mark);
+            }
+            content.listCore("contentVideos").append(video);
         }
     });
     if (error) throw std::runtime_error("catalogue database not written: " + *error);

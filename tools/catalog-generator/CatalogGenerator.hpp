@@ -33,6 +33,11 @@ struct CatalogSpec {
     /// category (view type -1, id "c0") above the top categories, and every parent holding its
     /// children's products.
     bool rootCategory = false;
+    /// Adds the rich contents (articles and shoppable videos over the catalogue's products) whose
+    /// pages and pictures the demo backend serves.
+    bool richContents = false;
+    /// The contents' language: "en" or "he" (the products are named in English either way).
+    std::string language = "en";
 };
 
 struct Variant {
@@ -118,6 +123,20 @@ struct InventoryRow {
     std::vector<std::string> promotionIds;
 };
 
+/// A rich content: an article, its body one of the demo backend's pages, or a shoppable video
+/// that shows products at marked seconds. Addresses are paths on the backend that serves the
+/// catalogue ("/content/articles/..."), which the SDK resolves against its backend's address.
+struct RichContent {
+    std::int64_t id = 0;
+    std::string type;  // "article" or "video"
+    std::string title;
+    std::string bodyPath;  // empty for a video
+    std::string imagePath;
+    std::vector<std::string> productIds;
+    std::string videoId;
+    std::vector<std::pair<std::int64_t, std::string>> videoMarks;  // second, product id
+};
+
 /// Files of one archive: file name -> content.
 using Files = std::map<std::string, std::string>;
 
@@ -130,6 +149,7 @@ struct Catalog {
     std::vector<Promotion> promotions;
     std::vector<Attribute> attributes;
     std::vector<ProductAttribute> productAttributes;
+    std::vector<RichContent> contents;
 
     const Product* product(const std::string& id) const;
     /// Every variant's stock in one store at this version; prices differ from store to store.

@@ -1,6 +1,7 @@
-// catalog-generator <out folder> [products] [version]: writes the snapshot archive, one delta
-// archive to the next version and the stores' full inventory archives of a generated catalogue,
-// with "catalogue.json" naming the version and the default store (the demo backend reads it).
+// catalog-generator [--language en|he] <out folder> [products] [version]: writes the snapshot
+// archive (with the rich contents the demo backend serves, in that language), one delta archive
+// to the next version and the stores' full inventory archives of a generated catalogue, with
+// "catalogue.json" naming the version and the default store (the demo backend reads it).
 // catalog-generator --shipped <archive file> [products]: writes only a snapshot archive, the
 // catalogue an application ships in its resources for a first start that cannot download one.
 #include "CatalogGenerator.hpp"
@@ -39,11 +40,12 @@ int writeShipped(const std::filesystem::path& archive, const CatalogSpec& spec) 
 
 void printUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: catalog-generator <out folder> [products] [version]\n"
+                 "usage: catalog-generator [--language en|he] <out folder> [products] [version]\n"
                  "       catalog-generator --shipped <archive file> [products]\n"
                  "       catalog-generator --help\n"
                  "Writes a generated Brenmoor catalogue (default %d products, version 1): the snapshot archive,\n"
                  "one delta archive to the next version, the stores' inventory archives and catalogue.json;\n"
+                 "the snapshot carries articles and shoppable videos in the --language given (default en);\n"
                  "with --shipped, only the snapshot archive an application ships among its resources.\n",
                  CatalogSpec{}.products);
 }
@@ -59,6 +61,18 @@ std::optional<long long> positiveNumber(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string language = "en";
+    if (argc > 1 && std::string_view(argv[1]) == "--language") {
+        if (argc < 3 || (std::string_view(argv[2]) != "en" && std::string_view(argv[2]) != "he")) {
+            std::fprintf(stderr, "catalog-generator: --language takes en or he\n");
+            return 2;
+        }
+        language = argv[2];
+        // The rest reads as if the option were not there.
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -79,6 +93,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     CatalogSpec spec;
+    spec.richContents = true;
+    spec.language = language;
     std::int64_t version = 1;
     if (argc > first + 1) {
         const auto products = positiveNumber(argv[first + 1]);

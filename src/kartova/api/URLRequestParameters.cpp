@@ -166,4 +166,11 @@ std::string urlOrigin(std::string_view url) {
     return origin;
 }
 
+std::string backendAddress(std::string_view address) {
+    if (!address.starts_with('/') || address.starts_with("//")) return std::string(address);
+    const std::string origin = urlOrigin(Constants::URL_API());
+    if (origin.empty()) return std::string(address);
+    return origin + std::string(address);
+}
+
 }  // namespace kartova

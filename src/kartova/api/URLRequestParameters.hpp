@@ -53,4 +53,9 @@ std::string urlPath(std::string_view url);
 /// text is not one.
 std::string urlOrigin(std::string_view url);
 
+/// An address the backend gave as a path on itself ("/content/page.html"): resolved against the
+/// origin of the active REST base address, as a page resolves a root-relative link. Absolute
+/// addresses, scheme-relative ones ("//host/...") and other text stay as they are.
+std::string backendAddress(std::string_view address);
+
 }  // namespace kartova

@@ -5,6 +5,8 @@
 
 #include "support/LoopbackClient.hpp"
 
+#include "CatalogGenerator.hpp"
+
 #include <httplib.h>
 
 #include <gtest/gtest.h>
@@ -142,6 +144,33 @@ TEST_F(DemoBackendTest, ServesTheArticlesAndTheLeafletAsPages) {
         EXPECT_EQ(answer->status, c.status);
         if (c.holds) {
             EXPECT_NE(answer->body.find(c.holds), std::string::npos) << answer->body;
+        }
+    }
+}
+
+// The generated catalogue's contents in each language name pages and pictures this backend
+// serves, the article's page headed by the content's own title.
+TEST_F(DemoBackendTest, ServesThePagesAndPicturesTheGeneratedContentsName) {
+    auto http = client();
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        catalog_generator::CatalogSpec spec;
+        spec.products = 40;
+        spec.richContents = true;
+        spec.language = language;
+        const auto catalog = catalog_generator::generate(spec);
+        ASSERT_EQ(catalog.contents.size(), 5u);
+        for (const auto& content : catalog.contents) {
+            SCOPED_TRACE(content.title);
+            EXPECT_EQ(static_cast<unsigned char>(content.title.front()) >= 0x80, language == "he") << "a Hebrew catalogue's titles are Hebrew";
+            const auto picture = http.Get(content.imagePath);
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->status, 200);
+            if (content.type != "article") continue;
+            const auto page = http.Get(content.bodyPath);
+            ASSERT_TRUE(page);
+            EXPECT_EQ(page->status, 200);
+            EXPECT_NE(page->body.find("<h1>" + content.title), std::string::npos) << page->body;
         }
     }
 }

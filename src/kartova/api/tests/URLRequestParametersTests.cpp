@@ -139,6 +139,23 @@ TEST_F(URLRequestConversion, DescriptionShowsMethodAndPathButNoParameters) {
     EXPECT_EQ(request.description(), "POST auth/signin");
 }
 
+// Pages and pictures the backend names by their path are on the backend's host, whatever port it
+// listens on; other addresses are left alone.
+TEST_F(URLRequestConversion, BackendAddressesResolveAPathAgainstTheRestBasesOrigin) {
+    Constants::setURL_API("http://127.0.0.1:41234/api/");
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"/content/articles/winter-soups.html", "http://127.0.0.1:41234/content/articles/winter-soups.html"},
+        {"/img/home/article-1.png?size=2", "http://127.0.0.1:41234/img/home/article-1.png?size=2"},
+        {"https://content.example/a.html", "https://content.example/a.html"},
+        {"//cdn.example/a.png", "//cdn.example/a.png"},
+        {"articles/a.html", "articles/a.html"},
+        {"", ""},
+    };
+    for (const auto& [given, expected] : cases) EXPECT_EQ(backendAddress(given), expected) << given;
+    Constants::setURL_API("not a url");
+    EXPECT_EQ(backendAddress("/content/a.html"), "/content/a.html") << "no base to resolve against";
+}
+
 TEST(UrlParts, OriginAndPath) {
     EXPECT_EQ(urlOrigin("https://Shop.Example/api/x?y"), "https://shop.example");
     EXPECT_EQ(urlOrigin("https://shop.example:443/api/"), "https://shop.example");

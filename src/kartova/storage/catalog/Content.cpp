@@ -1,5 +1,6 @@
 #include "kartova/storage/catalog/Content.hpp"
 
+#include "kartova/api/URLRequestParameters.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 
 namespace kartova {
@@ -17,6 +18,12 @@ const db::ObjectSchema& Content::schema() {
                                           .build();
     return s;
 }
+
+std::string Content::contentUrl() const { return backendAddress(get<std::string>("contentUrl")); }
+
+std::string Content::contentImageUrl() const { return backendAddress(get<std::string>("contentImageUrl")); }
+
+std::string Content::contentBodyUrl() const { return backendAddress(get<std::string>("contentBodyUrl")); }
 
 db::List<ContentProduct> Content::contentProducts() const { return list<ContentProduct>("contentProducts"); }
 

@@ -21,9 +21,11 @@ public:
     static const db::ObjectSchema& schema();
 
     std::int64_t contentId() const { return get<std::int64_t>("contentId"); }
-    std::string contentUrl() const { return get<std::string>("contentUrl"); }
-    std::string contentImageUrl() const { return get<std::string>("contentImageUrl"); }
-    std::string contentBodyUrl() const { return get<std::string>("contentBodyUrl"); }
+    // The addresses as absolute URLs: the catalogue may name pages and pictures on the backend by
+    // their path alone.
+    std::string contentUrl() const;
+    std::string contentImageUrl() const;
+    std::string contentBodyUrl() const;
     std::string contentTitle() const { return get<std::string>("contentTitle"); }
     std::string contentType() const { return get<std::string>("contentType"); }
     db::List<ContentProduct> contentProducts() const;
