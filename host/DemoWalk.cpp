@@ -50,6 +50,17 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/elements/base/BottomBar.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/richcontent/PageScrollView.hpp"
+#include "kartova/richcontent/RichContentTopView.hpp"
+#include "kartova/richcontent/RichContentView.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
+#include "kartova/richcontent/YouTubePlayerView.hpp"
+#include "kartova/storage/ContentManager.hpp"
+#include "net/Session.hpp"
+#include "web/PlayerEngine.hpp"
+#include "web/WebView.hpp"
 #include "kartova/shelf/tile/ProductView.hpp"
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/LoginLicenceScreen.hpp"
@@ -351,11 +362,12 @@ bool DemoWalk::run() {
         runStep(2, "sign-in", "sign-in", [this] { return signIn(); });
         runStep(3, "home page", "home", [this] { return homePage(); });
         runStep(4, "category shelf", "shelf", [this] { return shelf(); });
-        runStep(5, "search", "search", [this] { return search(); });
-        runStep(6, "basket panel", "basket", [this] { return basketPanel(); });
-        runStep(7, "checkout", "checkout", [this] { return checkout(); });
+        runStep(5, "rich content", "rich-content", [this] { return richContent(); });
+        runStep(6, "search", "search", [this] { return search(); });
+        runStep(7, "basket panel", "basket", [this] { return basketPanel(); });
+        runStep(8, "checkout", "checkout", [this] { return checkout(); });
     }
-    runStep(8, "second launch", "second-launch", [this] { return secondLaunch(); });
+    runStep(9, "second launch", "second-launch", [this] { return secondLaunch(); });
     progress_.remove();
 
     std::ofstream(options_.screensFolder / "index.html") << contactSheet(steps_);
@@ -658,6 +670,165 @@ std::string DemoWalk::shelf() {
            "dragged from " + beforeSwipe + " to " + scrolled;
 }
 
+namespace {
+
+// The shown page of the shelf's rich content panel, or why there is none.
+std::shared_ptr<RichContentView> shownRichPage(ShelfViewController& shelf) {
+    if (!shelf.richContentVC) return nullptr;
+    return shelf.richContentVC->getCurrentRichContentView();
+}
+
+std::string shownRichTitle(ShelfViewController& shelf) {
+    if (!shelf.richContentVC || !shelf.richContentVC->topBar || !shelf.richContentVC->topBar->titleLabel) return {};
+    return shelf.richContentVC->topBar->titleLabel->text();
+}
+
+}  // namespace
+
+void DemoWalk::answerWebPage(web::WebView& page) {
+    // The web view stand-in fetches nothing: the walk plays the browser and brings it the page
+    // it asks for from the backend.
+    const auto asked = page.request();
+    if (!page.isLoading() || !asked || !asked->url) throw Failure{"the page's web view asks for no page"};
+    const std::string url = *asked->url;
+    std::optional<net::Response> answer;
+    net::Session::shared().dataTask(net::Request(net::HttpMethod::get, url),
+                                    [&answer](const net::Response& response) { answer = response; });
+    if (!waitFor([&answer] { return answer.has_value(); }, 30)) throw Failure{"the backend never answered " + url};
+    if (answer->statusCode != 200) {
+        page.failNavigation(web::WebError{web::WebError::kCannotFindHost, "no page"});
+        throw Failure{"the backend answered " + url + " with " + std::to_string(answer->statusCode)};
+    }
+    page.commitNavigation(answer->body);
+    page.finishNavigation();
+    settle(1);
+}
+
+std::string DemoWalk::richContent() {
+    auto& shelf = shownShelf();
+    const auto contents = Manager::DBGetAllRichContents();
+    if (!contents || contents->count() == 0) throw Failure{"the downloaded catalogue holds no rich content"};
+    const auto bar = shelf.shelfBottomBar();
+    if (!bar || !bar->starButton) throw Failure{"the shelf's bottom bar has no rich content button"};
+
+    // The star button opens the panel over the shelf on the catalogue's first content.
+    touch().tap(*bar->starButton);
+    if (!waitFor([&] { return shelf.currentState() == ShelfViewControllerState::richContentViewState; }, 5)) {
+        throw Failure{std::string("the star button left the shelf in its ") + shelfStateName(shelf.currentState()) +
+                      " state, not the rich content panel"};
+    }
+    settle(1);
+    letPicturesArrive();
+    const auto first = contents->first()->contentTitle();
+    if (shownRichTitle(shelf) != first) {
+        throw Failure{"the panel opened on \"" + shownRichTitle(shelf) + "\", not the first content \"" + first + "\""};
+    }
+    stepScreens_.push_back(snap(currentStep_, "rich-content-panel"));
+
+    // A tap on the article opens it full size, and its body comes from the backend.
+    auto article = shownRichPage(shelf);
+    if (!article || !article->object || article->object->contentType() != "article") {
+        throw Failure{"the first content shown is no article"};
+    }
+    // Its picture, high on the page, is what the finger lands on.
+    touch().tap(ui::TouchDriver::centerOf(*article->imageView));
+    settle(1);
+    if (shelf.currentState() != ShelfViewControllerState::richContentFullViewState) {
+        throw Failure{std::string("a tap on the article left the shelf in its ") + shelfStateName(shelf.currentState()) +
+                      " state, not full size"};
+    }
+    article = shownRichPage(shelf);
+    if (!article || !article->bottomWebView) throw Failure{"the article has no web view for its body"};
+    const std::string body = article->object->contentBodyUrl();
+    answerWebPage(*article->bottomWebView);
+    const auto& blocks = article->bottomWebView->documentBlocks();
+    if (blocks.empty() || blocks.front().text != first) {
+        throw Failure{"the article's body (" + body + ") does not open with its title"};
+    }
+    letPicturesArrive();
+    stepScreens_.push_back(snap(currentStep_, "rich-content-article"));
+    const auto paragraphs = blocks.size();
+
+    // Another tap goes back to the panel's height; the shopper swipes on to the first video.
+    touch().tap(ui::TouchDriver::centerOf(*article->imageView));
+    settle(1);
+    if (shelf.currentState() != ShelfViewControllerState::richContentViewState) {
+        throw Failure{std::string("a second tap on the article left the shelf in its ") +
+                      shelfStateName(shelf.currentState()) + " state, not the panel"};
+    }
+    int swipes = 0;
+    const auto pager = shelf.richContentVC->viewPager;
+    while (true) {
+        const auto page = shownRichPage(shelf);
+        if (page && page->object && page->object->contentType() == "video") break;
+        if (++swipes > static_cast<int>(contents->count())) {
+            throw Failure{"no swipe along the panel reached a video (the pager rests at " +
+                          std::to_string(static_cast<int>(pager->scrollView->contentOffset().x)) + " on \"" +
+                          shownRichTitle(shelf) + "\")"};
+        }
+        // On the page's picture, above the shelf the panel leaves in view.
+        const auto middle = ui::TouchDriver::centerOf(page && page->imageView ? static_cast<const ui::View&>(*page->imageView)
+                                                                             : static_cast<const ui::View&>(*pager));
+        const double reach = pager->bounds().size.width * 0.35 * (options_.language == "he" ? -1 : 1);
+        touch().pan({middle.x + reach, middle.y}, {middle.x - reach, middle.y}, 0.3);
+        settle(1);
+    }
+    const auto video = shownRichPage(shelf);
+    const auto content = *video->object;
+    const std::string title = content.contentTitle();
+    if (shownRichTitle(shelf) != title) throw Failure{"the bar reads \"" + shownRichTitle(shelf) + "\" over the video \"" + title + "\""};
+    const auto marks = content.contentVideos().first();
+    if (!marks || marks->videoProducts().size() < 2) throw Failure{"the video marks fewer than two products"};
+    const auto secondMark = marks->videoProducts()[1];
+    const auto secondProduct = secondMark.product();
+    if (!secondProduct) throw Failure{"the video's second mark names no product"};
+
+    // The player page loads (the walk plays its script) under the video's cover, and the
+    // shopper taps its play button. The stand-in page draws no frames, so the picture is taken
+    // while the cover is up.
+    auto& player = *video->youtubePlayer;
+    auto& engine = player.webView()->playerEngine();
+    player.webView()->finishNavigation();
+    engine.setDuration(30);
+    engine.pageReady();
+    settle(1);
+    letPicturesArrive();
+    stepScreens_.push_back(snap(currentStep_, "rich-content-video"));
+    engine.answer("player.playVideo();");
+    settle(1);
+    if (player.playerState() != YouTubePlayerState::Playing) throw Failure{"the video did not start playing"};
+    std::vector<std::string> shown;
+    for (const auto& product : content.getProducts()) shown.push_back(product.productId());
+    const auto central = shelf.getCentralProductID();
+    if (std::find(shown.begin(), shown.end(), central) == shown.end()) {
+        throw Failure{"the first play left the shelf on " + central + ", not one of the video's products"};
+    }
+    // The video runs on past its second mark; the shelf follows a second later.
+    const double until = static_cast<double>(secondMark.productTime()) + 2;
+    while (engine.currentTime() < until) {
+        engine.advance(0.25);
+        settle(0.25);
+    }
+    if (shelf.getCentralProductID() != secondProduct->productId()) {
+        throw Failure{"at second " + std::to_string(secondMark.productTime()) + " the shelf showed " +
+                      shelf.getCentralProductID() + ", not the video's product " + secondProduct->productId()};
+    }
+
+    // The close button takes the panel away, and the video stops.
+    const auto topBar = shelf.richContentVC->topBar;
+    if (!topBar || !topBar->closeButton) throw Failure{"the panel's bar has no close button"};
+    touch().tap(*topBar->closeButton);
+    settle(2);
+    if (shelf.currentState() != ShelfViewControllerState::normalState) {
+        throw Failure{std::string("the close button left the shelf in its ") + shelfStateName(shelf.currentState()) + " state"};
+    }
+    if (engine.state() == 1) throw Failure{"the video plays on after the panel closed"};
+    return "panel opened on \"" + first + "\", its article read full size (" + std::to_string(paragraphs) +
+           " blocks from " + body + "), " + std::to_string(swipes) + (swipes == 1 ? " swipe" : " swipes") + " on to the video \"" + title +
+           "\", which put its " + std::to_string(shown.size()) + " products on the shelf and moved it to " +
+           secondProduct->productId() + " at its second mark; closed, the video stopped";
+}
+
 void DemoWalk::tapPlus(ShelfViewController& shelf) {
     // Where the plus is drawn, beside the middle tile of a product the basket holds.
     const auto plus = shelf.plusImageView.lock();
@@ -752,7 +923,7 @@ std::string DemoWalk::search() {
     letPicturesArrive();
     const auto results = ShelfDataType::detectType(shelf.dataManager.shelfProvider()->products).productsArray();
     const auto found = results ? results->size() : 0;
-    stepScreens_.push_back(snap(5, "search-word"));
+    stepScreens_.push_back(snap(currentStep_, "search-word"));
 
     // By a barcode picture: the field's scan button opens the reader on the camera stand-in. The
     // package shown is another product than the one in the middle (that one the reader only
@@ -790,7 +961,7 @@ std::string DemoWalk::search() {
                       " state, not the barcode reader"};
     }
     settle(1);
-    stepScreens_.push_back(snap(5, "search-barcode-reader"));
+    stepScreens_.push_back(snap(currentStep_, "search-barcode-reader"));
     const auto camera = capture::CaptureDevice::defaultDevice(media::MediaType::video);
     if (!camera) throw Failure{"no camera"};
     camera->show(barcodePicture(code));
@@ -852,7 +1023,7 @@ std::string DemoWalk::basketPanel() {
                       buyButtonText(*basket) + "\")"};
     }
     const auto online = buyButtonText(*basket);
-    stepScreens_.push_back(snap(6, "basket-online"));
+    stepScreens_.push_back(snap(currentStep_, "basket-online"));
     std::string detail = std::to_string(lines) + " lines priced online: \"" + online + "\"";
     if (!options_.stopBackend || !options_.startBackend) {
         return detail + "; the offline price is not shown: this walk cannot stop the backend";
@@ -879,7 +1050,7 @@ std::string DemoWalk::basketPanel() {
     const bool offlinePriced =
         waitFor([&] { return priced() && buyButtonText(*basket) != online; }, 20);
     const auto offline = buyButtonText(*basket);
-    stepScreens_.push_back(snap(6, "basket-offline"));
+    stepScreens_.push_back(snap(currentStep_, "basket-offline"));
     if (!options_.startBackend()) throw Failure{"the backend could not be started again"};
     // The application notices the backend again at its next reachability probe.
     if (!waitFor([] { return Reachability::isReachable().value(); }, 60)) {
@@ -1018,7 +1189,7 @@ std::string DemoWalk::addNewAddress(PurchaseCheckoutViewController& page, const 
         throw Failure{"\"Add new address\" opened no address form (showing " + std::string(top ? top->typeName() : "nothing") + ")"};
     }
     const auto popup = form->popup;
-    stepScreens_.push_back(snap(7, "checkout-new-address"));
+    stepScreens_.push_back(snap(currentStep_, "checkout-new-address"));
 
     ui::KeyboardDriver keyboard;
     const auto pick = [&](MaterialDesignTextField& field, const std::string& letters, const std::string& suggestion) {
@@ -1035,7 +1206,7 @@ std::string DemoWalk::addNewAddress(PurchaseCheckoutViewController& page, const 
     };
     pick(*popup->city, typed.cityTyped, typed.city);
     pick(*popup->street, typed.streetTyped, typed.street);
-    stepScreens_.push_back(snap(7, "checkout-new-address-suggested"));
+    stepScreens_.push_back(snap(currentStep_, "checkout-new-address-suggested"));
     if (!popup->house->isFirstResponder()) touch().tap(*popup->house);
     if (!keyboard.type(typed.house)) throw Failure{"the house number takes no typing"};
     keyboard.dismiss();
@@ -1114,7 +1285,7 @@ std::string DemoWalk::checkout() {
     const auto products = model->availableProducts().count();
     std::string detail = "\"" + price + "\" opened the checkout with " + std::to_string(products) + " of the basket's " +
                          std::to_string(lines) + " products";
-    stepScreens_.push_back(snap(7, "checkout-page"));
+    stepScreens_.push_back(snap(currentStep_, "checkout-page"));
 
     // The delivery method: home delivery. Where the checkout offers a choice, its row raises the
     // method chooser and the shopper taps the home delivery card.
@@ -1132,7 +1303,7 @@ std::string DemoWalk::checkout() {
         if (!card) throw Failure{detail + "; the method chooser offers no home delivery card"};
         touch().tap(*card);
         settle(1);
-        stepScreens_.push_back(snap(7, "checkout-delivery-method"));
+        stepScreens_.push_back(snap(currentStep_, "checkout-delivery-method"));
         // The chooser sinks on a second tap on its row.
         if (page.isPopUpOpened()) tapCheckoutRow(page, DefaultPurchaseDataViews::deliveryMethodView);
         detail += "; home delivery chosen";
@@ -1183,7 +1354,7 @@ std::string DemoWalk::checkout() {
     if (!waitFor([&] { return !slots->isReserving() && model->shippingDetails->activeTimeslot.has_value(); }, 10)) {
         throw Failure{detail + "; the slot tapped was not reserved"};
     }
-    stepScreens_.push_back(snap(7, "checkout-time-slot"));
+    stepScreens_.push_back(snap(currentStep_, "checkout-time-slot"));
     settle(1);
     const auto& slot = *model->shippingDetails->activeTimeslot;
     detail += "; slot " + slot.slotId() + " reserved";
@@ -1219,7 +1390,7 @@ std::string DemoWalk::checkout() {
             throw Failure{detail + "; the card popup draws its first card off the screen"};
         }
         const auto chosen = row->titleLabel->text() + " " + row->detailLabel->text();
-        stepScreens_.push_back(snap(7, "checkout-card"));
+        stepScreens_.push_back(snap(currentStep_, "checkout-card"));
         touch().tap(*row);
         if (!waitFor([&] { return model->creditCard.has_value() && !page.isPopUpOpened(); }, 3)) {
             throw Failure{detail + "; the card tapped (" + chosen + ") was not taken" +
@@ -1239,7 +1410,7 @@ std::string DemoWalk::checkout() {
     // Accepted, the order starts on the backend and the summary page slides in.
     auto* pager = dynamic_cast<PurchaseMainViewController*>(topScreen(*window()));
     if (!pager) throw Failure{detail + "; the purchase screen is gone"};
-    stepScreens_.push_back(snap(7, "checkout-filled"));
+    stepScreens_.push_back(snap(currentStep_, "checkout-filled"));
     touch().tap(*page.bottomPanelContainer);
     if (!waitFor([&] { return !page.isStartingOrder(); }, 20) || !page.lastOrderMessage().empty() || model->orderId.empty()) {
         throw Failure{detail + "; the order did not start" +
@@ -1256,7 +1427,7 @@ std::string DemoWalk::checkout() {
     settle(1);
     auto* summary = dynamic_cast<PurchaseSummuryViewController*>(pager->summuryVC.get());
     if (!summary || !summary->bottomBar) throw Failure{detail + "; the summary page has no bar to place the order"};
-    stepScreens_.push_back(snap(7, "summary"));
+    stepScreens_.push_back(snap(currentStep_, "summary"));
 
     // The summary's bar places the order; the finish card rises with the order's number.
     touch().tap(*summary->bottomBar);

@@ -2,9 +2,9 @@
 
 // The shopper's whole road through the Brenmoor application, driven on its real screens with
 // the platform's touch and keyboard drivers on the main queue's manual clock: first launch,
-// sign-in, home page, a shelf, search, the basket panel, checkout, and a second launch. Each step
-// prints one line, draws the screen as a numbered PNG and checks the screen and state it expects;
-// `index.html` beside the PNGs is a contact sheet of the road.
+// sign-in, home page, a shelf, its rich content pages, search, the basket panel, checkout, and a
+// second launch. Each step prints one line, draws the screen as a numbered PNG and checks the
+// screen and state it expects; `index.html` beside the PNGs is a contact sheet of the road.
 
 #include "foundation/NotificationCenter.hpp"
 
@@ -26,6 +26,10 @@ enum class DefaultPurchaseDataViews : int;
 
 namespace kartova::dispatch {
 class ManualClock;
+}
+
+namespace kartova::web {
+class WebView;
 }
 
 namespace kartova::ui {
@@ -146,6 +150,9 @@ private:
     std::string signIn();
     std::string homePage();
     std::string shelf();
+    /// Answers the web view's running navigation with the page the backend serves at its address.
+    void answerWebPage(web::WebView& page);
+    std::string richContent();
     std::string search();
     std::string basketPanel();
     std::string checkout();

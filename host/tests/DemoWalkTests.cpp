@@ -40,9 +40,9 @@ protected:
             std::filesystem::copy(folder, bundle, std::filesystem::copy_options::recursive);
         }
         foundation::FileLocations::setBundleResources(bundle);
-        const auto catalogueFolder = makeTempDir("catalogue");
-        gen::CatalogSpec spec;
+        catalogueFolder = makeTempDir("catalogue");
         spec.products = 150;
+        spec.richContents = true;
         gen::writeCatalogueFolder(catalogueFolder, spec, 3);
         backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{
             .dataFolder = kartova::test::sourceDir() / "tools" / "demo-backend" / "fixtures",
@@ -79,6 +79,8 @@ protected:
         return made;
     }
 
+    gen::CatalogSpec spec;
+    std::filesystem::path catalogueFolder;
     std::unique_ptr<demo::DemoBackend> backend;
     std::ostringstream out;
 };
@@ -103,25 +105,32 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_EQ(status(3), DemoWalk::Status::passed) << out.str();
     // The shelf: the product drawer, drags into the basket, the plus beside them, a hand drag.
     EXPECT_EQ(status(4), DemoWalk::Status::passed) << out.str();
-    // Search by a word and by a barcode picture shown the camera stand-in.
+    // The rich content panel on the downloaded catalogue's contents: an article read full size
+    // with its body from the backend, a video that moves the shelf to its products.
     EXPECT_EQ(status(5), DemoWalk::Status::passed) << out.str();
-    // The basket panel priced by the backend's price call, then on the device while it is away.
+    EXPECT_NE(steps[5].detail.find("panel opened on \"Winter soups in twenty minutes\""), std::string::npos) << out.str();
+    EXPECT_EQ(backend->requests("/content/articles/winter-soups.html").size(), 1u) << out.str();
+    EXPECT_FALSE(backend->requests("/img/home/article-1.png").empty()) << "the article's picture came from the backend";
+    EXPECT_NE(steps[5].detail.find("the video \"Kitchen tips: five-minute breakfasts\""), std::string::npos) << out.str();
+    // Search by a word and by a barcode picture shown the camera stand-in.
     EXPECT_EQ(status(6), DemoWalk::Status::passed) << out.str();
+    // The basket panel priced by the backend's price call, then on the device while it is away.
+    EXPECT_EQ(status(7), DemoWalk::Status::passed) << out.str();
     EXPECT_FALSE(backend->requests("/backend/carts/price").empty()) << out.str();
     // Checkout: the buy button, a new address added through the address list, home delivery to
     // the saved address, a reserved time slot, the saved card picked in the card popup, the
     // summary page and the placed order.
-    EXPECT_EQ(status(7), DemoWalk::Status::passed) << out.str();
-    EXPECT_NE(steps[7].detail.find("to the saved address Dizengoff 50, Tel Aviv"), std::string::npos)
+    EXPECT_EQ(status(8), DemoWalk::Status::passed) << out.str();
+    EXPECT_NE(steps[8].detail.find("to the saved address Dizengoff 50, Tel Aviv"), std::string::npos)
         << out.str();
     // On the way the shopper added an address through the address list, as the demo does.
-    EXPECT_NE(steps[7].detail.find("the new address Dizengoff 99, Tel Aviv typed with suggestions, checked and saved"),
+    EXPECT_NE(steps[8].detail.find("the new address Dizengoff 99, Tel Aviv typed with suggestions, checked and saved"),
               std::string::npos)
         << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/address/401").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
     // The home delivery window costs 15.00, and the checkout's summary says so once it is taken.
-    EXPECT_NE(steps[7].detail.find("reserved at 15.00, the delivery row reads \"₪ 15.00\""), std::string::npos)
+    EXPECT_NE(steps[8].detail.find("reserved at 15.00, the delivery row reads \"₪ 15.00\""), std::string::npos)
         << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/start").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
@@ -132,13 +141,13 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     const auto orders = backend->state().user(*shopper)->data.value("orders", Json::object()).value("placed", Json::array());
     ASSERT_EQ(orders.size(), 1u) << out.str();
     EXPECT_EQ(orders[0].at("paymentInfo").at("objectId"), "8001");
-    EXPECT_NE(steps[7].detail.find("the finish card names " + orders[0].at("externalOrderId").get<std::string>()),
+    EXPECT_NE(steps[8].detail.find("the finish card names " + orders[0].at("externalOrderId").get<std::string>()),
               std::string::npos)
         << out.str();
     EXPECT_EQ(orders[0].at("products").size(), 4u);
 
     // The second launch opens the cached catalogue: no second download of the snapshot.
-    EXPECT_EQ(status(8), DemoWalk::Status::passed) << out.str();
+    EXPECT_EQ(status(9), DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(backend->requests("/catalog/db/v3/3.zip").size(), 1u) << out.str();
 
     // One line per step, and a picture of each step that ran.
@@ -150,7 +159,8 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     std::ifstream sheet(root() / "road" / "index.html");
     const std::string html{std::istreambuf_iterator<char>(sheet), std::istreambuf_iterator<char>()};
     EXPECT_NE(html.find("01-first-launch.png"), std::string::npos);
-    EXPECT_NE(html.find("08-second-launch.png"), std::string::npos);
+    EXPECT_NE(html.find("05-rich-content-article.png"), std::string::npos);
+    EXPECT_NE(html.find("09-second-launch.png"), std::string::npos);
 }
 
 // The same road in Hebrew: the shelf, the basket panel and the checkout mirrored right to left
@@ -158,6 +168,9 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
 // address list, typing with the backend's suggestions, and the backend keeps it.
 TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     backend->state().setLanguages(std::string("he,en"));
+    // A Hebrew reader's catalogue carries its contents in Hebrew.
+    spec.language = "he";
+    gen::writeCatalogueFolder(catalogueFolder, spec, 3);
     auto made = options();
     made.language = "he";
     made.newAddress = NewAddress{"תל", "תל אביב", "דיז", "דיזנגוף", "99"};
@@ -167,15 +180,18 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     for (const auto& step : walk.steps()) steps[step.number] = step;
     EXPECT_EQ(steps[2].status, DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(steps[4].status, DemoWalk::Status::passed) << out.str();
-    EXPECT_EQ(steps[6].status, DemoWalk::Status::passed) << out.str();
-    // The mirrored slot and card popups take the taps on their cards as the left-to-right ones do.
+    // The Hebrew contents: the panel, the article from its Hebrew page and the video.
+    EXPECT_EQ(steps[5].status, DemoWalk::Status::passed) << out.str();
+    EXPECT_FALSE(backend->requests("/content/articles/farm-visit.he.html").empty()) << out.str();
     EXPECT_EQ(steps[7].status, DemoWalk::Status::passed) << out.str();
+    // The mirrored slot and card popups take the taps on their cards as the left-to-right ones do.
+    EXPECT_EQ(steps[8].status, DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
 
     // The address form asked for suggestions as the shopper typed, checked the address, and the
     // backend stored it beside the saved one.
-    EXPECT_NE(steps[7].detail.find("the new address דיזנגוף 99, תל אביב typed with suggestions, checked and saved"),
+    EXPECT_NE(steps[8].detail.find("the new address דיזנגוף 99, תל אביב typed with suggestions, checked and saved"),
               std::string::npos)
         << out.str();
     EXPECT_FALSE(backend->requests("/backend/addresses/autocomplete").empty());
