@@ -10,7 +10,6 @@
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
-#include "kartova/util/FormatCharacters.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "ui/app/Application.hpp"
@@ -380,11 +379,10 @@ void RichContentTopView::stopMicrophoneButtonAnimation() {
 void RichContentTopView::detectRichContent(const std::string& words) {
     const auto d = delegate.lock();
     if (!d) return;
-    const auto cleaned = withoutFormatCharacters(words);
     auto& resources = ResourceManager::shared();
-    if (const auto index = Manager::richContentIndexWithContentTitle(cleaned)) {
-        d->richContentScrollToIndex(static_cast<int>(*index) + 1);
-        d->showToast(resources.LocalizedStringBy(keys::text::RichContent::toastDidFind) + " :\"" + cleaned + "\"",
+    if (const auto found = findSpokenRichContent(words)) {
+        d->richContentScrollToIndex(found->page);
+        d->showToast(resources.LocalizedStringBy(keys::text::RichContent::toastDidFind) + " :\"" + found->words + "\"",
                      ui::Color::white());
         return;
     }
@@ -392,15 +390,16 @@ void RichContentTopView::detectRichContent(const std::string& words) {
                  ui::Color::redColor());
 }
 
-void RichContentTopView::showAlert() {
+void RichContentTopView::showAlert() { presentMicrophoneRefusedAlert(true); }
+
+void RichContentTopView::presentMicrophoneRefusedAlert(bool declineCancels) {
     auto* window = ui::Application::shared().keyWindow();
     if (!window) return;
     auto root = std::dynamic_pointer_cast<ui::ViewController>(window->rootViewController());
     if (!root) return;
     ui::ViewController* top = root.get();
     while (top->presentedViewController()) top = top->presentedViewController();
-    auto alert = makeMicrophoneRefusedAlert(true);
-    top->present(alert, true);
+    top->present(makeMicrophoneRefusedAlert(declineCancels), true);
 }
 
 }  // namespace kartova

@@ -112,6 +112,8 @@ protected:
     std::shared_ptr<ui::Button> makeButton(const ui::Rect& frame, const char* imageKey, void (RichContentTopView::*action)());
     /// The title's x (the microphone's max x + 8).
     double titleInset() const;
+    /// The microphone-refused alert over the window's topmost screen.
+    static void presentMicrophoneRefusedAlert(bool declineCancels);
 
     double builtWidth_ = 0;
 

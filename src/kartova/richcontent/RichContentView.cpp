@@ -267,7 +267,10 @@ void RichContentView::setData(const Content& content, bool needReload) {
     cancelPendingShelfMove();
     if (timer) timer->invalidate();
     clearViews();
-    const auto type = content.contentType();
+    loadContent(content.contentType());
+}
+
+void RichContentView::loadContent(const std::string& type) {
     if (type == "article") {
         loadArticle();
     } else if (type == "video") {
@@ -275,17 +278,20 @@ void RichContentView::setData(const Content& content, bool needReload) {
     }
 }
 
+void RichContentView::loadPicture(bool emptyFirst) {
+    const auto image = object && !object->isInvalidated() ? object->contentImageUrl() : std::string();
+    if (!richPageFormsURL(image)) return;
+    if (emptyFirst) imageView->setImage(nullptr);
+    ImageViewExtensions::LoadOptions options;
+    options.showPreloader = true;
+    ImageViewExtensions::loadImage(imageView, image, options);
+}
+
 void RichContentView::loadArticle() {
     if (!object || object->isInvalidated()) return;
     imageView->setHidden(false);
     youtubePlayer->setHidden(true);
-    const auto image = object->contentImageUrl();
-    if (richPageFormsURL(image)) {
-        imageView->setImage(nullptr);
-        ImageViewExtensions::LoadOptions options;
-        options.showPreloader = true;
-        ImageViewExtensions::loadImage(imageView, image, options);
-    }
+    loadPicture(true);
     if (youtubePlayer->delegate == this) youtubePlayer->delegate = nullptr;
 }
 
@@ -308,16 +314,21 @@ void RichContentView::loadYoutubeVideo() {
 void RichContentView::loadWebView(bool /*close*/) {
     initWebView(frame());
     if (!object || object->isInvalidated()) return;
-    const auto body = object->contentBodyUrl();
+    loadBody(false);
+}
+
+void RichContentView::loadBody(bool evenWhenShown) {
+    const auto body = object && !object->isInvalidated() ? object->contentBodyUrl() : std::string();
     if (body.empty()) {
         clearViews();
     } else if (richPageFormsURL(body)) {
         const auto current = bottomWebView->request();
         const bool sameBody = current && current->url && *current->url == body;
-        if (!sameBody) {
+        if (evenWhenShown || !sameBody) {
             bottomWebView->stopLoading();
             web::URLRequest request;
             request.url = body;
+            // Fetched fresh each time, within a minute.
             request.cachePolicy = web::URLRequestCachePolicy::reloadIgnoringLocalCacheData;
             request.timeoutInterval = 60;
             bottomWebView->load(request);

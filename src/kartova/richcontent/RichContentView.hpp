@@ -142,6 +142,14 @@ public:
 protected:
     void reportLoader(bool start);
     void cancelPendingShelfMove();
+    /// What setData shows for a content of `type`: an article or a video here; a variant's page
+    /// adds its own kinds.
+    virtual void loadContent(const std::string& type);
+    /// The content's picture into the image view, with the preloader (emptied first when asked).
+    void loadPicture(bool emptyFirst);
+    /// The content's body into the web view: none clears the views; the body already shown is
+    /// loaded again only when `evenWhenShown`. Then the scroll state.
+    void loadBody(bool evenWhenShown);
 
 private:
     class ArticleDelegate;

@@ -144,13 +144,12 @@ void ShelfViewController::detectProductAttempt(const std::string& words, int ret
 void ShelfViewController::detectRichContent(const std::string& words) {
     if (!searchField) return;
     searchField->setRightViewMode(ui::TextFieldViewMode::always);
-    const auto index = Manager::richContentIndexWithContentTitle(words);
-    if (index) {
+    if (const auto found = findSpokenRichContent(words)) {
         ThemeBindings::set_textColor(*searchField, std::string(keys::theme::BottomBar::searchFieldTextColor));
         searchField->setText(words);
         if (richContentVC) {
             richContentVC->getCurrentRichContentView()->toggleFreeze(false);
-            richContentVC->richContentScrollToIndex(static_cast<int>(*index) + 1);
+            richContentVC->richContentScrollToIndex(found->page);
         }
         return;
     }

@@ -5,8 +5,10 @@
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/resources/LanguageCodes.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/FormatCharacters.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
@@ -39,6 +41,13 @@ std::string voiceManagerLowercased(std::string text) {
 }
 
 }  // namespace
+
+std::optional<SpokenRichContent> findSpokenRichContent(std::string_view words) {
+    auto cleaned = withoutFormatCharacters(words);
+    const auto index = Manager::richContentIndexWithContentTitle(cleaned);
+    if (!index) return std::nullopt;
+    return SpokenRichContent{std::move(cleaned), static_cast<int>(*index) + 1};
+}
 
 std::shared_ptr<ui::AlertController> makeMicrophoneRefusedAlert(bool declineCancels) {
     auto& resources = ResourceManager::shared();

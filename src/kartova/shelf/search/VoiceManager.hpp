@@ -27,6 +27,18 @@ namespace kartova {
 /// open the settings, or decline (a cancel action where `declineCancels`, else destructive).
 std::shared_ptr<ui::AlertController> makeMicrophoneRefusedAlert(bool declineCancels);
 
+/// A rich content a voice look-up found by its title.
+struct SpokenRichContent {
+    /// The words as matched: without their format characters.
+    std::string words;
+    /// Its page in the rich content pager, which counts from 1.
+    int page = 0;
+};
+/// The voice look-up of a content for the shelf's microphone and the rich content bars': the
+/// spoken words, without format characters, against the contents' titles. None when no title
+/// matches.
+std::optional<SpokenRichContent> findSpokenRichContent(std::string_view words);
+
 /// The area a recording was started from.
 enum class VoiceManagerState { multishelf, richcontent, shelf, stopped };
 

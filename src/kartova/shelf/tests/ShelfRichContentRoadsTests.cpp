@@ -286,6 +286,12 @@ TEST_F(ShelfRichContentRoads, ASpokenContentTitleScrollsThePagerToIt) {
     EXPECT_EQ(pages().viewPager->currentPosition, 2);
     EXPECT_EQ(shelf->searchField->text(), "Summer salads");
     EXPECT_EQ(shelf->searchField->textColor(), ui::Color::redColor());
+
+    // Dictation's direction marks do not hide a title, as in the rich content bars.
+    swipeTo(1);
+    shelf->detectRichContent("\u200fQuick picks\u200e");
+    settle();
+    EXPECT_EQ(pages().viewPager->currentPosition, 2);
 }
 
 }  // namespace

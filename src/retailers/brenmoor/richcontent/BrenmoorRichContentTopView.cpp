@@ -9,7 +9,6 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/storage/ContentManager.hpp"
-#include "kartova/util/FormatCharacters.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
 
@@ -144,33 +143,7 @@ void BrenmoorRichContentTopView::stopMicrophoneButtonAnimation() {
     }
 }
 
-void BrenmoorRichContentTopView::detectRichContent(const std::string& words) {
-    const auto cleaned = withoutFormatCharacters(words);
-    auto& resources = ResourceManager::shared();
-    if (const auto index = Manager::richContentIndexWithContentTitle(cleaned)) {
-        if (const auto d = delegate.lock()) d->richContentScrollToIndex(static_cast<int>(*index) + 1);
-        if (const auto d = delegate.lock()) {
-            d->showToast(resources.LocalizedStringBy(keys::text::RichContent::toastDidFind) + " :\"" + cleaned + "\"",
-                         ui::Color::white());
-        }
-        return;
-    }
-    if (const auto d = delegate.lock()) {
-        d->showToast(resources.LocalizedStringBy(keys::text::RichContent::toastDidntFind) + " \"" + words + "\"",
-                     ui::Color::redColor());
-    }
-}
-
-void BrenmoorRichContentTopView::showAlert() {
-    auto* window = ui::Application::shared().keyWindow();
-    if (!window) return;
-    auto root = std::dynamic_pointer_cast<ui::ViewController>(window->rootViewController());
-    if (!root) return;
-    ui::ViewController* top = root.get();
-    while (top->presentedViewController()) top = top->presentedViewController();
-    auto alert = makeMicrophoneRefusedAlert(false);
-    top->present(alert, true);
-}
+void BrenmoorRichContentTopView::showAlert() { presentMicrophoneRefusedAlert(false); }
 
 void BrenmoorRichContentTopView::likeAction() {
     const auto& focused = ContentManager::main().focusedContent;

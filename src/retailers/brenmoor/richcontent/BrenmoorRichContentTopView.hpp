@@ -31,7 +31,6 @@ public:
     void showMaximizeButton() override {}
     void speechKitPollVolume(double /*volumeLevel*/) override {}
     void showAlert() override;
-    void detectRichContent(const std::string& words) override;
     void startMicrophoneButtonAnimation() override;
     void stopMicrophoneButtonAnimation() override;
     /// Likes or unlikes the focused content.

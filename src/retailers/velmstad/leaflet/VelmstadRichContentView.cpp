@@ -2,7 +2,6 @@
 
 #include "retailers/velmstad/leaflet/FolderWebView.hpp"
 
-#include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
@@ -23,14 +22,6 @@ namespace {
 using LeafletCellTheme = keys::theme::HomePage::FolderPromoCell;
 using LeafletCellTexts = keys::text::HomePage::Folder;
 
-bool leafletPageFormsURL(const std::string& text) {
-    if (text.empty() || text.find("://") == std::string::npos) return false;
-    for (const unsigned char c : text) {
-        if (c <= 0x20 || c == 0x7f) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool VelmstadRichContentView::isLeaflet() const {
@@ -38,14 +29,8 @@ bool VelmstadRichContentView::isLeaflet() const {
 }
 
 void VelmstadRichContentView::initUI() {
+    RichContentView::initUI();
     const auto f = frame();
-    initScrollView(f);
-    initImageView(f);
-    initCoverView(f);
-    initTopWebView(f);
-    initWebView(f);
-    initActivity();
-    setWebViewIdentifier();
     initFolderOverlayInfoView(f);
     initCloseFolderButton(f);
 }
@@ -73,20 +58,11 @@ void VelmstadRichContentView::initWebView(const ui::Rect& f) {
     bottomWebView->setFrame(webFrame);
 }
 
-void VelmstadRichContentView::setData(const Content& content, bool needReload) {
-    if (content.isInvalidated()) return;
-    if (!needReload && object && !object->isInvalidated() && object->contentId() == content.contentId()) return;
-    object = content;
-    cancelPendingShelfMove();
-    if (timer) timer->invalidate();
-    clearViews();
-    const auto type = content.contentType();
-    if (type == "article") {
-        loadArticle();
-    } else if (type == "video") {
-        loadYoutubeVideo();
-    } else if (type == "magazine") {
+void VelmstadRichContentView::loadContent(const std::string& type) {
+    if (type == "magazine") {
         loadFolder();
+    } else {
+        RichContentView::loadContent(type);
     }
 }
 
@@ -95,29 +71,15 @@ void VelmstadRichContentView::loadFolder() {
     closeFolderButton->setHidden(false);
     imageView->setHidden(false);
     folderOverlayInfoView->setHidden(false);
-    const auto image = object ? object->contentImageUrl() : std::string();
-    if (leafletPageFormsURL(image)) {
-        ImageViewExtensions::LoadOptions options;
-        options.showPreloader = true;
-        ImageViewExtensions::loadImage(imageView, image, options);
-    }
+    loadPicture(false);
     if (youtubePlayer->delegate == this) youtubePlayer->delegate = nullptr;
 }
 
 void VelmstadRichContentView::loadArticle() {
     closeFolderButton->setHidden(true);
     folderOverlayInfoView->setHidden(true);
-    imageView->setHidden(false);
-    youtubePlayer->setHidden(true);
-    const auto image = object ? object->contentImageUrl() : std::string();
-    if (leafletPageFormsURL(image)) {
-        imageView->setImage(nullptr);
-        ImageViewExtensions::LoadOptions options;
-        options.showPreloader = true;
-        ImageViewExtensions::loadImage(imageView, image, options);
-    }
-    if (youtubePlayer->delegate == this) youtubePlayer->delegate = nullptr;
-    loadArticleWeb();
+    RichContentView::loadArticle();
+    loadBody(true);
 }
 
 void VelmstadRichContentView::loadYoutubeVideo() {
@@ -135,23 +97,7 @@ void VelmstadRichContentView::loadWebView(bool close) {
         imageView->setHidden(!close);
         folderOverlayInfoView->setHidden(!close);
     }
-    loadArticleWeb();
-}
-
-void VelmstadRichContentView::loadArticleWeb() {
-    const auto body = object && !object->isInvalidated() ? object->contentBodyUrl() : std::string();
-    if (body.empty()) {
-        clearViews();
-    } else if (leafletPageFormsURL(body)) {
-        bottomWebView->stopLoading();
-        web::URLRequest request;
-        request.url = body;
-        // Fetched fresh each time, within a minute.
-        request.cachePolicy = web::URLRequestCachePolicy::reloadIgnoringLocalCacheData;
-        request.timeoutInterval = 60;
-        bottomWebView->load(request);
-    }
-    scrollStates();
+    loadBody(true);
 }
 
 void VelmstadRichContentView::closeFullSize() {

@@ -25,7 +25,6 @@ public:
     void initUI() override;
     /// A FolderWebView for a leaflet, a plain web view (the page its delegate) otherwise.
     void initWebView(const ui::Rect& frame) override;
-    void setData(const Content& content, bool needReload) override;
     void loadYoutubeVideo() override;
     void loadArticle() override;
     void loadWebView(bool close) override;
@@ -35,9 +34,12 @@ public:
     /// The close-leaflet button: the shelf leaves full size and closes the pages.
     void closeFullSize();
     void loadFolder();
-    void loadArticleWeb();
 
     bool isLeaflet() const;
+
+protected:
+    /// A leaflet ("magazine") shows its folder; the other kinds as on the generic page.
+    void loadContent(const std::string& type) override;
 };
 
 }  // namespace kartova
