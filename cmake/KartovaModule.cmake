@@ -44,15 +44,16 @@ function(kartova_module name)
   endif()
 endfunction()
 
-# kartova_test(<executable> SOURCES <files...> [DEPENDS <targets...>] [CASE_TIMEOUT <seconds>])
+# kartova_test(<executable> SOURCES <files...> [DEPENDS <targets...>] [CASE_TIMEOUT <seconds>]
+#              [SHARES <count>])
 # A GoogleTest executable linked with the shared test main (which gives the process an isolated
 # application root). Every case runs in a process of its own so shared instances never leak between
 # cases, but the program is loaded once per share: CTest runs it as <executable>[K/N] shares, each
 # forking one child per case (tests/support/TestMain.cpp). A case alone:
 # <executable> --gtest_filter=Suite.Case. CASE_TIMEOUT raises the per-case limit (120 s) for programs
-# whose cases walk the whole app.
+# whose cases walk the whole app. SHARES overrides the number of shares (a few long cases).
 function(kartova_test name)
-  cmake_parse_arguments(ARG "" "CASE_TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CASE_TIMEOUT;SHARES" "SOURCES;DEPENDS" ${ARGN})
   set(case_timeout "")
   if(ARG_CASE_TIMEOUT)
     set(case_timeout "--kartova_case_timeout=${ARG_CASE_TIMEOUT}")
@@ -68,6 +69,9 @@ function(kartova_test name)
   math(EXPR shares "(${files} + 1) / 2")
   if(shares GREATER 12)
     set(shares 12)
+  endif()
+  if(ARG_SHARES)
+    set(shares ${ARG_SHARES})
   endif()
   math(EXPR last "${shares} - 1")
   foreach(share RANGE 0 ${last})

@@ -25,6 +25,7 @@
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
 #include "kartova/checkout/views/DefaultFinishView.hpp"
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
@@ -1177,6 +1178,23 @@ std::string DemoWalk::checkout() {
     settle(1);
     const auto& slot = *model->shippingDetails->activeTimeslot;
     detail += "; slot " + slot.slotId() + " reserved";
+    // The checkout is priced again with the slot: its summary's delivery row is the slot's price.
+    const auto slotPrice = DefaultCheckoutPriceObject::number(slot.price().value_or(std::string()));
+    auto* summaryCard = page.tableHeader ? page.tableHeader->summuryView.get() : nullptr;
+    const auto deliveryShown = [&] {
+        return summaryCard && summaryCard->deliveryValueLabel ? summaryCard->deliveryValueLabel->text() : std::string();
+    };
+    const auto pricedWithSlot = [&] {
+        if (model->isCalculating() || !model->prices || !slotPrice) return false;
+        const auto delivery = DefaultCheckoutPriceObject::number(model->prices->delivery);
+        return delivery && std::abs(*delivery - *slotPrice) < 0.005 &&
+               deliveryShown().find(model->prices->delivery) != std::string::npos;
+    };
+    if (!waitFor(pricedWithSlot, 10)) {
+        throw Failure{detail + ", but the summary's delivery reads \"" + deliveryShown() + "\" after a slot of " +
+                      slot.price().value_or("no price")};
+    }
+    detail += " at " + *slot.price() + ", the delivery row reads \"" + deliveryShown() + "\"";
 
     // The payment card: the bottom bar asks for it and raises the card popup, which lists the
     // shopper's saved cards; the shopper taps one and the popup sinks.
@@ -1287,9 +1305,9 @@ std::string DemoWalk::checkout() {
         throw Failure{detail + "; the backend's order costs " + money + ", the summary showed " +
                       (agreedPrice.empty() ? std::string("no price") : agreedPrice)};
     }
-    // The goods cost what the checkout page priced the basket at; the delivery comes on top.
-    if (!backendPrice || !near(*backendPrice - delivery, DefaultCheckoutPriceObject::number(checkoutPrice))) {
-        throw Failure{detail + "; the backend's order costs " + money + ", but the checkout page priced the basket at " +
+    // The checkout page priced the basket with its reserved slot: the order costs what it showed.
+    if (!near(backendPrice, DefaultCheckoutPriceObject::number(checkoutPrice))) {
+        throw Failure{detail + "; the backend's order costs " + money + ", but the checkout page priced it at " +
                       (checkoutPrice.empty() ? std::string("nothing") : checkoutPrice)};
     }
     detail += "; the backend lists it with the basket's " + std::to_string(bought.size()) + " lines at " + money;

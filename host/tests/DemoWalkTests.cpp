@@ -120,6 +120,9 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
         << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/address/401").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
+    // The home delivery window costs 15.00, and the checkout's summary says so once it is taken.
+    EXPECT_NE(steps[7].detail.find("reserved at 15.00, the delivery row reads \"₪ 15.00\""), std::string::npos)
+        << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/start").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
     // The backend placed one order, paid with the shopper's saved card, and the finish card

@@ -2,6 +2,7 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
+#include "media/ResourceLoader.hpp"
 #include "media/VideoAsset.hpp"
 
 #include <algorithm>
@@ -32,6 +33,41 @@ std::shared_ptr<PlayerItem> PlayerItem::fromAsset(std::shared_ptr<VideoAsset> as
 
 PlayerItem::PlayerItem(std::string url, std::optional<MediaTime> duration, Status status, std::string error)
     : url_(std::move(url)), duration_(duration), status_(status), error_(std::move(error)) {}
+
+PlayerItem::PlayerItem(std::shared_ptr<URLAsset> asset)
+    : urlAsset_(std::move(asset)), url_(urlAsset_ ? urlAsset_->url() : std::string()), status_(Status::unknown) {
+    if (!urlAsset_) {
+        status_ = Status::failed;
+        error_ = "No asset";
+        return;
+    }
+    auto request = urlAsset_->resourceLoader().load(0, 2, true);
+    request->setOnFinish([this, alive = std::weak_ptr<bool>(alive_)](AssetResourceLoadingRequest& read) {
+        if (alive.expired()) return;
+        if (read.error()) setStatus(Status::failed, *read.error());
+        else setStatus(Status::readyToPlay);
+    });
+}
+
+PlayerItem::~PlayerItem() = default;
+
+std::uint64_t PlayerItem::addStatusObserver(std::function<void(Status)> observer) {
+    statusObservers_.emplace_back(nextObserver_, std::move(observer));
+    return nextObserver_++;
+}
+
+void PlayerItem::removeStatusObserver(std::uint64_t token) {
+    std::erase_if(statusObservers_, [token](const auto& entry) { return entry.first == token; });
+}
+
+void PlayerItem::setStatus(Status status, std::string error) {
+    status_ = status;
+    error_ = std::move(error);
+    const auto observers = statusObservers_;
+    for (const auto& [token, observer] : observers) {
+        if (observer) observer(status);
+    }
+}
 
 std::shared_ptr<Player> Player::create(std::shared_ptr<PlayerItem> item) { return std::make_shared<Player>(std::move(item)); }
 

@@ -8,10 +8,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kartova::media {
 
 class VideoAsset;
+class URLAsset;
 
 /// What a player plays: a URL and, once known, its duration.
 class PlayerItem {
@@ -21,6 +24,8 @@ public:
     /// Posted on the default notification centre, with the item as object, when playback
     /// reaches the item's end.
     static constexpr const char* didPlayToEndTimeNotification = "PlayerItemDidPlayToEndTime";
+    /// Posted the same way when playback runs out of loaded data.
+    static constexpr const char* playbackStalledNotification = "PlayerItemPlaybackStalled";
 
     /// A remote item; its duration is what the caller (or a test) says, unknown otherwise, and
     /// an item of unknown duration never ends.
@@ -31,6 +36,19 @@ public:
     static std::shared_ptr<PlayerItem> fromAsset(std::shared_ptr<VideoAsset> asset);
 
     PlayerItem(std::string url, std::optional<MediaTime> duration, Status status, std::string error = {});
+    /// An item read through `asset`'s resource loader: unknown until its first read (the first
+    /// two bytes and the content information) is answered, then ready to play, or failed when
+    /// that read fails. The read goes out at once, so the loader's delegate must be set before
+    /// the main queue next runs. Main thread.
+    explicit PlayerItem(std::shared_ptr<URLAsset> asset);
+    virtual ~PlayerItem();
+    PlayerItem(const PlayerItem&) = delete;
+    PlayerItem& operator=(const PlayerItem&) = delete;
+
+    /// Hears every change of the status, on the thread that changes it (the main thread).
+    std::uint64_t addStatusObserver(std::function<void(Status)> observer);
+    void removeStatusObserver(std::uint64_t token);
+    const std::shared_ptr<URLAsset>& urlAsset() const { return urlAsset_; }
 
     const std::string& url() const { return url_; }
     const std::optional<MediaTime>& duration() const { return duration_; }
@@ -38,8 +56,15 @@ public:
     const std::string& errorDescription() const { return error_; }
     const std::shared_ptr<VideoAsset>& asset() const { return asset_; }
 
+protected:
+    void setStatus(Status status, std::string error = {});
+
 private:
     std::shared_ptr<VideoAsset> asset_;
+    std::shared_ptr<URLAsset> urlAsset_;
+    std::vector<std::pair<std::uint64_t, std::function<void(Status)>>> statusObservers_;
+    std::uint64_t nextObserver_ = 1;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::string url_;
     std::optional<MediaTime> duration_;
     Status status_;

@@ -72,6 +72,8 @@ struct Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     SessionTask::State* task = nullptr;
     struct SessionImpl* session = nullptr;
+    // Streams: whether this attempt's answer head went out.
+    bool headSent = false;
 };
 
 struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
@@ -423,6 +425,14 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
             if (std::fwrite(data, 1, length, t.file) != length) return 0;  // fails the transfer: write error
             t.task->bytesWritten.fetch_add(static_cast<std::int64_t>(length));
             t.session->reportProgress(t.task);
+        } else if (t.task->kind == SessionTask::State::Kind::stream) {
+            t.task->bytesWritten.fetch_add(static_cast<std::int64_t>(length));
+            t.session->sendStreamHead(t);
+            if (auto strong = t.session->findLive(t.task->id)) {
+                strong->queue.get().async([strong, bytes = std::string(data, length)]() mutable {
+                    if (strong->stream.data && !strong->cancelRequested) strong->stream.data(std::move(bytes));
+                });
+            }
         } else {
             t.body.append(data, length);
         }
@@ -436,6 +446,26 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
             t.lastActivity = steadyNow();
         }
         return 0;
+    }
+
+    // The answer's head, once per attempt, ahead of its body.
+    void sendStreamHead(Transfer& t) {
+        if (t.headSent) return;
+        t.headSent = true;
+        auto strong = findLive(t.task->id);
+        if (!strong) return;
+        Response head;
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        char* effective = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
+        head.url = effective ? effective : t.sent.url;
+        head.statusCode = static_cast<int>(status);
+        head.headers = t.headers;
+        head.request = t.sent;
+        strong->queue.get().async([strong, head = std::move(head)] {
+            if (strong->stream.response && !strong->cancelRequested) strong->stream.response(head);
+        });
     }
 
     void reportProgress(SessionTask::State* task) {
@@ -478,6 +508,7 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
 
     Response responseFromTransfer(SessionTask::State& task, CURLcode result) {
         Transfer& t = *task.transfer;
+        if (task.kind == SessionTask::State::Kind::stream && result == CURLE_OK) sendStreamHead(t);
         Response response;
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
@@ -723,6 +754,7 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
             task->completion = nullptr;
             task->progress = nullptr;
             task->destination = nullptr;
+            task->stream = {};
         }
         void run() {
             if (task->kind == SessionTask::State::Kind::download && response.succeeded()) deliverProgress(*task);
@@ -865,6 +897,16 @@ void Session::addRetrier(std::shared_ptr<RequestRetrier> retrier) {
 std::shared_ptr<DataTask> Session::dataTask(Request request, Completion completion, CallbackQueue queue) {
     auto state = impl_->makeTask(SessionTask::State::Kind::data, std::move(request), std::move(completion),
                                  std::move(queue));
+    auto task = std::make_shared<DataTask>(state);
+    impl_->launch(state, task);
+    return task;
+}
+
+std::shared_ptr<DataTask> Session::streamingDataTask(Request request, StreamHandlers handlers, Completion completion,
+                                                     CallbackQueue queue) {
+    auto state = impl_->makeTask(SessionTask::State::Kind::stream, std::move(request), std::move(completion),
+                                 std::move(queue));
+    state->stream = std::move(handlers);
     auto task = std::make_shared<DataTask>(state);
     impl_->launch(state, task);
     return task;

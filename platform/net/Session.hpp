@@ -74,6 +74,11 @@ public:
     /// Starts a request whose answer is kept in memory.
     std::shared_ptr<DataTask> dataTask(Request request, Completion completion,
                                        CallbackQueue queue = {});
+    /// Starts a request whose body is handed over piece by piece as it arrives (see
+    /// StreamHandlers) instead of being kept: the completion's response has no body. Never
+    /// answered from the cache.
+    std::shared_ptr<DataTask> streamingDataTask(Request request, StreamHandlers handlers, Completion completion,
+                                                CallbackQueue queue = {});
     /// Starts a request whose body goes to `destination(response)` (without a destination: the
     /// temporary folder under the suggested file name). Progress reports come on
     /// the same queue as the completion, at most one waiting at a time, the last one before the

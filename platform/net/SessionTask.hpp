@@ -41,6 +41,14 @@ enum class TaskState {
 using Completion = std::function<void(const Response&)>;
 /// Bytes written so far and the bytes expected (-1 when the server did not say).
 using ProgressHandler = std::function<void(std::int64_t bytesWritten, std::int64_t totalBytesExpected)>;
+/// What a streaming task hears besides its completion, on the task's queue and in this order:
+/// the head of each answer (status, headers and address; no body), before its first bytes or,
+/// for an answer without a body, before the completion; then each piece of the body as it
+/// arrives. A retried request starts again with a new head.
+struct StreamHandlers {
+    std::function<void(const Response& head)> response;
+    std::function<void(std::string bytes)> data;
+};
 /// Where a finished download goes, given its response (headers, URL, suggestedFilename()).
 /// Called on the session's thread. An existing file there is replaced.
 using DownloadDestination = std::function<std::filesystem::path(const Response&)>;

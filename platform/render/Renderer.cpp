@@ -10,6 +10,7 @@
 #include "render/detail/ViewContent.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/layers/ShapeLayers.hpp"
@@ -176,7 +177,11 @@ private:
             appendRoundedRect(cr_, b, radius);
             cairo_clip(cr_);
         }
-        if (v.contents()) paintContents(v);
+        if (v.contents()) {
+            // The direction is read as drawn: it follows the view's place in the tree.
+            const auto* imageView = dynamic_cast<const ui::ImageView*>(model.delegate());
+            paintContents(v, imageView && imageView->showsImageMirrored());
+        }
         paintOwnDrawing(v);
         if (auto* view = dynamic_cast<ui::View*>(model.delegate())) drawViewContent(cr_, *view);
         paintSublayers(model, v);
@@ -192,7 +197,7 @@ private:
         }
     }
 
-    void paintContents(const ui::Layer& v) {
+    void paintContents(const ui::Layer& v, bool mirrored) {
         const ui::Image& image = *v.contents();
         const ui::Rect unit = v.contentsRect().standardized();
         const double pw = image.pixelWidth() * unit.size.width, ph = image.pixelHeight() * unit.size.height;
@@ -205,6 +210,11 @@ private:
         cairo_save(cr_);
         cairo_rectangle(cr_, dest.origin.x, dest.origin.y, dest.size.width, dest.size.height);
         cairo_clip(cr_);
+        if (mirrored) {
+            // About the picture's own middle, so it keeps its place.
+            cairo_translate(cr_, 2 * dest.origin.x + dest.size.width, 0);
+            cairo_scale(cr_, -1, 1);
+        }
         cairo_translate(cr_, dest.origin.x, dest.origin.y);
         cairo_scale(cr_, dest.size.width / pw, dest.size.height / ph);
         cairo_translate(cr_, -unit.origin.x * image.pixelWidth(), -unit.origin.y * image.pixelHeight());

@@ -84,8 +84,12 @@ std::optional<DrawnScreen> drawRegisteredScreen(ui::ScreenRegistry& registry, st
         window = showOnNewWindow(screen, options.inNavigation);
     }
     settle();
-    // Settled includes what background work hands back (decoded pictures, video frames).
-    if (dispatch::waitUntilBackgroundIdle(5)) queue.drain();
+    // Settled includes what background work hands back (decoded pictures, video frames), also
+    // when handing back starts more of it (a fetch whose answers each load a picture).
+    bool handedBack = false;
+    for (int round = 0; round < 8 && dispatch::waitUntilBackgroundIdle(5) && queue.drain() > 0; ++round) handedBack = true;
+    // What it handed back may animate into place (a list reloading its rows).
+    if (handedBack && options.settleSeconds > 0) settle();
     auto image = renderScreen({.scale = options.device.scale, .presentation = true});
     if (!image) {
         window->setHidden(true);

@@ -1,12 +1,15 @@
 #include "web/WebView.hpp"
 
 #include "foundation/SharedInstances.hpp"
+#include "ui/text/Label.hpp"
 #include "ui/views/ScrollView.hpp"
 #include "web/PlayerEngine.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <mutex>
+#include <string_view>
 
 namespace kartova::web {
 namespace {
@@ -41,7 +44,134 @@ bool isShowable(const std::optional<std::string>& url) {
     return scheme == "http" || scheme == "https" || scheme == "about" || scheme == "data" || scheme == "file";
 }
 
+constexpr double kWebDocumentMargin = 8;
+constexpr double kWebDocumentBlockSpacing = 10;
+
+std::string webDocumentLowerCased(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// The few entities article pages use, and numeric ones in UTF-8.
+std::string webDocumentDecodedEntities(const std::string& text) {
+    static const std::pair<std::string_view, std::string_view> named[] = {
+        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "},
+        {"&mdash;", "\u2014"}, {"&ndash;", "\u2013"}, {"&hellip;", "\u2026"}};
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '&') {
+            out += text[i++];
+            continue;
+        }
+        bool done = false;
+        for (const auto& [entity, value] : named) {
+            if (text.compare(i, entity.size(), entity) == 0) {
+                out += value;
+                i += entity.size();
+                done = true;
+                break;
+            }
+        }
+        if (done) continue;
+        const auto semi = text.find(';', i);
+        if (text.compare(i, 2, "&#") == 0 && semi != std::string::npos && semi - i <= 8) {
+            const bool hex = i + 2 < text.size() && (text[i + 2] == 'x' || text[i + 2] == 'X');
+            const std::string digits = text.substr(i + (hex ? 3 : 2), semi - i - (hex ? 3 : 2));
+            char* end = nullptr;
+            const unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
+            if (!digits.empty() && end && *end == '\0' && code > 0 && code < 0x110000) {
+                if (code < 0x80) {
+                    out += static_cast<char>(code);
+                } else if (code < 0x800) {
+                    out += static_cast<char>(0xC0 | (code >> 6));
+                    out += static_cast<char>(0x80 | (code & 0x3F));
+                } else if (code < 0x10000) {
+                    out += static_cast<char>(0xE0 | (code >> 12));
+                    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    out += static_cast<char>(0x80 | (code & 0x3F));
+                } else {
+                    out += static_cast<char>(0xF0 | (code >> 18));
+                    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    out += static_cast<char>(0x80 | (code & 0x3F));
+                }
+                i = semi + 1;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+std::string webDocumentCollapsedSpaces(const std::string& text) {
+    std::string out;
+    bool space = false;
+    for (const unsigned char c : text) {
+        if (std::isspace(c)) {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::vector<WebView::TextBlock> WebView::textBlocksOfHTML(const std::string& html) {
+    std::vector<TextBlock> blocks;
+    const std::string lower = webDocumentLowerCased(html);
+    std::size_t at = lower.find("<body");
+    if (at == std::string::npos) return blocks;
+    at = lower.find('>', at);
+    if (at == std::string::npos) return blocks;
+    const std::size_t end = std::min(lower.find("</body", at), lower.size());
+    std::string text;
+    TextBlock::Kind kind = TextBlock::Kind::paragraph;
+    const auto flush = [&] {
+        auto cleaned = webDocumentCollapsedSpaces(webDocumentDecodedEntities(text));
+        if (!cleaned.empty()) blocks.push_back({kind, std::move(cleaned)});
+        text.clear();
+    };
+    for (std::size_t i = at + 1; i < end;) {
+        if (html[i] != '<') {
+            text += html[i++];
+            continue;
+        }
+        const std::size_t close = lower.find('>', i);
+        if (close == std::string::npos) break;
+        std::string tag = lower.substr(i + 1, close - i - 1);
+        const bool closing = !tag.empty() && tag[0] == '/';
+        if (closing) tag.erase(0, 1);
+        tag = tag.substr(0, tag.find_first_of(" \t\n/"));
+        // Scripts and styles are no text of the page.
+        if (!closing && (tag == "script" || tag == "style")) {
+            const std::size_t skip = lower.find("</" + tag, close);
+            i = skip == std::string::npos ? end : lower.find('>', skip) + 1;
+            continue;
+        }
+        static const std::string_view blockTags[] = {"p", "div", "h1", "h2", "h3", "h4", "li", "ul", "ol", "br",
+                                                     "section", "article", "header", "footer", "figure", "blockquote"};
+        if (std::find(std::begin(blockTags), std::end(blockTags), tag) != std::end(blockTags)) {
+            flush();
+            if (!closing) {
+                kind = tag == "h1" ? TextBlock::Kind::heading
+                       : (tag == "h2" || tag == "h3" || tag == "h4") ? TextBlock::Kind::subheading
+                       : tag == "li" ? TextBlock::Kind::listItem
+                                     : TextBlock::Kind::paragraph;
+            } else {
+                kind = TextBlock::Kind::paragraph;
+            }
+        }
+        i = close + 1;
+    }
+    flush();
+    return blocks;
+}
 
 WebView::WebView() : WebView(ui::Rect{}) {}
 
@@ -73,6 +203,50 @@ const std::shared_ptr<ui::ScrollView>& WebView::scrollView() {
 void WebView::layoutSubviews() {
     View::layoutSubviews();
     if (scrollView_) scrollView_->setFrame(bounds());
+    layoutDocument();
+}
+
+void WebView::showDocument() {
+    for (const auto& label : blockLabels_) label->removeFromSuperview();
+    blockLabels_.clear();
+    blocks_ = html_ ? textBlocksOfHTML(*html_) : std::vector<TextBlock>{};
+    // A page written right to left lines its text up on the right.
+    const bool rightToLeft = html_ && webDocumentLowerCased(html_->substr(0, html_->find('>', html_->find("<html")) + 1)).find("dir=\"rtl\"") != std::string::npos;
+    for (const auto& block : blocks_) {
+        auto label = ui::View::make<ui::Label>();
+        if (rightToLeft) label->setTextAlignment(ui::TextAlignment::right);
+        label->setNumberOfLines(0);
+        label->setTextColor(ui::Color{0.13, 0.13, 0.13, 1});
+        switch (block.kind) {
+            case TextBlock::Kind::heading: label->setFont(ui::Font::boldSystem(20)); break;
+            case TextBlock::Kind::subheading: label->setFont(ui::Font::boldSystem(17)); break;
+            case TextBlock::Kind::paragraph: label->setFont(ui::Font::system(15)); break;
+            case TextBlock::Kind::listItem: label->setFont(ui::Font::system(15)); break;
+        }
+        label->setText(block.kind == TextBlock::Kind::listItem ? "\u2022 " + block.text : block.text);
+        scrollView()->addSubview(label);
+        blockLabels_.push_back(label);
+    }
+    layoutDocument();
+}
+
+void WebView::layoutDocument() {
+    if (blockLabels_.empty()) return;
+    const double width = std::max(0.0, bounds().size.width - 2 * kWebDocumentMargin);
+    double y = kWebDocumentMargin;
+    for (const auto& label : blockLabels_) {
+        const double height = std::ceil(label->sizeThatFits({width, 100000}).height);
+        label->setFrame({kWebDocumentMargin, y, width, height});
+        y += height + kWebDocumentBlockSpacing;
+    }
+    scrollView()->setContentSize({bounds().size.width, y - kWebDocumentBlockSpacing + kWebDocumentMargin});
+}
+
+double WebView::documentHeight() {
+    layoutDocument();
+    if (blockLabels_.empty()) return 0;
+    const auto& last = blockLabels_.back()->frame();
+    return last.origin.y + last.size.height + kWebDocumentMargin;
 }
 
 PlayerEngine& WebView::playerEngine() {
@@ -159,12 +333,19 @@ void WebView::redirectNavigation(std::string url) {
     if (const auto d = navigationDelegate()) d->webViewDidReceiveServerRedirectForProvisionalNavigation(*this, running_->navigation);
 }
 
+void WebView::commitNavigation(std::string html) {
+    if (!running_ || running_->committed) return;
+    running_->html = std::move(html);
+    commitNavigation();
+}
+
 void WebView::commitNavigation() {
     if (!running_ || running_->committed) return;
     running_->committed = true;
     url_ = running_->request.url;
     request_ = running_->request;
     html_ = running_->html;
+    showDocument();
     runUserScripts(UserScriptInjectionTime::atDocumentStart);
     if (const auto d = navigationDelegate()) d->webViewDidCommit(*this, running_->navigation);
 }
@@ -220,6 +401,12 @@ std::optional<std::string> WebView::answer(const std::string& script) {
         if (auto result = playerEngine().answer(script)) return result;
     }
     if (script == "navigator.userAgent") return customUserAgent_ ? customUserAgent_ : engineUserAgent();
+    if (script == "document.URL") return url_;
+    if (html_ && (script.find("document.height") != std::string::npos ||
+                  script.find("document.body.offsetHeight") != std::string::npos)) {
+        const double height = documentHeight();
+        return std::to_string(static_cast<long long>(std::lround(height)));
+    }
     return std::nullopt;
 }
 

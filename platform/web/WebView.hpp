@@ -194,6 +194,8 @@ public:
     void redirectNavigation(std::string url);
     /// The running navigation's first bytes arrive: its page replaces the shown one.
     void commitNavigation();
+    /// The server answers the running navigation with this HTML page, which commits.
+    void commitNavigation(std::string html);
     /// The running navigation ends well (committing it first when it has not).
     void finishNavigation();
     /// The running navigation ends with `error`.
@@ -203,6 +205,21 @@ public:
 
     /// Plays the video player page shown in this view.
     PlayerEngine& playerEngine();
+
+    /// The committed page's text as the view lays it out: headings, paragraphs and list items
+    /// of its body, one block each, in the page's own scroll view (a page without a body shows
+    /// none). "document.height" and "document.body.offsetHeight" answer the laid-out height;
+    /// "document.URL" answers the committed address.
+    struct TextBlock {
+        enum class Kind { heading, subheading, paragraph, listItem };
+        Kind kind = Kind::paragraph;
+        std::string text;
+    };
+    const std::vector<TextBlock>& documentBlocks() const { return blocks_; }
+    /// The height of the laid-out text at the view's width, 8 points of margin above and below.
+    double documentHeight();
+    /// The text blocks of an HTML page's body, entities of the common kind decoded.
+    static std::vector<TextBlock> textBlocksOfHTML(const std::string& html);
 
     void layoutSubviews() override;
 
@@ -219,6 +236,8 @@ private:
     void reportFailure(const Navigation& navigation, bool committed, const WebError& error);
     void runUserScripts(UserScriptInjectionTime time);
     std::optional<std::string> answer(const std::string& script);
+    void showDocument();
+    void layoutDocument();
 
     WebViewConfiguration configuration_;
     bool backForwardGestures_ = true;
@@ -236,6 +255,8 @@ private:
     std::map<std::string, std::optional<std::string>> scriptTable_;
     std::optional<std::string> customUserAgent_;
     std::unique_ptr<PlayerEngine> player_;
+    std::vector<TextBlock> blocks_;
+    std::vector<std::shared_ptr<ui::View>> blockLabels_;
     // Decision handlers that outlive the view find it gone.
     std::shared_ptr<WebView*> alive_;
 };

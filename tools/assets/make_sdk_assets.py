@@ -107,6 +107,24 @@ def back_arrow(size):
     return png(size, size, pixel)
 
 
+def jump_arrow(size):
+    """The multi-shelf jump button's arrow while the button is turned a quarter turn: drawn across,
+    it reads up and down on screen. A double-headed arrow in the brand's colour."""
+    stroke = size * 0.09
+    left, right, mid = size * 0.22, size * 0.78, size * 0.5
+    head = size * 0.16
+
+    def pixel(x, y):
+        segments = [(left, mid, right, mid),
+                    (left, mid, left + head, mid - head), (left, mid, left + head, mid + head),
+                    (right, mid, right - head, mid - head), (right, mid, right - head, mid + head)]
+        for ax, ay, bx, by in segments:
+            if dist_to_segment(x, y, ax, ay, bx, by) <= stroke / 2:
+                return BRAND
+        return CLEAR
+    return png(size, size, pixel)
+
+
 def product_placeholder(size):
     """A product tile's picture while none is loaded: a faint package on a soft grey square."""
     s = size
@@ -148,6 +166,81 @@ def rating_face(size, face, feature, mood):
     return png(s, s, pixel)
 
 
+def check_stroke(x, y, s, width):
+    """Distance test of the tick drawn in a square of side s."""
+    a = (s * 0.28, s * 0.52)
+    b = (s * 0.44, s * 0.68)
+    c = (s * 0.73, s * 0.36)
+    return min(dist_to_segment(x, y, *a, *b), dist_to_segment(x, y, *b, *c)) <= width
+
+
+def picker_checked(size):
+    """The asset strip's selected mark: a filled disc with the tick cut out (drawn as a template
+    in the strip's tint colour), ringed in white so it reads on any photo."""
+    s = size
+
+    def pixel(x, y):
+        d = math.hypot(x - s / 2, y - s / 2)
+        if d > s / 2:
+            return CLEAR
+        if d > s / 2 - s * 0.07:
+            return WHITE
+        if check_stroke(x, y, s, s * 0.06):
+            return CLEAR
+        return WHITE
+    return png(s, s, pixel)
+
+
+def picker_unchecked(size):
+    """The asset strip's unselected mark: a white ring over a faint dark disc."""
+    s = size
+
+    def pixel(x, y):
+        d = math.hypot(x - s / 2, y - s / 2)
+        if d > s / 2:
+            return CLEAR
+        if d > s / 2 - s * 0.08:
+            return WHITE
+        return (0, 0, 0, 0.25)
+    return png(s, s, pixel)
+
+
+def video_badge(width, height):
+    """The preview strip's video mark: a white camera body and lens."""
+    w, h = width, height
+
+    def pixel(x, y):
+        body = in_round_rect(x - w * 0.02, y - h * 0.12, w * 0.62, h * 0.76, h * 0.14) and x < w * 0.64
+        lens = x >= w * 0.66 and abs(y - h / 2) <= (x - w * 0.66) * 0.9 + h * 0.10 and x <= w * 0.98
+        return WHITE if body or lens else CLEAR
+    return png(w, h, pixel)
+
+
+def preview_ring(size):
+    """The preview strip's check button while unselected: a white ring (template)."""
+    s = size
+
+    def pixel(x, y):
+        d = math.hypot(x - s / 2, y - s / 2)
+        return WHITE if s / 2 - s * 0.08 <= d <= s / 2 else CLEAR
+    return png(s, s, pixel)
+
+
+def preview_ring_checked(size):
+    """The preview strip's check button while selected: the ring with a tick (template, drawn
+    white over the button's tint-coloured disc)."""
+    s = size
+
+    def pixel(x, y):
+        d = math.hypot(x - s / 2, y - s / 2)
+        if s / 2 - s * 0.08 <= d <= s / 2:
+            return WHITE
+        if d < s / 2 and check_stroke(x, y, s, s * 0.06):
+            return WHITE
+        return CLEAR
+    return png(s, s, pixel)
+
+
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "src/kartova/assets")
     out.mkdir(parents=True, exist_ok=True)
@@ -159,7 +252,14 @@ def main():
         "navigationBarBackBtn@2x.png": back_arrow(66),
         "navigationBarBackBtn@3x.png": back_arrow(99),
         "place_holder@2x.png": product_placeholder(240),
+        "MultishelfArrowVertical@2x.png": jump_arrow(120),
         # The finish card's rating row: one chosen face, five faces from sad to glad.
+        # The media pickers' marks.
+        "checked@2x.png": picker_checked(48),
+        "unchecked@2x.png": picker_unchecked(48),
+        "PreviewCollectionViewCell-video@2x.png": video_badge(40, 24),
+        "PreviewSupplementaryView-Checkmark@2x.png": preview_ring(48),
+        "PreviewSupplementaryView-Checkmark-Selected@2x.png": preview_ring_checked(48),
         "Rating_full@2x.png": rating_face(88, (0.98, 0.78, 0.20, 1), (0.35, 0.22, 0.05, 1), 1.0),
     }
     for index, mood in enumerate((-1.0, -0.5, 0.0, 0.5, 1.0), start=1):

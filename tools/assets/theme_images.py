@@ -347,6 +347,8 @@ PICTURES = {
     "share": (shape_of(BRAND, "share"), 24), "envelope": (shape_of(BRAND, "envelope"), 24),
     "facebook": (shape_of((24, 119, 242), "f"), 24), "google": (shape_of((66, 133, 244), "g"), 24),
     "shelves": (shape_of(BRAND, "grid"), 24), "back": (shape_of(BRAND, "backChevron"), 24),
+    # The walk-through's back button: a chevron to the right, which left-to-right bars mirror.
+    "backArrow": (shape_of(BRAND, "chevron"), 24),
     "check": (shape_of(BRAND, "check"), 24), "cross": (shape_of(TEXT, "cross"), 24),
     # Pictures larger than an icon.
     "basket": (shape_of(BRAND, "basket"), 96), "turn": (shape_of(MUTED, "turn"), 96),

@@ -156,7 +156,7 @@ THEME_WRITTEN = {
     "Onboarding.SkipButtonTextColor": "$Colors.Brand",
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
     "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
-    "Profile.BackButtonImage": "back",
+    "Profile.BackButtonImage": "backArrow",
     # The review card's "not now" reads in the brand's colour on the white card.
     "HomePage.RateTheAppPopup.ButtonTextColor": "$Colors.Brand",
     "Profile.BackButtonTextColor": "$Colors.Brand",
@@ -350,6 +350,13 @@ THEME_WRITTEN = {
     "Shelf.ShelfView.RatingImages.Empty5": "starEmpty",
     # The home page's video banners: a light mute toggle over the video.
     "HomePage.Cells.ContentPlayCell.IconColor": "$Colors.OnBrand",
+    # The Velmstad leaflet's panel over its cover picture, and its close button in the brand's colours.
+    "HomePage.Cells.FolderCell.TopLabelTextColor": "$Colors.OnBrand",
+    "HomePage.Cells.FolderCell.MiddleLabelTextColor": "$Colors.OnBrand",
+    "HomePage.Cells.FolderCell.BottomLabelTextColor": "$Colors.OnBrand",
+    "HomePage.Cells.FolderCell.TopLabelTextFont": "$Fonts.Title",
+    "HomePage.Cells.FolderCell.CloseButtonBackgroundColor": "$Colors.Brand",
+    "HomePage.Cells.FolderCell.CloseButtonTextColor": "$Colors.OnBrand",
     # The phone number field's frame: muted at rest, the brand's colour while it edits.
     "Login.WalkThroughScreen.LoginPhone.NumberTextFieldBorderColor": "$Colors.TextMuted",
     "Login.WalkThroughScreen.LoginPhone.NumberTextFieldActiveBorderColor": "$Colors.Brand",
@@ -382,6 +389,7 @@ THEME_WRITTEN = {
     "Shelf.RichContent.MinimizeImage": "chevronDown",
     "Shelf.RichContent.MicrophoneButtonImage": "microphone",
     "Shelf.RichContent.ShareButtonImage": "share",
+    "Shelf.RichContent.EmptyView.Image": "basket",
     # The 360-degree viewer: brand controls on a light bar, a turning mark for a product that
     # cannot be shown, and its texts in the error's colours.
     "Shelf.ProductPanoramicView.RotateLeftButtonImage": "stepLeft",
@@ -662,6 +670,17 @@ WRITTEN = {
                                                       "לא הצלחנו לטעון את תצוגת המוצר. נסו שוב מאוחר יותר."),
     "Shelf.ProductPanoramicView.ErrorActionText": ("Back to shopping", "חזרה לקניות"),
     "Shelf.RichContent.TitleText": ("Discover", "גלו"),
+    # The rich content pages: the voice look-up's toasts, the empty state and the Velmstad
+    # leaflet's panel and close button.
+    "Shelf.RichContent.ToastDidFind": ("Found", "נמצא"),
+    "Shelf.RichContent.ToastDidNotFind": ("Nothing found for", "לא נמצא"),
+    "Shelf.RichContent.EmptyView.EmptyTitleText": ("No stories yet", "אין עדיין כתבות"),
+    "Shelf.RichContent.EmptyView.SubtitleText": ("New recipes and videos are on their way. Check back soon.",
+                                                 "מתכונים וסרטונים חדשים בדרך. חזרו בקרוב."),
+    "HomePage.Cells.Folder.TopLabelText": ("This week's leaflet", "העלון של השבוע"),
+    "HomePage.Cells.Folder.MiddleLabelText": ("Hundreds of offers in store and online", "מאות מבצעים בחנות ובאתר"),
+    "HomePage.Cells.Folder.BottomLabelText": ("Valid Sunday to Saturday", "בתוקף מראשון עד שבת"),
+    "HomePage.Cells.Folder.CloseButtonText": ("Close the leaflet", "סגירת העלון"),
     # The navigation bar's title over the root shelf.
     "Shelf.NavigationBar.SetTitlleLabel": ("All products", "כל המוצרים"),
     # The category browser's virtual categories and its filter pages.
@@ -845,6 +864,15 @@ WRITTEN = {
     "AddressPopup.Registration.InfoTextAddressNotFoundText": ("We could not find this address. Please check it.",
                                                               "לא מצאנו את הכתובת. נא לבדוק אותה."),
     "MaterialDesignTextField.ErrorText": ("Please check this field", "נא לבדוק שדה זה"),
+    # The picture pickers: the avatar sheet's rows.
+    "SupportingViews.ImagePicker.SnapPhoto": ("Take a photo", "צילום תמונה"),
+    "SupportingViews.ImagePicker.OrVideo": (" or video", " או סרטון"),
+    "SupportingViews.ImagePicker.SelectItemsPt1": ("Use ", "שימוש ב-"),
+    "SupportingViews.ImagePicker.SelectItemsPt2": (" items", " פריטים"),
+    "SupportingViews.ImagePicker.SingleSelectionLabel": ("Use this picture", "שימוש בתמונה זו"),
+    "SupportingViews.ImagePicker.Cancel": ("Cancel", "ביטול"),
+    "UserEditPopup.PickerGalleryTitle": ("Choose from the gallery", "בחירה מהגלריה"),
+    "UserEditPopup.PickerRemoveTitle": ("Remove the picture", "הסרת התמונה"),
 }
 
 # Titles and labels of the demo platform's attribute metadata (its "info_page_meta" groups and
@@ -885,6 +913,10 @@ METADATA_TEXTS = {
     "Login.SelectPlatformScreen.NotReadyAlertOk": ("OK", "אישור"),
     "Login.SelectPlatformScreen.ErrorAlertTitle": ("The stores could not be loaded", "לא הצלחנו לטעון את הרשתות"),
     "Login.SelectPlatformScreen.ErrorAlertOk": ("Try again", "נסו שוב"),
+    # The multi-shelf voice-search banners put the searched text in quotes after these.
+    "MultiShelf.VoiceNoResultsText": ("No results for", "אין תוצאות עבור"),
+    "MultiShelf.VoiceResultsText": ("Showing results for", "מציג תוצאות עבור"),
+    "MultiShelf.OfflineModeText": ("Offline mode", "אין חיבור לרשת"),
 }
 
 

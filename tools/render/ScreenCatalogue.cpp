@@ -50,8 +50,13 @@
 #include "kartova/elements/widgets/FieldGallery.hpp"
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
+#include "kartova/catalog/ManagerLoadStageTwo.hpp"
 #include "kartova/home/HomePageScreens.hpp"
+#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
+#include "kartova/launch/SelectPlatformViewController.hpp"
+#include "kartova/media/MediaPickerScreens.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
@@ -61,6 +66,10 @@
 #include "kartova/productinfo/ProductPanoramaManager.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
 #include "kartova/richcontent/RichContentScreens.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "retailers/velmstad/VelmstadCustomizationLayer.hpp"
+#include "retailers/velmstad/leaflet/FolderWebView.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
@@ -78,7 +87,15 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
+#include "render/ImageContext.hpp"
 #include "render/ScreenShots.hpp"
+#include "ui/core/GraphicsContext.hpp"
+#include "ui/layers/Path.hpp"
+#include "capture/CaptureDevice.hpp"
+#include "foundation/Log.hpp"
+#include "media/Authorization.hpp"
+#include "media/PhotoAssets.hpp"
+#include "media/SamplePhotoLibrary.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 #include "CatalogGenerator.hpp"
@@ -184,23 +201,32 @@ void screenCatalogueInstallNearestStore(ui::ViewController& screen) {
     location::LocationManager::setDeviceLocation(location::Location(store.storeLatitude() - 0.018, store.storeLongitude()));
 }
 
-// Three rich contents over the sample shelf's products, their pictures in the image cache as a
-// download would leave them.
+// Four rich contents over the sample shelf's products (three articles and a shoppable video),
+// their pictures in the image cache as a download would leave them.
 void screenCatalogueInstallRichContents() {
     const auto catalogue = db::Database::open();
     if (!catalogue) return;
     struct Sample {
         std::int64_t id;
+        const char* type;
         const char* title;
         const char* body;
         const char* picture;
         std::vector<const char*> products;
     };
+    // A Hebrew reader's catalogue carries its contents in Hebrew.
+    const bool hebrew = Utilities::isRTL();
     const std::vector<Sample> samples{
-        {1, "Winter soups in twenty minutes", "https://content.brenmoor.example/soups.html", "/img/home/banner-1.png",
-         {"100003", "100004", "100005", "100006"}},
-        {2, "Fresh from the farm", "", "/img/home/banner-2.png", {"100007", "100008", "100009"}},
-        {3, "Breakfast ideas", "https://content.brenmoor.example/breakfast.html", "/img/home/banner-3.png", {"100010", "100011"}},
+        {1, "article", hebrew ? "מרקי חורף בעשרים דקות" : "Winter soups in twenty minutes",
+         hebrew ? "https://content.brenmoor.example/articles/winter-soups.he.html"
+                : "https://content.brenmoor.example/articles/winter-soups.html",
+         "/img/home/article-1.png", {"100003", "100004", "100005", "100006"}},
+        {2, "article", hebrew ? "טרי מהמשק" : "Fresh from the farm", "", "/img/home/article-3.png",
+         {"100007", "100008", "100009"}},
+        {3, "article", hebrew ? "רעיונות לארוחת בוקר" : "Breakfast ideas",
+         "https://content.brenmoor.example/articles/breakfast-ideas.html", "/img/home/article-2.png", {"100010", "100011"}},
+        {4, "video", hebrew ? "טיפים מהמטבח: ארוחות בוקר בחמש דקות" : "Kitchen tips: five-minute breakfasts", "",
+         "/img/home/video-2.png", {"100012", "100013"}},
     };
     catalogue->write([&] {
         for (const auto& sample : samples) {
@@ -213,9 +239,20 @@ void screenCatalogueInstallRichContents() {
                 ++order;
             }
             const std::string picture = std::string("http://content.invalid") + sample.picture;
-            catalogue->create("Content", {{"contentId", sample.id}, {"contentType", "article"}, {"contentTitle", sample.title},
-                                          {"contentBodyUrl", sample.body}, {"contentImageUrl", picture}, {"contentProducts", entries}},
-                              db::UpdatePolicy::modified);
+            Json record{{"contentId", sample.id}, {"contentType", sample.type}, {"contentTitle", sample.title},
+                        {"contentBodyUrl", sample.body}, {"contentImageUrl", picture}, {"contentProducts", entries}};
+            if (std::string_view(sample.type) == "video") {
+                // The video shows its products at seconds 4 and 9.
+                Json marks = Json::array();
+                std::int64_t second = 4;
+                for (const auto* product : sample.products) {
+                    marks.push_back({{"videoProductId", sample.id * 100 + second}, {"product", {{"productId", product}}},
+                                     {"productTime", second}});
+                    second += 5;
+                }
+                record["contentVideos"] = Json::array({{{"videoId", "Kt5mBrk7Qx0"}, {"videoProducts", marks}}});
+            }
+            catalogue->create("Content", record, db::UpdatePolicy::modified);
             const auto png = demo::homePagePicturePng(sample.picture);
             if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2)) {
                 KVImageDownloader::cache().setObject(picture, std::move(image));
@@ -226,10 +263,89 @@ void screenCatalogueInstallRichContents() {
     ContentManager::main().focusedContent.reset();
 }
 
+// The stacked shelves over the generated tree with its root: the rows of stage two (worked out
+// here at once, as a catalogue load leaves them), opened on the second row's first product.
+void screenCatalogueShowMultiShelf(ui::ViewController& screen) {
+    screenCatalogueInstallCatalogue(true);
+    if (const auto catalogue = db::Database::open()) MultiShelfHelper::assembleStageTwo(Manager::stageTwoWalk(2, *catalogue));
+    auto* multi = dynamic_cast<MultiShelfViewController*>(&screen);
+    const auto& rows = MultiShelfHelper::platformCategories();
+    if (!multi || rows.size() < 2) return;
+    const auto ids = MultiShelfHelper::rowProducts(rows[1]);
+    multi->focusedCategory = rows[1].categoryId();
+    multi->focusedPRD = ids.size() > 2 ? ids[1] : std::string(emptyStringID);
+}
+
 // The shelf with its rich content panel open at the partial height on the first content.
 void screenCatalogueOpenRichContentPanel(ui::ViewController& screen) {
     installShelfTileSamples(screen);
     screenCatalogueInstallRichContents();
+    showCategoryOnShelf(screen, "c1-1");
+    std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+    Utilities::delay(0.05, [weakShelf] {
+        if (const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock())) {
+            shelf->showHideRichContent(false, 0, false, true, false);
+        }
+    });
+}
+
+// The page's web view answers its load with the body the backend serves for its address.
+void screenCatalogueAnswerBody(const std::shared_ptr<RichContentView>& page, const std::string& html) {
+    if (!page || !page->bottomWebView || !page->bottomWebView->isLoading()) return;
+    page->bottomWebView->commitNavigation(html);
+    page->bottomWebView->finishNavigation();
+}
+
+// The first article full size over the shelf, its body as the backend serves it.
+void screenCatalogueOpenRichContentArticle(ui::ViewController& screen) {
+    screenCatalogueOpenRichContentPanel(screen);
+    std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+    Utilities::delay(0.55, [weakShelf] {
+        if (const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock())) shelf->openFullSize();
+    });
+    Utilities::delay(0.6, [weakShelf] {
+        const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
+        if (!shelf || !shelf->richContentVC) return;
+        screenCatalogueAnswerBody(shelf->richContentVC->getCurrentRichContentView(),
+                                  demo::richContentArticleHTML(Utilities::isRTL() ? "winter-soups.he" : "winter-soups"));
+    });
+}
+
+// The shoppable video's page over the shelf, its cover up while the player page loads.
+void screenCatalogueOpenRichContentVideo(ui::ViewController& screen) {
+    screenCatalogueOpenRichContentPanel(screen);
+    std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
+    Utilities::delay(0.55, [weakShelf] {
+        const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
+        if (!shelf || !shelf->richContentVC) return;
+        if (const auto index = Manager::richContentIndexById(4)) shelf->richContentVC->richContentScrollToIndex(static_cast<int>(*index) + 1);
+    });
+}
+
+// The Velmstad variant's leaflet over the shelf at the partial height: its cover, the panel's
+// three lines and the close-leaflet button.
+void screenCatalogueOpenVelmstadLeaflet(ui::ViewController& screen) {
+    installShelfTileSamples(screen);
+    const auto catalogue = db::Database::open();
+    if (catalogue) {
+        const std::string picture = "http://content.invalid/img/home/leaflet-1.png";
+        catalogue->write([&] {
+            catalogue->create("Content",
+                              {{"contentId", 7},
+                               {"contentType", "magazine"},
+                               {"contentTitle", Utilities::isRTL() ? "העלון של השבוע" : "This week's leaflet"},
+                               {"contentBodyUrl", VelmstadSites::leafletRootHTTPS},
+                               {"contentImageUrl", picture},
+                               {"contentProducts", Json::array()}},
+                              db::UpdatePolicy::modified);
+        });
+        const auto png = demo::homePagePicturePng("/img/home/leaflet-1.png");
+        if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2)) {
+            KVImageDownloader::cache().setObject(picture, std::move(image));
+        }
+    }
+    ContentManager::main().loadedContent.reset();
+    ContentManager::main().focusedContent.reset();
     showCategoryOnShelf(screen, "c1-1");
     std::weak_ptr<ui::ViewController> weakShelf = screen.weak_from_this();
     Utilities::delay(0.05, [weakShelf] {
@@ -483,6 +599,78 @@ void screenCatalogueShowPastPurchase(ui::ViewController& screen) {
     page->purchase = purchase;
 }
 
+// A platform's logo as its configuration names it: the demo retailer's own mark from the
+// theme, and for any other retailer its initials on a tile of its own colour, so that no two
+// tiles of the picker look alike.
+std::shared_ptr<ui::Image> screenCataloguePlatformLogo(const std::string& name, std::size_t position) {
+    const std::filesystem::path images = std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "files" / "Images";
+    if (name == "Brenmoor") return ui::Image::fromFile(images / "logoLarge@3x.png");
+    std::string initials;
+    bool wordStart = true;
+    for (const char c : name) {
+        if (c == ' ') {
+            wordStart = true;
+        } else if (wordStart && initials.size() < 2) {
+            initials += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            wordStart = false;
+        } else {
+            wordStart = false;
+        }
+    }
+    static const ui::Color tiles[] = {ui::Color::rgb255(59, 89, 152), ui::Color::rgb255(176, 58, 46),
+                                      ui::Color::rgb255(125, 60, 152), ui::Color::rgb255(23, 118, 110),
+                                      ui::Color::rgb255(202, 111, 30)};
+    const auto colour = tiles[position % std::size(tiles)];
+    render::ImageContext context({160, 160}, false, 3);
+    context.context().fillPath(ui::Path::roundedRect({16, 16, 128, 128}, 28), colour);
+    ui::TextDrawStyle style;
+    style.font = ui::Font::boldSystem(initials.size() > 1 ? 46 : 56);
+    style.color = ui::Color::white();
+    style.alignment = ui::TextAlignment::center;
+    style.centerVertically = true;
+    context.context().drawText(ui::AttributedString(initials), {16, 16, 128, 128}, style);
+    return context.image();
+}
+
+// Each platform's logo where its address points, as the image loader would fetch it.
+void screenCatalogueCachePlatformLogos(const Json& platforms) {
+    if (!platforms.is_array()) return;
+    std::size_t position = 0;
+    for (const auto& platform : platforms) {
+        const auto url = platform.value("logoUrl", std::string());
+        const auto name = platform.value("platformName", std::string());
+        if (url.empty() || name.empty()) continue;
+        if (auto logo = screenCataloguePlatformLogo(name, position++)) KVImageDownloader::cache().setObject(url, std::move(logo));
+    }
+}
+
+// The picker under its class name asks the backend for the platforms: a demo backend on
+// loopback answers with its list, whose logos are drawn here.
+void screenCatalogueShowPlatformPicker(ui::ViewController& screen) {
+    static std::unique_ptr<demo::DemoBackend> backend;
+    backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = KARTOVA_DEMO_FIXTURES});
+    if (!backend->start()) return;
+    Constants::setURL_API(backend->apiURL());
+    std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "platforms.json");
+    screenCatalogueCachePlatformLogos(Json::parse(file, nullptr, false));
+    auto* picker = dynamic_cast<SelectPlatformViewController*>(&screen);
+    if (!picker) return;
+    picker->view();
+    dispatch::MainQueue::shared().runUntil([&] { return !picker->platformsArray.empty(); }, 10);
+// The shopper's phone: its sample photo library, access granted, and the front camera looking
+// at the fruit bowl once the sheet's camera preview runs.
+void screenCatalogueInstallPhotoLibrary(ui::ViewController& /*screen*/) {
+    const auto folder = foundation::FileLocations::documents() / "render-photo-library";
+    std::string error;
+    if (!media::writeSamplePhotoLibrary(folder, &error)) foundation::log(foundation::LogLevel::error, error);
+    media::PhotoAssets::setLibraryFolder(folder);
+    media::PhotoLibrary::setAuthorizationStatus(media::AuthorizationStatus::authorized);
+    dispatch::MainQueue::shared().asyncAfter(0.5, [folder] {
+        auto camera = capture::CaptureDevice::device(media::MediaType::video, capture::DevicePosition::front);
+        if (auto picture = ui::Image::fromFile(folder / "IMG_0104.jpg"); camera && picture) camera->show(picture);
+    });
+}
+
 }  // namespace
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
@@ -525,6 +713,17 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Shelf", "ReviewCard", screenCatalogueShowReviewCard);
     registry.registerScreen("Shelf", "RichContentPanel", ui::ScreenRegistry::factoryOf<ShelfViewController>());
     registry.registerFixture("Shelf", "RichContentPanel", screenCatalogueOpenRichContentPanel);
+    registry.registerFixture("Shelf", "MultiShelfVC", screenCatalogueShowMultiShelf);
+    registry.registerScreen("Shelf", "RichContentArticle", ui::ScreenRegistry::factoryOf<ShelfViewController>());
+    registry.registerFixture("Shelf", "RichContentArticle", screenCatalogueOpenRichContentArticle);
+    registry.registerScreen("Shelf", "RichContentVideo", ui::ScreenRegistry::factoryOf<ShelfViewController>());
+    registry.registerFixture("Shelf", "RichContentVideo", screenCatalogueOpenRichContentVideo);
+    // The Velmstad variant's layer is in place before the shelf makes its pages.
+    registry.registerScreen("Velmstad", "Leaflet", [] {
+        CustomizationLayer::set(std::make_shared<VelmstadCustomizationLayer>());
+        return std::make_shared<ShelfViewController>();
+    });
+    registry.registerFixture("Velmstad", "Leaflet", screenCatalogueOpenVelmstadLeaflet);
     registerBottomBarStatesScreen(registry);
     registerShelfSearchScreens(registry);
     // The category browser over the generated tree: the first level, and a leaf picked below it.
@@ -561,6 +760,10 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Categories", "CategoryTiles",
                              [](ui::ViewController& /*screen*/) { screenCatalogueInstallCategories(); });
     registerHomePageScreens(registry);
+    registry.registerFixture("KartovaMain", "SelectPlatformViewController", screenCatalogueShowPlatformPicker);
+    registry.registerFixture("Launch", "SelectPlatform", [](ui::ViewController&) {
+        screenCatalogueCachePlatformLogos(selectPlatformSamples());
+    });
     registry.registerFixture("Home", "HomePage", screenCatalogueInstallHomePage);
     // The home page the launch manager opens, with the platform's sections as start-up leaves them.
     registry.registerFixture("KartovaMain", "HomePageController", screenCatalogueInstallHomePage);
@@ -584,6 +787,14 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallRichContents();
     });
     registerLaunchScreens(registry);
+    // The picture sheets over the checkout, where the edit-user popup asks for the shopper's
+    // details (the profile screens that also open the avatar sheet are not here yet).
+    registerMediaPickerScreens(registry);
+    registry.registerFixture("MediaPickers", "PPAssetsActionController", screenCatalogueInstallPhotoLibrary);
+    registry.registerFixture("MediaPickers", "ImagePickerSheetController", screenCatalogueInstallPhotoLibrary);
+    for (const char* sheet : {"MediaPickers/PPAssetsActionController", "MediaPickers/ImagePickerSheetController"}) {
+        render::registerBackdrop(sheet, "Purchase/PurchaseMainViewController");
+    }
     registerCheckoutScreens(registry);
     for (const char* identifier : {PurchaseCheckoutViewController::identifier, PurchaseMainViewController::identifier}) {
         registry.registerFixture(PurchaseCheckoutViewController::storyboardName, identifier, screenCatalogueShowCheckout);

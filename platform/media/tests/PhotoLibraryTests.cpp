@@ -1,5 +1,7 @@
 #include "media/Authorization.hpp"
 #include "media/PhotoAssets.hpp"
+#include "media/SamplePhotoLibrary.hpp"
+#include "media/VideoAsset.hpp"
 #include "media/tests/GeneratedVideo.hpp"
 
 #include "support/KartovaTest.hpp"
@@ -48,6 +50,33 @@ protected:
 
     std::filesystem::path folder;
 };
+
+TEST_F(PhotoLibraryTest, TheSampleLibraryHoldsItsPicturesAndVideoNewestFirst) {
+    folder = makeTempDir("samples");
+    std::string error;
+    ASSERT_TRUE(writeSamplePhotoLibrary(folder, &error)) << error;
+    PhotoAssets::setLibraryFolder(folder);
+    PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::authorized);
+    const auto result = PhotoAssets::fetchAssets(newestFirst(0));
+    const auto& expected = samplePhotoLibrary();
+    ASSERT_EQ(result.count(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& asset = result.objectAt(i);
+        EXPECT_EQ(asset.localIdentifier, expected[i].name);
+        EXPECT_EQ(asset.mediaType, expected[i].video ? AssetMediaType::video : AssetMediaType::image) << i;
+        EXPECT_EQ(asset.pixelWidth, expected[i].width) << expected[i].name;
+        EXPECT_EQ(asset.pixelHeight, expected[i].height) << expected[i].name;
+    }
+    // The video plays two seconds and its first frame is drawn.
+    const auto video = FileVideoAsset::open(folder / "IMG_0105.mp4");
+    ASSERT_TRUE(video);
+    EXPECT_NEAR(video->duration().seconds(), 2.0, 0.01);
+    EXPECT_TRUE(video->frameAt({0, 12}, nullptr, nullptr));
+    // Pictures are not one flat colour.
+    const auto picture = ui::Image::fromFile(folder / "IMG_0106.jpg");
+    ASSERT_TRUE(picture);
+    EXPECT_NE(picture->pixel(10, 10), picture->pixel(400, 550));
+}
 
 TEST_F(PhotoLibraryTest, PagesGrowFromTheNewestMedium) {
     makeLibrary(25);

@@ -18,7 +18,7 @@ void requestCancel(const std::shared_ptr<SessionImpl>& session, const std::share
 }  // namespace detail
 
 struct SessionTask::State {
-    enum class Kind { data, download, probe };
+    enum class Kind { data, download, probe, stream };
 
     std::uint64_t id = 0;
     Kind kind = Kind::data;
@@ -27,6 +27,7 @@ struct SessionTask::State {
     Completion completion;  // moved out when delivered, so captures never outlive the task
     ProgressHandler progress;
     DownloadDestination destination;
+    StreamHandlers stream;
     std::weak_ptr<detail::SessionImpl> session;
     dispatch::TimeInterval createdUptime = 0;  // steady seconds
     dispatch::TimeInterval createdWall = 0;

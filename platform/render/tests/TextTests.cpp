@@ -4,6 +4,7 @@
 #include "render/detail/CairoSupport.hpp"
 #include "render/detail/TextEngine.hpp"
 #include "ui/core/Utf8.hpp"
+#include "ui/text/Bidi.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/text/Label.hpp"
 
@@ -188,6 +189,37 @@ TEST_F(TextEngineTest, MixedLinesTakeTheirBaseDirectionFromTheirFirstLetter) {
             EXPECT_LT(red.maxX(), blue.minX());
         }
     }
+}
+
+// A number of several groups inside a Hebrew line: plain, the line's direction swaps its groups;
+// set apart as a left-to-right isolate they keep their order, and the marks take no room.
+TEST_F(TextEngineTest, AnIsolatedNumberKeepsItsGroupsInOrderInARightToLeftLine) {
+    for (const bool isolated : {false, true}) {
+        SCOPED_TRACE(isolated ? "isolated" : "plain");
+        const std::string caption = "\u05DB\u05E8\u05D8\u05D9\u05E1 ";
+        const std::string number = isolated ? ui::leftToRightIsolate("6001 2345") : std::string("6001 2345");
+        AttributedString text(caption + number);
+        // "6001" red, "2345" blue, wherever the marks put them.
+        const std::size_t first = text.string().find("6001"), second = text.string().find("2345");
+        ui::TextAttributes red, blue;
+        red.foregroundColor = Color::redColor();
+        blue.foregroundColor = Color::blueColor();
+        text.addAttributes(red, {AttributedString(text.string().substr(0, first)).length(), 4});
+        text.addAttributes(blue, {AttributedString(text.string().substr(0, second)).length(), 4});
+        TextDrawStyle style = styled(1);
+        style.rightToLeft = true;
+        const auto image = drawn(text, {300, 30}, style);
+        const Rect r = inkBounds(*image, [](const Color& k) { return k.red > 0.8 && k.blue < 0.2; });
+        const Rect b = inkBounds(*image, [](const Color& k) { return k.blue > 0.8 && k.red < 0.2; });
+        ASSERT_FALSE(r.isNull());
+        ASSERT_FALSE(b.isNull());
+        EXPECT_EQ(r.maxX() < b.minX(), isolated) << "the first group reads first, on the left";
+    }
+    EXPECT_EQ(ui::leftToRightIsolate(""), "");
+    // Measured as drawn: the marks add no width.
+    const auto plainWidth = inkBounds(*drawn(AttributedString("6001 2345"), {300, 30}, styled(1))).width();
+    const auto isolatedWidth = inkBounds(*drawn(AttributedString(ui::leftToRightIsolate("6001 2345")), {300, 30}, styled(1))).width();
+    EXPECT_NEAR(isolatedWidth, plainWidth, 1);
 }
 
 TEST_F(TextEngineTest, CentresVerticallyOnlyWhenAsked) {

@@ -3,6 +3,8 @@
 #include "render/detail/Placement.hpp"
 #include "ui/core/GraphicsContext.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "ui/views/View.hpp"
 
 namespace kartova::render::test {
@@ -223,4 +225,72 @@ TEST_F(ViewRenderTest, ContentsScaleAndRectPickThePixels) {
 }
 
 }  // namespace
+namespace {
+
+// A 20 x 10 picture: red on its left half, blue on its right, like an arrow's tip on one side.
+std::shared_ptr<ui::Image> twoHalves() {
+    std::vector<std::uint8_t> rgba(20 * 10 * 4);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            std::uint8_t* p = &rgba[std::size_t(y * 20 + x) * 4];
+            p[0] = x < 10 ? 255 : 0;
+            p[2] = x < 10 ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    return std::make_shared<ui::Image>(20, 10, std::move(rgba), 1);
+}
+
+}  // namespace
+
+// A directional picture is drawn mirrored where its view lays out right to left, in its own
+// place; any other picture, or the same one left to right, is drawn as it is.
+TEST_F(ViewRenderTest, DirectionalPicturesAreDrawnMirroredRightToLeft) {
+    struct Case {
+        const char* what;
+        bool directional;
+        bool viewFlag;
+        ui::SemanticContentAttribute direction;
+        bool mirrored;
+    };
+    using S = ui::SemanticContentAttribute;
+    const Case cases[] = {
+        {"directional, right to left", true, false, S::forceRightToLeft, true},
+        {"directional, left to right", true, false, S::forceLeftToRight, false},
+        {"directional, no direction said", true, false, S::unspecified, false},
+        {"plain picture, right to left", false, false, S::forceRightToLeft, false},
+        {"marked on the view, right to left", false, true, S::forceRightToLeft, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto row = ui::View::make<ui::View>(Rect{0, 0, 60, 10});
+        row->setSemanticContentAttribute(c.direction);
+        const auto picture = twoHalves();
+        auto imageView = ui::View::make<ui::ImageView>(Rect{40, 0, 20, 10});
+        imageView->setImage(c.directional ? picture->imageFlippedForRightToLeftLayoutDirection() : picture);
+        imageView->setFlipsImageForRightToLeftLayoutDirection(c.viewFlag);
+        row->addSubview(imageView);
+        EXPECT_EQ(imageView->showsImageMirrored(), c.mirrored);
+        const auto out = renderView(*row, {.scale = 1});
+        // The picture stays in its frame; only its halves trade places.
+        EXPECT_TRUE(pixelIs(*out, 43, 5, c.mirrored ? Color::blueColor() : Color::redColor()));
+        EXPECT_TRUE(pixelIs(*out, 57, 5, c.mirrored ? Color::redColor() : Color::blueColor()));
+        EXPECT_TRUE(pixelIs(*out, 20, 5, Color::clear()));
+    }
+}
+
+// A button shows its picture through its image view, so a directional picture turns with the
+// button's direction too.
+TEST_F(ViewRenderTest, AButtonsDirectionalPictureTurnsWithTheButton) {
+    auto button = ui::View::make<ui::Button>(ui::Button::ButtonType::custom);
+    button->setFrame({0, 0, 20, 10});
+    button->setImage(twoHalves()->imageFlippedForRightToLeftLayoutDirection(), ui::controlStateNormal);
+    button->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
+    button->layoutIfNeeded();
+    EXPECT_TRUE(button->imageView().showsImageMirrored());
+    const auto out = renderView(*button, {.scale = 1});
+    EXPECT_TRUE(pixelIs(*out, 3, 5, Color::blueColor()));
+    EXPECT_TRUE(pixelIs(*out, 17, 5, Color::redColor()));
+}
+
 }  // namespace kartova::render::test

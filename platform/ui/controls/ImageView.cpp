@@ -92,6 +92,18 @@ bool ImageView::isTemplate() const {
     return image && image->renderingMode() == Image::RenderingMode::alwaysTemplate;
 }
 
+void ImageView::setFlipsImageForRightToLeftLayoutDirection(bool flips) {
+    if (flips == flipsForRightToLeft_) return;
+    flipsForRightToLeft_ = flips;
+    setNeedsDisplay();
+}
+
+bool ImageView::showsImageMirrored() const {
+    const auto& image = displayedImage();
+    if (!image || !(flipsForRightToLeft_ || image->flipsForRightToLeftLayoutDirection())) return false;
+    return effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
+}
+
 void ImageView::updateContents() {
     const auto& image = displayedImage();
     if (!image) {

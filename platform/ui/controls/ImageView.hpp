@@ -27,6 +27,13 @@ public:
     const std::shared_ptr<const Image>& displayedImage() const;
     /// True when the displayed image is drawn in the tint colour.
     bool isTemplate() const;
+    /// Treats every image it shows as a directional picture (for images set by others, such as
+    /// a theme, that carry no mark of their own).
+    bool flipsImageForRightToLeftLayoutDirection() const { return flipsForRightToLeft_; }
+    void setFlipsImageForRightToLeftLayoutDirection(bool flips);
+    /// True when the displayed image is drawn mirrored: a directional picture (marked on the
+    /// image or on this view) while the view lays out right to left.
+    bool showsImageMirrored() const;
 
     /// Where the image lands in the bounds for the content mode (the bounds when empty).
     Rect imageRect() const;
@@ -42,6 +49,7 @@ private:
     std::shared_ptr<const Image> image_;
     std::shared_ptr<const Image> highlightedImage_;
     bool highlighted_ = false;
+    bool flipsForRightToLeft_ = false;
 };
 
 /// Where content of `content` size lands in `bounds` for `mode`.

@@ -10,6 +10,7 @@
 #include "ui/gestures/TouchDispatcher.hpp"
 #include "ui/text/Keyboard.hpp"
 #include "ui/views/Responder.hpp"
+#include "ui/views/detail/AppearanceDefaults.hpp"
 #include "ui/views/detail/AnimationContext.hpp"
 
 namespace kartova::ui {
@@ -25,6 +26,7 @@ void resetViewLayer() {
     Keyboard::shared().reset();
     StatusBarAppearance::shared().reset();
     ScreenRegistry::shared().reset();
+    detail::resetAppearanceSemantics();
 }
 
 void registerViewLayerReset() {

@@ -67,6 +67,12 @@ std::shared_ptr<Image> Image::withRenderingMode(RenderingMode mode) const {
     return copy;
 }
 
+std::shared_ptr<Image> Image::imageFlippedForRightToLeftLayoutDirection() const {
+    auto copy = std::make_shared<Image>(*this);
+    copy->flipsForRightToLeft_ = true;
+    return copy;
+}
+
 bool Image::isOpaque() const {
     for (std::size_t i = 3; i < rgba_.size(); i += 4) {
         if (rgba_[i] != 255) return false;
@@ -81,6 +87,7 @@ std::shared_ptr<Image> Image::scaled(Size size, double scale) const {
     if (w <= 0 || h <= 0 || w > kMaxDimension || h > kMaxDimension || width_ == 0 || height_ == 0) return nullptr;
     auto out = std::make_shared<Image>(w, h, detail::resize(rgba_.data(), width_, height_, w, h), scale);
     out->renderingMode_ = renderingMode_;
+    out->flipsForRightToLeft_ = flipsForRightToLeft_;
     return out;
 }
 
@@ -96,6 +103,7 @@ std::shared_ptr<Image> Image::cropped(const Rect& rect) const {
     }
     auto out = std::make_shared<Image>(w, h, std::move(px), scale_);
     out->renderingMode_ = renderingMode_;
+    out->flipsForRightToLeft_ = flipsForRightToLeft_;
     return out;
 }
 

@@ -40,6 +40,11 @@ public:
     Color pixel(int x, int y) const;
     RenderingMode renderingMode() const { return renderingMode_; }
     std::shared_ptr<Image> withRenderingMode(RenderingMode mode) const;
+    /// True for a directional picture (a chevron, a back arrow): image views whose layout runs
+    /// right to left draw it mirrored.
+    bool flipsForRightToLeftLayoutDirection() const { return flipsForRightToLeft_; }
+    /// The same pixels, marked as a directional picture.
+    std::shared_ptr<Image> imageFlippedForRightToLeftLayoutDirection() const;
     /// True when every pixel is fully opaque.
     bool isOpaque() const;
 
@@ -65,6 +70,7 @@ private:
     std::vector<std::uint8_t> rgba_;
     double scale_;
     RenderingMode renderingMode_ = RenderingMode::automatic;
+    bool flipsForRightToLeft_ = false;
 };
 
 }  // namespace kartova::ui

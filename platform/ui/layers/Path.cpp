@@ -65,6 +65,23 @@ Path Path::roundedRect(const Rect& r, Float radius) {
     return p.close();
 }
 
+Path Path::roundedRect(const Rect& r, unsigned corners, Float radius) {
+    radius = std::clamp(radius, Float{0}, std::min(r.width(), r.height()) / 2);
+    if (radius == 0 || (corners & allCorners) == 0) return rect(r);
+    const auto rad = [&](RectCorner c) { return (corners & c) ? radius : Float{0}; };
+    Path p;
+    p.moveTo({r.minX() + rad(topLeft), r.minY()});
+    p.lineTo({r.maxX() - rad(topRight), r.minY()});
+    if (corners & topRight) p.addArc({r.maxX() - radius, r.minY() + radius}, radius, -kPi / 2, 0, true);
+    p.lineTo({r.maxX(), r.maxY() - rad(bottomRight)});
+    if (corners & bottomRight) p.addArc({r.maxX() - radius, r.maxY() - radius}, radius, 0, kPi / 2, true);
+    p.lineTo({r.minX() + rad(bottomLeft), r.maxY()});
+    if (corners & bottomLeft) p.addArc({r.minX() + radius, r.maxY() - radius}, radius, kPi / 2, kPi, true);
+    p.lineTo({r.minX(), r.minY() + rad(topLeft)});
+    if (corners & topLeft) p.addArc({r.minX() + radius, r.minY() + radius}, radius, kPi, 3 * kPi / 2, true);
+    return p.close();
+}
+
 Path Path::arc(const Point& center, Float radius, Float startAngle, Float endAngle, bool clockwise) {
     Path p;
     p.addArc(center, radius, startAngle, endAngle, clockwise);

@@ -28,6 +28,11 @@ public:
     static Path rect(const Rect& r);
     static Path ovalIn(const Rect& r);
     static Path roundedRect(const Rect& r, Float cornerRadius);
+    /// Corners of a rectangle, combined as flags.
+    enum RectCorner : unsigned { topLeft = 1 << 0, topRight = 1 << 1, bottomLeft = 1 << 2, bottomRight = 1 << 3, allCorners = 15 };
+    /// Only the `corners` rounded, each by `cornerRadius` (clamped to half the shorter side); the
+    /// others square.
+    static Path roundedRect(const Rect& r, unsigned corners, Float cornerRadius);
     static Path arc(const Point& center, Float radius, Float startAngle, Float endAngle, bool clockwise);
 
     Path& moveTo(const Point& p);

@@ -527,10 +527,12 @@ std::optional<layout::Constraint> LayoutEngine::translate(LayoutConstraint& c) {
             case LayoutAttribute::notAnAttribute: break;
         }
     };
-    // The direction is looked up only for the attributes it changes.
+    // The direction is looked up only for the attributes it changes. Both sides read it from the
+    // view the constraint is installed on (their nearest common ancestor): a right-to-left label
+    // pinned to a left-to-right page keeps its two edges apart, whichever item comes first.
     const auto directional = [](LayoutAttribute a) { return a == LayoutAttribute::leading || a == LayoutAttribute::trailing; };
     const bool rtl = (directional(c.firstAttribute()) || (second && directional(c.secondAttribute()))) &&
-                     isRightToLeft(c.firstItem());
+                     isRightToLeft(c.installedOn() ? LayoutItem{c.installedOn(), nullptr} : c.firstItem());
     layout::Expression e;
     e.terms.reserve(4);
     appendAttribute(e, *first, c.firstAttribute(), rtl, 1.0);

@@ -103,3 +103,23 @@ TEST(ImageTest, FileNameGivesTheScale) {
 
 }  // namespace
 }  // namespace kartova::ui
+
+namespace kartova::ui {
+namespace {
+
+// A directional picture keeps its mark through the copies screens make of it (a template copy
+// for a tint, a scaled or cropped one), so it still turns once it is shown.
+TEST(ImageTest, TheDirectionalMarkTravelsWithTheCopies) {
+    const auto plain = Image::filled({4, 2}, Color::redColor());
+    EXPECT_FALSE(plain->flipsForRightToLeftLayoutDirection());
+    const auto marked = plain->imageFlippedForRightToLeftLayoutDirection();
+    EXPECT_TRUE(marked->flipsForRightToLeftLayoutDirection());
+    EXPECT_FALSE(plain->flipsForRightToLeftLayoutDirection()) << "the original is left alone";
+    EXPECT_EQ(marked->pixels(), plain->pixels());
+    EXPECT_TRUE(marked->withRenderingMode(Image::RenderingMode::alwaysTemplate)->flipsForRightToLeftLayoutDirection());
+    EXPECT_TRUE(marked->scaled({8, 4}, 2)->flipsForRightToLeftLayoutDirection());
+    EXPECT_TRUE(marked->cropped({0, 0, 2, 2})->flipsForRightToLeftLayoutDirection());
+}
+
+}  // namespace
+}  // namespace kartova::ui

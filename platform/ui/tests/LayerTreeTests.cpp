@@ -110,5 +110,27 @@ TEST_F(LayerTreeTest, PathsBoundsContainmentAndBlending) {
     EXPECT_EQ(Path::interpolate(a, rounded, 0.5), rounded);  // different shapes do not blend
 }
 
+TEST_F(LayerTreeTest, PathsRoundOnlyTheCornersAsked) {
+    const Rect r{0, 0, 100, 50};
+    struct Case {
+        unsigned corners;
+        bool topLeftCut, topRightCut, bottomLeftCut, bottomRightCut;
+    };
+    for (const Case& c : {Case{Path::bottomLeft | Path::bottomRight, false, false, true, true},
+                          Case{Path::topLeft | Path::topRight, true, true, false, false},
+                          Case{Path::allCorners, true, true, true, true}, Case{0, false, false, false, false}}) {
+        const Path p = Path::roundedRect(r, c.corners, 10);
+        EXPECT_TRUE(nearlyEqual(p.bounds(), r, 1e-6));
+        EXPECT_EQ(!p.contains({1, 1}), c.topLeftCut) << c.corners;
+        EXPECT_EQ(!p.contains({99, 1}), c.topRightCut) << c.corners;
+        EXPECT_EQ(!p.contains({1, 49}), c.bottomLeftCut) << c.corners;
+        EXPECT_EQ(!p.contains({99, 49}), c.bottomRightCut) << c.corners;
+        EXPECT_TRUE(p.contains({50, 25}));
+    }
+    // A radius beyond half the shorter side is clamped, as for all corners.
+    EXPECT_FALSE(Path::roundedRect(r, Path::topLeft, 80).contains({2, 2}));
+    EXPECT_TRUE(Path::roundedRect(r, Path::topLeft, 80).contains({98, 48}));
+}
+
 }  // namespace
 }  // namespace kartova::ui

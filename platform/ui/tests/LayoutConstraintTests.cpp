@@ -164,6 +164,41 @@ TEST_F(LayoutConstraintTest, LeadingAndTrailingFlipRightToLeft) {
     EXPECT_EQ(build(true), (std::vector<double>{210, 20, 182, 10}));
 }
 
+// A view of the other direction pinned between its superview's sides (a right-to-left label on a
+// left-to-right page, written either way round) spans the page: both sides of each constraint
+// read leading and trailing in the direction of the view the constraint lives on.
+TEST_F(LayoutConstraintTest, LeadingAndTrailingReadTheDirectionWhereTheConstraintLives) {
+    struct Case {
+        const char* what;
+        SemanticContentAttribute page;
+        SemanticContentAttribute label;
+        bool labelFirstOnTheTrailingSide;
+        Rect frame;
+    };
+    using S = SemanticContentAttribute;
+    const Case cases[] = {
+        {"right-to-left label, left-to-right page", S::forceLeftToRight, S::forceRightToLeft, false, {16, 0, 288, 20}},
+        {"the same written the other way round", S::forceLeftToRight, S::forceRightToLeft, true, {16, 0, 288, 20}},
+        {"left-to-right label, right-to-left page", S::forceRightToLeft, S::forceLeftToRight, false, {16, 0, 288, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto page = View::make(Rect{0, 0, 320, 100});
+        page->setSemanticContentAttribute(c.page);
+        auto label = constrained(*page);
+        label->setSemanticContentAttribute(c.label);
+        LayoutConstraint::activate({
+            label->leadingAnchor().constraintEqualTo(page->leadingAnchor(), 16),
+            c.labelFirstOnTheTrailingSide ? label->trailingAnchor().constraintEqualTo(page->trailingAnchor(), -16)
+                                          : page->trailingAnchor().constraintEqualTo(label->trailingAnchor(), 16),
+            label->topAnchor().constraintEqualTo(page->topAnchor()),
+            label->heightAnchor().constraintEqualToConstant(20),
+        });
+        page->layoutIfNeeded();
+        EXPECT_EQ(label->frame(), c.frame);
+    }
+}
+
 TEST_F(LayoutConstraintTest, IntrinsicSizesWithHuggingAndCompressionResistance) {
     // |-[a]-[b]-| across 300 points: the view that hugs less stretches.
     auto a = std::static_pointer_cast<SizedView>(constrained(*container, std::make_shared<SizedView>(Size{100, 20})));

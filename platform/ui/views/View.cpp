@@ -1,4 +1,5 @@
 #include "ui/views/View.hpp"
+#include "ui/views/detail/AppearanceDefaults.hpp"
 
 #include "ui/animation/Animation.hpp"
 #include "ui/animation/Transaction.hpp"
@@ -170,6 +171,8 @@ std::map<std::string, SemanticContentAttribute>& appearanceSemantics() {
 }
 
 }  // namespace
+
+void detail::resetAppearanceSemantics() { appearanceSemantics().clear(); }
 
 void View::setAppearanceSemanticContentAttribute(const std::string& typeName, SemanticContentAttribute a) {
     if (a == SemanticContentAttribute::unspecified) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -302,6 +303,42 @@ TEST_F(PlayerEngineTest, NoPlayerOnAnAddressPageAndNoReportAfterTheViewIsGone) {
     view.reset();
     drain();  // the pending state report finds the view gone
     EXPECT_TRUE(events().empty());
+}
+
+// A page committed with its HTML shows the text of its body, one block per heading,
+// paragraph or list item, and answers the document scripts pages are asked.
+TEST(WebViewDocumentTest, TheBodysTextIsLaidOutAndMeasured) {
+    using Kind = WebView::TextBlock::Kind;
+    const auto blocks = WebView::textBlocksOfHTML(
+        "<html><head><title>Not shown</title><style>p{color:red}</style></head><body><h1>Soups &amp; stews</h1>"
+        "<p>Warm\n   bowls&nbsp;for &#1500;&#x5D7;</p><script>var x = '<p>no</p>';</script><ul><li>Leeks</li>"
+        "<li>Carrots</li></ul><h2>Method</h2><div>Simmer <b>gently</b>.</div></body></html>");
+    const std::vector<std::pair<Kind, std::string>> expected{
+        {Kind::heading, "Soups & stews"}, {Kind::paragraph, "Warm bowls for \u05DC\u05D7"}, {Kind::listItem, "Leeks"},
+        {Kind::listItem, "Carrots"},      {Kind::subheading, "Method"},                    {Kind::paragraph, "Simmer gently."}};
+    ASSERT_EQ(blocks.size(), expected.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(blocks[i].kind, expected[i].first) << i;
+        EXPECT_EQ(blocks[i].text, expected[i].second) << i;
+    }
+    EXPECT_TRUE(WebView::textBlocksOfHTML("no body here").empty());
+
+    auto view = std::make_shared<WebView>(ui::Rect{0, 0, 320, 480});
+    URLRequest request;
+    request.url = "https://content.example/article.html";
+    view->load(request);
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("document.body.offsetHeight"), "") << "nothing shown yet";
+    view->commitNavigation("<html><body><h1>Title</h1><p>One paragraph of text.</p></body></html>");
+    view->finishNavigation();
+    EXPECT_EQ(view->documentBlocks().size(), 2u);
+    const double height = view->documentHeight();
+    EXPECT_GT(height, 40);
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("(document.height !== undefined) ? document.height : document.body.offsetHeight;"),
+              std::to_string(static_cast<long long>(std::lround(height))));
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("document.URL"), "https://content.example/article.html");
+    // A narrower view wraps the text onto more lines.
+    view->setFrame({0, 0, 120, 480});
+    EXPECT_GT(view->documentHeight(), height);
 }
 
 }  // namespace

@@ -1,26 +1,34 @@
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
 
+#include "kartova/config/Platform.hpp"
+#include "kartova/storage/ManagerStageTwoRows.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/catalog/Categories.hpp"
+#include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "objectdb/Database.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <vector>
 
 namespace kartova::Manager {
 
 namespace {
 
-struct Loader {
+struct Assembly {
     std::mutex mutex;
-    std::function<void()> block;
+    std::function<void(const StageTwoIds&)> block;
 };
 
-Loader& loader() {
-    static Loader* instance = [] {
-        auto* made = new Loader;
-        foundation::registerSharedInstanceReset("kartova.Manager.stageTwoLoader", [made] {
+Assembly& assembly() {
+    static Assembly* instance = [] {
+        auto* made = new Assembly;
+        foundation::registerSharedInstanceReset("kartova.Manager.stageTwoAssembly", [made] {
             std::lock_guard lock(made->mutex);
             made->block = nullptr;
         });
@@ -29,25 +37,101 @@ Loader& loader() {
     return *instance;
 }
 
+bool qualifies(const Categories& category) {
+    return !category.categoryProducts()
+                .filter("ANY productVariants.productVariantInventoryAvailable == true AND productIsActive == true")
+                .isEmpty();
+}
+
+std::vector<Categories> qualifyingChildren(const Categories& category) {
+    std::vector<Categories> kids;
+    if (!category.isManaged()) return kids;
+    const auto children = category.categoryChildren();
+    for (std::size_t i = 0; i < children.count(); ++i) {
+        auto child = children[i];
+        if (qualifies(child)) kids.push_back(std::move(child));
+    }
+    return kids;
+}
+
+// Categories as records: one record counts once, in the order first met.
+void addOnce(std::vector<Categories>& to, const Categories& category) {
+    const auto id = category.categoryId();
+    if (std::none_of(to.begin(), to.end(), [&](const Categories& c) { return c.categoryId() == id; })) to.push_back(category);
+}
+
 }  // namespace
 
-void setStageTwoLoader(std::function<void()> block) {
-    std::lock_guard lock(loader().mutex);
-    loader().block = std::move(block);
+void setStageTwoAssembly(std::function<void(const StageTwoIds&)> block) {
+    std::lock_guard lock(assembly().mutex);
+    assembly().block = std::move(block);
+}
+
+StageTwoIds stageTwoWalk(int deep, db::Database& database) {
+    const int levels = std::max(deep - 1, 1);
+    const auto roots = database.objects<Categories>().filter("categoryViewType == %ld", std::int64_t{-1});
+    const Categories root = roots.count() > 0 ? roots[0] : Categories();
+    std::vector<Categories> current;
+    for (const auto& kid : qualifyingChildren(root)) addOnce(current, kid);
+    std::vector<Categories> previous = current;
+    std::vector<Categories> parents;
+    std::vector<Categories> rows;
+    for (int i = 1; i <= levels; ++i) {
+        std::vector<Categories> next;
+        std::vector<Categories> kept;
+        for (const auto& category : current) {
+            const auto kids = qualifyingChildren(category);
+            if (kids.empty()) continue;
+            kept.push_back(category);
+            for (const auto& kid : kids) addOnce(next, kid);
+        }
+        current = std::move(kept);
+        if (i == levels) {
+            if (!next.empty()) {
+                parents = current;
+                rows = std::move(next);
+            } else {
+                parents = previous;
+                rows = current;
+            }
+            break;
+        }
+        if (!next.empty()) {
+            previous = current;
+            current = std::move(next);
+        }
+    }
+    StageTwoIds ids;
+    for (const auto& category : parents) ids.parentIds.insert(category.categoryId());
+    for (const auto& category : rows) ids.rowIds.insert(category.categoryId());
+    return ids;
+}
+
+void updateStage2(int deep, std::function<void()> completion) {
+    StageTwoIds ids;
+    if (auto database = db::Database::open()) ids = stageTwoWalk(deep, *database);
+    dispatch::DispatchQueue::main().async([ids = std::move(ids), completion = std::move(completion)] {
+        std::function<void(const StageTwoIds&)> block;
+        {
+            std::lock_guard lock(assembly().mutex);
+            block = assembly().block;
+        }
+        setStageTwoRowIds(ids.rowIds);
+        if (block) block(ids);
+        if (completion) completion();
+    });
 }
 
 void loadStageTwo(std::function<void()> completion) {
     dispatch::DispatchQueue::global(dispatch::QoS::userInitiated).async([completion = std::move(completion)] {
-        std::function<void()> block;
-        {
-            std::lock_guard lock(loader().mutex);
-            block = loader().block;
-        }
         const auto begin = std::chrono::steady_clock::now();
-        if (block) block();
-        Utilities::print("time to load stage2 in: " +
-                         std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count()));
-        if (completion) completion();
+        auto deep = defaultsGetInt(Platform::Data::K_Stage_2_deep, DataStorageIdentificators::platform);
+        if (deep == -999) deep = 2;
+        updateStage2(static_cast<int>(deep), [begin, completion] {
+            Utilities::print("time to load stage2 in: " +
+                             std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count()));
+            if (completion) completion();
+        });
     });
 }
 

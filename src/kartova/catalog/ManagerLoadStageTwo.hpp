@@ -1,15 +1,40 @@
 #pragma once
 
 #include <functional>
+#include <set>
+#include <string>
 
-// The multi-shelf screen's precompute, run when a catalogue load finishes.
+namespace kartova::db {
+class Database;
+}
+
+// Stage two: the row categories of the multi-shelf screen, worked out from the category tree at
+// the end of every catalogue load. The walk runs on a background queue with its own connection
+// and hands only category ids to the main queue, where the rows are assembled.
 namespace kartova::Manager {
 
-/// The multi-shelf screen installs its precompute of product rows here (nullptr removes it).
-void setStageTwoLoader(std::function<void()> loader);
+/// What the walk found: the row categories and the categories one level above them that have a
+/// row below them.
+struct StageTwoIds {
+    std::set<std::string> parentIds;
+    std::set<std::string> rowIds;
+};
 
-/// On a background queue (user-initiated): runs the installed precompute, logs
-/// "time to load stage2 in: " with the seconds taken, then calls `completion` on that queue.
+/// Installs the main-queue assembly of the rows (the multi-shelf row model installs it at
+/// start-up; nullptr removes it). Without one a run only walks the tree.
+void setStageTwoAssembly(std::function<void(const StageTwoIds&)> assembly);
+
+/// The walk itself, on the calling thread: the qualifying categories (an active product with an
+/// available variant) at depth max(deep, 2) below the root, reached through qualifying
+/// categories only, and their parents. No root: nothing.
+StageTwoIds stageTwoWalk(int deep, db::Database& database);
+
+/// Walks on the calling thread, then assembles on the main queue and calls `completion` there.
+void updateStage2(int deep, std::function<void()> completion);
+
+/// On a background queue (user-initiated): reads the depth ("platformData.state_two_deep",
+/// missing: 2), runs updateStage2, logs "time to load stage2 in: " with the seconds taken and
+/// calls `completion` on the main queue after the rows are rebuilt.
 void loadStageTwo(std::function<void()> completion);
 
 }  // namespace kartova::Manager

@@ -20,6 +20,7 @@
 #include "kartova/launch/MandatoryUpdateViewController.hpp"
 #include "kartova/launch/OnboardingViewController.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
+#include "kartova/richcontent/RichContentCustomizationLayer.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
 
 namespace kartova {
@@ -30,6 +31,7 @@ namespace kartova {
 DefaultCustomizationLayer::DefaultCustomizationLayer() {
     dataBaseManager_ = std::make_shared<DefaultDataBaseManager>();
     shelfCustomizationLayer_ = std::make_shared<DefaultShelfCustomizationLayer>();
+    richContentCustomizationLayer_ = std::make_shared<DefaultRichContentCustomizationLayer>();
     profileCustomizationLayer_ = std::make_shared<DefaultProfileCustomizationLayer>();
     dataCustomizationLayer_ = std::make_shared<DefaultDataCustomizationLayer>();
     homePageCustomizationLayer_ = std::make_shared<DefaultHomePageCustomizationLayer>();

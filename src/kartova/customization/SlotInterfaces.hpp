@@ -10,6 +10,7 @@
 #include "ui/core/AttributedString.hpp"
 #include "ui/core/Color.hpp"
 #include "ui/core/Font.hpp"
+#include "ui/core/Geometry.hpp"
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,9 @@ class Image;
 }
 
 namespace kartova {
+
+class RichContentTopView;
+class RichContentView;
 
 /// The shelf screens' replaceable look and behaviour (the shelf subsystem fills it).
 class ShelfCustomizationLayerProtocol {
@@ -59,10 +63,14 @@ public:
     virtual ~OnboardingViewCustomizationLayerProtocol() = default;
 };
 
-/// The rich-content pages over the shelf.
+/// The factory of the rich-content pages' views over the shelf.
 class RichContentCustomizationLayerProtocol {
 public:
     virtual ~RichContentCustomizationLayerProtocol() = default;
+    /// A new page, not yet showing content.
+    virtual std::shared_ptr<RichContentView> getRichContentView() = 0;
+    /// A new top bar with the frame.
+    virtual std::shared_ptr<RichContentTopView> initRichContentTopView(const ui::Rect& frame) = 0;
 };
 
 /// The product detail panels and their sections.

@@ -2,13 +2,14 @@
 // root swap touches the window and the screens, so it is defined at the top.
 #include "kartova/common/ExtractedLogic.hpp"
 
+#include "kartova/common/AppearanceDirections.hpp"
+
 #include "kartova/util/Utilities.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
 
 namespace kartova {
-namespace {
 
 // Text-bearing controls follow the language's direction; containers stay left to right.
 void resetAppearanceDirections() {
@@ -20,8 +21,6 @@ void resetAppearanceDirections() {
         ui::View::setAppearanceSemanticContentAttribute(type, textDirection);
     }
 }
-
-}  // namespace
 
 std::shared_ptr<ui::Window> ExtractedLogic::window() const {
     return windowProvider_ ? windowProvider_->window() : nullptr;

@@ -1,4 +1,5 @@
 #include "kartova/entry/StartUpWiring.hpp"
+#include "kartova/multishelf/MultiShelfHelper.hpp"
 #include "kartova/multishelf/MultiShelfScreens.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/richcontent/RichContentScreens.hpp"
@@ -223,6 +224,8 @@ void installStartUpHooks() {
     // The shelf makes its multi-shelf screen by name; the panorama viewer and the rich content
     // pages can be shown by name too.
     registerMultiShelfScreens(ui::ScreenRegistry::shared());
+    // Every catalogue load rebuilds the multi-shelf rows from the category tree.
+    MultiShelfHelper::installStageTwoAssembly();
     registerProductInfoScreens(ui::ScreenRegistry::shared());
     registerRichContentScreens(ui::ScreenRegistry::shared());
     // Back in the foreground, the address book is read again when the shopper allowed it.

@@ -130,6 +130,11 @@ struct RichContent {
     static constexpr const char* titleText = "Shelf.RichContent.TitleText";
     static constexpr const char* toastDidFind = "Shelf.RichContent.ToastDidFind";
     static constexpr const char* toastDidntFind = "Shelf.RichContent.ToastDidNotFind";
+
+    struct EmptyView {
+        static constexpr const char* titleText = "Shelf.RichContent.EmptyView.EmptyTitleText";
+        static constexpr const char* subtitleText = "Shelf.RichContent.EmptyView.SubtitleText";
+    };
 };
 
 struct VoicePermissionView {

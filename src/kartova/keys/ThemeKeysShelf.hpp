@@ -330,6 +330,13 @@ struct RichContent {
     static constexpr const char* minimizeButtonImage = "Shelf.RichContent.MinimizeImage";
     static constexpr const char* maximizeButtonImage = "Shelf.RichContent.MaximizeImage";
     static constexpr const char* closeImage = "Shelf.RichContent.CloseImage";
+
+    struct EmptyView {
+        static constexpr const char* titleFont = "Shelf.RichContent.EmptyView.TitleFont";
+        static constexpr const char* subtitleFont = "Shelf.RichContent.EmptyView.SubtitleFont";
+        static constexpr const char* textColor = "Shelf.RichContent.EmptyView.TextColor";
+        static constexpr const char* image = "Shelf.RichContent.EmptyView.Image";
+    };
 };
 
 struct VoicePermissionView {

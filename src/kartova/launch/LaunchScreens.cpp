@@ -11,7 +11,11 @@
 #include "kartova/resources/LocalizeManager.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include <cctype>
 #include <memory>
+#include <string>
 
 namespace kartova {
 namespace {
@@ -49,13 +53,7 @@ protected:
 private:
     void deliverSamples() {
         std::vector<PlatformPreview> samples;
-        std::int64_t id = 1;
-        for (const char* name : {"Brenmoor", "Velmstad", "Pastiel Fresh", "Oakfield Market", "Dunholt"}) {
-            PlatformPreview platform;
-            platform.setPlatformId(id++);
-            platform.setPlatformName(std::string(name));
-            samples.push_back(platform);
-        }
+        for (const auto& entry : selectPlatformSamples()) samples.push_back(PlatformPreview::fromValue(entry));
         platformsArrived(std::move(samples));
     }
 };
@@ -69,6 +67,21 @@ std::shared_ptr<ui::ViewController> launchScreensMandatoryUpdate() {
 }
 
 }  // namespace
+
+Json selectPlatformSamples() {
+    Json samples = Json::array();
+    std::int64_t id = 1;
+    for (const char* name : {"Brenmoor", "Velmstad", "Pastiel Fresh", "Oakfield Market", "Dunholt"}) {
+        std::string host;
+        for (const char* c = name; *c; ++c) {
+            if (*c != ' ') host += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        }
+        samples.push_back({{"platformId", id++},
+                           {"platformName", name},
+                           {"logoUrl", "https://cdn." + host + ".example/brand/logo.png"}});
+    }
+    return samples;
+}
 
 void registerLaunchScreens(ui::ScreenRegistry& registry) {
     if (!registry.hasScreen(kLaunchMainStoryboard, "SplashBannerViewController")) {

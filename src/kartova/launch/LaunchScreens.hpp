@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Json.hpp"
+
 namespace kartova::ui {
 class ScreenRegistry;
 }
@@ -12,5 +14,9 @@ namespace kartova {
 /// and its pages "VideoViewController"), unless the host registered its
 /// own, and the screens that can be drawn on their own (storyboard "Launch").
 void registerLaunchScreens(ui::ScreenRegistry& registry);
+
+/// The sample retailers the drawable picker ("Launch"/"SelectPlatform") lists, as the backend's
+/// platform list writes them: id, name and logo address each.
+Json selectPlatformSamples();
 
 }  // namespace kartova

@@ -1,7 +1,18 @@
 #pragma once
 
+#include "kartova/storage/catalog/Categories.hpp"
+
+#include "ui/core/IndexPath.hpp"
+
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
+
+namespace kartova::Manager {
+struct StageTwoIds;
+}
 
 namespace kartova {
 
@@ -13,13 +24,61 @@ struct MultiShelfHeroTargets {
     friend bool operator==(const MultiShelfHeroTargets&, const MultiShelfHeroTargets&) = default;
 };
 
-/// Values the whole multi-shelf subsystem shares with the shelf: the neighbours of the last
-/// opening and whether its rows give their tiles transition ids. Main thread.
+/// The process-wide row model of the multi-shelf screen: the row categories of the last stage-two
+/// run, their departments, the rows shown for the active row type, the focus of each row and the
+/// centred table row. Main thread only.
+///
+/// The table is endless: 100 copies of the n rows, table row r showing row r mod n. A row that is
+/// scrolled to or re-anchored goes into copy 5 (rows 5n to 6n - 1), leaving room both ways.
 class MultiShelfHelper {
 public:
+    static constexpr long kCopies = 100;
+    static constexpr long kAnchorCopy = 5;
+    /// The jump button's height above the bottom edge at rest.
+    static constexpr double multiShelfButtonToBottomBar = 8.0;
+    /// A row: a quarter of the screen below the navigation bar, rounded; worked out at first use.
+    static double multiShelfCellHeight();
+
     /// Category id to the ids of its left, right and centre tiles.
     static std::map<std::string, MultiShelfHeroTargets>& catToProdTarget();
     static bool& isHeroEnabled();
+
+    /// The active row type; the configured one at first use.
+    static MultiShelfType& multiShelfType();
+    /// "modules.multi_shelf_type" as it is stored now; empty or unknown: regularPromotions.
+    static MultiShelfType configuredType();
+    /// The row categories, grouped by their first parent.
+    static std::vector<Categories>& allCategories();
+    /// The departments: the parents of the rows, by id.
+    static std::vector<Categories>& depth1Categories();
+    /// The rows the table shows.
+    static std::vector<Categories>& platformCategories();
+    static std::optional<ui::IndexPath>& centerCellIndexPath();
+    /// The department last shown during a jump-button drag; -999 before the first.
+    static long& currentDepth1Cat();
+
+    /// Makes `type` the active row type when at least one row has products for it: the rows are
+    /// then the categories of the last stage-two run with products for the type, their id caches
+    /// emptied. False (and nothing changed) when no row would remain.
+    static bool setPlatformTypeCategories(MultiShelfType type);
+
+    /// Rebuilds the lists from the walk's ids with records of the main thread's catalogue.
+    static void assembleStageTwo(const Manager::StageTwoIds& ids);
+    /// Makes assembleStageTwo the assembly of every stage-two run.
+    static void installStageTwoAssembly();
+
+    /// The padded product list of a row: "-999", the ids for the active type, "-999", and the
+    /// row's stored centre product in the middle when the ids lack it.
+    static std::vector<std::string> rowProducts(const Categories& category);
+
+    // --- Endless table arithmetic ------------------------------------------------------------
+    /// The row list index a table row shows; 0 without rows.
+    static long rowIndex(long tableRow, long n);
+    /// The table row of a row list index in the anchor copy.
+    static long anchoredRow(long index, long n) { return index + kAnchorCopy * n; }
+    /// The department a drag reaches: `steps` departments on from `previous`, wrapped round the
+    /// m departments.
+    static long departmentIndex(long steps, long previous, long m);
 };
 
 }  // namespace kartova

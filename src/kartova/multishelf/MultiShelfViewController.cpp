@@ -1,133 +1,451 @@
 #include "kartova/multishelf/MultiShelfViewController.hpp"
 
-#include "kartova/common/Constants.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/carts/ActivationServiceProtocol.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/catalog/ManagerLoadStageTwo.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/keys/LocalizeManagerKeys.hpp"
+#include "kartova/keys/ThemeKeysMultiShelf.hpp"
+#include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/launch/HandWalkThrough.hpp"
+#include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
+#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/resources/ThemeManager.hpp"
+#include "kartova/shelf/ShelfConstants.hpp"
+#include "kartova/shelf/search/ShelfVoiceButton.hpp"
+#include "kartova/shelf/tile/ProductView.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
-#include "ui/controllers/NavigationController.hpp"
+#include "dispatch/DispatchQueue.hpp"
+#include "foundation/SharedInstances.hpp"
+#include "ui/components/SharedElementTransition.hpp"
+#include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/text/Label.hpp"
-#include "ui/views/TableView.hpp"
-#include "ui/views/TableViewCell.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kartova {
 
+using TM = ui::TransitionModifier;
+
 namespace {
 
-constexpr const char* kMultiShelfRowCell = "MultiShelfRowCell";
-
-// One row: the category's name over the screen's width.
-class MultiShelfRowCell : public ui::TableViewCell {
-public:
-    MultiShelfRowCell() {
-        title = ui::View::make<ui::Label>();
-        contentView()->addSubview(title);
-    }
-    const char* typeName() const override { return "MultiShelfRowCell"; }
-    void layoutSubviews() override {
-        ui::TableViewCell::layoutSubviews();
-        title->setFrame(contentView()->bounds().insetBy(16, 0));
-    }
-    std::shared_ptr<ui::Label> title;
-};
-
-class MultiShelfRowsSource final : public ui::TableViewDataSource {
-public:
-    explicit MultiShelfRowsSource(const std::vector<MultiShelfRow>& rows) : rows_(rows) {}
-    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(rows_.size()); }
-    std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override {
-        auto cell = std::dynamic_pointer_cast<MultiShelfRowCell>(table.dequeueReusableCell(kMultiShelfRowCell, indexPath));
-        if (cell && static_cast<std::size_t>(indexPath.row()) < rows_.size()) {
-            cell->title->setText(rows_[static_cast<std::size_t>(indexPath.row())].title);
-        }
-        return cell;
-    }
-
-private:
-    const std::vector<MultiShelfRow>& rows_;
-};
-
-std::vector<std::string> multiShelfPadded(std::vector<std::string> ids) {
-    ids.insert(ids.begin(), std::string(emptyStringID));
-    ids.emplace_back(emptyStringID);
-    return ids;
+bool multiShelfSwitch(std::string_view key) {
+    return Manager::defaultsGetBool(key, DataStorageIdentificators::platform, false);
 }
 
 }  // namespace
 
+const char* toString(MultiShelfViewControllerTransitionState state) {
+    switch (state) {
+        case MultiShelfViewControllerTransitionState::profileTransition: return "profileTransition";
+        case MultiShelfViewControllerTransitionState::shelfTransition: return "shelfTransition";
+        case MultiShelfViewControllerTransitionState::homePageTransition: return "homePageTransition";
+        case MultiShelfViewControllerTransitionState::authentificationTransition: return "authentificationTransition";
+        case MultiShelfViewControllerTransitionState::initialTransition: return "initialTransition";
+    }
+    return "initialTransition";
+}
+
+MultiShelfViewController::MultiShelfViewController() = default;
+
+MultiShelfViewController::~MultiShelfViewController() {
+    if (autoMoveDelay_) autoMoveDelay_(true);
+    if (pushDelay_) pushDelay_(true);
+    if (tableView) {
+        tableView->setDataSource(nullptr);
+        tableView->setDelegate(nullptr);
+    }
+}
+
+std::shared_ptr<MultiShelfViewController> MultiShelfViewController::sharedSelf() {
+    return std::static_pointer_cast<MultiShelfViewController>(shared_from_this());
+}
+
+long MultiShelfViewController::rowCount() const { return static_cast<long>(MultiShelfHelper::platformCategories().size()); }
+
+// --- Life cycle --------------------------------------------------------------------------------
+
 void MultiShelfViewController::viewDidLoad() {
     KovaViewController::viewDidLoad();
-    tableView = ui::View::make<ui::TableView>(view().bounds());
-    tableView->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth | ui::AutoresizingMask::flexibleHeight);
-    tableView->registerClass<MultiShelfRowCell>(kMultiShelfRowCell);
-    view().addSubview(tableView);
-    avatarImageView = ui::View::make<ui::ImageView>(ui::Rect{0, 0, 36, 36});
+    MultiShelfHelper::isHeroEnabled() = true;
     initNavigationBar();
     setupUI();
     setPanGesture();
-    loadData(1, focusedPRD);
+    loadData(0, 0);
+    if (const auto events = KovaEventManager::current()) {
+        for (const auto& receiver : events->delegates()) receiver->sendScreenName(Json{{"screenName", kScreenName}});
+    }
+}
+
+void MultiShelfViewController::viewWillAppear(bool animated) {
+    KovaViewController::viewWillAppear(animated);
+    updateCityNameAtTitle();
+    if (isFromProfile) {
+        isFromProfile = false;
+        updateUserAvatarAtNavBar(nullptr, false);
+    }
+    updateFilterButton();
+    configurateViewsForTransition();
 }
 
 void MultiShelfViewController::viewDidAppear(bool animated) {
+    firstLoad = false;
     KovaViewController::viewDidAppear(animated);
-    // The shelf's hand-hint model counts here too.
     if (walkThroughViewModel) walkThroughViewModel->startCounting();
+    if (!finishSegueingForRegisteredUser()) {
+        multiShelfButtonStartJump();
+        MultiShelfHelper::isHeroEnabled() = false;
+    }
+}
+
+void MultiShelfViewController::viewWillLayoutSubviews() {
+    KovaViewController::viewWillLayoutSubviews();
+    layoutScreenViews();
+}
+
+void MultiShelfViewController::viewDidLayoutSubviews() {
+    KovaViewController::viewDidLayoutSubviews();
+    // Until the screen is first shown the table only now has its final size: place the rows again.
+    if (!firstLoad || !tableView) return;
+    static thread_local bool placing = false;
+    if (placing) return;
+    placing = true;
+    loadData(0, 0);
+    for (auto* cell : tableView->visibleCells()) {
+        if (auto* row = dynamic_cast<MultiShelfTableViewCell*>(cell)) row->scrollToTarget();
+    }
+    placing = false;
+}
+
+void MultiShelfViewController::viewWillDisappear(bool animated) {
+    KovaViewController::viewWillDisappear(animated);
+    setCurrentTransitionState(MultiShelfViewControllerTransitionState::initialTransition);
 }
 
 void MultiShelfViewController::viewDidDisappear(bool animated) {
     KovaViewController::viewDidDisappear(animated);
+    if (MultiShelfHelper::multiShelfType() == MultiShelfType::promotion) {
+        (void)MultiShelfHelper::setPlatformTypeCategories(MultiShelfHelper::configuredType());
+    }
     if (walkThroughViewModel) walkThroughViewModel->stopCounting();
 }
 
-void MultiShelfViewController::initNavigationBar() {}
+ui::StatusBarStyle MultiShelfViewController::preferredStatusBarStyle() const {
+    return ThemeManager::getStatusBarStyle(ThemeManager::NavigationBar::statusBarColorPath);
+}
+
+void MultiShelfViewController::initNotifications() {
+    setShouldRecieveMaintenanceModeNotifications(true);
+    KovaViewController::initNotifications();
+    std::weak_ptr<MultiShelfViewController> weakSelf = sharedSelf();
+    deltaObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        DefaultDataBaseManager::DataBaseDownloadFinished, nullptr, &dispatch::DispatchQueue::main(),
+        [weakSelf](const foundation::Notification&) {
+            if (const auto self = weakSelf.lock()) self->didReciveDeltaUpdate();
+        });
+}
+
+void MultiShelfViewController::deinitNotifications() {
+    KovaViewController::deinitNotifications();
+    deltaObserver_ = {};
+}
+
+void MultiShelfViewController::didReciveDeltaUpdate() {
+    std::weak_ptr<MultiShelfViewController> weakSelf = sharedSelf();
+    Manager::loadStageTwo([weakSelf] {
+        if (const auto self = weakSelf.lock()) self->loadData(0, 0);
+    });
+}
+
+void MultiShelfViewController::showMessageForMaintenanceMode(bool) {
+    if (multiShelfSwitch(Platform::Data::Maintenance::enabled) || multiShelfSwitch(Platform::Data::Overload::enabled)) {
+        KovaViewController::showMessageForMaintenanceMode(true);
+        view().layoutIfNeeded();
+    }
+}
+
+// --- Views ---------------------------------------------------------------------------------------
 
 void MultiShelfViewController::setupUI() {
-    if (tableView) tableView->setRowHeight(64);
-}
-
-void MultiShelfViewController::setPanGesture() {
-    if (panGesture) return;
-    panGesture = std::make_shared<ui::PanGestureRecognizer>();
-    view().addGestureRecognizer(panGesture);
-}
-
-void MultiShelfViewController::loadData(int /*depth*/, const std::string& /*targetPrd*/) {
-    rows_.clear();
-    if (shelfCategory) {
-        const auto category = Manager::DBGetCategoryByPrimaryKey(db::Value(*shelfCategory));
-        std::vector<Categories> siblings;
-        if (category) {
-            const auto parents = category->categoryParents();
-            if (parents.count() > 0) {
-                const auto children = parents.at(0).sortedChildren();
-                for (std::size_t i = 0; i < children.count(); ++i) siblings.push_back(children.at(i));
-            } else {
-                siblings.push_back(*category);
-            }
-        }
-        for (const auto& sibling : siblings) {
-            rows_.push_back({sibling.categoryId(), sibling.categoryName(),
-                             multiShelfPadded(sibling.getAvailableProductsPromoFirstIds())});
-        }
+    view().setBackgroundColor(ui::Color::white());
+    ui::setTransitionModifiers(view(), {TM::fade(), TM::easeOut(), TM::duration(2 * Constants::animationDuration), TM::easeOut()});
+    setupTableView();
+    if (!fakeBottomBar) {
+        // The band the jump, filter and voice buttons rest on, over the table's last row.
+        fakeBottomBar = ui::View::make<ui::View>(ui::Rect{});
+        fakeBottomBar->setBackgroundColor(ui::Color::white());
+        fakeBottomBar->layer().setShadowColor(ui::Color::black());
+        fakeBottomBar->layer().setShadowOpacity(0.08);
+        fakeBottomBar->layer().setShadowOffset({0, -1});
+        fakeBottomBar->layer().setShadowRadius(3);
+        view().addSubview(fakeBottomBar);
     }
+    setMultiShelfButton();
+    setupFilterButton();
+    setupVoiceButton();
+    setupDynamicTitle();
+    layoutScreenViews();
+}
+
+void MultiShelfViewController::setupTableView() {
+    if (!tableView) {
+        tableView = ui::View::make<ui::TableView>(view().bounds());
+        tableView->registerClass<MultiShelfTableViewCell>(kMultiShelfCellIden);
+        tableView->registerClass<ui::TableViewCell>(kEmptyCellIden);
+        tableView->setDataSource(this);
+        tableView->setDelegate(this);
+        tableView->setShowsVerticalScrollIndicator(false);
+        view().insertSubview(tableView, 0);
+    }
+    tableView->setRowHeight(MultiShelfHelper::multiShelfCellHeight());
+    tableView->setBackgroundColor(ui::Color::clear());
+}
+
+void MultiShelfViewController::layoutScreenViews() {
+    const auto bounds = view().bounds();
+    const double top = LayoutConstants::navigationBarHeight();
+    if (tableView) tableView->setFrame({0, top, bounds.size.width, std::max(0.0, bounds.size.height - top)});
+    if (fakeBottomBar) {
+        const double band = ShelfConstants::multiShelfButtonHeight() + 2 * MultiShelfHelper::multiShelfButtonToBottomBar +
+                            view().safeAreaInsets().bottom;
+        fakeBottomBar->setFrame({0, bounds.size.height - band, bounds.size.width, band});
+    }
+    layoutJumpButton();
+    const double side = ShelfConstants::multiShelfButtonHeight();
+    const bool rtl = Utilities::isRTL();
+    const double sideX = rtl ? ShelfConstants::multiShelfButtonPadding
+                             : bounds.size.width - ShelfConstants::multiShelfButtonPadding - side;
+    const double sideY = bounds.size.height - view().safeAreaInsets().bottom - MultiShelfHelper::multiShelfButtonToBottomBar - side;
+    if (multiShelfRightButton) multiShelfRightButton->setFrame({sideX, sideY, side, side});
+    if (voiceButtonView) voiceButtonView->setFrame({sideX, sideY, side, side});
+    if (dynamicLabel) {
+        const double width = std::min(240.0, bounds.size.width - 2 * side - 48);
+        dynamicLabel->setFrame({(bounds.size.width - width) / 2, sideY + (side - 40) / 2, width, 40});
+    }
+}
+
+void MultiShelfViewController::setupFilterButton() {
+    if (!multiShelfRightButton) {
+        multiShelfRightButton = ui::View::make<ui::Button>(ui::Rect{});
+        multiShelfRightButton->setAccessibilityIdentifier("multiShelfFilterButton");
+        view().addSubview(multiShelfRightButton);
+    }
+    auto& button = *multiShelfRightButton;
+    if (!multiShelfSwitch(Platform::Modules::K_Stage2_Filter_Support) || MultiShelfHelper::configuredType() == MultiShelfType::promotion) {
+        button.setHidden(true);
+        return;
+    }
+    button.setHidden(false);
+    ThemeBindings::setS_backgroundColor(button, std::string(keys::theme::MultiShelf::filterButtonBackground));
+    ThemeBindings::_setTitleColor(button, std::string(keys::theme::MultiShelf::filterButtonTextColor), ui::controlStateNormal);
+    ThemeBindings::_setTitle(button, std::string(keys::text::MultiShelf::filterButtonText), ui::controlStateNormal);
+    ThemeBindings::set_font(button.titleLabel(), std::string(keys::theme::MultiShelf::filterButtonFont));
+    button.titleLabel().setTextAlignment(ui::TextAlignment::center);
+    button.titleLabel().setNumberOfLines(2);
+    button.titleLabel().setAdjustsFontSizeToFitWidth(true);
+    ui::setSharedElementId(button, "voiceButton");
+    ui::setTransitionModifiers(button, {TM::easeOut(), TM::arc(), TM::durationMatchLongest()});
+    std::weak_ptr<MultiShelfViewController> weakSelf = sharedSelf();
+    dispatch::DispatchQueue::main().async([weakSelf] {
+        if (const auto self = weakSelf.lock(); self && self->multiShelfRightButton) {
+            self->multiShelfRightButton->layer().setCornerRadius(self->multiShelfRightButton->frame().size.width / 2);
+        }
+    });
+    // One target for the screen's life: a reused screen sets its views up again.
+    if (!filterTargetAdded_) {
+        filterTargetAdded_ = true;
+        button.addTarget(
+            this,
+            [weakSelf](ui::Control&) {
+                if (const auto self = weakSelf.lock()) self->didPressFilterButton();
+            },
+            ui::touchUpInside);
+    }
+}
+
+void MultiShelfViewController::updateFilterButton() {
+    if (!multiShelfRightButton || !multiShelfSwitch(Platform::Modules::K_Stage2_Filter_Support)) return;
+    const bool active = MultiShelfHelper::multiShelfType() == MultiShelfType::promotion;
+    using Keys = keys::theme::MultiShelf;
+    ThemeBindings::setS_backgroundColor(*multiShelfRightButton,
+                                        std::string(active ? Keys::filterButtonActiveBackground : Keys::filterButtonBackground));
+    ThemeBindings::_setTitleColor(*multiShelfRightButton,
+                                  std::string(active ? Keys::filterButtonActiveTextColor : Keys::filterButtonTextColor),
+                                  ui::controlStateNormal);
+}
+
+void MultiShelfViewController::didPressFilterButton() {
+    const bool promotion = MultiShelfHelper::multiShelfType() == MultiShelfType::promotion;
+    const bool applied =
+        MultiShelfHelper::setPlatformTypeCategories(promotion ? MultiShelfHelper::configuredType() : MultiShelfType::promotion);
+    if (!applied) {
+        (void)MultiShelfHelper::setPlatformTypeCategories(MultiShelfHelper::configuredType());
+        return;
+    }
+    updateFilterButton();
+    if (tableView) tableView->reloadData();
+    showCentredTitle();
+}
+
+void MultiShelfViewController::showCentredTitle() {
+    const long n = rowCount();
+    const auto& centre = MultiShelfHelper::centerCellIndexPath();
+    if (n == 0 || !centre || !titleLabel) return;
+    titleLabel->setText(MultiShelfHelper::platformCategories()[static_cast<std::size_t>(MultiShelfHelper::rowIndex(centre->row(), n))]
+                            .categoryName());
+}
+
+// --- Rows ----------------------------------------------------------------------------------------
+
+long MultiShelfViewController::numberOfRowsInSection(ui::TableView&, long) { return MultiShelfHelper::kCopies * rowCount(); }
+
+std::shared_ptr<ui::TableViewCell> MultiShelfViewController::cellForRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
+    return cellForIndex(indexPath);
+}
+
+std::shared_ptr<ui::TableViewCell> MultiShelfViewController::cellForIndex(const ui::IndexPath& indexPath) {
+    auto cell = tableView->dequeueReusableCell(kMultiShelfCellIden, indexPath);
+    auto row = std::dynamic_pointer_cast<MultiShelfTableViewCell>(cell);
+    const long n = rowCount();
+    if (!row || n == 0) return tableView->dequeueReusableCell(kEmptyCellIden, indexPath);
+    const auto& category = MultiShelfHelper::platformCategories()[static_cast<std::size_t>(MultiShelfHelper::rowIndex(indexPath.row(), n))];
+    if (category.isInvalidated()) return tableView->dequeueReusableCell(kEmptyCellIden, indexPath);
+    // The list was cleared of rows without products before the table was reloaded; the factory
+    // never changes it while the table asks for cells.
+    row->categoryID = category.categoryId();
+    row->currentBasket = currentBasket;
+    row->setPrds(MultiShelfHelper::rowProducts(category));
+    row->indexPathRow = indexPath.row();
+    row->initCategoryNameLabel(category.categoryName());
+    row->scrollToTarget();
+    row->delegate = sharedSelf();
+    return row;
+}
+
+void MultiShelfViewController::loadData(int, int) {
+    if (tableView) {
+        tableView->reloadData();
+        ui::setTransitionModifiers(*tableView, {TM::fade(), TM::duration(2 * Constants::animationDuration), TM::easeOut()});
+    }
+    const auto activation = ActivationService::current();
+    currentBasket = activation ? activation->findActive() : std::nullopt;
+    scrollToTarget(focusedPRD, focusedCategory, false);
+}
+
+void MultiShelfViewController::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, const ui::IndexPath&) {
+    if (auto* row = dynamic_cast<MultiShelfTableViewCell*>(&cell)) row->scrollToTarget();
+}
+
+// --- Focus and target scrolling ------------------------------------------------------------------
+
+void MultiShelfViewController::scrollToTarget(const std::string& productId, const std::string& categoryId, bool animated) {
     if (!tableView) return;
-    rowsSource_ = std::make_shared<MultiShelfRowsSource>(rows_);
-    tableView->setDataSource(rowsSource_.get());
-    tableView->reloadData();
+    const auto category = Manager::DBGetCategoryByPrimaryKey(db::Value(categoryId));
+    if (!category) return;
+    const auto name = category->categoryName();
+    auto& targets = MultiShelfHelper::catToProdTarget();
+    if (const auto found = targets.find(categoryId); found != targets.end()) found->second.centerProduct = productId;
+    auto& rows = MultiShelfHelper::platformCategories();
+    const auto indexOf = [&rows, &categoryId]() -> std::optional<long> {
+        const auto at = std::find_if(rows.begin(), rows.end(), [&](const Categories& c) { return c.categoryId() == categoryId; });
+        if (at == rows.end()) return std::nullopt;
+        return static_cast<long>(at - rows.begin());
+    };
+    auto index = indexOf();
+    if (!index) {
+        // A category that is not a row (filtered out, or at another depth) joins the middle of
+        // the list so that it can be shown.
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(rows.size() / 2), *category);
+        tableView->reloadData();
+        index = indexOf();
+    }
+    if (index) {
+        // Every row, the first included, goes to its own place in the anchor copy.
+        const long row = MultiShelfHelper::anchoredRow(*index, rowCount());
+        MultiShelfHelper::centerCellIndexPath() = ui::IndexPath::forRow(row, 0);
+        recalculateIdentifiers();
+        tableView->layoutIfNeeded();
+        tableView->scrollToRow(ui::IndexPath::forRow(row, 0), ui::scrollPositionCenteredVertically, animated);
+        recalculateIdentifiers();
+    }
+    if (const auto shelf = delegate.lock()) shelf->setTitleText(name);
+    if (titleLabel) titleLabel->setText(name);
 }
 
-void MultiShelfViewController::updateUserAvatarAtNavBar(std::shared_ptr<const ui::Image> withImage, bool /*animated*/) {
-    if (avatarImageView && withImage) avatarImageView->setImage(std::const_pointer_cast<ui::Image>(withImage));
+void MultiShelfViewController::scrollToCenter() {
+    const auto bounds = tableView->bounds();
+    const auto path = tableView->indexPathForRow({bounds.midX(), bounds.midY()});
+    const long n = rowCount();
+    if (!path || n == 0) {
+        resetScrollState();
+        return;
+    }
+    const auto name = MultiShelfHelper::platformCategories()[static_cast<std::size_t>(MultiShelfHelper::rowIndex(path->row(), n))]
+                          .categoryName();
+    MultiShelfHelper::centerCellIndexPath() = *path;
+    recalculateIdentifiers();
+    if (const auto shelf = delegate.lock()) shelf->setTitleText(name);
+    if (titleLabel) titleLabel->setText(name);
+    if (scrollState != MultiShelfScrollState::verticalAutoMove) {
+        MultiShelfScrollStates::current() = MultiShelfScrollState::verticalAutoMove;
+        tableView->setScrollEnabled(false);
+        switchStrips(false);
+        scrollState = MultiShelfScrollState::verticalAutoMove;
+        tableView->scrollToRow(*path, ui::scrollPositionCenteredVertically, true);
+    }
+    if (autoMoveDelay_) autoMoveDelay_(true);
+    std::weak_ptr<MultiShelfViewController> weakSelf = sharedSelf();
+    const long centred = path->row();
+    autoMoveDelay_ = Utilities::delay(0.3, [weakSelf, centred] {
+        const auto self = weakSelf.lock();
+        if (!self || !self->tableView) return;
+        const long rows = self->rowCount();
+        if (self->scrollState != MultiShelfScrollState::vertical && rows > 0) {
+            const long anchored = MultiShelfHelper::anchoredRow(MultiShelfHelper::rowIndex(centred, rows), rows);
+            self->tableView->scrollToRow(ui::IndexPath::forRow(anchored, 0), ui::scrollPositionCenteredVertically, true);
+        }
+        self->resetScrollState();
+    });
 }
 
-void MultiShelfViewController::didSelectRow(std::size_t row, const std::optional<std::string>& focusedProduct) {
-    if (row >= rows_.size()) return;
-    const auto& chosen = rows_[row];
-    std::string focus = focusedProduct.value_or(chosen.paddedProductIds.size() > 2 ? chosen.paddedProductIds[1]
-                                                                                   : std::string(emptyStringID));
-    if (const auto shelf = delegate.lock()) shelf->prepareShelfFromMultishelf(focus, chosen.paddedProductIds, chosen.categoryId);
-    if (auto* nav = navigationController()) nav->popViewController(true);
+void MultiShelfViewController::recalculateIdentifiers() {
+    if (!tableView) return;
+    for (auto* cell : tableView->visibleCells()) {
+        if (auto* row = dynamic_cast<MultiShelfTableViewCell*>(cell)) row->removeIdentifiers();
+    }
+    if (const auto& centre = MultiShelfHelper::centerCellIndexPath()) {
+        if (auto* row = dynamic_cast<MultiShelfTableViewCell*>(tableView->cellForRow(*centre))) row->setIdentifiers();
+    }
+}
+
+void MultiShelfViewController::switchStrips(bool on) {
+    if (!tableView) return;
+    for (auto* cell : tableView->visibleCells()) {
+        if (auto* row = dynamic_cast<MultiShelfTableViewCell*>(cell)) row->collectionView->setUserInteractionEnabled(on);
+    }
+}
+
+void MultiShelfViewController::resetScrollState() {
+    MultiShelfScrollStates::current() = MultiShelfScrollState::normalState;
+    if (tableView) tableView->setScrollEnabled(true);
+    switchStrips(true);
+    scrollState = MultiShelfScrollState::normalState;
+}
+
+void MultiShelfViewController::setCurrentTransitionState(MultiShelfViewControllerTransitionState state) {
+    Utilities::print(std::string("Current transitionState will change to: ") + toString(state));
+    transitionState_ = state;
+    setupUIForHeroTransitions();
+    configurateViewsForTransition();
 }
 
 }  // namespace kartova

@@ -48,9 +48,12 @@ void ProfileSelectionCell::layoutSubviews() {
     checkMarkView->setFrame({rtl ? margin : size.width - margin - mark, (size.height - mark) / 2, mark, mark});
 }
 
-void ProfileSelectionCell::set(const std::string& title, const std::string& detail, bool checked) {
+void ProfileSelectionCell::set(const std::string& title, const std::string& detail, bool checked, bool numberDetail) {
     titleLabel->setText(title);
     detailLabel->setText(detail);
+    // Laid out left to right, "**** 2243" stays as it is; the alignment keeps the reading side.
+    // (A page lists one kind of entry, so its rows never need the language's direction back.)
+    if (numberDetail) detailLabel->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
     checkMarkView->setHidden(!checked);
 }
 
@@ -95,7 +98,7 @@ std::shared_ptr<ui::TableViewCell> ProfileSelectionPage::cellForRowAt(ui::TableV
     if (auto* row = dynamic_cast<ProfileSelectionCell*>(cell.get());
         row && indexPath.row() >= 0 && static_cast<std::size_t>(indexPath.row()) < list.size()) {
         const auto& entry = list[static_cast<std::size_t>(indexPath.row())];
-        row->set(entry.title, entry.detail, entry.checked);
+        row->set(entry.title, entry.detail, entry.checked, entry.numberDetail);
     }
     return cell;
 }
@@ -282,7 +285,7 @@ std::vector<ProfileSelectionPage::Entry> CreditCardViewController::entries() con
     for (const auto& card : cards_) {
         const std::string digits = card.lastDigits().value_or("");
         list.push_back({card.name().value_or(card.type().value_or("")), digits.empty() ? "" : "**** " + digits,
-                        shouldShowCheckMarkForActiveCard && active && active->id() == card.id()});
+                        shouldShowCheckMarkForActiveCard && active && active->id() == card.id(), true});
     }
     return list;
 }

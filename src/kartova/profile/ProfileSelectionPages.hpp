@@ -34,7 +34,9 @@ public:
     ProfileSelectionCell();
     const char* typeName() const override { return "ProfileSelectionCell"; }
     void layoutSubviews() override;
-    void set(const std::string& title, const std::string& detail, bool checked);
+    /// `numberDetail`: the detail is a card number ("**** 2243"), which reads left to right in
+    /// every language, on the row's reading side.
+    void set(const std::string& title, const std::string& detail, bool checked, bool numberDetail = false);
 
     std::shared_ptr<ui::Label> titleLabel;
     std::shared_ptr<ui::Label> detailLabel;
@@ -70,6 +72,8 @@ protected:
         std::string title;
         std::string detail;
         bool checked = false;
+        /// The detail is a card number: its groups keep their order right to left too.
+        bool numberDetail = false;
     };
     virtual std::vector<Entry> entries() const = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,251 +1,233 @@
 #include "kartova/richcontent/RichContentViewController.hpp"
 
-#include "kartova/elements/extensions/ImageExtensions.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/common/ScreenStates.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/elements/base/Toast.hpp"
+#include "kartova/elements/base/ToastManager.hpp"
+#include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/storage/ContentManager.hpp"
-#include "kartova/util/Utilities.hpp"
+#include "kartova/resources/ThemeManager.hpp"
+#include "kartova/richcontent/RichContentCustomizationLayer.hpp"
+#include "kartova/richcontent/RichContentEmptyView.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/util/ManagerFeedback.hpp"
+#include "kartova/util/StoreLinks.hpp"
 
 #include "dispatch/MainQueue.hpp"
-#include "ui/controls/Button.hpp"
-#include "ui/controls/ImageView.hpp"
-#include "ui/text/Label.hpp"
-
-#include <cmath>
+#include "ui/app/Application.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/layout/LayoutConstraint.hpp"
+#include "ui/views/ScrollView.hpp"
 
 namespace kartova {
 
 namespace {
 
-constexpr double kRichContentSwitchSeconds = 0.25;
-constexpr double kRichContentFakeViewSeconds = 0.35;
-constexpr double kRichContentCoverSeconds = 0.3;
-constexpr double kRichContentSide = 12;
+constexpr double kRichPagerFakeViewSeconds = 0.35;
+constexpr double kRichPagerToastY = 160;
 
-std::shared_ptr<ui::Button> richContentBarButton(ui::View& parent, const char* imageKey) {
-    auto button = ui::View::make<ui::Button>();
-    ThemeBindings::_setImage(*button, std::string(imageKey), ui::controlStateNormal);
-    ThemeBindings::set_tintColor(*button, std::string(keys::theme::RichContent::microphoneTintColor));
-    parent.addSubview(button);
-    return button;
+bool richPagerIsFullViewState() { return ShelfViewControllerStates::current() == ShelfViewControllerState::richContentFullViewState; }
+
+std::int64_t richPagerLoadedCount() {
+    const auto& loaded = ContentManager::main().loadedContent;
+    return loaded ? static_cast<std::int64_t>(loaded->count()) : 0;
+}
+
+bool richPagerSameContent(const std::optional<Content>& a, const Content& b) {
+    return a && !a->isInvalidated() && !b.isInvalidated() && a->isSameObject(b);
 }
 
 }  // namespace
 
-// ---- Top bar -----------------------------------------------------------------------------------
-
-RichContentTopView::RichContentTopView() {
-    ThemeBindings::setT_backgroundColor(*this, std::string(keys::theme::RichContent::topPanelBackgroundColor));
-    titleLabel = ui::View::make<ui::Label>();
-    ThemeBindings::set_textColor(*titleLabel, std::string(keys::theme::RichContent::topPanelLabelTextColor));
-    ThemeBindings::set_font(*titleLabel, std::string(keys::theme::RichContent::topPanelLabelTextFont));
-    titleLabel->setTextAlignment(ui::TextAlignment::center);
-    addSubview(titleLabel);
-    closeButton = richContentBarButton(*this, keys::theme::RichContent::closeImage);
-    maximizeButton = richContentBarButton(*this, keys::theme::RichContent::maximizeButtonImage);
-    arrowImageKey = keys::theme::RichContent::maximizeButtonImage;
-    microphoneButton = richContentBarButton(*this, keys::theme::RichContent::microphoneButtonImage);
-    shareButton = richContentBarButton(*this, keys::theme::RichContent::shareButtonImage);
-    shareButton->setAlpha(0);
+std::shared_ptr<RichContentViewController> RichContentViewController::sharedSelf() {
+    return std::static_pointer_cast<RichContentViewController>(shared_from_this());
 }
 
-void RichContentTopView::layoutSubviews() {
-    ui::View::layoutSubviews();
-    const auto b = bounds();
-    const double side = b.size.height;
-    // Mirrored by the semantic direction: close leads, the arrow and the voice/share pair trail.
-    const bool rtl = Utilities::isRTL();
-    const auto at = [&](double fromLeading) { return rtl ? b.size.width - fromLeading - side : fromLeading; };
-    closeButton->setFrame({at(0), 0, side, side});
-    microphoneButton->setFrame({at(b.size.width - side), 0, side, side});
-    shareButton->setFrame(microphoneButton->frame());
-    maximizeButton->setFrame({at(b.size.width - 2 * side), 0, side, side});
-    titleLabel->setFrame({rtl ? 2 * side + kRichContentSide : side + kRichContentSide, 0,
-                          std::max(0.0, b.size.width - 3 * side - 2 * kRichContentSide), side});
+std::shared_ptr<RichContentCustomizationLayerProtocol> RichContentViewController::layer() const {
+    if (const auto root = CustomizationLayer::current()) {
+        if (auto slot = root->richContentCustomizationLayer()) return slot;
+    }
+    static const auto fallback = std::make_shared<DefaultRichContentCustomizationLayer>();
+    return fallback;
 }
 
-void RichContentTopView::changeImageToMaximize() {
-    arrowImageKey = keys::theme::RichContent::maximizeButtonImage;
-    ThemeBindings::_setImage(*maximizeButton, arrowImageKey, ui::controlStateNormal);
+ui::StatusBarStyle RichContentViewController::preferredStatusBarStyle() const {
+    return ThemeManager::getStatusBarStyle("Shelf.NavigationBar.StatusbarColor");
 }
 
-void RichContentTopView::changeImageToMinimize() {
-    arrowImageKey = keys::theme::RichContent::minimizeButtonImage;
-    ThemeBindings::_setImage(*maximizeButton, arrowImageKey, ui::controlStateNormal);
+std::int64_t RichContentViewController::contentIndexOfPage(int page, std::int64_t count) {
+    if (page == 0) return count - 1;
+    if (page == count + 1) return 0;
+    return page - 1;
 }
 
-void RichContentTopView::shareSwitchToMicrophone() {
-    ui::View::animate(kRichContentSwitchSeconds, [this] {
-        microphoneButton->setAlpha(1);
-        shareButton->setAlpha(0);
-    });
-}
-
-void RichContentTopView::microphoneSwitchToShare() {
-    ui::View::animate(kRichContentSwitchSeconds, [this] {
-        microphoneButton->setAlpha(0);
-        shareButton->setAlpha(1);
-    });
-}
-
-void RichContentTopView::updateTitle(const std::optional<Content>& content) {
-    titleLabel->setText(content ? content->contentTitle() : std::string());
-}
-
-// ---- One page ----------------------------------------------------------------------------------
-
-RichContentView::RichContentView() {
-    ThemeBindings::setT_backgroundColor(*this, std::string(keys::theme::RichContent::topPanelBackgroundColor));
-    scrollView = ui::View::make<ui::ScrollView>();
-    scrollView->setScrollEnabled(false);
-    addSubview(scrollView);
-    imageView = ui::View::make<ui::ImageView>();
-    imageView->setContentMode(ui::ContentMode::scaleAspectFill);
-    imageView->setClipsToBounds(true);
-    scrollView->addSubview(imageView);
-    titleLabel = ui::View::make<ui::Label>();
-    titleLabel->setNumberOfLines(2);
-    ThemeBindings::set_textColor(*titleLabel, std::string(keys::theme::RichContent::topPanelLabelTextColor));
-    ThemeBindings::set_font(*titleLabel, std::string(keys::theme::RichContent::topPanelLabelTextFont));
-    scrollView->addSubview(titleLabel);
-    bottomWebView = ui::View::make<ui::View>();
-    bottomWebView->setUserInteractionEnabled(false);
-    scrollView->addSubview(bottomWebView);
-    iPhoneXCoverView = ui::View::make<ui::View>();
-    iPhoneXCoverView->setHidden(true);
-    addSubview(iPhoneXCoverView);
-}
-
-void RichContentView::layoutSubviews() {
-    ui::View::layoutSubviews();
-    const auto b = bounds();
-    scrollView->setFrame(b);
-    const double frameHeight = std::round(b.size.width * 9.0 / 16.0);
-    imageView->setFrame({0, 0, b.size.width, frameHeight});
-    titleLabel->setFrame({kRichContentSide, frameHeight, std::max(0.0, b.size.width - 2 * kRichContentSide), 48});
-    titleLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
-    bottomWebView->setFrame({0, frameHeight + 48, b.size.width, std::max(0.0, b.size.height - frameHeight - 48)});
-    scrollView->setContentSize({b.size.width, std::max(b.size.height, frameHeight + 48 + bottomWebView->frame().size.height)});
-    iPhoneXCoverView->setFrame({0, b.size.height - 34, b.size.width, 34});
-}
-
-void RichContentView::configure(const Content& shown) {
-    content = shown;
-    titleLabel->setText(shown.contentTitle());
-    if (!shown.contentImageUrl().empty()) ImageViewExtensions::loadImage(imageView, shown.contentImageUrl());
-}
-
-void RichContentView::scrollStates(bool fullSize) {
-    scrollView->setScrollEnabled(fullSize);
-    bottomWebView->setUserInteractionEnabled(fullSize);
-    if (!fullSize) scrollView->setContentOffset({0, 0});
-}
-
-void RichContentView::loadWebView(bool fullSize) { scrollStates(fullSize); }
-
-// ---- The controller ----------------------------------------------------------------------------
+// ---- Building ------------------------------------------------------------------------------------
 
 void RichContentViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    ThemeBindings::setT_backgroundColor(view(), std::string(keys::theme::RichContent::topPanelBackgroundColor));
+    // The pages are as tall as the screen; a host shows as much of them as its container has.
     view().setClipsToBounds(true);
-    viewPager.scrollView = ui::View::make<ui::ScrollView>();
-    viewPager.scrollView->setPagingEnabled(true);
-    viewPager.scrollView->setShowsHorizontalScrollIndicator(false);
-    viewPager.scrollView->setDelegate(this);
-    view().addSubview(viewPager.scrollView);
-    topBar = ui::View::make<RichContentTopView>();
-    view().addSubview(topBar);
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    const auto self = [weakSelf] { return std::static_pointer_cast<RichContentViewController>(weakSelf.lock()); };
-    topBar->maximizeButton->addTarget(this, [self](ui::Control&) { if (auto s = self()) s->tapForFullOpen(); },
-                                      ui::ControlEvents::touchUpInside);
-    topBar->closeButton->addTarget(this, [self](ui::Control&) { if (auto s = self()) s->closeTapped(); },
-                                   ui::ControlEvents::touchUpInside);
-    topBar->shareButton->addTarget(this, [self](ui::Control&) {
-        const auto s = self();
-        const auto host = s ? s->delegate.lock() : nullptr;
-        if (host && s->currentRichObject) host->share(*s->currentRichObject);
-    }, ui::ControlEvents::touchUpInside);
-    fakeView = ui::View::make<ui::View>();
-    fakeView->setUserInteractionEnabled(false);
-    ThemeBindings::setT_backgroundColor(*fakeView, std::string(keys::theme::RichContent::topPanelBackgroundColor));
-    view().addSubview(fakeView);
-    reloadData();
+    const auto f = view().frame();
+    setupReusedVCs();
+    setupTopBar(f);
+    setupPager();
+    setupFakeView();
+    setupEmptyView();
+    checkEmptyRichContent();
+    viewPager->dataSource = sharedSelf();
+    viewPager->reloadData();
 }
 
 void RichContentViewController::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
-    const auto b = view().bounds();
-    topBar->setFrame({0, 0, b.size.width, kTopBarHeight});
-    viewPager.scrollView->setFrame({0, kTopBarHeight, b.size.width, std::max(0.0, b.size.height - kTopBarHeight)});
-    if (fakeView->frame().size.width != b.size.width) fakeView->setFrame({0, b.size.height + kTopBarHeight, b.size.width, b.size.height});
-    layoutPages();
+    const auto size = view().bounds().size;
+    if (topBar) {
+        auto bar = topBar->frame();
+        bar.size.width = size.width;
+        topBar->setFrame(bar);
+    }
+    const double top = topBar ? topBar->frame().maxY() : 0;
+    if (viewPager) viewPager->setFrame({0, top, size.width, std::max(0.0, size.height - top)});
 }
 
-void RichContentViewController::reloadData() {
-    contents_.clear();
-    auto& manager = ContentManager::main();
-    if (!manager.loadedContent) manager.loadedContent = Manager::DBGetAllRichContents();
-    if (manager.loadedContent) {
-        for (std::size_t i = 0; i < manager.loadedContent->count(); ++i) contents_.push_back((*manager.loadedContent)[i]);
-    }
-    for (const auto& page : pages) page->removeFromSuperview();
-    pages.clear();
-    viewPager.numberOfItems = static_cast<int>(contents_.size());
-    if (contents_.empty()) {
-        currentRichObject.reset();
-        topBar->updateTitle(std::nullopt);
+void RichContentViewController::setupTopBar(const ui::Rect& frame) {
+    if (topBar) return;
+    topBar = layer()->initRichContentTopView(frame);
+    topBar->delegate = sharedSelf();
+    view().addSubview(topBar);
+}
+
+void RichContentViewController::setupPager() {
+    const auto size = view().frame().size;
+    const auto bar = topBar->frame();
+    viewPager = ui::View::make<InfinitePageScrollView>(ui::Rect{0, bar.maxY(), size.width, size.height - bar.size.height});
+    viewPager->setBackgroundColor(ui::Color::white());
+    viewPager->reusebleViewsCount = static_cast<int>(vcArray.size());
+    view().addSubview(viewPager);
+    didChangeCenter(1, ShelfScrollVector::fromLeftToRight);
+}
+
+void RichContentViewController::setupFakeView() {
+    const double x = ui::Screen::main().bounds().size.width;
+    const auto* window = ui::Application::shared().keyWindow();
+    const double s = window ? window->safeAreaInsets().bottom : 0;
+    const double t = topBar->bounds().maxY();
+    const double v = view().frame().size.height;
+    const ui::Rect frame{0, t + v, x, s};
+    if (fakeView) {
+        fakeView->setFrame(frame);
         return;
     }
-    // Page 0 and page n + 1 repeat the last and the first content, so the pager wraps.
-    const auto n = contents_.size();
-    for (std::size_t position = 0; position < n + 2; ++position) {
-        auto page = ui::View::make<RichContentView>();
-        page->configure(contents_[(position + n - 1) % n]);
-        viewPager.scrollView->addSubview(page);
-        pages.push_back(page);
-    }
-    int position = viewPager.currentPosition;
-    if (manager.focusedContent) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (contents_[i].contentId() == manager.focusedContent->contentId()) position = static_cast<int>(i) + 1;
+    fakeView = ui::View::make<ui::View>(frame);
+    ThemeBindings::setT_backgroundColor(*fakeView, std::string(keys::theme::RichContent::topPanelBackgroundColor));
+    view().addSubview(fakeView);
+}
+
+void RichContentViewController::setupEmptyView() {
+    emptyView = ui::View::make<RichContentEmptyView>();
+    if (emptyView->superview()) return;
+    view().addSubview(emptyView);
+    emptyView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    const double bar = topBar->frame().size.height;
+    ui::LayoutConstraint::activate({emptyView->topAnchor().constraintEqualTo(view().topAnchor(), bar),
+                                    emptyView->leftAnchor().constraintEqualTo(view().leftAnchor()),
+                                    emptyView->rightAnchor().constraintEqualTo(view().rightAnchor()),
+                                    emptyView->heightAnchor().constraintEqualToConstant(
+                                        LayoutConstants::richContentViewMinimalHeight() - bar)});
+}
+
+void RichContentViewController::setupReusedVCs() {
+    std::vector<std::shared_ptr<RichContentView>> pool;
+    for (int i = 0; i < kPoolSize; ++i) pool.push_back(layer()->getRichContentView());
+    vcArray = std::move(pool);
+    for (const auto& page : vcArray) page->analyticsContext = analyticsContext;
+    auto& manager = ContentManager::main();
+    manager.loadedContent = Manager::DBGetAllRichContents();
+    manager.delegate = sharedSelf();
+    const auto self = sharedSelf();
+    for (std::size_t i = 0; i < vcArray.size(); ++i) {
+        const auto& page = vcArray[i];
+        page->delegate = self;
+        page->setTag(kFirstPageTag + static_cast<long>(i));
+        if (manager.loadedContent && i < manager.loadedContent->count()) {
+            const Content content = (*manager.loadedContent)[i];
+            if (!content.isInvalidated()) {
+                page->setData(content, false);
+                currentRichObject = content;
+            }
         }
     }
-    layoutPages();
-    settleOnPage(std::clamp(position, 1, static_cast<int>(n)), false);
 }
 
-void RichContentViewController::layoutPages() {
-    if (!viewPager.scrollView) return;
-    const auto size = viewPager.scrollView->bounds().size;
-    for (std::size_t i = 0; i < pages.size(); ++i) pages[i]->setFrame({static_cast<double>(i) * size.width, 0, size.width, size.height});
-    viewPager.scrollView->setContentSize({size.width * static_cast<double>(pages.size()), size.height});
-    viewPager.scrollView->setContentOffset({size.width * viewPager.currentPosition, 0});
+// ---- Pager -------------------------------------------------------------------------------------
+
+int RichContentViewController::numberOfViews() { return static_cast<int>(richPagerLoadedCount()); }
+
+std::shared_ptr<ui::View> RichContentViewController::viewAtIndex(PageScrollView&, int index, std::shared_ptr<ui::View> view) {
+    const auto contentIndex = contentIndexOfPage(index, richPagerLoadedCount());
+    auto page = std::dynamic_pointer_cast<RichContentView>(view);
+    if (!page) {
+        page = vcArray[static_cast<std::size_t>(index) % vcArray.size()];
+        page->removeFromSuperview();
+    }
+    if (const auto content = Manager::getRichContentByIndex(contentIndex)) {
+        page->setData(*content, false);
+        if (viewPager && viewPager->currentPosition == index && richPagerIsFullViewState()) page->loadWebView(false);
+    }
+    return page;
 }
 
-std::shared_ptr<RichContentView> RichContentViewController::getCurrentRichContentView() const {
-    if (pages.empty()) return nullptr;
-    return pages[static_cast<std::size_t>(viewPager.currentPosition) % pages.size()];
+void RichContentViewController::didChangeCenter(int newCenter, ShelfScrollVector vector) {
+    Manager::generateFeedback(FeedbackType::light);
+    const auto content = Manager::getRichContentByIndex(contentIndexOfPage(newCenter, richPagerLoadedCount()));
+    if (content) {
+        ContentManager::main().focusedContent = content;
+        if (!richPagerSameContent(currentRichObject, *content)) {
+            currentRichObject = content;
+            if (topBar) {
+                topBar->updateLikeUI();
+                topBar->updateTitle();
+            }
+            const auto host = delegate.lock();
+            const auto products = content->getProducts();
+            if (!products.empty() && host) host->scrollShelfFromRichContent(products, content->contentTitle(), vector);
+            if (content->contentBodyUrl().empty()) {
+                if (host) host->changeImageToMinimize();
+                if (topBar) topBar->hideMaximizeButton();
+            } else {
+                if (host) host->changeImageToMaximize();
+                if (topBar) topBar->showMaximizeButton();
+            }
+            if (richPagerIsFullViewState() && !vcArray.empty()) {
+                vcArray[static_cast<std::size_t>(newCenter) % vcArray.size()]->loadWebView(false);
+            }
+        }
+    }
+    if (!viewPager) return;
+    for (const auto& [slot, held] : viewPager->itemViews) {
+        const auto page = std::dynamic_pointer_cast<RichContentView>(held);
+        if (!page) continue;
+        if (!StoreLinks::isFromAppStore()) {
+            page->setAccessibilityElement(false);
+            page->setAccessibilityIdentifier("");
+        }
+        page->removeWebViewIdentifier();
+    }
+    if (const auto current = getCurrentRichContentView()) current->setWebViewIdentifier();
 }
 
-void RichContentViewController::hideFakeView() {
-    const auto b = view().bounds();
-    ui::View::animate(kRichContentFakeViewSeconds, 0, ui::animationBeginFromCurrentState | ui::animationCurveEaseOut,
-                      [this, b] { fakeView->setFrame({0, kTopBarHeight + b.size.height, b.size.width, fakeView->frame().size.height}); });
-}
-
-void RichContentViewController::showFakeView() {
-    fakeView->setFrame({0, kTopBarHeight, view().bounds().size.width, fakeView->frame().size.height});
-}
-
-void RichContentViewController::pauseVideos() {
-    for (const auto& page : pages) page->stopVideo();
+std::shared_ptr<RichContentView> RichContentViewController::getCurrentRichContentView() {
+    const auto position = viewPager ? viewPager->currentPosition : 0;
+    if (vcArray.empty()) return layer()->getRichContentView();
+    return vcArray[static_cast<std::size_t>(std::max(0, position)) % vcArray.size()];
 }
 
 void RichContentViewController::richContentScrollToIndex(int index) {
-    if (index < 1 || index > viewPager.numberOfItems) return;
-    settleOnPage(index, false);
+    if (viewPager) viewPager->scrollToPage(index, false);
 }
 
 void RichContentViewController::richContentScrollToContentId(std::int64_t id, bool addToBackStack) {
@@ -255,7 +237,7 @@ void RichContentViewController::richContentScrollToContentId(std::int64_t id, bo
     if (!index) return;
     ContentManager::main().focusedContent = content;
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    const int page = static_cast<int>(*index) + 1;  // page 0 is the pager's leading wrap page
+    const int page = static_cast<int>(*index) + 1;
     dispatch::MainQueue::shared().async([weakSelf, addToBackStack, page] {
         const auto self = std::static_pointer_cast<RichContentViewController>(weakSelf.lock());
         if (!self) return;
@@ -264,60 +246,122 @@ void RichContentViewController::richContentScrollToContentId(std::int64_t id, bo
     });
 }
 
-void RichContentViewController::showHideCover(bool hide) {
-    for (const auto& page : pages) {
-        if (!hide) page->iPhoneXCoverView->setHidden(false);
-        ui::View::animate(kRichContentCoverSeconds, [page, hide] { page->iPhoneXCoverView->setAlpha(hide ? 0 : 1); });
+void RichContentViewController::reloadContentAndScroll(const std::optional<Content>& toContent) {
+    setupReusedVCs();
+    if (viewPager) {
+        viewPager->reset();
+        viewPager->reloadData();
     }
+    richContentScrollToContentId(toContent && !toContent->isInvalidated() ? toContent->contentId() : 0, false);
+    if (topBar) {
+        topBar->updateLikeUI();
+        topBar->updateTitle();
+    }
+    if (const auto host = delegate.lock()) host->updateRichContentStar();
+    currentRichObject = toContent;
+    checkEmptyRichContent();
+}
+
+void RichContentViewController::checkEmptyRichContent() {
+    const auto& loaded = ContentManager::main().loadedContent;
+    const bool empty = loaded && loaded->count() == 0;
+    if (viewPager) viewPager->setHidden(empty);
+    if (emptyView) emptyView->setHidden(!empty);
+}
+
+// ---- The shelf's calls ---------------------------------------------------------------------------
+
+void RichContentViewController::pauseVideos() {
+    for (const auto& page : vcArray) page->pauseVideoIfNeeded();
 }
 
 void RichContentViewController::updateScroll() {
-    const auto host = delegate.lock();
-    const bool full = host && host->isFullSize();
-    for (const auto& page : pages) page->scrollStates(full);
+    for (const auto& page : vcArray) page->scrollStates();
+}
+
+void RichContentViewController::showHideCover(bool hide) {
+    if (!Utilities::checkIphoneX()) return;
+    for (const auto& page : vcArray) {
+        if (!page->iPhoneXCoverView) continue;
+        if (hide) {
+            page->hideCover();
+        } else {
+            page->showCover();
+        }
+    }
+}
+
+void RichContentViewController::showFakeView() {
+    if (!fakeView || !topBar) return;
+    auto fake = fakeView;
+    const double t = topBar->bounds().maxY();
+    ui::View::animate(kRichPagerFakeViewSeconds, 0, ui::animationBeginFromCurrentState | ui::animationCurveEaseOut, [fake, t] {
+        auto f = fake->frame();
+        f.origin = {0, t};
+        fake->setFrame(f);
+    });
+}
+
+void RichContentViewController::hideFakeView() {
+    if (!fakeView || !topBar) return;
+    auto fake = fakeView;
+    const double y = topBar->bounds().maxY() + view().frame().size.height;
+    ui::View::animate(kRichPagerFakeViewSeconds, 0, ui::animationBeginFromCurrentState | ui::animationCurveEaseOut, [fake, y] {
+        auto f = fake->frame();
+        f.origin = {0, y};
+        fake->setFrame(f);
+    });
+}
+
+void RichContentViewController::shareRichContent() {
+    if (!currentRichObject || currentRichObject->isInvalidated()) return;
+    const Json data{{"shared_object_type", "content"}, {"shared_object_id", std::to_string(currentRichObject->contentId())}};
+    KovaEventManager::current()->shareAction(data);
+    if (const auto host = delegate.lock()) host->share(*currentRichObject);
 }
 
 void RichContentViewController::tapForFullOpen() {
     if (const auto host = delegate.lock()) host->openFullSize();
-}
-
-void RichContentViewController::closeTapped() {
-    const auto host = delegate.lock();
-    if (!host) return;
-    if (host->isFullSize()) {
-        host->closeFullSize();
-    } else {
-        host->closeRichContent();
+    // Every pooled page follows the shelf's new size: back to its top, its scroll state, and in
+    // full size its article body.
+    for (const auto& page : vcArray) {
+        if (page->scrollView && page->scrollView->contentOffset().y != 0) page->scrollView->setContentOffset({0, 0}, false);
+        page->scrollStates();
+        if (richPagerIsFullViewState()) page->loadWebView(false);
     }
 }
 
-void RichContentViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
-    const double width = scrollView.bounds().size.width;
-    if (width <= 0) return;
-    settleOnPage(static_cast<int>(std::lround(scrollView.contentOffset().x / width)), true);
-}
-
-void RichContentViewController::scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) {
-    scrollViewDidEndDecelerating(scrollView);
-}
-
-void RichContentViewController::settleOnPage(int position, bool notify) {
-    const int n = viewPager.numberOfItems;
-    if (n == 0) return;
-    const int previous = viewPager.currentPosition;
-    // The wrap pages hand over to the content they repeat.
-    if (position <= 0) position = n;
-    if (position > n) position = 1;
-    viewPager.currentPosition = position;
-    if (viewPager.scrollView) viewPager.scrollView->setContentOffset({viewPager.scrollView->bounds().size.width * position, 0});
-    currentRichObject = contents_[static_cast<std::size_t>(position - 1)];
-    ContentManager::main().focusedContent = currentRichObject;
-    topBar->updateTitle(currentRichObject);
-    if (!notify) return;
+void RichContentViewController::startPlayingContentForTheFirstTime() {
+    if (!currentRichObject || currentRichObject->isInvalidated()) return;
     if (const auto host = delegate.lock()) {
-        const auto vector = static_cast<ShelfScrollVector>(position >= previous ? 1 : 0);
-        host->scrollShelfFromRichContent(currentRichObject->getProducts(), currentRichObject->contentTitle(), vector);
+        host->scrollShelfFromRichContent(currentRichObject->getProducts(), currentRichObject->contentTitle(),
+                                         ShelfScrollVector::fromLeftToRight);
     }
+}
+
+void RichContentViewController::scrollToRichContentProduct(const std::string& prdID) {
+    if (const auto host = delegate.lock()) host->scrollToRichContentProduct(prdID);
+}
+
+void RichContentViewController::closeFullSize() {
+    if (const auto host = delegate.lock()) host->closeFullSize();
+}
+
+void RichContentViewController::didTapOnShare() { shareRichContent(); }
+
+void RichContentViewController::didTapOnOpenClose() { tapForFullOpen(); }
+
+void RichContentViewController::showToast(const std::string& text, const ui::Color& color) {
+    if (!viewPager) return;
+    Toast::hideAllToasts(*viewPager, true, true);
+    ToastStyle style;
+    style.messageColor = color;
+    Toast::makeToastAt(*viewPager, text, ToastManager::shared().duration, {viewPager->bounds().size.width / 2, kRichPagerToastY},
+                       std::nullopt, nullptr, style, nullptr);
+}
+
+void RichContentViewController::closeRichContent() {
+    if (const auto host = delegate.lock()) host->closeRichContent();
 }
 
 }  // namespace kartova

@@ -1,151 +1,129 @@
 #pragma once
 
 #include "kartova/analytics/AnalyticsEvent.hpp"
+#include "kartova/richcontent/PageScrollView.hpp"
+#include "kartova/richcontent/RichContentTopView.hpp"
+#include "kartova/richcontent/RichContentView.hpp"
+#include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/catalog/Content.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 
 #include "ui/controllers/ViewController.hpp"
-#include "ui/views/ScrollView.hpp"
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace kartova::ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace kartova::ui
-
 namespace kartova {
 
 enum class ShelfScrollVector : int;
+class RichContentEmptyView;
+class RichContentCustomizationLayerProtocol;
 
-/// What the rich content pages ask of the screen that hosts them. Every call has a default that
-/// does nothing, so a host that only shows the pages (a home page cell) implements none.
+/// What the rich content pages ask of the screen that hosts them (the shelf). Every call has a
+/// default that does nothing, so a host that only shows the pages implements none.
 class RichContentViewDelegate {
 public:
     virtual ~RichContentViewDelegate() = default;
-    /// The centred page changed (or started playing): its products and title.
+    virtual void share(const Content& /*content*/) {}
+    /// A tap on a page or on the top bar's open/close button.
+    virtual void openFullSize() {}
+    virtual void closeFullSize() {}
+    /// The centred content's products and title.
     virtual void scrollShelfFromRichContent(const std::vector<Product>& /*products*/, const std::string& /*titleText*/,
                                             ShelfScrollVector /*vector*/) {}
     /// The playing video shows this product.
     virtual void scrollToRichContentProduct(const std::string& /*prdID*/) {}
-    /// The top bar was tapped.
-    virtual void openFullSize() {}
-    /// The close button in full size.
-    virtual void closeFullSize() {}
-    /// The close button at partial height.
+    /// The top bar's close button.
     virtual void closeRichContent() {}
-    virtual void share(const Content& /*content*/) {}
-    virtual bool isFullSize() const { return false; }
+    /// The centred content has no article body.
+    virtual void changeImageToMinimize() {}
+    /// The centred content has an article body.
+    virtual void changeImageToMaximize() {}
+    /// After a reload of the contents.
+    virtual void updateRichContentStar() {}
 };
 
-/// The top bar of the pages: the content's title, the maximize/minimize button, the microphone
-/// and share buttons (one of them visible) and the close button.
-class RichContentTopView : public ui::View {
+/// The rich content pages over the shelf: one content of ContentManager::main() per page in an
+/// endless pager served by a pool of three pages, the top bar above it and an empty view in its
+/// place when there are no contents. A centre change focuses the content, refreshes the bar and
+/// hands the content's products to the delegate. Any controller may embed it as a child and set
+/// a delegate. Main thread.
+class RichContentViewController : public ui::ViewController,
+                                  public PageScrollViewDataSource,
+                                  public ContentManagerDelegate,
+                                  public RichContentVideoDelegate,
+                                  public RichContentTopViewDelegate {
 public:
-    RichContentTopView();
-    const char* typeName() const override { return "RichContentTopView"; }
-    void layoutSubviews() override;
-
-    std::shared_ptr<ui::Label> titleLabel;
-    std::shared_ptr<ui::Button> maximizeButton;
-    std::shared_ptr<ui::Button> microphoneButton;
-    std::shared_ptr<ui::Button> shareButton;
-    std::shared_ptr<ui::Button> closeButton;
-    /// The image key the maximize/minimize button shows now.
-    std::string arrowImageKey;
-
-    virtual void changeImageToMaximize();
-    virtual void changeImageToMinimize();
-    /// 0.25 s cross-fades between the microphone and the share button.
-    void shareSwitchToMicrophone();
-    void microphoneSwitchToShare();
-    void updateTitle(const std::optional<Content>& content);
-    void updateLikeUI() {}
-};
-
-/// One content page: the content's picture as a 16:9 frame, its title, and below them the area of
-/// its body, which scrolls only in full size.
-class RichContentView : public ui::View {
-public:
-    RichContentView();
-    const char* typeName() const override { return "RichContentView"; }
-    void layoutSubviews() override;
-
-    void configure(const Content& content);
-    void stopVideo() {}
-    /// Full size: the page and its body take touches; otherwise back to the top and still.
-    void scrollStates(bool fullSize);
-    void loadWebView(bool fullSize);
-
-    std::optional<Content> content;
-    std::shared_ptr<ui::ScrollView> scrollView;
-    std::shared_ptr<ui::ImageView> imageView;
-    std::shared_ptr<ui::Label> titleLabel;
-    std::shared_ptr<ui::View> bottomWebView;
-    std::shared_ptr<ui::View> iPhoneXCoverView;
-};
-
-/// The pager: page 0 and page n + 1 wrap around, pages 1...n show the contents.
-struct RichContentPager {
-    std::shared_ptr<ui::ScrollView> scrollView;
-    bool isAnimating = false;
-    int currentPosition = 1;
-    int numberOfItems = 0;
-};
-
-/// The rich content pages (articles and shoppable videos) as a horizontal pager with a top bar.
-/// Reusable: any controller embeds it as a child (addChild, then its view into a container) and
-/// may set a delegate; it reads the contents of ContentManager::main() and keeps the focused one
-/// there. Main thread.
-class RichContentViewController : public ui::ViewController, public ui::ScrollViewDelegate {
-public:
-    static constexpr double kTopBarHeight = 44;
+    static constexpr int kPoolSize = 3;
+    static constexpr long kFirstPageTag = 1000;
+    static constexpr double kTopBarHeight = RichContentTopView::kHeight;
 
     const char* typeName() const override { return "RichContentViewController"; }
     void viewDidLoad() override;
+    /// The bar across the top and the pager under it, whatever size a host gives the view.
     void viewDidLayoutSubviews() override;
+    ui::StatusBarStyle preferredStatusBarStyle() const override;
 
-    std::weak_ptr<RichContentViewDelegate> delegate;
-    AnalyticsContext analyticsContext{AnalyticsEvent::Screen::smartShelf};
     std::shared_ptr<RichContentTopView> topBar;
-    RichContentPager viewPager;
+    /// A strip in the top bar's colour that slides up from below the view.
     std::shared_ptr<ui::View> fakeView;
-    bool addToBackButtonBackStack = false;
-    /// The content in front.
+    /// The shelf; held weakly (it owns this controller).
+    std::weak_ptr<RichContentViewDelegate> delegate;
+    /// Whether the shelf records its next change from a centre change on its back stack.
+    bool addToBackButtonBackStack = true;
+    std::optional<AnalyticsContext> analyticsContext;
+    std::shared_ptr<InfinitePageScrollView> viewPager;
+    std::shared_ptr<RichContentEmptyView> emptyView;
+    /// The pool: three pages, tagged 1000, 1001 and 1002, serving page p with element p mod 3.
+    std::vector<std::shared_ptr<RichContentView>> vcArray;
+    /// The content the screen regards as shown.
     std::optional<Content> currentRichObject;
-    /// The pages, one per content.
-    std::vector<std::shared_ptr<RichContentView>> pages;
 
-    /// Reads the contents again and rebuilds the pages, keeping the current position.
-    void reloadData();
-    std::shared_ptr<RichContentView> getCurrentRichContentView() const;
-    void hideFakeView();
-    void showFakeView();
-    void pauseVideos();
-    /// Shows page `index` (1...n) at once; other indexes do nothing.
-    void richContentScrollToIndex(int index);
-    /// Focuses the content with that id and, a main-queue turn later, shows its page; a content
-    /// that is not loaded changes nothing. The back stack records the change only when asked.
-    void richContentScrollToContentId(std::int64_t id, bool addToBackStack);
-    void showHideCover(bool hide);
-    /// Each page's scroll state for the delegate's size.
+    /// The content index page `page` shows among `count` contents: the last on page 0, the
+    /// first on page count + 1, else page − 1.
+    static std::int64_t contentIndexOfPage(int page, std::int64_t count);
+
+    std::shared_ptr<RichContentView> getCurrentRichContentView();
+    void pauseVideos() override;
     void updateScroll();
-    void tapForFullOpen();
-    void closeTapped();
+    void showHideCover(bool hide);
+    void showFakeView();
+    void hideFakeView();
+    void richContentScrollToIndex(int index) override;
+    /// Focuses the content with that id at once and, a main-queue turn later, shows its page;
+    /// an id not in the database or not loaded changes nothing.
+    void richContentScrollToContentId(std::int64_t id, bool addToBackStack);
+    void checkEmptyRichContent();
+    void shareRichContent();
+    void tapForFullOpen() override;
 
-    // ScrollViewDelegate.
-    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
-    void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
+    // ContentManagerDelegate
+    void reloadContentAndScroll(const std::optional<Content>& toContent) override;
+    // PageScrollViewDataSource
+    int numberOfViews() override;
+    std::shared_ptr<ui::View> viewAtIndex(PageScrollView& scrollView, int index, std::shared_ptr<ui::View> view) override;
+    void didChangeCenter(int newCenter, ShelfScrollVector vector) override;
+    // RichContentVideoDelegate
+    void startPlayingContentForTheFirstTime() override;
+    void scrollToRichContentProduct(const std::string& prdID) override;
+    void closeFullSize() override;
+    // RichContentTopViewDelegate
+    void didTapOnShare() override;
+    void didTapOnOpenClose() override;
+    void showToast(const std::string& text, const ui::Color& color) override;
+    void closeRichContent() override;
 
 private:
-    void layoutPages();
-    void settleOnPage(int position, bool notify);
-    std::vector<Content> contents_;
+    void setupReusedVCs();
+    void setupTopBar(const ui::Rect& frame);
+    void setupPager();
+    void setupFakeView();
+    void setupEmptyView();
+    std::shared_ptr<RichContentCustomizationLayerProtocol> layer() const;
+    std::shared_ptr<RichContentViewController> sharedSelf();
 };
 
 }  // namespace kartova

@@ -1,6 +1,6 @@
 #include "kartova/richcontent/YouTubePlayerView.hpp"
 
-#include "kartova/elements/extensions/URLExtensions.hpp"
+#include "kartova/util/SdkBundle.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "foundation/Json.hpp"
@@ -12,46 +12,20 @@
 
 namespace kartova {
 
-const char* toString(YouTubePlayerState state) {
-    switch (state) {
-        case YouTubePlayerState::Unstarted: return "-1";
-        case YouTubePlayerState::Ended: return "0";
-        case YouTubePlayerState::Playing: return "1";
-        case YouTubePlayerState::Paused: return "2";
-        case YouTubePlayerState::Buffering: return "3";
-        case YouTubePlayerState::Queued: return "4";
-    }
-    return "-1";
-}
-
-YouTubePlayerView::YouTubePlayerView() {
-    web::WebViewConfiguration configuration;
-    configuration.allowsInlineMediaPlayback = true;
-    configuration.mediaPlaybackRequiresUserAction = false;
-    webView_ = ui::View::make<web::WebView>(ui::Rect{}, configuration);
-    webView_->setBackgroundColor(ui::Color::black());
-    addSubview(webView_);
-}
-
-void YouTubePlayerView::layoutSubviews() {
-    ui::View::layoutSubviews();
-    webView_->setFrame(bounds());
-    if (!webView_->delegate()) {
-        webView_->setDelegate(std::static_pointer_cast<YouTubePlayerView>(shared_from_this()));
-    }
-}
-
-bool YouTubePlayerView::isVideoID(std::string_view videoId) {
-    return !videoId.empty() && std::all_of(videoId.begin(), videoId.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-    });
-}
-
 namespace {
+
+constexpr std::string_view kPlayerEventScheme = "ytplayer://";
+constexpr std::string_view kPlayerPageFile = "YTPlayer.html";
+
+std::string playerLowered(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
 
 // JSON for an inline script: "<", ">", "&" and "/" escaped, so no text in it ends the script
 // element or opens a comment or an entity.
-std::string scriptSafeJson(const Json& value) {
+std::string playerScriptSafeJson(const Json& value) {
     const std::string json = value.dump(-1, ' ', /*ensure_ascii=*/true);
     std::string out;
     out.reserve(json.size());
@@ -67,64 +41,210 @@ std::string scriptSafeJson(const Json& value) {
     return out;
 }
 
+std::optional<std::string> playerPageHTMLText() {
+    for (const auto& entry : sdkbundle::entries()) {
+        if (entry.fileName == kPlayerPageFile) return std::string(entry.bytes.begin(), entry.bytes.end());
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
+const char* toString(YouTubePlayerState state) {
+    switch (state) {
+        case YouTubePlayerState::Unstarted: return "-1";
+        case YouTubePlayerState::Ended: return "0";
+        case YouTubePlayerState::Playing: return "1";
+        case YouTubePlayerState::Paused: return "2";
+        case YouTubePlayerState::Buffering: return "3";
+        case YouTubePlayerState::Queued: return "4";
+    }
+    return "-1";
+}
+
+std::optional<YouTubePlayerState> youTubePlayerStateFromString(std::string_view text) {
+    for (const auto state : {YouTubePlayerState::Unstarted, YouTubePlayerState::Ended, YouTubePlayerState::Playing,
+                             YouTubePlayerState::Paused, YouTubePlayerState::Buffering, YouTubePlayerState::Queued}) {
+        if (text == toString(state)) return state;
+    }
+    return std::nullopt;
+}
+
+const char* toString(YouTubePlaybackQuality quality) {
+    switch (quality) {
+        case YouTubePlaybackQuality::Small: return "small";
+        case YouTubePlaybackQuality::Medium: return "medium";
+        case YouTubePlaybackQuality::Large: return "large";
+        case YouTubePlaybackQuality::HD720: return "hd720";
+        case YouTubePlaybackQuality::HD1080: return "hd1080";
+        case YouTubePlaybackQuality::HighResolution: return "highres";
+    }
+    return "small";
+}
+
+std::optional<YouTubePlaybackQuality> youTubePlaybackQualityFromString(std::string_view text) {
+    for (const auto quality : {YouTubePlaybackQuality::Small, YouTubePlaybackQuality::Medium, YouTubePlaybackQuality::Large,
+                               YouTubePlaybackQuality::HD720, YouTubePlaybackQuality::HD1080,
+                               YouTubePlaybackQuality::HighResolution}) {
+        if (text == toString(quality)) return quality;
+    }
+    return std::nullopt;
+}
+
+std::map<std::string, std::string> queryStringComponents(std::string_view url) {
+    std::map<std::string, std::string> pairs;
+    const auto mark = url.find('?');
+    if (mark == std::string_view::npos) return pairs;
+    std::string_view query = url.substr(mark + 1);
+    if (const auto hash = query.find('#'); hash != std::string_view::npos) query = query.substr(0, hash);
+    while (!query.empty()) {
+        const auto amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        const auto eq = pair.find('=');
+        if (eq != std::string_view::npos) {
+            const std::string_view value = pair.substr(eq + 1);
+            pairs[std::string(pair.substr(0, eq))] = std::string(value.substr(0, value.find('=')));
+        }
+        if (amp == std::string_view::npos) break;
+        query = query.substr(amp + 1);
+    }
+    return pairs;
+}
+
+YouTubePlayerView::YouTubePlayerView() {
+    web::WebViewConfiguration configuration;
+    configuration.allowsInlineMediaPlayback = true;
+    configuration.mediaPlaybackRequiresUserAction = false;
+    webView_ = ui::View::make<web::WebView>(ui::Rect{}, configuration);
+    webView_->setBackgroundColor(ui::Color::black());
+    webView_->scrollView()->setScrollEnabled(false);
+    addSubview(webView_);
+}
+
+void YouTubePlayerView::attachDelegate() {
+    if (!webView_->delegate()) webView_->setDelegate(std::static_pointer_cast<YouTubePlayerView>(shared_from_this()));
+}
+
+void YouTubePlayerView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    webView_->setFrame(bounds());
+    attachDelegate();
+}
+
+bool YouTubePlayerView::isVideoID(std::string_view videoId) {
+    return !videoId.empty() && std::all_of(videoId.begin(), videoId.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
+}
+
+std::map<std::string, std::string> YouTubePlayerView::playerCallbacks() const {
+    return {{"onReady", "onReady"},
+            {"onStateChange", "onStateChange"},
+            {"onPlaybackQualityChange", "onPlaybackQualityChange"},
+            {"onError", "onPlayerError"}};
+}
+
+std::string YouTubePlayerView::serializedParameters(const std::string& videoId) const {
+    Json vars = Json::object();
+    for (const auto& [name, value] : playerVars) vars[name] = value;
+    Json events = Json::object();
+    for (const auto& [name, callback] : playerCallbacks()) events[name] = callback;
+    const Json parameters{{"videoId", videoId}, {"playerVars", vars}, {"events", events}, {"height", "101%"}, {"width", "100%"}};
+    return playerScriptSafeJson(parameters);
+}
+
 void YouTubePlayerView::loadVideoID(const std::string& videoId) {
-    // The id comes from the home page document; only the service's own form goes into the page.
+    // The id comes from the catalogue or the home page document; only the service's own form
+    // goes into the page.
     if (!isVideoID(videoId)) {
         Utilities::print("🎬 Video not loaded: the video id is not one of the video service");
         return;
     }
-    if (!webView_->delegate()) {
-        webView_->setDelegate(std::static_pointer_cast<YouTubePlayerView>(shared_from_this()));
+    auto html = playerPageHTMLText();
+    if (!html) {
+        Utilities::print("[YouTubePlayer]", "Lookup error: no HTML file found for path", std::string(kPlayerPageFile));
+        return;
     }
+    attachDelegate();
     videoId_ = videoId;
-    Json vars = Json::object();
-    for (const auto& [name, value] : playerVars) vars[name] = value;
-    Json parameters{{"videoId", videoId}, {"playerVars", vars}, {"height", "100%"}, {"width", "100%"}};
-    // The page turns the player's callbacks into "ytplayer://" links.
-    const std::string html =
-        "<html><head><meta name=\"viewport\" content=\"width=device-width,initial-scale=1\"></head>"
-        "<body style=\"margin:0\"><div id=\"player\"></div>"
-        "<script src=\"https://www.youtube.com/iframe_api\"></script><script>var player;"
-        "function send(e,d){window.location.href='ytplayer://'+e+(d===undefined?'':'?data='+d);}"
-        "function onYouTubeIframeAPIReady(){player=new YT.Player('player'," +
-        scriptSafeJson(parameters) +
-        ");player.addEventListener('onReady',function(){send('onReady');});"
-        "player.addEventListener('onStateChange',function(e){send('onStateChange',e.data);});"
-        "player.addEventListener('onPlaybackQualityChange',function(e){send('onPlaybackQualityChange',e.data);});"
-        "send('onYouTubeIframeAPIReady');}</script></body></html>";
-    playerState_ = YouTubePlayerState::Unstarted;
-    webView_->loadHTMLString(html, std::string("about:blank"));
+    const std::string json = serializedParameters(videoId);
+    for (auto at = html->find("%@"); at != std::string::npos; at = html->find("%@", at + json.size())) {
+        html->replace(at, 2, json);
+    }
+    webView_->loadHTMLString(std::move(*html), std::string("about:blank"));
 }
 
-void YouTubePlayerView::evaluate(const std::string& script) {
-    webView_->evaluateJavaScript(script, nullptr);
+std::string YouTubePlayerView::evaluate(const std::string& script) { return webView_->stringByEvaluatingJavaScript(script); }
+
+std::string YouTubePlayerView::play() { return evaluate("player.playVideo();"); }
+std::string YouTubePlayerView::pause() { return evaluate("player.pauseVideo();"); }
+std::string YouTubePlayerView::stop() { return evaluate("player.stopVideo();"); }
+std::string YouTubePlayerView::mute() { return evaluate("player.mute();"); }
+std::string YouTubePlayerView::unMute() { return evaluate("player.unMute();"); }
+
+std::optional<std::string> YouTubePlayerView::getCurrentTime() {
+    auto result = evaluate("player.getCurrentTime();");
+    if (result.empty()) return std::nullopt;
+    return result;
+}
+
+std::optional<std::string> YouTubePlayerView::getDuration() {
+    auto result = evaluate("player.getDuration();");
+    if (result.empty()) return std::nullopt;
+    return result;
+}
+
+void YouTubePlayerView::handleJSEvent(std::string_view url) {
+    const auto rest = url.substr(kPlayerEventScheme.size());
+    const auto host = rest.substr(0, std::min(rest.find('?'), rest.find('/')));
+    if (host.empty()) return;
+    const auto pairs = queryStringComponents(url);
+    const auto data = pairs.find("data");
+    if (host == "onYouTubeIframeAPIReady") {
+        ready_ = true;
+    } else if (host == "onReady") {
+        if (delegate) delegate->playerReady(*this);
+    } else if (host == "onStateChange") {
+        if (data == pairs.end()) return;
+        if (const auto state = youTubePlayerStateFromString(data->second)) {
+            playerState_ = *state;
+            if (delegate) delegate->playerStateChanged(*this, *state);
+        }
+    } else if (host == "onPlaybackQualityChange") {
+        if (data == pairs.end()) return;
+        if (const auto quality = youTubePlaybackQualityFromString(data->second)) {
+            playbackQuality_ = *quality;
+            if (delegate) delegate->playerQualityChanged(*this, *quality);
+        }
+    }
 }
 
 bool YouTubePlayerView::webViewShouldStartLoadWith(web::WebView&, const web::URLRequest& request, web::NavigationType) {
-    const auto url = request.url.value_or("");
-    if (!url.starts_with("ytplayer://")) return allowsOutsideLinks() || url.starts_with("about:");
-    const auto rest = url.substr(std::string_view("ytplayer://").size());
-    const auto event = rest.substr(0, rest.find('?'));
-    std::string data;
-    if (const auto params = urlParams(url)) {
-        if (const auto found = params->find("data"); found != params->end()) data = found->second;
-    }
-    if (event == "onReady") {
-        if (delegate) delegate->playerReady(*this);
-    } else if (event == "onStateChange") {
-        static const std::map<std::string, YouTubePlayerState> states{
-            {"-1", YouTubePlayerState::Unstarted}, {"0", YouTubePlayerState::Ended},   {"1", YouTubePlayerState::Playing},
-            {"2", YouTubePlayerState::Paused},     {"3", YouTubePlayerState::Buffering}, {"4", YouTubePlayerState::Queued}};
-        if (const auto found = states.find(data); found != states.end()) {
-            playerState_ = found->second;
-            if (delegate) delegate->playerStateChanged(*this, playerState_);
-        }
-    } else if (event == "onPlaybackQualityChange") {
-        if (delegate) delegate->playerQualityChanged(*this, data);
-    }
-    return false;
+    if (!request.url) return true;
+    if (playerLowered(request.url->substr(0, kPlayerEventScheme.size())) == kPlayerEventScheme) handleJSEvent(*request.url);
+    return true;
+}
+
+bool YouTubePlayerViewLinkless::urlContainsOneOf(std::string_view url, const std::vector<std::string>& texts) {
+    // Host and path only (with the query's "?" kept as a mark): a blocked word in a query value
+    // is no navigation to a blocked place.
+    std::string_view rest = url;
+    if (const auto scheme = rest.find("://"); scheme != std::string_view::npos) rest = rest.substr(scheme + 3);
+    if (const auto hash = rest.find('#'); hash != std::string_view::npos) rest = rest.substr(0, hash);
+    std::string checked(rest.substr(0, rest.find('?')));
+    if (rest.find('?') != std::string_view::npos) checked += '?';
+    checked = playerLowered(checked);
+    return std::any_of(texts.begin(), texts.end(), [&checked](const std::string& text) {
+        return checked.find(playerLowered(text)) != std::string::npos;
+    });
+}
+
+bool YouTubePlayerViewLinkless::webViewShouldStartLoadWith(web::WebView& webView, const web::URLRequest& request,
+                                                          web::NavigationType type) {
+    const bool allowed = YouTubePlayerView::webViewShouldStartLoadWith(webView, request, type);
+    if (!request.url) return false;
+    if (urlContainsOneOf(*request.url, {"watch", "/signin?", "twitter", "facebook"})) return false;
+    return allowed;
 }
 
 }  // namespace kartova

@@ -16,6 +16,7 @@
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/search/BarcodeReaderView.hpp"
@@ -607,7 +608,8 @@ void ShelfViewController::search() {
 }
 
 void ShelfViewController::microPhoneAction() {
-    // least: freezing the shown rich content page joins here when the pages land.
+    // The page in front holds its video while the shopper speaks.
+    if (richContentVC) richContentVC->getCurrentRichContentView()->toggleFreeze(true);
     if (speechRecognitonManager) speechRecognitonManager->shortRecognition(VoiceManagerState::richcontent, false);
 }
 

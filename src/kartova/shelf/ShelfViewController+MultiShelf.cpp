@@ -49,6 +49,9 @@ public:
                                     const std::string& categoryID) override {
         if (const auto shelf = shelf_.lock()) shelf->prepareShelfFromMultishelf(focusedProduct, shelfProducts, categoryID);
     }
+    void setTitleText(const std::string& text) override {
+        if (const auto shelf = shelf_.lock()) shelf->setTitleText(text);
+    }
 
 private:
     std::weak_ptr<ShelfViewController> shelf_;
@@ -131,7 +134,7 @@ void ShelfViewController::showMultiShelf() {
         multiShelfVC->initNavigationBar();
         multiShelfVC->setupUI();
         multiShelfVC->setPanGesture();
-        multiShelfVC->loadData(1, multiShelfVC->focusedPRD);
+        multiShelfVC->loadData(0, 0);
     }
     std::weak_ptr<ShelfViewController> weakSelf = sharedSelf();
     std::weak_ptr<MultiShelfViewController> weakMulti = multiShelfVC;

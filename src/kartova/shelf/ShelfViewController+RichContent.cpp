@@ -31,18 +31,10 @@ void ShelfViewController::setRichContentData() {
         richContentVC->pauseVideos();
         return;
     }
-    if (!ContentManager::main().focusedContent) return;
-    const int kept = richContentVC->viewPager.currentPosition;
-    richContentVC->reloadData();
-    std::weak_ptr<RichContentViewController> weakPages = richContentVC;
-    dispatch::MainQueue::shared().async([weakPages, kept] {
-        const auto pages = weakPages.lock();
-        if (pages && kept >= 1 && kept <= pages->viewPager.numberOfItems) pages->richContentScrollToIndex(kept);
-    });
-    if (richContentVC->topBar) {
-        richContentVC->topBar->updateLikeUI();
-        richContentVC->topBar->updateTitle(ContentManager::main().focusedContent);
-    }
+    const auto focused = ContentManager::main().focusedContent;
+    if (!focused) return;
+    // Fresh pages, back on the content in focus.
+    richContentVC->reloadContentAndScroll(focused);
 }
 
 void ShelfViewController::share(const Content& richContent) {

@@ -64,9 +64,13 @@ public:
     void share(const Content& content) override {
         if (const auto s = shelf_.lock()) s->share(content);
     }
-    bool isFullSize() const override {
+    void changeImageToMinimize() override {
         const auto s = shelf_.lock();
-        return s && s->currentState() == ShelfViewControllerState::richContentFullViewState;
+        if (s && s->richContentVC && s->richContentVC->topBar) s->richContentVC->topBar->changeImageToMinimize();
+    }
+    void changeImageToMaximize() override {
+        const auto s = shelf_.lock();
+        if (s && s->richContentVC && s->richContentVC->topBar) s->richContentVC->topBar->changeImageToMaximize();
     }
 
 private:
@@ -99,9 +103,7 @@ std::string richPanelFocusedContentId() {
 
 // ---- Geometry ------------------------------------------------------------------------------------
 
-double ShelfViewController::richContentViewMinimalHeight() {
-    return std::round(LayoutConstants::mainScreenWidth() * 0.0625 * 9) + LayoutConstants::bottomBarHeight();
-}
+double ShelfViewController::richContentViewMinimalHeight() { return LayoutConstants::richContentViewMinimalHeight(); }
 
 double ShelfViewController::richContentClosedPosition() { return -LayoutConstants::bottomBarHeight(); }
 
@@ -296,7 +298,7 @@ void ShelfViewController::runRichContentStep(bool hide, bool fromFolder, bool ca
             richPanelActivate(self->multiShelfButtonConnectionToBottomBar, !closing || !previewClosed);
             if (!cancelShowCurrent && self->richContentVC) self->richContentVC->currentRichObject = ContentManager::main().focusedContent;
             if (self->currentState() == ShelfViewControllerState::normalState && self->richContentVC) {
-                if (const auto page = self->richContentVC->getCurrentRichContentView()) page->stopVideo();
+                self->richContentVC->getCurrentRichContentView()->stopVideo();
             }
         });
 }
@@ -451,9 +453,11 @@ void ShelfViewController::doAutoMove() {
     using S = ShelfViewControllerState;
     if (currentState() == S::richContentViewState) {
         setCurrentState(S::normalState);
-        if (richContentVC && richContentVC->viewPager.scrollView) {
-            richContentVC->viewPager.scrollView->setScrollEnabled(true);
-            for (const auto& page : richContentVC->pages) page->bottomWebView->setUserInteractionEnabled(false);
+        if (richContentVC && richContentVC->viewPager) {
+            richContentVC->viewPager->scrollView->setScrollEnabled(true);
+            for (const auto& page : richContentVC->vcArray) {
+                if (page->bottomWebView) page->bottomWebView->setUserInteractionEnabled(false);
+            }
         }
         if (previousPointY > 1) {
             setCurrentState(S::richContentViewState);
@@ -569,10 +573,10 @@ void ShelfViewController::runFullSizeStep(bool forceHide) {
         }
     }
     if (!forceHide && richContentVC) {
-        for (const auto& page : richContentVC->pages) {
-            if (page->scrollView->contentOffset().y != 0) page->scrollView->setContentOffset({0, 0}, true);
-            page->scrollStates(entering);
-            page->loadWebView(entering);
+        for (const auto& page : richContentVC->vcArray) {
+            if (page->scrollView && page->scrollView->contentOffset().y != 0) page->scrollToTop(true);
+            page->scrollStates();
+            page->loadWebView(!entering);
         }
     }
     std::weak_ptr<ShelfViewController> weakSelf = sharedSelf();
@@ -600,15 +604,15 @@ void ShelfViewController::runFullSizeStep(bool forceHide) {
             const bool stillOurs = self->currentState() == ShelfViewControllerState::richContentFullViewState &&
                                    self->richContentPosition && self->richContentPosition->constant() == position;
             if (forceHide || stillOurs) richPanelActivate(self->richContentToShelfConnection, leaving);
-            if (self->richContentVC && self->richContentVC->viewPager.scrollView) {
-                self->richContentVC->viewPager.scrollView->setScrollEnabled(leaving);
+            if (self->richContentVC && self->richContentVC->viewPager) {
+                self->richContentVC->viewPager->scrollView->setScrollEnabled(leaving);
             }
         });
 }
 
 void ShelfViewController::openFullSize() {
     using S = ShelfViewControllerState;
-    if (richContentVC && richContentVC->viewPager.isAnimating) return;
+    if (richContentVC && richContentVC->viewPager && richContentVC->viewPager->isAnimating) return;
     const auto& focused = ContentManager::main().focusedContent;
     if (!focused) return;
     if (currentState() == S::productInfoRichContentState) {

@@ -175,6 +175,16 @@ void ShelfViewController::buildViews() {
     bubblesToShelfConnection->setPriority(ui::LayoutPriority::defaultLow);
 
     multiShelfButton = shelfViewsAdd<ui::Button>(root, "multiShelfButton", *this);
+    {
+        // The multi-shelf button opens the stacked shelves.
+        std::weak_ptr<ui::ViewController> weakShelf = weak_from_this();
+        multiShelfButton->addTarget(
+            this,
+            [weakShelf](ui::Control&) {
+                if (const auto self = std::static_pointer_cast<ShelfViewController>(weakShelf.lock())) self->showHideMultiShelf();
+            },
+            ui::touchUpInside);
+    }
     voiceButton = shelfViewsAdd<ui::Button>(root, "voiceButton", *this);
     // Containers stay left to right whatever the language, so the two buttons swap sides here, as
     // the navigation bar's sides do; each constant stays an inset from its screen edge.

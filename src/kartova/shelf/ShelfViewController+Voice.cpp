@@ -23,6 +23,8 @@
 #include "ui/controls/Button.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 
+#include "kartova/util/FormatCharacters.hpp"
+
 #include <memory>
 #include <string>
 
@@ -36,30 +38,6 @@ namespace {
 // How long a transcript waits for the search field before it is dropped.
 constexpr int kShelfVoiceFieldRetries = 10;
 
-// Removes Unicode format characters (category Cf: direction marks, joiners, the BOM).
-std::string shelfVoiceWithoutFormatCharacters(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        std::uint32_t cp = c;
-        if (length == 2) cp = c & 0x1F;
-        if (length == 3) cp = c & 0x0F;
-        if (length == 4) cp = c & 0x07;
-        for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        const bool format = cp == 0xAD || (cp >= 0x600 && cp <= 0x605) || cp == 0x61C || cp == 0x6DD || cp == 0x70F ||
-                            cp == 0x180E || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
-                            (cp >= 0x2060 && cp <= 0x2064) || (cp >= 0x2066 && cp <= 0x206F) || cp == 0xFEFF ||
-                            (cp >= 0xFFF9 && cp <= 0xFFFB) || cp == 0x110BD || (cp >= 0x1D173 && cp <= 0x1D17A) ||
-                            cp == 0xE0001 || (cp >= 0xE0020 && cp <= 0xE007F);
-        if (!format) out.append(text, i, length);
-        i += length;
-    }
-    return out;
-}
 
 std::string shelfVoiceLowercased(std::string text) {
     for (auto& c : text) {
@@ -128,7 +106,7 @@ void ShelfViewController::detectProduct(const std::string& words) { detectProduc
 
 void ShelfViewController::detectProductAttempt(const std::string& words, int retriesLeft) {
     if (words.empty()) return;
-    const auto cleaned = shelfVoiceWithoutFormatCharacters(words);
+    const auto cleaned = withoutFormatCharacters(words);
     if (cleaned.empty()) return;
     if (!searchField) {
         // The field comes with the screen's set-up; a transcript does not wait for it forever.
@@ -170,14 +148,17 @@ void ShelfViewController::detectRichContent(const std::string& words) {
     if (index) {
         ThemeBindings::set_textColor(*searchField, std::string(keys::theme::BottomBar::searchFieldTextColor));
         searchField->setText(words);
-        if (richContentVC) richContentVC->richContentScrollToIndex(static_cast<int>(*index) + 1);
+        if (richContentVC) {
+            richContentVC->getCurrentRichContentView()->toggleFreeze(false);
+            richContentVC->richContentScrollToIndex(static_cast<int>(*index) + 1);
+        }
         return;
     }
     ViewAnimations::shakeFor(*searchField, 1, nullptr);
     ThemeBindings::set_textColor(*searchField, std::nullopt);
     searchField->setTextColor(ui::Color::redColor());
     searchField->setText(words);
-    // The pages are not frozen while a recording runs, so there is no freeze to release here.
+    // A title not found leaves the frozen video paused until the shopper plays it again.
 }
 
 void ShelfViewController::showVoicePermissionView() {

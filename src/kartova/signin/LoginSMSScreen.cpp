@@ -18,6 +18,7 @@
 #include "kartova/signin/PinCodeView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/PhoneNumbers.hpp"
 #include "kartova/util/AlertUtil.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/controls/Button.hpp"
@@ -59,6 +60,8 @@ void LoginSMSScreen::viewDidLoad() {
     textLabel = ui::View::make<ui::Label>();
     textLabel->setNumberOfLines(0);
     textLabel->setTextAlignment(ui::TextAlignment::center);
+    phoneNumberLabel = ui::View::make<ui::Label>();
+    phoneNumberLabel->setTextAlignment(ui::TextAlignment::center);
     pinCodeView = ui::View::make<PinCodeView>(ui::Rect{0, 0, kLoginSMSPinWidth, kLoginSMSPinHeight});
     sendNewCodeButton = ui::View::make<ui::Button>();
     stackView = ui::View::make<ui::StackView>();
@@ -72,8 +75,10 @@ void LoginSMSScreen::viewDidLoad() {
         sendNewCodeButton->heightAnchor().constraintEqualToConstant(kLoginSMSButtonHeight),
     });
     view().addSubview(textLabel);
+    view().addSubview(phoneNumberLabel);
     view().addSubview(stackView);
     KARTOVA_OUTLET(textLabel);
+    KARTOVA_OUTLET(phoneNumberLabel);
     KARTOVA_OUTLET(sendNewCodeButton);
     KARTOVA_OUTLET(stackView);
     KARTOVA_OUTLET(pinCodeView);
@@ -87,6 +92,11 @@ void LoginSMSScreen::viewDidLoad() {
     for (const auto& delegate : KovaEventManager::current()->delegates()) {
         delegate->sendScreenName(Json{{"screenName", "Sms authentication screen"}});
     }
+}
+
+void LoginSMSScreen::viewWillAppear(bool animated) {
+    KovaLoginScreen::viewWillAppear(animated);
+    showPhoneNumber();
 }
 
 void LoginSMSScreen::viewDidAppear(bool animated) {
@@ -104,14 +114,18 @@ void LoginSMSScreen::viewDidLayoutSubviews() {
     const auto safe = view().safeAreaInsets();
     const double width = std::max(0.0, bounds.width() - 2 * kLoginSMSMargin);
     const double title = textLabel->isHidden() ? 0 : std::ceil(textLabel->sizeThatFits({width, 1e6}).height);
+    const double number = phoneNumberLabel->isHidden() ? 0 : std::ceil(phoneNumberLabel->sizeThatFits({width, 1e6}).height);
+    // The number sits right under the title, as one heading.
+    const double heading = title + (title > 0 && number > 0 ? 4 : 0) + number;
     const double stackHeight = kLoginSMSPinHeight + kLoginSMSButtonHeight + stackView->spacing();
     const double bar = continueViewIfMade() ? continueViewIfMade()->frame().size.height : 0;
     // Centred in the space above the docked bar, moved by the keyboard handling.
     const double middle = safe.top + (bounds.height() - safe.top - bar) / 2 + constraintFromCenter_;
-    // Moved up for the keyboard, the title still stays below the page's top edge.
-    const double top = std::max(safe.top + 8, middle - (title + stackView->spacing() + stackHeight) / 2);
+    // Moved up for the keyboard, the heading still stays below the page's top edge.
+    const double top = std::max(safe.top + 8, middle - (heading + stackView->spacing() + stackHeight) / 2);
     textLabel->setFrame({kLoginSMSMargin, top, width, title});
-    stackView->setFrame({kLoginSMSMargin, top + title + stackView->spacing(), width, stackHeight});
+    phoneNumberLabel->setFrame({kLoginSMSMargin, top + heading - number, width, number});
+    stackView->setFrame({kLoginSMSMargin, top + heading + stackView->spacing(), width, stackHeight});
 }
 
 void LoginSMSScreen::setConstraintConstant(ui::Float constant) {
@@ -123,6 +137,7 @@ void LoginSMSScreen::setConstraintConstant(ui::Float constant) {
 void LoginSMSScreen::setupUI() {
     ThemeBindings::setT_backgroundColor(view(), std::string(keys::theme::WalkThrough::backgroundColor));
     setupTextLabel();
+    setupPhoneNumberLabel();
     configurePinCodeView();
     setupSendNewCodeButton();
     ui::setAccessibilityIdentifiers(*this);
@@ -132,6 +147,22 @@ void LoginSMSScreen::setupTextLabel() {
     ThemeBindings::set_text(*textLabel, std::string(LoginSMSTexts::topLabel));
     ThemeBindings::set_font(*textLabel, std::string(LoginSMSThemes::topLabelTextFont));
     ThemeBindings::set_textColor(*textLabel, std::string(LoginSMSThemes::topLabelTextColor));
+}
+
+void LoginSMSScreen::setupPhoneNumberLabel() {
+    ThemeBindings::set_font(*phoneNumberLabel, std::string(LoginSMSThemes::topLabelTextFont));
+    ThemeBindings::set_textColor(*phoneNumberLabel, std::string(LoginSMSThemes::topLabelTextColor));
+    // A phone number reads left to right in every language: its digit groups keep their order.
+    phoneNumberLabel->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
+    showPhoneNumber();
+}
+
+void LoginSMSScreen::showPhoneNumber() {
+    if (!phoneNumberLabel) return;
+    const auto number = Manager::getFormattedPhoneNumber();
+    phoneNumberLabel->setText(number);
+    phoneNumberLabel->setHidden(number.empty());
+    view().setNeedsLayout();
 }
 
 void LoginSMSScreen::configurePinCodeView() {

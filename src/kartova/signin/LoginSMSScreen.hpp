@@ -39,6 +39,7 @@ public:
     }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
@@ -61,6 +62,8 @@ public:
     bool hasScheduledCheck() const { return static_cast<bool>(scheduledCheck_); }
 
     std::shared_ptr<ui::Label> textLabel;
+    /// The number the code went to, as the phone page saved it; hidden while none is saved.
+    std::shared_ptr<ui::Label> phoneNumberLabel;
     std::shared_ptr<ui::Button> sendNewCodeButton;
     std::shared_ptr<ui::StackView> stackView;
     std::shared_ptr<PinCodeView> pinCodeView;
@@ -68,6 +71,9 @@ public:
 private:
     void setValid(bool valid);
     void setupTextLabel();
+    void setupPhoneNumberLabel();
+    /// Shows the saved number again: the page can be made before the phone page saves one.
+    void showPhoneNumber();
     void configurePinCodeView();
     void setupSendNewCodeButton();
     /// Clears the code and goes back to the phone page for a new one.

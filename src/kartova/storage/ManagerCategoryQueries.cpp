@@ -2,11 +2,15 @@
 
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/ManagerStageTwoRows.hpp"
+
+#include "foundation/SharedInstances.hpp"
 
 #include "objectdb/Database.hpp"
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 
 namespace kartova::Manager {
 
@@ -37,11 +41,33 @@ std::optional<Categories> categoryWithViewType(std::int64_t viewType, db::Databa
     return database.objects<Categories>().filter("categoryViewType == %ld", viewType).first();
 }
 
-IdSet childIdsOf(const Categories& category) {
+struct StageTwoRows {
+    std::mutex mutex;
     IdSet ids;
-    for (const auto& child : category.categoryChildren()) ids.insert(child.categoryId());
-    return ids;
+};
+
+StageTwoRows& stageTwoRows() {
+    static StageTwoRows* rows = [] {
+        auto* made = new StageTwoRows;
+        foundation::registerSharedInstanceReset("kartova.Manager.stageTwoRowIds", [made] {
+            std::lock_guard lock(made->mutex);
+            made->ids.clear();
+        });
+        return made;
+    }();
+    return *rows;
 }
+
+// The row level: the marker category's children, else the rows of the last stage-two run.
+IdSet rowLevelIds(const std::optional<Categories>& marker) {
+    if (marker && marker->isManaged()) {
+        IdSet ids;
+        for (const auto& child : marker->categoryChildren()) ids.insert(child.categoryId());
+        return ids;
+    }
+    return stageTwoRowIds();
+}
+
 
 }  // namespace
 
@@ -83,6 +109,16 @@ std::optional<Categories> DBStageTwoCategory(db::Database* database) {
     return categoryWithViewType(-2, *database).value_or(Categories());
 }
 
+void setStageTwoRowIds(std::set<std::string> ids) {
+    std::lock_guard lock(stageTwoRows().mutex);
+    stageTwoRows().ids = std::move(ids);
+}
+
+std::set<std::string> stageTwoRowIds() {
+    std::lock_guard lock(stageTwoRows().mutex);
+    return stageTwoRows().ids;
+}
+
 std::string DBGetMainCategoryForProductID(std::string_view productId) {
     if (auto product = DBGetProductByID(productId)) {
         auto ids = product->getCategoriesIDs();
@@ -96,7 +132,7 @@ std::string DBGetCategoryOfProductInStage2(const Product& product) {
     const auto own = categoryIdsOf(product, root);
     const auto stage2 = DBStageTwoCategory();
     if (stage2) {
-        auto rows = childIdsOf(*stage2);
+        auto rows = rowLevelIds(stage2);
         rows.erase(root);
         rows.erase(kHiddenCategoryId);
         const auto shared = intersection(rows, own);
@@ -116,10 +152,10 @@ std::string DBGetRelatedCategoryForProductInShelf(std::int64_t productIndex) {
     const auto previous = idsAt(productIndex - 1, root);
     const auto next = idsAt(productIndex + 1, root);
     const auto stage2 = DBStageTwoCategory();
-    // Without the stage-two category (none stored: an unstored stand-in) the product's own rows
-    // are all there is to go by.
-    if (!stage2 || !stage2->isManaged()) return own.empty() ? root : *own.begin();
-    const auto rows = childIdsOf(*stage2);
+    const auto rows = stage2 ? rowLevelIds(stage2) : IdSet();
+    // Without a row level (no stage-two category stored, no stage-two run yet) the product's own
+    // categories are all there is to go by.
+    if (rows.empty()) return own.empty() ? root : *own.begin();
     const auto a = intersection(rows, own);
     const auto b = intersection(rows, intersection(next, own));
     const auto c = intersection(rows, intersection(previous, own));

@@ -105,4 +105,8 @@ std::string getPhoneNumberWithoutFormatWithPrefix() {
     return digits;
 }
 
+std::string getFormattedPhoneNumber() {
+    return defaultsGetString("PhoneNumberFormatted", DataStorageIdentificators::staticData, false);
+}
+
 }  // namespace kartova::Manager

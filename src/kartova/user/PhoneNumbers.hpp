@@ -34,5 +34,7 @@ std::string saveNumber(std::string_view number, std::string_view countryCode,
 /// "+" followed by the digits stored under "PhoneNumberWithCodeAndWithoutFormat" ("+" alone
 /// when none is stored).
 std::string getPhoneNumberWithoutFormatWithPrefix();
+/// The saved number in its international form ("+972 52-123-4567"); "" when none is saved.
+std::string getFormattedPhoneNumber();
 
 }  // namespace kartova::Manager

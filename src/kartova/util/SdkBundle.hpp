@@ -9,7 +9,7 @@
 namespace kartova::sdkbundle {
 
 struct Entry {
-    std::string_view fileName;  // "name.png", "name@2x.png", "name@3x.png"
+    std::string_view fileName;  // "name.png", "name@2x.png", "name@3x.png", "page.html"
     std::span<const std::uint8_t> bytes;
 };
 

@@ -104,6 +104,34 @@ TEST_F(DemoBackendTest, HomePagePicturesAreDrawnForTheirNamesOnly) {
     EXPECT_EQ(http.Get("/img/home/poster-1.png")->status, 404);
 }
 
+// The rich content pages' web side: articles by slug and the leaflet's pages, as HTML.
+TEST_F(DemoBackendTest, ServesTheArticlesAndTheLeafletAsPages) {
+    auto http = client();
+    struct Case {
+        const char* path;
+        int status;
+        const char* holds;
+    };
+    const std::vector<Case> cases{
+        {"/content/articles/winter-soups.html", 200, "<h1>Winter soups in twenty minutes</h1>"},
+        {"/content/articles/breakfast-ideas.html", 200, "<li>Greek yoghurt</li>"},
+        {"/content/articles/unknown.html", 404, nullptr},
+        {"/content/articles/../platforms.html", 404, nullptr},
+        {"/leaflet/", 200, "class=\"page current\""},
+        {"/leaflet/page/3", 200, "Seasonal apples"},
+        {"/leaflet/page/9", 404, nullptr},
+        {"/img/home/article-1.png", 200, nullptr},
+        {"/img/home/leaflet-1.png", 200, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto answer = http.Get(c.path);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, c.status);
+        if (c.holds) EXPECT_NE(answer->body.find(c.holds), std::string::npos) << answer->body;
+    }
+}
+
 TEST_F(DemoBackendTest, ConfigurationCallsCheckTheApplicationId) {
     EXPECT_EQ(get("app-config/10042?applicationId=55")->status, 400);
     EXPECT_EQ(get("app-config/10042")->status, 400);

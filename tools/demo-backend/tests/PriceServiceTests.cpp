@@ -39,6 +39,61 @@ TEST(DemoPriceService, PricesPostedLinesWithTheCataloguePromotions) {
               (Json::array({{{"productId", "A"}, {"quantity", "3"}, {"availableQuantity", "2"}}})));
 }
 
+// The checkout prices its basket again once a slot is reserved: the slot's price is the delivery.
+TEST(DemoPriceService, AReservedSlotIsPaidAsTheDelivery) {
+    const Json lines = {{{"productId", "A"}, {"quantity", "3"}}};
+    const struct {
+        const char* what;
+        Json deliveryInfo;
+        const char* delivery;
+        const char* final;
+    } cases[] = {
+        {"no delivery named", Json(), "0.00", "12.00"},
+        {"home delivery, no slot yet", {{"method", "address"}, {"objectId", "12"}}, "0.00", "12.00"},
+        {"home delivery window",
+         {{"method", "address"}, {"objectId", "12"}, {"timeSlot", {{"slotId", "address-12-1767340800"}}}},
+         "15.00", "27.00"},
+        {"store pick-up window", {{"method", "store"}, {"timeSlot", {{"slotId", "store-3-1767340800"}}}}, "0.00", "12.00"},
+        {"slot without an id", {{"method", "address"}, {"timeSlot", Json::object()}}, "0.00", "12.00"},
+        {"slot id without a method", {{"method", "address"}, {"timeSlot", {{"slotId", "17"}}}}, "0.00", "12.00"},
+        {"slot id not a text", {{"method", "address"}, {"timeSlot", {{"slotId", 17}}}}, "0.00", "12.00"},
+    };
+    for (const auto& c : cases) {
+        Json body{{"products", lines}};
+        if (!c.deliveryInfo.is_null()) body["deliveryInfo"] = c.deliveryInfo;
+        const auto answer = priceReply(catalogue(), body);
+        ASSERT_EQ(answer.status, 200) << c.what;
+        const Json summary = dataOf(answer)["summaryPrice"];
+        EXPECT_EQ(summary["delivery"], c.delivery) << c.what;
+        EXPECT_EQ(summary["finalPrice"], c.final) << c.what;
+        EXPECT_EQ(summary["totalPrice"], "12.00") << c.what;
+    }
+}
+
+// The slot list and the price call agree on what a window costs: the price the popup shows on
+// a card is what the checkout's delivery row reads once that slot is reserved.
+TEST(DemoPriceService, TheSlotListsPriceIsThePriceCallsDelivery) {
+    DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder()});
+    backend.addService(makePriceService(std::make_shared<PriceCatalogueStore>(catalogue())));
+    ASSERT_TRUE(backend.start());
+    const auto user = backend.state().createUser("ann@example.com", "pw-1");
+    ASSERT_TRUE(user);
+    const httplib::Headers headers{{"Authorization", basic(backend.state().issueToken(*user))}};
+    auto http = test::loopbackClient(backend.baseURL());
+    for (const char* method : {"address", "store"}) {
+        const auto listed = http.Get((std::string("/api/order/delivery/") + method + "/12").c_str(), headers);
+        ASSERT_TRUE(listed && listed->status == 200) << method;
+        const auto slots = Json::parse(listed->body)["data"];
+        ASSERT_TRUE(slots.is_array() && !slots.empty()) << method;
+        const auto& slot = slots[0];
+        const Json body{{"deliveryInfo", {{"method", method}, {"objectId", "12"}, {"timeSlot", {{"slotId", slot["slotId"]}}}}},
+                        {"products", {{{"productId", "A"}, {"quantity", "1"}}}}};
+        const auto priced = http.Post("/api/carts/price", headers, body.dump(), "application/json");
+        ASSERT_TRUE(priced && priced->status == 200) << method;
+        EXPECT_EQ(Json::parse(priced->body)["data"]["summaryPrice"]["delivery"], slot["price"]) << method;
+    }
+}
+
 TEST(DemoPriceService, AmountsAreWholeCents) {
     PriceCatalogue prices;
     prices.prices = {{"A", 0.1}, {"B", 0.2}, {"C", 27.81}};

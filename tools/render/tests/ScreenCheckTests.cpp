@@ -1,5 +1,7 @@
-// Every registered screen with its fixture, in both languages on two device sizes, drawn in this
-// one process and checked for what a shopper would take for a fault. Findings not yet mended are
+// Every registered screen with its fixture, in both languages on two device sizes, drawn and
+// checked for what a shopper would take for a fault. The screens are dealt into parts by name,
+// each part a case of its own (a process of its own, run beside the others): drawn all in one
+// process they were the run's longest test, left running alone on one core at the end. Findings not yet mended are
 // listed in known-screen-findings.txt; the list may only shrink: a finding not on it fails. A line
 // of it that no longer shows is named, not failed: a few screens wait on a picture from the
 // loopback server, which a loaded machine can deliver after the drawing, so a mended finding is
@@ -19,11 +21,15 @@
 #endif
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <string_view>
 
 namespace kartova::tools {
 namespace {
@@ -43,7 +49,18 @@ std::set<std::string> readKnownFindings(const std::filesystem::path& file) {
     return lines;
 }
 
-class ScreenCheck : public test::KartovaTest {
+constexpr int kScreenCheckParts = 4;
+
+// Stable across builds and machines, so a screen stays in its part (FNV-1a).
+int partOf(std::string_view screen) {
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : screen) hash = (hash ^ c) * 16777619u;
+    return static_cast<int>(hash % kScreenCheckParts);
+}
+
+std::string screenOfLine(const std::string& line) { return line.substr(0, line.find('\t')); }
+
+class ScreenCheck : public test::KartovaTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         KartovaTest::SetUp();
@@ -55,11 +72,13 @@ protected:
     }
 };
 
-TEST_F(ScreenCheck, EveryRegisteredScreenShowsOnlyItsKnownFindings) {
+TEST_P(ScreenCheck, EveryRegisteredScreenShowsOnlyItsKnownFindings) {
+    const int part = GetParam();
     GalleryOptions options;
     options.languages = {"en", "he"};
     options.devices = {ui::DeviceProfile::standard(), ui::DeviceProfile::compact()};
-    options.folder = KARTOVA_SCREEN_GALLERY_DIR;
+    options.folder = std::filesystem::path(KARTOVA_SCREEN_GALLERY_DIR) / ("part-" + std::to_string(part));
+    options.include = [part](const std::string& name) { return partOf(name) == part; };
     const auto started = std::chrono::steady_clock::now();
     std::vector<GalleryEntry> entries;
     {
@@ -74,7 +93,8 @@ TEST_F(ScreenCheck, EveryRegisteredScreenShowsOnlyItsKnownFindings) {
     ASSERT_FALSE(entries.empty());
     EXPECT_TRUE(writeGalleryIndex(options.folder, entries));
 
-    const auto known = readKnownFindings(KARTOVA_KNOWN_SCREEN_FINDINGS);
+    auto known = readKnownFindings(KARTOVA_KNOWN_SCREEN_FINDINGS);
+    std::erase_if(known, [part](const std::string& line) { return partOf(screenOfLine(line)) != part; });
     std::set<std::string> seen;
     std::ostringstream fresh;
     std::map<std::string, std::set<std::string>> failingScreens;  // per language
@@ -109,6 +129,9 @@ TEST_F(ScreenCheck, EveryRegisteredScreenShowsOnlyItsKnownFindings) {
     std::printf("%zu pictures checked in %.1f s; the gallery is %s\n", entries.size(), seconds,
                 (options.folder / "index.html").c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, ScreenCheck, ::testing::Range(0, kScreenCheckParts),
+                         [](const ::testing::TestParamInfo<int>& info) { return "part" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace kartova::tools

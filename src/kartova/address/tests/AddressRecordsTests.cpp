@@ -58,7 +58,9 @@ TEST(AddressValidationStatusTest, TheServersDataMapsToAResultOrToNone) {
         SCOPED_TRACE(data);
         const auto status = S::fromServerData(Json::parse(data));
         EXPECT_EQ(status, expected);
-        if (status) EXPECT_EQ(S::fromJson(Json{{"status", status->toJson()}}), status) << "handed on and back";
+        if (status) {
+            EXPECT_EQ(S::fromJson(Json{{"status", status->toJson()}}), status) << "handed on and back";
+        }
     }
 }
 

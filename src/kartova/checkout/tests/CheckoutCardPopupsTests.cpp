@@ -3,6 +3,7 @@
 #include "CheckoutTest.hpp"
 
 #include "kartova/carts/ActivationUtility.hpp"
+#include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/checkout/popups/PurchaseAddressesPopupView.hpp"
 #include "kartova/checkout/popups/PurchaseCreditCardPopupView.hpp"
@@ -211,6 +212,26 @@ TEST_F(CheckoutCardPopupsTest, APickedCardIsTheCheckoutsAndThePopupSinksSevenTen
     EXPECT_TRUE(screen->isPopUpOpened());
     settle(0.2);
     EXPECT_FALSE(screen->isPopUpOpened());
+}
+
+// In Hebrew a card's mask keeps its reading order ("**** 1234", digits after the stars) on the
+// row's right-hand reading side, while the address rows keep the language's direction.
+TEST_F(CheckoutCardPopupsTest, InHebrewTheCardMaskReadsAsWritten) {
+    speak("he");
+    resetAppearanceDirections();
+    auto screen = openScreen();
+    const auto cards = open<PurchaseCreditCardPopupView>(*screen, DefaultCheckoutPopupState::creditCard);
+    ASSERT_NE(cards, nullptr);
+    cards->creditCardVC->tableView->layoutIfNeeded();
+    const auto rows = cards->creditCardVC->tableView->visibleCells();
+    ASSERT_EQ(rows.size(), 2u);
+    auto* card = dynamic_cast<ProfileSelectionCell*>(rows[0]);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->detailLabel->text(), "**** 1234");
+    EXPECT_EQ(card->detailLabel->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::leftToRight);
+    EXPECT_EQ(card->detailLabel->textAlignment(), ui::TextAlignment::right);
+    EXPECT_EQ(card->titleLabel->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::rightToLeft);
+    png("checkout-card-popup-he");
 }
 
 TEST_F(CheckoutCardPopupsTest, AChosenStoreBecomesTheCheckoutsShop) {

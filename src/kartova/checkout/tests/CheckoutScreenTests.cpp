@@ -18,6 +18,8 @@
 #include "kartova/checkout/views/DefaultPurchaseSectionHeader.hpp"
 #include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
+#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
+#include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "ui/controllers/PageViewController.hpp"
@@ -350,6 +352,48 @@ TEST_F(CheckoutScreenTest, DataRowsFollowTheChosenDetails) {
     settle();
     EXPECT_EQ(storeRow.currentState(), PurchaseShippingDetailsViewStates::unavailable);
     EXPECT_DOUBLE_EQ(storeRow.mainContainer->alpha(), 0.4);
+}
+
+// Right to left the data rows mirror: the mark at the right edge, the texts right-aligned
+// beside it, and the "incomplete" arrow turned to point at them; the check mark never turns.
+// The summary card's amounts read as written in both languages, its titles in the language's
+// direction.
+TEST_F(CheckoutScreenTest, InHebrewTheDataRowsMirrorWithTheirArrowAndAmountsReadAsWritten) {
+    item("a", 10.0);
+    line("a", 1);
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        resetAppearanceDirections();
+        const bool rtl = std::string(language) == "he";
+        auto screen = openScreen();
+        ASSERT_TRUE(screen->tableHeader && screen->tableHeader->summuryView);
+        const auto& summary = *screen->tableHeader->summuryView;
+        for (const auto* amount : {summary.priceValueLabel.get(), summary.deliveryValueLabel.get(), summary.totalValueLabel.get()}) {
+            EXPECT_EQ(amount->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::leftToRight);
+        }
+        EXPECT_EQ(summary.priceLabel->effectiveUserInterfaceLayoutDirection(),
+                  rtl ? ui::LayoutDirection::rightToLeft : ui::LayoutDirection::leftToRight);
+        auto* row = dataRow(*screen, DefaultPurchaseDataViews::addressView);
+        ASSERT_NE(row, nullptr);
+        row->layoutIfNeeded();
+        ASSERT_EQ(row->currentState(), PurchaseShippingDetailsViewStates::notSelected);
+        const auto mark = row->statusImageView->frame();
+        const auto card = row->mainContainer->bounds();
+        EXPECT_EQ(mark.midX() > card.midX(), rtl) << "the mark sits at the leading edge";
+        EXPECT_EQ(row->label->frame().midX() < mark.midX(), rtl);
+        EXPECT_EQ(row->label->textAlignment(), rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
+        EXPECT_EQ(row->statusImageView->showsImageMirrored(), rtl) << "the arrow points at the row's text";
+
+        model->shippingDetails->activeAddress = address();
+        screen->reloadCheckout();
+        row = dataRow(*screen, DefaultPurchaseDataViews::addressView);
+        ASSERT_EQ(row->currentState(), PurchaseShippingDetailsViewStates::selected);
+        EXPECT_FALSE(row->statusImageView->showsImageMirrored()) << "a check mark has no direction";
+        if (rtl) png("checkout-data-rows-he");
+        navigation()->popViewController(false);
+        settle();
+    }
 }
 
 TEST_F(CheckoutScreenTest, BarStateFollowsTheCheckout) {

@@ -44,6 +44,9 @@ BrenmoorPurchaseHeaderSummaryView::BrenmoorPurchaseHeaderSummaryView() {
     totalValueLabel->setAdjustsFontSizeToFitWidth(true);
     for (const auto& value : {priceValueLabel, discountValueLabel, deliveryValueLabel, totalValueLabel}) {
         value->setText(std::string(brenmoorSummaryPlaceholder));
+        // An amount reads as written ("₪ 152.07") in every language: the symbol stays before the
+        // digits, as every amount of the application writes it.
+        value->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
     }
     topBorderView = ui::View::make<ui::View>();
     bottomBorderView = ui::View::make<ui::View>();

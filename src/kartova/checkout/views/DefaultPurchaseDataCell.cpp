@@ -44,6 +44,9 @@ DefaultPurchaseDataCell::DefaultPurchaseDataCell()
     mainContainer->addSubview(valueLabel);
     mainContainer->addSubview(statusImageView);
     mainContainer->setBackgroundColor(ui::Color::white());
+    // The row mirrors with the language (below), and its arrow with it.
+    mainContainer->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                  : ui::SemanticContentAttribute::forceLeftToRight);
     awakeFromNib();
 }
 
@@ -115,6 +118,8 @@ void DefaultPurchaseDataCell::viewState(PurchaseShippingDetailsViewStates state)
     statusImageView->setContentMode(ui::ContentMode::scaleAspectFit);
     ThemeBindings::set_image(*statusImageView, state == PurchaseShippingDetailsViewStates::selected ? Keys::completedImage
                                                                                     : Keys::incompletedImage);
+    // The "incomplete" picture points at the row's text; the check mark has no direction.
+    statusImageView->setFlipsImageForRightToLeftLayoutDirection(state != PurchaseShippingDetailsViewStates::selected);
     auto container = mainContainer;
     const double alpha = state == PurchaseShippingDetailsViewStates::unavailable ? 0.4 : 1.0;
     ui::View::animate(0.25, 0, ui::animationCurveEaseOut, [container, alpha] { container->setAlpha(alpha); }, nullptr);
@@ -242,6 +247,7 @@ void DefaultPurchaseDataCell::setupDigitalTicketView() {
     }
     statusImageView->setContentMode(ui::ContentMode::scaleAspectFit);
     ThemeBindings::set_image(*statusImageView, PurchaseTheme::digitalTicketImage);
+    statusImageView->setFlipsImageForRightToLeftLayoutDirection(false);
     mainContainer->setAlpha(1);
 }
 

@@ -18,6 +18,7 @@
 #include "ui/controls/ActivityIndicatorView.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/layout/StackView.hpp"
+#include "ui/text/Bidi.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 
@@ -216,8 +217,9 @@ void PurchaseHeaderSummuryView::setData(const Purchase& purchase) {
         rows[row].title->setTag(static_cast<long>(row));
         if (!shown) continue;
         const auto& card = purchase.giftCards[row];
+        // The number keeps its groups' order inside a right-to-left caption.
         rows[row].title->setText(ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::addGiftCardHeader) + " " +
-                                 card.cardNumber);
+                                 ui::leftToRightIsolate(card.cardNumber));
         rows[row].value->setText(historyPanelAmount(purchase.currencySymbol, DefaultCheckoutPriceObject::money(card.usedAmount)));
     }
     discountInfoButton->setHidden(purchase.promos.empty());

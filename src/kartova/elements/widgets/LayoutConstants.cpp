@@ -6,6 +6,7 @@
 #include "ui/app/Window.hpp"
 #include "ui/core/DeviceProfile.hpp"
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -105,5 +106,9 @@ double LayoutConstants::categoriesViewFullyOpenedHeight() {
 }
 
 double LayoutConstants::purchaseViewPopUpHeight() { return 240.0; }
+
+double LayoutConstants::richContentViewMinimalHeight() {
+    return std::round(mainScreenWidth() * 0.0625 * 9) + bottomBarHeight();
+}
 
 }  // namespace kartova

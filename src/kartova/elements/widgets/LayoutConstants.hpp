@@ -29,6 +29,9 @@ public:
     static double categoriesViewPartiallyOpenedHeight();
     static double categoriesViewFullyOpenedHeight();
     static double purchaseViewPopUpHeight();
+    /// A full-width 16:9 video (rounded half away from zero) plus the bottom bar: the rich content
+    /// pages at partial height.
+    static double richContentViewMinimalHeight();
 };
 
 }  // namespace kartova

@@ -10,7 +10,15 @@
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/home/HomePageController.hpp"
+#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/multishelf/MultiShelfViewController.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
+#include "kartova/shelf/tests/ShelfCatalogueEdits.hpp"
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
+#include "kartova/storage/ContentManager.hpp"
+#include "web/PlayerEngine.hpp"
+#include "ui/views/ScrollView.hpp"
 
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
@@ -77,6 +85,71 @@ TEST_F(LaunchToShelf, WithTheHomePageFirstALinkComesBackToTheShelfUnderIt) {
     settle();
     EXPECT_EQ(stack()->topViewController(), shelf);
     EXPECT_EQ(shelf->getCentralProductID(), "100021");
+}
+
+// From the opened app: the shelf's multi-shelf button opens the stacked shelves on the shelf's
+// category, with the rows the catalogue load's stage two left.
+TEST_F(LaunchToShelf, TheShelfsMultiShelfButtonOpensTheStackedShelves) {
+    ExtractedLogic::setIsHomepageFirst(false);
+    manager->openApp();
+    settle();
+    ASSERT_TRUE(stack());
+    auto* shelf = dynamic_cast<ShelfViewController*>(stack()->topViewController());
+    ASSERT_TRUE(shelf);
+    KartovaService::main().showProduct("100007", false, false);
+    settle();
+    touch().tap(*shelf->multiShelfButton);
+    settle(1.5);
+    auto* multi = dynamic_cast<MultiShelfViewController*>(stack()->topViewController());
+    ASSERT_TRUE(multi) << "the stacked shelves are on top";
+    EXPECT_EQ(multi->focusedPRD, "100007");
+    ASSERT_FALSE(MultiShelfHelper::platformCategories().empty());
+    EXPECT_EQ(multi->tableView->numberOfRows(0), 100 * static_cast<long>(MultiShelfHelper::platformCategories().size()));
+    touch().tap(*multi->multiShelfButton);
+    settle(1.5);
+    EXPECT_EQ(stack()->topViewController(), shelf) << "the jump button goes back";
+}
+
+// From the app's start to the rich content pages: the shelf's panel opens on the catalogue's
+// contents, a swipe turns to the shoppable video, and the video, once playing, puts its
+// products on the shelf.
+TEST_F(LaunchToShelf, TheShelfsRichContentPanelShowsTheCataloguesPagesAndPlaysTheVideo) {
+    addRichContent(1, "Winter soups", "https://content.brenmoor.example/articles/winter-soups.html", {"100020", "100021"});
+    catalogueUpsert("Content", {{"contentId", 2},
+                                {"contentType", "video"},
+                                {"contentTitle", "Kitchen tips"},
+                                {"contentBodyUrl", ""},
+                                {"contentProducts", Json::array({{{"contentProductId", 200}, {"contentProduct", {{"productId", "100030"}}},
+                                                                  {"contentProductOrder", 0}}})},
+                                {"contentVideos", Json::array({{{"videoId", "Kt5mBrk7Qx0"}, {"videoProducts", Json::array()}}})}});
+    ContentManager::main().loadedContent.reset();
+    ExtractedLogic::setIsHomepageFirst(false);
+    manager->openApp();
+    settle();
+    auto* shelf = dynamic_cast<ShelfViewController*>(stack()->topViewController());
+    ASSERT_TRUE(shelf && shelf->richContentVC);
+    shelf->showHideRichContent(false, 0, false, true, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), ShelfViewControllerState::richContentViewState);
+    auto& pages = *shelf->richContentVC;
+    EXPECT_EQ(pages.topBar->titleLabel->text(), "Winter soups");
+    auto& scroll = *pages.viewPager->scrollView;
+    scroll.setContentOffset({scroll.bounds().size.width * 2, 0});
+    settle();
+    EXPECT_EQ(pages.topBar->titleLabel->text(), "Kitchen tips");
+    const auto page = pages.getCurrentRichContentView();
+    auto& engine = page->youtubePlayer->webView()->playerEngine();
+    page->youtubePlayer->webView()->finishNavigation();
+    engine.setDuration(30);
+    engine.pageReady();
+    page->handleTapGesture();
+    settle();
+    ASSERT_EQ(engine.state(), 1);
+    EXPECT_EQ(shelf->getCentralProductID(), "100030") << "its first play puts the video's products on the shelf";
+    touch().tap(*pages.topBar->closeButton);
+    settle();
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::normalState);
+    EXPECT_NE(engine.state(), 1) << "closing the panel stops the video";
 }
 
 }  // namespace

@@ -33,10 +33,6 @@ public:
     void share(const Content& content) override {
         if (auto h = host.lock()) h->share(content);
     }
-    bool isFullSize() const override {
-        const auto h = host.lock();
-        return h && h->isFullSize();
-    }
 
 private:
     ContentPromoCell* cell_;
@@ -88,8 +84,8 @@ void ContentPromoCell::moveToHost(ui::ViewController& host) {
 void ContentPromoCell::setDelegate(std::weak_ptr<RichContentViewDelegate> delegate) { listener_->host = std::move(delegate); }
 
 void ContentPromoCell::play() {
-    richContentView->reloadData();
-    showContentId();
+    // Fresh pages from the contents now in the catalogue, then (a turn later) the one asked for.
+    richContentView->reloadContentAndScroll(Manager::DBGetRichContentByID(contentId));
 }
 
 void ContentPromoCell::stop() { richContentView->pauseVideos(); }

@@ -2,6 +2,7 @@
 
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/home/cells/ContentPromoCell.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
@@ -67,11 +68,21 @@ protected:
         BrenmoorScreenTest::TearDown();
     }
 
+    // Each content shows an available product, so turning to it moves its host's shelf.
     static void addContent(std::int64_t id, const std::string& title) {
         auto catalogue = db::Database::open();
+        const auto product = catalogue->objects("Product")
+                                 .filter("ANY productVariants.productVariantInventoryAvailable == true")
+                                 .first()
+                                 .get<std::string>("productId");
         catalogue->write([&] {
-            catalogue->create("Content", {{"contentId", id}, {"contentType", "article"}, {"contentTitle", title},
-                                          {"contentProducts", Json::array()}},
+            catalogue->create("Content",
+                              {{"contentId", id},
+                               {"contentType", "article"},
+                               {"contentTitle", title},
+                               {"contentProducts", Json::array({{{"contentProductId", id * 100},
+                                                                 {"contentProduct", {{"productId", product}}},
+                                                                 {"contentProductOrder", 0}}})}},
                               db::UpdatePolicy::modified);
         });
     }
@@ -93,7 +104,7 @@ TEST_F(ContentPromoCellTest, ShowsTheContentsTurnsWithASwipeAndReportsToItsScree
     auto& cell = *host->cell;
     EXPECT_EQ(titleOf(cell), "Soups");
     EXPECT_EQ(cell.contentId, 1);
-    EXPECT_EQ(cell.richContentView->analyticsContext.screen, AnalyticsEvent::Screen::homepage);
+    EXPECT_EQ(cell.richContentView->analyticsContext->screen, AnalyticsEvent::Screen::homepage);
     EXPECT_EQ(cell.richContentView->parent(), host.get());
 
     const auto frame = cell.convertRectTo(cell.bounds(), nullptr);
@@ -104,7 +115,9 @@ TEST_F(ContentPromoCellTest, ShowsTheContentsTurnsWithASwipeAndReportsToItsScree
     EXPECT_EQ(cell.contentId, 2);
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"page Farm"}));
 
-    touch().tap(*cell.richContentView->topBar->maximizeButton);
+    // A content without a body hides the maximise button; a tap on the page asks to open it.
+    EXPECT_EQ(cell.richContentView->topBar->maximizeMinimizeButton->alpha(), 0);
+    touch().tap(*cell.richContentView->getCurrentRichContentView()->imageView);
     touch().tap(*cell.richContentView->topBar->closeButton);
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"page Farm", "open", "close"}));
 }
@@ -156,6 +169,7 @@ TEST_F(ContentPromoCellTest, PlayFindsAContentThatArrivedAfterItWasAskedFor) {
     addContent(4, "Lunch boxes");
     ContentManager::main().loadedContent.reset();
     cell.play();
+    settle();  // the pages go to it a main-queue turn later
     EXPECT_EQ(titleOf(cell), "Lunch boxes");
     EXPECT_EQ(cell.contentId, 4);
     cell.stop();

@@ -5,6 +5,7 @@
 
 #include "kartova/launch/HandWalkThrough.hpp"
 
+#include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/extensions/LabelExtensions.hpp"
@@ -254,6 +255,26 @@ TEST_F(ShelfCentredLines, TheNameFontsFollowTheDeviceClass) {
         EXPECT_DOUBLE_EQ(name->font().pointSize, c.name);
         EXPECT_DOUBLE_EQ(brand->font().pointSize, c.brand);
     }
+}
+
+// In Hebrew the lines over the centred product keep one middle: the weight line (a right-to-left
+// label pinned to the left-to-right page) spans the page as the name does, so its centred text
+// does not run to the right edge.
+TEST_F(ShelfCentredLines, InHebrewTheWeightLineSharesTheNamesMiddle) {
+    speak("he");
+    resetAppearanceDirections();
+    auto shelf = showShelf({"100010", "100011", "100012"});
+    shelf->showProductTitleLabel(shelf->getCentralProduct());
+    shelf->view().layoutIfNeeded();
+    const auto name = shelf->productNameLabel.lock();
+    const auto brand = shelf->productBrandLabel.lock();
+    const auto price = shelf->productPriceContainerView.lock();
+    ASSERT_TRUE(name && brand && price);
+    ASSERT_EQ(brand->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::rightToLeft);
+    EXPECT_EQ(brand->textAlignment(), ui::TextAlignment::center);
+    EXPECT_DOUBLE_EQ(brand->frame().midX(), name->frame().midX());
+    EXPECT_DOUBLE_EQ(brand->frame().width(), name->frame().width());
+    EXPECT_DOUBLE_EQ(price->frame().midX(), name->frame().midX());
 }
 
 // With no product in the middle both names go and keep their texts.

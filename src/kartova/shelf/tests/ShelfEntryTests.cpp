@@ -5,6 +5,7 @@
 #include "kartova/elements/extensions/TransitionAnimators.hpp"
 #include "kartova/launch/HandWalkThrough.hpp"
 #include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/multishelf/MultiShelfTableViewCell.hpp"
 #include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
@@ -22,6 +23,7 @@
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/testkit/TouchDriver.hpp"
 
 #include <gtest/gtest.h>
 
@@ -145,18 +147,21 @@ TEST_F(ShelfEntryTest, MultiShelfOpensOnTheCategoryAndTheChosenRowComesBack) {
     const auto padded = ShelfViewController::multiShelfPaddedIds(*Manager::DBGetCategoryByPrimaryKey(db::Value(categoryId)), focused);
     EXPECT_EQ(shelf->dataManager.cachedSortedProductsIds().front(), "-999") << "the shelf behind shows the padded list";
 
-    ASSERT_FALSE(multi->rows().empty());
-    const auto& row = multi->rows().front();
-    ASSERT_GE(row.paddedProductIds.size(), 4u);
-    multi->didSelectRow(0, std::string("no such product"));
+    // The stacked shelves open on the shelf's category, centred on its product.
+    const auto& centre = MultiShelfHelper::centerCellIndexPath();
+    ASSERT_TRUE(centre);
+    auto* row = dynamic_cast<MultiShelfTableViewCell*>(multi->tableView->cellForRow(*centre));
+    ASSERT_TRUE(row) << "the centred row is on screen";
+    EXPECT_EQ(row->categoryID, categoryId);
+    EXPECT_EQ(row->prds(), padded) << "the row shows the shelf's padded list";
+    touch().tap(*multi->multiShelfButton);
     settle(1.2);
     EXPECT_EQ(navigation->topViewController(), shelf.get());
-    const std::vector<std::string> unpadded(row.paddedProductIds.begin() + 1, row.paddedProductIds.end() - 1);
+    const std::vector<std::string> unpadded(padded.begin() + 1, padded.end() - 1);
     EXPECT_EQ(shownIds(*shelf), unpadded);
     EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::MultiShelf);
-    EXPECT_EQ(shelf->currentCategoryID, row.categoryId);
-    EXPECT_EQ(shelf->shelfView.lock()->centerProductIndex, 1) << "a focus not in the row starts at its second product";
-    (void)padded;
+    EXPECT_EQ(shelf->currentCategoryID, categoryId);
+    EXPECT_EQ(shelf->getCentralProductID(), focused) << "back on the product the row was centred on";
 }
 
 // Without a category for the centred product the shelf says so and stays, taking touches again.

@@ -54,9 +54,9 @@ protected:
 
     /// The focused content becomes page `page` (1-based) as a finished swipe would leave it.
     void swipeTo(int page) {
-        auto& pager = *shelf->richContentVC->viewPager.scrollView;
+        auto& pager = *shelf->richContentVC->viewPager->scrollView;
         pager.setContentOffset({pager.bounds().size.width * page, 0});
-        shelf->richContentVC->scrollViewDidEndDecelerating(pager);
+        shelf->richContentVC->viewPager->scrollViewDidEndDecelerating(pager);
         settle();
     }
 
@@ -203,6 +203,7 @@ TEST_F(ShelfRichContentPanelTest, OpeningShowsTheCentredProductsContent) {
 TEST_F(ShelfRichContentPanelTest, TheCentredPageFillsTheShelf) {
     request();
     settle();
+    swipeTo(2);
     swipeTo(1);
     ASSERT_TRUE(shelf->dataManager.shelfProvider());
     EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::RichContent);
@@ -275,21 +276,24 @@ TEST_F(ShelfRichContentPanelTest, TheTopBarTogglesFullSizeOrCloses) {
     settle();
     swipeTo(1);
     shelf->promoIsShowing = true;
-    touch().tap(*shelf->richContentVC->topBar->maximizeButton);
+    touch().tap(*shelf->richContentVC->topBar->maximizeMinimizeButton);
     settle();
     EXPECT_EQ(shelf->currentState(), S::richContentFullViewState);
     EXPECT_DOUBLE_EQ(position(), ShelfViewController::richContentFullPosition());
     EXPECT_FALSE(shelf->promoIsShowing);
     EXPECT_TRUE(shelf->dontShowPromo);
-    EXPECT_EQ(shelf->richContentVC->topBar->arrowImageKey, "Shelf.RichContent.MinimizeImage");
+    EXPECT_EQ(shelf->richContentVC->topBar->maximizeMinimizeButton->imageForState(ui::controlStateNormal)->pngData(),
+              ResourceManager::shared().UIImageBy("Shelf.RichContent.MinimizeImage", false)->pngData());
     png("rich-content-full");
-    touch().tap(*shelf->richContentVC->topBar->maximizeButton);
+    touch().tap(*shelf->richContentVC->topBar->maximizeMinimizeButton);
     settle();
     EXPECT_EQ(shelf->currentState(), S::richContentViewState);
     EXPECT_FALSE(shelf->dontShowPromo);
 
+    // A content without a body hides the bar's button; a tap on its page closes the panel.
     swipeTo(2);
-    touch().tap(*shelf->richContentVC->topBar->maximizeButton);
+    EXPECT_EQ(shelf->richContentVC->topBar->maximizeMinimizeButton->alpha(), 0);
+    touch().tap(*shelf->richContentVC->getCurrentRichContentView()->imageView);
     settle();
     EXPECT_EQ(shelf->currentState(), S::normalState);
 }
@@ -352,8 +356,11 @@ TEST_F(ShelfRichContentPanelTest, TheBackStackScrollsThePagesToItsContent) {
     BackButtonManager::sharedInstance().backTo(provider);
     EXPECT_EQ(ContentManager::main().focusedContent->contentId(), 2) << "focused at once";
     drain();
-    EXPECT_EQ(shelf->richContentVC->viewPager.currentPosition, 2) << "its page a turn later";
-    EXPECT_FALSE(shelf->richContentVC->addToBackButtonBackStack);
+    EXPECT_EQ(shelf->richContentVC->viewPager->currentPosition, 2) << "its page a turn later";
+    // The shelf's change that followed the jump read the flag (and kept the change off its back
+    // stack), leaving it set again for the next one.
+    EXPECT_EQ(shelf->dataManager.shelfProvider()->richContentId, 2);
+    EXPECT_TRUE(shelf->richContentVC->addToBackButtonBackStack);
 }
 
 // A retailer's shelf that takes the bottom bar away while the panel is open.

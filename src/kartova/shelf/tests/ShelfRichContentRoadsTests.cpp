@@ -14,6 +14,7 @@
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 #include "kartova/storage/ContentManager.hpp"
@@ -72,9 +73,9 @@ protected:
     }
     /// The focused content becomes page `page` (1-based) as a finished swipe leaves it.
     void swipeTo(int page) {
-        auto& pager = *pages().viewPager.scrollView;
+        auto& pager = *pages().viewPager->scrollView;
         pager.setContentOffset({pager.bounds().size.width * page, 0});
-        pages().scrollViewDidEndDecelerating(pager);
+        pages().viewPager->scrollViewDidEndDecelerating(pager);
         settle();
     }
 
@@ -99,27 +100,27 @@ protected:
 TEST_F(ShelfRichContentRoads, ARefreshRebuildsThePagesOnlyWhileThePanelIsClosed) {
     openPanel();
     swipeTo(2);
-    const auto open = pages().pages;
+    const auto open = pages().vcArray;
     shelf->setRichContentData();
     drain();
-    EXPECT_EQ(pages().pages, open) << "not reloaded while open";
+    EXPECT_EQ(pages().vcArray, open) << "not reloaded while open";
 
     shelf->returnToNormalState();
     settle();
     ASSERT_EQ(shelf->currentState(), RS::normalState);
-    const auto closed = pages().pages;
+    const auto closed = pages().vcArray;
     shelf->setRichContentData();
-    EXPECT_NE(pages().pages, closed) << "reloaded";
+    EXPECT_NE(pages().vcArray, closed) << "reloaded";
     drain();
-    EXPECT_EQ(pages().viewPager.currentPosition, 2);
-    EXPECT_DOUBLE_EQ(pages().viewPager.scrollView->contentOffset().x, 2 * pages().viewPager.scrollView->bounds().size.width);
+    EXPECT_EQ(pages().viewPager->currentPosition, 2);
+    EXPECT_DOUBLE_EQ(pages().viewPager->scrollView->contentOffset().x, 2 * pages().viewPager->scrollView->bounds().size.width);
     EXPECT_EQ(pages().topBar->titleLabel->text(), "Quick picks");
 
     ContentManager::main().focusedContent.reset();
-    const auto unfocused = pages().pages;
+    const auto unfocused = pages().vcArray;
     shelf->setRichContentData();
     drain();
-    EXPECT_EQ(pages().pages, unfocused);
+    EXPECT_EQ(pages().vcArray, unfocused);
 }
 
 // ---- Share -------------------------------------------------------------------------------------
@@ -273,7 +274,7 @@ TEST_F(ShelfRichContentRoads, ASpokenContentTitleScrollsThePagerToIt) {
     swipeTo(1);
     shelf->detectRichContent("Quick picks");
     settle();
-    EXPECT_EQ(pages().viewPager.currentPosition, 2);
+    EXPECT_EQ(pages().viewPager->currentPosition, 2);
     EXPECT_EQ(ContentManager::main().focusedContent->contentId(), 2);
     ASSERT_TRUE(shelf->searchField);
     EXPECT_EQ(shelf->searchField->text(), "Quick picks");
@@ -282,7 +283,7 @@ TEST_F(ShelfRichContentRoads, ASpokenContentTitleScrollsThePagerToIt) {
 
     shelf->detectRichContent("Summer salads");
     settle();
-    EXPECT_EQ(pages().viewPager.currentPosition, 2);
+    EXPECT_EQ(pages().viewPager->currentPosition, 2);
     EXPECT_EQ(shelf->searchField->text(), "Summer salads");
     EXPECT_EQ(shelf->searchField->textColor(), ui::Color::redColor());
 }

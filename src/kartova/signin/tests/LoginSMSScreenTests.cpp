@@ -5,6 +5,7 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
+#include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/elements/widgets/PinCodeTextField.hpp"
 #include "kartova/keys/TextKeysWalkThrough.hpp"
 #include "kartova/signin/ContinueView.hpp"
@@ -81,6 +82,42 @@ TEST_F(LoginSMSScreenTest, WithTheKeyboardUpTheTitleTheCodeBoxesAndTheNewCodeLin
         EXPECT_GE(frame.minY(), bounds.minY()) << shown->typeName();
     }
     EXPECT_DOUBLE_EQ(page->pinCodeView->frame().width(), 220);
+}
+
+// The heading says where the code went: the number the phone page saved, under the title and
+// above the code boxes.
+TEST_F(LoginSMSScreenTest, TheHeadingNamesTheNumberTheCodeWentTo) {
+    settle(0.5);
+    page->view().layoutIfNeeded();
+    const auto& number = *page->phoneNumberLabel;
+    EXPECT_EQ(number.text(), "+972 52-123-4567");
+    ASSERT_FALSE(number.isHidden());
+    EXPECT_EQ(number.accessibilityIdentifier(), "LoginSMSScreen_phoneNumberLabel");
+    const auto frame = [&](const ui::View& shown) { return shown.convertRectTo(shown.bounds(), &page->view()); };
+    EXPECT_GT(frame(number).height(), 0);
+    EXPECT_GE(frame(number).minY(), frame(*page->textLabel).maxY());
+    EXPECT_LE(frame(number).maxY(), frame(*page->pinCodeView).minY());
+    EXPECT_EQ(number.textAlignment(), ui::TextAlignment::center);
+}
+
+// In Hebrew the number keeps its digit groups in order: it is laid out left to right while the
+// page's texts run right to left.
+TEST_F(LoginSMSScreenTest, InHebrewTheNumberStillReadsLeftToRight) {
+    speak("he");
+    resetAppearanceDirections();
+    const auto hebrew = open<LoginSMSScreen>("LoginSMSScreen");
+    EXPECT_EQ(hebrew->textLabel->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::rightToLeft);
+    EXPECT_EQ(hebrew->phoneNumberLabel->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::leftToRight);
+    EXPECT_EQ(hebrew->phoneNumberLabel->text(), "+972 52-123-4567");
+}
+
+// Before a number is saved (a page made ahead of the phone page) there is no empty line.
+TEST_F(LoginSMSScreenTest, WithoutASavedNumberThereIsNoNumberLine) {
+    Manager::defaultsRemove("PhoneNumberFormatted", DataStorageIdentificators::staticData);
+    const auto fresh = open<LoginSMSScreen>("LoginSMSScreen");
+    EXPECT_TRUE(fresh->phoneNumberLabel->isHidden());
+    fresh->view().layoutIfNeeded();
+    EXPECT_EQ(fresh->phoneNumberLabel->frame().height(), 0);
 }
 
 TEST_F(LoginSMSScreenTest, AWrongCodeShowsTheErrorLookUntilTheNextEdit) {

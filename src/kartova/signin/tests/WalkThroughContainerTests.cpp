@@ -206,6 +206,38 @@ TEST_F(WalkThroughContainerTest, BackButtonSideFollowsTheReadingDirection) {
     }
 }
 
+// The theme's arrow as drawn on screen points the way back: left in English, right in Hebrew
+// (the container mirrors it only left to right). Read from the picture: the chevron's tip is the
+// column where its middle row has ink and its top row has none.
+TEST_F(WalkThroughContainerTest, TheDrawnBackArrowPointsTheWayBack) {
+    withPhoneStep();
+    for (const auto& [language, pointsLeft] : {std::pair{"en", true}, std::pair{"he", false}}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const auto login = showContainer();
+        login->nextScreen(*login->currentPage(), {});
+        settle(1);
+        ASSERT_EQ(login->backBtn()->alpha(), 1);
+        const auto image = snapshot();
+        ASSERT_TRUE(image);
+        const double scale = image->scale();
+        const auto box = login->backBtn()->convertRectTo(login->backBtn()->bounds(), nullptr);
+        const auto inked = [&](double x, double y) {
+            return image->pixel(int(x * scale), int(y * scale)).alpha > 0.5 &&
+                   image->pixel(int(x * scale), int(y * scale)) != image->pixel(int((box.minX() - 2) * scale), int(y * scale));
+        };
+        // The middle row's ink and the upper row's ink, from the left.
+        double middle = -1, upper = -1;
+        for (double x = box.minX(); x < box.maxX(); x += 1 / scale) {
+            if (middle < 0 && inked(x, box.midY())) middle = x;
+            if (upper < 0 && inked(x, box.minY() + box.height() * 0.3)) upper = x;
+        }
+        ASSERT_GE(middle, 0);
+        ASSERT_GE(upper, 0);
+        EXPECT_EQ(middle < upper, pointsLeft) << "tip at " << middle << ", arms from " << upper;
+    }
+}
+
 TEST_F(WalkThroughContainerTest, NoPageAfterTheLastClosesTheWalkThroughWhenTheShopperIsInTheApplication) {
     withPhoneStep();
     launch->inApplication = true;

@@ -18,16 +18,17 @@
 #include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorLaunchManager.hpp"
 #include "retailers/brenmoor/onboarding/BrenmoorOnboardingViewCustomizationLayer.hpp"
+#include "retailers/brenmoor/shelf/BrenmoorShelfCustomizationLayer.hpp"
 #include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
+#include "retailers/brenmoor/richcontent/BrenmoorRichContentTopView.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
 
-// The slots of the variant's other layers (orders, shelf, profile, store picker, home page,
-// rich content, product info, purchase) keep the generic objects until
-// those layers are built.
+// The slots of the variant's other layers (orders, profile, store picker, home page, product
+// info) keep the generic objects until those layers are built.
 BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     dataBaseManager_ = std::make_shared<BrenmoorDataBaseManager>();
     authManager_ = std::make_shared<DefaultAuthManager>();
@@ -38,7 +39,9 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
         LoginViewsCustomizationFactory::main().makeCustomization(ExtractedLogic::loginCustomization());
     apiCustomizationLayer_ = std::make_shared<BrenmoorAPICustomizationLayer>();
     profileCustomizationLayer_ = std::make_shared<BrenmoorProfileCustomizationLayer>();
+    richContentCustomizationLayer_ = std::make_shared<BrenmoorRichContentCustomizationLayer>();
     purchaseCustomizationLayer_ = std::make_shared<BrenmoorPurchaseCustomizationLayer>();
+    shelfCustomizationLayer_ = std::make_shared<BrenmoorShelfCustomizationLayer>();
     popupCustomizationLayer_ =
         PopupCustomizationFactory::makeCustomization(ExtractedLogic::popupCustomization().popupType);
     dataCustomizationLayer_ = std::make_shared<BrenmoorDataCustomizationLayer>();

@@ -5,6 +5,10 @@
 #include "retailers/brenmoor/customization/BrenmoorLaunchManager.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
+#include "retailers/brenmoor/shelf/BrenmoorShelfCustomizationLayer.hpp"
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
 
 #include "kartova/analytics/EventCustomizationLayer.hpp"
 #include "retailers/brenmoor/analytics/BrenmoorEventCustomizationLayer.hpp"
@@ -59,6 +63,8 @@ TEST_F(BrenmoorLayerTest, EachSlotHoldsTheVariantsObject) {
         {"2 cartsManager", {typeOf(layer.cartsManager()), typeOf(generic.cartsManager())}},
         {"3 popupCustomizationLayer",
          {typeOf(layer.popupCustomizationLayer()), typeid(WhiteBlurredBackgroundPopupCustomization)}},
+        {"5 shelfCustomizationLayer",
+         {typeOf(layer.shelfCustomizationLayer()), typeid(BrenmoorShelfCustomizationLayer)}},
         {"6 profileCustomizationLayer",
          {typeOf(layer.profileCustomizationLayer()), typeid(BrenmoorProfileCustomizationLayer)}},
         {"8 dataCustomizationLayer",
@@ -98,6 +104,24 @@ TEST_F(BrenmoorLayerTest, EachSlotHoldsTheVariantsObject) {
     EXPECT_EQ(typeOf(api->addressAPILayer()), std::type_index(typeid(BrenmoorAddressAPILayer)));
     EXPECT_EQ(typeOf(api->cartAPILayer()), typeOf(generic.apiCustomizationLayer()->cartAPILayer()));
     EXPECT_FALSE(layer.checkReversedNavigationBarItems());
+}
+
+// Brenmoor writes the currency symbol before the amount: on the shelf's price texts and on every
+// amount the application writes with its one price formatter; the generic layer writes it after.
+TEST_F(BrenmoorLayerTest, AmountsCarryTheCurrencySymbolBeforeThem) {
+    const auto symbol = PlatformCurrencySymbol();
+    ASSERT_FALSE(symbol.empty());
+    const auto brenmoor = std::make_shared<BrenmoorCustomizationLayer>();
+    CustomizationLayer::set(brenmoor);
+    const auto shelf = std::dynamic_pointer_cast<ShelfCustomizationLayer>(brenmoor->shelfCustomizationLayer());
+    ASSERT_TRUE(shelf);
+    EXPECT_EQ(shelf->priceCurrencySymbolType(), CurrencySymbolType::before);
+    EXPECT_EQ(shelf->priceWithCurrencySymbol("12.50"), symbol + "12.50");
+    EXPECT_EQ(KovaPriceView::priceText(12.5), symbol + "12.50");
+    EXPECT_EQ(KovaPriceView::priceText(std::string_view("152.07")), symbol + "152.07");
+
+    CustomizationLayer::set(std::make_shared<DefaultCustomizationLayer>());
+    EXPECT_EQ(KovaPriceView::priceText(12.5), "12.50" + symbol);
 }
 
 TEST_F(BrenmoorLayerTest, TheLoginVariantIsChosenByItsExactName) {

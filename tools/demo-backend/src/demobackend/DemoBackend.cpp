@@ -188,6 +188,7 @@ DemoBackend::DemoBackend(BackendOptions options)
         addService(makePackshotService());
         addService(makeHomePageImagesService());
         addService(makePanoramaService());
+        addService(makeContentService());
         addService(makeFileService());  // last: its pattern takes every other path
     }
     server_->set_keep_alive_timeout(1);

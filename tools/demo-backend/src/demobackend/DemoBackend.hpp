@@ -134,6 +134,12 @@ std::unique_ptr<Service> makePackshotService();
 std::unique_ptr<Service> makeHomePageImagesService();
 /// The products' 360-degree videos under "/panorama/", made on first request.
 std::unique_ptr<Service> makePanoramaService();
+/// The rich content articles under "/content/articles/" and the Velmstad leaflet under "/leaflet/".
+std::unique_ptr<Service> makeContentService();
+/// An article's HTML page by its slug ("winter-soups"); empty for another slug.
+std::string richContentArticleHTML(const std::string& slug);
+/// Page `page` (1 to 8) of the Velmstad leaflet; empty for another page.
+std::string velmstadLeafletPageHTML(int page);
 
 /// A file's bytes with its content type and "Last-Modified"; 404 when it cannot be read.
 DemoResponse fileResponse(const std::filesystem::path& file);

@@ -34,13 +34,18 @@ std::optional<HomePagePicture> homePagePicture(const std::string& kind, int numb
         {"share", {{"Share the app", "Invite friends, shop together"}}},
         {"link", {{"Recipes", "Ideas for tonight's dinner"}}},
         {"video", {{"From our farms", "Meet the growers"}, {"Kitchen tips", "Five-minute breakfasts"}}},
+        // The rich content pages' covers and the leaflet's.
+        {"article", {{"Winter soups", "Ready in twenty minutes"}, {"Breakfast ideas", "Five-minute mornings"},
+                     {"Meet the growers", "What is in season now"}}},
+        // The leaflet's cover carries no words: its page lays its own over it.
+        {"leaflet", {{"", ""}}},
     };
     static const ui::Color colors[] = {ui::Color::rgb255(38, 120, 84), ui::Color::rgb255(204, 86, 45),
                                        ui::Color::rgb255(42, 92, 160), ui::Color::rgb255(128, 64, 140)};
     const auto found = texts.find(kind);
     if (found == texts.end() || number < 1 || number > static_cast<int>(found->second.size())) return std::nullopt;
     const auto& [headline, line] = found->second[static_cast<std::size_t>(number - 1)];
-    const ui::Size size = kind == "banner" ? banner : kind == "video" ? video : card;
+    const ui::Size size = kind == "banner" ? banner : (kind == "video" || kind == "article" || kind == "leaflet") ? video : card;
     const auto color = colors[(number - 1 + static_cast<int>(kind.size())) % 4];
     return HomePagePicture{size, color, headline, line};
 }

@@ -84,7 +84,7 @@ Json timeSlots(const std::string& method, const std::string& target) {
                              {"startTime", slotText(start)},
                              {"endDate", slotText(start + 2 * 3600)},
                              {"delimeterDate", slotText(today + day * 86400)},
-                             {"price", method == "address" ? "15.00" : "0.00"}});
+                             {"price", moneyText(slotPriceOf(method))}});
         }
     }
     return slots;
@@ -173,7 +173,7 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
     if (const auto delivery = body.find("deliveryInfo"); delivery != body.end() && delivery->is_object()) {
         method = delivery->value("method", "");
     }
-    const double delivery = method == "address" ? 15.0 : 0.0;
+    const double delivery = slotPriceOf(method);
     Json quoted;
     if (catalogue) {
         const auto reply = priceReply(*catalogue, Json{{"products", basket}});

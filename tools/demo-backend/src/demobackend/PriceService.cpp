@@ -56,6 +56,21 @@ std::string moneyText(double amount) {
     return buffer;
 }
 
+double slotPriceOf(std::string_view method) { return method == "address" ? 15.0 : 0.0; }
+
+double reservedSlotPrice(const Json& body) {
+    const auto delivery = body.is_object() ? body.find("deliveryInfo") : body.end();
+    if (!body.is_object() || delivery == body.end() || !delivery->is_object()) return 0;
+    const auto slot = delivery->find("timeSlot");
+    if (slot == delivery->end() || !slot->is_object()) return 0;
+    const auto id = slot->find("slotId");
+    if (id == slot->end() || !id->is_string()) return 0;
+    // "<method>-<target>-<start>", as the slot list names its windows.
+    const std::string_view text = id->get_ref<const std::string&>();
+    const auto dash = text.find('-');
+    return dash == std::string_view::npos ? 0 : slotPriceOf(text.substr(0, dash));
+}
+
 DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
     if (!body.is_object()) return DemoResponse::error(400, "The body is not a JSON object");
     const auto products = body.find("products");
@@ -89,6 +104,10 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
         {"low_vat", summary.lowVAT},      {"hight_vat", summary.highVAT},  {"minimum", summary.minimumPrice},
         {"totalPriceBeforeDiscount", summary.totalPriceBeforeDiscount}};
     for (const auto& [key, amount] : amounts) summaryPrice[key] = moneyText(amount);
+    if (const double delivery = reservedSlotPrice(body); delivery > 0) {
+        summaryPrice["delivery"] = moneyText(summary.delivery + delivery);
+        summaryPrice["finalPrice"] = moneyText(summary.final + delivery);
+    }
     if (catalogue.minimumOrder) {
         summaryPrice["minimum"] = moneyText(*catalogue.minimumOrder);
         if (summary.final < *catalogue.minimumOrder) summaryPrice["canPurchase"] = false;

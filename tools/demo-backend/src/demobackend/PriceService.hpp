@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartova::demo {
@@ -34,9 +35,17 @@ struct PriceCatalogue {
 /// An amount as the backend writes it in its answers: whole cents, two decimals ("90.60", "0.00").
 std::string moneyText(double amount);
 
+/// What a delivery window of a method costs ("address" home delivery 15.00, a store pick-up
+/// nothing): the price the time-slot list shows on every window of that method.
+double slotPriceOf(std::string_view method);
+/// The price of the window a body's "deliveryInfo" names in its "timeSlot" (a slot id begins
+/// with its method); 0 when the body names none.
+double reservedSlotPrice(const Json& body);
+
 /// The answer to a "carts/price" body: {"summaryPrice": ..., "products": [...]} in the data
 /// envelope, the summary computed by the offline engine's core from the posted lines, its amounts
-/// written with moneyText(). 400 when
+/// written with moneyText(). A body that names its reserved time slot pays that slot's price as
+/// "delivery", on top of "finalPrice" (the minimum is the basket's own). 400 when
 /// the body has no "products" array or a line without a "productId" text or with a "quantity"
 /// that is not a whole number of units written as text.
 DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body);

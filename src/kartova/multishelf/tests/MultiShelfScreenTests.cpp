@@ -1,0 +1,591 @@
+// The stacked shelves as a shopper meets them: opened from the real shelf's multi-shelf button
+// over the generated catalogue with its root (rows from stage two), scrolled, searched by voice,
+// filtered, and left through the jump button or a tapped tile back to the shelf.
+#include "CatalogGenerator.hpp"
+
+#include "kartova/analytics/EventCustomizationLayer.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/carts/ActivationServiceProtocol.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/catalog/ManagerLoadStageTwo.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/home/HomePageController.hpp"
+#include "kartova/home/HomePageScreens.hpp"
+#include "kartova/multishelf/MultiShelfCollectionViewCell.hpp"
+#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/multishelf/MultiShelfTableViewCell.hpp"
+#include "kartova/multishelf/MultiShelfViewController.hpp"
+#include "kartova/query/ProductManager.hpp"
+#include "kartova/shelf/ShelfScreens.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/shelf/search/ShelfVoiceButton.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/storage/CatalogServices.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+
+#include "kartova/util/Reachability.hpp"
+
+#include "foundation/NotificationCenter.hpp"
+#include "net/Reachability.hpp"
+#include "reactive/Property.hpp"
+#include "support/LoopbackServer.hpp"
+#include "speech/AudioEngine.hpp"
+#include "speech/AudioSession.hpp"
+#include "speech/SpeechRecognizer.hpp"
+#include "ui/components/BannerPresenter.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/components/MessageView.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kartova::test {
+namespace {
+
+/// The scroll reports of the stacked shelves and the screen names, as the event manager gets them.
+class MultiShelfEvents : public KovaEventManager {
+public:
+    void shelvesVerticalScroll(const Json& data) override { vertical.push_back(data); }
+    void shelvesHorizontalScroll(const Json& data) override { horizontal.push_back(data); }
+    std::vector<Json> vertical;
+    std::vector<Json> horizontal;
+};
+
+class ScreenNames : public EventManagerDelegate {
+public:
+    void sendEvent(const std::string&, const Json&) override {}
+    void sendEvent(const AnalyticsEventProtocol&) override {}
+    void sendUserIDToProvider(const std::string&) override {}
+    void sendUserProperties(const std::optional<std::string>&, const std::string&) override {}
+    void resetAnalyticsData() override {}
+    void sendScreenName(const Json& params) override { names.push_back(params.value("screenName", "")); }
+    std::vector<std::string> names;
+};
+
+class MultiShelfEventsLayer : public DefaultCustomizationLayer {
+public:
+    class Events : public EventCustomizationLayerProtocol {
+    public:
+        explicit Events(std::shared_ptr<MultiShelfEvents> manager) : manager_(std::move(manager)) {}
+        std::string getPrefixForUserId() const override { return {}; }
+        std::shared_ptr<KovaEventManager> getCustomEventManager() const override { return manager_; }
+
+    private:
+        std::shared_ptr<MultiShelfEvents> manager_;
+    };
+    std::shared_ptr<EventCustomizationLayerProtocol> eventMangerCustomizationLayer() const override { return slot_; }
+    std::shared_ptr<MultiShelfEvents> events = std::make_shared<MultiShelfEvents>();
+
+private:
+    std::shared_ptr<Events> slot_ = std::make_shared<Events>(events);
+};
+
+class MultiShelfScreenTest : public BrenmoorScreenTest {
+protected:
+    // One catalogue for the suite: 120 products under six departments of three rows each.
+    static void SetUpTestSuite() {
+        catalog_generator::CatalogSpec spec;
+        spec.products = 120;
+        spec.variantsPerProduct = 1;
+        spec.rootCategory = true;
+        catalogue_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                               ("multishelf-screen-" + std::to_string(::getpid()) + ".kdb"));
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), *catalogue_);
+    }
+    static void TearDownTestSuite() {
+        std::filesystem::remove(*catalogue_);
+        delete catalogue_;
+        catalogue_ = nullptr;
+    }
+
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        layer = std::make_shared<MultiShelfEventsLayer>();
+        CustomizationLayer::set(layer);
+        names = std::make_shared<ScreenNames>();
+        KovaEventManager::current()->setDelegate(names);
+        const auto file = root() / "catalogue.kdb";
+        std::filesystem::copy_file(*catalogue_, file);
+        Manager::platformRealmConfigurator(file);
+        ShelfViewControllerDataManager::resetShared();
+        registerShelfScreens(ui::ScreenRegistry::shared());
+        registerHomePageScreens(ui::ScreenRegistry::shared());
+        // As start-up wires them: stage two's rows, and the shelf's products by position.
+        MultiShelfHelper::installStageTwoAssembly();
+        catalogServices().shelfProductAt = [](std::int64_t index) -> std::optional<Product> {
+            const auto& data = ShelfViewControllerDataManager::shared();
+            if (index < 0 || index >= data.itemsCount()) return std::nullopt;
+            auto found = data.getProduct(index);
+            if (!found.isManaged()) return std::nullopt;
+            return found;
+        };
+        bool loaded = false;
+        Manager::loadStageTwo([&loaded] { loaded = true; });
+        ASSERT_TRUE(runUntil([&loaded] { return loaded; }));
+        ASSERT_EQ(rows(), 18);
+    }
+
+    static long rows() { return static_cast<long>(MultiShelfHelper::platformCategories().size()); }
+    static long rowOf(const std::string& categoryId) {
+        const auto& list = MultiShelfHelper::platformCategories();
+        const auto at = std::find_if(list.begin(), list.end(), [&](const Categories& c) { return c.categoryId() == categoryId; });
+        return at == list.end() ? -1 : static_cast<long>(at - list.begin());
+    }
+
+    // The shelf on a category's products, centred on the second, in a navigation stack.
+    std::shared_ptr<ShelfViewController> shelfOn(const std::string& categoryId) {
+        const auto category = Manager::DBGetCategoryByPrimaryKey(db::Value(categoryId));
+        EXPECT_TRUE(category);
+        auto made = std::make_shared<ShelfViewController>();
+        made->alreadySet = true;
+        made->dataManager.setProducts(made->createShelfProvider(ShelfProviderType::Category, category->getAvailableProductsPromoFirstIds()),
+                                      false);
+        show(made, Container::navigation);
+        settle();
+        if (const auto strip = made->shelfView.lock()) {
+            strip->scrollToIndex(1, false, false, 0.3);
+            settle();
+        }
+        return made;
+    }
+
+    // Opens the stacked shelves with the shelf's multi-shelf button.
+    MultiShelfViewController* open() {
+        touch().tap(*shelf->multiShelfButton);
+        settle(1.5);
+        return dynamic_cast<MultiShelfViewController*>(navigation()->topViewController());
+    }
+
+    MultiShelfTableViewCell* centredRow(MultiShelfViewController& multi) {
+        const auto& centre = MultiShelfHelper::centerCellIndexPath();
+        return centre ? dynamic_cast<MultiShelfTableViewCell*>(multi.tableView->cellForRow(*centre)) : nullptr;
+    }
+
+    // The product in the middle of a row's strip.
+    static std::string middleProduct(MultiShelfTableViewCell& row) {
+        const auto b = row.collectionView->bounds();
+        const auto item = row.collectionView->indexPathForItem({b.midX(), b.midY()});
+        return item ? row.prds()[static_cast<std::size_t>(item->item)] : std::string("none");
+    }
+
+    // How far the row's top sits below the table's top.
+    static double rowTopInTable(MultiShelfViewController& multi, long row) {
+        return multi.tableView->rectForRow(ui::IndexPath::forRow(row, 0)).origin.y - multi.tableView->contentOffset().y;
+    }
+
+    static inline std::filesystem::path* catalogue_ = nullptr;
+    std::shared_ptr<MultiShelfEventsLayer> layer;
+    std::shared_ptr<ScreenNames> names;
+    std::shared_ptr<ShelfViewController> shelf;
+};
+
+// From the shelf's button: every row category, 100 times over; the shelf's category anchored in
+// the fifth copy in the middle, its strip centred on the shelf's product, its name as the title.
+TEST_F(MultiShelfScreenTest, OpensFromTheShelfOnItsCategoryAndProduct) {
+    shelf = shelfOn("c2-1");
+    const auto focused = shelf->getCentralProductID();
+    const auto categoryId = Manager::DBGetRelatedCategoryForProductInShelf(1);
+    ASSERT_EQ(categoryId, "c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi) << "the stacked shelves are on top";
+    EXPECT_EQ(multi->tableView->numberOfRows(0), 100 * rows());
+    const long expected = MultiShelfHelper::anchoredRow(rowOf(categoryId), rows());
+    ASSERT_TRUE(MultiShelfHelper::centerCellIndexPath());
+    EXPECT_EQ(MultiShelfHelper::centerCellIndexPath()->row(), expected);
+    EXPECT_NEAR(rowTopInTable(*multi, expected), 1.5 * MultiShelfHelper::multiShelfCellHeight(), 1) << "in the middle";
+    auto* row = centredRow(*multi);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->categoryID, categoryId);
+    EXPECT_EQ(middleProduct(*row), focused);
+    const auto name = Manager::DBGetCategoryByPrimaryKey(db::Value(categoryId))->categoryName();
+    EXPECT_EQ(multi->titleLabel->text(), name);
+    EXPECT_EQ(std::count(names->names.begin(), names->names.end(), "Shelves screen"), 1);
+    // Only the centred row carries the test identifiers.
+    EXPECT_EQ(row->categyNameLabel->accessibilityIdentifier(), "MultiShelfTableViewCell_title");
+    for (auto* cell : multi->tableView->visibleCells()) {
+        auto* other = dynamic_cast<MultiShelfTableViewCell*>(cell);
+        if (other && other != row) {
+            EXPECT_EQ(other->categyNameLabel->accessibilityIdentifier(), "");
+        }
+    }
+}
+
+// A vertical drag always ends with one row snapped into the middle; its category becomes the
+// title and the scroll is reported with its direction.
+TEST_F(MultiShelfScreenTest, VerticalDragsSnapARowIntoTheMiddleAndReportTheirDirection) {
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    const double h = MultiShelfHelper::multiShelfCellHeight();
+    const auto middle = ui::TouchDriver::centerOf(*multi->tableView);
+    const long start = MultiShelfHelper::centerCellIndexPath()->row();
+    touch().pan(middle, {middle.x, middle.y - 1.3 * h}, 0.6, 0.2);
+    settle(5);
+    ASSERT_EQ(layer->events->vertical.size(), 1u);
+    const long down = MultiShelfHelper::centerCellIndexPath()->row();
+    EXPECT_GT(down, start);
+    EXPECT_NEAR(rowTopInTable(*multi, down), 1.5 * h, 1);
+    const auto& category = MultiShelfHelper::platformCategories()[static_cast<std::size_t>(MultiShelfHelper::rowIndex(down, rows()))];
+    EXPECT_EQ(multi->titleLabel->text(), category.categoryName());
+    EXPECT_EQ(layer->events->vertical[0]["scroll_type"], "down");
+    EXPECT_EQ(layer->events->vertical[0]["category_id"], category.categoryId());
+    EXPECT_EQ(layer->events->vertical[0]["category_name"], category.categoryName());
+
+    touch().pan(middle, {middle.x, middle.y + 2.4 * h}, 0.6, 0.2);
+    settle(5);
+    ASSERT_EQ(layer->events->vertical.size(), 2u);
+    EXPECT_LT(MultiShelfHelper::centerCellIndexPath()->row(), down);
+    EXPECT_EQ(layer->events->vertical[1]["scroll_type"], "up");
+    EXPECT_NEAR(rowTopInTable(*multi, MultiShelfHelper::centerCellIndexPath()->row()), 1.5 * h, 1);
+}
+
+// A tapped tile of a row above the middle: the table brings that row to the middle, and the
+// screen goes back to the shelf on that row and product.
+TEST_F(MultiShelfScreenTest, ATappedTileOfAnotherRowTakesTheShelfToIt) {
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    const long centre = MultiShelfHelper::centerCellIndexPath()->row();
+    auto* above = dynamic_cast<MultiShelfTableViewCell*>(multi->tableView->cellForRow(ui::IndexPath::forRow(centre - 1, 0)));
+    ASSERT_TRUE(above);
+    const auto tapped = middleProduct(*above);
+    const auto categoryId = above->categoryID;
+    const auto b = above->collectionView->bounds();
+    const auto point = above->collectionView->convertPointTo({b.midX(), b.midY()}, nullptr);
+    touch().tap(point);
+    settle(2);
+    EXPECT_EQ(navigation()->topViewController(), shelf.get()) << "back on the shelf";
+    EXPECT_EQ(shelf->currentCategoryID, categoryId);
+    EXPECT_EQ(shelf->getCentralProductID(), tapped);
+    EXPECT_TRUE(shelf->view().isUserInteractionEnabled());
+}
+
+// The jump button dragged up by whole department steps moves the table to each department's
+// first row; the next drag counts on from where the last one ended.
+TEST_F(MultiShelfScreenTest, DraggingTheJumpButtonJumpsBetweenDepartments) {
+    shelf = shelfOn("c1-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    const auto& departments = MultiShelfHelper::depth1Categories();
+    ASSERT_EQ(departments.size(), 6u);
+    const double buttonHeight = multi->multiShelfButton->frame().size.height;
+    const double step = (multi->view().frame().size.height - LayoutConstants::navigationBarHeight() - buttonHeight) / 6;
+    const auto drag = [&](double steps) {
+        const auto from = ui::TouchDriver::centerOf(*multi->multiShelfButton);
+        const double rise = steps * step + buttonHeight / 2 - multi->multiShelfButtonLift() + step / 2;
+        touch().pan(from, {from.x, from.y - rise}, 0.5, 0.1);
+        settle(1.5);
+    };
+    drag(2);
+    EXPECT_EQ(multi->previousCategoryIndex(), 2);
+    EXPECT_EQ(multi->dynamicLabel->text(), departments[2].categoryName());
+    const long n = rows();
+    EXPECT_EQ(MultiShelfHelper::centerCellIndexPath()->row(), MultiShelfHelper::anchoredRow(rowOf("c3-1"), n))
+        << "the department's own first row";
+    EXPECT_NEAR(multi->multiShelfButtonLift(), MultiShelfHelper::multiShelfButtonToBottomBar, 0.5) << "back at rest";
+    EXPECT_EQ(multi->titleLabel->text(), Manager::DBGetCategoryByPrimaryKey(db::Value("c3-1"))->categoryName());
+    drag(1);
+    EXPECT_EQ(multi->previousCategoryIndex(), 3);
+    EXPECT_EQ(MultiShelfHelper::centerCellIndexPath()->row(), MultiShelfHelper::anchoredRow(rowOf("c4-1"), n));
+}
+
+// The rows' tiles count what the active basket holds.
+TEST_F(MultiShelfScreenTest, RowTilesShowTheActiveBasketsCounts) {
+    shelf = shelfOn("c2-1");
+    const auto focused = shelf->getCentralProductID();
+    db::Object made;
+    localRealmWriterWithRealm([&](db::Database& database) {
+        made = database.create("Cart",
+                               {{"uniqLocalId", std::int64_t{1}}, {"cartId", std::int64_t{-1}}, {"permissionId", "owner"},
+                                {"status", "cart"}, {"name", "Basket"}, {"createdAt", "2026-01-01T00:00:01Z"}},
+                               db::UpdatePolicy::modified);
+    });
+    const Cart basket(made);
+    ActivationService::current()->setActive(basket);
+    CartsManager::current()->addCartProduct(focused, basket, 3);
+    settle(0.5);
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    ASSERT_TRUE(multi->currentBasket);
+    EXPECT_EQ(multi->currentBasket->uniqLocalId(), 1);
+    auto* row = centredRow(*multi);
+    ASSERT_TRUE(row);
+    bool seen = false;
+    for (auto* cell : row->collectionView->visibleCells()) {
+        auto* tile = dynamic_cast<MultiShelfCollectionViewCell*>(cell);
+        if (!tile) continue;
+        if (tile->prdID == focused) {
+            seen = true;
+            EXPECT_EQ(tile->productView->countLabel->text(), "3");
+        } else if (tile->prdID == "-999") {
+            EXPECT_EQ(tile->productView->countLabel->text(), "");
+        }
+    }
+    EXPECT_TRUE(seen);
+}
+
+// With filter support the filter button shows instead of the voice button; it switches the rows
+// to those with products in a promotion and back, and leaving the screen switches it off.
+TEST_F(MultiShelfScreenTest, TheFilterButtonSwitchesToPromotionsAndBack) {
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Stage2_Filter_Support, DataStorageIdentificators::platform);
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Stage2_Microphone_Support, DataStorageIdentificators::platform);
+    std::vector<std::string> withPromotions;
+    for (const auto& category : MultiShelfHelper::allCategories()) {
+        if (!category.getPromoProductsIds(false).empty()) withPromotions.push_back(category.categoryId());
+    }
+    ASSERT_FALSE(withPromotions.empty());
+    ASSERT_LT(withPromotions.size(), 18u);
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    EXPECT_FALSE(multi->multiShelfRightButton->isHidden());
+    EXPECT_TRUE(multi->voiceButtonView->isHidden());
+    EXPECT_FALSE(multi->speechRecognitonManager) << "no speech engine beside the filter";
+    touch().tap(*multi->multiShelfRightButton);
+    settle();
+    EXPECT_EQ(MultiShelfHelper::multiShelfType(), MultiShelfType::promotion);
+    EXPECT_EQ(rows(), static_cast<long>(withPromotions.size()));
+    EXPECT_EQ(multi->tableView->numberOfRows(0), 100 * rows());
+    touch().tap(*multi->multiShelfRightButton);
+    settle();
+    EXPECT_EQ(MultiShelfHelper::multiShelfType(), MultiShelfType::regularPromotions);
+    EXPECT_EQ(rows(), 18);
+
+    touch().tap(*multi->multiShelfRightButton);
+    settle();
+    ASSERT_EQ(MultiShelfHelper::multiShelfType(), MultiShelfType::promotion);
+    touch().tap(*multi->multiShelfButton);
+    settle(1.5);
+    ASSERT_EQ(navigation()->topViewController(), shelf.get());
+    EXPECT_EQ(MultiShelfHelper::multiShelfType(), MultiShelfType::regularPromotions) << "the filter is off after leaving";
+    EXPECT_EQ(rows(), 18);
+}
+
+// A second opening sets the reused screen up again without a second recogniser or target: one
+// filter tap still switches once.
+TEST_F(MultiShelfScreenTest, ASecondOpeningKeepsOneOfEachRecogniserAndTarget) {
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Stage2_Filter_Support, DataStorageIdentificators::platform);
+    shelf = shelfOn("c2-1");
+    auto* first = open();
+    ASSERT_TRUE(first);
+    touch().tap(*first->multiShelfButton);
+    settle(1.5);
+    ASSERT_EQ(navigation()->topViewController(), shelf.get());
+    auto* second = open();
+    ASSERT_EQ(second, first) << "one screen for every opening";
+    EXPECT_EQ(second->multiShelfButton->gestureRecognizers().size(), 1u);
+    touch().tap(*second->multiShelfRightButton);
+    settle();
+    EXPECT_EQ(MultiShelfHelper::multiShelfType(), MultiShelfType::promotion) << "one tap, one switch";
+}
+
+// Voice search: the trimmed words find products; the table scrolls to the first product's row
+// and a banner in the shopper's language names the search. Nothing found: the banner says so.
+TEST_F(MultiShelfScreenTest, VoiceSearchScrollsToTheFirstFoundProductsRow) {
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Stage2_Microphone_Support, DataStorageIdentificators::platform);
+    speech::AudioSession::sharedInstance().setRecordPermission(speech::AudioSession::RecordPermission::granted);
+    speech::SpeechRecognizer::setAuthorizationStatus(speech::SpeechAuthorizationStatus::authorized);
+    shelf = shelfOn("c1-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    ASSERT_FALSE(multi->voiceButtonView->isHidden());
+    ASSERT_TRUE(multi->speechRecognitonManager);
+    // A product of another department, by a word of its name.
+    const auto target = MultiShelfHelper::platformCategories()[static_cast<std::size_t>(rowOf("c5-2"))];
+    const auto product = Manager::DBGetProductByID(target.getAvailableProductsPromoFirstIds().front());
+    ASSERT_TRUE(product);
+    const auto name = product->productName();
+    speech::Microphone::shared().speak(3, 0.5);
+    speech::SpeechRecognizer::scriptUtterance({{{0.3, "  " + name + "  "}}, std::nullopt});
+    touch().tap(*multi->voiceButtonView->layers());
+    advance(0.1);
+    drain();
+    ASSERT_EQ(multi->speechRecognitonManager->state(), VoiceManagerState::multishelf);
+    advance(0.35);
+    ASSERT_TRUE(runUntil([] { return ui::BannerPresenter::shared().current() != nullptr; }));
+    auto* banner = dynamic_cast<ui::MessageView*>(ui::BannerPresenter::shared().current());
+    ASSERT_TRUE(banner);
+    std::string spoken = name;
+    std::transform(spoken.begin(), spoken.end(), spoken.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    EXPECT_EQ(banner->bodyLabel().text(), "Showing results for \"" + spoken + "\"") << "the trimmed words";
+    settle(1);
+    // The engine's own first answer for the words decides the row.
+    std::optional<std::string> first;
+    const auto engine = ProductManager::create();
+    engine->newQuery(std::nullopt, {ProductsFilterType::search(spoken, false)}, {ProductSortingTypes::searchSorting},
+                     [&first](ProductManager::Result result) {
+                         if (const auto* ids = std::get_if<std::vector<std::string>>(&result); ids && !ids->empty()) {
+                             first = ids->front();
+                         } else {
+                             first = "";
+                         }
+                     });
+    ASSERT_TRUE(runUntil([&first] { return first.has_value(); }));
+    const auto found = Manager::DBGetProductByID(*first);
+    ASSERT_TRUE(found);
+    const auto rowCategory = Manager::DBGetCategoryOfProductInStage2(*found);
+    ASSERT_GE(rowOf(rowCategory), 0) << "a row-level category";
+    EXPECT_NE(rowCategory, "c1-1");
+    EXPECT_EQ(MultiShelfHelper::centerCellIndexPath()->row(), MultiShelfHelper::anchoredRow(rowOf(rowCategory), rows()));
+    EXPECT_EQ(multi->titleLabel->text(), Manager::DBGetCategoryByPrimaryKey(db::Value(rowCategory))->categoryName());
+}
+
+// Words that find nothing shake the table and say so, in the shopper's language.
+TEST_F(MultiShelfScreenTest, VoiceSearchWithoutResultsSaysSo) {
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Stage2_Microphone_Support, DataStorageIdentificators::platform);
+    speech::AudioSession::sharedInstance().setRecordPermission(speech::AudioSession::RecordPermission::granted);
+    speech::SpeechRecognizer::setAuthorizationStatus(speech::SpeechAuthorizationStatus::authorized);
+    speak("he");
+    shelf = shelfOn("c1-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    const long before = MultiShelfHelper::centerCellIndexPath()->row();
+    speech::Microphone::shared().speak(3, 0.5);
+    speech::SpeechRecognizer::scriptUtterance({{{0.3, "qqxqq"}}, std::nullopt});
+    multi->didPressVoiceButton();
+    advance(0.45);
+    ASSERT_TRUE(runUntil([] { return ui::BannerPresenter::shared().current() != nullptr; }));
+    auto* banner = dynamic_cast<ui::MessageView*>(ui::BannerPresenter::shared().current());
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->bodyLabel().text(), "\u05D0\u05D9\u05DF \u05EA\u05D5\u05E6\u05D0\u05D5\u05EA \u05E2\u05D1\u05D5\u05E8 \"qqxqq\"");
+    EXPECT_EQ(MultiShelfHelper::centerCellIndexPath()->row(), before) << "the table stays";
+}
+
+// "DataBaseDownloadFinished" while the screen is shown: stage two runs again and the table
+// reloads on the focused product.
+TEST_F(MultiShelfScreenTest, ACatalogueLoadWhileShownRebuildsTheRows) {
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    MultiShelfHelper::allCategories().clear();
+    MultiShelfHelper::platformCategories().clear();
+    foundation::NotificationCenter::defaultCenter().post(DefaultDataBaseManager::DataBaseDownloadFinished);
+    ASSERT_TRUE(runUntil([] { return rows() == 18; }));
+    drain();
+    EXPECT_EQ(multi->tableView->numberOfRows(0), 1800);
+    EXPECT_EQ(MultiShelfHelper::centerCellIndexPath()->row(), MultiShelfHelper::anchoredRow(rowOf("c2-1"), 18));
+}
+
+// The logo leads to the real home page when the platform has one.
+TEST_F(MultiShelfScreenTest, TheLogoOpensTheHomePage) {
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Homepage_Support, DataStorageIdentificators::platform);
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    multi->rightButtonSegue();
+    settle(1.5);
+    EXPECT_TRUE(dynamic_cast<HomePageController*>(navigation()->topViewController()));
+    EXPECT_EQ(multi->currentTransitionState(), MultiShelfViewControllerTransitionState::initialTransition)
+        << "set back as the screen went";
+}
+
+// A horizontal drag of a row's strip ends with a product in the middle of three tiles, the
+// tile before it at the leading edge; the row reports the scroll with the three products.
+TEST_F(MultiShelfScreenTest, AHorizontalDragSnapsTheStripAndReportsItsProducts) {
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    auto* row = centredRow(*multi);
+    ASSERT_TRUE(row);
+    auto& strip = *row->collectionView;
+    const double side = MultiShelfTableViewCell::tileSide();
+    const auto b = strip.bounds();
+    const auto from = strip.convertPointTo({b.midX(), b.midY()}, nullptr);
+    touch().pan(from, {from.x - 1.4 * side, from.y}, 0.6, 0.2);
+    settle(5);
+    ASSERT_EQ(layer->events->horizontal.size(), 1u);
+    const auto& report = layer->events->horizontal[0];
+    const auto middle = middleProduct(*row);
+    const auto item = strip.indexPathForItem({strip.bounds().midX(), strip.bounds().midY()});
+    ASSERT_TRUE(item);
+    const auto frame = strip.layoutAttributesForItem(*item)->frame;
+    EXPECT_NEAR(strip.contentOffset().x, frame.origin.x - frame.size.width - MultiShelfTableViewCell::kTileSpacing, 0.5);
+    EXPECT_EQ(report["scroll_type"], "left") << "at rest where the snap put it";
+    EXPECT_EQ(report["category_id"], row->categoryID);
+    EXPECT_EQ(report["category_name"], row->categyNameLabel->text());
+    EXPECT_EQ(report["cntr_product_id"], middle);
+    EXPECT_EQ(report["left_product_id"], row->prds()[static_cast<std::size_t>(item->item - 1)]);
+    EXPECT_EQ(report["right_product_id"], row->prds()[static_cast<std::size_t>(item->item + 1)]);
+}
+
+// Without a network a tap on the user block only says so, in the shopper's language; in
+// maintenance mode the banner stays under the bar and the tap does nothing.
+TEST_F(MultiShelfScreenTest, TheUserBlockTellsAnOfflineShopperInTheirLanguage) {
+    LoopbackServer server;
+    auto reachability = net::Reachability::create("127.0.0.1", {.port = server.port(), .probeInterval = 3600});
+    Reachability::useManager(reachability);
+    (void)Reachability::isReachable();
+    reachability->forceStatus(net::Reachability::Status::notReachable);
+    drain();
+    speak("he");
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    // Right to left, the user block sits on the right.
+    const auto& userWindow = Utilities::isRTL() ? multi->rightButtonWindow : multi->leftButtonWindow;
+    ASSERT_TRUE(userWindow);
+    touch().tap(*userWindow);
+    advance(0.5);
+    auto* message = dynamic_cast<ui::MessageView*>(ui::BannerPresenter::shared().current());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->bodyLabel().text(), "\u05D0\u05D9\u05DF \u05D7\u05D9\u05D1\u05D5\u05E8 \u05DC\u05E8\u05E9\u05EA");
+    EXPECT_EQ(navigation()->topViewController(), multi);
+    Reachability::useManager(nullptr);
+}
+
+TEST_F(MultiShelfScreenTest, MaintenanceModeShowsItsBannerUnderTheBar) {
+    Manager::defaultsSave(Json(true), Platform::Data::Maintenance::enabled, DataStorageIdentificators::platform);
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    EXPECT_TRUE(multi->maintenanceModeView) << "the maintenance banner";
+    multi->leftButtonSegue();
+    settle(1);
+    EXPECT_EQ(navigation()->topViewController(), multi) << "no exit while the backend is down";
+}
+
+// Centring while the table is far from the anchor copy: the row under the middle is centred at
+// once, and 0.3 s later the table goes back to the same category in copy 5; the centred index
+// path stays where it was taken.
+TEST_F(MultiShelfScreenTest, CentringReanchorsTheMiddleRowInTheFifthCopy) {
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    const long far = 16 * rows() + 13;
+    multi->tableView->scrollToRow(ui::IndexPath::forRow(far, 0), ui::scrollPositionCenteredVertically, false);
+    multi->scrollToCenter();
+    EXPECT_EQ(MultiShelfHelper::centerCellIndexPath()->row(), far);
+    EXPECT_EQ(multi->scrollState, MultiShelfScrollState::verticalAutoMove);
+    EXPECT_FALSE(multi->tableView->isScrollEnabled()) << "no touches move the table meanwhile";
+    settle(1);
+    EXPECT_EQ(multi->scrollState, MultiShelfScrollState::normalState);
+    EXPECT_TRUE(multi->tableView->isScrollEnabled());
+    const long anchored = MultiShelfHelper::anchoredRow(13, rows());
+    EXPECT_NEAR(rowTopInTable(*multi, anchored), 1.5 * MultiShelfHelper::multiShelfCellHeight(), 1);
+    EXPECT_EQ(MultiShelfHelper::centerCellIndexPath()->row(), far);
+    EXPECT_EQ(multi->titleLabel->text(), MultiShelfHelper::platformCategories()[13].categoryName());
+}
+
+}  // namespace
+}  // namespace kartova::test

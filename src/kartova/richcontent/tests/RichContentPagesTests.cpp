@@ -1,0 +1,359 @@
+// The rich content pages over the running shelf: the pager's numbering and its pool of three
+// pages, the wrap jump, the empty state, the top bar's voice look-up, the article's link rule
+// and height, and the video's product follower on the clock.
+#include "kartova/shelf/tests/ShelfCatalogueEdits.hpp"
+#include "kartova/shelf/tests/ShelfScreenTest.hpp"
+
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/richcontent/RichContentEmptyView.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
+#include "kartova/storage/ContentManager.hpp"
+
+#include "CatalogGenerator.hpp"
+#include "demobackend/DemoBackend.hpp"
+#include "speech/AudioSession.hpp"
+#include "speech/SpeechRecognizer.hpp"
+#include "speech/AudioEngine.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/layout/StackView.hpp"
+#include "ui/testkit/Finders.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/ScrollView.hpp"
+#include "web/PlayerEngine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kartova::test {
+namespace {
+
+using RS = ShelfViewControllerState;
+
+/// A shoppable video of `products`; `marks` are (second, product id) of its first video.
+void addVideoContent(std::int64_t id, const std::string& title, const std::vector<std::string>& products,
+                     const std::vector<std::pair<int, std::string>>& marks) {
+    Json entries = Json::array();
+    std::int64_t order = 0;
+    for (const auto& product : products) {
+        entries.push_back({{"contentProductId", id * 100 + order}, {"contentProduct", {{"productId", product}}},
+                           {"contentProductOrder", order}});
+        ++order;
+    }
+    Json videoMarks = Json::array();
+    for (const auto& [second, product] : marks) {
+        videoMarks.push_back({{"videoProductId", id * 1000 + second}, {"product", {{"productId", product}}},
+                              {"productTime", second}});
+    }
+    catalogueUpsert("Content", {{"contentId", id},
+                                {"contentType", "video"},
+                                {"contentTitle", title},
+                                {"contentBodyUrl", ""},
+                                {"contentProducts", entries},
+                                {"contentVideos", Json::array({{{"videoId", "Kt5mBrk7Qx0"}, {"videoProducts", videoMarks}}})}});
+    ContentManager::main().loadedContent.reset();
+}
+
+class RichContentPagesTest : public ShelfScreenTest {
+protected:
+    void SetUp() override {
+        ShelfScreenTest::SetUp();
+        addRichContent(1, "Winter soups", "https://content.brenmoor.example/articles/winter-soups.html", {"100020", "100021"});
+        addRichContent(2, "Quick picks", "", {"100011", "100030"});
+        addRichContent(3, "Breakfast ideas", "https://content.brenmoor.example/articles/breakfast-ideas.html", {"100040"});
+        shelf = showShelf({"100010", "100011", "100012"});
+        ASSERT_TRUE(shelf->richContentVC);
+    }
+
+    RichContentViewController& pages() { return *shelf->richContentVC; }
+    InfinitePageScrollView& pager() { return *pages().viewPager; }
+
+    void openPanel() {
+        shelf->showHideRichContent(false, 0, false, true, false);
+        settle();
+        ASSERT_EQ(shelf->currentState(), RS::richContentViewState);
+    }
+    /// The pager's offset at page `page`, as a drag leaves it.
+    void dragTo(int page) {
+        pager().scrollView->setContentOffset({pager().scrollView->bounds().size.width * page, 0});
+        drain();
+    }
+    /// A swipe that decelerates onto page `page`.
+    void swipeTo(int page) {
+        dragTo(page);
+        pager().scrollViewDidEndDecelerating(*pager().scrollView);
+        settle();
+    }
+    std::string shownTitle() { return pages().topBar->titleLabel->text(); }
+    static std::int64_t idOn(const std::shared_ptr<ui::View>& view) {
+        const auto page = std::dynamic_pointer_cast<RichContentView>(view);
+        return page && page->object ? page->object->contentId() : -1;
+    }
+
+    std::shared_ptr<ShelfViewController> shelf;
+};
+
+TEST_F(RichContentPagesTest, PagesNumberTheContentsWithARepeatAtEachEndFromAPoolOfThree) {
+    // Contents 1...n are on the catalogue; page 0 repeats the last, page n + 1 the first.
+    for (const int n : {1, 2, 5}) {
+        SCOPED_TRACE(n);
+        ContentManager::main().loadedContent.reset();
+        auto catalogue = db::Database::open();
+        catalogue->write([&] { catalogue->deleteAll("Content"); });
+        for (int id = 1; id <= n; ++id) addRichContent(id, "Content " + std::to_string(id), "", {"100020"});
+        pages().reloadContentAndScroll(std::nullopt);
+        settle();
+        ASSERT_EQ(pager().numberOfItems, n + 2);
+        ASSERT_EQ(pages().vcArray.size(), 3u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(pages().vcArray[static_cast<std::size_t>(i)]->tag(), 1000 + i);
+        // The trailing repeat, the leading one, then the contents' own pages.
+        std::vector<int> order{n + 1, 0};
+        for (int page = 1; page <= n; ++page) order.push_back(page);
+        for (const int page : order) {
+            SCOPED_TRACE(page);
+            dragTo(page);
+            const int expected = page == 0 ? n : page == n + 1 ? 1 : page;
+            const auto& slot = pager().itemViews.at(page % 3);
+            EXPECT_EQ(slot, pages().vcArray[static_cast<std::size_t>(page % 3)]) << "page p is pool element p mod 3";
+            EXPECT_EQ(idOn(slot), expected);
+            EXPECT_EQ(ContentManager::main().focusedContent->contentId(), expected);
+        }
+    }
+}
+
+TEST_F(RichContentPagesTest, ASwipeOntoARepeatPageJumpsToThePageItCopies) {
+    openPanel();
+    swipeTo(4);  // the repeat of the first content
+    EXPECT_EQ(pager().currentPosition, 1);
+    EXPECT_DOUBLE_EQ(pager().scrollView->contentOffset().x, pager().scrollView->bounds().size.width);
+    EXPECT_EQ(shownTitle(), "Winter soups");
+
+    swipeTo(0);  // the repeat of the last content
+    EXPECT_EQ(pager().currentPosition, 3);
+    EXPECT_DOUBLE_EQ(pager().scrollView->contentOffset().x, 3 * pager().scrollView->bounds().size.width);
+    EXPECT_EQ(shownTitle(), "Breakfast ideas");
+    // The shelf shows the centred content's products.
+    EXPECT_EQ(shelf->getCentralProductID(), "100040");
+}
+
+TEST_F(RichContentPagesTest, ACentredContentWithoutABodyHidesTheMaximiseButton) {
+    openPanel();
+    swipeTo(2);
+    EXPECT_EQ(shownTitle(), "Quick picks");
+    EXPECT_EQ(pages().topBar->titleLabel->alpha(), 1);
+    EXPECT_EQ(pages().topBar->maximizeMinimizeButton->alpha(), 0);
+    swipeTo(3);
+    EXPECT_EQ(pages().topBar->maximizeMinimizeButton->alpha(), 1);
+    // The centred page alone carries the automation identifier.
+    for (const auto& page : pages().vcArray) {
+        EXPECT_EQ(page->youtubePlayer->accessibilityIdentifier() == "currentRichContent_web",
+                  page == pages().getCurrentRichContentView());
+    }
+}
+
+TEST_F(RichContentPagesTest, NoContentsShowTheEmptyViewInPlaceOfThePager) {
+    auto catalogue = db::Database::open();
+    catalogue->write([&] { catalogue->deleteAll("Content"); });
+    pages().reloadContentAndScroll(std::nullopt);
+    settle();
+    EXPECT_TRUE(pager().isHidden());
+    EXPECT_FALSE(pages().emptyView->isHidden());
+    EXPECT_EQ(pages().emptyView->titleLabel()->text(),
+              ResourceManager::shared().LocalizedStringBy("Shelf.RichContent.EmptyView.EmptyTitleText"));
+    EXPECT_EQ(pages().emptyView->mainStackView()->frame().size.width, RichContentEmptyView::widthTotal);
+}
+
+// ---- The top bar's voice look-up ---------------------------------------------------------------
+
+TEST_F(RichContentPagesTest, ASpokenTitleTurnsToItsPageWithAToast) {
+    speech::AudioSession::sharedInstance().setRecordPermission(speech::AudioSession::RecordPermission::granted);
+    speech::SpeechRecognizer::setAuthorizationStatus(speech::SpeechAuthorizationStatus::authorized);
+    openPanel();
+    const auto& resources = ResourceManager::shared();
+    struct Case {
+        const char* heard;
+        int page;
+        std::string toast;
+    };
+    const std::vector<Case> cases{
+        // Direction marks around the words, as recognisers of right-to-left languages add them.
+        {"\u200Fbreakfast ideas\u200E", 3, resources.LocalizedStringBy("Shelf.RichContent.ToastDidFind") + " :\"breakfast ideas\""},
+        {"\u200Fpancakes", 3, resources.LocalizedStringBy("Shelf.RichContent.ToastDidNotFind") + " \"\u200Fpancakes\""},
+        {"winter soups", 1, resources.LocalizedStringBy("Shelf.RichContent.ToastDidFind") + " :\"winter soups\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heard);
+        speech::Microphone::shared().speak(0.5, 0.5);
+        speech::SpeechRecognizer::scriptUtterance({{{0.3, c.heard}}, std::nullopt});
+        touch().tap(*pages().topBar->microphoneButton);
+        advance(0.5);
+        drain();
+        EXPECT_EQ(pager().currentPosition, c.page);
+        EXPECT_FALSE(ui::finders::allContainingText(pager(), c.toast).empty()) << ui::finders::describe(pager());
+        advance(2.5);  // the recording ends in silence, the toast goes
+        settle();
+        EXPECT_FALSE(pages().topBar->microphoneButtonIsAnimating);
+    }
+}
+
+// ---- Article page ----------------------------------------------------------------------------
+
+TEST_F(RichContentPagesTest, TheArticleBodyLoadsItsOwnSiteAndTheValidLinksOnly) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const std::string body = "https://content.brenmoor.example/articles/winter-soups.html";
+    const std::vector<std::string> valid{"https://recipes.brenmoor.example", "partners.example"};
+    const std::vector<Case> cases{
+        {"https://content.brenmoor.example/articles/farm.html", true},   // the article's own site
+        {"https://recipes.brenmoor.example/soup", true},                 // a valid link's host
+        {"https://www.partners.example/offer", true},                    // a subdomain of a valid host
+        {"/articles/farm.html", true},                                   // relative: the article's own site
+        {"about:blank", true},
+        {"https://evil.example/?recipes.brenmoor.example", false},       // a valid host only in the query
+        {"https://recipes.brenmoor.example.evil.example/", false},        // a valid host as a prefix
+        {"https://notpartners.example/", false},
+        {"javascript:alert(1)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(RichContentView::isAllowedArticleLink(c.url, body, valid), c.allowed);
+    }
+}
+
+TEST_F(RichContentPagesTest, FullSizeLoadsTheArticleAndSizesThePageToItsHeight) {
+    openPanel();
+    swipeTo(1);
+    shelf->openFullSize();
+    settle();
+    ASSERT_EQ(shelf->currentState(), RS::richContentFullViewState);
+    const auto page = pages().getCurrentRichContentView();
+    auto& web = *page->bottomWebView;
+    ASSERT_TRUE(web.isLoading());
+    EXPECT_EQ(web.request()->url, "https://content.brenmoor.example/articles/winter-soups.html");
+    // The page is the body's delegate: a link out of the article's site does not load.
+    EXPECT_FALSE(web.navigate("https://evil.example/?content.brenmoor.example"));
+
+    web.commitNavigation(demo::richContentArticleHTML("winter-soups"));
+    web.finishNavigation();
+    const double height = web.documentHeight();
+    ASSERT_GT(height, 300);
+    EXPECT_DOUBLE_EQ(page->scrollView->contentSize().height, page->imageView->frame().maxY() + height + page->closeButtonHeight);
+    EXPECT_DOUBLE_EQ(web.frame().size.height, height) << "the whole body, none of it cut";
+    EXPECT_TRUE(page->scrollView->isScrollEnabled());
+    EXPECT_TRUE(web.isUserInteractionEnabled());
+    EXPECT_FALSE(ui::finders::allContainingText(web, "Winter soups in twenty minutes").empty());
+    png("rich-content-article");
+
+    // Back at partial height the page is at its top and still.
+    page->scrollView->setContentOffset({0, 120});
+    shelf->openFullSize();
+    settle();
+    EXPECT_EQ(page->scrollView->contentOffset().y, 0);
+    EXPECT_FALSE(page->scrollView->isScrollEnabled());
+}
+
+// ---- Video page ------------------------------------------------------------------------------
+
+class RichContentVideoTest : public RichContentPagesTest {
+protected:
+    void SetUp() override {
+        RichContentPagesTest::SetUp();
+        // The shelf opens on the second of its products; the video shows the third at second 10
+        // and the first at second 20.
+        addVideoContent(4, "Kitchen tips", {"100050", "100051", "100052"}, {{10, "100052"}, {20, "100050"}});
+        pages().reloadContentAndScroll(std::nullopt);
+        settle();
+        openPanel();
+        swipeTo(4);
+        ASSERT_EQ(shownTitle(), "Kitchen tips");
+        page = pages().getCurrentRichContentView();
+        engine = &page->youtubePlayer->webView()->playerEngine();
+        page->youtubePlayer->webView()->finishNavigation();
+        engine->setDuration(60);
+        engine->pageReady();
+    }
+    /// Plays `seconds` of the video in quarter-second steps on the test clock.
+    void play(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 0.25) {
+            engine->advance(0.25);
+            advance(0.25);
+        }
+    }
+    std::shared_ptr<RichContentView> page;
+    web::PlayerEngine* engine = nullptr;
+};
+
+TEST_F(RichContentVideoTest, ThePlayingVideoMovesTheShelfToItsProductOneSecondAfterItShows) {
+    page->handleTapGesture();
+    drain();
+    ASSERT_EQ(page->youtubePlayer->playerState(), YouTubePlayerState::Playing);
+    // Its first play put the content's products on the shelf.
+    EXPECT_EQ(shelf->getCentralProductID(), "100051");
+    struct Step {
+        double videoSecond;
+        const char* centred;
+    };
+    const std::vector<Step> steps{
+        {9.75, "100051"},
+        {10.75, "100051"},  // shown at second 10, the shelf waits a second
+        {12.0, "100052"},
+        {20.75, "100052"},
+        {22.0, "100050"},
+    };
+    double now = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.videoSecond);
+        play(step.videoSecond - now);
+        now = step.videoSecond;
+        EXPECT_EQ(shelf->getCentralProductID(), step.centred);
+    }
+    // Back at second 10 the product is announced again.
+    page->youtubePlayer->evaluate("player.seekTo(10, true);");
+    play(2);
+    EXPECT_EQ(shelf->getCentralProductID(), "100052");
+}
+
+TEST_F(RichContentVideoTest, APauseOrAStopDropsTheShelfMoveThatWasDue) {
+    page->handleTapGesture();
+    drain();
+    play(10.25);  // second 10 announced; the move is due a second later
+    EXPECT_EQ(page->lastContentId, "100052");
+    page->pauseVideoIfNeeded();
+    drain();
+    ASSERT_EQ(page->youtubePlayer->playerState(), YouTubePlayerState::Paused);
+    advance(2);
+    EXPECT_EQ(shelf->getCentralProductID(), "100051") << "a paused video moves no shelf";
+
+    // Closing the panel stops a video that never played, too.
+    page->youtubePlayer->play();
+    drain();
+    shelf->showHideRichContent(true, 0, false, true, false);
+    settle();
+    EXPECT_EQ(shelf->currentState(), RS::normalState);
+    EXPECT_NE(engine->state(), 1);
+}
+
+TEST_F(RichContentVideoTest, AFreezeHoldsAPlayingVideoAndTheReleaseResumesIt) {
+    page->handleTapGesture();
+    drain();
+    page->toggleFreeze(true);
+    drain();
+    EXPECT_EQ(page->youtubePlayer->playerState(), YouTubePlayerState::Paused);
+    page->toggleFreeze(false);
+    drain();
+    EXPECT_EQ(page->youtubePlayer->playerState(), YouTubePlayerState::Playing);
+    // A video the shopper paused is not resumed by a release.
+    page->pauseVideoIfNeeded();
+    drain();
+    page->toggleFreeze(false);
+    drain();
+    EXPECT_EQ(page->youtubePlayer->playerState(), YouTubePlayerState::Paused);
+}
+
+}  // namespace
+}  // namespace kartova::test

@@ -1,0 +1,101 @@
+// Brenmoor's bar over the rich content pages, as its shelf shows it.
+#include "kartova/shelf/tests/ShelfCatalogueEdits.hpp"
+#include "kartova/shelf/tests/ShelfScreenTest.hpp"
+
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/richcontent/RichContentViewController.hpp"
+#include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/storage/ContentManager.hpp"
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+#include "retailers/brenmoor/richcontent/BrenmoorRichContentTopView.hpp"
+
+#include "foundation/NotificationCenter.hpp"
+#include "ui/controls/Button.hpp"
+
+#include <gtest/gtest.h>
+
+#include <any>
+
+namespace kartova::test {
+namespace {
+
+class BrenmoorRichContentTopViewTest : public ShelfScreenTest {
+protected:
+    void SetUp() override {
+        ShelfScreenTest::SetUp();
+        CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
+        addRichContent(1, "Winter soups", "https://content.brenmoor.example/articles/winter-soups.html", {"100020"});
+        addRichContent(2, "Quick picks", "", {"100011"});
+        shelf = showShelf({"100010", "100011", "100012"});
+        ASSERT_TRUE(shelf->richContentVC);
+        bar = std::dynamic_pointer_cast<BrenmoorRichContentTopView>(shelf->richContentVC->topBar);
+        ASSERT_TRUE(bar) << "the Brenmoor layer makes the pages' bar";
+    }
+    static void post(std::any payload) {
+        foundation::NotificationCenter::defaultCenter().post(foundation::Notification(
+            std::string(BackButtonManager::updateBackButtonStateNotification), nullptr, Json::object(), std::move(payload)));
+    }
+    std::shared_ptr<ShelfViewController> shelf;
+    std::shared_ptr<BrenmoorRichContentTopView> bar;
+};
+
+TEST_F(BrenmoorRichContentTopViewTest, CloseLeadsBackAndMicrophoneTrailAndNoShareOrMaximiseIsMade) {
+    const double w = bar->frame().size.width;
+    const double h = bar->frame().size.height;
+    EXPECT_EQ(h, 44);
+    EXPECT_EQ(bar->closeButton->frame(), (ui::Rect{5, 0, h, h}));
+    EXPECT_EQ(bar->backButton->frame(), (ui::Rect{w - h - 5, 1, h, h}));
+    EXPECT_EQ(bar->microphoneButton->frame(), (ui::Rect{w - 2 * h - 5, 1, h, h}));
+    EXPECT_EQ(bar->titleLabel->frame(), (ui::Rect{h + 5, 0, w - 3 * h - 5, h}));
+    EXPECT_FALSE(bar->shareButton);
+    EXPECT_FALSE(bar->maximizeMinimizeButton);
+    EXPECT_FALSE(bar->likeButton);
+    EXPECT_EQ(bar->closeButton->accessibilityIdentifier(), "closeButton");
+    EXPECT_EQ(bar->microphoneButton->accessibilityIdentifier(), "microphoneButton");
+    // A bar before any content is focused shows the faded placeholder.
+    ContentManager::main().focusedContent.reset();
+    const auto fresh = BrenmoorRichContentCustomizationLayer().initRichContentTopView({0, 0, 320, 60});
+    EXPECT_EQ(fresh->frame(), (ui::Rect{0, 0, 320, 44}));
+    EXPECT_EQ(fresh->titleLabel->text(), ResourceManager::shared().LocalizedStringBy("Shelf.RichContent.TitleText"));
+    EXPECT_DOUBLE_EQ(fresh->titleLabel->alpha(), 0.4);
+
+    // The pager's maximise calls change nothing on this bar; focusing shows the title.
+    shelf->showHideRichContent(false, 0, false, true, false);
+    settle();
+    auto& pager = *shelf->richContentVC->viewPager;
+    pager.scrollView->setContentOffset({pager.scrollView->bounds().size.width * 2, 0});
+    settle();
+    EXPECT_EQ(bar->titleLabel->text(), "Quick picks");
+    EXPECT_DOUBLE_EQ(bar->titleLabel->alpha(), 1);
+    png("brenmoor-rich-content-bar");
+
+    // Close on the bar closes the pages.
+    touch().tap(*bar->closeButton);
+    settle();
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::normalState);
+}
+
+TEST_F(BrenmoorRichContentTopViewTest, TheBackStateOnlyEnablesOrDisablesTheBackButton) {
+    const auto image = bar->backButton->imageForState(ui::controlStateNormal);
+    post(BackButtonState::disabled);
+    EXPECT_FALSE(bar->backButton->isEnabled());
+    post(BackButtonState::closeDown);
+    EXPECT_TRUE(bar->backButton->isEnabled());
+    EXPECT_EQ(bar->backButton->imageForState(ui::controlStateNormal), image);
+    post(BackButtonState::disabled);
+    post(std::string("not a state"));
+    EXPECT_FALSE(bar->backButton->isEnabled());
+}
+
+TEST_F(BrenmoorRichContentTopViewTest, AVoiceResultWithoutAPagerChangesNothing) {
+    bar->delegate.reset();
+    const int before = shelf->richContentVC->viewPager->currentPosition;
+    bar->detectRichContent("quick picks");
+    settle();
+    EXPECT_EQ(shelf->richContentVC->viewPager->currentPosition, before);
+}
+
+}  // namespace
+}  // namespace kartova::test

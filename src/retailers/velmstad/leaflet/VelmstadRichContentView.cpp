@@ -1,0 +1,214 @@
+#include "retailers/velmstad/leaflet/VelmstadRichContentView.hpp"
+
+#include "retailers/velmstad/leaflet/FolderWebView.hpp"
+
+#include "kartova/elements/extensions/ImageExtensions.hpp"
+#include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/keys/TextKeysHome.hpp"
+#include "kartova/keys/ThemeKeysHome.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/ApplicationObservers.hpp"
+
+#include "dispatch/Timer.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/ScrollView.hpp"
+
+namespace kartova {
+
+namespace {
+
+using LeafletCellTheme = keys::theme::HomePage::FolderPromoCell;
+using LeafletCellTexts = keys::text::HomePage::Folder;
+
+bool leafletPageFormsURL(const std::string& text) {
+    if (text.empty() || text.find("://") == std::string::npos) return false;
+    for (const unsigned char c : text) {
+        if (c <= 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool VelmstadRichContentView::isLeaflet() const {
+    return object && !object->isInvalidated() && object->contentType() == "magazine";
+}
+
+void VelmstadRichContentView::initUI() {
+    const auto f = frame();
+    initScrollView(f);
+    initImageView(f);
+    initCoverView(f);
+    initTopWebView(f);
+    initWebView(f);
+    initActivity();
+    setWebViewIdentifier();
+    initFolderOverlayInfoView(f);
+    initCloseFolderButton(f);
+}
+
+void VelmstadRichContentView::initWebView(const ui::Rect& f) {
+    if (!isLeaflet()) {
+        if (std::dynamic_pointer_cast<FolderWebView>(bottomWebView)) {
+            bottomWebView->removeFromSuperview();
+            bottomWebView.reset();
+        }
+        // The generic page's plain web view, the page as its delegate, emptied.
+        RichContentView::initWebView(f);
+        return;
+    }
+    const ui::Rect webFrame{0, 0, f.size.width, f.size.height - closeButtonHeight};
+    if (bottomWebView && !std::dynamic_pointer_cast<FolderWebView>(bottomWebView)) {
+        bottomWebView->removeFromSuperview();
+        bottomWebView.reset();
+    }
+    if (!bottomWebView) {
+        bottomWebView = ui::View::make<FolderWebView>(webFrame);
+        bottomWebView->setBackgroundColor(ui::Color::white());
+        scrollView->addSubview(bottomWebView);
+    }
+    bottomWebView->setFrame(webFrame);
+}
+
+void VelmstadRichContentView::setData(const Content& content, bool needReload) {
+    if (content.isInvalidated()) return;
+    if (!needReload && object && !object->isInvalidated() && object->contentId() == content.contentId()) return;
+    object = content;
+    cancelPendingShelfMove();
+    if (timer) timer->invalidate();
+    clearViews();
+    const auto type = content.contentType();
+    if (type == "article") {
+        loadArticle();
+    } else if (type == "video") {
+        loadYoutubeVideo();
+    } else if (type == "magazine") {
+        loadFolder();
+    }
+}
+
+void VelmstadRichContentView::loadFolder() {
+    youtubePlayer->setHidden(true);
+    closeFolderButton->setHidden(false);
+    imageView->setHidden(false);
+    folderOverlayInfoView->setHidden(false);
+    const auto image = object ? object->contentImageUrl() : std::string();
+    if (leafletPageFormsURL(image)) {
+        ImageViewExtensions::LoadOptions options;
+        options.showPreloader = true;
+        ImageViewExtensions::loadImage(imageView, image, options);
+    }
+    if (youtubePlayer->delegate == this) youtubePlayer->delegate = nullptr;
+}
+
+void VelmstadRichContentView::loadArticle() {
+    closeFolderButton->setHidden(true);
+    folderOverlayInfoView->setHidden(true);
+    imageView->setHidden(false);
+    youtubePlayer->setHidden(true);
+    const auto image = object ? object->contentImageUrl() : std::string();
+    if (leafletPageFormsURL(image)) {
+        imageView->setImage(nullptr);
+        ImageViewExtensions::LoadOptions options;
+        options.showPreloader = true;
+        ImageViewExtensions::loadImage(imageView, image, options);
+    }
+    if (youtubePlayer->delegate == this) youtubePlayer->delegate = nullptr;
+    loadArticleWeb();
+}
+
+void VelmstadRichContentView::loadYoutubeVideo() {
+    if (object && !object->isInvalidated() && object->contentType() == "video") {
+        closeFolderButton->setHidden(true);
+        folderOverlayInfoView->setHidden(true);
+    }
+    RichContentView::loadYoutubeVideo();
+}
+
+void VelmstadRichContentView::loadWebView(bool close) {
+    initWebView(frame());
+    if (isLeaflet()) {
+        youtubePlayer->setHidden(true);
+        imageView->setHidden(!close);
+        folderOverlayInfoView->setHidden(!close);
+    }
+    loadArticleWeb();
+}
+
+void VelmstadRichContentView::loadArticleWeb() {
+    const auto body = object && !object->isInvalidated() ? object->contentBodyUrl() : std::string();
+    if (body.empty()) {
+        clearViews();
+    } else if (leafletPageFormsURL(body)) {
+        bottomWebView->stopLoading();
+        web::URLRequest request;
+        request.url = body;
+        // Fetched fresh each time, within a minute.
+        request.cachePolicy = web::URLRequestCachePolicy::reloadIgnoringLocalCacheData;
+        request.timeoutInterval = 60;
+        bottomWebView->load(request);
+    }
+    scrollStates();
+}
+
+void VelmstadRichContentView::closeFullSize() {
+    if (const auto pager = delegate.lock()) pager->closeFullSize();
+}
+
+void VelmstadRichContentView::initFolderOverlayInfoView(const ui::Rect& f) {
+    const ui::Rect panelFrame{0, 0, f.size.width, LayoutConstants::richContentViewMinimalHeight() - 40};
+    if (folderOverlayInfoView) {
+        folderOverlayInfoView->setFrame(panelFrame);
+        return;
+    }
+    folderOverlayInfoView = ui::View::make<ui::View>(panelFrame);
+    folderOverlayInfoView->setHidden(true);
+    folderOverlayInfoView->setClipsToBounds(true);
+    folderOverlayInfoView->setBackgroundColor(ui::Color::clear());
+    const double width = 0.6 * panelFrame.size.width - 32;
+    struct LabelSpec {
+        double y, height;
+        const char* font;
+        const char* color;
+        const char* text;
+        bool shrinks;
+    };
+    for (const auto& spec : {LabelSpec{16, 75, LeafletCellTheme::topLabelTextFont, LeafletCellTheme::topLabelTextColor, LeafletCellTexts::topLabelText, true},
+                             LabelSpec{86, 50, LeafletCellTheme::middleLabelTextFont, LeafletCellTheme::middleLabelTextColor,
+                                       LeafletCellTexts::middleLabelText, false},
+                             LabelSpec{140, 40, LeafletCellTheme::bottomLabelTextFont, LeafletCellTheme::bottomLabelTextColor,
+                                       LeafletCellTexts::bottomLabelText, false}}) {
+        auto label = ui::View::make<ui::Label>(ui::Rect{16, spec.y, width, spec.height});
+        label->setNumberOfLines(0);
+        label->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
+        ThemeBindings::set_font(*label, std::string(spec.font));
+        ThemeBindings::set_textColor(*label, std::string(spec.color));
+        ThemeBindings::set_text(*label, std::string(spec.text));
+        if (spec.shrinks) label->setAdjustsFontSizeToFitWidth(true);
+        folderOverlayInfoView->addSubview(label);
+    }
+    addSubview(folderOverlayInfoView);
+}
+
+void VelmstadRichContentView::initCloseFolderButton(const ui::Rect& contentFrame) {
+    const double margin = isStatusBarInCall() ? 60 : ui::Application::shared().statusBarFrame().size.height + 40;
+    const ui::Rect buttonFrame{0, contentFrame.size.height - margin - closeButtonHeight, contentFrame.size.width, closeButtonHeight};
+    if (closeFolderButton) {
+        closeFolderButton->setFrame(buttonFrame);
+        return;
+    }
+    closeFolderButton = ui::View::make<ui::Button>(buttonFrame);
+    ThemeBindings::setT_backgroundColor(*closeFolderButton, std::string(LeafletCellTheme::closeButtonBackgroundColor));
+    ThemeBindings::set_tintColor(*closeFolderButton, std::string(LeafletCellTheme::closeButtonTextColor));
+    ThemeBindings::_setTitleColor(*closeFolderButton, std::string(LeafletCellTheme::closeButtonTextColor), ui::controlStateNormal);
+    ThemeBindings::set_font(closeFolderButton->titleLabel(), std::string(keys::theme::HomePage::goShoppingViewTitleTextFont));
+    ThemeBindings::_setTitle(*closeFolderButton, std::string(LeafletCellTexts::closeButtonText), ui::controlStateNormal);
+    closeFolderButton->setHidden(false);
+    closeFolderButton->addTarget(this, [this](ui::Control&) { closeFullSize(); }, ui::touchUpInside);
+    addSubview(closeFolderButton);
+}
+
+}  // namespace kartova
