@@ -9,6 +9,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
 
@@ -193,6 +194,54 @@ void AdditionalAddressCardFrameCell::setInactive() {
         checkMarkView->layoutIfNeeded();
     }
     ui::View::animate(kThemeAnimationSeconds, [this] { initThemes(); });
+}
+
+// --- The nib card ---------------------------------------------------------------------------
+
+void AdditionalAddressCardCell::registerNib(ui::ScreenRegistry& registry) {
+    registry.registerNib(nibName, [](std::any&) -> std::shared_ptr<ui::View> {
+        auto cell = std::make_shared<AdditionalAddressCardCell>(FromNib{});
+        cell->setFrame({0, 0, 260, 240});
+        cell->initContainerView();
+        cell->mapSnapshotImageVIew = ui::View::make<ui::ImageView>(ui::Rect{8, 8, 244, 174});
+        cell->mapSnapshotImageVIew->setClipsToBounds(true);
+        cell->addSubview(cell->mapSnapshotImageVIew);
+        cell->addressNameLabel = ui::View::make<ui::Label>(ui::Rect{8, 182, 244, 50});
+        cell->addSubview(cell->addressNameLabel);
+        cell->checkMarkView = ui::View::make<CheckMarkView>(ui::Rect{200, -20, 80, 80});
+        cell->addSubview(cell->checkMarkView);
+        return cell;
+    });
+}
+
+void AdditionalAddressCardCell::style() {
+    ThemeBindings::setT_backgroundColor(*this, std::string(Card::addressCardBackgroundColor));
+    if (mapSnapshotImageVIew) {
+        mapSnapshotImageVIew->setContentMode(ui::ContentMode::scaleAspectFill);
+        ProfileCards::maskTopCorners(*mapSnapshotImageVIew, ProfileCards::addressCardCornerRadius - padding);
+    }
+    if (addressNameLabel) {
+        ThemeBindings::set_textColor(*addressNameLabel, std::string(Card::addressCardNameLabelTextColor));
+        addressNameLabel->setBackgroundColor(ui::Color::clear());
+        addressNameLabel->setTextAlignment(ui::TextAlignment::center);
+    }
+}
+
+void AdditionalAddressCardCell::awakeFromNib() {
+    ReusebleCell::awakeFromNib();
+    style();
+}
+
+void AdditionalAddressCardCell::layoutSubviews() {
+    ReusebleCell::layoutSubviews();
+    ViewExtensions::setCardView(*this, cornerRadius, 2, {0.5, 1}, 0.35f, ui::Color::black());
+    style();
+}
+
+void AdditionalAddressCardCell::applyAttribute(const ReusebleCellAttribute& attribute) {
+    ReusebleCell::applyAttribute(attribute);
+    ViewExtensions::setCardView(*this, cornerRadius, 2, {0.5, 1}, 0.35f, ui::Color::black());
+    style();
 }
 
 }  // namespace kartova

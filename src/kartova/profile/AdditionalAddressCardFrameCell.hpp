@@ -10,6 +10,7 @@ namespace kartova {
 
 namespace ui {
 class Label;
+class ScreenRegistry;
 }  // namespace ui
 class CheckMarkView;
 
@@ -50,6 +51,28 @@ public:
 
 private:
     void showMark(bool active);
+};
+
+/// A favourite-store card laid out by the "AdditionalAddressCardCell" nib: a map picture, a name
+/// and a check mark that it only styles (no page registers it).
+class AdditionalAddressCardCell : public ReusebleCell {
+public:
+    static constexpr const char* nibName = "AdditionalAddressCardCell";
+    explicit AdditionalAddressCardCell(FromNib nib) : ReusebleCell(nib) {}
+    const char* typeName() const override { return "AdditionalAddressCardCell"; }
+    static void registerNib(ui::ScreenRegistry& registry);
+
+    std::shared_ptr<ui::ImageView> mapSnapshotImageVIew;
+    std::shared_ptr<ui::Label> addressNameLabel;
+    std::shared_ptr<CheckMarkView> checkMarkView;
+    ui::Float padding = 8;
+
+    void awakeFromNib() override;
+    void layoutSubviews() override;
+    void applyAttribute(const ReusebleCellAttribute& attribute) override;
+
+private:
+    void style();
 };
 
 }  // namespace kartova

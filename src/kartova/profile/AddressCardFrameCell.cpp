@@ -7,6 +7,7 @@
 #include "kartova/keys/ThemeKeysShared.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/text/Label.hpp"
@@ -181,6 +182,41 @@ void AddressCardFrameCell::handleActivationState(bool forseValue) {
     if (checkMarkView->state() == wanted) return;
     checkMarkView->set(wanted, false);
     checkMarkView->layoutIfNeeded();
+}
+
+// --- The nib card ---------------------------------------------------------------------------
+
+void AddressCardCell::registerNib(ui::ScreenRegistry& registry) {
+    registry.registerNib(nibName, [](std::any&) -> std::shared_ptr<ui::View> {
+        auto cell = std::make_shared<AddressCardCell>(FromNib{});
+        cell->setFrame({0, 0, 260, 240});
+        cell->initContainerView();
+        cell->mapSnapshotImageVIew = ui::View::make<ui::ImageView>(ui::Rect{8, 8, 244, 174});
+        cell->mapSnapshotImageVIew->setClipsToBounds(true);
+        cell->addSubview(cell->mapSnapshotImageVIew);
+        cell->addressNameLabel = ui::View::make<ui::Label>(ui::Rect{8, 182, 244, 50});
+        cell->addSubview(cell->addressNameLabel);
+        return cell;
+    });
+}
+
+void AddressCardCell::awakeFromNib() {
+    ReusebleCell::awakeFromNib();
+    ThemeBindings::setT_backgroundColor(*this, std::string(Card::addressCardBackgroundColor));
+    if (mapSnapshotImageVIew) {
+        mapSnapshotImageVIew->setContentMode(ui::ContentMode::scaleAspectFill);
+        ProfileCards::maskTopCorners(*mapSnapshotImageVIew, ProfileCards::addressCardCornerRadius - padding);
+    }
+    if (addressNameLabel) {
+        ThemeBindings::set_textColor(*addressNameLabel, std::string(Card::addressCardNameLabelTextColor));
+        addressNameLabel->setBackgroundColor(ui::Color::clear());
+        addressNameLabel->setTextAlignment(ui::TextAlignment::center);
+    }
+}
+
+void AddressCardCell::applyAttribute(const ReusebleCellAttribute& attribute) {
+    ReusebleCell::applyAttribute(attribute);
+    ViewExtensions::setCardView(*this, cornerRadius, 2, {0.5, 1}, 0.35f, ui::Color::black());
 }
 
 }  // namespace kartova

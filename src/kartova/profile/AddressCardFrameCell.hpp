@@ -11,6 +11,7 @@ namespace kartova {
 
 namespace ui {
 class Label;
+class ScreenRegistry;
 }  // namespace ui
 class CheckMarkView;
 
@@ -52,6 +53,23 @@ public:
                               const std::optional<std::string>& imageURL);
     virtual void setImageWithURL(const std::string& url);
     virtual void setSnapShotImage();
+};
+
+/// An address card laid out by the "AddressCardCell" nib: a map picture and a name that it only
+/// styles (no page fills it).
+class AddressCardCell : public ReusebleCell {
+public:
+    static constexpr const char* nibName = "AddressCardCell";
+    explicit AddressCardCell(FromNib nib) : ReusebleCell(nib) {}
+    const char* typeName() const override { return "AddressCardCell"; }
+    static void registerNib(ui::ScreenRegistry& registry);
+
+    std::shared_ptr<ui::ImageView> mapSnapshotImageVIew;
+    std::shared_ptr<ui::Label> addressNameLabel;
+    ui::Float padding = 8;
+
+    void awakeFromNib() override;
+    void applyAttribute(const ReusebleCellAttribute& attribute) override;
 };
 
 }  // namespace kartova

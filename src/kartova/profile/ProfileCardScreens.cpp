@@ -190,6 +190,8 @@ void reloadProfileCardPage(ui::ViewController& screen) {
 
 void registerProfileCardScreens(ui::ScreenRegistry& registry) {
     AddressCardView::registerNib(registry);
+    AddressCardCell::registerNib(registry);
+    AdditionalAddressCardCell::registerNib(registry);
 
     registry.registerScreen("Profile", "AddressCardFrameCell", [] { return addressCardsPage("AddressCardsPage"); });
     registry.registerFixture("Profile", "AddressCardFrameCell", [](ui::ViewController& screen) {

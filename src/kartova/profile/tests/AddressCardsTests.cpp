@@ -267,6 +267,30 @@ TEST_F(AddressCardsTest, TheCarouselPageShowsTheSampleAddressesWithTheActiveOneC
     EXPECT_EQ(checked, 1);
 }
 
+TEST_F(AddressCardsTest, TheNibCardStylesItsTwoViewsAndLooksLikeACardInTheCarousel) {
+    AddressCardCell::registerNib(ui::ScreenRegistry::shared());
+    auto cell = ui::ScreenRegistry::shared().loadNib<AddressCardCell>(AddressCardCell::nibName);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->mapSnapshotImageVIew && cell->addressNameLabel);
+    EXPECT_EQ(cell->mapSnapshotImageVIew->superview(), cell->containerView.get());
+    EXPECT_EQ(cell->backgroundColor(), ResourceManager::shared().UIColorBy(
+                                           keys::theme::BottomCardViews::AddressCard::addressCardBackgroundColor));
+    EXPECT_EQ(cell->mapSnapshotImageVIew->contentMode(), ui::ContentMode::scaleAspectFill);
+    EXPECT_TRUE(cell->mapSnapshotImageVIew->layer().mask());
+    EXPECT_EQ(cell->addressNameLabel->textAlignment(), ui::TextAlignment::center);
+    EXPECT_EQ(cell->addressNameLabel->textColor(), ResourceManager::shared().UIColorBy(
+                                                       keys::theme::BottomCardViews::AddressCard::addressCardNameLabelTextColor));
+    ReusebleCellAttribute attribute(0);
+    attribute.frame = {0, 0, 260, 240};
+    attribute.originalFrame = {0, 0, 260, 240};
+    attribute.scale = 1;
+    cell->applyAttribute(attribute);
+    EXPECT_EQ(cell->layer().cornerRadius(), cell->cornerRadius);
+    EXPECT_EQ(cell->layer().shadowRadius(), 2);
+    EXPECT_EQ(cell->layer().shadowOffset(), (ui::Size{0.5, 1}));
+    EXPECT_FLOAT_EQ(cell->layer().shadowOpacity(), 0.35f);
+}
+
 // --- The small address card view ----------------------------------------------------------
 
 class AddressCardViewTest : public AddressCardsTest {

@@ -182,6 +182,22 @@ TEST_F(StoreCardsTest, PaddingAndFramesFollowTheDevice) {
     }
 }
 
+TEST_F(StoreCardsTest, TheNibCardStylesItsViewsAtEveryLayout) {
+    AdditionalAddressCardCell::registerNib(ui::ScreenRegistry::shared());
+    auto cell = ui::ScreenRegistry::shared().loadNib<AdditionalAddressCardCell>(AdditionalAddressCardCell::nibName);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->mapSnapshotImageVIew && cell->addressNameLabel && cell->checkMarkView);
+    cell->setNeedsLayout();
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->layer().shadowRadius(), 2);
+    EXPECT_EQ(cell->layer().shadowOffset(), (ui::Size{0.5, 1}));
+    EXPECT_EQ(cell->mapSnapshotImageVIew->contentMode(), ui::ContentMode::scaleAspectFill);
+    EXPECT_TRUE(cell->mapSnapshotImageVIew->layer().mask());
+    EXPECT_EQ(cell->addressNameLabel->textAlignment(), ui::TextAlignment::center);
+    EXPECT_EQ(cell->backgroundColor(), ResourceManager::shared().UIColorBy(
+                                           keys::theme::BottomCardViews::AddressCard::addressCardBackgroundColor));
+}
+
 TEST_F(StoreCardsTest, TheCarouselPageShowsTheFavouritesWithTheActiveOneChecked) {
     registerProfileCardScreens(ui::ScreenRegistry::shared());
     installFavouriteStoreSamples();
