@@ -157,6 +157,9 @@ THEME_WRITTEN = {
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
     "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
     "Profile.BackButtonImage": "backArrow",
+    # The address card's map pin is the location picture; its error reads light on the error colour.
+    "Profile.BottomCardViews.AddressCard.AddressCardPinImage": "location",
+    "Profile.BottomCardViews.AddressCard.ErrorLabelTextColor": "$Colors.OnBrand",
     # The scanner is a dark camera view: its caption and the messages on its dark blur read light.
     "Shelf.BarCodeView.BackgroundColor": "$Colors.Text",
     "Shelf.BarCodeView.CameraInitLabelTextColor": "$Colors.OnBrand",
@@ -817,6 +820,8 @@ WRITTEN = {
     "Login.WalkThroughScreen.RegistrationCombined.TitleText": ("Create your account", "יצירת חשבון"),
     "Login.WalkThroughScreen.RegistrationPersonalData.TitleText": ("Your details", "הפרטים שלך"),
     "Profile.ChangePassword.TitleText": ("Change password", "שינוי סיסמה"),
+    "Profile.Address.AddressErrorText": ("This address could not be chosen. Please try again.",
+                                         "לא הצלחנו לבחור את הכתובת הזאת. נסו שוב."),
     "Profile.Logout.Title": ("Sign out", "התנתקות"),
     "ShareContact.TitleLabel": ("Share the basket", "שיתוף הסל"),
     "ShareContact.SearchTextPlaceholder": ("Search contacts", "חיפוש אנשי קשר"),

@@ -9,6 +9,7 @@
 #include "kartova/resources/RemoteResourceManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/CatalogServices.hpp"
+#include "kartova/util/Utilities.hpp"
 
 #include <fstream>
 #include <iterator>
@@ -58,6 +59,12 @@ DemoThemeFiles::DemoThemeFiles(std::filesystem::path folder) : folder_(std::move
     ready_ = true;
 }
 
+namespace {
+std::shared_ptr<const ui::Image> resourcesImage(std::string_view keyPath) {
+    return ResourceManager::shared().UIImageBy(keyPath, true);
+}
+}  // namespace
+
 bool DemoThemeFiles::install(const std::filesystem::path& root, const std::string& language) const {
     if (!ready_) return false;
     std::error_code error;
@@ -82,6 +89,8 @@ bool DemoThemeFiles::install(const std::filesystem::path& root, const std::strin
     catalogServices().localizedString = [](std::string_view keyPath) {
         return ResourceManager::shared().LocalizedStringBy(keyPath);
     };
+    // The map pins of the store and address cards are theme pictures.
+    Utilities::setThemeImageLookup([](std::string_view keyPath) { return resourcesImage(keyPath); });
     return true;
 }
 

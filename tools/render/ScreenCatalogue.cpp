@@ -65,6 +65,7 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/productinfo/ProductPanoramaManager.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
+#include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/richcontent/RichContentScreens.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -839,6 +840,13 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     render::registerBackdrop("Basket/ShareContactsView", "Basket/BasketView");
     render::registerBackdrop("Basket/BasketView", "Shelf/ShelfViewController");
     render::registerBackdrop("Login/CountryPicker", "Login/PhoneNumber");
+    registerProfileCardScreens(registry);
+    // The favourite stores are the generated catalogue's.
+    registry.registerFixture("Profile", "AdditionalAddressCardFrameCell", [](ui::ViewController& screen) {
+        screenCatalogueInstallCatalogue(false);
+        installFavouriteStoreSamples();
+        reloadProfileCardPage(screen);
+    });
 }
 
 }  // namespace kartova::tools

@@ -1,9 +1,12 @@
 #include "kartova/util/Utilities.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "dispatch/MainThreadAssert.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
+#include "kartova/util/SearchPathDirectory.hpp"
 #include "maps/MapSnapshotter.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
@@ -11,7 +14,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <system_error>
 
 namespace kartova {
 
@@ -24,7 +30,9 @@ constexpr std::string_view kStorePinKey = "LocationCellImage";
 struct SnapshotState {
     std::mutex mutex;
     Utilities::ThemeImageLookup themeImage;
-    // Keyed by the coordinate texts as given; bounded, so a long session does not grow it forever.
+    // Keyed by the coordinate texts as given, latitude first, with a blank between them (without
+    // one, 32.083 + 4.78 and 32.08 + 34.78 would share a map); bounded, so a long session does not
+    // grow it forever. Every map is kept on disk too (snapshotFile), so a later launch draws it once.
     ImageMemoryCache locationImages{Utilities::kLocationImagesCountLimit, Utilities::kLocationImagesCostLimit};
 };
 
@@ -48,6 +56,45 @@ std::optional<double> parseDegrees(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+std::string snapshotKey(std::string_view latitude, std::string_view longitude) {
+    return std::string(latitude).append(" ").append(longitude);
+}
+
+// Only called with texts that read as numbers, so the name stays inside the folder.
+std::filesystem::path snapshotFile(const std::filesystem::path& folder, std::string_view latitude,
+                                   std::string_view longitude) {
+    return folder / (std::string(latitude).append("_").append(longitude).append(".png"));
+}
+
+std::filesystem::path snapshotFolder() { return pathForDirectory(SearchPathDirectory::cachesDirectory) / "MapSnapshots"; }
+
+Utilities::ImagePtr readSnapshotFile(const std::filesystem::path& file, double scale) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return nullptr;
+    return ui::Image::decode(bytes, scale);
+}
+
+// Written beside and then renamed, so a reader never meets half a file.
+void writeSnapshotFile(const std::filesystem::path& file, const ui::Image& image) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) return;
+    const auto data = image.pngData();
+    if (data.empty()) return;
+    auto partial = file;
+    partial += ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        if (!out) return;
+    }
+    std::filesystem::rename(partial, file, error);
+    if (error) std::filesystem::remove(partial, error);
 }
 
 Utilities::ImagePtr pinImage(bool isStore) {
@@ -121,7 +168,7 @@ void Utilities::getMapSnapShotForAddress(bool isThisStore, std::string_view long
                                          double distance, std::optional<ui::Size> size, double /*pinSize*/,
                                          ImagePtr withPinImage, std::function<void(ImagePtr)> completion) {
     KARTOVA_ASSERT_MAIN_THREAD();
-    std::string key = std::string(latitude).append(longitude);
+    std::string key = snapshotKey(latitude, longitude);
     if (auto cached = snapshotState().locationImages.object(key)) {
         completion(std::move(cached));
         return;
@@ -131,15 +178,33 @@ void Utilities::getMapSnapShotForAddress(bool isThisStore, std::string_view long
     if (!lat || !lon) return;
 
     const maps::LocationCoordinate2D center{*lat, *lon};
-    maps::MapSnapshotter snapshotter({maps::regionMakeWithDistance(center, distance, distance), size, 0});
-    snapshotter.start([isThisStore, center, key = std::move(key), pin = std::move(withPinImage),
-                       completion = std::move(completion)](std::shared_ptr<const maps::MapSnapshot> snapshot,
-                                                           std::optional<std::string>) {
-        if (!snapshot) return;
-        auto image = createImageFromSnapshot(isThisStore, *snapshot, center, pin);
-        snapshotState().locationImages.setObject(key, image);
-        completion(std::move(image));
-    });
+    const auto file = snapshotFile(snapshotFolder(), latitude, longitude);
+    const double scale = ui::Screen::main().scale();
+    auto draw = [isThisStore, center, distance, size, file, key, pin = std::move(withPinImage), completion]() {
+        maps::MapSnapshotter snapshotter({maps::regionMakeWithDistance(center, distance, distance), size, 0});
+        snapshotter.start([isThisStore, center, file, key, pin, completion](std::shared_ptr<const maps::MapSnapshot> snapshot,
+                                                                          std::optional<std::string>) {
+            if (!snapshot) return;
+            auto image = createImageFromSnapshot(isThisStore, *snapshot, center, pin);
+            snapshotState().locationImages.setObject(key, image);
+            dispatch::DispatchQueue::global(dispatch::QoS::utility).async([file, image] { writeSnapshotFile(file, *image); });
+            completion(std::move(image));
+        });
+    };
+    // The disk is read off the main queue; a map found there is kept in memory as a drawn one is.
+    dispatch::DispatchQueue::global(dispatch::QoS::userInitiated)
+        .async([file, scale, key = std::move(key), draw = std::move(draw), completion = std::move(completion)]() mutable {
+            auto stored = readSnapshotFile(file, scale);
+            dispatch::DispatchQueue::main().async(
+                [stored = std::move(stored), key = std::move(key), draw = std::move(draw), completion = std::move(completion)] {
+                    if (!stored) {
+                        draw();
+                        return;
+                    }
+                    snapshotState().locationImages.setObject(key, stored);
+                    completion(stored);
+                });
+        });
 }
 
 }  // namespace kartova

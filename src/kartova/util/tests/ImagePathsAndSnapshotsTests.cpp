@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -220,6 +221,50 @@ TEST_F(MapSnapshotTest, ACachedCoordinateAnswersInsideTheCallAndOtherTextsMakeNe
     ASSERT_TRUE(other);
     EXPECT_NE(other, first);
     EXPECT_TRUE(isColor(*other, 45, 45, kBlue));
+}
+
+TEST_F(MapSnapshotTest, TextsThatRunTogetherAlikeAreDifferentPlaces) {
+    // "32.08" + "34.78" and "32.083" + "4.78" are the same characters side by side.
+    Request r;
+    r.lat = "32.08";
+    r.lon = "34.78";
+    r.pin = ui::Image::filled({10, 10}, kRed);
+    const auto first = snapshot(r);
+    r.lat = "32.083";
+    r.lon = "4.78";
+    r.pin = ui::Image::filled({10, 10}, kBlue);
+    bool inside = true;
+    const auto other = snapshot(r, &inside);
+    EXPECT_FALSE(inside);
+    ASSERT_TRUE(other);
+    EXPECT_NE(other, first);
+    EXPECT_TRUE(isColor(*other, 45, 45, kBlue));
+}
+
+TEST_F(MapSnapshotTest, AMapIsKeptOnDiskForTheNextLaunchAndABrokenFileIsDrawnAgain) {
+    const auto file = foundation::FileLocations::caches() / "MapSnapshots" / "52.0_5.0.png";
+    Request r;
+    r.pin = ui::Image::filled({10, 10}, kRed);
+    ASSERT_TRUE(snapshot(r));
+    ASSERT_TRUE(runUntil([&] { return std::filesystem::exists(file); }));
+
+    // A new launch: the memory is empty, the disk answers (after the call, not inside it).
+    foundation::resetSharedInstances();
+    r.pin = ui::Image::filled({10, 10}, kBlue);
+    bool inside = true;
+    const auto stored = snapshot(r, &inside);
+    EXPECT_FALSE(inside);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->pixelWidth(), 200);
+    EXPECT_TRUE(isColor(*stored, 45, 45, kRed));
+    snapshot(r, &inside, false);
+    EXPECT_TRUE(inside);  // and is in memory again
+
+    foundation::resetSharedInstances();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a picture";
+    const auto redrawn = snapshot(r);
+    ASSERT_TRUE(redrawn);
+    EXPECT_TRUE(isColor(*redrawn, 45, 45, kBlue));
 }
 
 TEST_F(MapSnapshotTest, TheCacheForgetsTheOldestCoordinatesBeyondItsLimit) {

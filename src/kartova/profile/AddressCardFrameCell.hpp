@@ -1,0 +1,75 @@
+#pragma once
+
+#include "kartova/profile/KovaAddressCardCell.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace kartova {
+
+namespace ui {
+class Label;
+class ScreenRegistry;
+}  // namespace ui
+class CheckMarkView;
+
+/// The default address card: a map of the address with a pin (or a given picture), the
+/// address's name under it and a check mark over the top right corner. Maps come from the shared
+/// snapshot helper, drawn once per place. Main thread.
+class AddressCardFrameCell : public KovaAddressCardCell {
+public:
+    AddressCardFrameCell();
+    explicit AddressCardFrameCell(const ui::Rect& frame);
+    const char* typeName() const override { return "AddressCardFrameCell"; }
+
+    /// The map spans this many metres each way.
+    static constexpr double kSnapshotDistance = 5000;
+
+    /// The latitude and longitude texts of a "POINT(lat lon)" location: every "POINT(" and ")"
+    /// taken out, the rest split at single blanks, the first two parts; none with fewer parts.
+    /// The texts are not checked as numbers here (the snapshot helper reads them).
+    static std::optional<std::pair<std::string, std::string>> locationTexts(const std::optional<std::string>& location);
+
+    std::shared_ptr<ui::ImageView> snapShotImageView;
+    std::shared_ptr<ui::Label> nameLabel;
+    std::shared_ptr<CheckMarkView> checkMarkView;
+
+    void setupUI() override;
+    /// "data" (a UserAddress, required), "isSelectedMode", "image", "imageURL". The same address
+    /// again without `forceUpdate` only refreshes the check mark.
+    void setupCell(const CardCellParams& params, bool forceUpdate) override;
+    void applyAttribute(const ReusebleCellAttribute& attribute) override;
+
+    virtual void initCardStyle();
+    virtual void initSnapShotImageView();
+    virtual void initThemes();
+    virtual void initCheckMarkView();
+    virtual void initNameLabel();
+    /// Picking mode empties the mark; otherwise it shows the check.
+    virtual void handleActivationState(bool forseValue);
+    virtual void fillWithData(const std::optional<std::string>& name, std::shared_ptr<const ui::Image> image,
+                              const std::optional<std::string>& imageURL);
+    virtual void setImageWithURL(const std::string& url);
+    virtual void setSnapShotImage();
+};
+
+/// An address card laid out by the "AddressCardCell" nib: a map picture and a name that it only
+/// styles (no page fills it).
+class AddressCardCell : public ReusebleCell {
+public:
+    static constexpr const char* nibName = "AddressCardCell";
+    explicit AddressCardCell(FromNib nib) : ReusebleCell(nib) {}
+    const char* typeName() const override { return "AddressCardCell"; }
+    static void registerNib(ui::ScreenRegistry& registry);
+
+    std::shared_ptr<ui::ImageView> mapSnapshotImageVIew;
+    std::shared_ptr<ui::Label> addressNameLabel;
+    ui::Float padding = 8;
+
+    void awakeFromNib() override;
+    void applyAttribute(const ReusebleCellAttribute& attribute) override;
+};
+
+}  // namespace kartova
