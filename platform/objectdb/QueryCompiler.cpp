@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 namespace kartova::db::detail {
 
 namespace {
@@ -162,6 +164,32 @@ private:
             operands = std::move(groups);
         } while (operands.size() > 1);
         return operands.front();
+    }
+
+    // A long list as one JSON array parameter: SQLite looks each numbered parameter up in a list
+    // while preparing (so a list of thousands takes seconds) and caps their number. Only texts
+    // and integers go this way, the values json_each gives back unchanged; other lists (or a
+    // text JSON cannot carry as it is) stay one parameter each.
+    static std::optional<std::string> boundList(const std::vector<Value>& list, int options) {
+        constexpr std::size_t kLongList = 64;
+        if (list.size() <= kLongList) return std::nullopt;
+        Json array = Json::array();
+        for (const auto& value : list) {
+            if (options || value.is<std::string>()) {
+                std::string text = options ? foldText(value.asString(), options) : value.asString();
+                if (text.find('\0') != std::string::npos) return std::nullopt;
+                array.push_back(std::move(text));
+            } else if (value.is<std::int64_t>()) {
+                array.push_back(*value.getIf<std::int64_t>());
+            } else {
+                return std::nullopt;
+            }
+        }
+        try {
+            return array.dump();
+        } catch (const Json::exception&) {
+            return std::nullopt;  // not UTF-8
+        }
     }
 
     std::string param(const Value& v) {
@@ -398,6 +426,9 @@ private:
             }
             if (n.op != CompareOp::in) throw CompareOpError();
             if (rhs.list.empty()) return "0";
+            if (const auto array = boundList(rhs.list, o)) {
+                return fold(lhs, o) + " IN (SELECT value FROM json_each(" + param(Value(*array)) + "))";
+            }
             std::string out = fold(lhs, o) + " IN (";
             for (std::size_t i = 0; i < rhs.list.size(); ++i) {
                 if (i) out += ", ";

@@ -230,6 +230,63 @@ TEST_F(QueryTest, DatesFloatsAndIntegerListsCompare) {
     EXPECT_EQ(stores.min("storeRating"), Value(1.5));
 }
 
+// A long IN list is bound as one array rather than a parameter per value: the same rows as the
+// short list, whatever the values hold, and past SQLite's cap on parameters.
+TEST_F(QueryTest, LongInListsSelectWhatShortOnesDo) {
+    mustWrite([&] {
+        for (int id : {1, 2, 3}) {
+            Store s;
+            s.set("storeId", id);
+            s.list<std::int64_t>("storeZones").append(id * 10);
+            db->add(s);
+        }
+    });
+    // The values, then as many that match nothing.
+    auto padded = [](std::vector<std::string> values, std::size_t to = 500) {
+        for (std::size_t i = values.size(); i < to; ++i) values.push_back("none-" + std::to_string(i));
+        return values;
+    };
+    const std::string invalidUtf8 = "\xff\xfe";
+    struct Case {
+        const char* name;
+        Predicate predicate;
+        Ids expected;
+    };
+    const Case cases[] = {
+        {"ids", Predicate::format("productId IN %@", padded({"p3", "p1"})), {"p1", "p3"}},
+        {"hostile texts", Predicate::format("productBrand IN %@", padded({"Tea' OR 1=1 --", "Bakers"})), {"p3", "p4"}},
+        {"folded", Predicate::format("productBrand IN[cd] %@", padded({"delice", "DAIRYLAND"})), {"p1", "p2"}},
+        {"not folded", Predicate::format("productBrand IN %@", padded({"delice", "DAIRYLAND"})), {}},
+        {"through a list", Predicate::format("ANY productVariants.productVariantId IN %@", padded({"v3", "v4"})), {"p2", "p3"}},
+        {"an invalid text among them", Predicate::format("productId IN %@", padded({"p2", invalidUtf8})), {"p2"}},
+        {"duplicates", Predicate::format("productId IN %@", padded({"p4", "p4", "p4"})), {"p4"}},
+        {"NOT", Predicate::format("NOT productId IN %@", padded({"p1", "p2"})), {"p3", "p4"}},
+        // One more than the 250,000 parameters Debian's SQLite allows a statement.
+        {"past the parameter cap", Predicate::format("productId IN %@", padded({"p2"}, 250001)), {"p2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(query(c.predicate), c.expected);
+    }
+
+    auto storeIds = [&](const Predicate& p) {
+        std::vector<std::int64_t> out;
+        for (const auto& s : db->objects<Store>().filter(p)) out.push_back(s.get<std::int64_t>("storeId"));
+        return out;
+    };
+    std::vector<std::int64_t> numbers(400, -7);
+    numbers[5] = 3;
+    numbers[399] = 1;
+    EXPECT_EQ(storeIds(Predicate::format("storeId IN %@", numbers)), (std::vector<std::int64_t>{1, 3}));
+    numbers[10] = 20;
+    EXPECT_EQ(storeIds(Predicate::format("ANY storeZones IN %@", numbers)), (std::vector<std::int64_t>{2}));
+    // A text among numbers compares as it does in a short list: with the column's type.
+    std::vector<Value> mixed(400, Value(std::int64_t{-7}));
+    mixed[3] = Value(std::string("2"));
+    mixed[4] = Value();
+    EXPECT_EQ(storeIds(Predicate::format("storeId IN %@", mixed)), storeIds(Predicate::format("storeId IN %@", std::vector<Value>{Value(std::string("2")), Value()})));
+}
+
 TEST_F(QueryTest, BadPredicatesGiveAnErrorAndAnEmptyResult) {
     const std::vector<Predicate> cases = {
         Predicate::parse("productNope == 1"),

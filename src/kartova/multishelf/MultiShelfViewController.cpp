@@ -22,6 +22,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controls/Button.hpp"

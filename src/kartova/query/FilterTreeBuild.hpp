@@ -36,6 +36,14 @@ struct ProductManager::BuildState {
     void read(const db::Results<Product>& set);
     const ProductFilterData::AttributeValue& attributeValue(std::int64_t row) const;
     const ProductFilterData::PromotionRecord& promotion(std::int64_t row) const;
+
+    // What the rating and price filters would match in the set, answered from the kept data
+    // instead of a count over the set (the same comparisons the filters' predicates make).
+    /// A product rated at least `low` (equal bounds) or between the bounds, both included.
+    bool anyRated(double low, double high) const;
+    /// A product whose sort price is between the bounds, both included; equal bounds mean
+    /// `low` to `low` + 0.99.
+    bool anyPriced(double low, double high) const;
 };
 
 namespace filtertree {
@@ -56,6 +64,10 @@ void groupRefresh(const FilterNode& node);
 void clearEntryRefresh(const FilterNode& node);
 /// True for an empty text or one of blanks and tabs only.
 bool isBlankValue(const std::string& text);
+/// Each brand of the products once, where it first occurs, blank ones left out.
+std::vector<std::string> brandsOf(const std::vector<const ProductFilterData::ProductData*>& products);
+/// The brands grouped A to Z, at least four (or a 26th of them) to a group.
+ProductManager::Grouped groupedBrands(const std::vector<std::string>& names);
 
 }  // namespace filtertree
 

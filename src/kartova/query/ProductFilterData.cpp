@@ -69,7 +69,7 @@ std::vector<const ProductFilterData::ProductData*> ProductFilterData::products(d
             if (variant) variants.push_back(*variant);
         }
         auto storePromotions = db::listRowIds(database, "ProductVariant", variants, "productVariantInventoryPromotions");
-        auto columns = db::rowValues(database, "Product", missing, {"productBrand", "productSortPrice"});
+        auto columns = db::rowValues(database, "Product", missing, {"productBrand", "productSortPrice", "productRate"});
 
         std::lock_guard lock(mutex_);
         std::size_t nextVariant = 0;
@@ -80,6 +80,7 @@ std::vector<const ProductFilterData::ProductData*> ProductFilterData::products(d
             if (firstVariants[i]) data.storePromotions = std::move(storePromotions[nextVariant++]);
             data.brand = std::move(columns[i][0]);
             data.sortPrice = std::move(columns[i][1]);
+            data.rate = std::move(columns[i][2]);
             products_.try_emplace(missing[i], std::move(data));
         }
     }

@@ -13,7 +13,7 @@
 namespace kartova {
 
 /// What the filter tree reads of catalogue products: each product's attribute value rows,
-/// promotion rows, its first variant's store promotion rows, its brand and sort price, and the
+/// promotion rows, its first variant's store promotion rows, its brand, sort price and rating, and the
 /// attribute value and promotion records those rows name. Products are read in bulk the first
 /// time a build needs them and kept for the catalogue file until it changes (a commit to the
 /// file or a new catalogue), so filtering a shelf again reads only the product set's rows.
@@ -25,6 +25,7 @@ public:
         std::vector<std::int64_t> storePromotions;
         db::Value brand;
         db::Value sortPrice;
+        db::Value rate;
     };
     struct AttributeValue {
         std::int64_t productAttributeId = 0;

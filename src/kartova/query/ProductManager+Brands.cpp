@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 
 namespace kartova {
@@ -61,28 +62,42 @@ double brandSecondsSince(ProductManager::Clock::time_point start) {
 
 }  // namespace
 
+namespace filtertree {
+
+std::vector<std::string> brandsOf(const std::vector<const ProductFilterData::ProductData*>& products) {
+    std::vector<std::string> names;
+    std::unordered_set<std::string_view> seen;
+    for (const auto* product : products) {
+        if (!product->brand.is<std::string>()) continue;
+        const auto& brand = product->brand.asString();
+        // Seen first: most products repeat a brand already taken, and the blank test walks the text.
+        if (seen.count(brand) || filtertree::isBlankValue(brand)) continue;
+        seen.insert(brand);
+        names.push_back(brand);
+    }
+    return names;
+}
+
+ProductManager::Grouped groupedBrands(const std::vector<std::string>& names) {
+    const auto minimum = std::max<std::size_t>(names.size() / kLetters.size(), 4);
+    return ProductManager::groupValuesByAZ(names, FilterAttributeType::brand(""), minimum);
+}
+
+}  // namespace filtertree
+
 std::vector<std::string> ProductManager::getBrands(const db::Results<Product>& products) {
     // Each brand once, where it first occurs in the set, from the kept product data.
     auto* database = products.core().database();
     if (!database) return {};
     const auto data = ProductFilterData::of(*database);
-    std::vector<std::string> names;
-    std::unordered_set<std::string> seen;
-    for (const auto* product : data->products(*database, db::rowIds(products.core()))) {
-        if (!product->brand.is<std::string>()) continue;
-        const auto& brand = product->brand.asString();
-        if (filtertree::isBlankValue(brand) || !seen.insert(brand).second) continue;
-        names.push_back(brand);
-    }
-    return names;
+    return filtertree::brandsOf(data->products(*database, db::rowIds(products.core())));
 }
 
 ProductManager::Grouped ProductManager::getGroupedBrands(const db::Results<Product>& products) {
     const auto start = Clock::now();
     const auto names = getBrands(products);
     debugPrint("get uniqal products ", names.size(), " finish in: ", brandSecondsSince(start));
-    const auto minimum = std::max<std::size_t>(names.size() / kLetters.size(), 4);
-    auto grouped = groupValuesByAZ(names, FilterAttributeType::brand(""), minimum);
+    auto grouped = filtertree::groupedBrands(names);
     debugPrint("finish brands in: ", brandSecondsSince(start));
     return grouped;
 }

@@ -60,6 +60,33 @@ const ProductFilterData::PromotionRecord& ProductManager::BuildState::promotion(
     return data->promotion(*database, row);
 }
 
+namespace {
+
+// Null (or a value that is no number) matches no range, as NULL compares in SQL.
+bool anyBetween(const std::vector<const ProductFilterData::ProductData*>& products,
+                db::Value ProductFilterData::ProductData::*column, double low, double high) {
+    return std::any_of(products.begin(), products.end(), [&](const ProductFilterData::ProductData* product) {
+        const auto value = (product->*column).asDouble();
+        return value && *value >= low && *value <= high;
+    });
+}
+
+}  // namespace
+
+bool ProductManager::BuildState::anyRated(double low, double high) const {
+    if (low == high) {
+        return std::any_of(products.begin(), products.end(), [&](const ProductFilterData::ProductData* product) {
+            const auto rate = product->rate.asDouble();
+            return rate && *rate >= low;
+        });
+    }
+    return anyBetween(products, &ProductFilterData::ProductData::rate, low, high);
+}
+
+bool ProductManager::BuildState::anyPriced(double low, double high) const {
+    return anyBetween(products, &ProductFilterData::ProductData::sortPrice, low, low == high ? low + 0.99 : high);
+}
+
 // --- Attribute groups ----------------------------------------------------------------------
 
 void ProductManager::parseProductAttributes(std::size_t product, BuildState& build) {
@@ -160,7 +187,7 @@ void ProductManager::createPlatformFilters(const db::Results<Product>& products,
                     build.setOfFilters, std::make_shared<TwoLevelsFilterCategory>(
                                             filtertree::text(FiltersNames::ratings), twoLevelsType(), "Rating",
                                             nullptr, 3));
-                if (matching(products, ProductsFilterType::rating(entry.low, entry.high)) >= 1) {
+                if (build.anyRated(entry.low, entry.high)) {
                     const auto name = filtertree::rangeName(entry.low, entry.high);
                     const auto value = std::make_shared<SimpleFilterCategory>(
                         name, FilterAttributeType::rating(entry.low, entry.high), name, nullptr, 0);
@@ -168,7 +195,7 @@ void ProductManager::createPlatformFilters(const db::Results<Product>& products,
                     build.values.insert(value);
                 }
             } else if (entry.kind == Kind::brand && filterType == FilterType::grouping) {
-                auto grouped = getGroupedBrands(products);
+                auto grouped = filtertree::groupedBrands(filtertree::brandsOf(build.products));
                 build.values.insert(grouped.all.begin(), grouped.all.end());
                 if (const auto brands = filtertree::findById(build.setOfFilters, "Brands")) {
                     brands->setFilterValues(grouped.grouped);
@@ -261,7 +288,7 @@ void ProductManager::parseTwoLevelPromotions(std::size_t product, FilterType fil
 }
 
 void ProductManager::getPrice(FilterType filterType, const FilterAttributeType& priceType,
-                              const db::Results<Product>& products, BuildState& build) {
+                              const db::Results<Product>& /*products, read into the build*/, BuildState& build) {
     const double low = priceType.kind == Kind::price ? priceType.low : 0;
     const double high = priceType.kind == Kind::price ? priceType.high : 0;
     if (filterType == FilterType::scale) {
@@ -288,7 +315,7 @@ void ProductManager::getPrice(FilterType filterType, const FilterAttributeType& 
         const auto group = filtertree::insertOrFind(
             build.setOfFilters, std::make_shared<TwoLevelsFilterCategory>(filtertree::text(FiltersNames::prices),
                                                                           twoLevelsType(), "Price", nullptr, 4));
-        if (matching(products, ProductsFilterType::price(low, high)) >= 1) {
+        if (build.anyPriced(low, high)) {
             const auto name = filtertree::rangeName(low, high);
             const auto value =
                 std::make_shared<SimpleFilterCategory>(name, FilterAttributeType::price(low, high), name, nullptr, 0);

@@ -286,6 +286,50 @@ TEST_F(FilterTree, EveryKindAndFilterPairBuildsItsRowOrNothing) {
     }
 }
 
+// The rating and price ranges offer their value from the product data the build keeps; each
+// must say what counting the set with the range's own filter says, bounds included.
+TEST_F(FilterTree, RangeValuesAgreeWithCountingTheSet) {
+    using A = FilterAttributeType;
+    product("p3", {{"productBrand", "Cobalt"}, {"productRate", 4.0}, {"productSortPrice", 5.49}});
+    product("p4", {{"productBrand", "Cobalt"}, {"productRate", 4.75}, {"productSortPrice", 35.0}});
+    struct Range {
+        bool rating;
+        double low;
+        double high;
+    };
+    const Range ranges[] = {
+        {true, 4, 4},       {true, 5, 5},     {true, 4.75, 4.75}, {true, 2, 3},   {true, 3.5, 3.9},
+        {true, 4.75, 5},    {true, 0, 1.99},  {true, 3, 4},       {false, 4.5, 4.5}, {false, 5.49, 5.49},
+        {false, 12, 12},    {false, 12.01, 34.99}, {false, 35, 40}, {false, 0, 0}, {false, 4.51, 5.48},
+        {false, 34, 34},    {false, 5.49, 12},
+    };
+    const auto all = db().objects<Product>();
+    const std::vector<std::pair<const char*, db::Results<Product>>> sets = {
+        {"every product", all},
+        {"one brand", all.filter(ProductsFilterType::buildProductPredicate({F::brand("Bolt")}, false))},
+        {"two brands", all.filter(ProductsFilterType::buildProductPredicate({F::brand("Acme"), F::brand("Cobalt")}, false))},
+    };
+    std::size_t offered = 0;
+    std::size_t withheld = 0;
+    for (const auto& [setName, set] : sets) {
+        for (const auto& r : ranges) {
+            SCOPED_TRACE(std::string(setName) + (r.rating ? " rating " : " price ") + std::to_string(r.low) + "-" +
+                         std::to_string(r.high));
+            const auto range = r.rating ? A::rating(r.low, r.high) : A::price(r.low, r.high);
+            const auto filter = r.rating ? F::rating(r.low, r.high) : F::price(r.low, r.high);
+            const bool counted = set.filter(ProductsFilterType::buildProductPredicate({filter}, false)).count() >= 1;
+            const auto list = ProductManager::create()->fetchFilters(set, {{FilterType::simple, {{1, range}}}});
+            const auto group = find(list, r.rating ? "Rating" : "Price");
+            ASSERT_NE(group, nullptr);
+            EXPECT_EQ(!group->filterValues.empty(), counted);
+            ++(counted ? offered : withheld);
+        }
+    }
+    // The table reaches both answers.
+    EXPECT_GT(offered, 5u);
+    EXPECT_GT(withheld, 5u);
+}
+
 TEST_F(FilterTree, CancelledBuildGivesNothing) {
     const auto m = ProductManager::create();
     LogCapture log;
