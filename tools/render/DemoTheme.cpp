@@ -4,6 +4,7 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
+#include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/common/EnvironmentConfig.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/resources/RemoteResourceManager.hpp"
@@ -82,6 +83,9 @@ bool DemoThemeFiles::install(const std::filesystem::path& root, const std::strin
     catalogServices().localizedString = [](std::string_view keyPath) {
         return ResourceManager::shared().LocalizedStringBy(keyPath);
     };
+    // The direction defaults the window shell sets whenever it shows a screen: labels, tables,
+    // switches and text fields read the language's direction, containers stay left to right.
+    resetAppearanceDirections();
     return true;
 }
 
