@@ -3,9 +3,8 @@
 // each part a case of its own (a process of its own, run beside the others): drawn all in one
 // process they were the run's longest test, left running alone on one core at the end. Findings not yet mended are
 // listed in known-screen-findings.txt; the list may only shrink: a finding not on it fails. A line
-// of it that no longer shows is named, not failed: a few screens wait on a picture from the
-// loopback server, which a loaded machine can deliver after the drawing, so a mended finding is
-// taken off the list by whoever mends it.
+// of it that no longer shows is named, not failed: a mended finding is taken off the list by
+// whoever mends it.
 #include "DemoTheme.hpp"
 #include "ScreenCatalogue.hpp"
 #include "ScreenGallery.hpp"
