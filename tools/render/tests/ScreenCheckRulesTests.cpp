@@ -6,6 +6,7 @@
 #include "support/ScreenTest.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/controls/VisualEffectView.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/layers/Layer.hpp"
 #include "ui/text/Label.hpp"
@@ -145,6 +146,21 @@ TEST_F(ScreenCheckRules, AnOpaqueLayerOverEarlierSubviewsCoversThem) {
     page_->layer().insertSublayer(preview, 0);
     label("Title", {20, 100, 200, 30});
     EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "placeholder")));
+}
+
+TEST_F(ScreenCheckRules, APopupsBlurHidesThePageTextsBeneathIt) {
+    label("Checkout", {20, 100, 100, 20});
+    auto glass = ui::View::make<ui::VisualEffectView>();
+    glass->setFrame({0, 60, 300, 100});
+    page_->addSubview(glass);
+    auto title = std::make_shared<ui::Label>(ui::Rect{30, 45, 150, 20});
+    title->setText("New address");
+    title->setFont(ui::Font::system(15));
+    glass->contentView().addSubview(title);
+    // Without an effect the glass is only a frame: the texts overlap.
+    ASSERT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "overlap")));
+    glass->setEffect(ui::VisualEffectView::BlurStyle::extraLight);
+    EXPECT_THAT(check(), IsEmpty());
 }
 
 TEST_F(ScreenCheckRules, TextsSideBySideDoNotOverlap) {
