@@ -77,6 +77,7 @@
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
+#include "kartova/shelf/search/BarcodeReaderView.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "media/Authorization.hpp"
 #include "objectdb/Database.hpp"
@@ -961,10 +962,22 @@ std::string DemoWalk::search() {
                       " state, not the barcode reader"};
     }
     settle(1);
-    stepScreens_.push_back(snap(currentStep_, "search-barcode-reader"));
     const auto camera = capture::CaptureDevice::defaultDevice(media::MediaType::video);
     if (!camera) throw Failure{"no camera"};
+    // As the shopper sees the reader: the camera's picture of the code under the laser, drawn
+    // the moment it reaches the preview, before the reader closes on what it read.
+    auto& queue = dispatch::MainQueue::shared();
+    std::optional<std::filesystem::path> readerPicture;
+    const auto watch = queue.addTurnObserver([&] {
+        if (readerPicture) return;
+        auto* reader = ui::finders::firstOfType<BarcodeReaderView>(*window());
+        if (!reader || !reader->previewLayer || !reader->previewLayer->contents()) return;
+        readerPicture = snap(currentStep_, "search-barcode-reader");
+    });
     camera->show(barcodePicture(code));
+    queue.drain();
+    queue.removeTurnObserver(watch);
+    stepScreens_.push_back(readerPicture ? *readerPicture : snap(currentStep_, "search-barcode-reader"));
     waitFor([&] { return shelfKind(shelf) == ShelfProviderType::BarCode && shelf.getCentralProductID() == wantedId; }, 5);
     letPicturesArrive();
     if (shelfKind(shelf) != ShelfProviderType::BarCode || shelf.getCentralProductID() != wantedId) {

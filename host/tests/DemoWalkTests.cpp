@@ -12,6 +12,7 @@
 #include "foundation/FileLocations.hpp"
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "support/KartovaTest.hpp"
+#include "ui/images/Image.hpp"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,19 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
         ASSERT_TRUE(step.screen) << step.title;
         EXPECT_GT(std::filesystem::file_size(*step.screen), 0u) << *step.screen;
     }
+    // The barcode reader is drawn as the shopper sees it: the camera's picture of the code in its
+    // lower part, not a black box.
+    const auto reader = ui::Image::fromFile(root() / "road" / "05-search-barcode-reader.png");
+    ASSERT_TRUE(reader);
+    const int w = reader->pixelWidth(), h = reader->pixelHeight();
+    std::size_t light = 0;
+    for (int y = h * 3 / 4; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const auto* px = reader->pixels().data() + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+            if (px[0] > 200 && px[1] > 200 && px[2] > 200) ++light;
+        }
+    }
+    EXPECT_GT(light, std::size_t(w) * std::size_t(h) / 40) << "the reader's camera picture is dark";
     std::ifstream sheet(root() / "road" / "index.html");
     const std::string html{std::istreambuf_iterator<char>(sheet), std::istreambuf_iterator<char>()};
     EXPECT_NE(html.find("01-first-launch.png"), std::string::npos);

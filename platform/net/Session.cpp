@@ -7,6 +7,7 @@
 #include "foundation/RestartableWork.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "net/Reachability.hpp"
+#include "net/TransfersInFlight.hpp"
 #include "net/detail/CurlSupport.hpp"
 #include "net/detail/SessionInternals.hpp"
 
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -737,13 +739,22 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
                                 redactedURL(response.request.url) + " failed: " +
                                 std::string(toString(response.error->code)) + " (" + response.error->message + ")");
         }
+        bool listed = false;
         {
             std::lock_guard lock(tasksMutex);
-            tasks.erase(task->id);
+            listed = tasks.erase(task->id) > 0;
+            if (listed) ++handingOver;
         }
         task->state = TaskState::completed;
         auto delivery = std::make_shared<Delivery>(task, std::move(response));
         task->queue.get().async([delivery] { delivery->run(); });
+        if (listed) {
+            {
+                std::lock_guard lock(tasksMutex);
+                --handingOver;
+            }
+            tasksChanged.notify_all();
+        }
     }
 
     // Hands the response over once. Dropping it unrun (a queue reset) still releases the
@@ -786,6 +797,9 @@ struct SessionImpl : std::enable_shared_from_this<SessionImpl> {
 
     mutable std::mutex tasksMutex;
     std::map<std::uint64_t, std::shared_ptr<SessionTask>> tasks;
+    // Tasks taken off `tasks` whose completion is not queued yet, and a signal when one is.
+    std::size_t handingOver = 0;
+    std::condition_variable tasksChanged;
 
     // Session thread only.
     bool shuttingDown = false;
@@ -852,6 +866,25 @@ Session::Session(SessionConfiguration configuration)
 }
 
 bool Session::cancelEverySessionsTasks(dispatch::TimeInterval timeout) { return cancelLiveTasks(timeout, nullptr); }
+
+bool waitUntilNoTransferInFlight(dispatch::TimeInterval timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                                  std::chrono::duration<double>(std::max(0.0, timeout)));
+    std::vector<std::shared_ptr<detail::SessionImpl>> sessions;
+    {
+        auto& live = liveSessions();
+        std::lock_guard lock(live.mutex);
+        for (const auto& weak : live.sessions) {
+            if (auto session = weak.lock()) sessions.push_back(std::move(session));
+        }
+    }
+    for (const auto& session : sessions) {
+        std::unique_lock lock(session->tasksMutex);
+        const auto settled = [&] { return session->tasks.empty() && session->handingOver == 0; };
+        if (!session->tasksChanged.wait_until(lock, deadline, settled)) return false;
+    }
+    return true;
+}
 
 Session::~Session() { impl_->shutdown(); }
 

@@ -2,6 +2,7 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "net/TransfersInFlight.hpp"
 #include "render/Renderer.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -85,9 +86,16 @@ std::optional<DrawnScreen> drawRegisteredScreen(ui::ScreenRegistry& registry, st
     }
     settle();
     // Settled includes what background work hands back (decoded pictures, video frames), also
-    // when handing back starts more of it (a fetch whose answers each load a picture).
+    // when handing back starts more of it (a fetch whose answers each load a picture), and what
+    // a transfer still in flight brings (a loopback server may answer after the page is idle).
+    // A transfer that outlasts its wait (a stream) is not waited for again.
     bool handedBack = false;
-    for (int round = 0; round < 8 && dispatch::waitUntilBackgroundIdle(5) && queue.drain() > 0; ++round) handedBack = true;
+    bool transfersSettle = true;
+    for (int round = 0; round < 8; ++round) {
+        if (transfersSettle) transfersSettle = net::waitUntilNoTransferInFlight(5);
+        if (!dispatch::waitUntilBackgroundIdle(5) || queue.drain() == 0) break;
+        handedBack = true;
+    }
     // What it handed back may animate into place (a list reloading its rows).
     if (handedBack && options.settleSeconds > 0) settle();
     auto image = renderScreen({.scale = options.device.scale, .presentation = true});

@@ -4,6 +4,7 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
+#include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/common/EnvironmentConfig.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/resources/RemoteResourceManager.hpp"
@@ -91,6 +92,9 @@ bool DemoThemeFiles::install(const std::filesystem::path& root, const std::strin
     };
     // The map pins of the store and address cards are theme pictures.
     Utilities::setThemeImageLookup([](std::string_view keyPath) { return resourcesImage(keyPath); });
+    // The direction defaults the window shell sets whenever it shows a screen: labels, tables,
+    // switches and text fields read the language's direction, containers stay left to right.
+    resetAppearanceDirections();
     return true;
 }
 

@@ -19,7 +19,8 @@ public:
     bool ready() const { return ready_; }
 
     /// Makes `root` the SDK's home, holding a copy of the files, and switches the SDK to the
-    /// theme and the texts of `language` ("en" or "he"). Main thread; after a reset of the shared
+    /// theme and the texts of `language` ("en" or "he"), with the window shell's direction
+    /// defaults for that language. Main thread; after a reset of the shared
     /// instances, before a screen is made.
     bool install(const std::filesystem::path& root, const std::string& language) const;
 

@@ -8,6 +8,7 @@
 #include "ui/controls/VisualEffectView.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/layers/Layer.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/views/ScrollView.hpp"
@@ -413,8 +414,32 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
 
     if (view.clipsToBounds()) clip = clip.intersection(onScreen);
     if (clip.isNull() || clip.width() <= 0 || clip.height() <= 0) return;
-    for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) {
-        visit(walk, *sub, path, clip, windowFrame, alpha);
+    // Subviews in drawing order, with the view's own opaque layers between them (a camera
+    // preview drawn over the caption beneath it): such a layer covers what came before it.
+    const auto subviews = std::vector<std::shared_ptr<ui::View>>(view.subviews());
+    std::vector<bool> visited(subviews.size(), false);
+    bool afterSubview = false;
+    for (const auto& sublayer : std::vector<std::shared_ptr<ui::Layer>>(view.layer().sublayers())) {
+        const auto owner = std::find_if(subviews.begin(), subviews.end(),
+                                        [&](const auto& sub) { return &sub->layer() == sublayer.get(); });
+        if (owner != subviews.end()) {
+            visited[std::size_t(owner - subviews.begin())] = true;
+            afterSubview = true;
+            visit(walk, **owner, path, clip, windowFrame, alpha);
+            continue;
+        }
+        if (!afterSubview || sublayer->isHidden() || sublayer->opacity() * alpha < 0.95) continue;
+        const auto background = sublayer->backgroundColor();
+        if (!background || background->alpha < 0.95) continue;
+        const Rect layerRect = view.convertRectTo(sublayer->frame(), nullptr)
+                                   .offsetBy(windowFrame.origin.x, windowFrame.origin.y)
+                                   .intersection(clip);
+        if (!layerRect.isNull() && layerRect.width() > 0 && layerRect.height() > 0) {
+            walk.covers.push_back({nullptr, layerRect, walk.order++});
+        }
+    }
+    for (std::size_t i = 0; i < subviews.size(); ++i) {
+        if (!visited[i]) visit(walk, *subviews[i], path, clip, windowFrame, alpha);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Log.hpp"
+#include "net/TransfersInFlight.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace kartova::net {
@@ -574,6 +576,31 @@ TEST_F(SessionTest, CancellingEverySessionsTasksQueuesTheirCompletionsBeforeRetu
     EXPECT_EQ(codes, (std::vector<NetErrorCode>{NetErrorCode::cancelled, NetErrorCode::cancelled}));
     EXPECT_TRUE(session->tasks().empty());
     EXPECT_TRUE(other.tasks().empty());
+}
+
+TEST_F(SessionTest, NoTransferInFlightOnceEveryAnswerIsQueued) {
+    // A drawing waits on this: once it returns, what the answers bring is on its queue.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    server.on("GET", "/held", [released](const test::RecordedRequest&) {
+        released.wait_for(std::chrono::seconds(10));
+        return Reply::text("here");
+    });
+    Session other;
+    std::vector<std::string> bodies;
+    auto record = [&](const Response& response) { bodies.push_back(response.body); };
+    EXPECT_TRUE(waitUntilNoTransferInFlight(0));  // nothing started yet
+
+    session->dataTask(Request(HttpMethod::get, server.url("/held")), record);
+    other.dataTask(Request(HttpMethod::get, server.url("/held")), record);
+    ASSERT_TRUE(server.waitForCount("/held", 2));
+    EXPECT_FALSE(waitUntilNoTransferInFlight(0.05));
+
+    release.set_value();
+    ASSERT_TRUE(waitUntilNoTransferInFlight(30));
+    EXPECT_TRUE(bodies.empty());  // queued, not yet run
+    dispatch::DispatchQueue::main().drain();
+    EXPECT_EQ(bodies, (std::vector<std::string>{"here", "here"}));
 }
 
 TEST_F(SessionTest, RequestTimeoutIsTheLongestSilence) {

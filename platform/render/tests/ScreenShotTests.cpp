@@ -1,8 +1,12 @@
 #include "RenderTest.hpp"
 
+#include "net/Session.hpp"
 #include "render/ScreenShots.hpp"
+#include "support/LoopbackServer.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/views/View.hpp"
+
+#include <string>
 
 namespace kartova::render::test {
 namespace {
@@ -79,6 +83,43 @@ TEST_F(ScreenShotTest, APopupIsDrawnOverItsBackdropPage) {
     EXPECT_EQ(renderRegisteredScreen(registry, "Popup", options, &error), nullptr);
     EXPECT_NE(error.find("Shop/Nowhere"), std::string::npos) << error;
     registerBackdrop("Shop/Popup", "");
+}
+
+/// A screen that paints itself in the colour a server names, once the answer is there.
+class FetchedSwatchScreen : public ui::ViewController {
+public:
+    void viewDidLoad() override {
+        view().setBackgroundColor(ui::Color::rgba(1, 0, 0));
+        session->dataTask(net::Request(net::HttpMethod::get, url), [this](const net::Response& response) {
+            if (response.body == "blue") view().setBackgroundColor(ui::Color::rgba(0, 0, 1));
+        });
+    }
+    net::Session* session = nullptr;
+    std::string url;
+};
+
+TEST_F(ScreenShotTest, WaitsForWhatATransferInFlightBrings) {
+    // The page is idle long before the server answers (a picture from the loopback backend).
+    kartova::test::LoopbackServer server;
+    auto late = kartova::test::Reply::text("blue");
+    late.delay = 0.3;
+    server.on("GET", "/colour", late);
+    net::Session session;
+    auto& registry = ui::ScreenRegistry::shared();
+    registry.registerScreen("Shop", "FetchedSwatch", ui::ScreenRegistry::factoryOf<FetchedSwatchScreen>());
+    registry.registerFixture("Shop", "FetchedSwatch", [&](ui::ViewController& screen) {
+        auto& swatch = static_cast<FetchedSwatchScreen&>(screen);
+        swatch.session = &session;
+        swatch.url = server.url("/colour");
+    });
+
+    ScreenShotOptions options;
+    options.device = ui::DeviceProfile::compact();
+    auto drawn = drawRegisteredScreen(registry, "FetchedSwatch", options);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(server.count("/colour"), 1u);
+    EXPECT_TRUE(pixelIs(*drawn->image, 600, 1100, ui::Color::rgba(0, 0, 1)));
+    drawn->window->setHidden(true);
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ void NavigationBar::setTranslucent(bool translucent) {
 
 void NavigationBar::setBarTintColor(std::optional<Color> color) {
     barTint_ = color;
+    // A background image stands in for the bar's own colour: an empty one leaves the bar clear,
+    // so a screen's own bar drawn under it shows as it is.
+    if (backgroundView_->image()) {
+        setBackgroundColor(Color::clear());
+        return;
+    }
     Color c = color.value_or(Color::white(0.97));
     if (translucent_) c = c.withAlpha(c.alpha * 0.85);
     setBackgroundColor(c);
@@ -48,6 +54,7 @@ void NavigationBar::setBarTintColor(std::optional<Color> color) {
 void NavigationBar::setBackgroundImage(std::shared_ptr<const Image> image) {
     backgroundView_->setImage(std::move(image));
     backgroundView_->setHidden(!backgroundView_->image());
+    setBarTintColor(barTint_);
 }
 
 void NavigationBar::setShadowImage(std::shared_ptr<const Image> image) {

@@ -236,6 +236,26 @@ TEST_F(NavigationTest, BackButtonPopsAndItemsShowInTheBar) {
     EXPECT_TRUE(nav->navigationBar().backButton().isHidden());
 }
 
+// Screens that draw their own bar under a translucent one give it an empty background image:
+// the bar then shows nothing of its own colour, and takes it back once the image goes.
+TEST_F(NavigationTest, ABackgroundImageStandsInForTheBarsColour) {
+    auto& bar = nav->navigationBar();
+    const auto tinted = bar.backgroundColor();
+    ASSERT_TRUE(tinted);
+    EXPECT_GT(tinted->alpha, 0.5);
+    bar.setBackgroundImage(std::make_shared<Image>(0, 0, std::vector<std::uint8_t>{}));
+    bar.setTranslucent(true);
+    ASSERT_TRUE(bar.backgroundColor());
+    EXPECT_EQ(bar.backgroundColor()->alpha, 0);
+    bar.setBarTintColor(Color::redColor());
+    EXPECT_EQ(bar.backgroundColor()->alpha, 0);
+
+    bar.setBackgroundImage(nullptr);
+    ASSERT_TRUE(bar.backgroundColor());
+    EXPECT_EQ(bar.backgroundColor()->red, Color::redColor().red);
+    EXPECT_GT(bar.backgroundColor()->alpha, 0.5);
+}
+
 TEST_F(NavigationTest, OpaqueBarsPushContentDownAndHiddenBarsDoNot) {
     nav->navigationBar().setTranslucent(false);
     nav->view().setNeedsLayout();

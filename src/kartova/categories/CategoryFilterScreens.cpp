@@ -20,6 +20,7 @@
 #include "ui/controllers/ViewController.hpp"
 #include "ui/views/Outlets.hpp"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,9 +77,10 @@ public:
             view().addSubview(cell);
             cells_.push_back(cell);
         };
+        // Two columns over the screen's width, as the filter grid lays its cells out.
         constexpr ui::Float left = 12;
-        constexpr ui::Float right = 194;
-        constexpr ui::Float width = 170;
+        const ui::Float width = std::floor((view().bounds().size.width - 3 * left) / 2);
+        const ui::Float right = 2 * left + width;
         ui::Float y = 70;
         const auto mainCell = [&](const CategoryViewProtocol::Node& node, ui::Float x, bool group) {
             auto cell = group ? ui::View::make<FilterGroupCell>() : ui::View::make<FilterMainCell>();

@@ -8,6 +8,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/VisualEffectView.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/layers/Layer.hpp"
 #include "ui/text/Label.hpp"
 
 #include <gmock/gmock.h>
@@ -128,6 +129,23 @@ TEST_F(ScreenCheckRules, OverlappingTextsUnlessCovered) {
     card->setBackgroundColor(ui::Color::white());
     page_->addSubview(card);
     EXPECT_THAT(check(), IsEmpty());
+}
+
+// A view's own opaque layer drawn over its earlier subviews (a camera preview over the caption
+// beneath it) hides them as a card would; one laid under them hides nothing.
+TEST_F(ScreenCheckRules, AnOpaqueLayerOverEarlierSubviewsCoversThem) {
+    label("Title", {20, 100, 200, 30});
+    auto preview = ui::Layer::create();
+    preview->setFrame({0, 80, 300, 80});
+    preview->setBackgroundColor(ui::Color::black());
+    page_->layer().addSublayer(preview);
+    EXPECT_THAT(check(), IsEmpty());
+
+    clearPage();
+    preview->removeFromSuperlayer();
+    page_->layer().insertSublayer(preview, 0);
+    label("Title", {20, 100, 200, 30});
+    EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "placeholder")));
 }
 
 TEST_F(ScreenCheckRules, APopupsBlurHidesThePageTextsBeneathIt) {

@@ -3,16 +3,18 @@
 // each part a case of its own (a process of its own, run beside the others): drawn all in one
 // process they were the run's longest test, left running alone on one core at the end. Findings not yet mended are
 // listed in known-screen-findings.txt; the list may only shrink: a finding not on it fails. A line
-// of it that no longer shows is named, not failed: a few screens wait on a picture from the
-// loopback server, which a loaded machine can deliver after the drawing, so a mended finding is
-// taken off the list by whoever mends it.
+// of it that no longer shows is named, not failed: a mended finding is taken off the list by
+// whoever mends it.
+#include "DemoTheme.hpp"
 #include "ScreenCatalogue.hpp"
 #include "ScreenGallery.hpp"
 
 #include "render/PangoTextMeasurer.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/text/Label.hpp"
 #include "ui/text/TextMeasurer.hpp"
+#include "ui/views/TableView.hpp"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,8 @@ protected:
     }
 };
 
+using DemoLook = test::KartovaTest;
+
 TEST_P(ScreenCheck, EveryRegisteredScreenShowsOnlyItsKnownFindings) {
     const int part = GetParam();
     GalleryOptions options;
@@ -128,6 +132,29 @@ TEST_P(ScreenCheck, EveryRegisteredScreenShowsOnlyItsKnownFindings) {
     }
     std::printf("%zu pictures checked in %.1f s; the gallery is %s\n", entries.size(), seconds,
                 (options.folder / "index.html").c_str());
+}
+
+// Screens are drawn as the window shell shows them: texts in the language's direction inside
+// left-to-right containers.
+TEST_F(DemoLook, TakesTheWindowShellsDirectionsForItsLanguage) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    const auto page = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 100});
+    const auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, 20});
+    page->addSubview(label);
+    const auto table = std::make_shared<ui::TableView>(ui::Rect{0, 20, 320, 80});
+    page->addSubview(table);
+    struct Case {
+        const char* language;
+        ui::LayoutDirection text;
+    };
+    for (const auto& [language, text] : {Case{"he", ui::LayoutDirection::rightToLeft},
+                                         Case{"en", ui::LayoutDirection::leftToRight}}) {
+        ASSERT_TRUE(theme.install(root() / language, language));
+        EXPECT_EQ(page->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::leftToRight) << language;
+        EXPECT_EQ(label->effectiveUserInterfaceLayoutDirection(), text) << language;
+        EXPECT_EQ(table->effectiveUserInterfaceLayoutDirection(), text) << language;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, ScreenCheck, ::testing::Range(0, kScreenCheckParts),

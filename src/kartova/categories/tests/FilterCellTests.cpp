@@ -1,4 +1,5 @@
 #include "kartova/categories/CategoryDataSourceManager.hpp"
+#include "kartova/categories/CategoryFilterScreens.hpp"
 #include "kartova/categories/FilterNodes.hpp"
 #include "kartova/categories/cells/FilterClearCell.hpp"
 #include "kartova/categories/cells/FilterLeafCell.hpp"
@@ -10,6 +11,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 
 #include "ui/app/Window.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/layers/Layer.hpp"
 #include "ui/text/Label.hpp"
@@ -198,6 +200,24 @@ TEST_F(FilterCells, HebrewMirrorsTheMainCell) {
     EXPECT_EQ(hebrew->arrowImage.lock()->transform().a, -1);  // pointing left
     EXPECT_EQ(english->arrowImage.lock()->transform().a, 1);
     png("categories-filter-cells-he");
+}
+
+// The registered page of filter cells (how the gallery and the screen check show them) lays its
+// two columns over the screen it is drawn on: on a narrow phone no cell runs off the edge.
+TEST_F(FilterCells, TheCellsPageFitsANarrowScreen) {
+    auto& registry = ui::ScreenRegistry::shared();
+    registerCategoryFilterScreens(registry);
+    for (const auto& profile : {ui::DeviceProfile::compact(), ui::DeviceProfile::standard()}) {
+        useDevice(profile);
+        auto page = registry.instantiateViewController("Categories", "FilterCells");
+        ASSERT_TRUE(page);
+        show(page);
+        const auto bounds = page->view().bounds();
+        ASSERT_FALSE(page->view().subviews().empty());
+        for (const auto& cell : page->view().subviews()) {
+            EXPECT_TRUE(bounds.contains(cell->frame())) << profile.name << ": " << cell->typeName();
+        }
+    }
 }
 
 }  // namespace

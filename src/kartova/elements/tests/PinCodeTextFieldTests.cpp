@@ -125,6 +125,21 @@ TEST_F(PinCodeTextFieldTest, DigitsAndDashesShareTheirCentres) {
     EXPECT_EQ(runs[1].attributes.font, ui::Font::system(20));
 }
 
+// In a right-to-left language the shell turns labels right to left; the code still starts at
+// the first dash instead of running past the field's right edge.
+TEST_F(PinCodeTextFieldTest, InARightToLeftLanguageTheDigitsStillStartAtTheFirstDash) {
+    ui::View::setAppearanceSemanticContentAttribute("Label", ui::SemanticContentAttribute::forceRightToLeft);
+    const auto hebrew = std::make_shared<PinCodeTextField>(ui::Rect{40, 300, 200, 40});
+    window().addSubview(hebrew);
+    hebrew->setText("42");
+    hebrew->layoutIfNeeded();
+    const auto& label = hebrew->textLabel();
+    EXPECT_EQ(label.effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::leftToRight);
+    EXPECT_NE(label.layoutStyle(1).alignment, ui::TextAlignment::right);
+    EXPECT_EQ(label.frame().minX(), hebrew->textRectForBounds(hebrew->bounds()).minX());
+    ui::View::setAppearanceSemanticContentAttribute("Label", ui::SemanticContentAttribute::unspecified);
+}
+
 TEST_F(PinCodeTextFieldTest, ANarrowFieldsDashesTouchAndTheLineFollowsTheFrame) {
     const auto& shape = *field->shapeLayer();
     ASSERT_TRUE(shape.path());

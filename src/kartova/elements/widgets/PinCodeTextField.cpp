@@ -37,6 +37,9 @@ void PinCodeTextField::configure() {
     setKeyboardType(ui::KeyboardType::numberPad);
     setClearsOnBeginEditing(true);
     setBorderStyle(ui::TextFieldBorderStyle::none);
+    // A code is typed and read left to right in every language: digit by digit over its dashes.
+    setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
+    textLabel().setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
     changeObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
         textDidChangeNotification, static_cast<const ui::TextField*>(this), nullptr,
         [this](const foundation::Notification&) { textFieldDidChange(); });

@@ -7,11 +7,14 @@
 #include "media/Authorization.hpp"
 #include "ui/animation/Animation.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/controls/VisualEffectView.hpp"
 #include "ui/layers/ShapeLayers.hpp"
+#include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kartova {
 namespace {
@@ -93,6 +96,26 @@ TEST_F(BarcodeReaderViewTest, ThePanelKeepsItsTextAndATouchOnItReArms) {
     detect({code("666")});
     reader->touchesBegan(touches, ui::Event{});
     EXPECT_FALSE(reader->needScan);
+}
+
+// The panel's message is read over the camera's picture behind the dark panel, a bright code
+// included: the theme's text colour stands out on the panel over white.
+TEST_F(BarcodeReaderViewTest, ThePanelsMessageReadsOnItsDarkPanelOverABrightPicture) {
+    reader->setPanelMessage(std::string("No such product"));
+    ASSERT_TRUE(reader->messagePanel);
+    const auto& content = reader->messagePanel->contentView().subviews();
+    ASSERT_FALSE(content.empty());
+    const auto* label = dynamic_cast<const ui::Label*>(content.front().get());
+    ASSERT_TRUE(label);
+    const auto luminance = [](const ui::Color& c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+    };
+    // The dark panel (11 % grey at 73 %) over a white picture.
+    const double panel = 0.73 * 0.11 + 0.27 * 1.0;
+    const double ground = luminance(ui::Color{panel, panel, panel, 1});
+    const double text = luminance(label->textColor());
+    EXPECT_GE((std::max(text, ground) + 0.05) / (std::min(text, ground) + 0.05), 4.5) << label->textColor().toHex();
 }
 
 TEST_F(BarcodeReaderViewTest, TheTorchNeedsATorchAndCameraAccess) {

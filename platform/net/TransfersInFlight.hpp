@@ -1,0 +1,13 @@
+#pragma once
+
+#include "dispatch/Clock.hpp"
+
+namespace kartova::net {
+
+/// Waits until no session of the process has a task in flight: every task made so far has had
+/// its completion handed to its queue (not necessarily run). For a drawing that must show what
+/// a loopback answer brings, such as a picture. Probes are not counted. Never on a session's
+/// own callback thread; false after `timeout` real seconds.
+bool waitUntilNoTransferInFlight(dispatch::TimeInterval timeout);
+
+}  // namespace kartova::net
