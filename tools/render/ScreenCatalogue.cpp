@@ -58,6 +58,7 @@
 #include "kartova/launch/SelectPlatformViewController.hpp"
 #include "kartova/media/MediaPickerScreens.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
+#include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
@@ -683,6 +684,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorScreens(registry);
     registerPastielScreens(registry);
     registerIndicatorGallery(registry);
+    registerProfileCardScreens(registry);
     registerLabelGallery(registry);
     registerShelfTileScreens(registry);
     registerShelfTileSamples(registry);
