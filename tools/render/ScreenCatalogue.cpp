@@ -833,7 +833,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     for (const char* popup : {"Purchase/PurchaseTimeslotsPopupView", "Purchase/DeliveryMethodsPopupView",
                               "Purchase/PurchaseAddressesPopupView", "Purchase/PurchaseCreditCardPopupView",
                               "Purchase/PurchaseGiftCardsReaderPopupView", "Brenmoor/AddressPopup",
-                              "Brenmoor/AddressPopup.Suggestions", "Brenmoor/AddressPopup.Errors"}) {
+                              "Brenmoor/AddressPopup.Suggestions", "Brenmoor/AddressPopup.Errors",
+                              "Brenmoor/AddressPopup.Stored"}) {
         render::registerBackdrop(popup, "Purchase/PurchaseCheckoutViewController");
     }
     // The store list installs a catalogue of its own, which the checkout's would clash with: it is

@@ -36,7 +36,6 @@ public:
 /// vertical centre. A tap or a drag anywhere ends editing. Main thread only.
 class PopupViewController : public KeyboardManagedViewController, private ui::GestureRecognizerDelegate {
 public:
-    static constexpr const char* nibName = "PopupViewController";
 
     PopupViewController(std::shared_ptr<ui::ViewController> child, PopupViewControllerDelegate* delegate);
     const char* typeName() const override { return "PopupViewController"; }

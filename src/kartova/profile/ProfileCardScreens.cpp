@@ -54,6 +54,16 @@ std::shared_ptr<const ui::Image> memberCardArt(const std::string& number) {
     return render::snapshot(*art);
 }
 
+/// A symbol drawn as a picture at the screen's scale.
+std::shared_ptr<const ui::Image> symbolPicture(const std::string& symbol, const ui::Color& color, ui::Float side) {
+    auto label = ui::View::make<ui::Label>(ui::Rect{0, 0, side, side});
+    label->setText(symbol);
+    label->setFont(ui::Font::boldSystem(side * 0.7));
+    label->setTextColor(color);
+    label->setTextAlignment(ui::TextAlignment::center);
+    return render::snapshot(*label);
+}
+
 std::shared_ptr<ui::Label> caption(const std::string& text, ui::Float y, ui::Float width) {
     auto label = ui::View::make<ui::Label>(ui::Rect{20, y, width - 40, 24});
     label->setText(text);
@@ -144,7 +154,13 @@ void buildGenderSwitchers(ui::View& root) {
         control->onLabel->setTextColor(ui::Color::white());
         control->offLabel->setFont(ui::Font::system(13, ui::FontWeight::semibold));
         control->offLabel->setTextColor(ui::Color::rgb255(34, 34, 34));
-        control->setOnTintColor(ResourceManager::shared().UIColorBy("Root.Colors.Brand"));
+        const auto brand = ResourceManager::shared().UIColorBy("Root.Colors.Brand");
+        control->setOnTintColor(brand);
+        // This host names the sides with words, and the knob shows the chosen side's symbol.
+        control->onImageView->setHidden(true);
+        control->offImageView->setHidden(true);
+        control->setThumbImage(symbolPicture("\u2642", ui::Color::rgb255(90, 100, 96), 24));
+        control->setThumbOffImage(symbolPicture("\u2640", brand, 24));
         control->setShadowColor(ui::Color::black());
         control->setRounded(row.rounded);
         control->setOn(row.on);
@@ -159,7 +175,8 @@ void buildMembershipForm(ui::View& root) {
     form->retailerImage->setImage(retailerLogo());
     form->setBackgroundColor(ui::Color::white());
     form->setFrame({0, 40, root.bounds().width(), 480});
-    form->userNameField->setText("dana.levi");
+    // The club's members sign in with their ID number.
+    form->userNameField->setText("203948576");
     form->passwordField->setText("secret-pass");
     form->alreadyVerifiedContainer->setHidden(false);
     root.addSubview(form);
