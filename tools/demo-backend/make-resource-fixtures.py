@@ -428,6 +428,9 @@ THEME_WRITTEN = {
     "AddressPopup.DefaultLabelColor": "$Colors.Text",
     "AddressPopup.ZipFieldTextColor": "$Colors.TextMuted",
     "AddressPopup.AddressesAutocompleteBackgroundColor": "$Colors.Background",
+    # The popup screen's buttons: a filled brand accept, an outlined cancel beside it.
+    "PopupViewController.CancelButton": {"font": "$Fonts.Body", "backgroundColor": "$Colors.Surface",
+                                         "titleColor": "$Colors.Brand", "cornerRadius": "8"},
 }
 
 # Entries added to a name-derived element dictionary.
@@ -538,6 +541,15 @@ WRITTEN = {
     "MembershipPopup.WebUserInfoText": ("Your card number is used for this order only. Privacy policy",
                                         "מספר הכרטיס משמש להזמנה זו בלבד. מדיניות פרטיות"),
     "MembershipPopup.WebUserInfoLinkText": ("Privacy policy", "מדיניות פרטיות"),
+    # The membership sign-in form.
+    "MembershipPopup.RetailerTitle": ("Brenmoor Club", "מועדון ברנמור"),
+    "MembershipPopup.UserNamePlaceholder": ("User name", "שם משתמש"),
+    "MembershipPopup.PasswordPlaceholder": ("Password", "סיסמה"),
+    "MembershipPopup.ForgetPasswordButtonTitle": ("Forgot password?", "שכחת סיסמה?"),
+    "MembershipPopup.AlreadyVerifiedLabel": ("This card is already verified", "הכרטיס כבר אומת"),
+    # The popup screen's buttons as the profile screen names them.
+    "PopupViewContoller.AcceptButtonTitle": ("Save", "שמירה"),
+    "PopupViewContoller.CancelButtonTitle": ("Cancel", "ביטול"),
     # The shared-basket banners on the shelf.
     "Notifications.CartUserNotifications.AcceptButtonText": ("Accept", "אישור"),
     "Notifications.CartUserNotifications.CancelButtonText": ("Decline", "דחייה"),

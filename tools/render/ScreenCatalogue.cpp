@@ -58,6 +58,7 @@
 #include "kartova/launch/SelectPlatformViewController.hpp"
 #include "kartova/media/MediaPickerScreens.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
+#include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
@@ -65,7 +66,7 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/productinfo/ProductPanoramaManager.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
-#include "kartova/profile/ProfileCardScreens.hpp"
+#include "kartova/profile/ProfileViewScreens.hpp"
 #include "kartova/richcontent/RichContentScreens.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -684,6 +685,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorScreens(registry);
     registerPastielScreens(registry);
     registerIndicatorGallery(registry);
+    registerProfileViewScreens(registry);
     registerLabelGallery(registry);
     registerShelfTileScreens(registry);
     registerShelfTileSamples(registry);
@@ -832,7 +834,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     for (const char* popup : {"Purchase/PurchaseTimeslotsPopupView", "Purchase/DeliveryMethodsPopupView",
                               "Purchase/PurchaseAddressesPopupView", "Purchase/PurchaseCreditCardPopupView",
                               "Purchase/PurchaseGiftCardsReaderPopupView", "Brenmoor/AddressPopup",
-                              "Brenmoor/AddressPopup.Suggestions", "Brenmoor/AddressPopup.Errors"}) {
+                              "Brenmoor/AddressPopup.Suggestions", "Brenmoor/AddressPopup.Errors",
+                              "Brenmoor/AddressPopup.Stored"}) {
         render::registerBackdrop(popup, "Purchase/PurchaseCheckoutViewController");
     }
     // The store list installs a catalogue of its own, which the checkout's would clash with: it is

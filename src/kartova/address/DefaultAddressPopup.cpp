@@ -129,7 +129,8 @@ void DefaultAddressPopup::setupFieldsAndPipelines() {
 void DefaultAddressPopup::setupBrenmoorAddressView() {
     setupFieldsAndPipelines();
     isNewAddress = !addressViewModel || addressViewModel->isNewAddress();
-    prepareBasicAddressPopup();
+    prepareBasicAddressPopup(this);
+    showDefaultState();
     setCheckState(false);
     changeOkTitle(Texts::Profile::okButtonOkText);
     if (const auto point = prepareCoordinates()) {
@@ -273,20 +274,9 @@ void DefaultAddressPopup::defaultSwitched() {
     if (defaultSwitch->isOn()) setCheckState(true);
 }
 
-void DefaultAddressPopup::prepareBasicAddressPopup() {
-    const auto put = [](MaterialDesignTextField& field, const std::optional<std::string>& text) {
-        field.setText(text.value_or(""));
-    };
-    const auto& model = addressViewModel;
-    put(*street, model ? model->street : std::nullopt);
-    put(*city, model ? model->city : std::nullopt);
-    put(*house, model ? model->house : std::nullopt);
-    put(*apartment, model ? model->apartment : std::nullopt);
-    zipCode->setText(model ? model->zip.value_or("") : std::string());
-    put(*floor, model ? model->floor : std::nullopt);
-    put(*name, model ? model->name : std::nullopt);
-    configureDefaultSwitch(model ? model->isActive : true);
-    if (model) configureDefaultLabel();
+void DefaultAddressPopup::showDefaultState() {
+    configureDefaultSwitch(addressViewModel ? addressViewModel->isActive : true);
+    if (addressViewModel) configureDefaultLabel();
 }
 
 void DefaultAddressPopup::setViewLocation(Location location) {

@@ -107,8 +107,9 @@ public:
     void configureZipCodeLabel();
     void updatePlaceholderForNameTextField();
     void recurFindNextField(long tag, bool findEmptyField);
-    /// The model's texts into the fields, the zip label and the default row.
-    void prepareBasicAddressPopup();
+    /// The default row for the model: the switch (hidden for the active address and in
+    /// selection mode) and its label. The fields are filled by prepareBasicAddressPopup(this).
+    void showDefaultState();
 
     // --- Search ----------------------------------------------------------------------------
     ui::Rect getFrameForAutoCompleteTableView(MaterialDesignTextField* field) override;

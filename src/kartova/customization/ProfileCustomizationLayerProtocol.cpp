@@ -14,7 +14,8 @@ std::shared_ptr<DefaultAddressPopup> ProfileCustomizationLayerProtocol::getCusto
     if (!popup) return nullptr;
     popup->addressViewModel = std::move(model);
     popup->isNewAddress = false;
-    popup->prepareBasicAddressPopup();
+    popup->prepareBasicAddressPopup(popup.get());
+    popup->showDefaultState();
     if (const auto point = popup->prepareCoordinates()) {
         popup->animateToLocation(*point);
         popup->putAnnotationOnChosenLocation(*point);

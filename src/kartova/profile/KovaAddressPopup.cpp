@@ -1,7 +1,10 @@
 #include "kartova/profile/KovaAddressPopup.hpp"
 
 #include "kartova/address/AddressLocationText.hpp"
+#include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
+#include "kartova/address/MaterialDesignTextField.hpp"
+#include "ui/text/Label.hpp"
 
 namespace kartova {
 
@@ -17,6 +20,23 @@ void KovaAddressPopup::getAddressData(std::function<void(std::shared_ptr<KovaAdd
 std::optional<maps::LocationCoordinate2D> KovaAddressPopup::prepareCoordinates() const {
     if (!addressViewModel || !addressViewModel->location) return std::nullopt;
     return coordinateFromLocationText(*addressViewModel->location);
+}
+
+void KovaAddressPopup::prepareBasicAddressPopup(DefaultAddressPopup* view) const {
+    if (!view) return;
+    const auto& model = addressViewModel;
+    const auto text = [&](std::optional<std::string> KovaAddressPopupViewModel::*member) {
+        return model ? ((*model).*member).value_or("") : std::string();
+    };
+    const std::pair<MaterialDesignTextField*, std::optional<std::string> KovaAddressPopupViewModel::*> fields[] = {
+        {view->name.get(), &KovaAddressPopupViewModel::name},   {view->city.get(), &KovaAddressPopupViewModel::city},
+        {view->street.get(), &KovaAddressPopupViewModel::street}, {view->house.get(), &KovaAddressPopupViewModel::house},
+        {view->floor.get(), &KovaAddressPopupViewModel::floor}, {view->apartment.get(), &KovaAddressPopupViewModel::apartment},
+    };
+    for (const auto& [field, member] : fields) {
+        if (field) field->setText(text(member));
+    }
+    if (view->zipCode) view->zipCode->setText(text(&KovaAddressPopupViewModel::zip));
 }
 
 }  // namespace kartova

@@ -12,6 +12,7 @@
 #include "ui/layers/Layer.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextField.hpp"
+#include "ui/components/MaterialLikeTextField.hpp"
 
 #include <charconv>
 #include <optional>
@@ -85,6 +86,13 @@ void setCustomization(ui::View& view, std::string_view key) {
             if (auto path = present(key, "placeholderColor")) ThemeBindings::set_placeholderColor(*design, std::move(path));
             if (auto path = present(key, "errorFont")) ThemeBindings::set_errorFont(*design, std::move(path));
             if (auto path = present(key, "errorColor")) ThemeBindings::set_errorTextColor(*design, std::move(path));
+        }
+        if (auto* material = dynamic_cast<ui::MaterialLikeTextField*>(field)) {
+            if (auto path = present(key, "activeBorderColor")) ThemeBindings::set_borderActiveColor(*material, std::move(path));
+            if (auto path = present(key, "inactiveBorderColor")) {
+                ThemeBindings::set_borderInactiveColor(*material, std::move(path));
+            }
+            if (auto path = present(key, "placeholderColor")) ThemeBindings::set_placeholderColor(*material, std::move(path));
         }
         return;
     }

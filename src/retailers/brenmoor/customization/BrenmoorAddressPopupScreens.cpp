@@ -14,6 +14,8 @@
 #include "ui/text/TextField.hpp"
 #include "ui/views/TableView.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "kartova/user/UserAddress.hpp"
+#include "objectdb/Value.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -22,13 +24,13 @@ namespace {
 
 using Keys = Platform::Modules::MandatoryFieldsSettings;
 
-std::shared_ptr<ui::ViewController> brenmoorScreen() {
+std::shared_ptr<ui::ViewController> brenmoorScreen(std::optional<UserAddress> stored = std::nullopt) {
     // The variant's form: city, street and house required, marked with "*".
     for (const auto key : {Keys::city, Keys::street, Keys::house}) {
         Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
     }
     Manager::defaultsSave(Json("*"), Keys::mandatoryFieldSymbol, DataStorageIdentificators::platform);
-    auto screen = std::make_shared<AddressPopupViewController>();
+    auto screen = std::make_shared<AddressPopupViewController>(std::move(stored));
     screen->profileLayer = std::make_shared<BrenmoorProfileCustomizationLayer>();
     return screen;
 }
@@ -42,6 +44,22 @@ DefaultAddressPopup* popupOf(ui::ViewController& screen) {
 }
 
 bool hebrew() { return Utilities::isRTL(); }
+
+/// A stored address as the profile's address page opens it: the form filled from it, the map on
+/// its point.
+UserAddress sampleStoredAddress() {
+    const bool he = hebrew();
+    UserAddress address;
+    address.set("addressId", std::int64_t{31});
+    address.set("name", db::Value(he ? "עבודה" : "Work"));
+    address.set("city", db::Value(he ? "חיפה" : "Haifa"));
+    address.set("street", db::Value(he ? "הרצל" : "Herzl"));
+    address.set("house", db::Value("12"));
+    address.set("apartment", db::Value("4"));
+    address.set("zip", db::Value("3303101"));
+    address.set("location", db::Value("POINT(32.8191 34.9983)"));
+    return address;
+}
 
 // The place look-up as a creator puts it together: the search bar on top, the map under it and
 // the results over the map's upper part.
@@ -94,8 +112,9 @@ public:
 void registerBrenmoorAddressPopupScreens(ui::ScreenRegistry& registry) {
     DefaultAddressPopup::registerNibs(registry);
     for (const char* name : {"AddressPopup", "AddressPopup.Suggestions", "AddressPopup.Errors"}) {
-        registry.registerScreen("Brenmoor", name, brenmoorScreen);
+        registry.registerScreen("Brenmoor", name, [] { return brenmoorScreen(); });
     }
+    registry.registerScreen("Brenmoor", "AddressPopup.Stored", [] { return brenmoorScreen(sampleStoredAddress()); });
     registry.registerScreen("Brenmoor", "PlacesAutocompleteView", [] {
         const bool he = hebrew();
         services::PlacesClient::shared().setPlaces({

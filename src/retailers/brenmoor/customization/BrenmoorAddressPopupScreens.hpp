@@ -8,7 +8,8 @@ namespace kartova {
 
 /// The address entry screen as the Brenmoor variant shows it, for drawing: empty
 /// ("Brenmoor/AddressPopup"), with the street's suggestions open ("Brenmoor/AddressPopup.Suggestions")
-/// and with the form's errors ("Brenmoor/AddressPopup.Errors"), with the popup's nibs; and the
+/// with the form's errors ("Brenmoor/AddressPopup.Errors"), opened for a stored address
+/// ("Brenmoor/AddressPopup.Stored"), with the popup's nibs; and the
 /// place look-up with its predictions open ("Brenmoor/PlacesAutocompleteView").
 void registerBrenmoorAddressPopupScreens(ui::ScreenRegistry& registry);
 

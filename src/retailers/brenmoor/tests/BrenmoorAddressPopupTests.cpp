@@ -14,6 +14,8 @@
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "objectdb/Database.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/profile/ProfileSelectionPages.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
@@ -502,6 +504,39 @@ TEST_F(BrenmoorAddressListRoadTest, ANewAddressIsTypedCheckedSavedAndListed) {
     EXPECT_EQ(saved.house(), "12");
     EXPECT_EQ(saved.zip(), "3303101");
     EXPECT_EQ(backend->requests("/api/addresses").back().method, "POST");
+}
+
+TEST_F(BrenmoorAddressListRoadTest, AStoredAddressOpensWithItsFieldsFilledAndItsPlacePinned) {
+    localRealmWriterWithRealm([](db::Database& database) {
+        auto user = *Manager::DBGetCurrentUser(false, &database);
+        user.addresses().append(UserAddress(database.create(
+            "UserAddress",
+            {{"addressId", 31}, {"name", "Work"}, {"city", "Haifa"}, {"street", "Herzl"}, {"house", "12"},
+             {"apartment", "4"}, {"zip", "3303101"}, {"location", "POINT(32.8191 34.9983)"}, {"isDeliveryAvailable", true}},
+            db::UpdatePolicy::all)));
+    });
+    auto list = show(std::make_shared<AddressViewController>());
+    settle();
+    ASSERT_EQ(list->addresses().size(), 1u);
+    list->addNewPopup(list->addresses().front());
+    settle();
+    auto* screen = dynamic_cast<AddressPopupViewController*>(list->presentedViewController());
+    ASSERT_NE(screen, nullptr);
+    const auto popup = screen->popup;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->name->text(), "Work");
+    EXPECT_EQ(popup->city->text(), "Haifa");
+    EXPECT_EQ(popup->street->text(), "Herzl");
+    EXPECT_EQ(popup->house->text(), "12");
+    EXPECT_EQ(popup->apartment->text(), "4");
+    EXPECT_EQ(popup->floor->text(), "") << "the address has no floor";
+    EXPECT_EQ(popup->zipCode->text(), "3303101");
+    // The map is on the stored point, latitude first, with the address's pin.
+    ASSERT_EQ(popup->mapView->annotations().size(), 1u);
+    EXPECT_EQ(popup->mapView->annotations().front()->coordinate().latitude, 32.8191);
+    EXPECT_EQ(popup->mapView->annotations().front()->coordinate().longitude, 34.9983);
+    EXPECT_NEAR(popup->mapView->centerCoordinate().latitude, 32.8191, 1e-6);
+    EXPECT_NEAR(popup->mapView->centerCoordinate().longitude, 34.9983, 1e-6);
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "kartova/profile/MembershipView.hpp"
+
+#include "kartova/elements/widgets/MaterialLikeTextFields.hpp"
+#include "kartova/keys/TextKeysProfilePopups.hpp"
+#include "kartova/keys/ThemeKeysProfilePopups.hpp"
+#include "kartova/keys/ThemeKeysShared.hpp"
+#include "kartova/resources/ElementCustomization.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
+
+#include <algorithm>
+
+namespace kartova {
+namespace {
+
+using Texts = keys::text::MembershipPopup;
+
+constexpr ui::Float kMargin = 20;
+constexpr ui::Float kPicture = 56;
+constexpr ui::Float kFieldHeight = 56;
+constexpr ui::Float kGap = 12;
+
+}  // namespace
+
+MembershipView::MembershipView() {
+    // What the form's nib holds.
+    retailerImage = ui::View::make<ui::ImageView>();
+    retailerImage->setContentMode(ui::ContentMode::scaleAspectFit);
+    retailerImage->setAccessibilityIdentifier("MembershipView_retailerImage");
+    retailerTitle = ui::View::make<ui::Label>();
+    retailerTitle->setFont(ui::Font::boldSystem(20));
+    retailerTitle->setNumberOfLines(2);
+    ThemeBindings::set_text(*retailerTitle, std::string(Texts::retailerTitle));
+    retailerTitle->setAccessibilityIdentifier("MembershipView_retailerTitle");
+    userNameField = MaterialLikeTextFields::make();
+    ThemeBindings::set_placeholder(*userNameField, std::string(Texts::userNamePlaceholder));
+    userNameField->setAccessibilityIdentifier("MembershipView_userNameField");
+    passwordField = MaterialLikeTextFields::make();
+    passwordField->setSecureTextEntry(true);
+    ThemeBindings::set_placeholder(*passwordField, std::string(Texts::passwordPlaceholder));
+    passwordField->setAccessibilityIdentifier("MembershipView_passwordField");
+    forgetPasswordButton = ui::View::make<ui::Button>();
+    ThemeBindings::_setTitle(*forgetPasswordButton, std::string(Texts::forgetPasswordButtonTitle), ui::controlStateNormal);
+    forgetPasswordButton->setTitleColor(ResourceManager::shared().UIColorBy("Root.Colors.Brand"), ui::controlStateNormal);
+    forgetPasswordButton->setAccessibilityIdentifier("MembershipView_forgetPasswordButton");
+    alreadyVerifiedContainer = ui::View::make<ui::View>();
+    alreadyVerifiedContainer->setHidden(true);
+    alreadyVerifiedContainer->layer().setCornerRadius(8);
+    alreadyVerifiedContainer->setBackgroundColor(ui::Color::rgb255(226, 241, 235));
+    alreadyVerifiedContainer->setAccessibilityIdentifier("MembershipView_alreadyVerifiedContainer");
+    alreadyVerifiedLabel = ui::View::make<ui::Label>();
+    alreadyVerifiedLabel->setTextAlignment(ui::TextAlignment::center);
+    ThemeBindings::set_text(*alreadyVerifiedLabel, std::string(Texts::alreadyVerifiedLabel));
+    alreadyVerifiedContainer->addSubview(alreadyVerifiedLabel);
+    scalledScrollContainer = ui::View::make<ui::View>();
+    scalledScrollContainer->setAccessibilityIdentifier("MembershipView_scalledScrollContainer");
+    for (const std::shared_ptr<ui::View>& part :
+         {std::static_pointer_cast<ui::View>(retailerImage), std::static_pointer_cast<ui::View>(retailerTitle),
+          std::static_pointer_cast<ui::View>(userNameField), std::static_pointer_cast<ui::View>(passwordField),
+          std::static_pointer_cast<ui::View>(forgetPasswordButton), alreadyVerifiedContainer, scalledScrollContainer}) {
+        addSubview(part);
+    }
+}
+
+std::shared_ptr<MembershipView> MembershipView::initMembershipView(const std::optional<std::string>& /*cardId*/) {
+    auto view = ui::View::make<MembershipView>();
+    view->awakeFromNib();
+    return view;
+}
+
+void MembershipView::awakeFromNib() {
+    ui::View::awakeFromNib();
+    setTextFields();
+    for (const auto& field : {userNameField, passwordField}) {
+        ElementCustomization::setCustomization(*field, AddressPopupTheme::nameField);
+    }
+}
+
+void MembershipView::setTextFields() {
+    textFields.push_back(userNameField);
+    textFields.push_back(passwordField);
+    for (std::size_t i = 0; i < textFields.size(); ++i) {
+        auto& field = *textFields[i];
+        // Text and placeholder clear of the field's rounded edge on the reading side (the
+        // field offsets its text rectangle rather than shrinking it).
+        const ui::Float inset = Utilities::isRTL() ? -12 : 12;
+        field.setTextFieldInsets({inset, 6});
+        field.setPlaceholderInsets({inset, 10});
+        field.animateViewsForTextEntry();
+        field.setDelegate(this);
+        field.setTag(kFirstTag + static_cast<long>(i));
+        field.setReturnKeyType(ui::ReturnKeyType::next);
+        ThemeBindings::set_tintColor(field, std::string(keys::theme::KovaPopup::textCursorColor));
+    }
+    if (!textFields.empty()) textFields.back()->setReturnKeyType(ui::ReturnKeyType::done);
+}
+
+void MembershipView::layoutSubviews() {
+    ui::View::layoutSubviews();
+    const ui::Float w = bounds().width();
+    const ui::Float inner = std::max<ui::Float>(0, w - 2 * kMargin);
+    const bool rtl = Utilities::isRTL();
+    // Picture on the reading side, the title beside it.
+    const ui::Float pictureX = rtl ? w - kMargin - kPicture : kMargin;
+    retailerImage->setFrame({pictureX, kMargin, kPicture, kPicture});
+    const ui::Float titleWidth = std::max<ui::Float>(0, inner - kPicture - kGap);
+    const ui::Float titleX = rtl ? kMargin : kMargin + kPicture + kGap;
+    const ui::Float titleHeight = 52;
+    retailerTitle->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
+    retailerTitle->setFrame({titleX, kMargin + kPicture / 2 - titleHeight / 2 + ratailerTitleCenterY, titleWidth, titleHeight});
+    ui::Float y = kMargin + kPicture + 2 * kGap;
+    for (const auto& field : {userNameField, passwordField}) {
+        field->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
+        field->setFrame({kMargin, y, inner, kFieldHeight});
+        y += kFieldHeight + kGap;
+    }
+    forgetPasswordButton->setContentHorizontalAlignment(rtl ? ui::ContentHorizontalAlignment::left
+                                                            : ui::ContentHorizontalAlignment::right);
+    forgetPasswordButton->setFrame({kMargin, y, inner, 32});
+    y += 32 + kGap;
+    alreadyVerifiedContainer->setFrame({kMargin, y, inner, 44});
+    alreadyVerifiedLabel->setFrame(alreadyVerifiedContainer->bounds());
+    y += 44 + kGap;
+    scalledScrollContainer->setFrame({0, y, w, std::max<ui::Float>(0, bounds().height() - y)});
+}
+
+}  // namespace kartova

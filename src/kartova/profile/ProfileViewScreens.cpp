@@ -1,0 +1,253 @@
+#include "kartova/profile/ProfileViewScreens.hpp"
+
+#include "kartova/keys/TextKeysPopupViewController.hpp"
+#include "kartova/profile/GenderSwitcher.hpp"
+#include "kartova/profile/MembershipCardView.hpp"
+#include "kartova/profile/MembershipPopupCardView.hpp"
+#include "kartova/profile/MembershipView.hpp"
+#include "kartova/profile/PopupViewController.hpp"
+#include "kartova/profile/PreferencesCardView.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeManager.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/components/MaterialLikeTextField.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "render/Renderer.hpp"
+#include "ui/text/Bidi.hpp"
+#include "ui/text/Label.hpp"
+
+#include <string>
+#include <vector>
+
+namespace kartova {
+namespace {
+
+bool hebrew() { return Utilities::isRTL(); }
+
+std::shared_ptr<const ui::Image> retailerLogo() {
+    return ResourceManager::shared().UIImageBy(ThemeManager::retailerLogoImage, true);
+}
+
+/// A member's card as its retailer prints it: the logo and the club's name on the brand's colour,
+/// drawn once at the screen's scale so the cards never blow a small picture up.
+std::shared_ptr<const ui::Image> memberCardArt(const std::string& number) {
+    const bool he = Utilities::isRTL();
+    auto art = ui::View::make<ui::View>(ui::Rect{0, 0, 240, 150});
+    art->setBackgroundColor(ResourceManager::shared().UIColorBy("Root.Colors.Brand"));
+    art->layer().setCornerRadius(14);
+    art->setClipsToBounds(true);
+    auto logo = ui::View::make<ui::ImageView>(ui::Rect{he ? 240 - 16 - 40 : 16, 16, 40, 40});
+    logo->setImage(retailerLogo());
+    art->addSubview(logo);
+    const auto line = [&](const std::string& text, ui::Float y, const ui::Font& font) {
+        auto label = ui::View::make<ui::Label>(ui::Rect{16, y, 208, 24});
+        label->setText(text);
+        label->setFont(font);
+        label->setTextColor(ui::Color::white());
+        label->setTextAlignment(he ? ui::TextAlignment::right : ui::TextAlignment::left);
+        art->addSubview(label);
+    };
+    line(he ? "מועדון ברנמור" : "Brenmoor Club", 86, ui::Font::boldSystem(18));
+    line(ui::leftToRightIsolate(number), 112, ui::Font::system(14));
+    return render::snapshot(*art);
+}
+
+/// A symbol drawn as a picture at the screen's scale.
+std::shared_ptr<const ui::Image> symbolPicture(const std::string& symbol, const ui::Color& color, ui::Float side) {
+    auto label = ui::View::make<ui::Label>(ui::Rect{0, 0, side, side});
+    label->setText(symbol);
+    label->setFont(ui::Font::boldSystem(side * 0.7));
+    label->setTextColor(color);
+    label->setTextAlignment(ui::TextAlignment::center);
+    return render::snapshot(*label);
+}
+
+std::shared_ptr<ui::Label> caption(const std::string& text, ui::Float y, ui::Float width) {
+    auto label = ui::View::make<ui::Label>(ui::Rect{20, y, width - 40, 24});
+    label->setText(text);
+    label->setFont(ui::Font::boldSystem(15));
+    label->setTextAlignment(hebrew() ? ui::TextAlignment::right : ui::TextAlignment::left);
+    return label;
+}
+
+/// A white page that builds its sample views once it knows its size.
+class SamplePage : public ui::ViewController {
+public:
+    using Builder = std::function<void(ui::View& root)>;
+    explicit SamplePage(const char* name, Builder builder) : name_(name), builder_(std::move(builder)) {}
+    const char* typeName() const override { return name_; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::rgb255(244, 246, 245));
+        builder_(view());
+    }
+
+private:
+    const char* name_;
+    Builder builder_;
+};
+
+/// The membership form as the popup's child screen.
+class MembershipFormScreen : public ui::ViewController {
+public:
+    const char* typeName() const override { return "MembershipFormScreen"; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        form = MembershipView::initMembershipView(std::nullopt);
+        form->retailerImage->setImage(retailerLogo());
+        form->setFrame(view().bounds());
+        form->setAutoresizingMask(ui::flexibleWidth | ui::flexibleHeight);
+        view().addSubview(form);
+    }
+    std::shared_ptr<MembershipView> form;
+};
+
+/// Names the popup's buttons as the profile screen does, and closes it on either.
+class SamplePopupDelegate : public PopupViewControllerDelegate {
+public:
+    void popupDidClickOn(PopupViewController& popup, LoadingButton&, ui::ViewController&) override { popup.dismiss(true); }
+    void popupDidCancelFor(PopupViewController& popup, ui::ViewController&) override { popup.dismiss(true); }
+    std::string acceptTitleKey() const override { return keys::text::PopupViewContoller::acceptButtonTitle; }
+    std::string cancelTitleKey() const override { return keys::text::PopupViewContoller::cancelButtonTitle; }
+};
+
+/// The page under the popup, which presents it as soon as it shows.
+class PopupHostScreen : public ui::ViewController {
+public:
+    const char* typeName() const override { return "PopupHostScreen"; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::white());
+        view().addSubview(caption(hebrew() ? "החשבון שלי" : "My account", 60, view().bounds().width()));
+    }
+    void viewDidAppear(bool animated) override {
+        ui::ViewController::viewDidAppear(animated);
+        if (popup) return;
+        popup = std::make_shared<PopupViewController>(std::make_shared<MembershipFormScreen>(), &delegate);
+        present(popup, false);
+    }
+    SamplePopupDelegate delegate;
+    std::shared_ptr<PopupViewController> popup;
+};
+
+void buildGenderSwitchers(ui::View& root) {
+    const ui::Float width = root.bounds().width();
+    const bool he = hebrew();
+    const ui::Float x = he ? 20 : width - 20 - 120;
+    ui::Float y = 80;
+    struct Row {
+        const char* english;
+        const char* hebrewText;
+        bool on;
+        bool rounded;
+    };
+    for (const Row& row : {Row{"Gender", "מגדר", true, true}, Row{"Gender", "מגדר", false, true},
+                           Row{"Gender (square)", "מגדר (מרובע)", true, false}}) {
+        root.addSubview(caption(he ? row.hebrewText : row.english, y + 8, width));
+        auto control = ui::View::make<GenderSwitcher>(ui::Rect{x, y, 120, 40});
+        control->onLabel->setText(he ? "אישה" : "Woman");
+        control->offLabel->setText(he ? "גבר" : "Man");
+        // The on side shows on the brand's colour, the off side on the light track.
+        control->onLabel->setFont(ui::Font::system(13, ui::FontWeight::semibold));
+        control->onLabel->setTextColor(ui::Color::white());
+        control->offLabel->setFont(ui::Font::system(13, ui::FontWeight::semibold));
+        control->offLabel->setTextColor(ui::Color::rgb255(34, 34, 34));
+        const auto brand = ResourceManager::shared().UIColorBy("Root.Colors.Brand");
+        control->setOnTintColor(brand);
+        // This host names the sides with words, and the knob shows the chosen side's symbol.
+        control->onImageView->setHidden(true);
+        control->offImageView->setHidden(true);
+        control->setThumbImage(symbolPicture("\u2642", ui::Color::rgb255(90, 100, 96), 24));
+        control->setThumbOffImage(symbolPicture("\u2640", brand, 24));
+        control->setShadowColor(ui::Color::black());
+        control->setRounded(row.rounded);
+        control->setOn(row.on);
+        control->setAccessibilityIdentifier("GenderSwitcher_" + std::to_string(static_cast<int>(y)));
+        root.addSubview(control);
+        y += 64;
+    }
+}
+
+void buildMembershipForm(ui::View& root) {
+    auto form = MembershipView::initMembershipView(std::nullopt);
+    form->retailerImage->setImage(retailerLogo());
+    form->setBackgroundColor(ui::Color::white());
+    form->setFrame({0, 40, root.bounds().width(), 480});
+    // The club's members sign in with their ID number.
+    form->userNameField->setText("203948576");
+    form->passwordField->setText("secret-pass");
+    form->alreadyVerifiedContainer->setHidden(false);
+    root.addSubview(form);
+    form->layoutIfNeeded();
+    // The shopper's cards in the carousel's place under the form.
+    auto& host = *form->scalledScrollContainer;
+    const ui::Float tileWidth = 150;
+    for (int i = 0; i < 2; ++i) {
+        const ui::Float x = 20 + i * (tileWidth + 16);
+        auto tile = ui::View::make<MembershipPopupCardView>(
+            ui::Rect{hebrew() ? host.bounds().width() - x - tileWidth : x, 8, tileWidth, 94});
+        tile->cardRetailerView->setImage(memberCardArt(i == 0 ? "4412 7780 0193" : "4413 2261 5570"));
+        host.addSubview(tile);
+    }
+}
+
+void buildPopupCardTiles(ui::View& root) {
+    const ui::Float width = root.bounds().width();
+    ui::Float y = 60;
+    for (const bool active : {true, false}) {
+        auto tile = ui::View::make<MembershipPopupCardView>(ui::Rect{(width - 270) / 2, y, 270, 170});
+        tile->cardRetailerView->setImage(memberCardArt(active ? "4412 7780 0193" : "4413 2261 5570"));
+        tile->cardID = active ? 4412 : 4413;
+        tile->isActive = active;
+        root.addSubview(tile);
+        y += 200;
+    }
+}
+
+void buildPreferencesCards(ui::View& root) {
+    const ui::Float width = root.bounds().width();
+    ui::Float y = 60;
+    for (const auto& colour : {ui::Color::white(), ui::Color::rgb255(226, 241, 235)}) {
+        auto card = ui::View::make<PreferencesCardView>(ui::Rect{(width - 270) / 2, y, 270, 170});
+        card->cardColor = colour;
+        card->cardImage->setImage(memberCardArt("4412 7780 0193"));
+        card->layoutIfNeeded();
+        root.addSubview(card);
+        y += 200;
+    }
+}
+
+void buildMembershipCards(ui::View& root) {
+    const ui::Float width = root.bounds().width();
+    ui::Float y = 60;
+    for (const bool fromNib : {false, true}) {
+        const ui::Rect frame{(width - 300) / 2, y, 300, 180};
+        auto card = fromNib ? ui::View::make<MembershipCardView>(MembershipCardView::FromArchive{}, frame)
+                            : ui::View::make<MembershipCardView>(frame);
+        card->cardRetailer->setImage(memberCardArt(fromNib ? "4413 2261 5570" : "4412 7780 0193"));
+        root.addSubview(card);
+        y += 210;
+    }
+}
+
+}  // namespace
+
+void registerProfileViewScreens(ui::ScreenRegistry& registry) {
+    registry.registerScreen("Profile", "PopupViewController", [] { return std::make_shared<PopupHostScreen>(); });
+    const std::vector<std::pair<const char*, SamplePage::Builder>> pages = {
+        {"GenderSwitcher", buildGenderSwitchers},
+        {"MembershipView", buildMembershipForm},
+        {"MembershipPopupCardView", buildPopupCardTiles},
+        {"PreferencesCardView", buildPreferencesCards},
+        {"MembershipCardView", buildMembershipCards},
+    };
+    for (const auto& [name, builder] : pages) {
+        registry.registerScreen("Profile", name, [name = name, builder = builder] {
+            return std::make_shared<SamplePage>(name, builder);
+        });
+    }
+}
+
+}  // namespace kartova

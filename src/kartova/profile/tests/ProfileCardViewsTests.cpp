@@ -1,0 +1,187 @@
+// The profile popups' small card views and the membership form: their styling, where their
+// pictures sit for a size, and the form's fields.
+#include "kartova/profile/MembershipCardView.hpp"
+#include "kartova/profile/MembershipPopupCardView.hpp"
+#include "kartova/profile/MembershipView.hpp"
+#include "kartova/profile/PreferencesCardView.hpp"
+
+#include "kartova/elements/extensions/ImageExtensions.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "support/LoopbackServer.hpp"
+#include "ui/components/MaterialLikeTextField.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/images/Image.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kartova {
+namespace {
+
+std::size_t imageViewsIn(const ui::View& view) {
+    std::size_t count = 0;
+    for (const auto& sub : view.subviews()) count += dynamic_cast<const ui::ImageView*>(sub.get()) ? 1 : 0;
+    return count;
+}
+
+void expectRect(const ui::Rect& actual, const ui::Rect& expected) {
+    EXPECT_NEAR(actual.minX(), expected.minX(), 0.01);
+    EXPECT_NEAR(actual.minY(), expected.minY(), 0.01);
+    EXPECT_NEAR(actual.width(), expected.width(), 0.01);
+    EXPECT_NEAR(actual.height(), expected.height(), 0.01);
+}
+
+class ProfileCardViewsTest : public test::BrenmoorScreenTest {};
+
+TEST_F(ProfileCardViewsTest, APopupCardTileIsAWhiteRoundedShadowedCardWithNoCardYet) {
+    auto tile = std::make_shared<MembershipPopupCardView>();
+    EXPECT_EQ(tile->cardID, -1);
+    EXPECT_EQ(tile->retailerID, -1);
+    EXPECT_FALSE(tile->isActive.has_value());
+    EXPECT_EQ(tile->backgroundColor(), ui::Color::white());
+    EXPECT_EQ(tile->layer().cornerRadius(), 18);
+    EXPECT_EQ(tile->layer().shadowOpacity(), 0.3);
+    EXPECT_EQ(tile->layer().shadowRadius(), 1.15);
+    EXPECT_EQ(tile->layer().shadowOffset(), (ui::Size{0, 1}));
+    EXPECT_FALSE(tile->layer().masksToBounds()) << "the shadow shows";
+    ASSERT_NE(tile->cardRetailerView, nullptr);
+    EXPECT_EQ(tile->cardRetailerView->image(), nullptr);
+    EXPECT_EQ(tile->cardRetailerView->frame(), (ui::Rect{0, 0, 0, 0})) << "made with a zero frame";
+    EXPECT_FALSE(ImageViewExtensions::currentImageURL(*tile->cardRetailerView));
+}
+
+TEST_F(ProfileCardViewsTest, ThePopupCardsPictureFollowsTheCardsSizeAndLoadsOnlyAValidAddress) {
+    auto tile = std::make_shared<MembershipPopupCardView>(ui::Rect{0, 0, 200, 100});
+    expectRect(tile->cardRetailerView->frame(), {10, 10, 180, 90});
+    EXPECT_EQ(tile->cardRetailerView->contentMode(), ui::ContentMode::scaleAspectFit);
+    EXPECT_FALSE(tile->cardRetailerView->isUserInteractionEnabled());
+    EXPECT_TRUE(tile->cardRetailerView->clipsToBounds());
+
+    tile->setFrame({0, 0, 300, 180});
+    tile->initRetailerImageView("not an address");
+    expectRect(tile->cardRetailerView->frame(), {15, 18, 270, 162});
+    EXPECT_EQ(imageViewsIn(*tile), 1u) << "the new picture view replaces the old one";
+    EXPECT_FALSE(ImageViewExtensions::currentImageURL(*tile->cardRetailerView));
+
+    test::LoopbackServer server;
+    const auto logo = ui::Image::filled({6, 4}, ui::Color::rgb255(12, 110, 80));
+    const auto bytes = logo->pngData();
+    server.on("GET", "/retailers/4.png", test::Reply{.body = std::string(bytes.begin(), bytes.end()), .contentType = "image/png"});
+    tile->initRetailerImageView(server.url("/retailers/4.png"));
+    const auto view = tile->cardRetailerView;
+    EXPECT_EQ(ImageViewExtensions::currentImageURL(*view), server.url("/retailers/4.png"));
+    ASSERT_TRUE(runUntil([&] { return view->image() && view->image()->pixelWidth() == 6; }, 10));
+    EXPECT_EQ(server.count("/retailers/4.png"), 1u);
+    // The loading view fades out once the picture is in.
+    EXPECT_TRUE(runUntil([&] {
+        advance(0.1);
+        return ImageViewExtensions::preloaderView(*view) == nullptr && view->subviews().empty();
+    }, 10));
+}
+
+TEST_F(ProfileCardViewsTest, APreferencesCardCentresItsPictureAtOneOverOnePointThreeFive) {
+    auto card = std::make_shared<PreferencesCardView>(ui::Rect{40, 60, 270, 170});
+    EXPECT_EQ(card->backgroundColor(), ui::Color::white());
+    EXPECT_EQ(card->layer().cornerRadius(), 18);
+    EXPECT_EQ(card->layer().shadowOpacity(), 0.2);
+    EXPECT_EQ(card->layer().shadowOffset(), (ui::Size{1.1, 1.1}));
+    ASSERT_TRUE(card->layer().shadowPath());
+    EXPECT_NEAR(card->layer().shadowPath()->bounds().minY(), 2, 0.01) << "the shadow's outline 2 pt lower";
+    ASSERT_NE(card->cardImage, nullptr);
+    EXPECT_NEAR(card->cardImage->frame().width(), 200, 0.01);
+    EXPECT_NEAR(card->cardImage->frame().height(), 125.93, 0.01);
+    EXPECT_EQ(card->cardImage->center(), (ui::Point{135, 85}));
+    EXPECT_EQ(card->cardImage->contentMode(), ui::ContentMode::scaleAspectFit);
+
+    // A new size and colour at the next layout pass: still one picture, re-centred.
+    const auto first = card->cardImage;
+    card->cardColor = ui::Color::rgb255(226, 241, 235);
+    card->setFrame({40, 60, 135, 85});
+    card->layoutIfNeeded();
+    card->setNeedsLayout();
+    card->layoutIfNeeded();
+    EXPECT_EQ(card->cardImage, first);
+    EXPECT_EQ(imageViewsIn(*card), 1u);
+    EXPECT_NEAR(card->cardImage->frame().width(), 100, 0.01);
+    EXPECT_EQ(card->cardImage->center(), (ui::Point{67.5, 42.5}));
+    EXPECT_EQ(card->backgroundColor(), ui::Color::rgb255(226, 241, 235));
+}
+
+TEST_F(ProfileCardViewsTest, AMembershipCardsPictureIsInsetByFourPaddings) {
+    struct Case {
+        const char* what;
+        ui::DeviceProfile device;
+        bool fromArchive;
+        ui::Float padding;
+        ui::Rect picture;
+    };
+    const Case cases[] = {
+        {"2x phone", ui::DeviceProfile::standard(), false, 8, {32, 32, 236, 116}},
+        {"3x phone", ui::DeviceProfile::tall(), false, 12, {48, 48, 204, 84}},
+        {"small phone", ui::DeviceProfile::compact(), false, 4, {16, 16, 268, 148}},
+        {"from a nib", ui::DeviceProfile::standard(), true, 0, {0, 0, 300, 180}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        useDevice(c.device);
+        const ui::Rect frame{10, 10, 300, 180};
+        auto card = c.fromArchive ? std::make_shared<MembershipCardView>(MembershipCardView::FromArchive{}, frame)
+                                  : std::make_shared<MembershipCardView>(frame);
+        EXPECT_EQ(card->padding, c.padding);
+        ASSERT_NE(card->cardRetailer, nullptr);
+        EXPECT_EQ(card->cardRetailer->frame(), c.picture);
+        EXPECT_EQ(card->cardID, -1);
+        EXPECT_EQ(card->vIcon, nullptr);
+        EXPECT_EQ(card->layer().cornerRadius(), 18);
+        EXPECT_EQ(card->layer().shadowOpacity(), 0.5);
+        EXPECT_EQ(card->layer().shadowOffset(), (ui::Size{0, 1.5}));
+        EXPECT_FALSE(card->layer().masksToBounds());
+        const auto first = card->cardRetailer;
+        for (int pass = 0; pass < 3; ++pass) {
+            card->setNeedsLayout();
+            card->layoutIfNeeded();
+        }
+        EXPECT_EQ(card->cardRetailer, first);
+        EXPECT_EQ(imageViewsIn(*card), 1u);
+    }
+}
+
+TEST_F(ProfileCardViewsTest, TheMembershipFormsFieldsGoNextThenDoneInThePopupsStyle) {
+    auto screen = show(std::make_shared<ui::ViewController>());
+    auto form = MembershipView::initMembershipView(std::string("4412"));
+    ASSERT_NE(form, nullptr);
+    form->setFrame({0, 20, 375, 460});
+    screen->view().addSubview(form);
+    screen->view().layoutIfNeeded();
+
+    ASSERT_EQ(form->textFields.size(), 2u);
+    EXPECT_EQ(form->textFields[0], form->userNameField);
+    EXPECT_EQ(form->textFields[1], form->passwordField);
+    EXPECT_EQ(form->userNameField->tag(), 1000);
+    EXPECT_EQ(form->passwordField->tag(), 1001);
+    EXPECT_EQ(form->userNameField->returnKeyType(), ui::ReturnKeyType::next);
+    EXPECT_EQ(form->passwordField->returnKeyType(), ui::ReturnKeyType::done);
+    EXPECT_EQ(form->userNameField->delegate(), form.get());
+    EXPECT_TRUE(form->passwordField->isSecureTextEntry());
+    // The address popup's name field style and the popups' cursor colour, from the theme.
+    auto& resources = ResourceManager::shared();
+    EXPECT_EQ(form->userNameField->borderActiveColor(), resources.UIColorBy("AddressPopup.NameField.activeBorderColor"));
+    EXPECT_EQ(form->passwordField->borderInactiveColor(), resources.UIColorBy("AddressPopup.NameField.inactiveBorderColor"));
+    EXPECT_EQ(form->passwordField->tintColor(), resources.UIColorBy("KovaPopup.TextCursorColor"));
+    EXPECT_EQ(form->userNameField->placeholder(), "User name");
+    EXPECT_EQ(form->retailerTitle->text(), "Brenmoor Club");
+
+    // Return on the user name does not move on: the form answers no delegate call.
+    touch().tap(*form->userNameField);
+    ASSERT_TRUE(keyboard().type("dana"));
+    ASSERT_TRUE(keyboard().pressReturn());
+    EXPECT_TRUE(form->userNameField->isFirstResponder());
+    EXPECT_FALSE(form->passwordField->isFirstResponder());
+    EXPECT_EQ(form->userNameField->text(), "dana");
+}
+
+}  // namespace
+}  // namespace kartova
