@@ -2,6 +2,8 @@
 
 #include "ShelfTileSamples.hpp"
 
+#include "demobackend/OrderHistoryFixtures.hpp"
+#include "kartova/orders/OrderScreens.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketScreens.hpp"
@@ -818,6 +820,23 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,
                              installDeliveryMethodsPopupSample);
     registerCheckoutCardScreens(registry);
+    registerOrderScreens(registry);
+    for (const auto& [identifier, status] : {std::pair{"OrderHistoryViewController", "IN_DELIVERY"},
+                                              std::pair{"OrderHistoryViewController.Canceled", "CANCELED"}}) {
+        registry.registerFixture("Orders", identifier, [status = std::string(status)](ui::ViewController& screen) {
+            screenCatalogueInstallCatalogue(false);
+            std::vector<std::string> ids;
+            if (const auto catalogue = db::Database::open()) {
+                const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+                for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+            }
+            const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
+            const auto history = demo::sampleOrderHistory(ids, 1001, now);
+            if (const auto order = installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), status)) {
+                showOrderDetails(screen, *order);
+            }
+        });
+    }
     // The store list names the catalogue's stores.
     registry.registerFixture("Purchase", "PurchaseStoresPopupView", [](ui::ViewController& screen) {
         screenCatalogueInstallCatalogue(false);
