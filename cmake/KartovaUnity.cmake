@@ -29,6 +29,7 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/catalog/UpdateManager+OneToOneConnections.cpp
   src/kartova/config/ServerErrorHooks.cpp
   src/kartova/customization/push/DefaultPushNotificationCustomizationLayer.cpp
+  src/kartova/home/cells/HomePageOrderHistoryCell.cpp
   src/kartova/orders/
   src/kartova/elements/tests/DefaultPreloaderViewTests.cpp
   src/kartova/elements/tests/MaterialTextFieldTests.cpp

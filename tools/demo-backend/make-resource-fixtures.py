@@ -167,6 +167,9 @@ THEME_WRITTEN = {
     "OrderHistory.HeaderCell.ButtonBottomActiveTextColor": "$Colors.Brand",
     "OrderHistory.BottomView.BackgroundShapeColor": "$Colors.Line",
     "OrderHistory.BottomView.SelectedBackgoundColor": "$Colors.Accent",
+    # The order cards' bars: the same track and progress colours as the details' bar.
+    "Shelf.BasketView.CartPickerView.OrderStatusBackgroundShapeColor": "$Colors.Line",
+    "Shelf.BasketView.CartPickerView.OrderStatusSelectedBackgoundColor": "$Colors.Accent",
     "OrderHistory.HeaderCell.TopBackgroundColor": "$Colors.Surface",
     "OrderHistory.ActionConfirmationView.BackgroundColor": "$Colors.Surface",
     "OrderHistory.ActionConfirmationView.DelimiterColor": "$Colors.Line",
@@ -959,6 +962,10 @@ METADATA_TEXTS = {
     "MultiShelf.VoiceNoResultsText": ("No results for", "אין תוצאות עבור"),
     "MultiShelf.VoiceResultsText": ("Showing results for", "מציג תוצאות עבור"),
     "MultiShelf.OfflineModeText": ("Offline mode", "אין חיבור לרשת"),
+    # The order cards: the empty card and the delivery line under a card.
+    "Profile.BottomCardViews.Orders.EmptyLabel": ("No orders yet", "עדיין אין הזמנות"),
+    "Profile.BottomCardViews.Orders.HomeDelivery": ("Home delivery", "משלוח עד הבית"),
+    "Profile.BottomCardViews.Orders.PickUpStore": ("Pick-up at the store", "איסוף מהסניף"),
     # The order details: header, sections, actions, statuses and the cancel question.
     "OrderHistory.NavigationBarTitle": ("Order details", "פרטי הזמנה"),
     "OrderHistory.SummaryHeader": ("Payment summary", "סיכום תשלום"),

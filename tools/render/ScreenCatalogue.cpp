@@ -837,6 +837,18 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
             }
         });
     }
+    // The carousel reads the user database when its view loads.
+    registry.registerFixture("Orders", "OrderViewController", [](ui::ViewController& /*screen*/) {
+        screenCatalogueInstallCatalogue(false);
+        std::vector<std::string> ids;
+        if (const auto catalogue = db::Database::open()) {
+            const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+            for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+        }
+        const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
+        const auto history = demo::sampleOrderHistory(ids, 1001, now);
+        installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), "IN_DELIVERY");
+    });
     // The store list names the catalogue's stores.
     registry.registerFixture("Purchase", "PurchaseStoresPopupView", [](ui::ViewController& screen) {
         screenCatalogueInstallCatalogue(false);

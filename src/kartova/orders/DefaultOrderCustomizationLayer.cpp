@@ -1,13 +1,23 @@
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 
 #include "kartova/common/ExtractedLogic.hpp"
+
+#include <cmath>
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/keys/TextKeysOrderHistory.hpp"
 #include "kartova/keys/ThemeKeysOrderHistory.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
 #include "kartova/orders/OrderStatusSteps.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/elements/extensions/WindowExtensions.hpp"
+#include "kartova/elements/reusable/ReusebleScrollView.hpp"
+#include "kartova/orders/OrderCardCells.hpp"
+#include "kartova/orders/OrderHistoryViewController.hpp"
+#include "kartova/orders/OrderScreens.hpp"
+#include "kartova/orders/OrderViewController.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/NavigationController.hpp"
 
 namespace kartova {
 
@@ -64,6 +74,54 @@ std::shared_ptr<const ui::Image> DefaultOrderCustomizationLayer::progressImage(i
     if (auto image = ResourceManager::shared().UIImageBy(progressImageKey(index, order), true)) return image;
     static const auto logo = Utilities::getImage("KartovaLogoImage");
     return logo;
+}
+
+void DefaultOrderCustomizationLayer::registerCells(OrderViewController& carousel) {
+    auto& cards = *carousel.scalledCollection->collectionView;
+    cards.registerCell<DefaultOrderViewEmptyFrameCell>(kOrderEmptyCellIdent);
+    cards.registerCell<DefaultOrderViewFrameCell>(kOrderCellIdent);
+}
+
+void DefaultOrderCustomizationLayer::configureScalledCollection(OrderViewController& carousel) {
+    const auto size = carousel.view().frame().size;
+    const ui::Size card{size.width, std::round(size.height)};
+    auto& configurator = carousel.scalledCollection->scalledLayout->configurator;
+    configurator.itemSize = card;
+    configurator.itemMegaSize = card;
+    configurator.megaOffsetY = 0;
+    carousel.scalledCollection->setAlpha(1);
+}
+
+std::shared_ptr<ReusebleCell> DefaultOrderCustomizationLayer::createEmptyCell(ReusebleScrollView& scalledCollection, int index) {
+    return scalledCollection.dequeueReusableCell(kOrderEmptyCellIdent, index);
+}
+
+std::shared_ptr<ReusebleCell> DefaultOrderCustomizationLayer::createOrderCell(ReusebleScrollView& scalledCollection, int index,
+                                                                             const Order& order) {
+    auto cell = scalledCollection.dequeueReusableCell(kOrderCellIdent, index);
+    if (auto* card = dynamic_cast<KovaOrderViewCell*>(cell.get())) card->setData(order);
+    return cell;
+}
+
+void DefaultOrderCustomizationLayer::didSelectView(OrderViewController& carousel, int index) {
+    if (!carousel.orderList || index < 0 || static_cast<std::size_t>(index) >= carousel.orderList->count()) return;
+    carousel.selectedIndex = index;
+    if (carousel.delegate) carousel.delegate->didSelectOrder(index);
+    presentOrderHistoryModalController((*carousel.orderList)[static_cast<std::size_t>(index)]);
+}
+
+void DefaultOrderCustomizationLayer::presentOrderHistoryModalController(const Order& order) {
+    auto shell = appDelegate();
+    auto window = shell ? shell->window() : nullptr;
+    auto* top = window ? topViewController(*window) : nullptr;
+    // Only the profile screen opens the details; elsewhere the tap ends with the delegate.
+    if (!top || std::string_view(top->typeName()) != "ProfileViewController") return;
+    auto* navigation = top->navigationController();
+    if (!navigation) return;
+    auto details = std::make_shared<OrderHistoryViewController>();
+    showOrderDetails(*details, order);
+    details->presentationStyleNumber = orderHistoryCustomizationLayer->orderHistoryModalPresentationStyle();
+    navigation->present(details, true);
 }
 
 }  // namespace kartova

@@ -5,6 +5,7 @@
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
 #include "kartova/orders/OrderHistoryViewController.hpp"
+#include "kartova/orders/OrderViewController.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
@@ -13,6 +14,9 @@ namespace kartova {
 void registerOrderScreens(ui::ScreenRegistry& registry) {
     for (const char* identifier : {"OrderHistoryViewController", "OrderHistoryViewController.Canceled"}) {
         registry.registerScreen("Orders", identifier, ui::ScreenRegistry::factoryOf<OrderHistoryViewController>());
+    }
+    for (const char* identifier : {"OrderViewController", "OrderViewController.Empty"}) {
+        registry.registerScreen("Orders", identifier, ui::ScreenRegistry::factoryOf<OrderViewController>());
     }
 }
 

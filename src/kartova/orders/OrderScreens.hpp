@@ -15,7 +15,8 @@ class ViewController;
 }  // namespace ui
 
 /// The order history's screens: "Orders/OrderHistoryViewController" (an order on its way) and
-/// "Orders/OrderHistoryViewController.Canceled" (a cancelled one); their samples are installed
+/// "Orders/OrderHistoryViewController.Canceled" (a cancelled one), and the order carousel
+/// "Orders/OrderViewController" (with orders) and ".Empty" (none); their samples are installed
 /// by the caller with the orders below.
 void registerOrderScreens(ui::ScreenRegistry& registry);
 
