@@ -1,6 +1,7 @@
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/common/Constants.hpp"
