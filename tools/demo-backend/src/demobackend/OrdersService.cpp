@@ -468,28 +468,29 @@ void fillTimeSlot(BackendState& state, std::int64_t userId, const std::string& s
     });
 }
 
-Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t userId, std::int64_t now) {
+Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t userId, std::int64_t now, bool hebrew) {
     struct Sample {
         const char* status;
         const char* method;
         std::int64_t daysAgo;
         bool editable;
         const char* comment;
+        const char* hebrewComment;
     };
     // Newest first: one order of every status, home deliveries and store pick-ups in turn.
     static const Sample samples[] = {
-        {"IN_DELIVERY", "address", 1, false, "Please ring twice, the bell is broken"},
-        {"COLLECTION_PROCESS", "store", 2, true, nullptr},
-        {"NEW", "address", 3, true, nullptr},
-        {"WAITING_FOR_PICKUP", "store", 5, false, nullptr},
-        {"WAITING_FOR_DELIVERY", "address", 6, false, nullptr},
-        {"IN_PROGRESS", "address", 8, true, nullptr},
-        {"WAITING_FOR_PROCESSING", "store", 9, true, nullptr},
-        {"WAITING_FOR_TREATMENT", "address", 11, false, nullptr},
-        {"PAYMENT_ERROR", "address", 14, false, "Leave it with the neighbours at 4"},
-        {"CANCELED", "store", 17, false, nullptr},
-        {"UNDEFINED", "address", 21, false, nullptr},
-        {"PROVIDED_TO_CUSTOMER", "address", 28, false, nullptr},
+        {"IN_DELIVERY", "address", 1, false, "Please ring twice, the bell is broken", "נא לצלצל פעמיים, הפעמון מקולקל"},
+        {"COLLECTION_PROCESS", "store", 2, true, nullptr, nullptr},
+        {"NEW", "address", 3, true, nullptr, nullptr},
+        {"WAITING_FOR_PICKUP", "store", 5, false, nullptr, nullptr},
+        {"WAITING_FOR_DELIVERY", "address", 6, false, nullptr, nullptr},
+        {"IN_PROGRESS", "address", 8, true, nullptr, nullptr},
+        {"WAITING_FOR_PROCESSING", "store", 9, true, nullptr, nullptr},
+        {"WAITING_FOR_TREATMENT", "address", 11, false, nullptr, nullptr},
+        {"PAYMENT_ERROR", "address", 14, false, "Leave it with the neighbours at 4", "להשאיר אצל השכנים בדירה 4"},
+        {"CANCELED", "address", 17, false, nullptr, nullptr},
+        {"UNDEFINED", "address", 21, false, nullptr, nullptr},
+        {"PROVIDED_TO_CUSTOMER", "address", 28, false, nullptr, nullptr},
     };
     Json orders = Json::array();
     int index = 0;
@@ -520,13 +521,13 @@ Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t
                                            {"startTime", slotText(slotStart)},
                                            {"endDate", slotText(slotStart + 7200)}}}};
         if (home) {
-            deliveryInfo["address"] = {{"uid", 7000 + index}, {"city", "Haifa"}, {"street", "Herzl"},
+            deliveryInfo["address"] = {{"uid", 7000 + index}, {"city", hebrew ? "חיפה" : "Haifa"}, {"street", hebrew ? "הרצל" : "Herzl"},
                                        {"house", std::to_string(10 + index)}, {"apartment", "4"}, {"floor", "2"}};
         } else {
             deliveryInfo["objectId"] = "1";
         }
         Json order = {{"orderId", orderId},
-                      {"externalOrderId", "BRN-" + std::to_string(userId) + "-" + orderId},
+                      {"externalOrderId", std::to_string(userId) + "-" + orderId},
                       {"applicationId", "10042"},
                       {"retailerId", 1},
                       {"orderStatusName", sample.status},
@@ -534,7 +535,8 @@ Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t
                       {"rate", 0},
                       {"createdAt", creationText(created)},
                       {"deliveryInfo", std::move(deliveryInfo)},
-                      {"paymentInfo", {{"method", index % 2 == 0 ? "Visa **** 4242" : "Mastercard **** 5100"}}},
+                      {"paymentInfo", {{"method", index % 2 == 0 ? (hebrew ? "ויזה **** 4242" : "Visa **** 4242")
+                                                                  : (hebrew ? "מאסטרקארד **** 5100" : "Mastercard **** 5100")}}},
                       {"products", std::move(lines)},
                       {"summaryPrice", {{"canPurchase", true},
                                         {"delivery", moneyText(delivery)},
@@ -543,7 +545,7 @@ Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t
                                         {"totalPrice", moneyText(total)},
                                         {"totalPriceBeforeDiscount", moneyText(total)},
                                         {"finalPrice", moneyText(total - discount + delivery)}}}};
-        if (sample.comment) order["orderComment"] = sample.comment;
+        if (sample.comment) order["orderComment"] = hebrew ? sample.hebrewComment : sample.comment;
         orders.push_back(std::move(order));
         ++index;
     }
