@@ -14,6 +14,7 @@ set(KARTOVA_UNITY_EXCLUDED
   platform/security/Keychain.cpp
   platform/services/PlacesClient.cpp
   platform/ui/components/MaterialTextField.cpp
+  platform/ui/components/PopTipView.cpp
   platform/ui/controllers/AlertController.cpp
   platform/ui/tests/GeometryTests.cpp
   platform/ui/tests/StackViewTests.cpp
@@ -28,6 +29,8 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/catalog/UpdateManager+OneToOneConnections.cpp
   src/kartova/config/ServerErrorHooks.cpp
   src/kartova/customization/push/DefaultPushNotificationCustomizationLayer.cpp
+  src/kartova/home/cells/HomePageOrderHistoryCell.cpp
+  src/kartova/orders/
   src/kartova/elements/tests/DefaultPreloaderViewTests.cpp
   src/kartova/elements/tests/MaterialTextFieldTests.cpp
   src/kartova/pricing/tests/OfflineCalculatorTests.cpp

@@ -24,6 +24,8 @@ enum class URLRequestCachePolicy { useProtocolCachePolicy, reloadIgnoringLocalCa
 /// What a web view is asked to load.
 struct URLRequest {
     std::optional<std::string> url;
+    /// Header fields sent with the request (a signed-in page's session headers), in order.
+    std::vector<std::pair<std::string, std::string>> headers;
     URLRequestCachePolicy cachePolicy = URLRequestCachePolicy::useProtocolCachePolicy;
     double timeoutInterval = 60;
 };

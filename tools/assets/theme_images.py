@@ -140,6 +140,21 @@ def shaped(shape, u, v, bar=None):
         lid = abs(u) <= 0.62 and -0.72 <= v <= -0.6
         slash = abs(u - v) <= 0.07 and abs(u) <= 0.8
         return carton or lid or slash
+    # The order details: the actions' icons and the steps of an order's progress.
+    if shape == "phone":
+        grip = 0.3 <= u * u + v * v <= 0.55 and u <= 0.05
+        return grip or ((u - 0.2) ** 2 / 0.06 + (abs(v) - 0.62) ** 2 / 0.02 <= 1.0)
+    if shape == "receipt":
+        paper = abs(u) <= 0.55 and abs(v) <= 0.8 and not (abs(u) <= 0.42 and abs(v) <= 0.67)
+        return paper or (abs(u) <= 0.3 and any(abs(v - c) <= 0.05 for c in (-0.35, 0.0, 0.35)))
+    if shape == "pencil":
+        return (abs(u + v) <= 0.2 and abs(u - v) <= 1.1) or (abs(u + v) <= 0.2 - (u - v - 1.1) * 0.4 and 1.1 <= u - v <= 1.5)
+    if shape == "box":
+        return (abs(u) <= 0.7 and abs(v) <= 0.6 and not (abs(u) <= 0.58 and abs(v) <= 0.48)) or \
+            (abs(u) <= 0.7 and abs(v + 0.2) <= 0.06) or (abs(u) <= 0.08 and -0.6 <= v <= -0.2)
+    if shape == "truck":
+        return (-0.85 <= u <= 0.2 and -0.5 <= v <= 0.3) or (0.25 <= u <= 0.85 and -0.15 <= v <= 0.3) or \
+            (u + 0.5) ** 2 + (v - 0.5) ** 2 <= 0.05 or (u - 0.5) ** 2 + (v - 0.5) ** 2 <= 0.05
     if shape == "barcode":
         bars = ((-0.78, 0.06), (-0.6, 0.1), (-0.38, 0.04), (-0.22, 0.1), (0.0, 0.05), (0.16, 0.1),
                 (0.38, 0.04), (0.56, 0.08), (0.76, 0.05))
@@ -357,6 +372,10 @@ PICTURES = {
     "promotion": (promotion_banner, (414, 896)),
     "basketTab": (basket_tab, (480, 48)),
     "hand": (shape_of(TEXT, "hand"), 64),
+    "phone": (shape_of(BRAND, "phone"), 24), "receipt": (shape_of(BRAND, "receipt"), 24),
+    "pencil": (shape_of(BRAND, "pencil"), 24), "box": (shape_of(BRAND, "box"), 24),
+    "truck": (shape_of(BRAND, "truck"), 24), "house": (shape_of(BRAND, "home"), 24),
+    "cancel": (shape_of(ERROR, "cross"), 24),
     "clock": (shape_of(ACCENT, "clock"), 160), "orderPlaced": (shape_of(BRAND, "orderPlaced"), 160),
     # A product without a picture: a struck-out carton, light enough to read as absent.
     "unavailable": (shape_of((196, 202, 199), "unavailable"), 120),

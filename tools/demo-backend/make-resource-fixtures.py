@@ -148,6 +148,33 @@ def theme_value(path):
 
 # Looks a name-derived value gets wrong: the walk-through's continue bar is a filled brand bar.
 THEME_WRITTEN = {
+    # The order details: icons of the actions and of the progress steps; the strip's titles read
+    # dark on the light backdrop, the active one in the brand's colour; the bar's track is a line.
+    "OrderHistory.HeaderCell.LoadItemsToCartImage": "cart",
+    "OrderHistory.HeaderCell.EditOrderImage": "pencil",
+    "OrderHistory.HeaderCell.CancelOrderImage": "cancel",
+    "OrderHistory.HeaderCell.ReceiptOrderImage": "receipt",
+    "OrderHistory.HeaderCell.ContactServiceImage": "phone",
+    "OrderHistory.HeaderCell.ContactServiceByChatImage": "envelope",
+    "OrderHistory.HeaderCell.Images.orderReceived": "check",
+    "OrderHistory.HeaderCell.Images.orderPacked": "box",
+    "OrderHistory.HeaderCell.Images.orderShipped": "truck",
+    "OrderHistory.HeaderCell.Images.orderWaitingAtStore": "location",
+    "OrderHistory.HeaderCell.Images.orderDelivered": "house",
+    "OrderHistory.HeaderCell.Images.cancelOrder": "cancel",
+    "OrderHistory.NavigationBar.BackButtonImage": "close",
+    "OrderHistory.HeaderCell.ButtonBottomTextColor": "$Colors.Text",
+    "OrderHistory.HeaderCell.ButtonBottomActiveTextColor": "$Colors.Brand",
+    "OrderHistory.BottomView.BackgroundShapeColor": "$Colors.Line",
+    "OrderHistory.BottomView.SelectedBackgoundColor": "$Colors.Accent",
+    # The order cards' bars: the same track and progress colours as the details' bar.
+    "Shelf.BasketView.CartPickerView.OrderStatusBackgroundShapeColor": "$Colors.Line",
+    "Shelf.BasketView.CartPickerView.OrderStatusSelectedBackgoundColor": "$Colors.Accent",
+    "OrderHistory.HeaderCell.TopBackgroundColor": "$Colors.Surface",
+    "OrderHistory.ActionConfirmationView.BackgroundColor": "$Colors.Surface",
+    "OrderHistory.ActionConfirmationView.DelimiterColor": "$Colors.Line",
+    "OrderHistory.UseWhiteBackgroundForOrderDetails": "false",
+    "OrderHistory.ModalPresentationStyle": "0",
     # The promotion pop-up's pill carries a basket, not a star.
     "Notifications.PromoNotifications.PromoDefaultNotification.ButtonViewIconImage": "basket",
     # The replace banner points from the basket product to its rival.
@@ -955,6 +982,44 @@ METADATA_TEXTS = {
     "MultiShelf.VoiceNoResultsText": ("No results for", "אין תוצאות עבור"),
     "MultiShelf.VoiceResultsText": ("Showing results for", "מציג תוצאות עבור"),
     "MultiShelf.OfflineModeText": ("Offline mode", "אין חיבור לרשת"),
+    # The order cards: the empty card and the delivery line under a card.
+    "Profile.BottomCardViews.Orders.EmptyLabel": ("No orders yet", "עדיין אין הזמנות"),
+    "Profile.BottomCardViews.Orders.HomeDelivery": ("Home delivery", "משלוח עד הבית"),
+    "Profile.BottomCardViews.Orders.PickUpStore": ("Pick-up at the store", "איסוף מהסניף"),
+    # The order details: header, sections, actions, statuses and the cancel question.
+    "OrderHistory.NavigationBarTitle": ("Order details", "פרטי הזמנה"),
+    "OrderHistory.SummaryHeader": ("Payment summary", "סיכום תשלום"),
+    "OrderHistory.ShippingDetailsHeader": ("Delivery to", "משלוח אל"),
+    "OrderHistory.PickUpStoreHeader": ("Pick-up from", "איסוף מסניף"),
+    "OrderHistory.ItemsPurchasedHeader": ("Items in the order", "מוצרים בהזמנה"),
+    "OrderHistory.HeaderCell.OrderNumberTitle": ("Order no.", "הזמנה מס'"),
+    "OrderHistory.HeaderCell.StatusText": ("Status: ", "סטטוס: "),
+    "OrderHistory.HeaderCell.LoadItemsText": ("Order again", "הזמן שוב"),
+    "OrderHistory.HeaderCell.EditText": ("Edit", "עריכה"),
+    "OrderHistory.HeaderCell.DeleteText": ("Cancel order", "ביטול הזמנה"),
+    "OrderHistory.HeaderCell.ReceiptText": ("Receipt", "קבלה"),
+    "OrderHistory.HeaderCell.ContactUsText": ("Chat with us", "צ'אט איתנו"),
+    "OrderHistory.HeaderCell.ContactServiceText": ("Call us", "התקשרו אלינו"),
+    "OrderHistory.HeaderCell.OrderCancelErrorText": ("The order could not be cancelled", "לא ניתן לבטל את ההזמנה"),
+    "OrderHistory.HeaderCell.OrderStatusUndefined": ("Unknown", "לא ידוע"),
+    "OrderHistory.HeaderCell.OrderStatusNew": ("Received", "התקבלה"),
+    "OrderHistory.HeaderCell.OrderStatusWaitingForProcessing": ("Waiting for processing", "ממתינה לטיפול"),
+    "OrderHistory.HeaderCell.OrderStatusWaitingForTreatment": ("Waiting for treatment", "ממתינה לטיפול"),
+    "OrderHistory.HeaderCell.OrderStatusInProgress": ("Being prepared", "בהכנה"),
+    "OrderHistory.HeaderCell.OrderStatusWaitingForDelivery": ("Waiting for delivery", "ממתינה למשלוח"),
+    "OrderHistory.HeaderCell.OrderStatusInDelivery": ("On its way", "בדרך אליך"),
+    "OrderHistory.HeaderCell.OrderStatusPaymentError": ("Payment failed", "התשלום נכשל"),
+    "OrderHistory.HeaderCell.OrderStatusCanceled": ("Cancelled", "בוטלה"),
+    "OrderHistory.HeaderCell.OrderStatusWaitingForPickup": ("Ready for pick-up", "מוכנה לאיסוף"),
+    "OrderHistory.HeaderCell.OrderStatusCollectionProcess": ("Being packed", "בליקוט"),
+    "OrderHistory.HeaderCell.OrderStatusProvidedToCustomer": ("Delivered", "נמסרה"),
+    "OrderHistory.SummaryCell.PriceLabel": ("Items", "מוצרים"),
+    "OrderHistory.SummaryCell.DiscountLabel": ("Discount", "הנחה"),
+    "OrderHistory.SummaryCell.DeliveryLabel": ("Delivery", "משלוח"),
+    "OrderHistory.SummaryCell.TotalLabel": ("Total paid", "סה\"כ שולם"),
+    "OrderHistory.ActionConfirmationView.TitleText": ("Cancel this order?", "לבטל את ההזמנה?"),
+    "OrderHistory.ActionConfirmationView.YesText": ("Yes", "כן"),
+    "OrderHistory.ActionConfirmationView.NoText": ("No", "לא"),
 }
 
 

@@ -2,6 +2,8 @@
 
 #include "ShelfTileSamples.hpp"
 
+#include "demobackend/OrderHistoryFixtures.hpp"
+#include "kartova/orders/OrderScreens.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
 #include "kartova/basket/BasketEngineView.hpp"
 #include "kartova/basket/BasketScreens.hpp"
@@ -75,6 +77,7 @@
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "location/Location.hpp"
 #include "objectdb/Database.hpp"
@@ -140,6 +143,13 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
 }
 
 void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(false); }
+
+// The order screens share one catalogue: the details drawn over the carousel find the one the
+// carousel installed (a second one would clash with it).
+static void installOrdersCatalogue() {
+    if (const auto catalogue = db::Database::open(); catalogue && catalogue->objects<Product>().count() > 0) return;
+    screenCatalogueInstallCatalogue(false);
+}
 
 void screenCatalogueInstallCategories() {
     screenCatalogueInstallCatalogue(true);
@@ -821,6 +831,40 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,
                              installDeliveryMethodsPopupSample);
     registerCheckoutCardScreens(registry);
+    registerOrderScreens(registry);
+    for (const auto& [identifier, status] : {std::pair{"OrderHistoryViewController", "IN_DELIVERY"},
+                                              std::pair{"OrderHistoryViewController.Canceled", "CANCELED"}}) {
+        registry.registerFixture("Orders", identifier, [status = std::string(status)](ui::ViewController& screen) {
+            installOrdersCatalogue();
+            std::vector<std::string> ids;
+            if (const auto catalogue = db::Database::open()) {
+                const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+                for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+            }
+            const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
+            const auto history = demo::sampleOrderHistory(ids, 1001, now, Utilities::isRTL());
+            if (const auto order = installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), status)) {
+                showOrderDetails(screen, *order);
+            }
+        });
+    }
+    // The carousel reads the user database when its view loads.
+    // The carousel stands on the surface of the profile's orders tab.
+    registry.registerFixture("Orders", "OrderViewController.Empty", [](ui::ViewController& screen) {
+        ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
+    });
+    registry.registerFixture("Orders", "OrderViewController", [](ui::ViewController& screen) {
+        ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
+        installOrdersCatalogue();
+        std::vector<std::string> ids;
+        if (const auto catalogue = db::Database::open()) {
+            const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+            for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+        }
+        const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
+        const auto history = demo::sampleOrderHistory(ids, 1001, now, Utilities::isRTL());
+        installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), "IN_DELIVERY");
+    });
     // The store list names the catalogue's stores.
     registry.registerFixture("Purchase", "PurchaseStoresPopupView", [](ui::ViewController& screen) {
         screenCatalogueInstallCatalogue(false);
@@ -838,6 +882,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                               "Brenmoor/AddressPopup.Stored"}) {
         render::registerBackdrop(popup, "Purchase/PurchaseCheckoutViewController");
     }
+    // The details open over the orders carousel that the shopper tapped.
+    render::registerBackdrop("Orders/OrderHistoryViewController", "Orders/OrderViewController");
+    render::registerBackdrop("Orders/OrderHistoryViewController.Canceled", "Orders/OrderViewController");
     // The store list installs a catalogue of its own, which the checkout's would clash with: it is
     // drawn on its own.
     render::registerBackdrop("Basket/ShareContactsView", "Basket/BasketView");

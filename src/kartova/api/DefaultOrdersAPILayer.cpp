@@ -1,6 +1,10 @@
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "kartova/common/Constants.hpp"
 #include "kartova/api/LoadAndStore.hpp"
 #include "kartova/carts/TimeSlot.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -417,7 +421,12 @@ rx::SignalProducer<Unit, KovaError> DefaultOrdersAPILayer::history() {
             for (const auto& order : payload) {
                 if (order.is_object()) orders.push_back(order);
             }
-            return saveOrders(std::move(orders));
+            // Every order carousel reads its orders again once the history is stored.
+            return saveOrders(std::move(orders)).map([](const Unit& unit) {
+                dispatch::DispatchQueue::main().async(
+                    [] { foundation::NotificationCenter::defaultCenter().post(std::string(UserOrderLoaded)); });
+                return unit;
+            });
         });
 }
 

@@ -19,6 +19,7 @@
 #include "kartova/home/HomePageCustomizationLayer.hpp"
 #include "kartova/launch/MandatoryUpdateViewController.hpp"
 #include "kartova/launch/OnboardingViewController.hpp"
+#include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 #include "kartova/richcontent/RichContentCustomizationLayer.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
@@ -39,6 +40,7 @@ DefaultCustomizationLayer::DefaultCustomizationLayer() {
     resourceManager_ = std::make_shared<DefaultResourceManagerCustomizationLayer>();
     productInfoCustomizationLayer_ = std::make_shared<DefaultProductInfoCustomizationLayer>();
     purchaseCustomizationLayer_ = std::make_shared<DefaultPurchaseCustomizationLayer>();
+    orderCustomizationLayer_ = std::make_shared<DefaultOrderCustomizationLayer>();
     apiCustomizationLayer_ = std::make_shared<DefaultAPICustomizationLayer>();
     authManager_ = std::make_shared<DefaultAuthManager>();
     // No user yet: sign-in hands it over. An empty cart API layer slot only skips server calls.

@@ -27,6 +27,7 @@
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
+#include "kartova/orders/OrderScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
@@ -236,6 +237,7 @@ void installStartUpHooks() {
     AddressPopupViewController::registerScreens(ui::ScreenRegistry::shared());
     registerCheckoutHeaderScreens(ui::ScreenRegistry::shared());
     registerCheckoutCardScreens(ui::ScreenRegistry::shared());
+    registerOrderScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

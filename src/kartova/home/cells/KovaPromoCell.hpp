@@ -4,6 +4,7 @@
 #include "kartova/analytics/AnalyticsEvent.hpp"
 #include "kartova/analytics/LifecycleEvents.hpp"
 #include "kartova/home/HomePageData.hpp"
+#include "kartova/orders/OrderViewController.hpp"
 #include "ui/views/CollectionView.hpp"
 
 #include <memory>
@@ -81,14 +82,21 @@ public:
 };
 
 /// The recent-orders section; a retailer's cell shows the order cards.
-class HomePageOrderHistoryCell : public ui::CollectionViewCell, public HPSectionCellProtocol {
+/// The home page's recent orders: the order carousel filling the cell; a tap on a card is told
+/// to the home page (the details open only from the profile screen).
+class HomePageOrderHistoryCell : public ui::CollectionViewCell, public HPSectionCellProtocol, public OrderViewControllerDelegate {
 public:
+    HomePageOrderHistoryCell();
+    ~HomePageOrderHistoryCell() override;
     const char* typeName() const override { return "HomePageOrderHistoryCell"; }
     HomePageOrderHistoryCellDelegate* delegate = nullptr;
-    virtual void setupUI() {}
-    void setupCell(const std::shared_ptr<SectionSettings>& /*settings*/) override {}
+    std::shared_ptr<OrderViewController> carousel;
+    virtual void setupUI();
+    void setupCell(const std::shared_ptr<SectionSettings>& settings) override;
     void addTapGestureRecognizer() override {}
     void didTapOnSection() override {}
+    void didSelectOrder(int index) override;
+    void layoutSubviews() override;
 };
 
 /// The daily deals section; no variant fills it.

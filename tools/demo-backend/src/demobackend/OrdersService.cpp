@@ -3,6 +3,7 @@
 // order (orders/start, then orders/continue, idempotent by order id; only then does GET orders
 // list it), cancelling and rating it, its status and its invoice page. With the basket price
 // calculator on, an order costs what the calculator priced the basket at, plus the delivery.
+#include "demobackend/OrderHistoryFixtures.hpp"
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/PriceService.hpp"
 
@@ -464,6 +465,98 @@ void fillTimeSlot(BackendState& state, std::int64_t userId, const std::string& s
     state.updateUser(userId, [&](DemoUser& user) {
         auto& data = ordersOf(user);
         if (!isFull(data, slotId)) data["full"].push_back(slotId);
+    });
+}
+
+Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t userId, std::int64_t now, bool hebrew) {
+    struct Sample {
+        const char* status;
+        const char* method;
+        std::int64_t daysAgo;
+        bool editable;
+        const char* comment;
+        const char* hebrewComment;
+    };
+    // Newest first: one order of every status, home deliveries and store pick-ups in turn.
+    static const Sample samples[] = {
+        {"IN_DELIVERY", "address", 1, false, "Please ring twice, the bell is broken", "נא לצלצל פעמיים, הפעמון מקולקל"},
+        {"COLLECTION_PROCESS", "store", 2, true, nullptr, nullptr},
+        {"NEW", "address", 3, true, nullptr, nullptr},
+        {"WAITING_FOR_PICKUP", "store", 5, false, nullptr, nullptr},
+        {"WAITING_FOR_DELIVERY", "address", 6, false, nullptr, nullptr},
+        {"IN_PROGRESS", "address", 8, true, nullptr, nullptr},
+        {"WAITING_FOR_PROCESSING", "store", 9, true, nullptr, nullptr},
+        {"WAITING_FOR_TREATMENT", "address", 11, false, nullptr, nullptr},
+        {"PAYMENT_ERROR", "address", 14, false, "Leave it with the neighbours at 4", "להשאיר אצל השכנים בדירה 4"},
+        {"CANCELED", "address", 17, false, nullptr, nullptr},
+        {"UNDEFINED", "address", 21, false, nullptr, nullptr},
+        {"PROVIDED_TO_CUSTOMER", "address", 28, false, nullptr, nullptr},
+    };
+    Json orders = Json::array();
+    int index = 0;
+    for (const auto& sample : samples) {
+        const std::string orderId = std::to_string(90001 + index);
+        const std::int64_t created = now - sample.daysAgo * 86400 - index * 3600;
+        Json lines = Json::array();
+        double total = 0;
+        for (std::size_t i = 0; i < productIds.size() && i < 3 + static_cast<std::size_t>(index % 3); ++i) {
+            const auto& id = productIds[(static_cast<std::size_t>(index) * 2 + i) % productIds.size()];
+            const double quantity = 1 + static_cast<double>((index + i) % 3);
+            const double price = unitPrice(id);
+            total += price * quantity;
+            lines.push_back({{"productId", id},
+                             {"quantity", moneyText(quantity)},
+                             {"availableQuantity", moneyText(quantity)},
+                             {"unitPrice", moneyText(price)},
+                             {"totalPrice", moneyText(price * quantity)},
+                             {"totalPriceBeforeDiscount", moneyText(price * quantity)},
+                             {"isAvailable", true}});
+        }
+        const bool home = std::string(sample.method) == "address";
+        const double delivery = home ? 29.9 : 0;
+        const double discount = index % 4 == 0 ? 5 : 0;
+        const std::int64_t slotStart = created + 86400 + 9 * 3600 - created % 3600;
+        Json deliveryInfo = {{"method", sample.method},
+                             {"timeSlot", {{"slotId", "slot-" + orderId},
+                                           {"startTime", slotText(slotStart)},
+                                           {"endDate", slotText(slotStart + 7200)}}}};
+        if (home) {
+            deliveryInfo["address"] = {{"uid", 7000 + index}, {"city", hebrew ? "חיפה" : "Haifa"}, {"street", hebrew ? "הרצל" : "Herzl"},
+                                       {"house", std::to_string(10 + index)}, {"apartment", "4"}, {"floor", "2"}};
+        } else {
+            deliveryInfo["objectId"] = "1";
+        }
+        Json order = {{"orderId", orderId},
+                      {"externalOrderId", std::to_string(userId) + "-" + orderId},
+                      {"applicationId", "10042"},
+                      {"retailerId", 1},
+                      {"orderStatusName", sample.status},
+                      {"isEditAvailable", sample.editable},
+                      {"rate", 0},
+                      {"createdAt", creationText(created)},
+                      {"deliveryInfo", std::move(deliveryInfo)},
+                      {"paymentInfo", {{"method", index % 2 == 0 ? (hebrew ? "ויזה **** 4242" : "Visa **** 4242")
+                                                                  : (hebrew ? "מאסטרקארד **** 5100" : "Mastercard **** 5100")}}},
+                      {"products", std::move(lines)},
+                      {"summaryPrice", {{"canPurchase", true},
+                                        {"delivery", moneyText(delivery)},
+                                        {"discount", moneyText(discount)},
+                                        {"minimum", moneyText(0)},
+                                        {"totalPrice", moneyText(total)},
+                                        {"totalPriceBeforeDiscount", moneyText(total)},
+                                        {"finalPrice", moneyText(total - discount + delivery)}}}};
+        if (sample.comment) order["orderComment"] = hebrew ? sample.hebrewComment : sample.comment;
+        orders.push_back(std::move(order));
+        ++index;
+    }
+    return orders;
+}
+
+void addOrderHistory(BackendState& state, std::int64_t userId, const std::vector<std::string>& productIds) {
+    const auto orders = sampleOrderHistory(productIds, userId, nowSeconds());
+    state.updateUser(userId, [&](DemoUser& user) {
+        auto& placed = ordersOf(user)["placed"];
+        for (const auto& order : orders) placed.push_back(order);
     });
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+// Text keys of the order history: the details screen, its header, rows, actions and the
+// confirmation bubble.
+
+namespace kartova {
+
+struct OrderHistoryLocalization {
+    static constexpr const char* navigationBarTitle = "OrderHistory.NavigationBarTitle";
+    static constexpr const char* summaryHeader = "OrderHistory.SummaryHeader";
+    static constexpr const char* shippingDetailsHeader = "OrderHistory.ShippingDetailsHeader";
+    static constexpr const char* pickUpStoreHeader = "OrderHistory.PickUpStoreHeader";
+    static constexpr const char* itemsPurchasedHeader = "OrderHistory.ItemsPurchasedHeader";
+
+    struct HeaderCell {
+        static constexpr const char* orderNumberTitle = "OrderHistory.HeaderCell.OrderNumberTitle";
+        static constexpr const char* statusText = "OrderHistory.HeaderCell.StatusText";
+        static constexpr const char* loadItemsText = "OrderHistory.HeaderCell.LoadItemsText";
+        static constexpr const char* editText = "OrderHistory.HeaderCell.EditText";
+        static constexpr const char* deleteText = "OrderHistory.HeaderCell.DeleteText";
+        static constexpr const char* receiptText = "OrderHistory.HeaderCell.ReceiptText";
+        static constexpr const char* contactUsText = "OrderHistory.HeaderCell.ContactUsText";
+        static constexpr const char* contactServiceText = "OrderHistory.HeaderCell.ContactServiceText";
+        static constexpr const char* orderCancelErrorText = "OrderHistory.HeaderCell.OrderCancelErrorText";
+        static constexpr const char* orderStatusUndefined = "OrderHistory.HeaderCell.OrderStatusUndefined";
+        static constexpr const char* orderStatusNew = "OrderHistory.HeaderCell.OrderStatusNew";
+        static constexpr const char* orderStatusWaitingForProcessing =
+            "OrderHistory.HeaderCell.OrderStatusWaitingForProcessing";
+        static constexpr const char* orderStatusWaitingForTreatment =
+            "OrderHistory.HeaderCell.OrderStatusWaitingForTreatment";
+        static constexpr const char* orderStatusInProgress = "OrderHistory.HeaderCell.OrderStatusInProgress";
+        static constexpr const char* orderStatusWaitingForDelivery =
+            "OrderHistory.HeaderCell.OrderStatusWaitingForDelivery";
+        static constexpr const char* orderStatusInDelivery = "OrderHistory.HeaderCell.OrderStatusInDelivery";
+        static constexpr const char* orderStatusPaymentError = "OrderHistory.HeaderCell.OrderStatusPaymentError";
+        static constexpr const char* orderStatusCanceled = "OrderHistory.HeaderCell.OrderStatusCanceled";
+        static constexpr const char* orderStatusWaitingForPickup = "OrderHistory.HeaderCell.OrderStatusWaitingForPickup";
+        static constexpr const char* orderStatusCollectionProcess =
+            "OrderHistory.HeaderCell.OrderStatusCollectionProcess";
+        static constexpr const char* orderStatusProvidedToCustomer =
+            "OrderHistory.HeaderCell.OrderStatusProvidedToCustomer";
+    };
+    struct SummaryCell {
+        static constexpr const char* priceLabel = "OrderHistory.SummaryCell.PriceLabel";
+        static constexpr const char* discountLabel = "OrderHistory.SummaryCell.DiscountLabel";
+        static constexpr const char* deliveryLabel = "OrderHistory.SummaryCell.DeliveryLabel";
+        static constexpr const char* totalLabel = "OrderHistory.SummaryCell.TotalLabel";
+    };
+    struct ActionConfirmationView {
+        static constexpr const char* titleText = "OrderHistory.ActionConfirmationView.TitleText";
+        static constexpr const char* yesText = "OrderHistory.ActionConfirmationView.YesText";
+        static constexpr const char* noText = "OrderHistory.ActionConfirmationView.NoText";
+    };
+};
+
+}  // namespace kartova

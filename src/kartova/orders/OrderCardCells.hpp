@@ -1,0 +1,108 @@
+#pragma once
+
+#include "kartova/carts/Order.hpp"
+#include "kartova/elements/base/SteppedProgressBar.hpp"
+#include "kartova/elements/reusable/ReusebleCell.hpp"
+#include "ui/views/CollectionView.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kartova {
+
+namespace ui {
+class Label;
+class TextField;
+}  // namespace ui
+
+/// The base of every order card: the order handed to it and its product strip.
+class KovaOrderViewCell : public ReusebleCell {
+public:
+    KovaOrderViewCell();
+    explicit KovaOrderViewCell(const ui::Rect& frame);
+    const char* typeName() const override { return "KovaOrderViewCell"; }
+
+    std::optional<Order> currentOrder;
+    std::shared_ptr<ui::CollectionView> collectionView;
+    std::string cellIdentifier = "orderCell";
+
+    virtual void setData(const Order& order) { currentOrder = order; }
+};
+
+/// The default order card: a white rounded card with the name line, a strip of the order's
+/// product thumbnails with their amounts, and the order's progress. A cancelled order shows the
+/// cancelled state (one point with the cancel image) rather than a first step.
+class DefaultOrderViewFrameCell : public KovaOrderViewCell,
+                                  public ui::CollectionViewDataSource,
+                                  public SteppedProgressBarDelegate {
+public:
+    DefaultOrderViewFrameCell();
+    explicit DefaultOrderViewFrameCell(const ui::Rect& frame);
+    const char* typeName() const override { return "DefaultOrderViewFrameCell"; }
+
+    std::shared_ptr<ui::View> statusOrderViewContainer;
+    std::shared_ptr<ui::TextField> cartNameLabel;
+    ui::Float statusOrderViewContainerHeight = 40;
+    std::shared_ptr<SteppedProgressBar> statusOrderedView;
+    std::optional<Order> purchasedCardObject;
+    ui::Float padding = 0;
+
+    void setData(const Order& order) override;
+    virtual void set(const Order& order);
+    virtual void setupUI();
+    void applyAttribute(const ReusebleCellAttribute& attribute) override;
+
+    long numberOfItemsInSection(ui::CollectionView& view, long section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAt(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<const ui::Image> progressBarImageAtIndex(SteppedProgressBar& bar, int index) override;
+
+private:
+    void initStatusOrderView();
+    bool cellConfigured_ = false;
+    /// The bar points the shown order needs: 4, or 1 for a cancelled order.
+    int points() const;
+};
+
+/// The card shown when the shopper has no orders: one centred text.
+class DefaultOrderViewEmptyFrameCell : public ReusebleCell {
+public:
+    DefaultOrderViewEmptyFrameCell();
+    explicit DefaultOrderViewEmptyFrameCell(const ui::Rect& frame);
+    const char* typeName() const override { return "DefaultOrderViewEmptyFrameCell"; }
+
+    std::shared_ptr<ui::Label> emptyLabel;
+    virtual void initCardStyle();
+    virtual void initEmptyLabel();
+    void applyAttribute(const ReusebleCellAttribute& attribute) override;
+};
+
+/// The profile's order card: a four-step status bar, a grid of the ordered products and a bottom
+/// line with the order's date and delivery method. A cancelled order shows the cancelled state.
+class OrderCardView : public KovaOrderViewCell, public ui::CollectionViewDataSource, public SteppedProgressBarDelegate {
+public:
+    OrderCardView();
+    explicit OrderCardView(const ui::Rect& frame);
+    const char* typeName() const override { return "OrderCardView"; }
+
+    std::string methodString;
+    ui::Float padding = 12;
+    std::shared_ptr<SteppedProgressBar> statusBar;
+    std::shared_ptr<ui::View> statusBarContainer;
+    std::shared_ptr<ui::View> bottomView;
+    std::shared_ptr<ui::Label> label;
+
+    void setData(const Order& order) override;
+    void setInsideCellData();
+    /// "dd/M/yy" in the device's zone and the active language; none without a date.
+    std::optional<std::string> setOrderDate() const;
+    void setupUI();
+    void layoutSubviews() override;
+    void applyAttribute(const ReusebleCellAttribute& attribute) override;
+
+    long numberOfItemsInSection(ui::CollectionView& view, long section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAt(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<const ui::Image> progressBarImageAtIndex(SteppedProgressBar& bar, int index) override;
+};
+
+}  // namespace kartova

@@ -1,0 +1,33 @@
+#include "kartova/orders/OrderDates.hpp"
+
+#include "kartova/config/PlatformGetters.hpp"
+
+namespace kartova::OrderDates {
+
+std::string localeIdentifier() { return PlatformActiveUILanguageCode() == "he" ? "he_IL" : "en_GB"; }
+
+std::string headerText(foundation::Date date) {
+    return foundation::DateFormatter("EEEE, dd.MM.yy", foundation::TimeZone::current(), localeIdentifier()).format(date);
+}
+
+std::string pickupDayText(const std::string& startTime) {
+    const auto zone = foundation::TimeZone::current();
+    const auto start = foundation::DateFormatter("yyyy-MM-dd HH:mm:ss", zone).parse(startTime);
+    if (!start) return "";
+    return foundation::DateFormatter("EEEE", zone, localeIdentifier()).format(*start) + " " +
+           foundation::DateFormatter("yyyy/MM/dd", zone).format(*start);
+}
+
+std::string deliverySlotText(const std::optional<std::string>& startTime, const std::optional<std::string>& endTime) {
+    const auto utc = foundation::TimeZone::utc();
+    const foundation::DateFormatter reader("yyyy-MM-dd HH:mm:ss", utc);
+    const auto start = startTime ? reader.parse(*startTime) : std::nullopt;
+    if (!start) return "";
+    const foundation::DateFormatter hour("HH:mm", utc);
+    const auto end = endTime ? reader.parse(*endTime) : std::nullopt;
+    return foundation::DateFormatter("EEEE", utc, localeIdentifier()).format(*start) + " " +
+           foundation::DateFormatter("dd/MM/yyyy", utc).format(*start) + ", " + hour.format(*start) +
+           (end ? " - " + hour.format(*end) : std::string());
+}
+
+}  // namespace kartova::OrderDates

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "kartova/carts/Order.hpp"
+#include "ui/views/TableViewCell.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kartova {
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class StackView;
+}  // namespace ui
+class PromosLabel;
+
+/// The price summary row of an order's details: price, discount, delivery and the total, each a
+/// title on the leading side and its amount on the trailing side.
+class DefaultOrderPopupSummaryCell : public ui::TableViewCell {
+public:
+    static constexpr ui::Float rowHeight = 150;
+
+    DefaultOrderPopupSummaryCell();
+    const char* typeName() const override { return "DefaultOrderPopupSummaryCell"; }
+
+    std::shared_ptr<ui::View> cardView;
+    std::shared_ptr<ui::Label> priceTitle, priceValue, discountTitle, discountValue, deliveryTitle, deliveryValue;
+    std::shared_ptr<ui::Label> totalLabelTitle, totalLabelValue;
+    std::vector<std::shared_ptr<ui::StackView>> stackViews;
+
+    virtual void setupUI();
+    virtual void setupStackViews();
+    virtual void setupLeftSidePriceLabels();
+    virtual void setupRightSidePriceLabels();
+    virtual void setupTotalLabels();
+    virtual void applyTextToViews();
+    /// The four amounts of the order's price summary with the retailer's currency; an order
+    /// without a summary leaves the texts as they are.
+    virtual void setData(const Order& order);
+
+    void layoutSubviews() override;
+};
+
+/// The delivery row the default layers show: three lines of text (where, when, how paid).
+class DefaultOrderHistoryDeliveryStandardCell : public ui::TableViewCell {
+public:
+    DefaultOrderHistoryDeliveryStandardCell();
+    const char* typeName() const override { return "DefaultOrderHistoryDeliveryStandardCell"; }
+    std::shared_ptr<ui::Label> textLabel;
+    ui::EdgeInsets margins;
+    bool configured = false;
+    void layoutSubviews() override;
+};
+
+/// A delivery card with titled address and time-slot lines, for retailers' layers; the default
+/// layers register it but show the standard delivery row.
+class DefaultOrderHistoryDeliveryCell : public ui::TableViewCell {
+public:
+    DefaultOrderHistoryDeliveryCell();
+    const char* typeName() const override { return "DefaultOrderHistoryDeliveryCell"; }
+    std::shared_ptr<ui::View> mainView;
+    std::shared_ptr<ui::Label> addressTitleLabel, addressValueLabel, timeslotTitleLabel, timeslotValueLabel;
+    virtual void setupUIElements();
+    void layoutSubviews() override;
+};
+
+/// The order's comment, underlined when there is one.
+class DefaultOrderHistoryCommentCell : public ui::TableViewCell {
+public:
+    DefaultOrderHistoryCommentCell();
+    const char* typeName() const override { return "DefaultOrderHistoryCommentCell"; }
+    std::shared_ptr<ui::Label> commentLabel;
+    virtual void setupCommentLabel();
+    /// The comment, or nothing; one underline however often the cell is reused.
+    virtual void setComment(const Order& order);
+    void layoutSubviews() override;
+
+private:
+    std::vector<std::shared_ptr<ui::View>> border_;
+};
+
+/// One ordered product: image with the ordered amount over it, name, unit price line, line
+/// total and the product's current promotions. Every use shows only the order line's own values:
+/// a line whose product left the catalogue, or without a quantity, clears what a reused row
+/// showed before.
+class DefaultOrderProductCell : public ui::TableViewCell {
+public:
+    static constexpr ui::Float rowHeight = 110;
+
+    DefaultOrderProductCell();
+    const char* typeName() const override { return "DefaultOrderProductCell"; }
+
+    std::shared_ptr<ui::View> mainView;
+    std::shared_ptr<ui::ImageView> productImageView;
+    std::shared_ptr<ui::Label> productNameLabel, productPriceLabel, productTotalPriceLabel, productQtyLabel,
+        productQtyOnImageLabel, productSubLabelOnImage;
+    std::shared_ptr<PromosLabel> promosLabel;
+
+    virtual void setupUI();
+    void setData(const OrderProduct& orderProduct);
+
+    /// "%.2f" of a price text after the symbol; missing or unreadable counts as 0.
+    static std::string priceText(const std::optional<std::string>& amount);
+    /// The unit key of a catalogue measure; empty for an unknown one.
+    static std::string unitKey(std::int64_t measure);
+
+    void layoutSubviews() override;
+
+private:
+    void clear();
+};
+
+}  // namespace kartova

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "foundation/Json.hpp"
+#include "kartova/carts/Order.hpp"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace kartova {
+
+namespace ui {
+class ScreenRegistry;
+class ViewController;
+}  // namespace ui
+
+/// The order history's screens: "Orders/OrderHistoryViewController" (an order on its way) and
+/// "Orders/OrderHistoryViewController.Canceled" (a cancelled one), and the order carousel
+/// "Orders/OrderViewController" (with orders) and ".Empty" (none); their samples are installed
+/// by the caller with the orders below.
+void registerOrderScreens(ui::ScreenRegistry& registry);
+
+/// Stores server order objects in the user database as the order history stores them, and
+/// gives the stored order with `status` (the first one), if any.
+std::optional<Order> installOrderHistorySample(const std::vector<Json>& orders, std::string_view status);
+
+/// What the carousel does before it presents the details: the details layer takes the order,
+/// then the screen gets it and starts observing it.
+void showOrderDetails(ui::ViewController& screen, const Order& order);
+
+}  // namespace kartova

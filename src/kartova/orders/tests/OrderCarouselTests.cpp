@@ -1,0 +1,153 @@
+// The order carousel and its cards with the Brenmoor looks: the orders of the user database
+// newest first and live, the empty card, every carousel kept current, and the cards' progress.
+#include "CatalogGenerator.hpp"
+#include "demobackend/OrderHistoryFixtures.hpp"
+#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/api/tests/ApiTestSupport.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/elements/reusable/ReusebleScrollView.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/orders/OrderCardCells.hpp"
+#include "kartova/orders/OrderViewController.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "objectdb/Database.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/text/TextField.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+class OrderCarouselTest : public test::BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        catalog_generator::CatalogSpec spec;
+        spec.products = 20;
+        const auto file = makeTempDir("catalogue") / "catalogue.kdb";
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+        Manager::platformRealmConfigurator(file);
+        const auto catalogue = db::Database::open();
+        ASSERT_NE(catalogue, nullptr);
+        const auto products = catalogue->objects<Product>();
+        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+        layer = std::make_shared<apitest::TestCustomizationLayer>();
+        CustomizationLayer::set(layer);
+        ASSERT_TRUE(Manager::DBGetCurrentUser(true));
+        history = demo::sampleOrderHistory(ids, 1001, 1766000000);
+    }
+
+    void store(std::size_t count) {
+        std::vector<Json> orders(history.begin(), history.begin() + static_cast<long>(count));
+        DefaultOrdersAPILayer::saveOrders(orders).start();
+    }
+
+    std::shared_ptr<OrderViewController> showCarousel() {
+        auto carousel = show(std::make_shared<OrderViewController>());
+        settle();
+        return carousel;
+    }
+
+    template <class Cell>
+    static Cell* centredCard(OrderViewController& carousel) {
+        for (const auto& cell : carousel.scalledCollection->collectionView->visibleCells) {
+            if (auto* typed = dynamic_cast<Cell*>(cell.get())) return typed;
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<apitest::TestCustomizationLayer> layer;
+    std::vector<std::string> ids;
+    Json history;
+};
+
+TEST_F(OrderCarouselTest, WithoutOrdersOneEmptyCardThatOpensNothing) {
+    auto carousel = showCarousel();
+    EXPECT_EQ(carousel->numberOfItems(), 1);
+    auto* empty = centredCard<DefaultOrderViewEmptyFrameCell>(*carousel);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->emptyLabel->text().empty());
+    carousel->scaledScrollDidSelectViewAtIndex(0);
+    EXPECT_EQ(carousel->selectedIndex, -1);
+    png("order-carousel-empty");
+}
+
+TEST_F(OrderCarouselTest, OrdersComeNewestFirstAndNewOnesAppearWhileShown) {
+    store(3);
+    auto carousel = showCarousel();
+    ASSERT_EQ(carousel->numberOfItems(), 3);
+    EXPECT_EQ((*carousel->orderList)[0].orderStatusName(), "IN_DELIVERY") << "the newest order first";
+    auto* card = centredCard<DefaultOrderViewFrameCell>(*carousel);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->statusOrderedView->numberOfPoints(), 4);
+    EXPECT_EQ(card->statusOrderedView->currentIndex(), 2) << "on its way";
+    EXPECT_EQ(card->collectionView->numberOfItems(0), static_cast<long>((*carousel->orderList)[0].products().count()));
+    png("order-carousel");
+    // An order stored while the carousel is on screen joins it.
+    DefaultOrdersAPILayer::saveOrders({history[5]}).start();
+    settle();
+    EXPECT_EQ(carousel->numberOfItems(), 4);
+}
+
+TEST_F(OrderCarouselTest, EveryCarouselOnScreenFollowsTheOrders) {
+    store(2);
+    auto first = std::make_shared<OrderViewController>();
+    first->view().setFrame({0, 0, 375, 300});
+    auto second = showCarousel();
+    ASSERT_EQ(first->numberOfItems(), 2);
+    ASSERT_EQ(second->numberOfItems(), 2);
+    DefaultOrdersAPILayer::saveOrders({history[6], history[7]}).start();
+    settle();
+    EXPECT_EQ(first->numberOfItems(), 4) << "the carousel loaded first is not left behind";
+    EXPECT_EQ(second->numberOfItems(), 4);
+}
+
+TEST_F(OrderCarouselTest, ACancelledCardShowsItsCancelledStateNotAFirstStep) {
+    store(12);
+    auto carousel = showCarousel();
+    const auto& orders = *carousel->orderList;
+    std::size_t cancelled = orders.count();
+    for (std::size_t i = 0; i < orders.count(); ++i) {
+        if (orders[i].orderStatusName() == std::optional<std::string>("CANCELED")) cancelled = i;
+    }
+    ASSERT_LT(cancelled, orders.count());
+    DefaultOrderViewFrameCell card(ui::Rect{0, 0, 375, 300});
+    card.setData(orders[cancelled]);
+    EXPECT_EQ(card.statusOrderedView->numberOfPoints(), 1);
+    card.setData(orders[0]);
+    EXPECT_EQ(card.statusOrderedView->numberOfPoints(), 4);
+    EXPECT_EQ(card.statusOrderedView->currentIndex(), 2);
+}
+
+TEST_F(OrderCarouselTest, TheProfileCardShowsDateMethodStepsAndProducts) {
+    store(12);
+    auto carousel = showCarousel();
+    const auto& orders = *carousel->orderList;
+    OrderCardView card(ui::Rect{0, 0, 300, 400});
+    ReusebleCellAttribute attribute(0);
+    attribute.frame = attribute.originalFrame = {0, 0, 300, 400};
+    card.applyAttribute(attribute);
+    for (std::size_t i = 0; i < orders.count(); ++i) {
+        const auto order = orders[i];
+        SCOPED_TRACE(order.orderStatusName().value_or("?"));
+        card.setData(order);
+        const auto date = foundation::DateFormatter("dd/M/yy", foundation::TimeZone::current(), "en_GB")
+                              .format(foundation::Date{order.createdAt()->secondsSince1970});
+        const bool home = order.deliveryInfo()->method() == std::optional<std::string>("address");
+        EXPECT_EQ(card.label->text(), date + " " + (home ? "Home delivery" : "Pick-up at the store"));
+        const bool isCancelled = order.orderStatusName() == std::optional<std::string>("CANCELED");
+        EXPECT_EQ(card.statusBar->numberOfPoints(), isCancelled ? 1 : 4);
+        EXPECT_EQ(card.collectionView->numberOfItems(0), static_cast<long>(order.products().count()));
+    }
+    // The same order again leaves the card as it is.
+    card.label->setText("kept");
+    card.setData(orders[orders.count() - 1]);
+    EXPECT_EQ(card.label->text(), "kept");
+}
+
+}  // namespace
+}  // namespace kartova

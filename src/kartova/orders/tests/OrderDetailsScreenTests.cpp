@@ -1,0 +1,362 @@
+// The order details screen as a shopper meets it: orders from the demo backend's history (and the
+// order the checkout walk places), stored by the real orders layer; the details built on their
+// own (construct, then set the order) with the Brenmoor looks; the actions run against the backend.
+#include "CatalogGenerator.hpp"
+#include "demobackend/OrderHistoryFixtures.hpp"
+#include "demobackend/TestBackend.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "foundation/UserDefaults.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/api/tests/ApiTestSupport.hpp"
+#include "kartova/carts/Cart.hpp"
+#include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/carts/DefaultActivationService.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/orders/ConfirmationPopTip.hpp"
+#include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
+#include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
+#include "kartova/orders/OrderDetailCells.hpp"
+#include "kartova/orders/OrderHistoryAction.hpp"
+#include "kartova/orders/OrderHistoryViewController.hpp"
+#include "kartova/orders/OrderScreens.hpp"
+#include "kartova/orders/SimpleWebViewController.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "objectdb/Database.hpp"
+#include "security/Keychain.hpp"
+#include "support/LoopbackClient.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/WindowRoot.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+using apitest::runAndWait;
+
+/// Makes the window's root whatever it is given.
+class WindowShell : public KartovaDelegate {
+public:
+    explicit WindowShell(std::shared_ptr<ui::Window> window) : window_(std::move(window)) {}
+    void changeRootViewController(std::shared_ptr<ui::ViewController> controller, bool,
+                                  std::function<void(bool)> completion) override {
+        roots.push_back(controller);
+        ui::setRootViewController(*window_, std::move(controller));
+        if (completion) completion(true);
+    }
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    std::vector<std::shared_ptr<ui::ViewController>> roots;
+
+private:
+    std::shared_ptr<ui::Window> window_;
+};
+
+class OrderDetailsScreenTest : public test::BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        catalog_generator::CatalogSpec spec;
+        spec.products = 30;
+        const auto file = makeTempDir("catalogue") / "catalogue.kdb";
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+        Manager::platformRealmConfigurator(file);
+        const auto catalogue = db::Database::open();
+        ASSERT_NE(catalogue, nullptr);
+        const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true AND productIsActive == true");
+        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+        ASSERT_GE(ids.size(), 6u);
+
+        layer = std::make_shared<apitest::TestCustomizationLayer>();
+        CustomizationLayer::set(layer);
+        Constants::setURL_API(backend->apiURL());
+        ExtractedLogic::setPlatformID(PlatformId::brenmoor);
+        user = *backend->state().createUser("dana@example.com", "pw-1");
+        Manager::getKeychain().set(backend->state().issueToken(user), "userToken");
+        ASSERT_TRUE(Manager::DBGetCurrentUser(true));
+        CartsManager::current()->setUser(Manager::DBGetCurrentUser(false));
+        Manager::defaultsSave(true, "modules.cancel_order_enable", DataStorageIdentificators::platform);
+
+        demo::addOrderHistory(backend->state(), user, ids);
+        ASSERT_EQ(runAndWait(orders().history()).values.size(), 1u);
+        shell = std::make_shared<WindowShell>(windowPtr());
+        setAppDelegate(shell);
+        ui::Application::shared().allowScheme("tel");
+    }
+    void TearDown() override {
+        setAppDelegate(nullptr);
+        ExtractedLogic::setPlatformID(PlatformId::unknown);
+        BrenmoorScreenTest::TearDown();
+    }
+
+    OrderAPILayerProtocol& orders() { return *layer->apiCustomizationLayer()->orderAPILayer(); }
+
+    static Order stored(const std::string& status) {
+        auto found = Manager::getLocalDB(true)->objects<Order>().filter("orderStatusName == %@", status);
+        EXPECT_GT(found.count(), 0u) << status;
+        return found[0];
+    }
+
+    /// What the carousel does before it presents the screen, then shown as presented.
+    std::shared_ptr<OrderHistoryViewController> open(const Order& order) {
+        auto screen = std::make_shared<OrderHistoryViewController>();
+        showOrderDetails(*screen, order);
+        show(screen);
+        settle();
+        return screen;
+    }
+
+    static std::vector<std::string> actionTitles(OrderHistoryViewController& screen) {
+        std::vector<std::string> titles;
+        for (const auto& action : screen.actions) titles.push_back(action->text.value_or(""));
+        return titles;
+    }
+
+    /// Taps the strip's button with that title.
+    void tapAction(OrderHistoryViewController& screen, const std::string& title) {
+        auto& strip = *screen.orderHistoryHeader->actionsView->collectionView;
+        strip.layoutIfNeeded();
+        for (long item = 0; item < strip.numberOfItems(0); ++item) {
+            auto* cell = dynamic_cast<ActionCellProtocol*>(strip.cellForItem({item, 0}));
+            if (cell && cell->button().titleLabel().text() == title) {
+                touch().tap(*strip.cellForItem({item, 0}));
+                settle(0.1);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no action " << title;
+    }
+
+    ConfirmationPopTip& popTip() {
+        return *DefaultOrderCustomizationLayer::active()->orderHistoryCustomizationLayer->confirmationPopTip;
+    }
+
+    demo::TestBackend backend;
+    std::shared_ptr<apitest::TestCustomizationLayer> layer;
+    std::shared_ptr<WindowShell> shell;
+    std::vector<std::string> ids;
+    std::int64_t user = 0;
+};
+
+TEST_F(OrderDetailsScreenTest, AnOrderOnItsWayShowsItsNumberStatusSectionsAndActions) {
+    const auto order = stored("IN_DELIVERY");
+    auto screen = open(order);
+    auto& header = *screen->orderHistoryHeader;
+    EXPECT_EQ(header.orderNumberLabel->text(), "Order no. " + order.externalOrderId().value_or("?"));
+    EXPECT_EQ(header.orderStatusLabel->attributedText().string(), "Status: On its way");
+    EXPECT_EQ(header.orderStatusView->numberOfPoints(), 2);
+    EXPECT_EQ(header.orderStatusView->currentIndex(), 0) << "on its way, not yet complete, on a two-point bar";
+    EXPECT_NE(header.orderStatusView->transform(), ui::AffineTransform::identity()) << "the bar is mirrored";
+    // English dates, day before month.
+    const auto created = *order.createdAt();
+    EXPECT_EQ(header.orderDateLabel->text(),
+              foundation::DateFormatter("EEEE, dd.MM.yy", foundation::TimeZone::current(), "en_GB")
+                  .format(foundation::Date{created.secondsSince1970}));
+    EXPECT_EQ(actionTitles(*screen), (std::vector<std::string>{"Order again", "Receipt", "Call us"}));
+
+    auto& table = *screen->tableView;
+    EXPECT_EQ(table.numberOfSections(), 4);
+    EXPECT_EQ(table.numberOfItemsInSection(3), static_cast<long>(order.products().count()));
+    EXPECT_EQ(screen->heightForRowAt(table, {0, 2}), 40) << "the order has a comment";
+    auto comment = std::dynamic_pointer_cast<DefaultOrderHistoryCommentCell>(screen->cellForRowAt(table, {0, 2}));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_EQ(comment->commentLabel->text(), "Please ring twice, the bell is broken");
+    auto delivery = std::dynamic_pointer_cast<DefaultOrderHistoryDeliveryStandardCell>(screen->cellForRowAt(table, {0, 1}));
+    ASSERT_NE(delivery, nullptr);
+    EXPECT_NE(delivery->textLabel->text().find("Herzl"), std::string::npos);
+    EXPECT_NE(delivery->textLabel->text().find("Visa **** 4242"), std::string::npos);
+    auto product = std::dynamic_pointer_cast<DefaultOrderProductCell>(screen->cellForRowAt(table, {0, 3}));
+    ASSERT_NE(product, nullptr);
+    const auto first = Manager::DBGetProductByID(order.products()[0].productId());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(product->productNameLabel->text(), first->productName());
+    png("order-details-in-delivery");
+}
+
+TEST_F(OrderDetailsScreenTest, TheScreenFollowsItsStoredOrder) {
+    const auto order = stored("COLLECTION_PROCESS");
+    auto screen = open(order);
+    EXPECT_EQ(actionTitles(*screen), (std::vector<std::string>{"Order again", "Edit", "Cancel order", "Call us"}));
+    EXPECT_EQ(screen->orderHistoryHeader->orderStatusView->numberOfPoints(), 2);
+    localRealmWriter([&] {
+        auto record = order;
+        record.set("orderStatusName", std::string("CANCELED"));
+    });
+    settle();
+    EXPECT_EQ(screen->orderHistoryHeader->orderStatusView->numberOfPoints(), 1);
+    EXPECT_EQ(screen->orderHistoryHeader->orderStatusLabel->attributedText().string(), "Status: Cancelled");
+    EXPECT_EQ(actionTitles(*screen), (std::vector<std::string>{"Order again", "Call us"}))
+        << "a cancelled order can be neither edited nor cancelled";
+    EXPECT_EQ(screen->orderHistoryHeader->actionsView->collectionView->numberOfItems(0), 2);
+    // Deleting the record leaves the screen as it is.
+    localRealmWriterWithRealm([&](db::Database& database) { database.remove(Order(order)); });
+    settle();
+    EXPECT_EQ(screen->orderHistoryHeader->orderStatusView->numberOfPoints(), 1);
+}
+
+TEST_F(OrderDetailsScreenTest, TheOrderTheWalkPlacedIsFoundOpenedAndCancelled) {
+    // The checkout walk's order: a reserved slot, then placed; the history lists it first.
+    const auto slots = runAndWait(orders().getTimeSlots(DeliveryMethods::homeDelivery, "12")).values.front();
+    ASSERT_FALSE(slots.empty());
+    ASSERT_EQ(runAndWait(orders().reserve(slots[0])).values.size(), 1u);
+    Json body = {{"applicationId", "10042"}, {"retailerId", 1}, {"orderId", ""}, {"rate", 0}, {"cartId", 9},
+                 {"deliveryInfo", {{"method", "address"}, {"objectId", "12"}, {"timeSlot", slots[0]}}},
+                 {"paymentInfo", {{"method", "creditCard"}, {"objectId", "-1"}, {"iframeURL", ""}}},
+                 {"products", Json::array({{{"productId", ids[0]}, {"quantity", "2.0"}}})},
+                 {"upsaleProducts", Json::array()}, {"promotions", Json::array()}, {"giftCarts", Json::array()}};
+    ASSERT_EQ(runAndWait(orders().startOrder(body)).values.size(), 1u);
+    ASSERT_EQ(runAndWait(orders().continueOrder(body)).completed, 1);
+    ASSERT_EQ(runAndWait(orders().history()).values.size(), 1u);
+    auto newest = Manager::getLocalDB(true)->objects<Order>().sorted("createdAt", false);
+    ASSERT_EQ(newest.count(), 13u);
+    const auto placed = newest[0];
+    ASSERT_TRUE(placed.isEditAvailable().value_or(false));
+
+    auto screen = open(placed);
+    ASSERT_EQ(actionTitles(*screen), (std::vector<std::string>{"Order again", "Edit", "Cancel order", "Call us"}));
+    std::vector<ConfirmationState> states;
+    tapAction(*screen, "Cancel order");
+    ASSERT_TRUE(popTip().isVisible());
+    EXPECT_EQ(popTip().confirmationView().titleLabel->text(), "Cancel this order?");
+    png("order-details-cancel-question");
+    backend->holdAnswers("/api/orders/cancel");
+    touch().tap(*popTip().confirmationView().yesButton);
+    EXPECT_TRUE(runUntil([&] { return !backend->requests().empty() && backend->requests().back().path == "/api/orders/cancel"; }));
+    EXPECT_NE(popTip().loadingView().superview(), nullptr) << "the dots while the server answers";
+    EXPECT_FALSE(popTip().shouldDismissOnTapOutside);
+    backend->releaseAnswers();
+    EXPECT_TRUE(runUntil([&] { return !popTip().isVisible(); }));
+    const auto sent = nlohmann::json::parse(backend->requests().back().body);
+    EXPECT_EQ(sent.value("externalOrderId", ""), placed.externalOrderId().value_or("?"));
+    EXPECT_EQ(sent.value("applicationId", ""), "10042");
+    settle();
+    EXPECT_EQ(placed.orderStatusName(), "CANCELED");
+    EXPECT_EQ(screen->orderHistoryHeader->orderStatusView->numberOfPoints(), 1);
+    EXPECT_EQ(actionTitles(*screen), (std::vector<std::string>{"Order again", "Call us"}));
+}
+
+TEST_F(OrderDetailsScreenTest, ARefusedCancelShowsItsErrorForThreeSecondsAndKeepsTheOrder) {
+    const auto order = stored("NEW");
+    auto screen = open(order);
+    backend->failAnswers("/api/orders/cancel", 500);
+    tapAction(*screen, "Cancel order");
+    touch().tap(*popTip().confirmationView().yesButton);
+    EXPECT_TRUE(runUntil([&] { return !popTip().errorLabel().isHidden(); }));
+    EXPECT_EQ(popTip().errorLabel().text(), "The order could not be cancelled");
+    EXPECT_TRUE(popTip().isVisible());
+    png("order-details-cancel-refused");
+    advance(2.9);
+    EXPECT_TRUE(popTip().isVisible()) << "the error stays for three seconds";
+    advance(0.2);
+    EXPECT_FALSE(popTip().isVisible());
+    EXPECT_EQ(order.orderStatusName(), "NEW");
+    EXPECT_EQ(screen->actions.size(), 4u);
+}
+
+TEST_F(OrderDetailsScreenTest, SayingNoClosesTheQuestionAndUnselectsTheButton) {
+    auto screen = open(stored("NEW"));
+    tapAction(*screen, "Cancel order");
+    ASSERT_TRUE(popTip().isVisible());
+    touch().tap(*popTip().confirmationView().noButton);
+    EXPECT_FALSE(popTip().isVisible());
+    EXPECT_TRUE(backend->requests().empty() || backend->requests().back().path != "/api/orders/cancel");
+    EXPECT_EQ(stored("NEW").orderStatusName(), "NEW");
+}
+
+TEST_F(OrderDetailsScreenTest, OrderAgainFillsANewActiveBasketAndOpensIt) {
+    const auto order = stored("PROVIDED_TO_CUSTOMER");
+    auto screen = open(order);
+    int opened = 0;
+    auto observer = foundation::NotificationCenter::defaultCenter().addObserver(std::string(OpenCartNotification),
+                                                                                 [&](const foundation::Notification&) { ++opened; });
+    ui::ScreenRegistry::shared().registerScreen("KartovaMain", "MainNavigation",
+                                                [] { return std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>()); });
+    const auto before = DefaultActivationService().findActive();
+    tapAction(*screen, "Order again");
+    settle();
+    const auto active = DefaultActivationService().findActive();
+    ASSERT_TRUE(active);
+    EXPECT_TRUE(!before || active->uniqLocalId() != before->uniqLocalId()) << "a new basket";
+    const auto lines = CartsManager::current()->productsArray(*active);
+    ASSERT_EQ(lines.size(), order.products().count());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto line = order.products()[i];
+        const auto product = Manager::DBGetProductByID(line.productId());
+        const double step = product->productSaleStep() > 0 ? product->productSaleStep() : 1;
+        bool found = false;
+        for (const auto& cartLine : lines) {
+            if (cartLine.productId() != line.productId()) continue;
+            found = true;
+            EXPECT_DOUBLE_EQ(static_cast<double>(cartLine.quantity()) * step, std::stod(*line.availableQuantity()));
+        }
+        EXPECT_TRUE(found) << line.productId();
+    }
+    ASSERT_EQ(shell->roots.size(), 1u);
+    EXPECT_NE(dynamic_cast<ui::NavigationController*>(shell->roots.front().get()), nullptr);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(OrderDetailsScreenTest, TheReceiptOpensInAWebViewWithTheSessionsHeaders) {
+    const auto order = stored("IN_DELIVERY");
+    auto screen = open(order);
+    tapAction(*screen, "Receipt");
+    settle();
+    auto* page = dynamic_cast<SimpleWebViewController*>(screen->presentedViewController());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->request());
+    const auto& request = *page->request();
+    EXPECT_EQ(request.url, backend->apiURL() + "orders/invoice/" + order.orderId());
+    httplib::Headers headers;
+    bool authorised = false;
+    for (const auto& [name, value] : request.headers) {
+        headers.emplace(name, value);
+        if (name == "Authorization" && !value.empty()) authorised = true;
+    }
+    EXPECT_TRUE(authorised);
+    // The backend serves that page to exactly these headers.
+    auto client = test::loopbackClient(backend->apiURL().substr(0, backend->apiURL().find("/api/")));
+    const auto answer = client.Get("/api/orders/invoice/" + order.orderId(), headers);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_NE(answer->body.find("Invoice " + order.orderId()), std::string::npos);
+    EXPECT_EQ(page->webView->loads().size(), 1u);
+}
+
+TEST_F(OrderDetailsScreenTest, CallUsDialsTheStoredServiceNumberOrTheBuiltInOne) {
+    auto screen = open(stored("IN_DELIVERY"));
+    foundation::UserDefaults::standard().removeObjectForKey("contact_tel");
+    tapAction(*screen, "Call us");
+    foundation::UserDefaults::standard().setString("contact_tel", "03-7654321");
+    tapAction(*screen, "Call us");
+    EXPECT_EQ(ui::Application::shared().openedURLs(),
+              (std::vector<std::string>{std::string("tel://") + DefaultOrderHistoryAction::defaultServiceNumber, "tel://03-7654321"}));
+}
+
+TEST_F(OrderDetailsScreenTest, ACancelledOrderInHebrew) {
+    speak("he");
+    auto screen = open(stored("CANCELED"));
+    EXPECT_EQ(screen->orderHistoryHeader->orderStatusView->numberOfPoints(), 1);
+    EXPECT_EQ(screen->orderHistoryHeader->orderStatusLabel->attributedText().string(), "סטטוס: בוטלה");
+    // Hebrew dates in the Hebrew locale.
+    const auto created = *stored("CANCELED").createdAt();
+    EXPECT_EQ(screen->orderHistoryHeader->orderDateLabel->text(),
+              foundation::DateFormatter("EEEE, dd.MM.yy", foundation::TimeZone::current(), "he_IL")
+                  .format(foundation::Date{created.secondsSince1970}));
+    png("order-details-cancelled-he");
+}
+
+}  // namespace
+}  // namespace kartova
