@@ -19,6 +19,7 @@
 namespace kartova {
 class AppDelegate;
 class CustomizationLayerProtocol;
+class LoginViewController;
 class PurchaseCheckoutViewController;
 class ShelfViewController;
 enum class DefaultPurchaseDataViews : int;
@@ -29,6 +30,7 @@ class ManualClock;
 }
 
 namespace kartova::ui {
+class KeyboardDriver;
 class TouchDriver;
 class ViewController;
 class Window;
@@ -144,6 +146,8 @@ private:
 
     std::string firstLaunch();
     std::string signIn();
+    /// The registration steps from the names page to the final page's Continue.
+    void registerByEMail(LoginViewController& login, ui::KeyboardDriver& keyboard);
     std::string homePage();
     std::string shelf();
     std::string search();

@@ -1,14 +1,22 @@
 #include "kartova/signin/SignInPageScreens.hpp"
 
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/signin/LoginAccountScreen.hpp"
 #include "kartova/signin/LoginLicenceScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "kartova/signin/LoginSMSScreen.hpp"
+#include "kartova/signin/RegistrationAccountScreen.hpp"
+#include "kartova/signin/RegistrationAddressScreen.hpp"
+#include "kartova/signin/RegistrationCombinedScreen.hpp"
+#include "kartova/signin/RegistrationFinalScreen.hpp"
+#include "kartova/signin/RegistrationPersonalDataScreen.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -36,6 +44,20 @@ void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, c
     registry.registerFixture(name, name, setUp);
 }
 
+/// The registration form as a shopper named Noa Levi has filled it so far: the names, and with
+/// `withAccount` the account and a delivery address too.
+void registrationSoFar(bool withAccount) {
+    const auto auth = CustomizationLayer::current()->authManager();
+    if (!auth) return;
+    Json form{{"profile", {{"firstName", "Noa"}, {"lastName", "Levi"}, {"subscription", Json::object()}}}};
+    if (withAccount) {
+        form["account"] = {{"username", "noa.levi@example.com"}};
+        form["address"] = {{"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"},
+                           {"apartment", "7"},   {"floor", "3"},         {"zip", "6433201"}};
+    }
+    auth->setRegistrationData(std::move(form));
+}
+
 }  // namespace
 
 void registerSignInPageScreens(ui::ScreenRegistry& registry) {
@@ -48,6 +70,19 @@ void registerSignInPageScreens(ui::ScreenRegistry& registry) {
     // As the options page opens it for a shopper whose address it remembered.
     signInPageRegister<LoginAccountScreen>(registry, "LoginAccountScreen", "EmailPassword",
                                            [](LoginAccountScreen& page) { page.email = "noa.levi@example.com"; });
+    // The registration steps, each with what the steps before it collected.
+    signInPageRegister<RegistrationPersonalDataScreen>(registry, "RegistrationPersonalDataScreen",
+                                                       "RegistrationPersonalData",
+                                                       [](RegistrationPersonalDataScreen&) { registrationSoFar(false); });
+    signInPageRegister<RegistrationAccountScreen>(registry, "RegistrationAccountScreen", "RegistrationAccount",
+                                                  [](RegistrationAccountScreen&) { registrationSoFar(true); });
+    signInPageRegister<RegistrationAddressScreen>(registry, "RegistrationAddressScreen", "RegistrationAddress",
+                                                  [](RegistrationAddressScreen&) { registrationSoFar(true); });
+    signInPageRegister<RegistrationCombinedScreen>(registry, "RegistrationCombinedScreen", "RegistrationCombined",
+                                                   [](RegistrationCombinedScreen&) { registrationSoFar(false); });
+    signInPageRegister<RegistrationFinalScreen>(registry, "RegistrationFinalScreen", "RegistrationFinal");
+    signInPageRegister<RegistrationFinalScreen>(registry, "RegistrationFinalNoDelivery", "RegistrationFinalNoDelivery",
+                                                [](RegistrationFinalScreen& page) { page.unsupportedAddress = true; });
 }
 
 }  // namespace kartova
