@@ -224,7 +224,8 @@ THEME_WRITTEN = {
     "Purchase.UserDataCells.CompletedImage": "check",
     # The registration's last page: done, and done but outside the delivery area.
     "Login.WalkThroughScreen.RegistrationFinalScreen.CheckmarkImage": "orderPlaced",
-    "Login.WalkThroughScreen.RegistrationFinalScreen.NoDeliveryCheckmarkImage": "location",
+    "Login.WalkThroughScreen.RegistrationFinalScreen.NoDeliveryCheckmarkImage": "unavailable",
+    "Login.WalkThroughScreen.RegistrationFinalScreen.TopLabelTextFont": "$Fonts.Heading",
     "Purchase.BackButtonImage": "cross",
     "Login.WalkThroughScreen.ContinueView.EnabledBackgroundColor": "$Colors.Brand",
     # Disabled, the bar turns muted grey: its white title still reads on it.

@@ -102,6 +102,8 @@ void RegistrationFinalScreen::viewWillAppear(bool animated) {
 
 void RegistrationFinalScreen::viewDidAppear(bool animated) {
     KovaLoginScreen::viewDidAppear(animated);
+    // The reveal's mask is cut to the check mark's size: it needs its place first.
+    view().layoutIfNeeded();
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
     ui::View::animate(kFinalEntrance, [weak] {
         const auto page = std::dynamic_pointer_cast<RegistrationFinalScreen>(weak.lock());

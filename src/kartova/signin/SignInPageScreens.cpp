@@ -28,7 +28,8 @@ template <class Page>
 void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, const std::string& preview,
                         std::function<void(Page&)> before = nullptr) {
     const auto factory = ui::ScreenRegistry::factoryOf<Page>();
-    registry.registerStoryboard(name, {{name, factory}});
+    // A second look of a page (`name` empty) is a preview only: the variants never make it.
+    if (!name.empty()) registry.registerStoryboard(name, {{name, factory}});
     registry.registerScreen("Login", preview, factory);
     // On its own the page is set up as the login variant sets it up when it makes it, with the
     // active variant's options and no container; under its class name as under its preview name.
@@ -41,7 +42,7 @@ void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, c
         page->setDelegate({}, CustomizationLayer::current()->loginViewsCustomizationLayer());
     };
     registry.registerFixture("Login", preview, setUp);
-    registry.registerFixture(name, name, setUp);
+    if (!name.empty()) registry.registerFixture(name, name, setUp);
 }
 
 /// The registration form as a shopper named Noa Levi has filled it so far: the names, and with
@@ -81,7 +82,7 @@ void registerSignInPageScreens(ui::ScreenRegistry& registry) {
     signInPageRegister<RegistrationCombinedScreen>(registry, "RegistrationCombinedScreen", "RegistrationCombined",
                                                    [](RegistrationCombinedScreen&) { registrationSoFar(false); });
     signInPageRegister<RegistrationFinalScreen>(registry, "RegistrationFinalScreen", "RegistrationFinal");
-    signInPageRegister<RegistrationFinalScreen>(registry, "RegistrationFinalNoDelivery", "RegistrationFinalNoDelivery",
+    signInPageRegister<RegistrationFinalScreen>(registry, "", "RegistrationFinalNoDelivery",
                                                 [](RegistrationFinalScreen& page) { page.unsupportedAddress = true; });
 }
 
