@@ -14,6 +14,7 @@
 #include "kartova/signin/RegistrationFinalScreen.hpp"
 #include "kartova/signin/RegistrationPersonalDataScreen.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 #include <nlohmann/json.hpp>
@@ -45,16 +46,24 @@ void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, c
     if (!name.empty()) registry.registerFixture(name, name, setUp);
 }
 
-/// The registration form as a shopper named Noa Levi has filled it so far: the names, and with
-/// `withAccount` the account and a delivery address too.
+/// The registration form as a shopper named Noa Levi has filled it so far, in the screen's
+/// language: the names, and with `withAccount` the account and a delivery address too.
 void registrationSoFar(bool withAccount) {
     const auto auth = CustomizationLayer::current()->authManager();
     if (!auth) return;
-    Json form{{"profile", {{"firstName", "Noa"}, {"lastName", "Levi"}, {"subscription", Json::object()}}}};
+    const bool hebrew = Utilities::isRTL();
+    Json form{{"profile",
+               {{"firstName", hebrew ? "\u05E0\u05D5\u05E2\u05D4" : "Noa"},
+                {"lastName", hebrew ? "\u05DC\u05D5\u05D9" : "Levi"},
+                {"subscription", Json::object()}}}};
     if (withAccount) {
         form["account"] = {{"username", "noa.levi@example.com"}};
-        form["address"] = {{"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"},
-                           {"apartment", "7"},   {"floor", "3"},         {"zip", "6433201"}};
+        form["address"] = {{"city", hebrew ? "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1" : "Tel Aviv"},
+                           {"street", hebrew ? "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3" : "Dizengoff"},
+                           {"house", "50"},
+                           {"apartment", "7"},
+                           {"floor", "3"},
+                           {"zip", "6433201"}};
     }
     auth->setRegistrationData(std::move(form));
 }
