@@ -37,8 +37,17 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/profile/CreditCardCell.cpp
   src/kartova/query/ProductManager+Filters.cpp
   src/kartova/shelf/strip/tests/ShelfScrollViewTests.cpp
+  src/kartova/signin/RegistrationAccountScreen.cpp
+  src/kartova/signin/RegistrationAddressScreen.cpp
+  src/kartova/signin/RegistrationCombinedScreen.cpp
+  src/kartova/signin/RegistrationFinalScreen.cpp
+  src/kartova/signin/RegistrationPersonalDataScreen.cpp
+  src/kartova/signin/RegistrationRules.cpp
+  src/kartova/signin/RegistrationSteps.cpp
   src/kartova/signin/tests/LoginLicenceScreenTests.cpp
+  src/kartova/signin/tests/RegistrationScreensTests.cpp
   src/kartova/storage/ManagerProductQueries.cpp
+  src/retailers/brenmoor/tests/BrenmoorRegistrationAddressTests.cpp
 )
 
 # Folders whose targets compile file by file (none now: the tools, the host and the demo backend

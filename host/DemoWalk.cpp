@@ -65,6 +65,10 @@
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/LoginLicenceScreen.hpp"
 #include "kartova/signin/LoginAccountScreen.hpp"
+#include "kartova/signin/RegistrationAccountScreen.hpp"
+#include "kartova/signin/RegistrationAddressScreen.hpp"
+#include "kartova/signin/RegistrationFinalScreen.hpp"
+#include "kartova/signin/RegistrationPersonalDataScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "kartova/signin/LoginSMSScreen.hpp"
@@ -488,8 +492,8 @@ std::string DemoWalk::signIn() {
     stepScreens_.push_back(snap(2, "sign-in-options"));
     auto choices = std::dynamic_pointer_cast<LoginOptionsScreen>(login->currentPage());
     // The e-mail way opens the e-mail and password page. This shopper, known by the phone
-    // already, takes its way to registration; this build has no registration page yet, so the
-    // walk-through ends there and the phone account is the one signed in and loaded.
+    // already, takes its way to registration: names, account, delivery address, the final page;
+    // the phone's account becomes the e-mail account and is the one signed in and loaded.
     touch().tap(*choices->loginEmailButton);
     if (!waitFor([&] { return std::dynamic_pointer_cast<LoginAccountScreen>(login->currentPage()) != nullptr; }, 30)) {
         throw Failure{"the e-mail and password page did not follow the e-mail choice"};
@@ -497,6 +501,7 @@ std::string DemoWalk::signIn() {
     settle();
     stepScreens_.push_back(snap(2, "sign-in-email-password"));
     touch().tap(*std::dynamic_pointer_cast<LoginAccountScreen>(login->currentPage())->registrationButton);
+    registerByEMail(*login, keyboard);
     const auto signedIn = [this] {
         passOnboarding();
         const auto user = Manager::DBGetCurrentUser(false);
@@ -509,8 +514,66 @@ std::string DemoWalk::signIn() {
                       ")"};
     }
     const auto profile = Manager::DBGetCurrentUser(false)->profile();
-    return "signed in with a mobile number, the SMS code the backend sent and the accepted terms; user " +
+    return "signed in with a mobile number, the SMS code the backend sent and the accepted terms, then "
+           "registered by e-mail with names, password and delivery address; user " +
            profile->externalId().value_or("?") + " loaded";
+}
+
+void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& keyboard) {
+    const auto pageOf = [&]<class Page>(const char* what) {
+        std::shared_ptr<Page> page;
+        if (!waitFor([&] {
+                page = std::dynamic_pointer_cast<Page>(login.currentPage());
+                return page != nullptr;
+            }, 30)) {
+            const auto shown = login.currentPage();
+            throw Failure{std::string(what) + " did not follow (showing " + (shown ? shown->typeName() : "no page") + ")"};
+        }
+        settle(0.5);
+        return page;
+    };
+    const auto typeInto = [&](ui::View& field, std::string_view text, const char* what) {
+        touch().tap(field);
+        if (!keyboard.type(text)) throw Failure{std::string("the ") + what + " takes no typing"};
+        settle(0.5);
+    };
+    auto names = pageOf.template operator()<RegistrationPersonalDataScreen>("the registration's names page");
+    typeInto(*names->firstNameField, "Noa", "first name");
+    typeInto(*names->familyNameField, "Levi", "family name");
+    stepScreens_.push_back(snap(2, "registration-names"));
+    touch().tap(*names->continueView().continueButton());
+
+    auto account = pageOf.template operator()<RegistrationAccountScreen>("the registration's account page");
+    typeInto(*account->emailField, "noa.levi@example.com", "account e-mail");
+    typeInto(*account->passwordField, "Shalom2024", "password");
+    stepScreens_.push_back(snap(2, "registration-account"));
+    touch().tap(*account->continueView().continueButton());
+
+    auto address = pageOf.template operator()<RegistrationAddressScreen>("the registration's address page");
+    if (!address->addressView) throw Failure{"the registration's address page embeds no address form"};
+    const auto& popup = *address->addressView;
+    for (const auto& [field, text] : {std::pair{popup.city, "Tel Aviv"}, std::pair{popup.street, "Dizengoff"},
+                                      std::pair{popup.house, "50"}}) {
+        address->addressView->closeAutocompleteView();
+        typeInto(*field, text, "address");
+    }
+    address->addressView->closeAutocompleteView();
+    keyboard.dismiss();
+    if (!waitFor([&] { return address->state() == RegistrationAddressScreen::AddressState::allowChecking; }, 10)) {
+        throw Failure{"the typed delivery address cannot be checked"};
+    }
+    settle(1);
+    stepScreens_.push_back(snap(2, "registration-address"));
+    touch().tap(*address->continueView().continueButton());
+    if (!waitFor([&] { return address->state() == RegistrationAddressScreen::AddressState::valid && !address->isBusy(); }, 10)) {
+        throw Failure{"the delivery address did not pass the check"};
+    }
+    touch().tap(*address->continueView().continueButton());
+
+    auto final = pageOf.template operator()<RegistrationFinalScreen>("the registration's final page");
+    settle(1);
+    stepScreens_.push_back(snap(2, "registration-final"));
+    touch().tap(*final->continueView().continueButton());
 }
 
 std::string DemoWalk::homePage() {

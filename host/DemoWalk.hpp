@@ -19,6 +19,7 @@
 namespace kartova {
 class AppDelegate;
 class CustomizationLayerProtocol;
+class LoginViewController;
 class PurchaseCheckoutViewController;
 class ShelfViewController;
 enum class DefaultPurchaseDataViews : int;
@@ -33,6 +34,7 @@ class WebView;
 }
 
 namespace kartova::ui {
+class KeyboardDriver;
 class TouchDriver;
 class ViewController;
 class Window;
@@ -148,6 +150,8 @@ private:
 
     std::string firstLaunch();
     std::string signIn();
+    /// The registration steps from the names page to the final page's Continue.
+    void registerByEMail(LoginViewController& login, ui::KeyboardDriver& keyboard);
     std::string homePage();
     std::string shelf();
     /// Answers the web view's running navigation with the page the backend serves at its address.

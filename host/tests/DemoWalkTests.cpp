@@ -219,7 +219,9 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     });
     ASSERT_NE(added, stored.end()) << stored.dump();
     EXPECT_EQ(added->value("zip", ""), "6433201") << "the zip the check found";
-    EXPECT_EQ(stored.size(), 2u);
+    // The saved one, the one given at registration and the new one.
+    EXPECT_EQ(stored.size(), 3u) << stored.dump();
+    EXPECT_TRUE(backend->state().checkPassword("noa.levi@example.com", "Shalom2024")) << "registered by e-mail";
 }
 
 TEST(DemoWalkSheetTest, CaptionsAreEscapedAndEveryStepIsListedInOrderWithItsStatus) {

@@ -98,10 +98,16 @@ void AuthManagerProtocol::setAccountUsername(const std::string& username, const 
 }
 
 void AuthManagerProtocol::setPassword(const std::string& password, const std::string& firstName,
-                                      const std::string& lastName, const std::string& /*membership*/) {
+                                      const std::string& lastName, const std::string& membership) {
     auto stored = profile();
     if (!stored) return;
     merge(*stored, Json{{"firstName", firstName}, {"lastName", lastName}});
+    // The identity number the shopper gave goes with the sign-up; none leaves an earlier one out.
+    if (membership.empty()) {
+        stored->erase("membership");
+    } else {
+        (*stored)["membership"] = membership;
+    }
     const auto phone = registrationData_.find("phoneNumber");
     if (phone != registrationData_.end()) (*stored)["phoneNumber"] = *phone;
     const auto email = registrationData_.find("email");

@@ -61,7 +61,8 @@ public:
     void setAccountUsername(const std::string& username, const std::string& password);
     /// The last registration step: the names (and the form's "phoneNumber" and "email") into the
     /// profile, then "account" = {"username": the form's "email" when there is one, "password"}.
-    /// Nothing without a profile object. `membership` is accepted and not stored.
+    /// Nothing without a profile object. A non-empty `membership` (the identity number) is stored
+    /// in the profile as "membership".
     void setPassword(const std::string& password, const std::string& firstName, const std::string& lastName,
                      const std::string& membership);
 

@@ -110,7 +110,9 @@ void revealViewWithAnimation(ui::View& view, double duration) {
     const auto endPath = ui::Path::rect(bounds);
 
     auto mask = std::make_shared<ui::ShapeLayer>();
-    mask->setPath(duration > 0 ? startPath : endPath);  // no time to wipe: shown whole at once
+    // The model holds the whole view (what stays once the wipe is over, and what a picture of the
+    // settled screen shows); the wipe below runs from the empty strip.
+    mask->setPath(endPath);
     mask->setFillColor(ui::Color::blueColor());
     view.layer().setMask(mask);
 

@@ -117,20 +117,34 @@ void DefaultAuthManager::registerUser(const Json& data, Handler handler) {
         }
         if (self) self->resetRegistrationData();
         invokeSDKDelegateWithUserRegistered();
-        const auto profile = profileLayer();
-        if (!profile) {
-            if (handler) handler(false, noLayer("profile API layer"));
-            return;
-        }
-        profile->getFullProfile({"profile", "active", "creditCards", "addresses"},
-                                [handler](bool loaded, std::optional<KartovaUser>, std::optional<PlatformError> failure) {
-                                    if (!handler) return;
-                                    if (failure) {
-                                        handler(false, kovaError(failure));
-                                    } else {
-                                        handler(loaded, std::nullopt);
-                                    }
-                                });
+        // The token held so far is the one of whoever used the application before (a guest, or
+        // the account of a verified phone number): the new account's data loads with its own.
+        const auto loadProfile = [handler] {
+            const auto profile = profileLayer();
+            if (!profile) {
+                if (handler) handler(false, noLayer("profile API layer"));
+                return;
+            }
+            profile->getFullProfile({"profile", "active", "creditCards", "addresses"},
+                                    [handler](bool loaded, std::optional<KartovaUser>, std::optional<PlatformError> failure) {
+                                        if (!handler) return;
+                                        if (failure) {
+                                            handler(false, kovaError(failure));
+                                        } else {
+                                            handler(loaded, std::nullopt);
+                                        }
+                                    });
+        };
+        if (!self) return loadProfile();
+        self->fetchKartovaToken(false, [handler, loadProfile](bool fetched, std::optional<KovaError> error) {
+            dispatch::runOnMain([handler, loadProfile, fetched, error = std::move(error)] {
+                if (!fetched) {
+                    if (handler) handler(false, error);
+                    return;
+                }
+                loadProfile();
+            });
+        });
     });
 }
 

@@ -1,14 +1,23 @@
 #include "kartova/signin/SignInPageScreens.hpp"
 
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/signin/LoginAccountScreen.hpp"
 #include "kartova/signin/LoginLicenceScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "kartova/signin/LoginSMSScreen.hpp"
+#include "kartova/signin/RegistrationAccountScreen.hpp"
+#include "kartova/signin/RegistrationAddressScreen.hpp"
+#include "kartova/signin/RegistrationCombinedScreen.hpp"
+#include "kartova/signin/RegistrationFinalScreen.hpp"
+#include "kartova/signin/RegistrationPersonalDataScreen.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -20,7 +29,8 @@ template <class Page>
 void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, const std::string& preview,
                         std::function<void(Page&)> before = nullptr) {
     const auto factory = ui::ScreenRegistry::factoryOf<Page>();
-    registry.registerStoryboard(name, {{name, factory}});
+    // A second look of a page (`name` empty) is a preview only: the variants never make it.
+    if (!name.empty()) registry.registerStoryboard(name, {{name, factory}});
     registry.registerScreen("Login", preview, factory);
     // On its own the page is set up as the login variant sets it up when it makes it, with the
     // active variant's options and no container; under its class name as under its preview name.
@@ -33,7 +43,29 @@ void signInPageRegister(ui::ScreenRegistry& registry, const std::string& name, c
         page->setDelegate({}, CustomizationLayer::current()->loginViewsCustomizationLayer());
     };
     registry.registerFixture("Login", preview, setUp);
-    registry.registerFixture(name, name, setUp);
+    if (!name.empty()) registry.registerFixture(name, name, setUp);
+}
+
+/// The registration form as a shopper named Noa Levi has filled it so far, in the screen's
+/// language: the names, and with `withAccount` the account and a delivery address too.
+void registrationSoFar(bool withAccount) {
+    const auto auth = CustomizationLayer::current()->authManager();
+    if (!auth) return;
+    const bool hebrew = Utilities::isRTL();
+    Json form{{"profile",
+               {{"firstName", hebrew ? "\u05E0\u05D5\u05E2\u05D4" : "Noa"},
+                {"lastName", hebrew ? "\u05DC\u05D5\u05D9" : "Levi"},
+                {"subscription", Json::object()}}}};
+    if (withAccount) {
+        form["account"] = {{"username", "noa.levi@example.com"}};
+        form["address"] = {{"city", hebrew ? "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1" : "Tel Aviv"},
+                           {"street", hebrew ? "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3" : "Dizengoff"},
+                           {"house", "50"},
+                           {"apartment", "7"},
+                           {"floor", "3"},
+                           {"zip", "6433201"}};
+    }
+    auth->setRegistrationData(std::move(form));
 }
 
 }  // namespace
@@ -48,6 +80,19 @@ void registerSignInPageScreens(ui::ScreenRegistry& registry) {
     // As the options page opens it for a shopper whose address it remembered.
     signInPageRegister<LoginAccountScreen>(registry, "LoginAccountScreen", "EmailPassword",
                                            [](LoginAccountScreen& page) { page.email = "noa.levi@example.com"; });
+    // The registration steps, each with what the steps before it collected.
+    signInPageRegister<RegistrationPersonalDataScreen>(registry, "RegistrationPersonalDataScreen",
+                                                       "RegistrationPersonalData",
+                                                       [](RegistrationPersonalDataScreen&) { registrationSoFar(false); });
+    signInPageRegister<RegistrationAccountScreen>(registry, "RegistrationAccountScreen", "RegistrationAccount",
+                                                  [](RegistrationAccountScreen&) { registrationSoFar(true); });
+    signInPageRegister<RegistrationAddressScreen>(registry, "RegistrationAddressScreen", "RegistrationAddress",
+                                                  [](RegistrationAddressScreen&) { registrationSoFar(true); });
+    signInPageRegister<RegistrationCombinedScreen>(registry, "RegistrationCombinedScreen", "RegistrationCombined",
+                                                   [](RegistrationCombinedScreen&) { registrationSoFar(false); });
+    signInPageRegister<RegistrationFinalScreen>(registry, "RegistrationFinalScreen", "RegistrationFinal");
+    signInPageRegister<RegistrationFinalScreen>(registry, "", "RegistrationFinalNoDelivery",
+                                                [](RegistrationFinalScreen& page) { page.unsupportedAddress = true; });
 }
 
 }  // namespace kartova

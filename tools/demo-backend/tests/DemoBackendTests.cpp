@@ -291,6 +291,36 @@ TEST_F(DemoBackendTest, RegistrationAndAccountCheck) {
     EXPECT_EQ(post("auth/check", Json::object())->status, 400);
 }
 
+// The walk-through sends the form it collected: the account, the profile and the address.
+TEST_F(DemoBackendTest, RegistrationFormKeepsTheShopperTheMembershipAndTheAddress) {
+    const Json form{{"account", {{"username", "noa@example.com"}, {"password", "Shalom2024"}}},
+                    {"profile", {{"firstName", "Noa"}, {"lastName", "Levi"}, {"membership", "000000018"}}},
+                    {"address", {{"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"}, {"is_active", true}}}};
+    ASSERT_EQ(post("auth/signup", form, "s-new")->status, 200);
+    const auto id = backend->state().checkPassword("noa@example.com", "Shalom2024");
+    ASSERT_TRUE(id) << "a second sign-in works";
+    const auto user = backend->state().user(*id);
+    EXPECT_EQ(user->profile.value("membership", ""), "000000018");
+    EXPECT_FALSE(user->profile.contains("password"));
+    ASSERT_EQ(user->data["addresses"].size(), 1u);
+    EXPECT_EQ(user->data["addresses"][0].value("street", ""), "Dizengoff");
+    EXPECT_TRUE(user->data["addresses"][0].value("isDeliveryAvailable", false)) << "Tel Aviv gets deliveries";
+    EXPECT_EQ(post("auth/signup", form, "s-other")->status, 409) << "taken";
+    EXPECT_EQ(post("auth/signup", {{"account", {{"username", "nopw@example.com"}}}})->status, 400) << "no password";
+
+    // A client that verified its phone registers that account rather than a second one.
+    backend->state().setFixedSmsCode(std::string("1234"));
+    ASSERT_EQ(post("auth/sendcode", {{"mobilePhone", "+972521112222"}}, "s-phone")->status, 200);
+    ASSERT_EQ(post("auth/verifymobile", {{"mobilePhone", "+972521112222"}, {"receivedCode", "1234"}}, "s-phone")->status, 200);
+    const auto phone = backend->state().findByPhone("+972521112222");
+    ASSERT_TRUE(phone);
+    Json again = form;
+    again["account"] = {{"username", "dana@example.com"}, {"password", "Dana2024x"}};
+    ASSERT_EQ(post("auth/signup", again, "s-phone")->status, 200);
+    EXPECT_EQ(backend->state().checkPassword("dana@example.com", "Dana2024x"), phone);
+    EXPECT_EQ(backend->state().findByPhone("+972521112222"), phone);
+}
+
 TEST_F(DemoBackendTest, SessionStatusesOfTheToken) {
     const auto [userId, token, secret] = signedInUser("cy@example.com");
     EXPECT_EQ(get("platforms", token)->status, 200);

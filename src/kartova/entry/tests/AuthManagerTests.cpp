@@ -389,8 +389,9 @@ TEST_F(AuthManagerTest, RegistrationOutcomesAndTheFormAfterwards) {
         if (c.fullProfileLoaded) {
             EXPECT_EQ(profile->fullProfileSections,
                       (std::vector<std::vector<std::string>>{{"profile", "active", "creditCards", "addresses"}}));
-            // The host hears of the new user before the full profile is asked for.
-            EXPECT_EQ(journal, (Journal{"signup", "getFullProfile"}));
+            // The host hears of the new user before the full profile is asked for, which loads
+            // with the new account's own token.
+            EXPECT_EQ(journal, (Journal{"signup", "token", "getFullProfile"}));
         } else {
             EXPECT_TRUE(profile->fullProfileSections.empty());
         }
@@ -686,7 +687,8 @@ TEST_F(AuthManagerTest, FormSetters) {
              m.setPassword("pw", "Dana", "Levi", "123456782");
          },
          {{"subscription", Json::object()},
-          {"profile", {{"firstName", "Dana"}, {"lastName", "Levi"}}},
+          // The identity number goes with the sign-up.
+          {"profile", {{"firstName", "Dana"}, {"lastName", "Levi"}, {"membership", "123456782"}}},
           {"account", {{"password", "pw"}}}}},
         {"last step with phone and e-mail",
          [](auto& m) {
@@ -695,7 +697,9 @@ TEST_F(AuthManagerTest, FormSetters) {
              m.setPassword("pw", "Dana", "Levi", "123456782");
          },
          {{"subscription", Json::object()},
-          {"profile", {{"firstName", "Dana"}, {"lastName", "Levi"}, {"phoneNumber", "+972501234567"}, {"email", "d@x.io"}}},
+          {"profile",
+           {{"firstName", "Dana"}, {"lastName", "Levi"}, {"phoneNumber", "+972501234567"}, {"email", "d@x.io"},
+            {"membership", "123456782"}}},
           {"phoneNumber", "+972501234567"},
           {"email", "d@x.io"},
           {"account", {{"username", "d@x.io"}, {"password", "pw"}}}}},

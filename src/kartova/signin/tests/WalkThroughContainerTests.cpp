@@ -159,14 +159,17 @@ TEST_F(WalkThroughRealPagesTest, APageTheVariantCannotBuildLeavesTheShopperWhere
             continue;
         }
         ASSERT_EQ(onShow(*login), S::LoginAccountScreen);
-        // Its registration way names the personal data page, which this build cannot make.
+        // Its registration way leads to the first registration step, and back from it.
         const auto account = std::dynamic_pointer_cast<LoginAccountScreen>(login->currentPage());
         ASSERT_NE(account, nullptr);
         touch().tap(*account->registrationButton);
         settle();
+        ASSERT_EQ(onShow(*login), S::RegistrationPersonalDataScreen);
+        EXPECT_TRUE(login->buttonIsShown()) << "the way back is offered";
+        login->currentPage()->backButtonDidPressed();
+        settle();
         EXPECT_EQ(onShow(*login), S::LoginAccountScreen);
         EXPECT_TRUE(login->view().isUserInteractionEnabled()) << "the shopper can choose again";
-        EXPECT_TRUE(logged("no RegistrationPersonalDataScreen page")) << "the missing page is logged";
         EXPECT_EQ(launch->anonymousLaunches, 0) << "no guest launch";
         EXPECT_EQ(launch->appOpenings, 0);
         EXPECT_EQ(Manager::getKeychain().get("userToken"), "token-1");

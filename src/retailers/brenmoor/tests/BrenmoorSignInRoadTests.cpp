@@ -1,6 +1,6 @@
 // The Brenmoor sign-in walk-through as a shopper goes through it against the demo backend:
-// phone number, SMS code, terms, sign-in options, the e-mail and password page, and the
-// signed-in user it leaves behind.
+// phone number, SMS code, terms, sign-in options, the e-mail and password page or the
+// registration steps, and the signed-in user it leaves behind.
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 
 #include "CatalogGenerator.hpp"
@@ -25,8 +25,13 @@
 #include "kartova/signin/LoginPhoneScreen.hpp"
 #include "kartova/signin/LoginSMSScreen.hpp"
 #include "kartova/signin/LoginViewController.hpp"
+#include "kartova/signin/RegistrationAccountScreen.hpp"
+#include "kartova/signin/RegistrationAddressScreen.hpp"
+#include "kartova/signin/RegistrationFinalScreen.hpp"
+#include "kartova/signin/RegistrationPersonalDataScreen.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
+#include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/signin/tests/SignInScreenTest.hpp"
@@ -40,6 +45,7 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/WindowRoot.hpp"
 #include "ui/testkit/KeyboardDriver.hpp"
+#include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -63,6 +69,7 @@ protected:
         auto& registry = ui::ScreenRegistry::shared();
         registerSignInScreens(registry);
         registerSignInPageScreens(registry);
+        DefaultAddressPopup::registerNibs(registry);  // the address step embeds the popup
         // The application the walk-through ends in: the real shelf under the home page.
         registerMainNavigation(registry);
         registerHomePageScreens(registry);
@@ -179,31 +186,86 @@ TEST_F(BrenmoorSignInRoadTest, TheShopperSignsInByEMailFromTheOptionsAndLandsSig
     EXPECT_TRUE(KartovaService::main().pushDelegate()) << "the shelf on screen takes the SDK's links";
 }
 
-TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperIsSignedInWithTheProfileLoadedNotWipedAsAGuest) {
+TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperRegistersByEMailAndLandsSignedInInTheApplication) {
     auto options = verifyPhoneAndAcceptTerms();
     ASSERT_NE(options, nullptr);
-    const auto account = backend->state().findByPhone("+972521234567");
-    ASSERT_TRUE(account);
-    EXPECT_TRUE(Manager::defaultsGetBool("licenceAprove", DataStorageIdentificators::data, false));
+    const auto phoneAccount = backend->state().findByPhone("+972521234567");
+    ASSERT_TRUE(phoneAccount);
 
-    // The e-mail page's way to registration: this build has no registration page to show
-    // yet, so the walk-through ends, and the shopper holding the phone account's token is
-    // launched as that registered user.
+    // The e-mail page's way to registration: names, account, address, the final page.
     touch().tap(*options->loginEmailButton);
     auto page = waitForPage<LoginAccountScreen>();
     ASSERT_NE(page, nullptr);
     touch().tap(*page->registrationButton);
+    auto names = waitForPage<RegistrationPersonalDataScreen>();
+    ASSERT_NE(names, nullptr);
+    EXPECT_TRUE(names->firstNameField->isFirstResponder());
+    EXPECT_TRUE(keyboard.type("Noa"));
+    touch().tap(*names->familyNameField);
+    EXPECT_TRUE(keyboard.type("Ben-David "));
+    settle(0.5);
+    touch().tap(*names->continueView().continueButton());
+
+    auto account = waitForPage<RegistrationAccountScreen>();
+    ASSERT_NE(account, nullptr);
+    EXPECT_NE(account->topLabel->text().find("Noa"), std::string::npos) << "welcomed by name";
+    touch().tap(*account->emailField);
+    EXPECT_TRUE(keyboard.type(" Noa.BenDavid@Example.com"));
+    touch().tap(*account->passwordField);
+    EXPECT_TRUE(keyboard.type("Shalom2024"));
+    settle(0.5);
+    ASSERT_TRUE(account->continueView().isEnabled());
+    touch().tap(*account->continueView().continueButton());
+
+    auto address = waitForPage<RegistrationAddressScreen>();
+    ASSERT_NE(address, nullptr);
+    ASSERT_TRUE(address->addressView) << "the address popup is embedded";
+    for (const auto& [field, typed] : {std::pair{address->addressView->city, "Tel Aviv"},
+                                       std::pair{address->addressView->street, "Dizengoff"},
+                                       std::pair{address->addressView->house, "50"}}) {
+        address->addressView->closeAutocompleteView();
+        touch().tap(*field);
+        EXPECT_TRUE(field->isFirstResponder());
+        EXPECT_TRUE(keyboard.type(typed));
+        settle(0.5);
+    }
+    address->addressView->closeAutocompleteView();
+    touch().tap(*address->topLabel);  // a touch beside the fields puts the keyboard away
+    // Leaving the last field checks the address with the backend; Continue checks it when that
+    // has not happened yet, and goes on once it passed.
+    ASSERT_TRUE(waitFor([&] {
+        return address->state() != RegistrationAddressScreen::AddressState::notAllowChecking && !address->isBusy();
+    })) << "state " << static_cast<int>(address->state());
+    if (address->state() == RegistrationAddressScreen::AddressState::allowChecking) {
+        touch().tap(*address->continueView().continueButton());
+    }
+    ASSERT_TRUE(waitFor([&] { return address->state() == RegistrationAddressScreen::AddressState::valid && !address->isBusy(); }));
+    settle(0.5);
+    touch().tap(*address->continueView().continueButton());
+
+    auto final = waitForPage<RegistrationFinalScreen>();
+    ASSERT_NE(final, nullptr) << "signed up " << backend->requests("/api/auth/signup").size() << " times, state "
+                              << static_cast<int>(address->state()) << ", alert "
+                              << (address->presentedViewController() ? "shown" : "none");
+    EXPECT_FALSE(final->unsupportedAddress) << "Tel Aviv gets deliveries";
+    const auto registered = backend->state().findUser("noa.bendavid@example.com");
+    ASSERT_TRUE(registered) << "the account has the address trimmed and lower-cased";
+    EXPECT_EQ(*registered, *phoneAccount) << "the verified phone's account is the one registered";
+    EXPECT_TRUE(backend->state().checkPassword("noa.bendavid@example.com", "Shalom2024")) << "a second sign-in works";
+    EXPECT_EQ(backend->state().user(*registered)->profile.value("lastName", ""), "Ben-David");
+    settle(1);
+    touch().tap(*final->continueView().continueButton());
+
     std::optional<KartovaUser> user;
     ASSERT_TRUE(waitFor([&] {
         user = Manager::DBGetCurrentUser(false);
-        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile();
+        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile() &&
+               user->profile()->externalId() == std::to_string(*registered);
     })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
     EXPECT_FALSE(user->anonymous());
-    EXPECT_EQ(user->profile()->externalId(), std::to_string(*account));
     EXPECT_TRUE(Manager::getKeychain().get("userToken").has_value()) << "the session outlives the walk-through";
-    EXPECT_TRUE(Manager::defaultsGetBool("isMobileVerified", DataStorageIdentificators::staticData, false));
     EXPECT_EQ(backend->requests("/api/auth/signin/guest").size(), 0u) << "no guest session replaces the shopper";
-    // The walk-through is gone: the application stands on the real shelf.
+    // The walk-through is gone: the application stands on the real home page over the shelf.
     ASSERT_TRUE(waitFor([&] { return shelfOnScreen() != nullptr; }));
     settle();
     auto* stack = dynamic_cast<ui::NavigationController*>(ui::rootViewController(window()));
@@ -214,7 +276,6 @@ TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperIsSignedInWithTheProfileLoadedN
         settle();
     }
     ASSERT_EQ(stack->topViewController(), shelfOnScreen());
-    EXPECT_TRUE(shelfOnScreen()->isViewLoaded());
     EXPECT_TRUE(KartovaService::main().pushDelegate()) << "the shelf on screen takes the SDK's links";
 }
 

@@ -253,8 +253,25 @@ private:
 // Below the ids the services hand out, so a seeded address or card never meets a posted one.
 constexpr std::int64_t kSavedAddressId = 401;
 constexpr std::int64_t kSavedCardId = 8001;
+constexpr std::int64_t kRegisteredAddressId = 402;
 
 }  // namespace
+
+bool addRegisteredAddress(BackendState& state, std::int64_t userId, const Json& address) {
+    if (check(address)) return false;
+    return state.updateUser(userId, [&](DemoUser& user) {
+        auto& addresses = section(user, kAddresses);
+        if (equalExists(addresses, address, -1)) return;
+        auto stored = record(address, kRegisteredAddressId, user, timestamp());
+        // Deliveries reach it as the address check told the shopper during registration.
+        const auto* city = findCity(address.value("city", std::string()));
+        stored["isDeliveryAvailable"] = city && city->delivered;
+        addresses.push_back(std::move(stored));
+        // An account that had an active address already keeps it.
+        auto& active = activeOf(user);
+        if (!active.contains("address")) active["address"] = kRegisteredAddressId;
+    });
+}
 
 std::unique_ptr<Service> makeAddressService() { return std::make_unique<AddressService>(); }
 

@@ -42,20 +42,57 @@ public:
             return secretCodeAnswer(state, request, *user);
         });
 
+        // Two forms: flat fields, or the registration form the walk-through collects
+        // ({"account": {"username", "password"}, "profile": {...}, "address": {...}}).
         router.api("POST", "auth/signup", Access::open, [&state](const DemoRequest& request) {
             if (!request.json.is_object()) return DemoResponse::error(400, "Registration details missing");
-            auto username = request.text("email");
+            const auto& body = request.json;
+            const auto section = [&](const char* key) {
+                const auto it = body.find(key);
+                return it != body.end() && it->is_object() ? *it : Json::object();
+            };
+            const auto textOf = [](const Json& object, const char* key) {
+                const auto it = object.find(key);
+                return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+            };
+            const auto account = section("account");
+            auto username = textOf(account, "username");
+            if (username.empty()) username = request.text("email");
             if (username.empty()) username = request.text("username");
             if (username.empty()) username = request.text("mobilePhone");
-            const auto password = request.text("password");
+            auto password = textOf(account, "password");
+            if (password.empty()) password = request.text("password");
             if (username.empty()) return DemoResponse::error(400, "E-mail missing");
-            auto profile = request.json;
-            profile.erase("password");
-            const auto user = state.createUser(username, password, profile);
+            // An e-mail account nobody could sign in to is not made.
+            if (username.find('@') != std::string::npos && password.empty()) {
+                return DemoResponse::error(400, "Password missing");
+            }
+            Json profile = body.contains("profile") ? section("profile") : body;
+            for (const char* key : {"password", "account", "address"}) profile.erase(key);
+            if (!profile.contains("email") && username.find('@') != std::string::npos) profile["email"] = username;
+            // A client that verified its phone number on this device registers that account: it
+            // keeps its id and what it holds (addresses, cards), and gains the e-mail and password.
+            std::optional<std::int64_t> user;
+            const auto bound = boundUser(state, request);
+            const auto verified = bound ? state.user(*bound) : std::nullopt;
+            if (verified && !verified->guest && verified->password.empty() && !verified->phone.empty() &&
+                verified->username == verified->phone) {
+                if (state.findUser(username)) return DemoResponse::error(409, "The user name is taken");
+                state.updateUser(*bound, [&](DemoUser& account) {
+                    account.username = username;
+                    account.password = password;
+                    for (const auto& [key, value] : profile.items()) account.profile[key] = value;
+                });
+                user = bound;
+            } else {
+                user = state.createUser(username, password, profile);
+            }
             if (!user) return DemoResponse::error(409, "The user name is taken");
             if (const auto phone = request.text("mobilePhone"); hasPhone(phone)) {
-                state.updateUser(*user, [&](DemoUser& account) { account.phone = phone; });
+                state.updateUser(*user, [&](DemoUser& stored) { stored.phone = phone; });
             }
+            // An address without city, street or house is left out, as the address page would.
+            if (const auto address = section("address"); !address.empty()) addRegisteredAddress(state, *user, address);
             return secretCodeAnswer(state, request, *user);
         });
 

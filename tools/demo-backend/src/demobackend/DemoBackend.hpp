@@ -125,6 +125,10 @@ std::unique_ptr<Service> makeAddressService();
 /// active, as the card page leaves it). The account's id; none for an empty number or store.
 std::optional<std::int64_t> addReturningShopper(BackendState& state, const std::string& mobilePhone,
                                                 const std::string& storeId);
+/// The delivery address given at registration, added to the account's addresses (the active one
+/// unless the account has one already; nothing when an equal one is there); false when it lacks a
+/// city, street or house.
+bool addRegisteredAddress(BackendState& state, std::int64_t userId, const nlohmann::json& address);
 /// Ends the user's reservation of a delivery slot now, as when its time ran out while the
 /// shopper shopped; a slot the user does not hold is left alone.
 void lapseReservation(BackendState& state, std::int64_t userId, const std::string& slotId);

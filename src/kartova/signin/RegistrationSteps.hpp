@@ -1,0 +1,64 @@
+#pragma once
+
+#include "kartova/api/KovaError.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kartova::ui {
+class Label;
+class View;
+}  // namespace kartova::ui
+
+namespace kartova {
+
+class KovaLoginScreen;
+class MaterialDesignTextField;
+
+/// What the registration pages share: the sign-up call and its outcome, leaving the
+/// walk-through once the application opens for the new account, and their field styling.
+/// Main thread only.
+namespace RegistrationSteps {
+
+/// Runs the active login variant's sign-up with the registration data collected so far. Only a
+/// true answer is a sign-up: `succeeded` runs then. A false answer or an error shows the
+/// registration failure (see showFailure) and runs `failed`. Both hold the page weakly and do
+/// nothing once it has gone.
+void signUp(KovaLoginScreen& page, std::function<void(KovaLoginScreen&)> succeeded,
+            std::function<void(KovaLoginScreen&)> failed);
+
+/// The sign-up failure: one alert with the registration error texts (the server's own words are
+/// logged, not shown), the event manager's registrationFail(), and the log line.
+void showFailure(KovaLoginScreen& page, const std::optional<KovaError>& error);
+
+/// Asks the launch manager to open the application for the registered shopper; once it has
+/// answered, the walk-through is left (popped or dismissed) when it still stands over the open
+/// application. `done` runs with the page after the answer, whatever it was.
+void launchAsRegistered(KovaLoginScreen& page, std::function<void(KovaLoginScreen&)> done);
+
+/// Docks the page's Continue bar at the bottom of the screen again when no field holds the
+/// focus (the bar rides on the keyboard, which goes away with the last field's focus).
+void dockContinueBar(KovaLoginScreen& page);
+
+/// Text, placeholder and error looks of a registration field from one theme group
+/// ("...TextColor", "...TextFont", "...PlaceholderColor" and so on under `prefix`).
+struct FieldTheme {
+    std::string textColor, textFont, placeholderColor, placeholderFont, errorFont, activeBorder, inactiveBorder;
+};
+void styleField(MaterialDesignTextField& field, const FieldTheme& theme, const std::string& placeholder);
+
+/// Places `parts` (view and height) one under the other, `spacing` apart, in a column `margin`
+/// from both sides of `root`, centred in its safe area and moved down by `offset`. Hidden parts
+/// take no room. Answers the column's frame height.
+double layoutColumn(ui::View& root, ui::View& column, const std::vector<std::pair<ui::View*, double>>& parts,
+                    double spacing, double margin, double offset);
+
+/// The height the label's text needs at `width`.
+double textHeight(const ui::Label& label, double width);
+
+}  // namespace RegistrationSteps
+
+}  // namespace kartova

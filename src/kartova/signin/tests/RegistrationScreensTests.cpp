@@ -1,0 +1,284 @@
+// The registration steps against the demo backend: the names, the account and the final page,
+// each on its own with a recording walk-through (the address step, which needs a retailer's
+// address check, is tested with the Brenmoor layer).
+#include "kartova/signin/tests/SignInPageTestSupport.hpp"
+
+#include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/api/AuthManagerProtocol.hpp"
+#include "kartova/common/LoginCustomization.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
+#include "kartova/elements/base/Toast.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/keys/TextKeysProfilePopups.hpp"
+#include "kartova/keys/TextKeysRegistration.hpp"
+#include "kartova/keys/TextKeysSignIn.hpp"
+#include "kartova/keys/TextKeysWalkThrough.hpp"
+#include "kartova/signin/ContinueView.hpp"
+#include "kartova/signin/CredentialRules.hpp"
+#include "kartova/signin/RegistrationAccountScreen.hpp"
+#include "kartova/signin/RegistrationCombinedScreen.hpp"
+#include "kartova/signin/RegistrationFinalScreen.hpp"
+#include "kartova/signin/RegistrationPersonalDataScreen.hpp"
+#include "kartova/signin/RegistrationRules.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "security/Keychain.hpp"
+#include "ui/animation/Animation.hpp"
+#include "ui/controllers/AlertController.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/testkit/KeyboardDriver.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace kartova {
+namespace {
+
+using PersonalTexts = keys::text::RegistrationPersonalData;
+constexpr const char* kRegEmail = "noa.levi@example.com";
+constexpr const char* kRegPassword = "Shalom2024";
+
+// --- Rules -----------------------------------------------------------------------------------
+
+TEST(RegistrationRulesTest, NamesPasswordsAndIdentityNumbers) {
+    struct Case {
+        const char* text;
+        bool name, password, strong, identity;
+    };
+    // name: letters, inner spaces and name punctuation; password: 8 characters once trimmed,
+    // a digit among them; strong: also a letter and one of "!@#$&*"; identity: check digit.
+    const Case cases[] = {
+        {"Noa", true, false, false, false},
+        {"  Noa  ", true, false, false, false},
+        {"Jean-Luc", true, false, false, false},
+        {"O'Brien", true, false, false, false},
+        {"O\xE2\x80\x99Neil", true, false, false, false},
+        {"\xD7\xA6\xD7\xB3\xD7\xA8\xD7\x9C\xD7\x99", true, false, false, false},  // with a geresh
+        {"Mar\xC3\xAD" "a Jos\xC3\xA9", true, false, false, false},
+        {"", false, false, false, false},
+        {"   ", false, false, false, false},
+        {"-'", false, false, false, false},
+        {"Noa1", false, false, false, false},
+        {"Noa!", false, false, false, false},
+        {"abcdefg1", false, true, false, false},
+        {"abcdef1", false, false, false, false},
+        {"  abcdef1  ", false, false, false, false},
+        {"abcdefgh", true, false, false, false},
+        {"abcdef1*", false, true, true, false},
+        {"12345678", false, true, false, false},
+        {"000000018", false, true, false, true},
+        {"00-000-0018", false, true, false, true},
+        {"18", false, false, false, false},
+        {"0000000180", false, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RegistrationRules::nameIsValid(c.text), c.name);
+        EXPECT_EQ(RegistrationRules::passwordIsValid(c.text), c.password);
+        EXPECT_EQ(RegistrationRules::strongPasswordIsValid(c.text), c.strong);
+        EXPECT_EQ(RegistrationRules::identityNumberIsValid(c.text), c.identity);
+    }
+    EXPECT_EQ(RegistrationRules::storedName("  Jean-Luc \t"), "Jean-Luc");
+    EXPECT_EQ(RegistrationRules::storedIdentityNumber("00-000-0018"), "000000018");
+}
+
+// --- The pages -------------------------------------------------------------------------------
+
+/// The default layer with the second login variant (the one whose address step signs up).
+class RegistrationLayer : public DefaultCustomizationLayer {
+public:
+    RegistrationLayer() {
+        loginViewsCustomizationLayer_ =
+            LoginViewsCustomizationFactory::main().makeCustomization(LoginCustomization{.loginVariant = "variant2"});
+    }
+};
+
+class RegistrationScreensTest : public signintest::SignInPageTest {
+protected:
+    void SetUp() override {
+        SignInPageTest::SetUp();
+        CustomizationLayer::set(std::make_shared<RegistrationLayer>());
+    }
+
+    template <class Page>
+    std::shared_ptr<Page> openPage(const std::string& name) {
+        auto page = open<Page>(name);
+        settle(0.5);  // the first field takes the keyboard
+        return page;
+    }
+    void typeInto(MaterialDesignTextField& field, std::string_view text) {
+        touch().tap(field);
+        ASSERT_TRUE(field.isFirstResponder());
+        ASSERT_TRUE(keyboard().type(text));
+        settle(0.5);
+    }
+    void tapContinue(KovaLoginScreen& page) { touch().tap(*page.continueView().continueButton()); }
+    static AuthManagerProtocol& auth() { return *CustomizationLayer::current()->authManager(); }
+    static Json& form() { return auth().registrationData(); }
+    static int shakes(const ui::View& view) {
+        const auto shake = const_cast<ui::View&>(view).layer().animation("position");
+        return shake ? static_cast<int>(shake->repeatCount) : 0;
+    }
+};
+
+TEST_F(RegistrationScreensTest, PersonalDataStoresTheNamesTrimmedAndGoesOn) {
+    auto page = openPage<RegistrationPersonalDataScreen>("RegistrationPersonalDataScreen");
+    EXPECT_TRUE(page->firstNameField->isFirstResponder()) << "an empty first name takes the keyboard";
+    EXPECT_FALSE(page->continueView().isEnabled());
+    EXPECT_EQ(page->textFields.size(), 2u) << "the identity number is not asked for here";
+    EXPECT_EQ(page->familyNameField->returnKeyType(), ui::ReturnKeyType::done);
+    typeInto(*page->firstNameField, "  Jean-Luc ");
+    typeInto(*page->familyNameField, "O'Brien ");
+    ASSERT_TRUE(page->continueView().isEnabled());
+    tapContinue(*page);
+    ASSERT_TRUE(waitFor([&] { return walkThrough->count("next") == 1; }));
+    EXPECT_EQ(form()["profile"]["firstName"], "Jean-Luc");
+    EXPECT_EQ(form()["profile"]["lastName"], "O'Brien");
+    EXPECT_EQ(page->fetchDataForPreviousScreen().count(LoginScreenDataKeys::enableBackButton), 1u);
+}
+
+TEST_F(RegistrationScreensTest, PersonalDataExplainsWrongNamesAndKeepsItsFlagsToItself) {
+    auto first = openPage<RegistrationPersonalDataScreen>("RegistrationPersonalDataScreen");
+    typeInto(*first->firstNameField, "Noa1");
+    first->goNext();
+    EXPECT_EQ(shakes(*first->firstNameField), 4);
+    EXPECT_EQ(shakes(*first->familyNameField), 4);
+    settle();
+    EXPECT_EQ(first->firstNameField->errorLabel().text(), text(PersonalTexts::firstNameErrorText));
+    EXPECT_EQ(first->familyNameField->errorLabel().text(), text(EditUserPopupLocalized::emptyErrorText));
+    EXPECT_EQ(walkThrough->count("next"), 0u);
+    EXPECT_FALSE(form()["profile"].contains("firstName")) << "nothing stored";
+
+    // Valid names on this page say nothing about the next instance's empty fields.
+    first->firstNameField->setText("Noa");
+    typeInto(*first->familyNameField, "Levi");
+    ASSERT_TRUE(first->isFirstNameValid() && first->isFamilyNameValid());
+    auto second = openPage<RegistrationPersonalDataScreen>("RegistrationPersonalDataScreen");
+    EXPECT_FALSE(second->isFirstNameValid());
+    EXPECT_FALSE(second->continueView().isEnabled());
+    second->goNext();
+    settle();
+    EXPECT_EQ(walkThrough->count("next"), 0u) << "Continue checks the fields again";
+}
+
+TEST_F(RegistrationScreensTest, AccountAsksOnceWhileTheBackendThinksThenStoresTheAccount) {
+    auth().setProfile(Json{{"firstName", " Noa "}, {"subscription", Json::object()}});
+    auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+    EXPECT_EQ(page->topLabel->text(), text(keys::text::RegistrationAccount::titleTextPrefix) + "Noa" +
+                                          text(keys::text::RegistrationAccount::titleTextPostfix));
+    typeInto(*page->emailField, " Noa.Levi@Example.com");
+    typeInto(*page->passwordField, kRegPassword);
+    ASSERT_TRUE(page->helperText) << "the password rule shows once the password is edited";
+    EXPECT_NE(page->helperText->text().find(std::to_string(CredentialRules::kMinPasswordLength)), std::string::npos);
+    ASSERT_TRUE(page->continueView().isEnabled());
+    backend->holdAnswers("/api/auth/check");
+    tapContinue(*page);
+    ASSERT_TRUE(waitFor([&] { return backend->requests("/api/auth/check").size() == 1; }));
+    EXPECT_TRUE(page->isChecking());
+    EXPECT_FALSE(page->continueView().isEnabled()) << "loading until the answer";
+    page->goNext();  // a second Continue while waiting sends nothing
+    settle();
+    backend->releaseAnswers();
+    ASSERT_TRUE(waitFor([&] { return walkThrough->count("next") == 1; }));
+    ASSERT_EQ(backend->requests("/api/auth/check").size(), 1u);
+    EXPECT_EQ(Json::parse(backend->requests("/api/auth/check")[0].body).value("username", ""), kRegEmail);
+    EXPECT_EQ(form()["account"]["username"], kRegEmail) << "trimmed and lower-cased";
+    EXPECT_EQ(form()["account"]["password"], kRegPassword) << "as typed, as the sign-in sends it";
+    EXPECT_FALSE(page->isChecking());
+}
+
+TEST_F(RegistrationScreensTest, AccountTellsATakenAddressFromAFailedCheck) {
+    ASSERT_TRUE(backend->state().createUser(kRegEmail, "Other2024"));
+    auto page = openPage<RegistrationAccountScreen>("RegistrationAccountScreen");
+    typeInto(*page->emailField, kRegEmail);
+    typeInto(*page->passwordField, kRegPassword);
+    tapContinue(*page);
+    ASSERT_TRUE(waitFor([&] { return page->emailField->isShowingError(); }));
+    EXPECT_EQ(page->emailField->errorLabel().text(), text(PersonalTexts::messageForUsernameExists));
+    EXPECT_FALSE(page->continueView().isEnabled());
+    EXPECT_FALSE(form().contains("account")) << "nothing stored";
+
+    // The check itself fails: the server error, never "taken".
+    page->emailField->hideError();
+    backend->failAnswers("/api/auth/check", 500);
+    page->goNext();
+    ASSERT_TRUE(waitFor([&] { return !page->isChecking() && !Toast::activeToasts(*page->stackView).empty(); }));
+    EXPECT_FALSE(page->emailField->isShowingError());
+    EXPECT_EQ(walkThrough->count("next"), 0u);
+    EXPECT_FALSE(form().contains("account"));
+
+    // A short password is refused before anything is asked.
+    backend->answersRestored();
+    const auto asked = backend->requests("/api/auth/check").size();
+    page->passwordField->setText("Shalom1");
+    page->goNext();
+    EXPECT_EQ(shakes(*page->passwordField), 4);
+    settle();
+    EXPECT_EQ(backend->requests("/api/auth/check").size(), asked);
+}
+
+TEST_F(RegistrationScreensTest, CombinedPageChecksEverythingAgainAndSendsTheIdentityNumber) {
+    auth().setEmail(kRegEmail);  // the e-mail step before it stores the address
+    auto page = openPage<RegistrationCombinedScreen>("RegistrationCombinedScreen");
+    EXPECT_EQ(page->textFields().size(), 3u) << "the identity number waits for the membership box";
+    typeInto(*page->firstNameField, "Noa ");
+    typeInto(*page->familyNameField, "Ben-David");
+    typeInto(*page->passwordField, "Shalom2024*");
+    ASSERT_TRUE(page->continueView().isEnabled());
+    page->membershipButton->sendActionsForControlEvents(ui::touchUpInside);
+    settle(0.5);
+    EXPECT_EQ(page->textFields().size(), 4u);
+    EXPECT_FALSE(page->continueView().isEnabled()) << "the number is required once the box is ticked";
+    typeInto(*page->passportIDField, "000000018");
+    ASSERT_TRUE(page->continueView().isEnabled());
+
+    // A password changed behind the page's back: Continue judges the text, not the bar.
+    page->passwordField->setText("short1");
+    page->goNext();
+    settle();
+    EXPECT_EQ(page->passwordField->errorLabel().text(), RegistrationRules::passwordHint());
+    EXPECT_NE(RegistrationRules::passwordHint().find(std::to_string(CredentialRules::kMinPasswordLength)), std::string::npos);
+    EXPECT_TRUE(backend->requests("/api/auth/signup").empty()) << "nothing sent";
+
+    page->passwordField->setText("Shalom2024*");
+    page->goNext();
+    ASSERT_TRUE(waitFor([&] { return !page->isSigningUp() && !backend->requests("/api/auth/signup").empty(); }));
+    const auto sent = Json::parse(backend->requests("/api/auth/signup")[0].body);
+    EXPECT_EQ(sent["profile"].value("firstName", ""), "Noa") << "trimmed";
+    EXPECT_EQ(sent["profile"].value("membership", ""), "000000018") << "the identity number is sent";
+    EXPECT_EQ(sent["account"].value("password", ""), "Shalom2024*");
+    EXPECT_TRUE(form().empty()) << "emptied after the sign-up";
+    EXPECT_EQ(page->presentedViewController(), nullptr) << "no failure shown";
+}
+
+TEST_F(RegistrationScreensTest, FinalPageTellsWhetherTheAddressIsServedAndOpensTheApplication) {
+    for (const bool unsupported : {false, true}) {
+        SCOPED_TRACE(unsupported);
+        events->names.clear();
+        events->screens.clear();
+        auto page = ui::ScreenRegistry::shared().instantiate<RegistrationFinalScreen>("RegistrationFinalScreen",
+                                                                                       "RegistrationFinalScreen");
+        ASSERT_NE(page, nullptr);
+        page->unsupportedAddress = unsupported;
+        page->setupUI();
+        page->setDelegate(walkThrough, CustomizationLayer::current()->loginViewsCustomizationLayer());
+        show(page);
+        settle(1);
+        EXPECT_EQ(page->topLabel->text(), text(unsupported ? keys::text::RegistrationFinalScreen::topLabelNoAddressText
+                                                           : WalkThroughScreenLocalization::Final::topLabelText));
+        EXPECT_EQ(page->bottomLabel->alpha(), unsupported ? 1 : 0);
+        EXPECT_EQ(page->topLabel->alpha(), 1) << "after the entrance";
+        EXPECT_EQ(events->screens, std::vector<std::string>{"Registration complete screen"});
+        EXPECT_EQ(std::count(events->names.begin(), events->names.end(), "customer_registration_success"), 1);
+        ASSERT_TRUE(page->continueView().isEnabled());
+        // The default launch manager opens the application and answers: the page takes touches
+        // again (the road from the app's start shows the real application behind it).
+        tapContinue(*page);
+        settle();
+        EXPECT_TRUE(page->view().isUserInteractionEnabled()) << "the launch manager answered";
+    }
+}
+
+}  // namespace
+}  // namespace kartova
