@@ -31,6 +31,7 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/elements/tests/DefaultPreloaderViewTests.cpp
   src/kartova/elements/tests/MaterialTextFieldTests.cpp
   src/kartova/pricing/tests/OfflineCalculatorTests.cpp
+  src/kartova/profile/CreditCardCell.cpp
   src/kartova/query/ProductManager+Filters.cpp
   src/kartova/shelf/strip/tests/ShelfScrollViewTests.cpp
   src/kartova/signin/tests/LoginLicenceScreenTests.cpp

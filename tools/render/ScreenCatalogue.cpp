@@ -830,7 +830,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // Popups are drawn over the page that opens them, as the shopper meets them.
     for (const char* popup : {"Purchase/PurchaseTimeslotsPopupView", "Purchase/DeliveryMethodsPopupView",
                               "Purchase/PurchaseAddressesPopupView", "Purchase/PurchaseCreditCardPopupView",
-                              "Purchase/PurchaseGiftCardsReaderPopupView"}) {
+                              "Purchase/PurchaseGiftCardsReaderPopupView", "Brenmoor/AddressPopup",
+                              "Brenmoor/AddressPopup.Suggestions", "Brenmoor/AddressPopup.Errors"}) {
         render::registerBackdrop(popup, "Purchase/PurchaseCheckoutViewController");
     }
     // The store list installs a catalogue of its own, which the checkout's would clash with: it is

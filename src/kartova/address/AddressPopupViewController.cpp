@@ -21,17 +21,35 @@
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
 
+#include <algorithm>
+
 namespace kartova {
 namespace {
 
 using Texts = LocalizeManagerKeys::AddressPopup;
-constexpr ui::Float kButtonHeight = 48;
+
+/// The container's content: the title on top, the popup under it.
+class AddressPopupContent : public ui::View {
+public:
+    const char* typeName() const override { return "AddressPopupContent"; }
+    // Held by the view tree: a popup taken out is gone.
+    std::weak_ptr<ui::Label> title;
+    std::weak_ptr<ui::View> popup;
+
+    void layoutSubviews() override {
+        ui::View::layoutSubviews();
+        const auto size = bounds().size;
+        if (const auto label = title.lock()) label->setFrame({16, 8, size.width - 32, 32});
+        if (const auto form = popup.lock()) form->setFrame({0, 48, size.width, std::max<ui::Float>(0, size.height - 48)});
+    }
+};
 
 }  // namespace
 
 AddressPopupViewController::AddressPopupViewController(std::optional<UserAddress> address, bool selectMode)
     : model(std::make_shared<KovaAddressPopupViewModel>(address, selectMode)) {
     if (selectMode) model->isActive = true;
+    setModalPresentationStyle(ui::ModalPresentationStyle::overFullScreen);
 }
 
 AddressPopupViewController::~AddressPopupViewController() {
@@ -44,68 +62,57 @@ void AddressPopupViewController::registerScreens(ui::ScreenRegistry& registry) {
 }
 
 void AddressPopupViewController::viewDidLoad() {
-    KeyboardManagedViewController::viewDidLoad();
-    view().setBackgroundColor(ui::Color::white());
-    contentView = ui::View::make<ui::View>();
-    view().addSubview(contentView);
+    ui::ViewController::viewDidLoad();
+    // The list stays behind the container's blur.
+    view().setBackgroundColor(ui::Color::clear());
+    contentView = ui::View::make<AddressPopupContent>();
+    auto& content = static_cast<AddressPopupContent&>(*contentView);
 
     titleLabel = ui::View::make<ui::Label>();
     ThemeBindings::set_text(*titleLabel, std::string(Texts::newAddressTitle));
     titleLabel->setFont(ui::Font::boldSystem(20));
     titleLabel->setTextAlignment(ui::TextAlignment::center);
     contentView->addSubview(titleLabel);
+    content.title = titleLabel;
 
     const auto layer = CustomizationLayer::current();
     const auto profile = profileLayer ? profileLayer : layer ? layer->profileCustomizationLayer() : nullptr;
     popup = profile ? profile->getCustomAddressPopupView(model) : nullptr;
-    if (popup) {
-        popup->changeButtonNameDelegate = std::static_pointer_cast<ChangeButtonNameDelegate>(self());
-        contentView->addSubview(popup);
+    if (popup) contentView->addSubview(popup);
+    content.popup = popup;
+
+    container = ui::View::make<PopUpContainerView>(nullptr, this, contentView);
+    container->delegate = this;
+    // The form retitles the accept button ("Check address", then "Save address").
+    if (popup) popup->changeButtonNameDelegate = std::static_pointer_cast<ChangeButtonNameDelegate>(container);
+    okButton = container->acceptButton;
+    cancelButton = container->cancelButton;
+    if (okButton) {
+        okButton->setTitle(ResourceManager::shared().LocalizedStringBy(
+            model->isNewAddress() ? Texts::Profile::okButtonCheckText : Texts::Profile::okButtonOkText));
+        okButton->setAccessibilityIdentifier("AddressPopupViewController_okButton");
     }
-
-    okButton = ui::View::make<LoadingButton>();
-    okButton->setTitle(ResourceManager::shared().LocalizedStringBy(
-        model->isNewAddress() ? Texts::Profile::okButtonCheckText : Texts::Profile::okButtonOkText));
-    okButton->setBackgroundColor(ResourceManager::shared().UIColorBy("Root.Colors.Brand"));
-    okButton->setTitleColor(ui::Color::white(), ui::controlStateNormal);
-    okButton->layer().setCornerRadius(kButtonHeight / 2);
-    okButton->setAccessibilityIdentifier("AddressPopupViewController_okButton");
-    std::weak_ptr<AddressPopupViewController> weak = self();
-    okButton->addTarget(this, [weak](ui::Control&) {
-        if (const auto screen = weak.lock()) screen->didPressOk();
-    }, ui::touchUpInside);
-    contentView->addSubview(okButton);
-
-    cancelButton = ui::View::make<ui::Button>();
-    ThemeBindings::_setTitle(*cancelButton, std::string(Texts::cancelButton), ui::controlStateNormal);
-    cancelButton->setTitleColor(ui::Color::darkGray(), ui::controlStateNormal);
-    cancelButton->setAccessibilityIdentifier("AddressPopupViewController_cancelButton");
-    cancelButton->addTarget(this, [weak](ui::Control&) {
-        if (const auto screen = weak.lock()) screen->dismiss(true);
-    }, ui::touchUpInside);
-    contentView->addSubview(cancelButton);
+    if (cancelButton) {
+        ThemeBindings::_setTitle(*cancelButton, std::string(Texts::cancelButton), ui::controlStateNormal);
+        cancelButton->setAccessibilityIdentifier("AddressPopupViewController_cancelButton");
+    }
+    container->setFrame(view().bounds());
+    view().addSubview(container);
+    container->animateIn();
 }
 
 void AddressPopupViewController::viewDidLayoutSubviews() {
-    KeyboardManagedViewController::viewDidLayoutSubviews();
-    const auto bounds = view().bounds();
-    const ui::Float top = view().safeAreaInsets().top + 8;
-    const ui::Float bottom = view().safeAreaInsets().bottom + 8;
-    contentView->setFrame({0, offset_, bounds.width(), bounds.height()});
-    titleLabel->setFrame({16, top, bounds.width() - 32, 32});
-    const ui::Float buttonsTop = bounds.height() - bottom - kButtonHeight - 44;
-    if (popup) popup->setFrame({0, top + 40, bounds.width(), buttonsTop - top - 48});
-    okButton->setFrame({24, buttonsTop, bounds.width() - 48, kButtonHeight});
-    cancelButton->setFrame({24, buttonsTop + kButtonHeight + 4, bounds.width() - 48, 36});
+    ui::ViewController::viewDidLayoutSubviews();
+    if (container && container->frame() != view().bounds()) container->setFrame(view().bounds());
 }
 
-void AddressPopupViewController::setConstraintConstant(ui::Float constant) {
-    offset_ = constant;
-    if (contentView) contentView->setFrame({0, offset_, view().bounds().width(), view().bounds().height()});
-}
+void AddressPopupViewController::didPressOk(LoadingButton& /*sender*/) { didPressOk(); }
 
-void AddressPopupViewController::changeOkButtonTitle(const std::string& text) {
-    if (okButton && okButton->titleForState(ui::controlStateNormal) != text) okButton->setTitle(text);
+void AddressPopupViewController::checkForChanges() { close(); }
+
+void AddressPopupViewController::close() {
+    if (container) container->animateOut();
+    dismiss(true);
 }
 
 void AddressPopupViewController::didPressOk() {
@@ -153,7 +160,7 @@ void AddressPopupViewController::save(const KovaAddressPopupViewModel& accepted)
                               if (stored) screen->listOnUser(addressId);
                               if (stored && makeActive) ActivationUtility::setActive(*stored).start();
                               if (stored && screen->onSaved) screen->onSaved(*stored);
-                              screen->dismiss(true);
+                              screen->close();
                           },
                       .failed =
                           [weak](const AddressError& error) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kartova/elements/base/KeyboardManagedViewController.hpp"
-#include "kartova/profile/KovaAddressPopup.hpp"
+#include "kartova/profile/PopUpContainerView.hpp"
+#include "ui/controllers/ViewController.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "reactive/Disposable.hpp"
 
@@ -21,11 +21,11 @@ class KovaAddressPopupViewModel;
 class LoadingButton;
 class ProfileCustomizationLayerProtocol;
 
-/// The screen that holds the address entry popup, presented over the profile's address list:
-/// a title, the popup, and the check-or-save and cancel buttons. Save stores the new address
-/// with the backend. The edited field stays above the keyboard. Main thread only.
-class AddressPopupViewController : public KeyboardManagedViewController,
-                                   public ChangeButtonNameDelegate {
+/// The address entry popup as the address list opens it: the app's popup container over the
+/// list, holding a title and the popup, with the container's check-or-save and cancel buttons.
+/// Save stores the new address with the backend; cancel or a long drag down closes it. The
+/// container keeps the edited field above the keyboard. Main thread only.
+class AddressPopupViewController : public ui::ViewController, public PopUpDelegate {
 public:
     static constexpr const char* storyboardName = "Profile";
     static constexpr const char* identifier = "AddressPopupViewController";
@@ -37,9 +37,12 @@ public:
     static void registerScreens(ui::ScreenRegistry& registry);
 
     std::shared_ptr<KovaAddressPopupViewModel> model;
+    std::shared_ptr<PopUpContainerView> container;
     std::shared_ptr<DefaultAddressPopup> popup;
+    /// The container's content: the title above the popup.
     std::shared_ptr<ui::View> contentView;
     std::shared_ptr<ui::Label> titleLabel;
+    /// The container's accept and cancel buttons.
     std::shared_ptr<LoadingButton> okButton;
     std::shared_ptr<ui::Button> cancelButton;
     /// The layer that makes the popup; none: the active customization layer's.
@@ -49,12 +52,12 @@ public:
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
-    ui::Float getConstraintConstant() const override { return offset_; }
-    void setConstraintConstant(ui::Float constant) override;
 
-    void changeOkButtonTitle(const std::string& text) override;
     /// The OK button: checks the address, and stores it once the check accepted it.
     void didPressOk();
+    void didPressOk(LoadingButton& sender) override;
+    /// Cancel, or a drag past the close threshold: nothing is kept, the popup closes.
+    void checkForChanges() override;
 
 private:
     std::shared_ptr<AddressPopupViewController> self() {
@@ -62,7 +65,7 @@ private:
     }
     void save(const KovaAddressPopupViewModel& accepted);
     void listOnUser(std::int64_t addressId);
-    ui::Float offset_ = 0;
+    void close();
     bool busy_ = false;
     rx::DisposablePtr saving_;
 };

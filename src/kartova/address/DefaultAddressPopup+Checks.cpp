@@ -12,6 +12,7 @@
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/keys/ThemeKeysProfilePopups.hpp"
+#include "kartova/profile/PopUpContainerView.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/user/UserAddress.hpp"
@@ -205,13 +206,25 @@ void DefaultAddressPopup::showTableViewData(MaterialDesignTextField& field) {
     addSubview(autocompleteView);
     bringSubviewToFront(autocompleteView.get());
     isAddressTableViewActive = true;
+    switchContainerTap(false);
     if (!infoText->isHidden()) infoText->setHidden(true);
+}
+
+void DefaultAddressPopup::switchContainerTap(bool enabled) {
+    // The container's keyboard-hiding tap would take the tap on a suggestion row.
+    for (auto* ancestor = superview(); ancestor; ancestor = ancestor->superview()) {
+        if (auto* container = dynamic_cast<PopUpContainerView*>(ancestor)) {
+            container->switchTapGesture(enabled);
+            return;
+        }
+    }
 }
 
 void DefaultAddressPopup::closeAutocompleteView() {
     if (!isAddressTableViewActive || !autocompleteView) return;
     autocompleteView->removeFromSuperview();
     isAddressTableViewActive = false;
+    switchContainerTap(true);
 }
 
 long DefaultAddressPopup::numberOfRowsInSection(ui::TableView&, long) {

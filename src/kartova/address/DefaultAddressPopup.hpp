@@ -114,6 +114,8 @@ public:
     ui::Rect getFrameForAutoCompleteTableView(MaterialDesignTextField* field) override;
     void showTableViewData(MaterialDesignTextField& field);
     void closeAutocompleteView();
+    /// Turns the surrounding popup container's keyboard-hiding tap on or off.
+    void switchContainerTap(bool enabled);
     void setDataTo(MaterialDesignTextField& field, const std::string& text);
     /// The deepest part of `data` the backend knows, in the order house, street, city; fails
     /// with code 400 when not even the city is known.

@@ -155,6 +155,8 @@ public:
         popup = ui::View::make<PopUpContainerView>(nullptr, this, ShareContactsView::instanceFromNib(bounds));
         popup->setFrame(bounds);
         view().addSubview(popup);
+        popup->layoutIfNeeded();
+        popup->animateIn();
     }
     std::shared_ptr<PopUpContainerView> popup;
 };

@@ -63,7 +63,7 @@ void DefaultPurchaseCustomizationLayer::showHideInfoViewContainer(bool show) {
     }
     if (!containerInfoView) return;
     // The notice is read and confirmed, not dragged away.
-    containerInfoView->isPanEnabled = false;
+    containerInfoView->setPanEnabled(false);
     if (show) {
         // A popup closed before has left the screen: it comes back over the purchase screen.
         if (const auto screen = controllVC.lock(); screen && !containerInfoView->superview()) {

@@ -224,8 +224,8 @@ TEST_F(CheckoutPageRoadsTest, TheMembershipRowsPrivacyLinkOpensTheInfoPopupOverT
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->superview(), &navigation()->view());
     EXPECT_DOUBLE_EQ(info->alpha(), 1);
-    EXPECT_EQ(info->contentView, purchase()->infoView);
-    EXPECT_FALSE(info->isPanEnabled);
+    EXPECT_EQ(info->viewInPopup, purchase()->infoView);
+    EXPECT_FALSE(info->isPanEnabled());
 }
 
 TEST_F(CheckoutPageRoadsTest, BelowTheMinimumTheBarAlternatesItsTwoLineTextsAndTheSummaryWaits) {
@@ -513,10 +513,10 @@ TEST_F(CheckoutPageRoadsTest, TheFinishCardSitsOnTheWhiteBlurredShortButtonStyle
     const auto container = purchase()->containerFinishView;
     ASSERT_NE(container, nullptr);
     const auto style =
-        std::dynamic_pointer_cast<const WhiteBlurredBackgroundShortButtonPopupCustomization>(container->customSettings);
+        std::dynamic_pointer_cast<const WhiteBlurredBackgroundShortButtonPopupCustomization>(container->customizationLayer);
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(container->backgroundColor(), style->popupBackgroundColor());
-    EXPECT_DOUBLE_EQ(container->cardView->layer().cornerRadius(), style->viewCornerRadius());
+    EXPECT_DOUBLE_EQ(container->viewInPopup->layer().cornerRadius(), style->viewCornerRadius());
 }
 
 TEST_F(CheckoutPageRoadsTest, ThePagerShowsTheMaintenanceBannerAndHidesItsBackItemWhenLeft) {

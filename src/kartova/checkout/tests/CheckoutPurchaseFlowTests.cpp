@@ -237,9 +237,8 @@ TEST_F(FinishCardWithoutThemeTest, TheCardLoadsThePlatformLogoInstead) {
 TEST_F(FinishCardTest, DraggingOverTheEmojisHoldsOnlyTheSurroundingPopup) {
     const auto card = DefaultFinishView::initFinishView(FinishViewState::success, nullptr, "K-1");
     auto container = ui::View::make<PopUpContainerView>(nullptr, nullptr, card);
-    auto pan = std::make_shared<ui::PanGestureRecognizer>([](ui::GestureRecognizer&) {});
-    container->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([](ui::GestureRecognizer&) {}));
-    container->addGestureRecognizer(pan);
+    const auto pan = container->panGesture;
+    ASSERT_NE(pan, nullptr);
     card->setScrollingBlock(true);
     EXPECT_FALSE(pan->isEnabled());
     card->setScrollingBlock(false);

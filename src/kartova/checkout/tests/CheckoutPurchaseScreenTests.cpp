@@ -7,6 +7,7 @@
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
+#include "ui/layout/StackView.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "ui/controls/Button.hpp"
@@ -73,11 +74,11 @@ TEST_F(PurchaseScreenTest, TheInfoPopupIsBuiltOnceCannotBeDraggedAndItsButtonClo
     const auto container = flow->containerInfoView;
     ASSERT_NE(container, nullptr);
     ASSERT_NE(flow->infoView, nullptr);
-    EXPECT_EQ(container->contentView, flow->infoView);
+    EXPECT_EQ(container->viewInPopup, flow->infoView);
     EXPECT_EQ(container->superview(), &navigation()->view());
-    EXPECT_FALSE(container->isPanEnabled);
+    EXPECT_FALSE(container->isPanEnabled());
     settle();
-    EXPECT_DOUBLE_EQ(container->alpha(), 1);
+    EXPECT_DOUBLE_EQ(container->stackView->alpha(), 1);
 
     auto* confirm = flow->infoView->confirmButton().get();
     ASSERT_NE(confirm, nullptr);
@@ -95,7 +96,7 @@ TEST_F(PurchaseScreenTest, TheInfoPopupIsBuiltOnceCannotBeDraggedAndItsButtonClo
     settle();
     EXPECT_EQ(flow->containerInfoView, container) << "built once, shown again";
     EXPECT_EQ(container->superview(), &navigation()->view());
-    EXPECT_DOUBLE_EQ(container->alpha(), 1);
+    EXPECT_DOUBLE_EQ(container->stackView->alpha(), 1);
     long buttons = 0;
     for (const auto& child : flow->infoView->subviews()) buttons += dynamic_cast<ui::Button*>(child.get()) ? 1 : 0;
     EXPECT_EQ(buttons, 1);
@@ -128,10 +129,11 @@ TEST_F(PurchaseScreenTest, TheFinishCardRisesInAPopupWhoseCancelRunsTheConfirmSt
         const auto container = flow->containerFinishView;
         ASSERT_NE(container, nullptr);
         EXPECT_EQ(container->superview(), &navigation()->view());
-        EXPECT_EQ(container->contentView, screen->finishView);
-        EXPECT_DOUBLE_EQ(container->layer().presentation()->opacity(), 0) << "it fades in";
+        EXPECT_EQ(container->viewInPopup, screen->finishView);
+        EXPECT_DOUBLE_EQ(container->stackView->layer().presentation()->opacity(), 0) << "it slides in";
         settle();
-        EXPECT_DOUBLE_EQ(container->alpha(), 1);
+        EXPECT_DOUBLE_EQ(container->stackView->alpha(), 1);
+        EXPECT_TRUE(container->stackView->transform().isIdentity());
         if (std::string(order) == "order-1") png("checkout-finish-popup");
         // Cancelling the popup is leaving it as confirmed.
         touch().tap(*container->cancelButton);

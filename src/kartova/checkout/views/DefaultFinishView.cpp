@@ -146,15 +146,11 @@ void DefaultFinishView::setupRatingView() {
 void DefaultFinishView::saveRating(EmojiRatingView&, int rating) { Utilities::print(rating); }
 
 void DefaultFinishView::setScrollingBlock(bool block) {
-    // The card sits inside the container's card view, so the container is an ancestor.
+    // The card sits in the container's main stack, so the container is an ancestor.
     for (auto* ancestor = superview(); ancestor; ancestor = ancestor->superview()) {
         auto* container = dynamic_cast<PopUpContainerView*>(ancestor);
         if (!container) continue;
-        for (const auto& recognizer : container->gestureRecognizers()) {
-            if (!dynamic_cast<ui::PanGestureRecognizer*>(recognizer.get())) continue;
-            recognizer->setEnabled(!block);
-            return;
-        }
+        if (container->panGesture) container->panGesture->setEnabled(!block);
         return;
     }
 }

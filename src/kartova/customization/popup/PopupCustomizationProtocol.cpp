@@ -1,5 +1,6 @@
 #include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
 
+#include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/TextKeysShared.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -28,8 +29,11 @@ bool PopupCustomizationProtocol::invertedButtons() const {
     return Utilities::isRTL();
 }
 
-std::shared_ptr<ui::Button> PopupCustomizationProtocol::standardAcceptButton() const {
-    return titledButton(keys::text::KovaPopup::acceptButtonTitleOk);
+std::shared_ptr<LoadingButton> PopupCustomizationProtocol::standardAcceptButton() const {
+    // A loading button: the container shows its dots while the delegate saves.
+    auto button = std::make_shared<LoadingButton>();
+    button->setTitle(ResourceManager::shared().LocalizedStringBy(keys::text::KovaPopup::acceptButtonTitleOk));
+    return button;
 }
 
 std::shared_ptr<ui::Button> PopupCustomizationProtocol::standardCancelButton() const {

@@ -14,6 +14,8 @@ class Button;
 
 namespace kartova {
 
+class LoadingButton;
+
 /// The look of the app-wide popup container. Values are read at each call (the button-row
 /// insets follow the screen width, the button order the active language's direction).
 class PopupCustomizationProtocol {
@@ -35,7 +37,7 @@ public:
     /// True exactly while the interface runs right to left.
     virtual bool invertedButtons() const;
     /// A new accept button titled by "KovaPopup.AcceptButtonTitleOk", with no action.
-    virtual std::shared_ptr<ui::Button> standardAcceptButton() const;
+    virtual std::shared_ptr<LoadingButton> standardAcceptButton() const;
     /// A new cancel button titled by "KovaPopup.CancelButtonTitleCancel", with no action.
     virtual std::shared_ptr<ui::Button> standardCancelButton() const;
 };

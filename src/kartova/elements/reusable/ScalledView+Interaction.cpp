@@ -128,11 +128,7 @@ void ScalledView::updateRightButtonState(bool enabled) {
 }
 
 void ScalledView::returnLeftButtonToNormalState() {
-    if (!leftButton || leftButton->state != DoubleVerificationButtonState::longState) return;
-    leftButton->setWasTapped(true);
-    leftButton->label->setText("");
-    Manager::generateFeedback(FeedbackType::light);
-    leftButton->animateToShortState();
+    if (leftButton) leftButton->returnToShortState();
 }
 
 void ScalledView::setTopLabelText(int forIndex) {

@@ -139,7 +139,7 @@ TEST_F(ScalledViewTest, ADeleteIsConfirmedWithASecondTapAndReportedHalfASecondLa
     ASSERT_DOUBLE_EQ(scalled->buttonProgress(), 0);
     const auto centre = ui::TouchDriver::centerOf(*scalled->leftButton);
     touch().tap(centre);
-    EXPECT_EQ(scalled->leftButton->state, DoubleVerificationButtonState::longState);
+    EXPECT_EQ(scalled->leftButton->state(), DoubleVerificationButtonState::longState);
     settle(0.3);
     touch().tap(centre);
     settle(0.3);

@@ -1,0 +1,71 @@
+// The payment card cell: what the shopper reads of a saved card (masked number, brand picture)
+// and the active-card mark.
+#include "kartova/profile/CreditCardCell.hpp"
+
+#include "kartova/elements/base/CheckMarkView.hpp"
+#include "kartova/keys/ThemeKeysCreditCardPopup.hpp"
+#include "support/ScreenTest.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+TEST(CreditCardCellViewModel, TheNumberShowsFourGroupsWithUnknownDigitsAsX) {
+    const struct {
+        std::optional<std::string> lastDigits;
+        std::optional<std::string> shown;
+    } cases[] = {
+        {"1234", "XXXX XXXX XXXX 1234"},
+        {"4580123456781234", "4580 1234 5678 1234"},
+        {"12 34", "XXXX XXXX XXX1 234"},  // padded to 16, then the space goes
+        {"4580123456781234567", "4580 1234 5678 1234"},
+        {"", "XXXX XXXX XXXX XXXX"},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CreditCardCellViewModel::maskedNumber(c.lastDigits), c.shown) << c.lastDigits.value_or("(none)");
+    }
+}
+
+TEST(CreditCardCellViewModel, OnlyTheExactBrandNamesPickTheirPicture) {
+    using Images = keys::theme::CreditCardPopupScreen::Images;
+    const struct {
+        std::optional<std::string> type;
+        std::string_view key;
+    } cases[] = {
+        {"MasterCard", Images::mastercard}, {"American", Images::amex}, {"diners", Images::diners},
+        {"IsraCard", Images::isracard},     {"Visa", Images::visa},     {"visa", Images::visa},
+        {"mastercard", Images::visa},       {"Discover", Images::visa}, {std::nullopt, Images::visa},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CreditCardCellViewModel::backgroundImageKey(c.type), c.key) << c.type.value_or("(none)");
+    }
+}
+
+class CountingCardDelegate : public CreditCardCellDelegate {
+public:
+    int changes = 0;
+    void creditCardCellDidChangeState() override { ++changes; }
+};
+
+class CreditCardCellTest : public test::ScreenTest {};
+
+TEST_F(CreditCardCellTest, AStateChangeMovesTheMarkAndTellsTheDelegateOnce) {
+    auto cell = std::make_shared<CreditCardCell>(ui::Rect{0, 0, 300, 180});
+    CountingCardDelegate delegate;
+    cell->delegate = &delegate;
+    cell->checkMarkWithAnimation = false;
+    EXPECT_EQ(cell->state(), CreditCardState::inactive);
+    EXPECT_EQ(cell->checkMarkView->state(), CheckMarkState::empty);
+    cell->setState(CreditCardState::active);
+    cell->setState(CreditCardState::active);
+    EXPECT_EQ(delegate.changes, 1);
+    EXPECT_EQ(cell->checkMarkView->state(), CheckMarkState::success);
+    cell->setState(CreditCardState::inactive);
+    EXPECT_EQ(delegate.changes, 2);
+    EXPECT_EQ(cell->checkMarkView->state(), CheckMarkState::empty);
+}
+
+}  // namespace
+}  // namespace kartova
