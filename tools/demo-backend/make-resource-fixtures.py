@@ -378,7 +378,8 @@ THEME_WRITTEN = {
     # The basket's row of round buttons: a new list and sharing, each with its own picture.
     "Shelf.BasketView.AddNewListOfProductsImage": "add",
     "Shelf.BasketView.ShareButtonImage": "share",
-    "Login.WalkThroughScreen.LoginEmailError.EnvelopeImage": "envelope",
+    # The e-mail error page shows its envelope large: the picture drawn for that size.
+    "Login.WalkThroughScreen.LoginEmailError.EnvelopeImage": "letter",
     # The password-only page: a check mark before the address the e-mail page took.
     "Login.WalkThroughScreen.LoginAccountPlain.CheckmarkImage": "check",
     # Launch and first-run screens.
@@ -431,10 +432,18 @@ ELEMENT_WRITTEN = {
     "Shelf.BasketView.CartPickerView.PlusButton": {"imageName": "plus", "tintColor": "$Colors.OnBrand"},
     # The password pages: the show/hide button an eye (struck out while the password shows), and
     # the forgot-password and resend ways plain brand-coloured text.
-    "Login.WalkThroughScreen.LoginAccountPlain.PasswordSecureInput": {"imageName": "eye"},
-    "Login.WalkThroughScreen.LoginAccountPlain.PasswordInsecureInput": {"imageName": "eyeStruck"},
-    "Login.WalkThroughScreen.LoginNewPassword.PasswordSecureInput": {"imageName": "eye"},
-    "Login.WalkThroughScreen.LoginNewPassword.PasswordInsecureInput": {"imageName": "eyeStruck"},
+    # Their page, labels and show/hide button cast no shadow (a name-made shadow is black).
+    "Login.WalkThroughScreen.LoginAccountPlain.PasswordSecureInput": {"imageName": "eye", "Shadow": {}},
+    "Login.WalkThroughScreen.LoginAccountPlain.PasswordInsecureInput": {"imageName": "eyeStruck", "Shadow": {}},
+    "Login.WalkThroughScreen.LoginNewPassword.PasswordSecureInput": {"imageName": "eye", "Shadow": {}},
+    "Login.WalkThroughScreen.LoginNewPassword.PasswordInsecureInput": {"imageName": "eyeStruck", "Shadow": {}},
+    "Login.WalkThroughScreen.LoginAccountPlain.View": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginAccountPlain.EmailLabel": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginForgotPassword.View": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginForgotPassword.TopLabel": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginForgotPassword.MiddleLable": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginNewPassword.View": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginNewPassword.DescriptionLabel": {"Shadow": {}},
     "Login.WalkThroughScreen.LoginAccountPlain.ForgotPasswordButton": {"backgroundColor": "", "titleColor": "$Colors.Brand"},
     "Login.WalkThroughScreen.LoginNewPassword.ResendCodeButton": {"backgroundColor": "", "titleColor": "$Colors.Brand"},
 }
