@@ -10,6 +10,7 @@
 #include "kartova/keys/TextKeysSignIn.hpp"
 #include "kartova/keys/TextKeysWalkThrough.hpp"
 #include "kartova/keys/ThemeKeysSignIn.hpp"
+#include "kartova/keys/ThemeKeysWalkThrough.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
@@ -86,6 +87,8 @@ void LoginAccountPlainScreen::checkForData() {
 
 void LoginAccountPlainScreen::setupUI() {
     ElementCustomization::setCustomization(view(), PlainThemes::view);
+    // The page's element names no background: the walk-through's, as on every other page.
+    ThemeBindings::setT_backgroundColor(view(), std::string(keys::theme::WalkThrough::backgroundColor));
     setupPasswordTextField();
     // The theme names the picture itself here, not an element dictionary.
     ThemeBindings::set_image(*checkmarkImageView, std::string(PlainThemes::checkmarkImage));

@@ -25,7 +25,7 @@ using ErrorPageThemes = keys::theme::LoginEmailError;
 
 constexpr double kEmailErrorMargin = 24;
 constexpr double kEmailErrorSpacing = 20;
-constexpr double kEmailErrorImageHeight = 120;
+constexpr double kEmailErrorImageHeight = 140;  // the envelope at the size it is drawn for
 constexpr double kEmailErrorButtonHeight = 52;
 constexpr double kEmailErrorLaterHeight = 36;
 
