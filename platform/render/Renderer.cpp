@@ -11,6 +11,7 @@
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/controls/VisualEffectView.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/layers/ShapeLayers.hpp"
@@ -167,6 +168,9 @@ private:
     void paintContent(const ui::Layer& model, const ui::Layer& v) {
         const ui::Rect b = v.bounds();
         const double radius = v.cornerRadius();
+        if (const auto* glass = dynamic_cast<const ui::VisualEffectView*>(model.delegate()); glass && glass->effect()) {
+            blurBackdrop(b);
+        }
         if (const auto& bg = v.backgroundColor(); bg && !bg->isClear()) {
             appendRoundedRect(cr_, b, radius);
             setColor(cr_, *bg);
@@ -195,6 +199,31 @@ private:
             cairo_fill(cr_);
             cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
         }
+    }
+
+    /// A blur effect frosts what is already drawn under `rect` (user space) before its tint: the
+    /// page beneath a popup shows as colour, not as text to read.
+    void blurBackdrop(const ui::Rect& rect) {
+        static constexpr double kBlurSigma = 10;  // points
+        double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+        cairo_clip_extents(cr_, &cx0, &cy0, &cx1, &cy1);
+        const ui::Rect clip{cx0, cy0, cx1 - cx0, cy1 - cy0};
+        const ui::Rect shown = rect.standardized().intersection(clip);
+        if (shown.isNull() || shown.width() <= 0 || shown.height() <= 0) return;
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const auto& [ux, uy] : {std::pair{shown.minX(), shown.minY()}, std::pair{shown.maxX(), shown.minY()},
+                                     std::pair{shown.minX(), shown.maxY()}, std::pair{shown.maxX(), shown.maxY()}}) {
+            double x = ux, y = uy;
+            cairo_user_to_device(cr_, &x, &y);
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+        double sigma = kBlurSigma, unused = 0;
+        cairo_user_to_device_distance(cr_, &sigma, &unused);
+        cairo_surface_t* target = cairo_get_group_target(cr_);
+        double ox = 0, oy = 0;
+        cairo_surface_get_device_offset(target, &ox, &oy);
+        detail::blurImageRegion(target, int(std::floor(x0 + ox)), int(std::floor(y0 + oy)), int(std::ceil(x1 + ox)),
+                                int(std::ceil(y1 + oy)), std::hypot(sigma, unused));
     }
 
     void paintContents(const ui::Layer& v, bool mirrored) {

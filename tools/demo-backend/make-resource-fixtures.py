@@ -157,6 +157,9 @@ THEME_WRITTEN = {
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
     "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
     "Profile.BackButtonImage": "backArrow",
+    # The scanner is a dark camera view: its caption and the messages on its dark blur read light.
+    "Shelf.BarCodeView.BackgroundColor": "$Colors.Text",
+    "Shelf.BarCodeView.CameraInitLabelTextColor": "$Colors.OnBrand",
     # The review card's "not now" reads in the brand's colour on the white card.
     "HomePage.RateTheAppPopup.ButtonTextColor": "$Colors.Brand",
     "Profile.BackButtonTextColor": "$Colors.Brand",

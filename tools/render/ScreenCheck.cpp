@@ -5,6 +5,7 @@
 #include "ui/app/Window.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/controls/VisualEffectView.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
@@ -335,7 +336,11 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
     const bool shows = !visible.isNull() && visible.width() > 0 && visible.height() > 0;
 
     if (shows && alpha >= 0.95) {
-        if (const auto background = view.backgroundColor(); background && background->alpha >= 0.95) {
+        const auto background = view.backgroundColor();
+        const auto* glass = dynamic_cast<const ui::VisualEffectView*>(&view);
+        // A blur frosts the texts beneath it (the renderer blurs what lies under it) as an opaque
+        // ground would hide them.
+        if ((background && background->alpha >= 0.95) || (glass && glass->effect())) {
             walk.covers.push_back({&view, visible, order});
         }
     }

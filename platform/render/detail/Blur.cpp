@@ -35,23 +35,50 @@ void boxPass(const std::uint8_t* src, std::uint8_t* dst, int count, int step, in
 
 }  // namespace
 
-void blurAlpha(std::uint8_t* data, int stride, int x0, int y0, int x1, int y1, double sigma) {
-    if (sigma < 0.5 || x1 <= x0 || y1 <= y0) return;
+namespace {
+
+/// Blurs one 8-bit channel of pixels `pixelBytes` wide, starting `channel` bytes into each pixel.
+void blurChannel(std::uint8_t* data, int stride, int pixelBytes, int channel, int x0, int y0, int x1, int y1,
+                 double sigma) {
     const int w = x1 - x0, h = y1 - y0;
     std::vector<std::uint8_t> line(std::size_t(std::max(w, h)));
     for (int radius : boxRadii(sigma)) {
         if (radius <= 0) continue;
         for (int y = y0; y < y1; ++y) {
-            std::uint8_t* row = data + std::size_t(y) * stride + x0;
-            std::copy(row, row + w, line.begin());
-            boxPass(line.data(), row, w, 1, radius);
+            std::uint8_t* row = data + std::size_t(y) * stride + std::size_t(x0) * pixelBytes + channel;
+            for (int x = 0; x < w; ++x) line[std::size_t(x)] = row[std::size_t(x) * pixelBytes];
+            boxPass(line.data(), row, w, pixelBytes, radius);
         }
         for (int x = x0; x < x1; ++x) {
-            std::uint8_t* column = data + std::size_t(y0) * stride + x;
+            std::uint8_t* column = data + std::size_t(y0) * stride + std::size_t(x) * pixelBytes + channel;
             for (int y = 0; y < h; ++y) line[std::size_t(y)] = column[std::size_t(y) * stride];
             boxPass(line.data(), column, h, stride, radius);
         }
     }
+}
+
+}  // namespace
+
+void blurAlpha(std::uint8_t* data, int stride, int x0, int y0, int x1, int y1, double sigma) {
+    if (sigma < 0.5 || x1 <= x0 || y1 <= y0) return;
+    blurChannel(data, stride, 1, 0, x0, y0, x1, y1, sigma);
+}
+
+void blurImageRegion(cairo_surface_t* surface, int x0, int y0, int x1, int y1, double sigma) {
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        return;
+    }
+    cairo_surface_flush(surface);
+    x0 = std::max(0, x0), y0 = std::max(0, y0);
+    x1 = std::min(cairo_image_surface_get_width(surface), x1);
+    y1 = std::min(cairo_image_surface_get_height(surface), y1);
+    if (sigma < 0.5 || x1 <= x0 || y1 <= y0) return;
+    std::uint8_t* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    // Premultiplied channels blur independently and stay premultiplied.
+    for (int channel = 0; channel < 4; ++channel) blurChannel(data, stride, 4, channel, x0, y0, x1, y1, sigma);
+    cairo_surface_mark_dirty_rectangle(surface, x0, y0, x1 - x0, y1 - y0);
 }
 
 SurfacePtr blurredAlphaOf(cairo_pattern_t* group, double sigma) {

@@ -15,4 +15,9 @@ void blurAlpha(std::uint8_t* data, int stride, int x0, int y0, int x1, int y1, d
 /// not an image.
 SurfacePtr blurredAlphaOf(cairo_pattern_t* group, double sigma);
 
+/// Blurs the premultiplied ARGB32 pixels of `surface` (an image surface) in place within the
+/// device rectangle [x0, x1) x [y0, y1), clamped to the surface: what shows through a frosted
+/// glass.
+void blurImageRegion(cairo_surface_t* surface, int x0, int y0, int x1, int y1, double sigma);
+
 }  // namespace kartova::render::detail

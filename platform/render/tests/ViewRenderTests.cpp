@@ -5,6 +5,7 @@
 #include "ui/app/Window.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/controls/VisualEffectView.hpp"
 #include "ui/views/View.hpp"
 
 namespace kartova::render::test {
@@ -110,6 +111,38 @@ TEST_F(ViewRenderTest, ViewsDrawWithTheirAppearance) {
     auto image = renderView(*root, {.scale = 1});
     EXPECT_TRUE(pixelIs(*image, 30, 30, ui::mix(Color::white(), Color::redColor(), 0.5)));
     EXPECT_TRUE(pixelIs(*image, 10, 10, Color::white()));
+}
+
+TEST_F(ViewRenderTest, ABlurFrostsWhatLiesBeneathButNotItsOwnContent) {
+    // One-point black and white stripes; a blur over the right half, a sharp black bar on it.
+    auto root = ui::View::make(Rect{0, 0, 80, 40});
+    root->setBackgroundColor(Color::white());
+    for (int x = 0; x < 80; x += 2) {
+        auto stripe = ui::View::make(Rect{double(x), 0, 1, 40});
+        stripe->setBackgroundColor(Color::black());
+        root->addSubview(stripe);
+    }
+    for (const bool effect : {true, false}) {
+        SCOPED_TRACE(effect ? "with an effect" : "without an effect");
+        auto glass = ui::View::make<ui::VisualEffectView>(
+            effect ? std::optional{ui::VisualEffectView::BlurStyle::extraLight} : std::nullopt);
+        glass->setFrame({40, 0, 40, 40});
+        auto bar = ui::View::make(Rect{10, 30, 20, 4});
+        bar->setBackgroundColor(Color::black());
+        glass->contentView().addSubview(bar);
+        root->addSubview(glass);
+        root->layoutIfNeeded();
+        auto image = renderView(*root, {.scale = 1});
+        const auto contrast = [&](int x, int y) { return std::abs(image->pixel(x, y).red - image->pixel(x + 1, y).red); };
+        EXPECT_GT(contrast(10, 10), 0.9);  // left half untouched
+        if (effect) {
+            EXPECT_LT(contrast(60, 10), 0.05);  // stripes frosted to an even grey under the tint
+        } else {
+            EXPECT_GT(contrast(60, 10), 0.9);
+        }
+        EXPECT_TRUE(pixelIs(*image, 60, 32, Color::black()));  // the glass's own content stays sharp
+        glass->removeFromSuperview();
+    }
 }
 
 TEST_F(ViewRenderTest, MaskViewCutsTheView) {

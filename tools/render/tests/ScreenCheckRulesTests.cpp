@@ -6,6 +6,7 @@
 #include "support/ScreenTest.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/controls/VisualEffectView.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
 
@@ -126,6 +127,21 @@ TEST_F(ScreenCheckRules, OverlappingTextsUnlessCovered) {
     auto card = std::make_shared<ui::View>(ui::Rect{0, 80, 300, 80});
     card->setBackgroundColor(ui::Color::white());
     page_->addSubview(card);
+    EXPECT_THAT(check(), IsEmpty());
+}
+
+TEST_F(ScreenCheckRules, APopupsBlurHidesThePageTextsBeneathIt) {
+    label("Checkout", {20, 100, 100, 20});
+    auto glass = ui::View::make<ui::VisualEffectView>();
+    glass->setFrame({0, 60, 300, 100});
+    page_->addSubview(glass);
+    auto title = std::make_shared<ui::Label>(ui::Rect{30, 45, 150, 20});
+    title->setText("New address");
+    title->setFont(ui::Font::system(15));
+    glass->contentView().addSubview(title);
+    // Without an effect the glass is only a frame: the texts overlap.
+    ASSERT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "overlap")));
+    glass->setEffect(ui::VisualEffectView::BlurStyle::extraLight);
     EXPECT_THAT(check(), IsEmpty());
 }
 
