@@ -103,6 +103,13 @@ def shaped(shape, u, v, bar=None):
     # The bar's pictures are drawn only when asked for: each is a plain test of the point.
     if shape == "back":
         return abs(abs(v) - (0.3 + u) * 0.85) <= 0.15 and -0.35 <= u <= 0.35
+    if shape in ("eye", "eyeStruck"):
+        # An almond outline with its pupil; struck through while the password shows.
+        lid = 0.5 * (1 - u * u / 0.81)
+        outline = abs(u) <= 0.9 and abs(v) <= lid and not abs(v) <= lid - 0.14
+        pupil = u * u + v * v <= 0.07
+        strike = shape == "eyeStruck" and abs(u + v) <= 0.1 and abs(u) <= 0.75
+        return outline or pupil or strike
     if shape == "check":
         return (-0.7 <= u <= -0.15 and abs(v - (0.1 + (u + 0.7) * 0.8)) <= 0.17) or \
             (-0.15 <= u <= 0.75 and abs(v - (0.54 - (u + 0.15) * 1.2)) <= 0.17)
@@ -365,6 +372,7 @@ PICTURES = {
     # The walk-through's back button: a chevron to the right, which left-to-right bars mirror.
     "backArrow": (shape_of(BRAND, "chevron"), 24),
     "check": (shape_of(BRAND, "check"), 24), "cross": (shape_of(TEXT, "cross"), 24),
+    "eye": (shape_of(MUTED, "eye"), 24), "eyeStruck": (shape_of(MUTED, "eyeStruck"), 24),
     # Pictures larger than an icon.
     "basket": (shape_of(BRAND, "basket"), 96), "turn": (shape_of(MUTED, "turn"), 96),
     "letter": (shape_of(BRAND, "envelope"), 140),

@@ -415,7 +415,10 @@ THEME_WRITTEN = {
     # The basket's row of round buttons: a new list and sharing, each with its own picture.
     "Shelf.BasketView.AddNewListOfProductsImage": "add",
     "Shelf.BasketView.ShareButtonImage": "share",
-    "Login.WalkThroughScreen.LoginEmailError.EnvelopeImage": "envelope",
+    # The e-mail error page shows its envelope large: the picture drawn for that size.
+    "Login.WalkThroughScreen.LoginEmailError.EnvelopeImage": "letter",
+    # The password-only page: a check mark before the address the e-mail page took.
+    "Login.WalkThroughScreen.LoginAccountPlain.CheckmarkImage": "check",
     # Launch and first-run screens.
     "SplashBanner.BannerImage": "promotion",
     "SplashBanner.CloseImage": "close",
@@ -467,6 +470,22 @@ THEME_WRITTEN = {
 # Entries added to a name-derived element dictionary.
 ELEMENT_WRITTEN = {
     "Shelf.BasketView.CartPickerView.PlusButton": {"imageName": "plus", "tintColor": "$Colors.OnBrand"},
+    # The password pages: the show/hide button an eye (struck out while the password shows), and
+    # the forgot-password and resend ways plain brand-coloured text.
+    # Their page, labels and show/hide button cast no shadow (a name-made shadow is black).
+    "Login.WalkThroughScreen.LoginAccountPlain.PasswordSecureInput": {"imageName": "eye", "Shadow": {}},
+    "Login.WalkThroughScreen.LoginAccountPlain.PasswordInsecureInput": {"imageName": "eyeStruck", "Shadow": {}},
+    "Login.WalkThroughScreen.LoginNewPassword.PasswordSecureInput": {"imageName": "eye", "Shadow": {}},
+    "Login.WalkThroughScreen.LoginNewPassword.PasswordInsecureInput": {"imageName": "eyeStruck", "Shadow": {}},
+    "Login.WalkThroughScreen.LoginAccountPlain.View": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginAccountPlain.EmailLabel": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginForgotPassword.View": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginForgotPassword.TopLabel": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginForgotPassword.MiddleLable": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginNewPassword.View": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginNewPassword.DescriptionLabel": {"Shadow": {}},
+    "Login.WalkThroughScreen.LoginAccountPlain.ForgotPasswordButton": {"backgroundColor": "", "titleColor": "$Colors.Brand"},
+    "Login.WalkThroughScreen.LoginNewPassword.ResendCodeButton": {"backgroundColor": "", "titleColor": "$Colors.Brand"},
 }
 
 
@@ -856,7 +875,8 @@ WRITTEN = {
     "Login.WalkThroughScreen.LoginEmail.TitleText": ("Sign in with your e-mail", "כניסה עם דוא\"ל"),
     "Login.WalkThroughScreen.LoginNewPassword.TitleText": ("Choose a new password", "בחירת סיסמה חדשה"),
     "Login.WalkThroughScreen.LoginNewPassword.DescriptionText": (
-        "Use at least 8 characters, with a letter and a digit.", "לפחות 8 תווים, עם אות וספרה."),
+        "Enter the code we e-mailed you and choose a new password of at least 8 characters, with a digit.",
+        "הזינו את הקוד ששלחנו לדוא\"ל ובחרו סיסמה חדשה של 8 תווים לפחות, עם ספרה."),
     "Login.WalkThroughScreen.RegistrationAccount.TitleTextPrefix": ("Welcome, ", "ברוכים הבאים, "),
     "Login.WalkThroughScreen.RegistrationAccount.TitleTextPostfix": ("!", "!"),
     "Login.WalkThroughScreen.RegistrationAddress.TitleText": ("Where do we deliver?", "לאן לשלוח?"),
@@ -920,6 +940,31 @@ WRITTEN = {
     "Login.WalkThroughScreen.LoginAccountPlain.ForgotButtonText": ("Forgot your password?", "שכחתם את הסיסמה?"),
     "Login.WalkThroughScreen.LoginEmail.SkipButtonText": ("Skip", "דילוג"),
     "Login.WalkThroughScreen.LoginNewPassword.ResendButtonText": ("Send the code again", "שליחת הקוד שוב"),
+    # The e-mail entry, the e-mail error page, the password-only page and the password reset.
+    "Login.WalkThroughScreen.LoginEmail.EmailPlaceholderText": ("E-mail address", "כתובת דוא\"ל"),
+    "Login.WalkThroughScreen.LoginEmail.ErrorText": ("Please enter a valid e-mail address", "נא להזין כתובת דוא\"ל תקינה"),
+    "Login.WalkThroughScreen.LoginEmailError.MessageText": (
+        "Your social account did not share an e-mail address. Sign in with your e-mail and password instead.",
+        "החשבון החברתי שלך לא שיתף כתובת דוא\"ל. אפשר להיכנס עם דוא\"ל וסיסמה."),
+    "Login.WalkThroughScreen.LoginEmailError.EmailButtonText": ("Sign in with e-mail", "כניסה עם דוא\"ל"),
+    "Login.WalkThroughScreen.LoginAccountPlain.PasswordPlaceholderText": ("Password", "סיסמה"),
+    "Login.WalkThroughScreen.LoginAccountPlain.ErrorLoginText": (
+        "This account cannot sign in right now. Please contact us.", "לא ניתן להיכנס לחשבון זה כרגע. נא לפנות אלינו."),
+    "Login.WalkThroughScreen.ForgotPassword.ForgotPasswordTitle": ("Forgot your password?", "שכחתם את הסיסמה?"),
+    "Login.WalkThroughScreen.ForgotPassword.ForgotPasswordText": (
+        "Enter the e-mail address of your account and we will send you a code to choose a new password.",
+        "הזינו את כתובת הדוא\"ל של החשבון ונשלח לכם קוד לבחירת סיסמה חדשה."),
+    "Login.WalkThroughScreen.ForgotPassword.ForgotPasswordButtonText": ("Send me a code", "שלחו לי קוד"),
+    "Login.WalkThroughScreen.ForgotPassword.ForgotPasswordEmailPlaceholderText": ("E-mail address", "כתובת דוא\"ל"),
+    "Login.WalkThroughScreen.ForgotPassword.ForgotPasswordEmailErrorText": (
+        "We could not send the code. Please try again.", "לא הצלחנו לשלוח את הקוד. נא לנסות שוב."),
+    "Login.WalkThroughScreen.LoginNewPassword.EnterCodePlaceholder": ("Code from the e-mail", "הקוד מהדוא\"ל"),
+    "Login.WalkThroughScreen.LoginNewPassword.EnterNewPasswordPlaceholder": ("New password", "סיסמה חדשה"),
+    "Login.WalkThroughScreen.LoginNewPassword.CodeErrorText": (
+        "This code is wrong or was already used", "הקוד שגוי או שכבר נוצל"),
+    "Login.WalkThroughScreen.LoginNewPassword.PasswordRuleErrorText": (
+        "At least 8 characters, with a digit", "לפחות 8 תווים, עם ספרה"),
+    "Login.WalkThroughScreen.LoginNewPassword.CodeSentText": ("We sent you a new code", "שלחנו לך קוד חדש"),
     "Login.WalkThroughScreen.RegistrationCombined.AgreementButtonText": ("Terms of use", "תנאי שימוש"),
     "Login.WalkThroughScreen.RegistrationCombined.MembershipButtonText": ("Join the club", "הצטרפות למועדון"),
     "Purchase.ProductCell.PromoButtonText": ("Promotion", "מבצע"),

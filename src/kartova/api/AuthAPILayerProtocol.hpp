@@ -45,7 +45,11 @@ public:
     virtual rx::SignalProducer<bool, KovaError> signInWithFacebook(const Json& parameters) = 0;
     /// Completes without a value once the local session is cleared.
     virtual rx::SignalProducer<rx::Unit, KovaError> signout() = 0;
+    /// Asks the backend to e-mail a reset code to the user name ("auth/recover/password").
     virtual void restorePassword(const std::string& username, Handler handler) = 0;
+    /// Sets a new password with the e-mailed reset code ("auth/reset/password").
+    virtual void resetPassword(const std::string& username, const std::string& code, const std::string& newPassword,
+                               Handler handler) = 0;
     virtual rx::SignalProducer<rx::Unit, KovaError> changePassword(const std::string& email,
                                                                    const std::string& password,
                                                                    const std::string& newPassword) = 0;

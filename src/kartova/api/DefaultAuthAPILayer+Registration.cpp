@@ -114,6 +114,20 @@ void DefaultAuthAPILayer::restorePassword(const std::string& username, Handler h
                 });
 }
 
+void DefaultAuthAPILayer::resetPassword(const std::string& username, const std::string& code,
+                                        const std::string& newPassword, Handler handler) {
+    const Json body{{"username", username}, {"code", code}, {"newPassword", newPassword}};
+    sessionCall(net::HttpMethod::post, Constants::URL_API() + "auth/reset/password", body,
+                [handler](SessionAnswer answer) {
+                    if (answer.error) {
+                        Manager::handle(*answer.error);
+                        if (handler) handler(false, answer.error);
+                        return;
+                    }
+                    if (handler) handler(true, std::nullopt);
+                });
+}
+
 rx::SignalProducer<rx::Unit, KovaError> DefaultAuthAPILayer::changePassword(const std::string& email,
                                                                             const std::string& password,
                                                                             const std::string& newPassword) {

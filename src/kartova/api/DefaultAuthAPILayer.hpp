@@ -34,6 +34,8 @@ public:
     rx::SignalProducer<rx::Unit, KovaError> signout() override;
     rx::SignalProducer<bool, KovaError> signInWithFacebook(const Json& parameters) override;
     void restorePassword(const std::string& username, Handler handler) override;
+    void resetPassword(const std::string& username, const std::string& code, const std::string& newPassword,
+                       Handler handler) override;
     rx::SignalProducer<rx::Unit, KovaError> retrieveToken(bool withPhoneNumber) override;
     rx::SignalProducer<bool, KovaError> signinSilently(const std::string& secretCode) override;
     /// Stores the secret code; one true, never fails.

@@ -40,6 +40,13 @@ struct LoginNewPassword {
         "Login.WalkThroughScreen.LoginNewPassword.EnterNewPasswordPlaceholder";
     static constexpr const char* enterCodePlaceholder =
         "Login.WalkThroughScreen.LoginNewPassword.EnterCodePlaceholder";
+    /// Under the code field when the backend refused the code.
+    static constexpr const char* codeErrorText = "Login.WalkThroughScreen.LoginNewPassword.CodeErrorText";
+    /// Under the password field when the new password breaks the password rule.
+    static constexpr const char* passwordRuleErrorText =
+        "Login.WalkThroughScreen.LoginNewPassword.PasswordRuleErrorText";
+    /// The toast after a new code was sent.
+    static constexpr const char* codeSentText = "Login.WalkThroughScreen.LoginNewPassword.CodeSentText";
 };
 
 struct LoginOptions {

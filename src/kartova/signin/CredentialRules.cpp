@@ -13,6 +13,14 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+bool newPasswordIsValid(std::string_view password) {
+    // Counted in characters, not bytes: a letter outside ASCII is one character.
+    std::size_t characters = 0;
+    for (const unsigned char c : password) characters += (c & 0xC0) != 0x80 ? 1 : 0;
+    const bool hasDigit = std::any_of(password.begin(), password.end(), [](unsigned char c) { return std::isdigit(c); });
+    return characters >= kMinPasswordLength && hasDigit;
+}
+
 bool isBlank(std::string_view text) { return trimmed(text).empty(); }
 
 std::string normalizedEmail(std::string_view text) {

@@ -20,6 +20,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/CredentialRules.hpp"
+#include "kartova/signin/SignInPageParts.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -53,7 +54,6 @@ constexpr double kLoginAccountPasswordSentHeight = 40;
 constexpr int kInvalidShakes = 4;
 constexpr int kRefusedShakes = 3;
 constexpr double kKeyboardDelay = 0.25;
-constexpr double kServerErrorToastDuration = 6.0;
 
 std::string localized(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
 
@@ -101,21 +101,19 @@ void LoginAccountScreen::viewDidLoad() {
 }
 
 void LoginAccountScreen::configurateConstraint() {
+    offsetFromKeyboard = SignInPageParts::keyboardClearance();
     switch (Utilities::checkIPhoneModel()) {
         case DeviceTypes::iphone5:
             stackSpacing_ = 5;
             imageHeight_ = 90;
-            offsetFromKeyboard = 26;
             break;
         case DeviceTypes::iphone6:
             stackSpacing_ = 15;
             imageHeight_ = 120;
-            offsetFromKeyboard = 48;
             break;
         default:
             stackSpacing_ = 15;
             imageHeight_ = 150;
-            offsetFromKeyboard = 72;
             break;
     }
 }
@@ -216,43 +214,24 @@ void LoginAccountScreen::initPasswordField() {
     field.setDelegate(this);
 }
 
-namespace {
-
-template <class Page>
-std::function<void(ui::Control&)> loginAccountAction(const std::weak_ptr<ui::ViewController>& weak,
-                                                     void (Page::*action)()) {
-    return [weak, action](ui::Control&) {
-        if (const auto page = std::dynamic_pointer_cast<Page>(weak.lock())) ((*page).*action)();
-    };
-}
-
-void loginAccountStyleButton(ui::Button& button, const char* title, const char* color, const char* font) {
-    ThemeBindings::_setTitle(button, std::string(title), ui::controlStateNormal);
-    ThemeBindings::_setTitleColor(button, std::string(color), ui::controlStateNormal);
-    ThemeBindings::set_font(button.titleLabel(), std::string(font));
-    ButtonExtensions::underline(button);
-}
-
-}  // namespace
-
 void LoginAccountScreen::initSkipButton() {
-    loginAccountStyleButton(*skipButton, EmailTexts::skipButtonText, Themes::skipBottomLabelTextColor,
+    SignInPageParts::styleTextButton(*skipButton, EmailTexts::skipButtonText, Themes::skipBottomLabelTextColor,
                             Themes::skipBottomLabelTextFont);
-    skipButton->addTarget(this, loginAccountAction(weak_from_this(), &LoginAccountScreen::tapSkip), ui::touchUpInside);
+    skipButton->addTarget(this, SignInPageParts::action(weak_from_this(), &LoginAccountScreen::tapSkip), ui::touchUpInside);
 }
 
 void LoginAccountScreen::initRegistrationButton() {
-    loginAccountStyleButton(*registrationButton, EmailTexts::middleText, Themes::registerButtonColor,
+    SignInPageParts::styleTextButton(*registrationButton, EmailTexts::middleText, Themes::registerButtonColor,
                             Themes::registerButtonFont);
-    registrationButton->addTarget(this, loginAccountAction(weak_from_this(), &LoginAccountScreen::registerUser),
+    registrationButton->addTarget(this, SignInPageParts::action(weak_from_this(), &LoginAccountScreen::registerUser),
                                   ui::touchUpInside);
 }
 
 void LoginAccountScreen::initForgotPasswordButton() {
-    loginAccountStyleButton(*forgotPasswordButton, PasswordTexts::forgotButtonText,
+    SignInPageParts::styleTextButton(*forgotPasswordButton, PasswordTexts::forgotButtonText,
                             Themes::forgotPasswordButtonLabelTextColor, Themes::forgotPasswordButtonLabelTextFont);
     forgotPasswordButton->addTarget(
-        this, loginAccountAction(weak_from_this(), &LoginAccountScreen::didTapForgotPassword), ui::touchUpInside);
+        this, SignInPageParts::action(weak_from_this(), &LoginAccountScreen::didTapForgotPassword), ui::touchUpInside);
 }
 
 void LoginAccountScreen::viewDidLayoutSubviews() {
@@ -412,94 +391,29 @@ void LoginAccountScreen::doLogin() {
 }
 
 void LoginAccountScreen::sendLogin(const std::string& email, const std::string& password) {
-    const auto auth = CustomizationLayer::current()->authManager();
-    if (!auth) return;
+    if (!CustomizationLayer::current()->authManager()) return;
     auto& bar = continueView();
     bar.setUserInteractionEnabled(false);
     bar.showLoading();
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    auth->login(email, password, [weak, email](bool success, std::optional<KovaError> error, std::optional<int> code) {
-        // The address is kept for the pages that follow; the password is not kept once the
-        // backend has answered, whatever the answer.
-        if (const auto manager = CustomizationLayer::current()->authManager()) {
-            auto& form = manager->registrationData();
-            if (!form.is_object()) form = Json::object();
-            form["username"] = email;
-            form.erase("password");
-        }
-        const auto page = std::dynamic_pointer_cast<LoginAccountScreen>(weak.lock());
-        if (!page) return;
-        if (success) {
-            page->renewSessionThenLaunch();
-            return;
-        }
-        page->continueView().hideLoading();
-        page->continueView().setUserInteractionEnabled(true);
-        page->handle(error, code);
-    });
-}
-
-void LoginAccountScreen::renewSessionThenLaunch() {
-    // The token held so far names whoever used the application before (a guest, or the account
-    // of a verified phone number): the signed-in account needs a token of its own before the
-    // application loads its data.
-    const auto auth = CustomizationLayer::current()->authManager();
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    auto renewed = [weak](bool success, std::optional<KovaError> error) {
-        dispatch::DispatchQueue::main().async([weak, success, error = std::move(error)] {
-            const auto page = std::dynamic_pointer_cast<LoginAccountScreen>(weak.lock());
-            if (!page) return;
-            if (!success) {
-                page->continueView().hideLoading();
-                page->continueView().setUserInteractionEnabled(true);
-                page->handle(error, std::nullopt);
-                return;
-            }
-            Manager::defaultsSave(std::string("email"), "UserSignupType", DataStorageIdentificators::data);
-            page->launchSignedIn();
-        });
-    };
-    if (!auth) {
-        renewed(false, std::nullopt);
-        return;
-    }
-    auth->fetchKartovaToken(false, std::move(renewed));
-}
-
-void LoginAccountScreen::launchSignedIn() {
-    const auto launch = CustomizationLayer::current()->launchManager();
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    auto finished = [weak](bool success, std::optional<KovaError> error) {
+    SignInPageParts::signInWithPassword(weak, email, password,
+                                        [weak](bool launched, std::optional<KovaError> error, std::optional<int> code) {
         const auto page = std::dynamic_pointer_cast<LoginAccountScreen>(weak.lock());
         if (!page) return;
         page->continueView().hideLoading();
         page->continueView().setUserInteractionEnabled(true);
-        if (!success) {
-            // Signed in, but the application did not open: the service failed, not the password.
-            page->handle(error, std::nullopt);
+        if (!launched) {
+            page->handle(error, code);
             return;
         }
         page->reportEmailLoginEvent(true);
         const auto current = CustomizationLayer::current()->launchManager();
         if (!current || current->currentAppState() != LaunchManagerProtocol::LaunchState::inapp) return;
         // The walk-through was opened over the running application: it closes.
-        auto done = [weak] {
+        SignInPageParts::closeWalkThrough(*page, [weak] {
             if (const auto self = std::dynamic_pointer_cast<LoginAccountScreen>(weak.lock())) self->handleSuccess();
-        };
-        if (auto* navigation = page->navigationController()) {
-            ui::Transaction::begin();
-            ui::Transaction::setCompletionBlock(done);
-            navigation->popViewController(true);
-            ui::Transaction::commit();
-        } else if (auto* owner = page->parent()) {
-            owner->dismiss(true, done);
-        }
-    };
-    if (!launch) {
-        finished(false, std::nullopt);
-        return;
-    }
-    launch->launchAsRegistered(std::move(finished));
+        });
+    });
 }
 
 void LoginAccountScreen::handleSuccess() {
@@ -515,13 +429,7 @@ void LoginAccountScreen::handle(const std::optional<KovaError>& error, std::opti
         ViewAnimations::shakeFor(*passwordField, kRefusedShakes);
         passwordField->showError(localized(PasswordTexts::passwordErrorText));
     } else {
-        ToastStyle style;
-        style.backgroundColor = ui::Color::black();
-        style.verticalPadding = 20;
-        style.messageAlignment = Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left;
-        style.shadowOpacity = 1.0F;
-        Toast::makeToast(*stackView, localized(PasswordTexts::serverErrorText), kServerErrorToastDuration,
-                         ToastPosition::bottom, std::nullopt, nullptr, style, nullptr);
+        SignInPageParts::showToast(*stackView, localized(PasswordTexts::serverErrorText));
     }
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
     Utilities::delay(0.3, [weak] {
@@ -531,13 +439,7 @@ void LoginAccountScreen::handle(const std::optional<KovaError>& error, std::opti
     if (error) Utilities::printError(error->message, Json::object(), "Did fail Login");
 }
 
-void LoginAccountScreen::reportEmailLoginEvent(bool success) {
-    const CustomerLoginStatusEvent event(
-        success ? CustomerLoginStatusEvent::Status::success : CustomerLoginStatusEvent::Status::fail,
-        CustomerLoginStatusEvent::EventParams(CustomerLoginStatusEvent::LoginSource::email),
-        KovaEventInfo::make(AnalyticsEvent::Screen::login));
-    for (const auto& receiver : KovaEventManager::current()->delegates()) receiver->sendEvent(event);
-}
+void LoginAccountScreen::reportEmailLoginEvent(bool success) { SignInPageParts::reportEmailLogin(success); }
 
 // --- The other ways out --------------------------------------------------------------------------
 
@@ -563,31 +465,6 @@ void LoginAccountScreen::registerUser() {
     KovaEventManager::current()->registrationStart();
 }
 
-void LoginAccountScreen::tapSkip() {
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    // A guest session first (also without a stored user token: the button never looks dead),
-    // then the application opens or the walk-through closes over it.
-    continueAsGuest([weak] {
-        const auto launch = CustomizationLayer::current()->launchManager();
-        if (!launch) return;
-        if (!launch->launchAsAnonymous()) {
-            launch->openApp();
-            return;
-        }
-        if (const auto page = std::dynamic_pointer_cast<LoginAccountScreen>(weak.lock())) page->skipOnRegistration();
-    });
-}
-
-void LoginAccountScreen::skipOnRegistration() {
-    auto skipped = [] { Utilities::print("Skipped registration"); };
-    if (auto* navigation = navigationController()) {
-        ui::Transaction::begin();
-        ui::Transaction::setCompletionBlock(skipped);
-        navigation->popViewController(true);
-        ui::Transaction::commit();
-    } else if (auto* owner = parent()) {
-        owner->dismiss(true, skipped);
-    }
-}
+void LoginAccountScreen::tapSkip() { SignInPageParts::continueAsGuestIntoApplication(*this); }
 
 }  // namespace kartova

@@ -99,11 +99,8 @@ private:
     void checkForData();
     void doLogin();
     void sendLogin(const std::string& email, const std::string& password);
-    void renewSessionThenLaunch();
-    void launchSignedIn();
     void handle(const std::optional<KovaError>& error, std::optional<int> errorCode);
     void handleSuccess();
-    void skipOnRegistration();
     void reportEmailLoginEvent(bool success);
     void updateContinueState();
 

@@ -18,6 +18,7 @@
 #include "kartova/keys/ThemeKeysWalkThrough.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/signin/SignInPageParts.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -47,7 +48,6 @@ constexpr double kLoginOptionsMargin = 32;
 constexpr double kLoginOptionsButtonHeight = 48;
 constexpr double kLoginOptionsSeparatorHeight = 24;
 constexpr double kLoginOptionsSpacing = 16;
-constexpr double kLoginOptionsImageInset = 18;
 constexpr std::int64_t kLoginOptionsBlockedPlatform = 10197;
 
 /// The platform of this build, or of the stored configuration when the build serves any.
@@ -161,19 +161,8 @@ void LoginOptionsScreen::setupUI() {
 
 void LoginOptionsScreen::initSignInButton(LoadingButton& button, const char* title, const char* image,
                                           const char* background, const char* titleColor) {
-    ThemeBindings::_setTitle(button, std::string(title), ui::controlStateNormal);
-    ThemeBindings::_setImage(button, std::string(image), ui::controlStateNormal);
-    ThemeBindings::setS_backgroundColor(button, std::string(background));
-    ThemeBindings::_setTitleColor(button, std::string(titleColor), ui::controlStateNormal);
-    ThemeBindings::set_font(button.titleLabel(), std::string(LoginOptionsThemes::buttonsTextFont));
+    SignInPageParts::styleSignInWayButton(button, title, image, background, titleColor);
     roundness_ = 1;
-    ViewExtensions::dropShadow(button, ui::Color::black(), 0.2F, {0, 2}, 2, true, true);
-    // The picture keeps to the text's start: 18 points in from the trailing side of its slot.
-    const bool rtl = Utilities::isRTL();
-    button.setSemanticContentAttribute(rtl ? ui::SemanticContentAttribute::forceRightToLeft
-                                           : ui::SemanticContentAttribute::forceLeftToRight);
-    button.setImageEdgeInsets(rtl ? ui::EdgeInsets{0, kLoginOptionsImageInset, 0, 0}
-                                  : ui::EdgeInsets{0, 0, 0, kLoginOptionsImageInset});
 }
 
 void LoginOptionsScreen::initCompleteLaterButton() {

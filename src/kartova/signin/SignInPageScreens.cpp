@@ -3,7 +3,12 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/signin/LoginAccountPlainScreen.hpp"
 #include "kartova/signin/LoginAccountScreen.hpp"
+#include "kartova/signin/LoginEmailErrorScreen.hpp"
+#include "kartova/signin/LoginEmailScreen.hpp"
+#include "kartova/signin/LoginForgotPasswordScreen.hpp"
+#include "kartova/signin/LoginNewPasswordScreen.hpp"
 #include "kartova/signin/LoginLicenceScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
@@ -68,6 +73,17 @@ void registrationSoFar(bool withAccount) {
     auth->setRegistrationData(std::move(form));
 }
 
+constexpr const char* kSampleAddress = "noa.levi@example.com";
+
+/// The address an earlier page of the walk-through took, as the pages after it find it.
+void rememberSignInAddress() {
+    const auto auth = CustomizationLayer::current()->authManager();
+    if (!auth) return;
+    auto& form = auth->registrationData();
+    if (!form.is_object()) form = Json::object();
+    form["email"] = kSampleAddress;
+}
+
 }  // namespace
 
 void registerSignInPageScreens(ui::ScreenRegistry& registry) {
@@ -93,6 +109,18 @@ void registerSignInPageScreens(ui::ScreenRegistry& registry) {
     signInPageRegister<RegistrationFinalScreen>(registry, "RegistrationFinalScreen", "RegistrationFinal");
     signInPageRegister<RegistrationFinalScreen>(registry, "", "RegistrationFinalNoDelivery",
                                                 [](RegistrationFinalScreen& page) { page.unsupportedAddress = true; });
+    // The e-mail pages that follow the SMS code, for a shopper with an account.
+    signInPageRegister<LoginEmailScreen>(registry, "LoginEmailScreen", "EmailEntry",
+                                         [](LoginEmailScreen&) { rememberSignInAddress(); });
+    signInPageRegister<LoginEmailErrorScreen>(registry, "LoginEmailErrorScreen", "EmailError",
+                                              [](LoginEmailErrorScreen& page) { page.enableBackButton = true; });
+    // The password page shows the address the e-mail page took.
+    signInPageRegister<LoginAccountPlainScreen>(registry, "LoginAccountPlainScreen", "PasswordOnly",
+                                                [](LoginAccountPlainScreen&) { rememberSignInAddress(); });
+    signInPageRegister<LoginForgotPasswordScreen>(registry, "LoginForgotPasswordScreen", "ForgotPassword",
+                                                  [](LoginForgotPasswordScreen& page) { page.email = kSampleAddress; });
+    signInPageRegister<LoginNewPasswordScreen>(registry, "LoginNewPasswordScreen", "NewPassword",
+                                               [](LoginNewPasswordScreen& page) { page.email = kSampleAddress; });
 }
 
 }  // namespace kartova

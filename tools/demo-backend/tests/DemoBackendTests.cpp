@@ -382,6 +382,29 @@ TEST_F(DemoBackendTest, PasswordChangeAndRecovery) {
     EXPECT_EQ(post("auth/recover/password", {{"username", "nobody@example.com"}})->status, 200);
 }
 
+TEST_F(DemoBackendTest, PasswordResetWithTheEMailedCode) {
+    signedInUser("fay@example.com");
+    ASSERT_EQ(post("auth/recover/password", {{"username", "Fay@Example.com"}})->status, 200);
+    const auto code = backend->state().lastResetCode("fay@example.com");
+    ASSERT_TRUE(code);
+    EXPECT_FALSE(backend->state().lastResetCode("nobody@example.com"));
+    const auto wrong = *code == "000000" ? "111111" : "000000";
+    struct Case {
+        Json body;
+        int status;
+    };
+    const Case cases[] = {
+        {{{"username", "fay@example.com"}, {"code", wrong}, {"newPassword", "Nova2025"}}, 400},
+        {{{"username", "fay@example.com"}, {"code", *code}, {"newPassword", ""}}, 400},
+        {{{"username", "other@example.com"}, {"code", *code}, {"newPassword", "Nova2025"}}, 400},
+        {{{"username", "FAY@example.com"}, {"code", *code}, {"newPassword", "Nova2025"}}, 200},
+        {{{"username", "fay@example.com"}, {"code", *code}, {"newPassword", "Again2025"}}, 400},  // used up
+    };
+    for (const auto& c : cases) EXPECT_EQ(post("auth/reset/password", c.body)->status, c.status) << c.body.dump();
+    EXPECT_EQ(post("auth/signin", {{"username", "fay@example.com"}, {"password", "pw-1"}})->status, 404);
+    EXPECT_EQ(post("auth/signin", {{"username", "fay@example.com"}, {"password", "Nova2025"}})->status, 200);
+}
+
 TEST_F(DemoBackendTest, GuestAndSocialSignIn) {
     ASSERT_EQ(post("auth/signin/guest", nullptr, "g-1")->status, 200);
     auto guest = post("auth/token", {{"applicationId", 10042}}, "g-1");

@@ -63,7 +63,8 @@ void LoginViewsCustomizationVariantBase::copyData(KovaLoginScreen& screen, const
         case S::RegistrationFinalScreen:
             screen.unsupportedAddress = boolValue(data, K::finalScreenAddressUnsupported).value_or(false);
             break;
-        case S::LoginForgotPasswordScreen: screen.email = stringValue(data, K::email).value_or(""); break;
+        case S::LoginForgotPasswordScreen:
+        case S::LoginNewPasswordScreen: screen.email = stringValue(data, K::email).value_or(""); break;
         case S::LoginOptionsScreen:
             if (const auto email = stringValue(data, K::email)) screen.savedEmail = email;
             break;
@@ -155,6 +156,8 @@ LoginViewsCustomizationProtocol::ScreenPtr LoginViewsCustomizationVariant1::fetc
             if (segue == 1) return build(S::RegistrationCombinedScreen, std::move(next));
             return nullptr;
         case S::LoginForgotPasswordScreen: return build(S::LoginNewPasswordScreen, std::move(next));
+        // With the new password set, the shopper signs in with it on the password page.
+        case S::LoginNewPasswordScreen: return build(S::LoginAccountPlainScreen, std::move(next));
         default: return nullptr;
     }
 }

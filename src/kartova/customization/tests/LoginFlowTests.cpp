@@ -150,7 +150,7 @@ TEST_F(LoginFlowTest, NextScreensFollowEachVariantsTable) {
         {"variant1", S::LoginEmailScreen, 0, S::LoginAccountPlainScreen},
         {"variant1", S::LoginEmailScreen, 1, S::RegistrationCombinedScreen},
         {"variant1", S::LoginEmailScreen, 2, std::nullopt},
-        {"variant1", S::LoginNewPasswordScreen, std::nullopt, std::nullopt},
+        {"variant1", S::LoginNewPasswordScreen, std::nullopt, S::LoginAccountPlainScreen},
         {"variant2", S::LoginOptionsScreen, 0, S::LoginScreenWithMessageForAnonymousUser},
         {"variant2", S::LoginOptionsScreen, 1, S::LoginAccountScreen},
         {"variant2", S::RegistrationAddressScreen, std::nullopt, S::RegistrationFinalScreen},

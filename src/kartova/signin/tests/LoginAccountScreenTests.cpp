@@ -94,46 +94,13 @@ protected:
         page = made;
         return made;
     }
-    void typeInto(MaterialDesignTextField& field, std::string_view text) {
-        touch().tap(field);
-        ASSERT_TRUE(field.isFirstResponder());
-        ASSERT_TRUE(keyboard().type(text));
-        // The content moves with the keyboard and takes touches once it is at rest.
-        settle(0.5);
-    }
     void fillIn(std::string_view email, std::string_view password) {
         typeInto(*page->emailField, email);
         typeInto(*page->passwordField, password);
     }
     bool continueEnabled() { return page->continueView().isEnabled(); }
     void tapContinue() { touch().tap(*page->continueView().continueButton()); }
-    std::vector<std::string> loginEvents() const {
-        std::vector<std::string> found;
-        for (const auto& name : events->names) {
-            if (name.starts_with("customer_system_login")) found.push_back(name);
-        }
-        return found;
-    }
-    /// The message of the toast shown over the page's content; none without one.
-    std::optional<std::string> toastText() const {
-        for (const auto& toast : Toast::activeToasts(*page->stackView)) {
-            std::vector<const ui::View*> open{toast.get()};
-            while (!open.empty()) {
-                const auto* view = open.back();
-                open.pop_back();
-                if (const auto* label = dynamic_cast<const ui::Label*>(view); label && !label->text().empty()) {
-                    return label->text();
-                }
-                for (const auto& child : view->subviews()) open.push_back(child.get());
-            }
-        }
-        return std::nullopt;
-    }
-    static int shakes(const ui::View& view) {
-        const auto shake = const_cast<ui::View&>(view).layer().animation("position");
-        return shake ? static_cast<int>(shake->repeatCount) : 0;
-    }
-    static const Json& form() { return CustomizationLayer::current()->authManager()->registrationData(); }
+    std::optional<std::string> toastText() const { return SignInPageTest::toastText(*page->stackView); }
 
     std::shared_ptr<LoginAccountScreen> page;
     std::optional<std::int64_t> account;

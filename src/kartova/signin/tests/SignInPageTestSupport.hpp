@@ -6,10 +6,12 @@
 #include "demobackend/TestBackend.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
+#include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
+#include "kartova/elements/base/Toast.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
@@ -21,7 +23,9 @@
 #include "ui/components/MessageView.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/animation/Animation.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextField.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -147,6 +151,44 @@ protected:
             return predicate();
         }, 10);
     }
+
+    /// Taps the field and types into it, then lets the content settle where the keyboard put it.
+    void typeInto(ui::TextField& field, std::string_view typed) {
+        touch().tap(field);
+        ASSERT_TRUE(field.isFirstResponder());
+        ASSERT_TRUE(keyboard().type(typed));
+        settle(0.5);
+    }
+    /// The message of the toast shown over `host`; none without one.
+    static std::optional<std::string> toastText(const ui::View& host) {
+        for (const auto& toast : Toast::activeToasts(host)) {
+            std::vector<const ui::View*> open{toast.get()};
+            while (!open.empty()) {
+                const auto* view = open.back();
+                open.pop_back();
+                if (const auto* label = dynamic_cast<const ui::Label*>(view); label && !label->text().empty()) {
+                    return label->text();
+                }
+                for (const auto& child : view->subviews()) open.push_back(child.get());
+            }
+        }
+        return std::nullopt;
+    }
+    /// How often the view shakes (0 when it does not).
+    static int shakes(const ui::View& view) {
+        const auto shake = const_cast<ui::View&>(view).layer().animation("position");
+        return shake ? static_cast<int>(shake->repeatCount) : 0;
+    }
+    /// The e-mail sign-in's status events so far.
+    std::vector<std::string> loginEvents() const {
+        std::vector<std::string> found;
+        for (const auto& name : events->names) {
+            if (name.starts_with("customer_system_login")) found.push_back(name);
+        }
+        return found;
+    }
+    /// The walk-through's registration form in the auth manager.
+    static const Json& form() { return CustomizationLayer::current()->authManager()->registrationData(); }
 
     demo::TestBackend backend;
     std::shared_ptr<RecordingWalkThrough> walkThrough = std::make_shared<RecordingWalkThrough>();

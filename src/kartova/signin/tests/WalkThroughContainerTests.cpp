@@ -3,6 +3,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/signin/LoginAccountScreen.hpp"
+#include "kartova/signin/LoginEmailErrorScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginScreenWithMessageForAnonymousUser.hpp"
 #include "kartova/signin/LoginViewController.hpp"
@@ -107,8 +108,7 @@ TEST_F(WalkThroughContainerTest, PagesFollowEachVariantsOrderToTheEnd) {
     }
 }
 
-// Only the pages that exist are registered: the e-mail account page and the page for a social
-// profile without an e-mail address are not built yet.
+// Only the pages that exist are registered: the registration pages are not built yet.
 class WalkThroughRealPagesTest : public WalkThroughContainerTest {
 protected:
     bool withStubPages() const override { return false; }
@@ -144,15 +144,17 @@ TEST_F(WalkThroughRealPagesTest, APageTheVariantCannotBuildLeavesTheShopperWhere
             };
             touch().tap(*options->loginFacebookButton);
             settle();
-            EXPECT_EQ(onShow(*login), S::LoginOptionsScreen);
-            EXPECT_TRUE(logged("no LoginEmailErrorScreen page"));
+            ASSERT_EQ(onShow(*login), S::LoginEmailErrorScreen);
             EXPECT_EQ(launch->anonymousLaunches, 0);
             EXPECT_EQ(Manager::getKeychain().get("userToken"), "token-1");
-            log.clear();
+            // Its e-mail way leads on to the e-mail page, as the options' own does.
+            const auto error = std::dynamic_pointer_cast<LoginEmailErrorScreen>(login->currentPage());
+            ASSERT_NE(error, nullptr);
+            touch().tap(*error->loginEmailButton);
+        } else {
+            // The e-mail way shows the e-mail page (variant 1 its phone page).
+            touch().tap(*options->loginEmailButton);
         }
-
-        // The e-mail way shows the e-mail page (variant 1 its phone page).
-        touch().tap(*options->loginEmailButton);
         settle();
         if (std::string(variant) == "variant1") {
             EXPECT_EQ(onShow(*login), S::LoginPhoneScreen);

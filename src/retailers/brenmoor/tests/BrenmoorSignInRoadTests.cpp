@@ -19,7 +19,13 @@
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/signin/ContinueView.hpp"
+#include "kartova/common/LoginCustomization.hpp"
+#include "kartova/signin/LoginAccountPlainScreen.hpp"
 #include "kartova/signin/LoginAccountScreen.hpp"
+#include "kartova/signin/LoginEmailErrorScreen.hpp"
+#include "kartova/signin/LoginEmailScreen.hpp"
+#include "kartova/signin/LoginForgotPasswordScreen.hpp"
+#include "kartova/signin/LoginNewPasswordScreen.hpp"
 #include "kartova/signin/LoginLicenceScreen.hpp"
 #include "kartova/signin/LoginOptionsScreen.hpp"
 #include "kartova/signin/LoginPhoneScreen.hpp"
@@ -64,6 +70,11 @@ protected:
         foundation::Device::setIdentifierForVendor("6F9619FF-8B86-D011-B42D-00C04FC964FF");
         Constants::setURL_API(backend->apiURL());
         backend->state().setFixedSmsCode(std::string(kCode));
+        if (const auto variant = loginVariant()) {
+            LoginCustomization settings = ExtractedLogic::loginCustomization();
+            settings.loginVariant = *variant;
+            ExtractedLogic::setLoginCustomization(settings);
+        }
         layer = std::make_shared<BrenmoorCustomizationLayer>();
         CustomizationLayer::set(layer);
         auto& registry = ui::ScreenRegistry::shared();
@@ -90,6 +101,9 @@ protected:
         setAppDelegate(nullptr);
         test::BrenmoorScreenTest::TearDown();
     }
+
+    /// The login variant the application's configuration names; none keeps the retailer's.
+    virtual std::optional<std::string> loginVariant() const { return std::nullopt; }
 
     /// The shelf at the root of the application's stack once the launch manager has opened it.
     ShelfViewController* shelfOnScreen() {
@@ -277,6 +291,147 @@ TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperRegistersByEMailAndLandsSignedI
     }
     ASSERT_EQ(stack->topViewController(), shelfOnScreen());
     EXPECT_TRUE(KartovaService::main().pushDelegate()) << "the shelf on screen takes the SDK's links";
+}
+
+// A social profile without an e-mail address leads to the e-mail error page, whose e-mail way
+// opens the e-mail and password page; a forgotten password is reset from there.
+TEST_F(BrenmoorSignInRoadTest, ASocialProfileWithoutAnAddressOffersTheEMailWayAndItsPasswordReset) {
+    ASSERT_TRUE(backend->state().createUser("noa.levi@example.com", "Shalom2024"));
+    auto options = verifyPhoneAndAcceptTerms();
+    ASSERT_NE(options, nullptr);
+    // The social provider's answer: a profile without an address.
+    options->socialSignIn = [](std::shared_ptr<ui::ViewController>) {
+        return rx::SignalProducer<bool, KovaError>([](const rx::Observer<bool, KovaError>& out, const rx::Lifetime&) {
+            out.sendFailed(KovaError("Facebook", "The profile has no e-mail address", 400));
+        });
+    };
+    touch().tap(*options->loginFacebookButton);
+    auto error = waitForPage<LoginEmailErrorScreen>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->backButtonEnabled());
+    touch().tap(*error->loginEmailButton);
+    auto account = waitForPage<LoginAccountScreen>();
+    ASSERT_NE(account, nullptr);
+    EXPECT_TRUE(account->backButtonEnabled());
+
+    touch().tap(*account->emailField);
+    EXPECT_TRUE(keyboard.type(" Noa.Levi@Example.com"));
+    settle(0.5);
+    touch().tap(*account->forgotPasswordButton);
+    auto forgot = waitForPage<LoginForgotPasswordScreen>();
+    ASSERT_NE(forgot, nullptr);
+    EXPECT_EQ(forgot->emailField->text(), " Noa.Levi@Example.com") << "the address the shopper typed";
+    ASSERT_TRUE(waitFor([&] { return forgot->continueView().isEnabled(); }));
+    touch().tap(*forgot->continueView().continueButton());
+    // Back on the e-mail and password page, which says the reset went out.
+    std::shared_ptr<LoginAccountScreen> after;
+    ASSERT_TRUE(waitFor([&] {
+        after = std::dynamic_pointer_cast<LoginAccountScreen>(login->currentPage());
+        return after && after != account;
+    }));
+    settle();
+    EXPECT_EQ(backend->requests("/api/auth/recover/password").size(), 1u);
+    EXPECT_TRUE(backend->state().lastResetCode("noa.levi@example.com"));
+    EXPECT_EQ(after->emailField->text(), "noa.levi@example.com");
+    EXPECT_FALSE(after->passwordSuccessfullySentLabel->isHidden());
+}
+
+// The application configured for the e-mail entry after the SMS code.
+class BrenmoorEmailEntryRoadTest : public BrenmoorSignInRoadTest {
+protected:
+    std::optional<std::string> loginVariant() const override { return "variant1"; }
+
+    /// The options' e-mail way, then the phone number and SMS code as the shopper types them;
+    /// ends on the e-mail entry.
+    std::shared_ptr<LoginEmailScreen> verifyPhone() {
+        auto options = waitForPage<LoginOptionsScreen>();
+        if (!options) return nullptr;
+        touch().tap(*options->loginEmailButton);
+        auto phone = waitForPage<LoginPhoneScreen>();
+        if (!phone) return nullptr;
+        touch().tap(*phone->numberField);
+        EXPECT_TRUE(keyboard.type("0521234567"));
+        settle(0.5);
+        touch().tap(*phone->continueView().continueButton());
+        if (!waitForPage<LoginSMSScreen>()) return nullptr;
+        EXPECT_TRUE(keyboard.type(kCode));
+        return waitForPage<LoginEmailScreen>();
+    }
+    void typePassword(LoginAccountPlainScreen& page, std::string_view password) {
+        ASSERT_TRUE(waitFor([&] { return page.passwordTextField->isFirstResponder(); }));
+        EXPECT_TRUE(keyboard.type(password));
+        settle(0.5);
+    }
+};
+
+TEST_F(BrenmoorEmailEntryRoadTest, AShopperWhoForgotThePasswordSetsANewOneByTheEMailedCodeAndSignsIn) {
+    const auto account = backend->state().createUser("noa.levi@example.com", "Shalom2024");
+    ASSERT_TRUE(account);
+    auto entry = verifyPhone();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(waitFor([&] { return entry->emailTextField->isFirstResponder(); }));
+    EXPECT_TRUE(keyboard.type("Noa.Levi@Example.com "));
+    settle(0.5);
+    touch().tap(*entry->continueView().continueButton());
+
+    // The account exists: the password page shows the address the entry took.
+    auto plain = waitForPage<LoginAccountPlainScreen>();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->emailLabel->text(), "noa.levi@example.com");
+    // A wrong password first, then the reset.
+    typePassword(*plain, "Shalom2023");
+    touch().tap(*plain->continueView().continueButton());
+    ASSERT_TRUE(waitFor([&] { return plain->passwordTextField->isShowingError(); }));
+    touch().tap(*plain->forgotPasswordButton);
+    auto forgot = waitForPage<LoginForgotPasswordScreen>();
+    ASSERT_NE(forgot, nullptr);
+    EXPECT_EQ(forgot->emailField->text(), "noa.levi@example.com");
+    ASSERT_TRUE(waitFor([&] { return forgot->continueView().isEnabled(); }));
+    touch().tap(*forgot->continueView().continueButton());
+
+    auto fresh = waitForPage<LoginNewPasswordScreen>();
+    ASSERT_NE(fresh, nullptr);
+    const auto code = backend->state().lastResetCode("noa.levi@example.com");
+    ASSERT_TRUE(code) << "the reset code went out";
+    ASSERT_TRUE(waitFor([&] { return fresh->enterCodeTextField->isFirstResponder(); }));
+    EXPECT_TRUE(keyboard.type(*code));
+    touch().tap(*fresh->enterNewPasswordTextField);
+    EXPECT_TRUE(keyboard.type("Nova2025"));
+    settle(0.5);
+    ASSERT_TRUE(fresh->continueView().isEnabled());
+    touch().tap(*fresh->continueView().continueButton());
+
+    // Signed in with the new password on the password page that follows.
+    std::shared_ptr<LoginAccountPlainScreen> again;
+    ASSERT_TRUE(waitFor([&] {
+        again = std::dynamic_pointer_cast<LoginAccountPlainScreen>(login->currentPage());
+        return again && again != plain;
+    }));
+    settle();
+    EXPECT_EQ(again->emailLabel->text(), "noa.levi@example.com");
+    typePassword(*again, "Nova2025");
+    touch().tap(*again->continueView().continueButton());
+    std::optional<KartovaUser> user;
+    ASSERT_TRUE(waitFor([&] {
+        user = Manager::DBGetCurrentUser(false);
+        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile();
+    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    EXPECT_FALSE(user->anonymous());
+    EXPECT_EQ(user->profile()->externalId(), std::to_string(*account)) << "the e-mail's account";
+    EXPECT_EQ(Manager::defaultsGetAny("UserSignupType", DataStorageIdentificators::data).value_or(Json()), "email");
+    EXPECT_FALSE(layer->authManager()->registrationData().contains("password"));
+    ASSERT_TRUE(waitFor([&] { return shelfOnScreen() != nullptr; })) << "the application stands on the shelf";
+}
+
+TEST_F(BrenmoorEmailEntryRoadTest, SkipOnTheEMailEntryGoesOnAsAGuestIntoTheApplication) {
+    auto entry = verifyPhone();
+    ASSERT_NE(entry, nullptr);
+    touch().tap(*entry->skipButton);
+    ASSERT_TRUE(waitFor([&] {
+        return Manager::defaultsGetAny("UserSignupType", DataStorageIdentificators::data).value_or(Json()) == "anonymous";
+    }));
+    EXPECT_EQ(backend->requests("/api/auth/signin/guest").size(), 1u);
+    ASSERT_TRUE(waitFor([&] { return shelfOnScreen() != nullptr; })) << "the application opened";
 }
 
 // Only a token fetched after a verified phone number spares the shopper the guest's way in.

@@ -1,5 +1,5 @@
 // The "auth/" routes: sign-in by password, by SMS code, socially and as a guest, registration,
-// the user token, sign-out and the password calls. A sign-in answers a secret code and remembers
+// the user token, sign-out and the password calls (change, and reset with an e-mailed code). A sign-in answers a secret code and remembers
 // the client (its "Session-Id" header and its device id); the token request then gives that
 // client's account a user token, which later requests present as Basic credentials. A client
 // that asks for a token before any sign-in is given a guest account.
@@ -177,10 +177,23 @@ public:
             return DemoResponse::data(Json::object());
         });
 
-        router.api("POST", "auth/recover/password", Access::open, [](const DemoRequest& request) {
+        router.api("POST", "auth/recover/password", Access::open, [&state](const DemoRequest& request) {
             // The same answer for every user name: the call does not tell who has an account.
-            if (request.text("username").empty()) return DemoResponse::error(400, "User name missing");
-            return DemoResponse::data("A reset link is on its way");
+            // An account with a password gets a reset code (it would go out by e-mail).
+            const auto username = request.text("username");
+            if (username.empty()) return DemoResponse::error(400, "User name missing");
+            state.issueResetCode(username);
+            return DemoResponse::data("A reset code is on its way");
+        });
+
+        router.api("POST", "auth/reset/password", Access::open, [&state](const DemoRequest& request) {
+            const auto username = request.text("username");
+            const auto password = request.text("newPassword");
+            if (username.empty() || password.empty()) return DemoResponse::error(400, "Reset details missing");
+            if (!state.resetPassword(username, request.text("code"), password)) {
+                return DemoResponse::error(400, "Wrong or used reset code");
+            }
+            return DemoResponse::data(Json::object());
         });
 
         router.api("POST", "auth/signout", Access::user, [&state](const DemoRequest& request) {

@@ -282,6 +282,45 @@ std::optional<std::string> BackendState::lastSmsCode(const std::string& phone) c
     return it == smsCodes_.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 
+std::optional<std::string> BackendState::issueResetCode(const std::string& username) {
+    std::lock_guard lock(mutex_);
+    const auto name = lower(username);
+    const auto account = std::find_if(users_.begin(), users_.end(), [&](const auto& entry) {
+        return !entry.second.guest && lower(entry.second.username) == name;
+    });
+    if (name.empty() || account == users_.end() || account->second.password.empty()) return std::nullopt;
+    std::string code;
+    if (fixedSmsCode_) {
+        code = *fixedSmsCode_;
+    } else {
+        std::uniform_int_distribution<int> digit(0, 9);
+        for (int i = 0; i < 6; ++i) code += static_cast<char>('0' + digit(random_));
+    }
+    resetCodes_[name] = code;
+    return code;
+}
+
+bool BackendState::resetPassword(const std::string& username, const std::string& code,
+                                 const std::string& newPassword) {
+    std::lock_guard lock(mutex_);
+    const auto name = lower(username);
+    const auto it = resetCodes_.find(name);
+    if (it == resetCodes_.end() || code.empty() || it->second != code || newPassword.empty()) return false;
+    for (auto& [id, account] : users_) {
+        if (account.guest || lower(account.username) != name) continue;
+        account.password = newPassword;
+        resetCodes_.erase(it);  // single use
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::string> BackendState::lastResetCode(const std::string& username) const {
+    std::lock_guard lock(mutex_);
+    const auto it = resetCodes_.find(lower(username));
+    return it == resetCodes_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
 void BackendState::setFixedSmsCode(std::optional<std::string> code) {
     std::lock_guard lock(mutex_);
     fixedSmsCode_ = std::move(code);

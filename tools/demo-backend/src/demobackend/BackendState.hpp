@@ -100,6 +100,14 @@ public:
     bool verifySmsCode(const std::string& phone, const std::string& code);
     std::optional<std::string> lastSmsCode(const std::string& phone) const;
     void setFixedSmsCode(std::optional<std::string> code);
+
+    // --- password reset codes ---------------------------------------------------------------
+    /// A new reset code for the account with the user name (the fixed SMS code when set); none
+    /// when there is no such account or it has no password to reset.
+    std::optional<std::string> issueResetCode(const std::string& username);
+    /// Sets the new password when the code is the account's latest; the code is used up.
+    bool resetPassword(const std::string& username, const std::string& code, const std::string& newPassword);
+    std::optional<std::string> lastResetCode(const std::string& username) const;
     /// The languages the application configuration names ("en,he": the SDK speaks the first);
     /// the fixture's own when unset.
     void setLanguages(std::optional<std::string> languages);
@@ -132,6 +140,7 @@ private:
     std::map<std::string, std::int64_t> clients_;
     std::map<std::string, std::string> smsCodes_;
     std::optional<std::string> fixedSmsCode_;
+    std::map<std::string, std::string> resetCodes_;  // by lower-cased user name
     std::optional<std::string> languages_;
     std::shared_ptr<PriceCatalogueStore> prices_;
 };

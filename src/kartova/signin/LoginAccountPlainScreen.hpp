@@ -1,0 +1,74 @@
+#pragma once
+
+#include "kartova/api/KovaError.hpp"
+#include "kartova/signin/KovaLoginScreen.hpp"
+#include "ui/text/TextField.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kartova::ui {
+class Button;
+class ImageView;
+class Label;
+}  // namespace kartova::ui
+
+namespace kartova {
+
+class MaterialDesignTextField;
+
+/// The walk-through page where a shopper whose address an earlier page took signs in with the
+/// password alone: the address read-only with a check mark, the password with a show/hide
+/// button, the forgot-password way and the Continue bar. The address is sent trimmed and
+/// lower-cased, the password as typed and not kept after the answer. Refused credentials show
+/// under the field (401 and 404 as a wrong password, 491 as a refused sign-in), every other
+/// failure as the server-error toast. Main thread only.
+class LoginAccountPlainScreen : public KovaLoginScreen, public ui::TextFieldDelegate {
+public:
+    const char* typeName() const override { return "LoginAccountPlainScreen"; }
+    LoginScreens screen() const override { return LoginScreens::LoginAccountPlainScreen; }
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+
+    void setupUI() override;
+    void backButtonDidPressed() override;
+    /// "EMAIL": the address shown.
+    LoginScreenData fetchDataForForgotPasswordScreen() override;
+    void continueViewDidTouch() override;
+
+    ui::Float getConstraintConstant() const override;
+    void setConstraintConstant(ui::Float constant) override;
+
+    bool shouldChangeCharacters(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
+    bool textFieldShouldReturn(ui::TextField& field) override;
+    bool textFieldShouldEndEditing(ui::TextField& field) override;
+    void textFieldDidEndEditing(ui::TextField& field, ui::TextFieldDidEndEditingReason reason) override;
+
+    bool validate(const std::string& password, bool showingError);
+    void toggleSecureInput();
+    void forgetPasswordAction();
+
+    std::shared_ptr<ui::ImageView> checkmarkImageView;
+    std::shared_ptr<ui::Label> emailLabel;
+    std::shared_ptr<MaterialDesignTextField> passwordTextField;
+    std::shared_ptr<ui::Button> forgotPasswordButton;
+    std::shared_ptr<ui::View> stackView;
+    std::shared_ptr<ui::Button> secureInputButton;
+
+private:
+    void setupPasswordTextField();
+    void setupForgetPasswordButton();
+    void setupSecureInputButton();
+    void checkForData();
+    void login();
+    void handle(const std::optional<KovaError>& error, std::optional<int> errorCode);
+    void showSecureInputButton(bool visible);
+
+    ui::Float centerConstraint_ = 0;
+};
+
+}  // namespace kartova

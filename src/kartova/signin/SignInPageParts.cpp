@@ -1,0 +1,160 @@
+#include "kartova/signin/SignInPageParts.hpp"
+
+#include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/analytics/StatusEvents.hpp"
+#include "kartova/api/AuthManagerProtocol.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/elements/base/Toast.hpp"
+#include "kartova/elements/extensions/LabelExtensions.hpp"
+#include "kartova/elements/extensions/ViewExtensions.hpp"
+#include "kartova/keys/ThemeKeysSignIn.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/signin/KovaLoginScreen.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/animation/Transaction.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controls/Button.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace kartova::SignInPageParts {
+namespace {
+
+constexpr double kServerErrorToastDuration = 6.0;
+constexpr double kWayButtonImageInset = 18;
+
+}  // namespace
+
+double keyboardClearance() {
+    switch (Utilities::checkIPhoneModel()) {
+        case DeviceTypes::iphone5: return 26;
+        case DeviceTypes::iphone6: return 48;
+        default: return 72;
+    }
+}
+
+void styleTextButton(ui::Button& button, const char* title, const char* color, const char* font) {
+    ThemeBindings::_setTitle(button, std::string(title), ui::controlStateNormal);
+    ThemeBindings::_setTitleColor(button, std::string(color), ui::controlStateNormal);
+    ThemeBindings::set_font(button.titleLabel(), std::string(font));
+    ButtonExtensions::underline(button);
+}
+
+void styleSignInWayButton(ui::Button& button, const char* title, const char* image, const char* background,
+                          const char* titleColor) {
+    ThemeBindings::_setTitle(button, std::string(title), ui::controlStateNormal);
+    ThemeBindings::_setImage(button, std::string(image), ui::controlStateNormal);
+    ThemeBindings::setS_backgroundColor(button, std::string(background));
+    ThemeBindings::_setTitleColor(button, std::string(titleColor), ui::controlStateNormal);
+    ThemeBindings::set_font(button.titleLabel(), std::string(WalkThroughScreenThemes::LoginOptions::buttonsTextFont));
+    ViewExtensions::dropShadow(button, ui::Color::black(), 0.2F, {0, 2}, 2, true, true);
+    // The picture keeps to the text's start: 18 points in from the trailing side of its slot.
+    const bool rtl = Utilities::isRTL();
+    button.setSemanticContentAttribute(rtl ? ui::SemanticContentAttribute::forceRightToLeft
+                                           : ui::SemanticContentAttribute::forceLeftToRight);
+    button.setImageEdgeInsets(rtl ? ui::EdgeInsets{0, kWayButtonImageInset, 0, 0}
+                                  : ui::EdgeInsets{0, 0, 0, kWayButtonImageInset});
+}
+
+void showToast(ui::View& host, const std::string& text) {
+    ToastStyle style;
+    style.backgroundColor = ui::Color::black();
+    style.verticalPadding = 20;
+    style.messageAlignment = Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left;
+    style.shadowOpacity = 1.0F;
+    Toast::makeToast(host, text, kServerErrorToastDuration, ToastPosition::bottom, std::nullopt, nullptr, style,
+                     nullptr);
+}
+
+void closeWalkThrough(ui::ViewController& page, std::function<void()> done) {
+    if (auto* navigation = page.navigationController()) {
+        ui::Transaction::begin();
+        ui::Transaction::setCompletionBlock(done ? std::move(done) : [] {});
+        navigation->popViewController(true);
+        ui::Transaction::commit();
+    } else if (auto* owner = page.parent()) {
+        owner->dismiss(true, std::move(done));
+    }
+}
+
+void continueAsGuestIntoApplication(KovaLoginScreen& page) {
+    const std::weak_ptr<ui::ViewController> weak = page.weak_from_this();
+    // A guest session first (also without a stored user token: the button never looks dead),
+    // then the application opens or the walk-through closes over it.
+    page.continueAsGuest([weak] {
+        const auto launch = CustomizationLayer::current()->launchManager();
+        if (!launch) return;
+        if (!launch->launchAsAnonymous()) {
+            launch->openApp();
+            return;
+        }
+        if (const auto self = weak.lock()) closeWalkThrough(*self, [] { Utilities::print("Skipped registration"); });
+    });
+}
+
+void reportEmailLogin(bool success) {
+    const CustomerLoginStatusEvent event(
+        success ? CustomerLoginStatusEvent::Status::success : CustomerLoginStatusEvent::Status::fail,
+        CustomerLoginStatusEvent::EventParams(CustomerLoginStatusEvent::LoginSource::email),
+        KovaEventInfo::make(AnalyticsEvent::Screen::login));
+    for (const auto& receiver : KovaEventManager::current()->delegates()) receiver->sendEvent(event);
+}
+
+void signInWithPassword(const std::weak_ptr<ui::ViewController>& page, const std::string& email,
+                        const std::string& password, SignInDone done) {
+    const auto auth = CustomizationLayer::current()->authManager();
+    if (!auth) {
+        done(false, std::nullopt, std::nullopt);
+        return;
+    }
+    auth->login(email, password, [page, email, done](bool success, std::optional<KovaError> error,
+                                                      std::optional<int> code) {
+        // The address is kept for the pages that follow; the password is not kept once the
+        // backend has answered, whatever the answer.
+        if (const auto manager = CustomizationLayer::current()->authManager()) {
+            auto& form = manager->registrationData();
+            if (!form.is_object()) form = Json::object();
+            form["username"] = email;
+            form.erase("password");
+        }
+        if (!page.lock()) return;
+        if (!success) {
+            done(false, std::move(error), code);
+            return;
+        }
+        // The token held so far names whoever used the application before (a guest, or the
+        // account of a verified phone number): the signed-in account needs a token of its own
+        // before the application loads its data.
+        auto renewed = [page, done](bool renewedOk, std::optional<KovaError> renewError) {
+            dispatch::DispatchQueue::main().async([page, done, renewedOk, renewError = std::move(renewError)] {
+                if (!page.lock()) return;
+                if (!renewedOk) {
+                    done(false, renewError, std::nullopt);
+                    return;
+                }
+                Manager::defaultsSave(std::string("email"), "UserSignupType", DataStorageIdentificators::data);
+                const auto launch = CustomizationLayer::current()->launchManager();
+                if (!launch) {
+                    done(false, std::nullopt, std::nullopt);
+                    return;
+                }
+                launch->launchAsRegistered([page, done](bool launched, std::optional<KovaError> launchError) {
+                    if (page.lock()) done(launched, std::move(launchError), std::nullopt);
+                });
+            });
+        };
+        const auto manager = CustomizationLayer::current()->authManager();
+        if (!manager) {
+            renewed(false, std::nullopt);
+            return;
+        }
+        manager->fetchKartovaToken(false, std::move(renewed));
+    });
+}
+
+}  // namespace kartova::SignInPageParts
