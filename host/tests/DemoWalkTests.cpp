@@ -159,7 +159,7 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     }
     // The barcode reader is drawn as the shopper sees it: the camera's picture of the code in its
     // lower part, not a black box.
-    const auto reader = ui::Image::fromFile(root() / "road" / "05-search-barcode-reader.png");
+    const auto reader = ui::Image::fromFile(root() / "road" / "06-search-barcode-reader.png");
     ASSERT_TRUE(reader);
     const int w = reader->pixelWidth(), h = reader->pixelHeight();
     std::size_t light = 0;
