@@ -19,7 +19,7 @@ add_library(kartova_warnings INTERFACE)
 target_compile_options(kartova_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
   -Wno-missing-field-initializers)
-if(CMAKE_UNITY_BUILD)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # A unity batch includes each .cpp, so a class a .cpp defines with a member of a type from its
   # own anonymous namespace looks to GCC like a header's class doing so.
   target_compile_options(kartova_warnings INTERFACE -Wno-subobject-linkage)
@@ -34,6 +34,12 @@ if(KARTOVA_SANITIZE)
   target_compile_options(kartova_sanitizers INTERFACE
     -fsanitize=address,undefined -fsanitize-undefined-trap-on-error -fno-omit-frame-pointer)
   target_link_options(kartova_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
+
+# clang's address sanitizer prints a trace's file and line through an external symbolizer; the
+# one on the PATH is a link its runtime does not follow.
+if(KARTOVA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  find_program(KARTOVA_SYMBOLIZER NAMES llvm-symbolizer-16 llvm-symbolizer-15 llvm-symbolizer-14 llvm-symbolizer)
 endif()
 
 add_library(kartova_options INTERFACE)

@@ -79,6 +79,10 @@ function(kartova_test name)
              COMMAND ${name} --kartova_fork_each=${share}/${shares} ${case_timeout})
     # Each case has its own limit (TestMain.cpp); this only catches a share that hangs outright.
     set_tests_properties("${name}[${share}/${shares}]" PROPERTIES TIMEOUT 3600)
+    if(KARTOVA_SYMBOLIZER)
+      set_tests_properties("${name}[${share}/${shares}]" PROPERTIES
+                           ENVIRONMENT "ASAN_SYMBOLIZER_PATH=${KARTOVA_SYMBOLIZER}")
+    endif()
     if(ARG_CASE_TIMEOUT)
       # Long cases start first: CTest runs higher costs first, and a fresh tree has no measured
       # costs yet, so a share of minutes would otherwise start last and run alone on one core.

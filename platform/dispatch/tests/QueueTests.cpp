@@ -97,8 +97,8 @@ TEST(SerialQueueTest, ThrowingAsyncTaskIsLoggedWithTheLabelAndTheQueueGoesOn) {
 TEST(SerialQueueTest, DestroyingRunsQueuedTasksFirst) {
     std::atomic<int> ran{0};
     {
+        DispatchSemaphore gate;  // outlives the queue, whose first task may still be leaving wait()
         auto queue = DispatchQueue::create("test.serial");
-        DispatchSemaphore gate;
         queue->async([&] { gate.wait(kPatience); });
         for (int i = 0; i < 50; ++i) queue->async([&] { ran.fetch_add(1); });
         gate.signal();

@@ -233,7 +233,6 @@ private:
     Float sectionFooterHeight_ = 0;
     std::shared_ptr<View> tableHeaderView_;
     std::shared_ptr<View> tableFooterView_;
-    int updateDepth_ = 0;
     std::unique_ptr<Swipe> swipe_;
     std::optional<IndexPath> swipePanRow_;
 };

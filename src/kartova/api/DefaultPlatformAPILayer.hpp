@@ -16,7 +16,6 @@ public:
     std::string path() const override { return "platforms"; }
     net::HttpMethod requestMethod() const override { return net::HttpMethod::get; }
     Json parameters() const override { return nullptr; }
-    bool operator==(const DefaultPlatformRequests&) const = default;
 };
 
 /// The default platform list layer; holds no state. A "data" member that is not an array of

@@ -146,7 +146,7 @@ void BasketCartCell::cellTappingAnimation(BasketItemCollectionCell& cell) {
         [weak] {
             if (auto view = weak.lock()) view->setTransform(ui::AffineTransform::scale(1.15, 1.15));
         },
-        [weak, options](bool) {
+        [weak](bool) {
             ui::View::animate(0.1, 0, options, [weak] {
                 if (auto view = weak.lock()) view->setTransform(ui::AffineTransform::identity());
             });

@@ -38,7 +38,7 @@ std::shared_ptr<const ui::Image> memberCardArt(const std::string& number) {
     art->setBackgroundColor(ResourceManager::shared().UIColorBy("Root.Colors.Brand"));
     art->layer().setCornerRadius(14);
     art->setClipsToBounds(true);
-    auto logo = ui::View::make<ui::ImageView>(ui::Rect{he ? 240 - 16 - 40 : 16, 16, 40, 40});
+    auto logo = ui::View::make<ui::ImageView>(ui::Rect{he ? 184.0 : 16.0, 16, 40, 40});
     logo->setImage(retailerLogo());
     art->addSubview(logo);
     const auto line = [&](const std::string& text, ui::Float y, const ui::Font& font) {

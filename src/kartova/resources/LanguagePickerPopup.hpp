@@ -54,7 +54,7 @@ public:
     ui::CollectionView& collectionView() const { return *collectionView_; }
     ui::Label& chooseLanguageLabel() const { return *chooseLanguageLabel_; }
 
-    void awakeFromNib();
+    void awakeFromNib() override;
     void setupChooseLanguageLabel();
     void setupCollectionView();
     void layoutSubviews() override;

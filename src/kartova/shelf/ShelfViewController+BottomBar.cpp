@@ -657,7 +657,7 @@ void ShelfViewController::starBlinkingAnimation() {
     ui::transitionWithView(
         *star, Constants::starButtonAnimationDuration, options,
         [star] { star->setTransform(ui::AffineTransform::scale(1.1, 1.1)); },
-        [star, options](bool) {
+        [star](bool) {
             ThemeBindings::set_tintColor(*star, std::string(ShelfBottomBarTheme::starButtonColor));
             ui::transitionWithView(*star, Constants::starButtonAnimationDuration, options,
                                    [star] { star->setTransform(ui::AffineTransform{}); }, nullptr);

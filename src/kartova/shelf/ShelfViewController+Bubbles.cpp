@@ -59,7 +59,8 @@ void ShelfViewController::selectBubble(int atIndex) {
     if (atIndex < 0 || !bubbles || static_cast<std::size_t>(atIndex) >= bubbles->bubbles.size()) return;
     const auto& bubble = bubbles->bubbles[static_cast<std::size_t>(atIndex)];
     if (!bubble) return;
-    Utilities::print("Selected bubble = " + std::to_string(atIndex) + " " + typeid(*bubble).name());
+    const auto& shown = *bubble;
+    Utilities::print("Selected bubble = " + std::to_string(atIndex) + " " + typeid(shown).name());
     const auto selection = ShelfBubbleList::selectionFor(*bubble);
     if (selection.kind == ShelfBubbleList::Selection::Kind::panorama) {
         presentProductPanoramic(getCentralProductID());

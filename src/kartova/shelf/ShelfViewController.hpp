@@ -378,7 +378,7 @@ public:
                     bool fromSearch, std::function<void(bool)> completion);
     /// Plays the drag of the centred tile into the basket; false when it may not be added.
     virtual bool addProduct(const std::optional<CartEvent::Gesture>& gesture);
-    void didTapToAddButton();
+    void didTapToAddButton() override;
     void checkMinusButtonState(bool fromNotification);
     void setPlusMinusButtons();
     void updateAddButtonState();
@@ -501,8 +501,8 @@ public:
     bool isOnFilters() const;
     bool isFiltersCleanedFromCategories() const;
     void categoryGoToPrevius(bool needsTransition);
-    void resetCategoriesTool();
-    void shouldResetFilters();
+    void resetCategoriesTool() override;
+    void shouldResetFilters() override;
     void shouldResetFilters(const std::optional<std::string>& andShowProduct, bool andChangeShelf);
     void setCategoriesVCFrame(CategoriesMode mode);
     /// The basket preview's share of the bottom bar's rise (0 with the preview closed).
@@ -574,7 +574,7 @@ public:
     /// Whether the centred product may be added; sets the strip's permission and the labels.
     void canEditProduct(const std::optional<Product>& product);
     bool shelfCanDragItem(std::int64_t index);
-    void didTapToRemoveButton();
+    void didTapToRemoveButton() override;
     void didBeginMoveItemWithIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView);
     void didMoveItemWithIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView, double withProgress);
     void didEndMoveItemWithIndex(std::int64_t index, const std::shared_ptr<ui::View>& draggetView, bool fromButton);

@@ -334,7 +334,7 @@ Product onSale(const std::string& id) {
 
 TEST_F(MessagesManagerTest, CandidatesAreShownAfterTwoNineAndTwelveSeconds) {
     ScheduleRecorder recorder{nullptr};
-    recorder.now = [this] { return dispatch::MainQueue::shared().now(); };
+    recorder.now = [] { return dispatch::MainQueue::shared().now(); };
     for (const char* id : {"a", "b", "c"}) {
         Promotion promo;
         promo.set("promotionId", std::string(id));

@@ -187,13 +187,14 @@ TEST_F(Queries, ShelfOnlyDecision) {
 
 TEST_F(Queries, ANewerQueryCancelsTheOlder) {
     const auto m = ProductManager::create();
-    std::atomic<bool> release{false};
-    std::atomic<bool> firstRan{false};
-    m->startQueryInThread([&] {
-        firstRan = true;
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Shared with the older run, which may still be leaving its loop when the case ends.
+    const auto release = std::make_shared<std::atomic<bool>>(false);
+    const auto firstRan = std::make_shared<std::atomic<bool>>(false);
+    m->startQueryInThread([release, firstRan] {
+        *firstRan = true;
+        while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    ASSERT_TRUE(runUntil([&] { return firstRan.load(); }, 30));
+    ASSERT_TRUE(runUntil([&] { return firstRan->load(); }, 30));
     const auto first = m->queryThread();
 
     // The older run is stuck in its work; the newer one replaces it at once.
@@ -203,7 +204,7 @@ TEST_F(Queries, ANewerQueryCancelsTheOlder) {
     EXPECT_NE(m->queryThread(), first);
     ASSERT_TRUE(runUntil([&] { return !delivered.empty(); }, 30));
     EXPECT_EQ(delivered, (Ids{"b"}));
-    release = true;
+    *release = true;
 }
 
 TEST_F(Queries, ARunCancelledDuringItsEvaluationDeliversNothing) {

@@ -72,9 +72,9 @@ protected:
 };
 
 TEST_F(RemoteLoading, FullLoadActivatesThemeAndLanguageAndAnnouncesOnce) {
-    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
-    PostCounter themes(std::string(ThemeManager::themesUpdateNotification));
-    PostCounter languages(std::string(LocalizeManager::languageUpdateNotification));
+    PostCounter loaded{std::string(ResourceManager::RemoteResourcesLoaded)};
+    PostCounter themes{std::string(ThemeManager::themesUpdateNotification)};
+    PostCounter languages{std::string(LocalizeManager::languageUpdateNotification)};
     ASSERT_TRUE(loadAll(loaded, 1));
 
     auto& manager = ResourceManager::shared();
@@ -106,7 +106,7 @@ TEST_F(RemoteLoading, EmptyLanguageListStillEndsItsPhase) {
     Manager::defaultsSave(Json("  "), "platformName", DataStorageIdentificators::platform);
     ASSERT_TRUE(layer.getLangList().empty());
     EXPECT_EQ(layer.getThemeList(), (std::vector<std::string>{"Kartova", "Kartova"}));
-    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    PostCounter loaded{std::string(ResourceManager::RemoteResourcesLoaded)};
     ASSERT_TRUE(loadAll(loaded, 1));
     EXPECT_EQ(ThemeManager::activeThemeName(), "Kartova");
     EXPECT_EQ(ResourceManager::shared().getAllThemeLists().size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(RemoteLoading, FailedPreloadStillEndsTheThemePhase) {
         void downloadMandatoryResources() override { delegate->didFail(); }
     };
     ResourceManager::shared().setPreloader(std::make_shared<FailingPreloader>());
-    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    PostCounter loaded{std::string(ResourceManager::RemoteResourcesLoaded)};
     ASSERT_TRUE(loadAll(loaded, 1));
 
     // The caller of the theme load hears of the failure.
@@ -134,7 +134,7 @@ TEST_F(RemoteLoading, ThemePhaseWaitsForTheRemoteImagesOfItsThemes) {
     server.on("GET", "/res/Themes/Acme.json",
               Reply::json(R"({"Remote": {"ImageRemoteURL": "/img/", "Images": {"logo": "logo.png"}}, "Logo": "logo"})"));
     server.on("GET", "/res/img/logo@2x.png", Reply{200, std::string(png.begin(), png.end()), "image/png"});
-    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    PostCounter loaded{std::string(ResourceManager::RemoteResourcesLoaded)};
     ASSERT_TRUE(loadAll(loaded, 1));
     EXPECT_EQ(server.count("/res/img/logo@2x.png"), 1u);
     EXPECT_TRUE(RemoteResourceManager::getCachedData(server.url("/res/img/logo@2x.png")));
@@ -143,7 +143,7 @@ TEST_F(RemoteLoading, ThemePhaseWaitsForTheRemoteImagesOfItsThemes) {
 }
 
 TEST_F(RemoteLoading, BrokenDownloadsKeepTheLastGoodCopy) {
-    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    PostCounter loaded{std::string(ResourceManager::RemoteResourcesLoaded)};
     ASSERT_TRUE(loadAll(loaded, 1));
 
     struct Case {
@@ -354,7 +354,7 @@ protected:
 };
 
 TEST_F(BrenmoorFixtures, LoadResolvesEveryLinkAndPreloadsTheRemoteFiles) {
-    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    PostCounter loaded{std::string(ResourceManager::RemoteResourcesLoaded)};
     layer.loadLanguagesFromRemoteResources(layer.getLangList());
     layer.loadThemesFromRemoteResources(layer.getThemeList());
     ASSERT_TRUE(runUntil([&] { return loaded.count() >= 1; }, 30));
@@ -429,7 +429,7 @@ TEST_F(BrenmoorFixtures, EveryCatalogueKeyResolvesInTheThemeAndBothLanguages) {
     }
 
     // Hebrew and the theme through the load, links resolved.
-    PostCounter loaded(std::string(ResourceManager::RemoteResourcesLoaded));
+    PostCounter loaded{std::string(ResourceManager::RemoteResourcesLoaded)};
     layer.loadLanguagesFromRemoteResources(layer.getLangList());
     layer.loadThemesFromRemoteResources(layer.getThemeList());
     ASSERT_TRUE(runUntil([&] { return loaded.count() >= 1; }, 30));

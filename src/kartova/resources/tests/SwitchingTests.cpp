@@ -42,7 +42,7 @@ TEST_F(ThemeSwitching, SwitchSetsTheActiveDocumentAndPostsOnlyWhenAsked) {
     writeDocument(ResourceDirectories::themes, "B", R"({"K": "b"})");
     ResourceManager::shared().registerAndAddTheme("A", 0, true);
     ResourceManager::shared().registerAndAddTheme("B", 1, true);
-    PostCounter posts(std::string(ThemeManager::themesUpdateNotification));
+    PostCounter posts{std::string(ThemeManager::themesUpdateNotification)};
 
     ThemeManager::switchTheme(*RegisteredThemes::theme("B"), false);
     EXPECT_EQ(posts.count(), 0u);
@@ -63,7 +63,7 @@ TEST_F(ThemeSwitching, SwitchSetsTheActiveDocumentAndPostsOnlyWhenAsked) {
 TEST_F(ThemeSwitching, SwitchFromAnotherThreadRunsOnTheMainQueue) {
     writeDocument(ResourceDirectories::themes, "A", R"({"K": "a"})");
     ResourceManager::shared().registerAndAddTheme("A", 0, true);
-    PostCounter posts(std::string(ThemeManager::themesUpdateNotification));
+    PostCounter posts{std::string(ThemeManager::themesUpdateNotification)};
     const auto theme = *RegisteredThemes::theme("A");
     std::thread([&] { ThemeManager::switchTheme(theme, true); }).join();
     EXPECT_EQ(ThemeManager::activeThemeName(), "");
@@ -157,7 +157,7 @@ TEST_F(LanguageSwitching, SwitchStoresTheCodeSetsTheDocumentAndPostsWithTheName)
     auto& manager = ResourceManager::shared();
     manager.registerAndAddLanguage("Acme-he", 0);
     manager.registerAndAddLanguage("Acme-en", 1);
-    PostCounter posts(std::string(LocalizeManager::languageUpdateNotification));
+    PostCounter posts{std::string(LocalizeManager::languageUpdateNotification)};
 
     LocalizeManager::switchLanguage(*RegisteredLanguages::getLanguage("Acme-en"), false);
     EXPECT_EQ(posts.count(), 0u);

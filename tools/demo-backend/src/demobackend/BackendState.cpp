@@ -13,16 +13,15 @@ std::string lower(std::string text) {
     return text;
 }
 
-/// Phone numbers compare by their digits only ("+972 50-1234567" is "972501234567").
-std::string digits(const std::string& phone) {
+}  // namespace
+
+std::string phoneDigits(std::string_view phone) {
     std::string out;
     for (const char c : phone) {
         if (c >= '0' && c <= '9') out += c;
     }
     return out;
 }
-
-}  // namespace
 
 BackendState::BackendState(std::filesystem::path dataFolder,
                            const std::optional<std::filesystem::path>& catalogueFolder)
@@ -104,10 +103,10 @@ std::optional<std::int64_t> BackendState::findUser(const std::string& username) 
 
 std::optional<std::int64_t> BackendState::findByPhone(const std::string& phone) const {
     std::lock_guard lock(mutex_);
-    const auto wanted = digits(phone);
+    const auto wanted = phoneDigits(phone);
     if (wanted.empty()) return std::nullopt;
     for (const auto& [id, user] : users_) {
-        if (digits(user.phone) == wanted) return id;
+        if (phoneDigits(user.phone) == wanted) return id;
     }
     return std::nullopt;
 }
@@ -264,13 +263,13 @@ std::string BackendState::sendSmsCode(const std::string& phone) {
         std::uniform_int_distribution<int> digit(0, 9);
         for (int i = 0; i < 4; ++i) code += static_cast<char>('0' + digit(random_));
     }
-    smsCodes_[digits(phone)] = code;
+    smsCodes_[phoneDigits(phone)] = code;
     return code;
 }
 
 bool BackendState::verifySmsCode(const std::string& phone, const std::string& code) {
     std::lock_guard lock(mutex_);
-    const auto it = smsCodes_.find(digits(phone));
+    const auto it = smsCodes_.find(phoneDigits(phone));
     if (it == smsCodes_.end() || code.empty() || it->second != code) return false;
     smsCodes_.erase(it);  // single use
     return true;
@@ -278,7 +277,7 @@ bool BackendState::verifySmsCode(const std::string& phone, const std::string& co
 
 std::optional<std::string> BackendState::lastSmsCode(const std::string& phone) const {
     std::lock_guard lock(mutex_);
-    const auto it = smsCodes_.find(digits(phone));
+    const auto it = smsCodes_.find(phoneDigits(phone));
     return it == smsCodes_.end() ? std::nullopt : std::optional<std::string>(it->second);
 }
 

@@ -11,9 +11,13 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartova::demo {
+
+/// Phone numbers compare by their digits only ("+972 50-1234567" is "972501234567").
+std::string phoneDigits(std::string_view phone);
 
 /// One account of the backend, kept in memory for the life of the server.
 struct DemoUser {

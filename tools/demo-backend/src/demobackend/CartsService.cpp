@@ -76,13 +76,6 @@ std::optional<std::int64_t> idOf(const std::string& text) {
     return id;
 }
 
-std::string digits(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') out += c;
-    }
-    return out;
-}
 
 class CartsService final : public Service {
 public:
@@ -124,8 +117,8 @@ private:
     /// Invitations sent to this account's phone number before it had an account.
     void claimInvitations(std::int64_t userId) {
         const auto account = state_->user(userId);
-        if (!account || digits(account->phone).empty()) return;
-        const auto phone = digits(account->phone);
+        if (!account || phoneDigits(account->phone).empty()) return;
+        const auto phone = phoneDigits(account->phone);
         for (auto& [id, basket] : baskets_) {
             auto& invited = basket.invitedPhones;
             const auto it = std::find(invited.begin(), invited.end(), phone);
@@ -331,12 +324,12 @@ private:
             };
             // External user ids are account ids written in decimal.
             for (const auto& id : userIds) {
-                const auto digitsOnly = digits(id);
+                const auto digitsOnly = phoneDigits(id);
                 if (digitsOnly.empty() || digitsOnly != id) continue;
                 if (const auto account = idOf(id); account && state_->user(*account)) invite(*account);
             }
             for (const auto& phone : phones) {
-                const auto number = digits(phone);
+                const auto number = phoneDigits(phone);
                 if (number.empty()) continue;
                 if (const auto account = accountByPhone(number)) {
                     invite(*account);

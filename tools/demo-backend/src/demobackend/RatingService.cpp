@@ -86,7 +86,7 @@ public:
             });
         });
 
-        router.api("POST", "products/([^/]+)/comment", Access::user, [this, &state](const DemoRequest& request) {
+        router.api("POST", "products/([^/]+)/comment", Access::user, [&state](const DemoRequest& request) {
             const auto productId = request.captures.at(0);
             const auto comment = request.json.is_object() ? request.json.value("comment", Json()) : Json();
             if (!comment.is_string()) return DemoResponse::error(400, "\"comment\" must be text");
