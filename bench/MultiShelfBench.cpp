@@ -20,7 +20,7 @@
 #include "ui/controllers/WindowRoot.hpp"
 #include "ui/core/DeviceProfile.hpp"
 
-#include "BenchSupport.hpp"
+#include "AppFolders.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -36,17 +36,7 @@ constexpr int kProducts = 50000;
 
 std::shared_ptr<db::Database> multiShelfBenchCatalogue() {
     static std::shared_ptr<db::Database> database = [] {
-        Utilities::setPrintSink([](std::string_view) {});
-        dispatch::MainQueue::shared().bindToCurrentThread();
-        const auto folder = bench::scratchFolder();
-        const auto bundle = folder / "bundle";
-        std::filesystem::create_directories(bundle);
-        foundation::FileLocations::setRoot(folder / "root");
-        foundation::FileLocations::setBundleResources(bundle);
-        for (const char* name : {"Data", "StaticData", "Downloaded", "Platform"}) {
-            std::ofstream(bundle / (std::string(name) + ".plist"))
-                << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict/></plist>)";
-        }
+        const auto folder = bench::installAppFolders();
         catalog_generator::CatalogSpec spec;
         spec.products = kProducts;
         spec.variantsPerProduct = 5;
