@@ -8,6 +8,7 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "objectdb/Database.hpp"
 

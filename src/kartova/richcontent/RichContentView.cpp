@@ -12,6 +12,7 @@
 #include "kartova/util/ApplicationObservers.hpp"
 #include "kartova/util/StoreLinks.hpp"
 
+#include "dispatch/Timer.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
 #include "ui/controls/ImageView.hpp"
