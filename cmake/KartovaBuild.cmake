@@ -2,11 +2,18 @@
 
 find_program(KARTOVA_CCACHE ccache)
 if(KARTOVA_CCACHE)
-  # Precompiled headers need these relaxations for ccache to hit.
+  # Precompiled headers need these relaxations for ccache to hit. The build folder is left out of
+  # the key (it is hashed by default when debug information is on), so one checkout's objects serve
+  # another's.
   set(CMAKE_CXX_COMPILER_LAUNCHER
       env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      "${KARTOVA_CCACHE}")
-  set(CMAKE_C_COMPILER_LAUNCHER "${KARTOVA_CCACHE}")
+      CCACHE_NOHASHDIR=1 "${KARTOVA_CCACHE}")
+  set(CMAKE_C_COMPILER_LAUNCHER env CCACHE_NOHASHDIR=1 "${KARTOVA_CCACHE}")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang stamps a precompiled header with the time it was built, so every unit that includes
+    # it would miss the cache in any other build folder.
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  endif()
 endif()
 
 set(THREADS_PREFER_PTHREAD_FLAG ON)
@@ -44,6 +51,9 @@ endif()
 
 add_library(kartova_options INTERFACE)
 target_link_libraries(kartova_options INTERFACE kartova_warnings kartova_sanitizers Threads::Threads)
+# The precompiled headers are named by include path, not by where this checkout sits, so the
+# compiler cache serves one build folder's objects to another checkout's.
+target_include_directories(kartova_options INTERFACE "${PROJECT_SOURCE_DIR}/cmake")
 
 # Links: mold, else lld, else the toolchain's default. GNU ld needs minutes and gigabytes for a
 # sanitized test program; mold needs seconds.

@@ -98,7 +98,7 @@ endfunction()
 # which says so if a target's options ever stop matching).
 add_library(kartova_pch_library OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp")
 target_link_libraries(kartova_pch_library PRIVATE kartova_options nlohmann_json::nlohmann_json)
-target_precompile_headers(kartova_pch_library PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/library.hpp")
+target_precompile_headers(kartova_pch_library PRIVATE <pch/library.hpp>)
 if(KARTOVA_SHARED_SDK)
   # Shared libraries compile position-independent code; the header they share must match.
   set_target_properties(kartova_pch_library PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -106,7 +106,7 @@ endif()
 if(KARTOVA_BUILD_TESTS)
   add_library(kartova_pch_test OBJECT "${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp")
   target_link_libraries(kartova_pch_test PRIVATE kartova_options nlohmann_json::nlohmann_json GTest::gmock)
-  target_precompile_headers(kartova_pch_test PRIVATE "${PROJECT_SOURCE_DIR}/cmake/pch/test.hpp")
+  target_precompile_headers(kartova_pch_test PRIVATE <pch/test.hpp>)
 endif()
 
 # kartova_use_library_pch(<target>): compiles <target> with the shared library header.
