@@ -151,6 +151,20 @@ static void installOrdersCatalogue() {
     screenCatalogueInstallCatalogue(false);
 }
 
+// The demo backend's order history over the first available products of that catalogue, in
+// the drawing's language.
+static std::vector<Json> installOrdersSampleHistory() {
+    installOrdersCatalogue();
+    std::vector<std::string> ids;
+    if (const auto catalogue = db::Database::open()) {
+        const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+    }
+    const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
+    const auto history = demo::sampleOrderHistory(ids, 1001, now, Utilities::isRTL());
+    return std::vector<Json>(history.begin(), history.end());
+}
+
 void screenCatalogueInstallCategories() {
     screenCatalogueInstallCatalogue(true);
 }
@@ -835,17 +849,20 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     for (const auto& [identifier, status] : {std::pair{"OrderHistoryViewController", "IN_DELIVERY"},
                                               std::pair{"OrderHistoryViewController.Canceled", "CANCELED"}}) {
         registry.registerFixture("Orders", identifier, [status = std::string(status)](ui::ViewController& screen) {
-            installOrdersCatalogue();
-            std::vector<std::string> ids;
-            if (const auto catalogue = db::Database::open()) {
-                const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
-                for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
-            }
-            const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
-            const auto history = demo::sampleOrderHistory(ids, 1001, now, Utilities::isRTL());
-            if (const auto order = installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), status)) {
+            const auto history = installOrdersSampleHistory();
+            if (const auto order = installOrderHistorySample(history, status)) {
                 showOrderDetails(screen, *order);
             }
+        });
+    }
+    // The popup shows an order on its way; the delivery cards a home delivery and a pick-up.
+    for (const auto& [identifier, statuses] :
+         {std::pair{"OrderHistoryPopupView", std::vector<std::string>{"IN_DELIVERY"}},
+          std::pair{"OrderHistorySummuryCell", std::vector<std::string>{"IN_DELIVERY"}},
+          std::pair{"OrderHistoryDeliveryCell", std::vector<std::string>{"IN_DELIVERY", "COLLECTION_PROCESS"}}}) {
+        registry.registerFixture("Orders", identifier, [statuses = statuses](ui::ViewController& screen) {
+            const auto history = installOrdersSampleHistory();
+            showOrderDetails(screen, installOrderHistorySample(history, statuses));
         });
     }
     // The carousel reads the user database when its view loads.
@@ -853,17 +870,15 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Orders", "OrderViewController.Empty", [](ui::ViewController& screen) {
         ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
     });
+    // The older page reads the orders once, as it loads: they are stored first.
+    registry.registerFixture("Orders", "OrdersViewController", [](ui::ViewController& screen) {
+        installOrderHistorySample(installOrdersSampleHistory(), "IN_DELIVERY");
+        ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
+    });
     registry.registerFixture("Orders", "OrderViewController", [](ui::ViewController& screen) {
         ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
-        installOrdersCatalogue();
-        std::vector<std::string> ids;
-        if (const auto catalogue = db::Database::open()) {
-            const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
-            for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
-        }
-        const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
-        const auto history = demo::sampleOrderHistory(ids, 1001, now, Utilities::isRTL());
-        installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), "IN_DELIVERY");
+        const auto history = installOrdersSampleHistory();
+        installOrderHistorySample(history, "IN_DELIVERY");
     });
     // The store list names the catalogue's stores.
     registry.registerFixture("Purchase", "PurchaseStoresPopupView", [](ui::ViewController& screen) {

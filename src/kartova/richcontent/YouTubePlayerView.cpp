@@ -4,6 +4,7 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "foundation/Json.hpp"
+#include "ui/views/ScrollView.hpp"
 
 #include <nlohmann/json.hpp>
 
