@@ -105,6 +105,7 @@
 
 #include "CatalogGenerator.hpp"
 #include "demobackend/DemoBackend.hpp"
+#include "kartova/api/URLRequestParameters.hpp"
 #include "demobackend/Packshots.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
@@ -285,6 +286,33 @@ void screenCatalogueInstallRichContents() {
             }
         }
     });
+    ContentManager::main().loadedContent.reset();
+    ContentManager::main().focusedContent.reset();
+}
+
+// The generated catalogue with its rich contents in the drawing's language, as a demo backend
+// serves them: the contents' relative addresses resolve against it, and their covers are the
+// pictures it serves for those addresses.
+static void screenCatalogueInstallGeneratedRichContents() {
+    static std::unique_ptr<demo::DemoBackend> backend;
+    backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = KARTOVA_DEMO_FIXTURES});
+    if (!backend->start()) return;
+    Constants::setURL_API(backend->apiURL());
+    catalog_generator::CatalogSpec spec;
+    spec.products = 60;
+    spec.richContents = true;
+    spec.language = Utilities::isRTL() ? "he" : "en";
+    const auto file = foundation::FileLocations::documents() / "render-contents-catalogue.kdb";
+    const auto catalog = catalog_generator::generate(spec);
+    catalog_generator::writeDatabase(catalog, file);
+    Manager::platformRealmConfigurator(file);
+    cacheSamplePackshots(catalog);
+    for (const auto& content : catalog.contents) {
+        const auto png = demo::homePagePicturePng(content.imagePath);
+        if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2)) {
+            KVImageDownloader::cache().setObject(backendAddress(content.imagePath), std::move(image));
+        }
+    }
     ContentManager::main().loadedContent.reset();
     ContentManager::main().focusedContent.reset();
 }
@@ -811,9 +839,10 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         Manager::defaultsSave(Json(message), Platform::Data::Maintenance::message, DataStorageIdentificators::platform);
         screenCatalogueInstallHomePage(screen);
     });
+    // The home page's rich content cell over the generated catalogue's contents.
     registry.registerFixture("Home", "ContentPromoCell", [](ui::ViewController& screen) {
         screenCatalogueInstallHomePage(screen);
-        screenCatalogueInstallRichContents();
+        screenCatalogueInstallGeneratedRichContents();
     });
     registerLaunchScreens(registry);
     // The picture sheets over the checkout, where the edit-user popup asks for the shopper's
