@@ -167,6 +167,9 @@ THEME_WRITTEN = {
     "OrderHistory.HeaderCell.ButtonBottomActiveTextColor": "$Colors.Brand",
     "OrderHistory.BottomView.BackgroundShapeColor": "$Colors.Line",
     "OrderHistory.BottomView.SelectedBackgoundColor": "$Colors.Accent",
+    # The profile's order card shows its steps as the order details do.
+    "Profile.BottomCardViews.OrderCell.ProgressBarEmptyColor": "$Colors.Line",
+    "Profile.BottomCardViews.OrderCell.ProgressBarFilledColor": "$Colors.Accent",
     # The order cards' bars: the same track and progress colours as the details' bar.
     "Shelf.BasketView.CartPickerView.OrderStatusBackgroundShapeColor": "$Colors.Line",
     "Shelf.BasketView.CartPickerView.OrderStatusSelectedBackgoundColor": "$Colors.Accent",

@@ -5,13 +5,13 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/WindowExtensions.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
 #include "kartova/orders/OrderCardCells.hpp"
 #include "kartova/orders/OrderHistoryViewController.hpp"
-#include "kartova/orders/OrderScreens.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "objectdb/Database.hpp"
@@ -20,6 +20,7 @@
 #include "ui/controllers/NavigationController.hpp"
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 
 namespace kartova {
@@ -191,8 +192,12 @@ void OrdersViewController::openPurchaseDetailView(int index) {
     selectedIndex = index;
     auto* navigation = visible->navigationController();
     if (!navigation) return;
-    auto details = std::make_shared<OrderHistoryViewController>();
-    showOrderDetails(*details, (*orderList)[static_cast<std::size_t>(index)]);
+    const auto& order = (*orderList)[static_cast<std::size_t>(index)];
+    const auto profile = CustomizationLayer::current()->profileCustomizationLayer();
+    auto details = profile ? profile->getOrderHistoryViewController(std::any(order)) : nullptr;
+    if (!details) return;
+    // The details layer is shared by every details screen: it shows this order's rows.
+    if (auto* screen = dynamic_cast<OrderHistoryViewController*>(details.get())) screen->customizationLayer->setData(order);
     navigation->pushViewController(details, true);
 }
 

@@ -5,7 +5,6 @@
 #include "ui/views/ScrollView.hpp"
 
 #include "foundation/Json.hpp"
-#include "ui/views/ScrollView.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -11,6 +11,7 @@
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderHistoryHeader.hpp"
 #include "kartova/orders/DefaultOrderHistoryPopupCustomizationLayer.hpp"
+#include "kartova/elements/widgets/PromosLabel.hpp"
 #include "kartova/orders/OrderDetailCells.hpp"
 #include "kartova/orders/OrderHistoryDeliveryCell.hpp"
 #include "kartova/orders/OrderHistoryPopupView.hpp"
@@ -39,13 +40,12 @@ protected:
         Manager::platformRealmConfigurator(file);
         const auto catalogue = db::Database::open();
         ASSERT_NE(catalogue, nullptr);
-        std::vector<std::string> ids;
         const auto products = catalogue->objects<Product>();
         for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
         layer = std::make_shared<apitest::TestCustomizationLayer>();
         CustomizationLayer::set(layer);
         ASSERT_TRUE(Manager::DBGetCurrentUser(true));
-        const auto history = demo::sampleOrderHistory(ids, 1001, 1766000000);
+        history = demo::sampleOrderHistory(ids, 1001, 1766000000);
         DefaultOrdersAPILayer::saveOrders(std::vector<Json>(history.begin(), history.end())).start();
     }
 
@@ -60,6 +60,8 @@ protected:
     }
 
     std::shared_ptr<apitest::TestCustomizationLayer> layer;
+    std::vector<std::string> ids;
+    Json history;
 };
 
 TEST_F(OrderPopupAndCardsTest, ThePopupFitsTheOrdersFourSectionsWithTheirHeadersAndHeights) {
@@ -211,6 +213,29 @@ TEST_F(OrderPopupAndCardsTest, TheDeliveryCardShowsWhereAndWhenForADeliveryAndAP
     EXPECT_EQ(cell->timeslotTitleLabel->text(), "Pick-up day");
     EXPECT_EQ(cell->addressValueLabel->text(), DefaultOrderHistoryCustomizationLayer::deliveryPlaceAndTime(pickup).first);
     EXPECT_EQ(cell->timeslotValueLabel->text(), DefaultOrderHistoryCustomizationLayer::deliveryPlaceAndTime(pickup).second);
+}
+
+TEST_F(OrderPopupAndCardsTest, AReusedProductRowShowsOnlyItsOwnLine) {
+    // An order whose second line names a product the catalogue no longer has, without a quantity.
+    Json order = history[0];
+    order["orderId"] = "77001";
+    order["products"][1]["productId"] = "999999";
+    order["products"][1].erase("availableQuantity");
+    order["products"][1]["totalPrice"] = "12.5";
+    DefaultOrdersAPILayer::saveOrders({order}).start();
+    const auto stored = *Manager::getLocalDB(true)->object<Order>(db::Value(std::string("77001")));
+    const auto known = stored.products()[0];
+    const auto missing = stored.products()[1];
+    auto cell = std::make_shared<DefaultOrderProductCell>();
+    cell->setData(known);
+    ASSERT_FALSE(cell->productNameLabel->text().empty());
+    ASSERT_FALSE(cell->productQtyOnImageLabel->text().empty());
+    cell->setData(missing);
+    EXPECT_EQ(cell->productNameLabel->text(), "") << "no name of the line before";
+    EXPECT_EQ(cell->productQtyOnImageLabel->text(), "") << "no amount of the line before";
+    EXPECT_EQ(cell->productTotalPriceLabel->text(), DefaultOrderProductCell::priceText(std::string("12.5")));
+    EXPECT_TRUE(cell->promosLabel->isHidden());
+    settle();  // the first line's picture finishes loading
 }
 
 }  // namespace

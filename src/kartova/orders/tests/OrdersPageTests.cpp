@@ -10,6 +10,7 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
 #include "kartova/orders/OrderCardCells.hpp"
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/orders/OrdersViewController.hpp"
@@ -135,6 +136,8 @@ TEST_F(OrdersPageTest, ATapPushesTheDetailsOnTheProfileScreenOnlyWhenItIsVisible
     auto* details = dynamic_cast<OrderHistoryViewController*>(stack->topViewController());
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->orderObject->orderId(), (*page->orderList)[1].orderId()) << "the second-newest order";
+    ASSERT_TRUE(details->customizationLayer->orderObject);
+    EXPECT_EQ(details->customizationLayer->orderObject->orderId(), (*page->orderList)[1].orderId()) << "its rows too";
     EXPECT_EQ(page->selectedIndex, 1);
 
     // With the details on top, the profile screen is not the visible one: the tap is ignored.
