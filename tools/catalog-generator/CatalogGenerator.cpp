@@ -288,6 +288,16 @@ std::vector<RichContent> makeContents(const Catalog& catalog) {
         }
         contents.push_back(std::move(content));
     }
+    if (catalog.spec.leaflet) {
+        // The leaflet is its own shop window: no products of its own, its pages link to them.
+        RichContent leaflet;
+        leaflet.id = static_cast<std::int64_t>(kSamples.size() + 1);
+        leaflet.type = "magazine";
+        leaflet.title = hebrew ? "העלון של השבוע" : "This week's leaflet";
+        leaflet.imagePath = "/img/home/leaflet-1.png";
+        leaflet.bodyPath = "/leaflet/";
+        contents.push_back(std::move(leaflet));
+    }
     return contents;
 }
 

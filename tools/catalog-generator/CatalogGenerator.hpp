@@ -38,6 +38,9 @@ struct CatalogSpec {
     bool richContents = false;
     /// The contents' language: "en" or "he" (the products are named in English either way).
     std::string language = "en";
+    /// With the rich contents, also the retailer's weekly leaflet (content type "magazine", its
+    /// pages under the backend's "/leaflet/"), for a variant whose rich content pages show one.
+    bool leaflet = false;
 };
 
 struct Variant {
@@ -128,7 +131,7 @@ struct InventoryRow {
 /// catalogue ("/content/articles/..."), which the SDK resolves against its backend's address.
 struct RichContent {
     std::int64_t id = 0;
-    std::string type;  // "article" or "video"
+    std::string type;  // "article", "video" or "magazine" (the leaflet)
     std::string title;
     std::string bodyPath;  // empty for a video
     std::string imagePath;

@@ -1,5 +1,6 @@
-// catalog-generator [--language en|he] <out folder> [products] [version]: writes the snapshot
-// archive (with the rich contents the demo backend serves, in that language), one delta archive
+// catalog-generator [--language en|he] [--leaflet] <out folder> [products] [version]: writes the
+// snapshot archive (with the rich contents the demo backend serves, in that language, and with
+// --leaflet the weekly leaflet of a variant whose pages show one), one delta archive
 // to the next version and the stores' full inventory archives of a generated catalogue, with
 // "catalogue.json" naming the version and the default store (the demo backend reads it).
 // catalog-generator --shipped <archive file> [products]: writes only a snapshot archive, the
@@ -40,12 +41,13 @@ int writeShipped(const std::filesystem::path& archive, const CatalogSpec& spec) 
 
 void printUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: catalog-generator [--language en|he] <out folder> [products] [version]\n"
+                 "usage: catalog-generator [--language en|he] [--leaflet] <out folder> [products] [version]\n"
                  "       catalog-generator --shipped <archive file> [products]\n"
                  "       catalog-generator --help\n"
                  "Writes a generated Brenmoor catalogue (default %d products, version 1): the snapshot archive,\n"
                  "one delta archive to the next version, the stores' inventory archives and catalogue.json;\n"
-                 "the snapshot carries articles and shoppable videos in the --language given (default en);\n"
+                 "the snapshot carries articles and shoppable videos in the --language given (default en),\n"
+                 "and with --leaflet the weekly leaflet (a \"magazine\" content) too;\n"
                  "with --shipped, only the snapshot archive an application ships among its resources.\n",
                  CatalogSpec{}.products);
 }
@@ -62,16 +64,27 @@ std::optional<long long> positiveNumber(std::string_view text) {
 
 int main(int argc, char** argv) {
     std::string language = "en";
-    if (argc > 1 && std::string_view(argv[1]) == "--language") {
-        if (argc < 3 || (std::string_view(argv[2]) != "en" && std::string_view(argv[2]) != "he")) {
-            std::fprintf(stderr, "catalog-generator: --language takes en or he\n");
-            return 2;
+    bool leaflet = false;
+    // The leading options, in any order; the rest reads as if they were not there.
+    while (argc > 1) {
+        const std::string_view option = argv[1];
+        if (option == "--language") {
+            if (argc < 3 || (std::string_view(argv[2]) != "en" && std::string_view(argv[2]) != "he")) {
+                std::fprintf(stderr, "catalog-generator: --language takes en or he\n");
+                return 2;
+            }
+            language = argv[2];
+            argv[2] = argv[0];
+            argv += 2;
+            argc -= 2;
+        } else if (option == "--leaflet") {
+            leaflet = true;
+            argv[1] = argv[0];
+            argv += 1;
+            argc -= 1;
+        } else {
+            break;
         }
-        language = argv[2];
-        // The rest reads as if the option were not there.
-        argv[2] = argv[0];
-        argv += 2;
-        argc -= 2;
     }
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -95,6 +108,7 @@ int main(int argc, char** argv) {
     CatalogSpec spec;
     spec.richContents = true;
     spec.language = language;
+    spec.leaflet = leaflet;
     std::int64_t version = 1;
     if (argc > first + 1) {
         const auto products = positiveNumber(argv[first + 1]);

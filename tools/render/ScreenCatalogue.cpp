@@ -105,6 +105,7 @@
 
 #include "CatalogGenerator.hpp"
 #include "demobackend/DemoBackend.hpp"
+#include "kartova/api/URLRequestParameters.hpp"
 #include "demobackend/Packshots.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
@@ -149,6 +150,20 @@ void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) { 
 static void installOrdersCatalogue() {
     if (const auto catalogue = db::Database::open(); catalogue && catalogue->objects<Product>().count() > 0) return;
     screenCatalogueInstallCatalogue(false);
+}
+
+// The demo backend's order history over the first available products of that catalogue, in
+// the drawing's language.
+static std::vector<Json> installOrdersSampleHistory() {
+    installOrdersCatalogue();
+    std::vector<std::string> ids;
+    if (const auto catalogue = db::Database::open()) {
+        const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+    }
+    const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
+    const auto history = demo::sampleOrderHistory(ids, 1001, now, Utilities::isRTL());
+    return std::vector<Json>(history.begin(), history.end());
 }
 
 void screenCatalogueInstallCategories() {
@@ -271,6 +286,33 @@ void screenCatalogueInstallRichContents() {
             }
         }
     });
+    ContentManager::main().loadedContent.reset();
+    ContentManager::main().focusedContent.reset();
+}
+
+// The generated catalogue with its rich contents in the drawing's language, as a demo backend
+// serves them: the contents' relative addresses resolve against it, and their covers are the
+// pictures it serves for those addresses.
+static void screenCatalogueInstallGeneratedRichContents() {
+    static std::unique_ptr<demo::DemoBackend> backend;
+    backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = KARTOVA_DEMO_FIXTURES});
+    if (!backend->start()) return;
+    Constants::setURL_API(backend->apiURL());
+    catalog_generator::CatalogSpec spec;
+    spec.products = 60;
+    spec.richContents = true;
+    spec.language = Utilities::isRTL() ? "he" : "en";
+    const auto file = foundation::FileLocations::documents() / "render-contents-catalogue.kdb";
+    const auto catalog = catalog_generator::generate(spec);
+    catalog_generator::writeDatabase(catalog, file);
+    Manager::platformRealmConfigurator(file);
+    cacheSamplePackshots(catalog);
+    for (const auto& content : catalog.contents) {
+        const auto png = demo::homePagePicturePng(content.imagePath);
+        if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2)) {
+            KVImageDownloader::cache().setObject(backendAddress(content.imagePath), std::move(image));
+        }
+    }
     ContentManager::main().loadedContent.reset();
     ContentManager::main().focusedContent.reset();
 }
@@ -797,9 +839,10 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         Manager::defaultsSave(Json(message), Platform::Data::Maintenance::message, DataStorageIdentificators::platform);
         screenCatalogueInstallHomePage(screen);
     });
+    // The home page's rich content cell over the generated catalogue's contents.
     registry.registerFixture("Home", "ContentPromoCell", [](ui::ViewController& screen) {
         screenCatalogueInstallHomePage(screen);
-        screenCatalogueInstallRichContents();
+        screenCatalogueInstallGeneratedRichContents();
     });
     registerLaunchScreens(registry);
     // The picture sheets over the checkout, where the edit-user popup asks for the shopper's
@@ -835,17 +878,20 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     for (const auto& [identifier, status] : {std::pair{"OrderHistoryViewController", "IN_DELIVERY"},
                                               std::pair{"OrderHistoryViewController.Canceled", "CANCELED"}}) {
         registry.registerFixture("Orders", identifier, [status = std::string(status)](ui::ViewController& screen) {
-            installOrdersCatalogue();
-            std::vector<std::string> ids;
-            if (const auto catalogue = db::Database::open()) {
-                const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
-                for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
-            }
-            const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
-            const auto history = demo::sampleOrderHistory(ids, 1001, now, Utilities::isRTL());
-            if (const auto order = installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), status)) {
+            const auto history = installOrdersSampleHistory();
+            if (const auto order = installOrderHistorySample(history, status)) {
                 showOrderDetails(screen, *order);
             }
+        });
+    }
+    // The popup shows an order on its way; the delivery cards a home delivery and a pick-up.
+    for (const auto& [identifier, statuses] :
+         {std::pair{"OrderHistoryPopupView", std::vector<std::string>{"IN_DELIVERY"}},
+          std::pair{"OrderHistorySummuryCell", std::vector<std::string>{"IN_DELIVERY"}},
+          std::pair{"OrderHistoryDeliveryCell", std::vector<std::string>{"IN_DELIVERY", "COLLECTION_PROCESS"}}}) {
+        registry.registerFixture("Orders", identifier, [statuses = statuses](ui::ViewController& screen) {
+            const auto history = installOrdersSampleHistory();
+            showOrderDetails(screen, installOrderHistorySample(history, statuses));
         });
     }
     // The carousel reads the user database when its view loads.
@@ -853,17 +899,15 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Orders", "OrderViewController.Empty", [](ui::ViewController& screen) {
         ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
     });
+    // The older page reads the orders once, as it loads: they are stored first.
+    registry.registerFixture("Orders", "OrdersViewController", [](ui::ViewController& screen) {
+        installOrderHistorySample(installOrdersSampleHistory(), "IN_DELIVERY");
+        ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
+    });
     registry.registerFixture("Orders", "OrderViewController", [](ui::ViewController& screen) {
         ThemeBindings::setT_backgroundColor(screen.view(), std::string("OrderHistory.HeaderCell.TopBackgroundColor"));
-        installOrdersCatalogue();
-        std::vector<std::string> ids;
-        if (const auto catalogue = db::Database::open()) {
-            const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
-            for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
-        }
-        const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
-        const auto history = demo::sampleOrderHistory(ids, 1001, now, Utilities::isRTL());
-        installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), "IN_DELIVERY");
+        const auto history = installOrdersSampleHistory();
+        installOrderHistorySample(history, "IN_DELIVERY");
     });
     // The store list names the catalogue's stores.
     registry.registerFixture("Purchase", "PurchaseStoresPopupView", [](ui::ViewController& screen) {

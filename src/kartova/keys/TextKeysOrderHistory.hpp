@@ -45,6 +45,18 @@ struct OrderHistoryLocalization {
         static constexpr const char* discountLabel = "OrderHistory.SummaryCell.DiscountLabel";
         static constexpr const char* deliveryLabel = "OrderHistory.SummaryCell.DeliveryLabel";
         static constexpr const char* totalLabel = "OrderHistory.SummaryCell.TotalLabel";
+        static constexpr const char* headerLabel = "OrderHistory.SummaryCell.HeaderLabel";
+        static constexpr const char* items = "OrderHistory.SummaryCell.Items";
+        static constexpr const char* couldEarnPoints = "OrderHistory.SummaryCell.CouldEarnPoints";
+        static constexpr const char* points = "OrderHistory.SummaryCell.Points";
+        static constexpr const char* lowVAT = "OrderHistory.SummaryCell.LowVAT";
+        static constexpr const char* highVAT = "OrderHistory.SummaryCell.HighVAT";
+    };
+    struct DeliveryCell {
+        static constexpr const char* addressTitle = "OrderHistory.DeliveryCell.AddressTitle";
+        static constexpr const char* timeslotTitle = "OrderHistory.DeliveryCell.TimeslotTitle";
+        static constexpr const char* storeTitle = "OrderHistory.DeliveryCell.StoreTitle";
+        static constexpr const char* pickupTimeTitle = "OrderHistory.DeliveryCell.PickupTimeTitle";
     };
     struct ActionConfirmationView {
         static constexpr const char* titleText = "OrderHistory.ActionConfirmationView.TitleText";

@@ -63,6 +63,14 @@ struct OrderHistoryThemes {
         static constexpr const char* labelsTextColorRightSide = "OrderHistory.SummuryCell.LabelsTextColorRightSide";
         static constexpr const char* totalPriceTextFont = "OrderHistory.SummuryCell.TotalPriceTextFont";
         static constexpr const char* totalPriceTextColor = "OrderHistory.SummuryCell.TotalPriceTextColor";
+        static constexpr const char* summuryLabelTextColor = "OrderHistory.SummuryCell.SummuryLabelTextColor";
+        static constexpr const char* summuryLabelTextFont = "OrderHistory.SummuryCell.SummuryLabelTextFont";
+        static constexpr const char* itemsTextColor = "OrderHistory.SummuryCell.ItemsTextColor";
+        static constexpr const char* itemsTextFont = "OrderHistory.SummuryCell.ItemsTextFont";
+        static constexpr const char* smallLabelsTextFont = "OrderHistory.SummuryCell.SmallLabelsTextFont";
+        static constexpr const char* smallLabelsTextColor = "OrderHistory.SummuryCell.SmallLabelsTextColor";
+        static constexpr const char* smallestLabelsTextFont = "OrderHistory.SummuryCell.SmallestLabelsTextFont";
+        static constexpr const char* smallestLabelsTextColor = "OrderHistory.SummuryCell.SmallestLabelsTextColor";
     };
     struct CommentCell {
         static constexpr const char* commentLabelTextColor = "OrderHistory.CommentCell.CommentLabelTextColor";

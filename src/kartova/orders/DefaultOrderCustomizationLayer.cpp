@@ -7,6 +7,8 @@
 #include "kartova/keys/TextKeysOrderHistory.hpp"
 #include "kartova/keys/ThemeKeysOrderHistory.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
+#include "kartova/orders/DefaultOrderHistoryPopupCustomizationLayer.hpp"
+#include "kartova/orders/OrderHistoryPopupView.hpp"
 #include "kartova/orders/OrderStatusSteps.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/elements/extensions/WindowExtensions.hpp"
@@ -22,9 +24,13 @@
 namespace kartova {
 
 DefaultOrderCustomizationLayer::DefaultOrderCustomizationLayer()
-    : orderHistoryCustomizationLayer(std::make_shared<DefaultOrderHistoryCustomizationLayer>()) {}
+    : orderHistoryCustomizationLayer(std::make_shared<DefaultOrderHistoryCustomizationLayer>()),
+      orderPopupCustomizationLayer(std::make_shared<DefaultOrderHistoryPopupCustomizationLayer>()) {}
 
-DefaultOrderCustomizationLayer::~DefaultOrderCustomizationLayer() = default;
+DefaultOrderCustomizationLayer::~DefaultOrderCustomizationLayer() {
+    // The popup layer and its view hold each other.
+    if (orderPopupCustomizationLayer) orderPopupCustomizationLayer->popupView.reset();
+}
 
 std::shared_ptr<DefaultOrderCustomizationLayer> DefaultOrderCustomizationLayer::active() {
     return std::dynamic_pointer_cast<DefaultOrderCustomizationLayer>(CustomizationLayer::current()->orderCustomizationLayer());

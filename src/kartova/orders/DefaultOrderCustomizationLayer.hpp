@@ -14,6 +14,7 @@ class Image;
 class ViewController;
 }  // namespace ui
 class DefaultOrderHistoryCustomizationLayer;
+class DefaultOrderHistoryPopupCustomizationLayer;
 class OrderViewController;
 class ReusebleCell;
 class ReusebleScrollView;
@@ -30,6 +31,8 @@ public:
     static std::shared_ptr<DefaultOrderCustomizationLayer> active();
 
     std::shared_ptr<DefaultOrderHistoryCustomizationLayer> orderHistoryCustomizationLayer;
+    /// The one layer every order detail popup view attaches to.
+    std::shared_ptr<DefaultOrderHistoryPopupCustomizationLayer> orderPopupCustomizationLayer;
     std::string kOrderCellIdent = "orderCardCell";
     std::string kOrderEmptyCellIdent = "orderEmptyCardCell";
     /// The order of the card in the centre of the carousel scrolled last.

@@ -111,27 +111,32 @@ std::string DefaultOrderHistoryCustomizationLayer::getOrderDeliveryTitle() const
     return method && *method == "address" ? Texts::shippingDetailsHeader : Texts::pickUpStoreHeader;
 }
 
-std::string DefaultOrderHistoryCustomizationLayer::deliveryString(const Order& order) const {
-    std::string first;
-    std::string second;
+std::pair<std::string, std::string> DefaultOrderHistoryCustomizationLayer::deliveryPlaceAndTime(const Order& order) {
+    std::string place;
+    std::string time;
     const auto delivery = order.deliveryInfo();
     const auto method = delivery ? delivery->method() : std::nullopt;
     if (method && *method == "address") {
-        if (auto address = delivery->address()) first = address->textForFullAddress();
+        if (auto address = delivery->address()) place = address->textForFullAddress();
         // The slot in the active language (the slot's own text is always Hebrew).
-        if (auto slot = delivery->timeSlot()) second = OrderDates::deliverySlotText(slot->startTime(), slot->endDate());
+        if (auto slot = delivery->timeSlot()) time = OrderDates::deliverySlotText(slot->startTime(), slot->endDate());
     } else if (method && *method == "store") {
         if (auto catalogue = db::Database::open()) {
-            if (auto store = catalogue->object<Store>(db::Value(delivery->objectId().value_or("")))) first = store->storeAddress();
+            if (auto store = catalogue->object<Store>(db::Value(delivery->objectId().value_or("")))) place = store->storeAddress();
         } else {
             Utilities::print("Failed to connect to DB");
         }
         const auto slot = delivery->timeSlot();
         const auto start = slot ? slot->startTime() : std::nullopt;
-        if (start) second = OrderDates::pickupDayText(*start);
+        if (start) time = OrderDates::pickupDayText(*start);
     }
+    return {place, time};
+}
+
+std::string DefaultOrderHistoryCustomizationLayer::deliveryString(const Order& order) const {
+    const auto [place, time] = deliveryPlaceAndTime(order);
     const auto payment = order.paymentInfo();
-    return first + "\n" + second + "\n" + (payment ? payment->method() : std::string());
+    return place + "\n" + time + "\n" + (payment ? payment->method() : std::string());
 }
 
 std::shared_ptr<ui::TableViewCell> DefaultOrderHistoryCustomizationLayer::cellForDeliverySection(ui::TableView& tableView,

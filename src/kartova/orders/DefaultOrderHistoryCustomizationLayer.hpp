@@ -35,6 +35,7 @@ public:
     std::string orderDeliveryStandardId = "DefaultOrderHistoryDeliveryStandardCell";
     std::string orderProductId = "DefaultOrderProductCell";
     std::string orderTopHeaderId = "DefaultOrderHistoryHeader";
+    std::string orderTopHeaderNib = "DefaultOrderHistoryHeader";
     std::string orderCommentCellId = "DefaultOrderHistoryCommentCell";
 
     DefaultOrderHistoryCustomizationLayer();
@@ -59,6 +60,9 @@ public:
     virtual std::string getOrderDeliveryTitle() const;
     /// Where, when, and how paid, one line each.
     virtual std::string deliveryString(const Order& order) const;
+    /// Where (the address, or the pick-up store's address) and when (the slot, or the pick-up
+    /// day) of the order's delivery; empty texts where the order does not say.
+    static std::pair<std::string, std::string> deliveryPlaceAndTime(const Order& order);
     virtual std::shared_ptr<ui::TableViewCell> cellForDeliverySection(ui::TableView& tableView, const ui::IndexPath& indexPath);
     virtual std::shared_ptr<ui::TableViewCell> cellForProductSection(ui::TableView& tableView, const ui::IndexPath& indexPath);
     virtual std::shared_ptr<ui::View> createSectionTitleHeader(ui::TableView& tableView, long section);

@@ -1,5 +1,6 @@
 #include "kartova/orders/DefaultOrderHistoryHeader.hpp"
 
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/elements/base/SteppedProgressBar.hpp"
 #include "kartova/keys/TextKeysOrderHistory.hpp"
 #include "kartova/keys/ThemeKeysOrderHistory.hpp"
@@ -7,6 +8,7 @@
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
 #include "kartova/orders/OrderDates.hpp"
+#include "kartova/orders/OrderStatusSteps.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -40,6 +42,20 @@ DefaultOrderHistoryHeader::DefaultOrderHistoryHeader() {
     actionsView = ui::View::make<ActionsView>();
     actionsView->setAccessibilityIdentifier("DefaultOrderHistoryHeader_actions");
     addSubview(actionsView);
+}
+
+void DefaultOrderHistoryHeader::fill(const Order& order, const Order& statusOrder) {
+    if (order.isInvalidated()) return;
+    auto& resources = ResourceManager::shared();
+    orderNumberLabel->setText(resources.LocalizedStringBy(Texts::HeaderCell::orderNumberTitle) + " " +
+                              order.externalOrderId().value_or(""));
+    auto layer = DefaultOrderCustomizationLayer::active();
+    const int points = layer ? layer->numberOfOrderSteps(order) : OrderStatusSteps::numberOfSteps(order, ExtractedLogic::platformID());
+    setOrderStatusCount(points);
+    // The bar's own step of the status on this build's list, within the bar's points.
+    const int step = OrderStatusSteps::currentStep(order, ExtractedLogic::platformID());
+    setStatus(layer && !statusOrder.isInvalidated() ? layer->orderStatusText(statusOrder) : std::string(), step);
+    if (const auto created = order.createdAt()) orderDateLabel->setText(format(foundation::Date{created->secondsSince1970}));
 }
 
 std::shared_ptr<DefaultOrderHistoryHeader> DefaultOrderHistoryHeader::initHeader() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Date.hpp"
+#include "kartova/carts/Order.hpp"
 #include "ui/views/TableViewCell.hpp"
 
 #include <memory>
@@ -52,6 +53,8 @@ public:
     void setOrderStatusCount(int count);
     /// `orderStatus` is the 1-based step; below 1 selects the first point.
     void setStatus(const std::string& text, int orderStatus);
+    /// The order's number, date and status bar; the status line reads `statusOrder`'s status.
+    void fill(const Order& order, const Order& statusOrder);
     /// The date as the header shows it, in the active language.
     static std::string format(foundation::Date orderDate);
 

@@ -175,6 +175,29 @@ std::shared_ptr<const ui::Image> DefaultOrderViewFrameCell::progressBarImageAtIn
     return cardStepImage(purchasedCardObject, index);
 }
 
+// --- Older card -----------------------------------------------------------------------------------
+
+OrderViewCell::OrderViewCell() : OrderViewCell(ui::Rect{}) {}
+
+OrderViewCell::OrderViewCell(const ui::Rect& frame) : ReusebleCell(frame) {
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    layout->setScrollDirection(ui::ScrollDirection::horizontal);
+    collectionView = ui::View::make<ui::CollectionView>(ui::Rect{}, layout);
+    collectionView->registerClass<BasketItemCollectionCell>("orderCell");
+    collectionView->setDataSource(this);
+    addSubview(collectionView);
+}
+
+long OrderViewCell::numberOfItemsInSection(ui::CollectionView&, long) { return productCount(purchasetCartObject); }
+
+std::shared_ptr<ui::CollectionViewCell> OrderViewCell::cellForItemAt(ui::CollectionView& view, const ui::IndexPath& indexPath) {
+    return productTile(view, indexPath, "orderCell", purchasetCartObject);
+}
+
+std::shared_ptr<const ui::Image> OrderViewCell::progressBarImageAtIndex(SteppedProgressBar&, int index) {
+    return cardStepImage(purchasetCartObject, index);
+}
+
 // --- Empty card -----------------------------------------------------------------------------------
 
 DefaultOrderViewEmptyFrameCell::DefaultOrderViewEmptyFrameCell() : DefaultOrderViewEmptyFrameCell(ui::Rect{}) {}

@@ -64,6 +64,26 @@ private:
     int points() const;
 };
 
+/// An older order card: a name line, the order's product strip and its progress bar. Nothing
+/// gives it an order today; its strip and bar answer like the default card's.
+class OrderViewCell : public ReusebleCell, public ui::CollectionViewDataSource, public SteppedProgressBarDelegate {
+public:
+    OrderViewCell();
+    explicit OrderViewCell(const ui::Rect& frame);
+    const char* typeName() const override { return "OrderViewCell"; }
+
+    std::shared_ptr<ui::CollectionView> collectionView;
+    std::shared_ptr<ui::TextField> cartNameLabel;
+    std::shared_ptr<SteppedProgressBar> statusOrderView;
+    std::optional<Order> purchasetCartObject;
+    ui::Float itemSize = 0;
+    bool cellConfigured = false;
+
+    long numberOfItemsInSection(ui::CollectionView& view, long section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAt(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<const ui::Image> progressBarImageAtIndex(SteppedProgressBar& bar, int index) override;
+};
+
 /// The card shown when the shopper has no orders: one centred text.
 class DefaultOrderViewEmptyFrameCell : public ReusebleCell {
 public:

@@ -46,13 +46,15 @@ std::shared_ptr<ui::Label> label(ui::View& parent, const char* identifier) {
     return made;
 }
 
-void clearCell(ui::TableViewCell& cell) {
+}  // namespace
+
+void makeOrderCard(ui::View& view) { ViewExtensions::setCardView(view, 5, 2, {0.5, 1.0}, 0.35f, ui::Color::black()); }
+
+void clearOrderCell(ui::TableViewCell& cell) {
     cell.setBackgroundColor(ui::Color::clear());
     cell.contentView()->setBackgroundColor(ui::Color::clear());
     cell.setSelectionStyle(ui::TableViewCell::SelectionStyle::none);
 }
-
-}  // namespace
 
 // --- Summary ------------------------------------------------------------------------------------
 
@@ -78,9 +80,9 @@ DefaultOrderPopupSummaryCell::DefaultOrderPopupSummaryCell() {
 
 void DefaultOrderPopupSummaryCell::setupUI() {
     setupStackViews();
-    clearCell(*this);
+    clearOrderCell(*this);
     cardView->setBackgroundColor(ui::Color::white());
-    ViewExtensions::setCardView(*cardView, 5, 2, {0.5, 1.0}, 0.35f, ui::Color::black());
+    makeOrderCard(*cardView);
     setupLeftSidePriceLabels();
     setupRightSidePriceLabels();
     setupTotalLabels();
@@ -194,8 +196,8 @@ DefaultOrderHistoryDeliveryCell::DefaultOrderHistoryDeliveryCell() {
     addressValueLabel = label(*mainView, "DefaultOrderHistoryDeliveryCell_addressValue");
     timeslotTitleLabel = label(*mainView, "DefaultOrderHistoryDeliveryCell_timeslotTitle");
     timeslotValueLabel = label(*mainView, "DefaultOrderHistoryDeliveryCell_timeslotValue");
-    ViewExtensions::setCardView(*mainView, 5, 2, {0.5, 1.0}, 0.35f, ui::Color::black());
-    clearCell(*this);
+    makeOrderCard(*mainView);
+    clearOrderCell(*this);
     setupUIElements();
 }
 
@@ -227,7 +229,7 @@ void DefaultOrderHistoryDeliveryCell::layoutSubviews() {
 
 DefaultOrderHistoryCommentCell::DefaultOrderHistoryCommentCell() {
     commentLabel = label(*contentView(), "DefaultOrderHistoryCommentCell_commentLabel");
-    clearCell(*this);
+    clearOrderCell(*this);
     setupCommentLabel();
 }
 
@@ -285,10 +287,10 @@ void labelShadow(ui::Label& label) {
 }  // namespace
 
 void DefaultOrderProductCell::setupUI() {
-    clearCell(*this);
+    clearOrderCell(*this);
     setClipsToBounds(true);
     mainView->setBackgroundColor(ui::Color::white());
-    ViewExtensions::setCardView(*mainView, 5, 2, {0.5, 1.0}, 0.35f, ui::Color::black());
+    makeOrderCard(*mainView);
     productImageView->setContentMode(ui::ContentMode::scaleAspectFit);
     ThemeBindings::set_textColor(*productTotalPriceLabel, std::string("Purchase.ProductCell.PriceTextColor"));
     ThemeBindings::set_font(*productTotalPriceLabel, std::string("Purchase.ProductCell.PriceTextFont"));

@@ -18,6 +18,11 @@ class StackView;
 }  // namespace ui
 class PromosLabel;
 
+/// The card look of the order details' rows: corner radius 5, a soft black shadow below.
+void makeOrderCard(ui::View& view);
+/// A row that shows only its card: clear backgrounds, no selection highlight.
+void clearOrderCell(ui::TableViewCell& cell);
+
 /// The price summary row of an order's details: price, discount, delivery and the total, each a
 /// title on the leading side and its amount on the trailing side.
 class DefaultOrderPopupSummaryCell : public ui::TableViewCell {

@@ -74,19 +74,8 @@ void OrderHistoryViewController::setVisualEffect(ui::VisualEffectView::BlurStyle
 
 void OrderHistoryViewController::fillHeader() {
     if (!orderHistoryHeader || !orderUsable()) return;
-    auto& resources = ResourceManager::shared();
-    orderHistoryHeader->orderNumberLabel->setText(resources.LocalizedStringBy(OrderHistoryLocalization::HeaderCell::orderNumberTitle) +
-                                                  " " + orderObject->externalOrderId().value_or(""));
-    auto layer = DefaultOrderCustomizationLayer::active();
-    const int points = layer ? layer->numberOfOrderSteps(*orderObject) : OrderStatusSteps::numberOfSteps(*orderObject, ExtractedLogic::platformID());
-    orderHistoryHeader->setOrderStatusCount(points);
-    // The bar's own step of the status on this build's list, within the bar's points.
-    const int step = OrderStatusSteps::currentStep(*orderObject, ExtractedLogic::platformID());
     const auto& shown = customizationLayer->orderObject ? *customizationLayer->orderObject : *orderObject;
-    orderHistoryHeader->setStatus(layer ? layer->orderStatusText(shown) : std::string(), step);
-    if (const auto created = orderObject->createdAt()) {
-        orderHistoryHeader->orderDateLabel->setText(DefaultOrderHistoryHeader::format(foundation::Date{created->secondsSince1970}));
-    }
+    orderHistoryHeader->fill(*orderObject, shown);
 }
 
 void OrderHistoryViewController::setupHeader() {

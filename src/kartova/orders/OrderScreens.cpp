@@ -3,13 +3,90 @@
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
+#include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
+#include "kartova/orders/DefaultOrderHistoryHeader.hpp"
+#include "kartova/orders/DefaultOrderHistoryPopupCustomizationLayer.hpp"
+#include "kartova/orders/OrderHistoryDeliveryCell.hpp"
+#include "kartova/orders/OrderHistoryPopupView.hpp"
+#include "kartova/orders/OrderHistorySummuryCell.hpp"
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/orders/OrderViewController.hpp"
+#include "kartova/orders/OrdersViewController.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/layers/Layer.hpp"
+
+#include <functional>
 
 namespace kartova {
+
+namespace {
+
+/// A page that shows the orders it is given in the views it builds for them.
+class OrderSampleScreen : public ui::ViewController {
+public:
+    using Show = std::function<void(OrderSampleScreen& screen, const std::vector<Order>& orders)>;
+    OrderSampleScreen(const char* name, Show show) : name_(name), show_(std::move(show)) {}
+    const char* typeName() const override { return name_; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::rgb255(244, 246, 245));
+    }
+    void set(const std::vector<Order>& orders) {
+        view();
+        show_(*this, orders);
+    }
+    std::vector<std::shared_ptr<ui::View>> shown;
+
+private:
+    const char* name_;
+    Show show_;
+};
+
+/// The popup as a caller would place it: a white rounded sheet over the page, the order header
+/// filled in as the details screen fills its own.
+void showPopup(OrderSampleScreen& screen, const std::vector<Order>& orders) {
+    const auto bounds = screen.view().bounds();
+    auto sheet = ui::View::make<ui::View>(ui::Rect{16, 60, bounds.width() - 32, bounds.height() - 100});
+    sheet->setBackgroundColor(ui::Color::white());
+    sheet->layer().setCornerRadius(12);
+    sheet->setClipsToBounds(true);
+    screen.view().addSubview(sheet);
+    auto popup = OrderHistoryPopupView::create(sheet->bounds());
+    sheet->addSubview(popup);
+    screen.shown = {sheet, popup};
+    if (orders.empty()) return;
+    popup->customizationLayer->setData(orders.front());
+    popup->layoutIfNeeded();
+    popup->tableView->layoutIfNeeded();
+    if (auto* header = dynamic_cast<DefaultOrderHistoryHeader*>(popup->tableView->headerView(0))) {
+        header->fill(orders.front(), orders.front());
+    }
+}
+
+void showDeliveryCards(OrderSampleScreen& screen, const std::vector<Order>& orders) {
+    const auto width = screen.view().bounds().width();
+    ui::Float y = 80;
+    for (const auto& order : orders) {
+        auto cell = OrderHistoryDeliveryCell::loadFromNib();
+        cell->setFrame({0, y, width, 130});
+        cell->setData(order);
+        screen.view().addSubview(cell);
+        screen.shown.push_back(cell);
+        y += 150;
+    }
+}
+
+void showSummaryCard(OrderSampleScreen& screen, const std::vector<Order>& orders) {
+    auto cell = OrderHistorySummuryCell::loadFromNib();
+    cell->setFrame({0, 80, screen.view().bounds().width(), 232});
+    if (!orders.empty()) cell->setData(orders.front());
+    screen.view().addSubview(cell);
+    screen.shown.push_back(cell);
+}
+
+}  // namespace
 
 void registerOrderScreens(ui::ScreenRegistry& registry) {
     for (const char* identifier : {"OrderHistoryViewController", "OrderHistoryViewController.Canceled"}) {
@@ -18,22 +95,49 @@ void registerOrderScreens(ui::ScreenRegistry& registry) {
     for (const char* identifier : {"OrderViewController", "OrderViewController.Empty"}) {
         registry.registerScreen("Orders", identifier, ui::ScreenRegistry::factoryOf<OrderViewController>());
     }
+    // The older orders page, made by its class name.
+    registry.registerScreen("Orders", "OrdersViewController", ui::ScreenRegistry::factoryOf<OrdersViewController>());
+    for (auto [identifier, show] : {std::pair{"OrderHistoryPopupView", &showPopup},
+                                    std::pair{"OrderHistoryDeliveryCell", &showDeliveryCards},
+                                    std::pair{"OrderHistorySummuryCell", &showSummaryCard}}) {
+        registry.registerScreen("Orders", identifier, [identifier = identifier, show = show] {
+            return std::make_shared<OrderSampleScreen>(identifier, show);
+        });
+    }
 }
 
-std::optional<Order> installOrderHistorySample(const std::vector<Json>& orders, std::string_view status) {
+std::vector<Order> installOrderHistorySample(const std::vector<Json>& orders, const std::vector<std::string>& statuses) {
     DefaultOrdersAPILayer::saveOrders(orders).start();
     // The user database of the active data layer, where the history stores its orders.
     const auto layer = CustomizationLayer::current();
     const auto data = layer ? layer->data() : nullptr;
     const auto configuration = data ? data->getRealmConfig(false) : std::nullopt;
     auto database = configuration ? db::Database::open(*configuration) : nullptr;
-    if (!database) return std::nullopt;
-    auto stored = database->objects<Order>().filter("orderStatusName == %@", std::string(status));
-    if (stored.count() == 0) return std::nullopt;
-    return stored[0];
+    std::vector<Order> found;
+    if (!database) return found;
+    for (const auto& status : statuses) {
+        auto stored = database->objects<Order>().filter("orderStatusName == %@", status);
+        if (stored.count() > 0) found.push_back(stored[0]);
+    }
+    return found;
+}
+
+std::optional<Order> installOrderHistorySample(const std::vector<Json>& orders, std::string_view status) {
+    auto found = installOrderHistorySample(orders, std::vector<std::string>{std::string(status)});
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+void showOrderDetails(ui::ViewController& screen, const std::vector<Order>& orders) {
+    if (auto* sample = dynamic_cast<OrderSampleScreen*>(&screen)) {
+        sample->set(orders);
+        return;
+    }
+    if (!orders.empty()) showOrderDetails(screen, orders.front());
 }
 
 void showOrderDetails(ui::ViewController& screen, const Order& order) {
+    if (dynamic_cast<OrderSampleScreen*>(&screen)) return showOrderDetails(screen, std::vector<Order>{order});
     auto* details = dynamic_cast<OrderHistoryViewController*>(&screen);
     if (!details) return;
     details->customizationLayer->setData(order);

@@ -14,10 +14,11 @@ std::string trimmed(std::string_view text) {
 }
 
 bool newPasswordIsValid(std::string_view password) {
+    const std::string core = trimmed(password);
     // Counted in characters, not bytes: a letter outside ASCII is one character.
     std::size_t characters = 0;
-    for (const unsigned char c : password) characters += (c & 0xC0) != 0x80 ? 1 : 0;
-    const bool hasDigit = std::any_of(password.begin(), password.end(), [](unsigned char c) { return std::isdigit(c); });
+    for (const unsigned char c : core) characters += (c & 0xC0) != 0x80 ? 1 : 0;
+    const bool hasDigit = std::any_of(core.begin(), core.end(), [](char c) { return c >= '0' && c <= '9'; });
     return characters >= kMinPasswordLength && hasDigit;
 }
 

@@ -13,8 +13,9 @@ namespace CredentialRules {
 /// The least number of characters of a new password (the registration pages and the reset).
 inline constexpr std::size_t kMinPasswordLength = 8;
 
-/// Whether a password the shopper chooses (a new account's, or after a reset) keeps the rule:
-/// at least kMinPasswordLength characters and at least one digit.
+/// The one rule for a password the shopper chooses (a new account's, or after a reset): at least
+/// kMinPasswordLength characters once the spaces and tabs at both ends are left out, at least one
+/// of them a decimal digit.
 bool newPasswordIsValid(std::string_view password);
 /// `text` without the spaces and tabs at both ends (line breaks stay).
 std::string trimmed(std::string_view text);

@@ -270,7 +270,7 @@ bool RegistrationAccountScreen::validateEmail(bool showError) {
 }
 
 bool RegistrationAccountScreen::validatePassword() {
-    isPasswordValid_ = RegistrationRules::passwordIsValid(passwordField->text());
+    isPasswordValid_ = CredentialRules::newPasswordIsValid(passwordField->text());
     return isPasswordValid_;
 }
 

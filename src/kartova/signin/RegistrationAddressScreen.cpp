@@ -277,10 +277,12 @@ void RegistrationAddressScreen::goNext() {
         return;
     }
     setBusy(true);
+    RegistrationSteps::keepPasswordForRetry(retryPassword_);
     RegistrationSteps::signUp(
         *this,
         [](KovaLoginScreen& screen) {
             auto& page = static_cast<RegistrationAddressScreen&>(screen);
+            page.retryPassword_.reset();
             page.turnOnInteraction(true);
             if (const auto auth = CustomizationLayer::current()->authManager()) auth->setRegistrationData(Json::object());
             if (const auto container = page.delegate.lock()) container->nextScreen(page, {});
@@ -296,6 +298,8 @@ LoginScreenData RegistrationAddressScreen::fetchDataForNextScreen() {
 // --- Leaving -------------------------------------------------------------------------------------
 
 void RegistrationAddressScreen::backButtonDidPressed() {
+    // The account page sets the password again on the way back here.
+    retryPassword_.reset();
     if (!addressView) return;
     setUserData();
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
@@ -308,6 +312,7 @@ void RegistrationAddressScreen::backButtonDidPressed() {
 
 void RegistrationAddressScreen::tapSkip() {
     if (!addressView || busy_) return;
+    retryPassword_.reset();
     KovaEventManager::current()->registrationCompleteLater();
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
     ViewAnimations::check(view(), responders(), false, kAddressKeyboardDelay, [weak] {

@@ -76,6 +76,8 @@ private:
 
     AddressState state_ = AddressState::valid;
     bool busy_ = false;
+    /// The password of the sign-up sent from here, for a retry after a refusal.
+    std::optional<std::string> retryPassword_;
     ui::Float centerConstraint_ = 0;
 };
 

@@ -14,8 +14,6 @@ namespace {
 /// Hyphen, apostrophe, right single quote, geresh and gershayim: "Jean-Luc", "O'Brien", "צ׳רלי".
 constexpr std::string_view kNamePunctuation = "-'\xE2\x80\x99\xD7\xB3\xD7\xB4";
 
-std::size_t characterCount(std::string_view text) { return StringExtensions::characters(text).size(); }
-
 }  // namespace
 
 bool nameIsValid(std::string_view text) {
@@ -25,17 +23,11 @@ bool nameIsValid(std::string_view text) {
 
 std::string storedName(std::string_view text) { return CredentialRules::trimmed(text); }
 
-bool passwordIsValid(std::string_view text) {
-    const std::string core = CredentialRules::trimmed(text);
-    return characterCount(core) >= CredentialRules::kMinPasswordLength &&
-           std::any_of(core.begin(), core.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool strongPasswordIsValid(std::string_view text) {
     static const std::regex letter("[A-Za-z]");
     static const std::regex special("[!@#$&*]");
     const std::string candidate(text);
-    return passwordIsValid(text) && std::regex_search(candidate, letter) && std::regex_search(candidate, special);
+    return CredentialRules::newPasswordIsValid(text) && std::regex_search(candidate, letter) && std::regex_search(candidate, special);
 }
 
 std::string passwordHint() {

@@ -16,11 +16,8 @@ bool nameIsValid(std::string_view text);
 /// The name as it is stored and sent: trimmed of spaces and tabs.
 std::string storedName(std::string_view text);
 
-/// A new password: at least CredentialRules::kMinPasswordLength characters once the spaces and
-/// tabs at both ends are left out, at least one of them a decimal digit.
-bool passwordIsValid(std::string_view text);
-/// The combined page's stronger rule: the same length, and a letter, a digit and one of
-/// "!@#$&*" among the characters.
+/// The combined page's stronger rule: CredentialRules::newPasswordIsValid, and a letter and one
+/// of "!@#$&*" among the characters.
 bool strongPasswordIsValid(std::string_view text);
 /// The password hint ("%@" of its text key) with the minimum length filled in.
 std::string passwordHint();

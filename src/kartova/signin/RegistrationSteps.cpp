@@ -2,6 +2,7 @@
 
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
@@ -69,6 +70,20 @@ void signUp(KovaLoginScreen& page, std::function<void(KovaLoginScreen&)> succeed
                     if (!*answered) finish(std::nullopt, std::nullopt);
                 },
         }));
+}
+
+void keepPasswordForRetry(std::optional<std::string>& held) {
+    const auto auth = CustomizationLayer::current()->authManager();
+    if (!auth || !auth->registrationData().is_object()) return;
+    auto& form = auth->registrationData();
+    const auto account = form.find("account");
+    if (account == form.end() || !account->is_object()) return;
+    const auto password = account->find("password");
+    if (password != account->end() && password->is_string()) {
+        held = password->get<std::string>();
+    } else if (held) {
+        (*account)["password"] = *held;
+    }
 }
 
 void showFailure(KovaLoginScreen& page, const std::optional<KovaError>& error) {

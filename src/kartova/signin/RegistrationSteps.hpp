@@ -30,6 +30,12 @@ namespace RegistrationSteps {
 void signUp(KovaLoginScreen& page, std::function<void(KovaLoginScreen&)> succeeded,
             std::function<void(KovaLoginScreen&)> failed);
 
+/// For the page that sends the sign-up: keeps the password of the registration data in `held`
+/// or, when a refused sign-up made the auth manager forget it, puts `held` back for the retry.
+/// The page drops `held` when the shopper leaves it; the auth manager itself keeps no password
+/// after a request.
+void keepPasswordForRetry(std::optional<std::string>& held);
+
 /// The sign-up failure: one alert with the registration error texts (the server's own words are
 /// logged, not shown), the event manager's registrationFail(), and the log line.
 void showFailure(KovaLoginScreen& page, const std::optional<KovaError>& error);

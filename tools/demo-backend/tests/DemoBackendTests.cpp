@@ -158,19 +158,21 @@ TEST_F(DemoBackendTest, ServesThePagesAndPicturesTheGeneratedContentsName) {
         spec.products = 40;
         spec.richContents = true;
         spec.language = language;
+        spec.leaflet = true;
         const auto catalog = catalog_generator::generate(spec);
-        ASSERT_EQ(catalog.contents.size(), 5u);
+        ASSERT_EQ(catalog.contents.size(), 6u) << "three articles, two videos and the leaflet";
+        EXPECT_EQ(catalog.contents.back().type, "magazine");
         for (const auto& content : catalog.contents) {
             SCOPED_TRACE(content.title);
             EXPECT_EQ(static_cast<unsigned char>(content.title.front()) >= 0x80, language == "he") << "a Hebrew catalogue's titles are Hebrew";
             const auto picture = http.Get(content.imagePath);
             ASSERT_TRUE(picture);
             EXPECT_EQ(picture->status, 200);
-            if (content.type != "article") continue;
+            if (content.type == "video") continue;
             const auto page = http.Get(content.bodyPath);
             ASSERT_TRUE(page);
             EXPECT_EQ(page->status, 200);
-            EXPECT_NE(page->body.find("<h1>" + content.title), std::string::npos) << page->body;
+            if (content.type == "article") EXPECT_NE(page->body.find("<h1>" + content.title), std::string::npos) << page->body;
         }
     }
 }

@@ -75,7 +75,9 @@ TEST(NewPasswordRuleTest, AtLeastEightCharactersWithADigit) {
     };
     const Case cases[] = {
         {"Shalom2024", true}, {"abcdefg1", true}, {"1234567", false},  {"abcdefgh", false},
-        {"", false},          {"       1", true}, {"שלוםשלו1", true}, {"שלום12", false},  // characters, not bytes
+        {"", false},          {"שלוםשלו1", true}, {"שלום12", false},  // characters, not bytes
+        // The spaces and tabs at both ends do not count towards the length.
+        {"       1", false},    {"  abcdef1  ", false}, {"\tabcdefg1 ", true},
     };
     for (const auto& c : cases) EXPECT_EQ(CredentialRules::newPasswordIsValid(c.password), c.valid) << c.password;
     EXPECT_EQ(CredentialRules::kMinPasswordLength, 8u);

@@ -75,7 +75,7 @@ TEST(RegistrationRulesTest, NamesPasswordsAndIdentityNumbers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(RegistrationRules::nameIsValid(c.text), c.name);
-        EXPECT_EQ(RegistrationRules::passwordIsValid(c.text), c.password);
+        EXPECT_EQ(CredentialRules::newPasswordIsValid(c.text), c.password);
         EXPECT_EQ(RegistrationRules::strongPasswordIsValid(c.text), c.strong);
         EXPECT_EQ(RegistrationRules::identityNumberIsValid(c.text), c.identity);
     }

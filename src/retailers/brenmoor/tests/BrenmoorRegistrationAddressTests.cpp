@@ -147,6 +147,30 @@ TEST_F(BrenmoorRegistrationAddressTest, OnlyATrueSignUpLeavesTheAddressStep) {
     }
 }
 
+TEST_F(BrenmoorRegistrationAddressTest, ARetryAfterARefusedSignUpRegistersWithThePasswordTypedBefore) {
+    backend->failAnswers("/api/auth/signup", 500);
+    formBeforeTheAddress();
+    auth().setCheckState(false);
+    auto page = openPage<RegistrationAddressScreen>("RegistrationAddressScreen");
+    ASSERT_EQ(page->state(), RegistrationAddressScreen::AddressState::valid);
+    tapContinue(*page);
+    ASSERT_TRUE(waitFor([&] { return alertTitle(*page).has_value(); }));
+    EXPECT_FALSE(form()["account"].contains("password")) << "the auth manager keeps no password after the request";
+    page->dismiss(false);
+    settle(0.5);
+    backend->answersRestored();
+    tapContinue(*page);
+    ASSERT_TRUE(waitFor([&] { return walkThrough->count("next") == 1; }));
+    const auto sent = backend->requests("/api/auth/signup");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(Json::parse(sent.back().body)["account"].value("password", ""), kRegPassword) << "the retry sends the password again";
+    ASSERT_TRUE(backend->state().findUser(kRegEmail)) << "the second try registered the shopper";
+    std::optional<bool> signedIn;
+    auth().login(kRegEmail, kRegPassword, [&](bool success, std::optional<KovaError>, std::optional<int>) { signedIn = success; });
+    ASSERT_TRUE(waitFor([&] { return signedIn.has_value(); }));
+    EXPECT_TRUE(*signedIn) << "with the password typed on the account step";
+}
+
 // Completing later: nothing says the application is open before it is (the walk-through waits
 // for the guest session, then the launch manager opens the application).
 TEST_F(BrenmoorRegistrationAddressTest, CompletingLaterSetsTheLaunchStateOnlyWhenTheWalkThroughLeaves) {

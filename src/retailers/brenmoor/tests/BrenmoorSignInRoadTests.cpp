@@ -38,6 +38,7 @@
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
+#include "kartova/signin/RegistrationCombinedScreen.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/signin/tests/SignInScreenTest.hpp"
@@ -420,6 +421,58 @@ TEST_F(BrenmoorEmailEntryRoadTest, AShopperWhoForgotThePasswordSetsANewOneByTheE
     EXPECT_EQ(user->profile()->externalId(), std::to_string(*account)) << "the e-mail's account";
     EXPECT_EQ(Manager::defaultsGetAny("UserSignupType", DataStorageIdentificators::data).value_or(Json()), "email");
     EXPECT_FALSE(layer->authManager()->registrationData().contains("password"));
+    ASSERT_TRUE(waitFor([&] { return shelfOnScreen() != nullptr; })) << "the application stands on the shelf";
+}
+
+TEST_F(BrenmoorEmailEntryRoadTest, ANewShopperRegistersOnTheCombinedPageAndLandsSignedInInTheApplication) {
+    auto entry = verifyPhone();
+    ASSERT_NE(entry, nullptr);
+    const auto phoneAccount = backend->state().findByPhone("+972521234567");
+    ASSERT_TRUE(phoneAccount);
+    ASSERT_TRUE(waitFor([&] { return entry->emailTextField->isFirstResponder(); }));
+    EXPECT_TRUE(keyboard.type(" Dana.Cohen@Example.com"));
+    settle(0.5);
+    touch().tap(*entry->continueView().continueButton());
+
+    // No account has the address: the combined page asks for names, password and the number.
+    auto combined = waitForPage<RegistrationCombinedScreen>();
+    ASSERT_NE(combined, nullptr);
+    EXPECT_TRUE(combined->backButtonEnabled());
+    ASSERT_TRUE(waitFor([&] { return combined->firstNameField->isFirstResponder(); }));
+    EXPECT_TRUE(keyboard.type("Dana"));
+    touch().tap(*combined->familyNameField);
+    EXPECT_TRUE(keyboard.type("Cohen"));
+    touch().tap(*combined->passwordField);
+    EXPECT_TRUE(keyboard.type("Shalom2024"));
+    settle(0.5);
+    EXPECT_FALSE(combined->continueView().isEnabled()) << "this page's password also needs one of !@#$&*";
+    EXPECT_TRUE(keyboard.type("*"));
+    settle(0.5);
+    touch().tap(*combined->membershipButton);
+    settle(0.5);
+    touch().tap(*combined->passportIDField);
+    EXPECT_TRUE(keyboard.type("000000018"));
+    settle(0.5);
+    ASSERT_TRUE(combined->continueView().isEnabled());
+    touch().tap(*combined->continueView().continueButton());
+
+    const auto registered = [&] { return backend->state().findUser("dana.cohen@example.com"); };
+    ASSERT_TRUE(waitFor([&] { return registered().has_value(); })) << "signed up "
+                                                                   << backend->requests("/api/auth/signup").size() << " times";
+    EXPECT_EQ(*registered(), *phoneAccount) << "the verified phone's account is the one registered";
+    EXPECT_TRUE(backend->state().checkPassword("dana.cohen@example.com", "Shalom2024*"));
+    const auto profile = backend->state().user(*registered())->profile;
+    EXPECT_EQ(profile.value("firstName", ""), "Dana");
+    EXPECT_EQ(profile.value("membership", ""), "000000018") << "the identity number is sent";
+    std::optional<KartovaUser> user;
+    ASSERT_TRUE(waitFor([&] {
+        user = Manager::DBGetCurrentUser(false);
+        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile() &&
+               user->profile()->externalId() == std::to_string(*registered());
+    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    EXPECT_FALSE(user->anonymous());
+    EXPECT_FALSE(layer->authManager()->registrationData().contains("account")) << "no password kept";
+    EXPECT_EQ(backend->requests("/api/auth/signin/guest").size(), 0u) << "no guest session replaces the shopper";
     ASSERT_TRUE(waitFor([&] { return shelfOnScreen() != nullptr; })) << "the application stands on the shelf";
 }
 

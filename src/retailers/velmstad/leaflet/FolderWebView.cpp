@@ -18,8 +18,13 @@ constexpr double kLeafletRestoreRetry = 0.15;
 constexpr double kLeafletRestoreWindow = 60;
 constexpr const char* kLeafletReadTransform = "$('.current').find('.content').css('transform')";
 
-bool leafletIsRoot(const std::string& address) {
+bool leafletIsPublisherRoot(const std::string& address) {
     return address == VelmstadSites::leafletRootHTTP || address == VelmstadSites::leafletRootHTTPS;
+}
+
+std::string leafletWithoutTrailingSlash(std::string address) {
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    return address;
 }
 
 void leafletEraseAll(std::string& text, const std::string& part) {
@@ -74,7 +79,7 @@ public:
         if (!view) return;
         const auto current = view->request();
         const std::string address = current && current->url ? *current->url : std::string();
-        if (!leafletIsRoot(address)) view->loaded = true;
+        if (!view->isLeafletRoot(address)) view->loaded = true;
         view->applySavedOffset();
     }
     void webViewDidFailLoadWithError(web::WebView&, const web::WebError& error) override {
@@ -105,8 +110,7 @@ bool FolderWebView::shouldStartLoad(const web::URLRequest& request) {
         return false;
     }
     auto& manager = VelmstadFolderManager::main();
-    if (!leafletIsRoot(manager.lastPageURL) && address != manager.lastPageURL &&
-        address.find(VelmstadSites::leafletHostMarker) != std::string::npos) {
+    if (!isLeafletRoot(manager.lastPageURL) && address != manager.lastPageURL && isLeafletAddress(address)) {
         if (leafletFormsURL(manager.lastPageURL)) {
             web::URLRequest last;
             last.url = manager.lastPageURL;
@@ -116,6 +120,18 @@ bool FolderWebView::shouldStartLoad(const web::URLRequest& request) {
         return false;
     }
     return detectURL(address);
+}
+
+bool FolderWebView::isLeafletRoot(const std::string& address) const {
+    if (leafletIsPublisherRoot(address)) return true;
+    return !leafletRoot.empty() && leafletWithoutTrailingSlash(address) == leafletWithoutTrailingSlash(leafletRoot);
+}
+
+bool FolderWebView::isLeafletAddress(const std::string& address) const {
+    if (address.find(VelmstadSites::leafletHostMarker) != std::string::npos) return true;
+    if (leafletRoot.empty()) return false;
+    const auto root = leafletWithoutTrailingSlash(leafletRoot);
+    return address.starts_with(root) && (address.size() == root.size() || address[root.size()] == '/');
 }
 
 bool FolderWebView::detectURL(const std::string& address) {

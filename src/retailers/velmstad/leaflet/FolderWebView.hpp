@@ -43,6 +43,9 @@ public:
 
     /// The shop page markers: products, promotions, searches.
     std::vector<std::string> urlSuffixs;
+    /// Where the leaflet shown starts when it is not on its publisher's site (the content's own
+    /// address, e.g. the backend's "/leaflet/"); its pages are the addresses below it.
+    std::string leafletRoot;
     /// A leaflet page other than the root has finished loading; never reset.
     bool loaded = false;
     /// The start of the running window of attempts to restore the transform.
@@ -59,6 +62,11 @@ public:
     void applySavedOffset();
     /// Acts on a shop link; false when the address may not load here.
     bool detectURL(const std::string& address);
+
+    /// The leaflet's first page: the publisher's root, or `leafletRoot`.
+    bool isLeafletRoot(const std::string& address) const;
+    /// An address of the leaflet: on the publisher's site, or below `leafletRoot`.
+    bool isLeafletAddress(const std::string& address) const;
 
     /// A search link's text: "+" as spaces, percent-escapes decoded.
     static std::string searchTextOfLink(const std::string& address);

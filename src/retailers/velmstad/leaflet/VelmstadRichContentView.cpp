@@ -56,6 +56,9 @@ void VelmstadRichContentView::initWebView(const ui::Rect& f) {
         scrollView->addSubview(bottomWebView);
     }
     bottomWebView->setFrame(webFrame);
+    // A leaflet served from elsewhere than its publisher's site (the backend's) starts at the
+    // content's address.
+    std::static_pointer_cast<FolderWebView>(bottomWebView)->leafletRoot = object->contentBodyUrl();
 }
 
 void VelmstadRichContentView::loadContent(const std::string& type) {

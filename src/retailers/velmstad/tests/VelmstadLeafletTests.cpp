@@ -13,7 +13,11 @@
 #include "retailers/velmstad/leaflet/FolderWebView.hpp"
 #include "retailers/velmstad/leaflet/VelmstadRichContentView.hpp"
 
+#include "CatalogGenerator.hpp"
 #include "demobackend/DemoBackend.hpp"
+#include "demobackend/TestBackend.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
@@ -207,6 +211,92 @@ TEST_F(VelmstadPagesTest, TheLeafletPageShowsItsCoverAtPartialHeightAndTheLeafle
     page->setData(*Manager::DBGetRichContentByID(1), false);
     EXPECT_FALSE(std::dynamic_pointer_cast<FolderWebView>(page->bottomWebView));
     EXPECT_TRUE(page->closeFolderButton->isHidden());
+}
+
+// The generated catalogue's leaflet, served by the demo backend: its page opens the leaflet from
+// the backend's address, and the leaflet comes back to the page seen last there too.
+class VelmstadGeneratedLeafletTest : public ShelfScreenTest {
+protected:
+    void SetUp() override {
+        ShelfScreenTest::SetUp();
+        Constants::setURL_API(backend->apiURL());
+        catalog_generator::CatalogSpec spec;
+        spec.products = 200;
+        spec.richContents = true;
+        spec.leaflet = true;
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "leaflet-catalogue.kdb");
+        Manager::platformRealmConfigurator(root() / "leaflet-catalogue.kdb");
+        CustomizationLayer::set(std::make_shared<VelmstadCustomizationLayer>());
+        ContentManager::main().loadedContent.reset();
+    }
+    demo::TestBackend backend;
+};
+
+TEST_F(VelmstadGeneratedLeafletTest, TheLeafletPageOpensTheBackendsLeafletAndRemembersThePageSeenThere) {
+    auto shelf = showShelf({"100010", "100011", "100012"});
+    ASSERT_TRUE(shelf->richContentVC);
+    shelf->showHideRichContent(false, 0, false, true, false);
+    settle();
+    const auto& contents = ContentManager::main().loadedContent;
+    ASSERT_TRUE(contents);
+    std::optional<std::size_t> leafletIndex;
+    for (std::size_t i = 0; i < contents->count(); ++i) {
+        if ((*contents)[i].contentType() == "magazine") leafletIndex = i;
+    }
+    ASSERT_TRUE(leafletIndex) << "the generated catalogue carries the leaflet";
+    shelf->richContentVC->richContentScrollToIndex(static_cast<int>(*leafletIndex) + 1);
+    settle(1);
+    const auto page = std::dynamic_pointer_cast<VelmstadRichContentView>(shelf->richContentVC->getCurrentRichContentView());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->object);
+    ASSERT_EQ(page->object->contentType(), "magazine");
+    EXPECT_FALSE(page->folderOverlayInfoView->isHidden());
+    const auto folder = std::dynamic_pointer_cast<FolderWebView>(page->bottomWebView);
+    ASSERT_TRUE(folder);
+    const std::string leaflet = page->object->contentBodyUrl();
+    EXPECT_TRUE(leaflet.starts_with("http://127.0.0.1:") && leaflet.ends_with("/leaflet/")) << leaflet;
+    EXPECT_EQ(folder->leafletRoot, leaflet);
+
+    shelf->openFullSize();
+    settle();
+    ASSERT_TRUE(folder->request());
+    EXPECT_EQ(folder->request()->url, leaflet);
+    struct Case {
+        std::string address;
+        bool root, ofTheLeaflet;
+    };
+    const std::string origin = leaflet.substr(0, leaflet.size() - std::string("/leaflet/").size());
+    for (const auto& c : {Case{leaflet, true, true}, Case{origin + "/leaflet", true, true},
+                          Case{origin + "/leaflet/page/3", false, true}, Case{origin + "/leaflets/page/3", false, false},
+                          Case{origin + "/content/articles/winter-soups.html", false, false},
+                          Case{kRoot, true, true}, Case{kPage3, false, true}}) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(folder->isLeafletRoot(c.address), c.root);
+        EXPECT_EQ(folder->isLeafletAddress(c.address), c.ofTheLeaflet);
+    }
+    // The backend's pages as the shopper turns them: the first page does not count, the third
+    // is remembered, and the leaflet opened again lands on it.
+    const auto serve = [](FolderWebView& view, int number) {
+        view.commitNavigation(demo::velmstadLeafletPageHTML(number));
+        view.finishNavigation();
+    };
+    serve(*folder, 1);
+    EXPECT_FALSE(folder->loaded);
+    web::URLRequest third;
+    third.url = origin + "/leaflet/page/3";
+    folder->load(third);
+    ASSERT_TRUE(folder->isLoading());
+    serve(*folder, 3);
+    EXPECT_TRUE(folder->loaded);
+    folder->saveCurrentPageAndScroll();
+    EXPECT_EQ(VelmstadFolderManager::main().lastPageURL, *third.url);
+    auto again = ui::View::make<FolderWebView>(ui::Rect{0, 0, 375, 600});
+    again->leafletRoot = leaflet;
+    web::URLRequest first;
+    first.url = leaflet;
+    again->load(first);
+    ASSERT_TRUE(again->isLoading());
+    EXPECT_EQ(again->request()->url, third.url) << "the leaflet's first page is refused for the page seen last";
 }
 
 }  // namespace

@@ -545,6 +545,9 @@ Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t
                                         {"totalPrice", moneyText(total)},
                                         {"totalPriceBeforeDiscount", moneyText(total)},
                                         {"finalPrice", moneyText(total - discount + delivery)}}}};
+        // Prices include VAT at the full rate (17 %); nothing here is sold at the low rate.
+        const double paid = total - discount + delivery;
+        order["vat"] = {{"low", moneyText(0)}, {"high", moneyText(paid * 17 / 117)}, {"total", moneyText(paid * 17 / 117)}};
         if (sample.comment) order["orderComment"] = hebrew ? sample.hebrewComment : sample.comment;
         orders.push_back(std::move(order));
         ++index;

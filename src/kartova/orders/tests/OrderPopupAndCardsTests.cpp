@@ -1,0 +1,242 @@
+// The order detail popup and the order delivery and summary cards with the Brenmoor looks, over
+// the demo backend's order history stored by the real orders layer.
+#include "CatalogGenerator.hpp"
+#include "demobackend/OrderHistoryFixtures.hpp"
+#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/api/tests/ApiTestSupport.hpp"
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/elements/widgets/AttributedLabel.hpp"
+#include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
+#include "kartova/orders/DefaultOrderHistoryHeader.hpp"
+#include "kartova/orders/DefaultOrderHistoryPopupCustomizationLayer.hpp"
+#include "kartova/elements/widgets/PromosLabel.hpp"
+#include "kartova/orders/OrderDetailCells.hpp"
+#include "kartova/orders/OrderHistoryDeliveryCell.hpp"
+#include "kartova/orders/OrderHistoryPopupView.hpp"
+#include "kartova/orders/OrderHistorySummuryCell.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "objectdb/Database.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+class OrderPopupAndCardsTest : public test::BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        catalog_generator::CatalogSpec spec;
+        spec.products = 20;
+        const auto file = makeTempDir("catalogue") / "catalogue.kdb";
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+        Manager::platformRealmConfigurator(file);
+        const auto catalogue = db::Database::open();
+        ASSERT_NE(catalogue, nullptr);
+        const auto products = catalogue->objects<Product>();
+        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+        layer = std::make_shared<apitest::TestCustomizationLayer>();
+        CustomizationLayer::set(layer);
+        ASSERT_TRUE(Manager::DBGetCurrentUser(true));
+        history = demo::sampleOrderHistory(ids, 1001, 1766000000);
+        DefaultOrdersAPILayer::saveOrders(std::vector<Json>(history.begin(), history.end())).start();
+    }
+
+    static Order stored(const std::string& status) {
+        auto found = Manager::getLocalDB(true)->objects<Order>().filter("orderStatusName == %@", status);
+        EXPECT_GT(found.count(), 0u) << status;
+        return found[0];
+    }
+
+    std::shared_ptr<DefaultOrderHistoryPopupCustomizationLayer> popupLayer() {
+        return DefaultOrderCustomizationLayer::active()->orderPopupCustomizationLayer;
+    }
+
+    std::shared_ptr<apitest::TestCustomizationLayer> layer;
+    std::vector<std::string> ids;
+    Json history;
+};
+
+TEST_F(OrderPopupAndCardsTest, ThePopupFitsTheOrdersFourSectionsWithTheirHeadersAndHeights) {
+    auto popup = OrderHistoryPopupView::create({0, 0, 343, 600});
+    ASSERT_EQ(popup->customizationLayer, popupLayer()) << "every popup view shares the order layer's popup layer";
+    EXPECT_EQ(popupLayer()->popupView, popup);
+    auto& table = *popup->tableView;
+    EXPECT_EQ(table.frame(), popup->bounds());
+    // Without an order: the summary, delivery and comment rows, no products.
+    EXPECT_EQ(popup->numberOfRowsInSection(table, 3), 0);
+    const auto order = stored("COLLECTION_PROCESS");
+    ASSERT_EQ(order.products().count(), 4u);
+    popupLayer()->setData(order);
+    popup->layoutIfNeeded();
+    table.layoutIfNeeded();
+    ASSERT_EQ(table.numberOfSections(), 4);
+    const long rows[4] = {1, 1, 1, 4};
+    const double headers[4] = {220, 50, 0, 50};
+    for (long section = 0; section < 4; ++section) {
+        SCOPED_TRACE(section);
+        EXPECT_EQ(table.numberOfRows(section), rows[section]);
+        EXPECT_EQ(popup->heightForHeaderInSection(table, section), headers[section]);
+        EXPECT_EQ(popup->heightForFooterInSection(table, section), 0);
+        EXPECT_EQ(popup->viewForFooterInSection(table, section), nullptr);
+    }
+    EXPECT_EQ(popup->heightForRowAt(table, {0, 3}), 120);
+    EXPECT_EQ(popup->heightForRowAt(table, {0, 1}), 130);
+    EXPECT_EQ(popup->heightForRowAt(table, {0, 2}), 0) << "this order has no comment";
+    EXPECT_EQ(popupLayer()->heightForRowAtIndexPath(table, {0, 7}), 0);
+    EXPECT_EQ(popupLayer()->heightForHeaderInSection(table, 7), 0);
+    EXPECT_EQ(popupLayer()->viewForHeaderInSection(table, 2), nullptr);
+    // The order header over the summary comes styled, but the popup fills nothing in.
+    auto* header = dynamic_cast<DefaultOrderHistoryHeader*>(table.headerView(0));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->orderNumberLabel->text(), "");
+    // The two titles: one blank, then the section's text, as wide as the table and 50 high.
+    auto title = std::dynamic_pointer_cast<AttributedLabel>(popup->viewForHeaderInSection(table, 1));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->frame(), (ui::Rect{0, 0, table.frame().size.width, 50}));
+    EXPECT_EQ(title->text(), std::optional<std::string>(" Delivery to"));
+    title = std::dynamic_pointer_cast<AttributedLabel>(popup->viewForHeaderInSection(table, 3));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), std::optional<std::string>(" Items in the order"));
+    // Resizing the popup re-fits the table at the next layout pass.
+    popup->setFrame({0, 0, 300, 420});
+    popup->layoutIfNeeded();
+    EXPECT_EQ(table.frame(), (ui::Rect{0, 0, 300, 420}));
+    settle();  // the product rows' pictures finish loading
+}
+
+TEST_F(OrderPopupAndCardsTest, ASecondPopupTakesTheSharedLayerOverAndOnlyItReloads) {
+    auto first = OrderHistoryPopupView::create({0, 0, 343, 600});
+    popupLayer()->setData(stored("IN_DELIVERY"));
+    first->tableView->layoutIfNeeded();
+    const long firstRows = first->tableView->numberOfRows(3);
+    auto second = OrderHistoryPopupView::create({0, 0, 343, 600});
+    EXPECT_EQ(popupLayer()->popupView, second);
+    const auto other = stored("COLLECTION_PROCESS");
+    ASSERT_NE(other.products().count(), static_cast<std::size_t>(firstRows));
+    popupLayer()->setData(other);
+    second->tableView->layoutIfNeeded();
+    first->tableView->layoutIfNeeded();
+    EXPECT_EQ(second->tableView->numberOfRows(3), static_cast<long>(other.products().count()));
+    EXPECT_EQ(first->tableView->numberOfRows(3), firstRows) << "the first popup's table was not reloaded";
+    // A view made from an archive builds its table at its first layout pass.
+    auto archived = OrderHistoryPopupView::createFromCoder();
+    EXPECT_EQ(archived->tableView, nullptr);
+    archived->setFrame({0, 0, 200, 300});
+    archived->layoutIfNeeded();
+    ASSERT_NE(archived->tableView, nullptr);
+    EXPECT_EQ(popupLayer()->popupView, archived);
+}
+
+TEST_F(OrderPopupAndCardsTest, TheSummaryCardWakesStyledWithFixedSidesAndFillsFromTheOrder) {
+    OrderHistorySummuryCell bare;
+    EXPECT_EQ(bare.totalValue->text(), "") << "nothing happens before the cell wakes";
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto cell = OrderHistorySummuryCell::loadFromNib();
+        for (auto* amount : {cell->priceValue.get(), cell->discountValue.get(), cell->deliveryValue.get(),
+                             cell->totalValue.get(), cell->lowVATValueLabel.get(), cell->hightVATValueLabel.get()}) {
+            EXPECT_EQ(amount->text(), "0.0");
+            EXPECT_EQ(amount->textAlignment(), ui::TextAlignment::right) << "amounts right in every language";
+        }
+        for (auto* title : {cell->priceTitle.get(), cell->discountTitle.get(), cell->deliveryTitle.get(),
+                            cell->lowVATTitleLabel.get(), cell->highVATTitleLabel.get(), cell->pointsLabelTitle.get()}) {
+            EXPECT_EQ(title->textAlignment(), ui::TextAlignment::left);
+        }
+        EXPECT_EQ(cell->totalTitle->textAlignment(), ui::TextAlignment::right);
+        EXPECT_EQ(cell->pointsLabelValue->text(), "") << "the points placeholder names no text of the language files";
+        EXPECT_FALSE(cell->headerLabel->text().empty());
+        EXPECT_EQ(cell->topBorderView->tintColor(), ResourceManager::shared().UIColorBy("OrderHistory.SummuryCell.SmallLabelsTextColor"));
+    }
+    speak("en");
+    auto cell = OrderHistorySummuryCell::loadFromNib();
+    EXPECT_EQ(cell->priceTitle->text(), "Items");
+    const auto order = stored("IN_DELIVERY");
+    cell->setData(order);
+    const auto symbol = PlatformCurrencySymbol();
+    const auto summary = *order.summaryPrice();
+    EXPECT_EQ(cell->totalValue->text(), DefaultOrderProductCell::priceText(summary.finalPrice()));
+    EXPECT_EQ(cell->discountValue->text(), symbol + "5.00");
+    EXPECT_EQ(cell->itemsLabel->text(), std::to_string(order.products().count()) + " items");
+    EXPECT_EQ(cell->hightVATValueLabel->text(), DefaultOrderProductCell::priceText(order.vat()->high()));
+    EXPECT_EQ(cell->lowVATValueLabel->text(), symbol + "0.00");
+    EXPECT_TRUE(cell->pointsLabelValue->isHidden()) << "orders carry no points figure";
+    // A language change re-applies the titles; the amounts stay.
+    auto fresh = OrderHistorySummuryCell::loadFromNib();
+    speak("he");
+    EXPECT_EQ(fresh->priceTitle->text(), ResourceManager::shared().LocalizedStringBy("OrderHistory.SummaryCell.PriceLabel"));
+    EXPECT_NE(fresh->priceTitle->text(), "Items");
+    EXPECT_EQ(fresh->priceValue->text(), "0.0");
+    speak("en");
+}
+
+TEST_F(OrderPopupAndCardsTest, ASummaryLayoutWithoutTheDiscountAmountStillSetsUpTheRest) {
+    auto cell = OrderHistorySummuryCell::loadFromNibWithoutAmounts(false, true, false);
+    EXPECT_EQ(cell->discountValue, nullptr);
+    EXPECT_EQ(cell->priceValue->text(), "0.0");
+    EXPECT_EQ(cell->deliveryValue->text(), "0.0");
+    EXPECT_EQ(cell->discountTitle->text(), "Discount");
+    EXPECT_EQ(cell->totalTitle->text(), "Total paid");
+    cell->setData(stored("IN_DELIVERY"));
+    EXPECT_NE(cell->priceValue->text(), "0.0");
+}
+
+TEST_F(OrderPopupAndCardsTest, TheDeliveryCardShowsWhereAndWhenForADeliveryAndAPickUp) {
+    OrderHistoryDeliveryCell bare;
+    EXPECT_EQ(ThemeBindings::_font(*bare.addressTitleLabel), std::nullopt) << "nothing is styled before the cell wakes";
+    auto cell = OrderHistoryDeliveryCell::loadFromNib();
+    EXPECT_EQ(ThemeBindings::_font(*cell->addressTitleLabel), std::optional<std::string>("OrderHistory.DeliveryCell.HeaderTextFont"));
+    EXPECT_EQ(ThemeBindings::_textColor(*cell->timeslotValueLabel),
+              std::optional<std::string>("OrderHistory.DeliveryCell.SmallLabelsTextColor"));
+    EXPECT_EQ(cell->addressTitleLabel->text(), "") << "no text until the card is given an order";
+    const auto home = stored("IN_DELIVERY");
+    cell->setData(home);
+    EXPECT_EQ(cell->order->orderId(), home.orderId());
+    EXPECT_EQ(cell->addressTitleLabel->text(), "Delivery address");
+    const auto [place, time] = DefaultOrderHistoryCustomizationLayer::deliveryPlaceAndTime(home);
+    EXPECT_EQ(cell->addressValueLabel->text(), place);
+    EXPECT_NE(place.find("Herzl"), std::string::npos);
+    EXPECT_EQ(cell->timeslotValueLabel->text(), time);
+    EXPECT_FALSE(time.empty());
+    // The same cell given a pick-up order shows the store's titles and that order's values.
+    const auto pickup = stored("COLLECTION_PROCESS");
+    cell->setData(pickup);
+    EXPECT_EQ(cell->addressTitleLabel->text(), "Pick-up store");
+    EXPECT_EQ(cell->timeslotTitleLabel->text(), "Pick-up day");
+    EXPECT_EQ(cell->addressValueLabel->text(), DefaultOrderHistoryCustomizationLayer::deliveryPlaceAndTime(pickup).first);
+    EXPECT_EQ(cell->timeslotValueLabel->text(), DefaultOrderHistoryCustomizationLayer::deliveryPlaceAndTime(pickup).second);
+}
+
+TEST_F(OrderPopupAndCardsTest, AReusedProductRowShowsOnlyItsOwnLine) {
+    // An order whose second line names a product the catalogue no longer has, without a quantity.
+    Json order = history[0];
+    order["orderId"] = "77001";
+    order["products"][1]["productId"] = "999999";
+    order["products"][1].erase("availableQuantity");
+    order["products"][1]["totalPrice"] = "12.5";
+    DefaultOrdersAPILayer::saveOrders({order}).start();
+    const auto stored = *Manager::getLocalDB(true)->object<Order>(db::Value(std::string("77001")));
+    const auto known = stored.products()[0];
+    const auto missing = stored.products()[1];
+    auto cell = std::make_shared<DefaultOrderProductCell>();
+    cell->setData(known);
+    ASSERT_FALSE(cell->productNameLabel->text().empty());
+    ASSERT_FALSE(cell->productQtyOnImageLabel->text().empty());
+    cell->setData(missing);
+    EXPECT_EQ(cell->productNameLabel->text(), "") << "no name of the line before";
+    EXPECT_EQ(cell->productQtyOnImageLabel->text(), "") << "no amount of the line before";
+    EXPECT_EQ(cell->productTotalPriceLabel->text(), DefaultOrderProductCell::priceText(std::string("12.5")));
+    EXPECT_TRUE(cell->promosLabel->isHidden());
+    settle();  // the first line's picture finishes loading
+}
+
+}  // namespace
+}  // namespace kartova

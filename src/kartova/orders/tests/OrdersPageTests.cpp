@@ -1,0 +1,151 @@
+// The older orders page of the profile with the Brenmoor looks: a snapshot of the stored orders
+// per load, the builds that show none, and a tap that pushes the details on the profile screen.
+#include "CatalogGenerator.hpp"
+#include "demobackend/OrderHistoryFixtures.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/api/tests/ApiTestSupport.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/elements/reusable/ReusebleScrollView.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
+#include "kartova/orders/OrderCardCells.hpp"
+#include "kartova/orders/OrderHistoryViewController.hpp"
+#include "kartova/orders/OrdersViewController.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "objectdb/Database.hpp"
+#include "ui/controllers/NavigationController.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+class OrdersPageTest : public test::BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        catalog_generator::CatalogSpec spec;
+        spec.products = 20;
+        const auto file = makeTempDir("catalogue") / "catalogue.kdb";
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
+        Manager::platformRealmConfigurator(file);
+        const auto catalogue = db::Database::open();
+        ASSERT_NE(catalogue, nullptr);
+        const auto products = catalogue->objects<Product>();
+        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+        layer = std::make_shared<apitest::TestCustomizationLayer>();
+        CustomizationLayer::set(layer);
+        ASSERT_TRUE(Manager::DBGetCurrentUser(true));
+        history = demo::sampleOrderHistory(ids, 1001, 1766000000);
+    }
+    void TearDown() override {
+        ExtractedLogic::setPlatformID(PlatformId::unknown);
+        BrenmoorScreenTest::TearDown();
+    }
+
+    void store(std::size_t from, std::size_t to) {
+        std::vector<Json> orders(history.begin() + static_cast<long>(from), history.begin() + static_cast<long>(to));
+        DefaultOrdersAPILayer::saveOrders(orders).start();
+    }
+
+    /// The profile screen at the top of the application's stack with the page as its tab.
+    std::shared_ptr<OrdersViewController> showOnProfile() {
+        auto profile = show(std::make_shared<ProfileViewController>(), Container::navigation);
+        auto page = std::make_shared<OrdersViewController>();
+        profile->addChild(page);
+        page->view().setFrame({0, 200, profile->view().bounds().width(), 360});
+        profile->view().addSubview(page->viewPtr());
+        page->didMoveToParent(profile.get());
+        settle();
+        return page;
+    }
+
+    static std::vector<std::string> shownStatuses(OrdersViewController& page) {
+        std::vector<std::string> statuses;
+        for (const auto& order : page.orderList.value_or(std::vector<Order>{})) statuses.push_back(order.orderStatusName().value_or(""));
+        return statuses;
+    }
+
+    std::shared_ptr<apitest::TestCustomizationLayer> layer;
+    std::vector<std::string> ids;
+    Json history;
+};
+
+TEST_F(OrdersPageTest, TheOrdersOfALoadStayUntilTheNextLoad) {
+    store(0, 3);
+    auto page = showOnProfile();
+    ASSERT_EQ(page->numberOfItems(), 3);
+    EXPECT_EQ(shownStatuses(*page), (std::vector<std::string>{"IN_DELIVERY", "COLLECTION_PROCESS", "NEW"})) << "newest first";
+    auto* card = dynamic_cast<OrderCardView*>(page->cellForItemAt(*page->scalledCollection->collectionView, 1).get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->accessibilityIdentifier(), "ordersView_1");
+    EXPECT_EQ(card->currentOrder->orderStatusName(), "COLLECTION_PROCESS");
+    // An order stored while the page is shown waits for the next load.
+    store(3, 4);
+    settle();
+    EXPECT_EQ(page->numberOfItems(), 3);
+    foundation::NotificationCenter::defaultCenter().post(std::string(UserOrderLoaded));
+    settle();
+    EXPECT_EQ(page->numberOfItems(), 4);
+}
+
+TEST_F(OrdersPageTest, BuildsThatShowNoOrdersGetTheEmptyCard) {
+    store(0, 3);
+    struct Case {
+        const char* name;
+        PlatformId platform;
+        std::int64_t storedPlatform;
+        int items;
+    };
+    for (const auto& c : {Case{"merivane", PlatformId::merivane, 0, 1}, Case{"unknown, stored 167", PlatformId::unknown, 167, 1},
+                          Case{"unknown, stored another", PlatformId::unknown, 12, 3}}) {
+        SCOPED_TRACE(c.name);
+        ExtractedLogic::setPlatformID(c.platform);
+        Manager::defaultsSave(Json(c.storedPlatform), "platformData.platform_id", DataStorageIdentificators::platform);
+        auto page = show(std::make_shared<OrdersViewController>());
+        settle();
+        EXPECT_EQ(page->numberOfItems(), c.items);
+        if (c.items == 1) {
+            EXPECT_NE(dynamic_cast<DefaultOrderViewEmptyFrameCell*>(page->cellForItemAt(*page->scalledCollection->collectionView, 0).get()),
+                      nullptr);
+        }
+    }
+}
+
+TEST_F(OrdersPageTest, ATapPushesTheDetailsOnTheProfileScreenOnlyWhenItIsVisible) {
+    store(0, 3);
+    auto page = showOnProfile();
+    auto* stack = navigation();
+    ASSERT_NE(stack, nullptr);
+    page->scaledScrollDidSelectViewAtIndex(7);
+    page->scaledScrollDidSelectViewAtIndex(-1);
+    settle();
+    EXPECT_EQ(stack->viewControllers().size(), 1u) << "a tap outside the orders opens nothing";
+    EXPECT_EQ(page->selectedIndex, -1);
+
+    page->scaledScrollDidSelectViewAtIndex(1);
+    settle(1);
+    ASSERT_EQ(stack->viewControllers().size(), 2u);
+    auto* details = dynamic_cast<OrderHistoryViewController*>(stack->topViewController());
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->orderObject->orderId(), (*page->orderList)[1].orderId()) << "the second-newest order";
+    ASSERT_TRUE(details->customizationLayer->orderObject);
+    EXPECT_EQ(details->customizationLayer->orderObject->orderId(), (*page->orderList)[1].orderId()) << "its rows too";
+    EXPECT_EQ(page->selectedIndex, 1);
+
+    // With the details on top, the profile screen is not the visible one: the tap is ignored.
+    page->scaledScrollDidSelectViewAtIndex(0);
+    settle(1);
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
+    EXPECT_EQ(page->selectedIndex, 1);
+}
+
+}  // namespace
+}  // namespace kartova
