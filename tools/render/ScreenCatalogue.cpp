@@ -138,8 +138,9 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
     const auto catalog = catalog_generator::generate(spec);
     catalog_generator::writeDatabase(catalog, file);
     Manager::platformRealmConfigurator(file);
-    // The products' pictures, as the demo backend serves them.
+    // The products' pictures and the promotions' icons, as the demo backend serves them.
     cacheSamplePackshots(catalog);
+    cacheSamplePromotionIcons();
 }
 
 void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(false); }
