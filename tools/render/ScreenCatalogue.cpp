@@ -134,6 +134,8 @@ void screenCatalogueInstallCatalogue(bool withRoot) {
     catalog_generator::CatalogSpec spec;
     spec.products = 60;
     spec.rootCategory = withRoot;
+    // A Hebrew reader's catalogue names its aisles, promotions and attributes in Hebrew.
+    spec.language = Utilities::isRTL() ? "he" : "en";
     const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
     const auto catalog = catalog_generator::generate(spec);
     catalog_generator::writeDatabase(catalog, file);

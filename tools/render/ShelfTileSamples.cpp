@@ -117,6 +117,8 @@ void installShelfTileSamples(ui::ViewController&) {
     catalog_generator::CatalogSpec spec;
     spec.products = 60;
     spec.variantsPerProduct = 1;
+    // A Hebrew reader's catalogue names its aisles, promotions and attributes in Hebrew.
+    spec.language = Utilities::isRTL() ? "he" : "en";
     const auto catalog = catalog_generator::generate(spec);
     const auto folder = foundation::FileLocations::documents() / "shelf-samples";
     std::filesystem::create_directories(folder);
