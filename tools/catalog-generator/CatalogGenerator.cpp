@@ -70,6 +70,22 @@ constexpr std::array<std::array<const char*, 3>, kTopCategories.size()> kSubCate
     {"Hair Care", "Oral Care", "Soap & Body"},
     {"Frozen Vegetables", "Ice Cream", "Ready Meals"},
 }};
+// The same tree as a Hebrew reader's catalogue names it.
+constexpr std::array<const char*, kTopCategories.size()> kHebrewTopCategories = {
+    "מוצרי חלב וביצים", "מאפייה", "פירות וירקות", "בשר ודגים", "מזווה",
+    "משקאות", "חטיפים ומתוקים", "משק בית", "טיפוח אישי", "קפואים"};
+constexpr std::array<std::array<const char*, 3>, kTopCategories.size()> kHebrewSubCategories = {{
+    {"חלב ושמנת", "גבינות", "יוגורט וביצים"},
+    {"לחם", "עוגות ומאפים", "לחמניות וטורטיות"},
+    {"פירות טריים", "ירקות", "עשבי תיבול וסלטים"},
+    {"עוף", "בקר וכבש", "דגים ופירות ים"},
+    {"פסטה ואורז", "רטבים ושמנים", "ארוחת בוקר"},
+    {"מים", "מיצים", "קפה ותה"},
+    {"שוקולד", "עוגיות", "חטיפים ואגוזים"},
+    {"ניקיון", "נייר וממחטות", "כביסה"},
+    {"טיפוח שיער", "היגיינת הפה", "סבון וגוף"},
+    {"ירקות קפואים", "גלידה", "ארוחות מוכנות"},
+}};
 // How each food is sold: poured ones by the litre, loose produce, meat and fish weighed by the
 // kilogram, the rest by the piece; the second title says the bottle size or the weight.
 constexpr std::array kPouredFoods = {"Milk", "Cream", "Orange Juice", "Water", "Olive Oil", "Shampoo", "Hand Soap",
@@ -336,6 +352,8 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
     Catalog catalog;
     catalog.spec = spec;
     catalog.version = version;
+    // A Hebrew reader's catalogue names its aisles, promotions and attributes in Hebrew.
+    const bool hebrew = spec.language == "he";
 
     for (int p = 0; p < spec.promotions; ++p) {
         Promotion promotion;
@@ -345,7 +363,12 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
                                               "Buy 2, 3rd at 1.00 off", "Buy 3, 4th at 50% off", "Weekly offer",
                                               "Coupon 10% off",    "Spend 50, get 5 off", "Gift with purchase",
                                               "Price highlight"};
-        promotion.description = kTexts[static_cast<std::size_t>(p % 10)];
+        static constexpr std::array<const char*, kTexts.size()> kHebrewTexts = {
+            "מחיר חדש",          "2 ב-3.00",           "קנו 2 וקבלו 1 חינם",
+            "קנו 2, השלישי ב-1.00 הנחה", "קנו 3, הרביעי ב-50% הנחה", "מבצע השבוע",
+            "קופון 10% הנחה",     "קנו ב-50 וקבלו 5 הנחה", "מתנה בקנייה",
+            "מחיר מודגש"};
+        promotion.description = (hebrew ? kHebrewTexts : kTexts)[static_cast<std::size_t>(p % 10)];
         promotion.startDate = date(2026, 1 + p % 12, 1);
         promotion.endDate = date(2027, 1 + p % 12, 28);
         promotion.priority = p % 5;
@@ -360,15 +383,23 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
          {"Vegan", "Vegetarian", "Gluten free", "Halal"},
          {"Nuts", "Milk", "Soy", "None"},
          {"Chilled", "Frozen", "Ambient", "Dry"}}};
+    // Places keep their names.
+    static constexpr std::array<const char*, kAttributes.size()> kHebrewAttributes = {"ארץ ייצור", "תזונה", "אלרגנים",
+                                                                                      "אחסון"};
+    static constexpr std::array<std::array<const char*, 4>, 4> kHebrewValues = {
+        {{"Brenmoor", "Ashby", "מיובא", "משקים מקומיים"},
+         {"טבעוני", "צמחוני", "ללא גלוטן", "חלאל"},
+         {"אגוזים", "חלב", "סויה", "ללא"},
+         {"בקירור", "קפוא", "בטמפרטורת החדר", "יבש"}}};
     std::int64_t productAttributeId = 1;
     for (std::size_t a = 0; a < kAttributes.size(); ++a) {
         Attribute attribute;
         attribute.id = "attr" + std::to_string(a + 1);
-        attribute.name = kAttributes[a];
+        attribute.name = hebrew ? kHebrewAttributes[a] : kAttributes[a];
         attribute.aliasName = kAttributeAliases[a];
         attribute.filterType = static_cast<std::int64_t>(a % 4);
         attribute.data = attribute.filterType == 2 ? R"({"groupingRule":["A-M","N-Z"]})" : "";
-        for (const char* value : kValues[a]) {
+        for (const char* value : (hebrew ? kHebrewValues : kValues)[a]) {
             catalog.productAttributes.push_back({productAttributeId++, attribute.id, value});
         }
         catalog.attributes.push_back(std::move(attribute));
@@ -399,14 +430,14 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
     for (int t = 0; t < tops; ++t) {
         Category top;
         top.id = "c" + std::to_string(t + 1);
-        top.name = kTopCategories[static_cast<std::size_t>(t)];
+        top.name = (hebrew ? kHebrewTopCategories : kTopCategories)[static_cast<std::size_t>(t)];
         top.order = t;
         const std::size_t topIndex = catalog.categories.size();
         catalog.categories.push_back(top);
         for (int c = 0; c < spec.subCategoriesPerTop; ++c) {
             Category sub;
             sub.id = top.id + "-" + std::to_string(c + 1);
-            const auto& aisles = kSubCategories[static_cast<std::size_t>(t)];
+            const auto& aisles = (hebrew ? kHebrewSubCategories : kSubCategories)[static_cast<std::size_t>(t)];
             sub.name = c < static_cast<int>(aisles.size())
                            ? std::string(aisles[static_cast<std::size_t>(c)])
                            : std::string(aisles.back()) + " " + std::to_string(c - static_cast<int>(aisles.size()) + 2);
@@ -435,7 +466,7 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         }
         Category root;
         root.id = "c0";
-        root.name = "All products";
+        root.name = hebrew ? "כל המוצרים" : "All products";
         root.viewType = -1;
         for (const auto& category : catalog.categories) {
             if (category.id.find('-') == std::string::npos) root.children.push_back(category.id);

@@ -36,7 +36,8 @@ struct CatalogSpec {
     /// Adds the rich contents (articles and shoppable videos over the catalogue's products) whose
     /// pages and pictures the demo backend serves.
     bool richContents = false;
-    /// The contents' language: "en" or "he" (the products are named in English either way).
+    /// The language of the contents, the category, promotion and attribute names: "en" or "he"
+    /// (products, brands and places are named in English either way).
     std::string language = "en";
     /// With the rich contents, also the retailer's weekly leaflet (content type "magazine", its
     /// pages under the backend's "/leaflet/"), for a variant whose rich content pages show one.

@@ -4,6 +4,7 @@
 
 #include "dispatch/MainQueue.hpp"
 #include "foundation/FileLocations.hpp"
+#include "foundation/PreferredLanguages.hpp"
 #include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/common/EnvironmentConfig.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
@@ -80,6 +81,9 @@ bool DemoThemeFiles::install(const std::filesystem::path& root, const std::strin
     auto& resources = ResourceManager::shared();
     resources.registerAndAddTheme("Brenmoor", 0, true);
     resources.registerAndAddTheme("Kartova", 1, false);
+    // A reader of the language holds a device set to it: what the SDK takes from the device's
+    // languages (the country picker's names) reads in it too.
+    foundation::setPreferredLanguages(std::vector<std::string>{language == "he" ? "he-IL" : "en-US"});
     auto& queue = dispatch::MainQueue::shared();
     demo::speakBrenmoor(language);
     queue.drain();

@@ -130,17 +130,26 @@ namespace kartova::tools {
 
 namespace {
 
-// A small generated catalogue in the scratch folder, for screens that show real products.
+// A small generated catalogue in the scratch folder, for screens that show real products. Once
+// per home: a popup drawn over its page finds the catalogue the page installed (a second one
+// would be written over the open file).
 void screenCatalogueInstallCatalogue(bool withRoot) {
+    static std::pair<std::filesystem::path, bool> installedFor;
+    const auto home = std::make_pair(foundation::FileLocations::documents(), withRoot);
+    if (installedFor == home && db::Database::open()) return;
+    installedFor = home;
     catalog_generator::CatalogSpec spec;
     spec.products = 60;
     spec.rootCategory = withRoot;
+    // A Hebrew reader's catalogue names its aisles, promotions and attributes in Hebrew.
+    spec.language = Utilities::isRTL() ? "he" : "en";
     const auto file = foundation::FileLocations::documents() / "render-catalogue.kdb";
     const auto catalog = catalog_generator::generate(spec);
     catalog_generator::writeDatabase(catalog, file);
     Manager::platformRealmConfigurator(file);
-    // The products' pictures, as the demo backend serves them.
+    // The products' pictures and the promotions' icons, as the demo backend serves them.
     cacheSamplePackshots(catalog);
+    cacheSamplePromotionIcons();
 }
 
 void screenCatalogueInstallGeneratedCatalogue(ui::ViewController& /*screen*/) { screenCatalogueInstallCatalogue(false); }
@@ -929,8 +938,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The details open over the orders carousel that the shopper tapped.
     render::registerBackdrop("Orders/OrderHistoryViewController", "Orders/OrderViewController");
     render::registerBackdrop("Orders/OrderHistoryViewController.Canceled", "Orders/OrderViewController");
-    // The store list installs a catalogue of its own, which the checkout's would clash with: it is
-    // drawn on its own.
+    // The store list opens over the checkout, in the catalogue the checkout installed.
+    render::registerBackdrop("Purchase/PurchaseStoresPopupView", "Purchase/PurchaseCheckoutViewController");
     render::registerBackdrop("Basket/ShareContactsView", "Basket/BasketView");
     render::registerBackdrop("Basket/BasketView", "Shelf/ShelfViewController");
     render::registerBackdrop("Login/CountryPicker", "Login/PhoneNumber");

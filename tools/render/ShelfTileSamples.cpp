@@ -14,10 +14,14 @@
 #include "kartova/storage/catalog/Promotion.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/images/Image.hpp"
 
 #include "objectdb/Database.hpp"
+#include "render/ImageContext.hpp"
+#include "ui/core/GraphicsContext.hpp"
+#include "ui/layers/Path.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -113,6 +117,8 @@ void installShelfTileSamples(ui::ViewController&) {
     catalog_generator::CatalogSpec spec;
     spec.products = 60;
     spec.variantsPerProduct = 1;
+    // A Hebrew reader's catalogue names its aisles, promotions and attributes in Hebrew.
+    spec.language = Utilities::isRTL() ? "he" : "en";
     const auto catalog = catalog_generator::generate(spec);
     const auto folder = foundation::FileLocations::documents() / "shelf-samples";
     std::filesystem::create_directories(folder);
@@ -121,6 +127,7 @@ void installShelfTileSamples(ui::ViewController&) {
     shelfTileSamplesPricePromotions();
     shelfTileSamplesAverageWeights();
     cacheSamplePackshots(catalog);
+    cacheSamplePromotionIcons();
 }
 
 namespace {
@@ -128,17 +135,71 @@ namespace {
 // A product's picture, drawn once per process: many screens show the same sample products, and
 // drawing and encoding a packshot costs more than drawing a screen.
 std::shared_ptr<ui::Image> samplePackshot(const std::string& name, const std::string& brand, double measure, bool shadow,
-                                          bool silhouette = false) {
-    static std::map<std::tuple<std::string, std::string, double, bool, bool>, std::shared_ptr<ui::Image>> drawn;
-    const auto key = std::make_tuple(name, brand, measure, shadow, silhouette);
+                                          int pixels, bool silhouette = false) {
+    static std::map<std::tuple<std::string, std::string, double, bool, bool, int>, std::shared_ptr<ui::Image>> drawn;
+    const auto key = std::make_tuple(name, brand, measure, shadow, silhouette, pixels);
     if (const auto found = drawn.find(key); found != drawn.end()) return found->second;
-    const auto png = demo::packshotPng(name, brand, measure, 240, shadow || silhouette);
+    const auto png = demo::packshotPng(name, brand, measure, pixels, shadow || silhouette);
     auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
     drawn.emplace(key, image);
     return image;
 }
 
+// The size word of a product picture's address ("<base>/products/<variant>/<size>[/shadow]/<n>").
+std::string packshotSizeOf(const std::string& url) {
+    const auto products = url.find("/products/");
+    if (products == std::string::npos) return {};
+    const auto start = url.find('/', products + 10);
+    if (start == std::string::npos) return {};
+    const auto end = url.find('/', start + 1);
+    return url.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+}
+
+// A promotion's icon as a retailer's catalogue carries one: a round badge in the promotion
+// kind's colour with a white percent sign, drawn from its outline at `pixels` a side.
+std::shared_ptr<ui::Image> samplePromotionIcon(std::int64_t type, int pixels) {
+    static std::map<std::pair<std::int64_t, int>, std::shared_ptr<ui::Image>> drawn;
+    const auto key = std::make_pair(type, pixels);
+    if (const auto found = drawn.find(key); found != drawn.end()) return found->second;
+    render::ImageContext picture(ui::Size{double(pixels), double(pixels)}, false, 1);
+    if (!picture.isValid()) return nullptr;
+    auto& context = picture.context();
+    const double side = pixels;
+    const auto colour = demo::hashedColour("promotion-" + std::to_string(type), 0.75, 0.7);
+    context.fillPath(ui::Path::ovalIn(ui::Rect{0, 0, side, side}), ui::Color::rgba(colour.red, colour.green, colour.blue));
+    const double ring = side * 0.11;
+    context.fillPath(ui::Path::ovalIn(ui::Rect{side * 0.27, side * 0.25, ring * 1.6, ring * 1.6}), ui::Color::white());
+    context.fillPath(ui::Path::ovalIn(ui::Rect{side * 0.73 - ring * 1.6, side * 0.75 - ring * 1.6, ring * 1.6, ring * 1.6}),
+                     ui::Color::white());
+    ui::Path slash;
+    slash.moveTo({side * 0.66, side * 0.22}).lineTo({side * 0.74, side * 0.28}).lineTo({side * 0.34, side * 0.78})
+        .lineTo({side * 0.26, side * 0.72}).close();
+    context.fillPath(slash, ui::Color::white());
+    auto image = picture.image();
+    drawn.emplace(key, image);
+    return image;
+}
+
 }  // namespace
+
+void cacheSamplePromotionIcons() {
+    const auto database = db::Database::open();
+    if (!database) return;
+    // Sharp on the largest badge a tile or a bubble draws (about 80 pt) at scale 2.
+    constexpr int kIconPixels = 192;
+    database->write([&] {
+        auto promotions = database->objects<Promotion>();
+        for (std::size_t i = 0; i < promotions.count(); ++i) {
+            auto promotion = promotions.at(i);
+            if (!promotion.promotionIcon().empty()) continue;
+            const std::string url = "http://packshots.invalid/img/promotions/" + promotion.promotionId() + ".png";
+            if (auto icon = samplePromotionIcon(promotion.promotionType(), kIconPixels)) {
+                KVImageDownloader::cache().setObject(url, std::move(icon));
+            }
+            promotion.set("promotionIcon", url);
+        }
+    });
+}
 
 void cacheSamplePackshots(const catalog_generator::Catalog& catalog) {
     Manager::defaultsSave(Json("http://packshots.invalid/img"), Platform::Images::K_Base_Url,
@@ -146,14 +207,20 @@ void cacheSamplePackshots(const catalog_generator::Catalog& catalog) {
     Manager::defaultsSave(Json(true), Platform::Modules::K_Images_Support, DataStorageIdentificators::platform);
     // The grey package a platform's configuration would bring for products without a picture;
     // while one loads, tiles show the SDK's own placeholder.
-    if (auto image = samplePackshot("", "", 0, true, true)) Manager::saveUnavailableProductImage(std::move(image));
+    if (auto image = samplePackshot("", "", 0, true, demo::packshotPixels("medium"), true)) {
+        Manager::saveUnavailableProductImage(std::move(image));
+    }
     for (const auto& sample : catalog.products) {
         const auto product = Manager::DBGetProductByID(sample.id);
         const auto urls = product ? product->imageURL(1) : std::nullopt;
         if (!urls) continue;
         for (const auto& [url, shadow] : {std::pair{urls->imageURL, false}, std::pair{urls->shadowURL, true}}) {
             if (!url) continue;
-            if (auto image = samplePackshot(sample.name, sample.brand, sample.measure, shadow)) {
+            // As the demo backend serves it: as many pixels as the size the address names. The
+            // shadow shows only faintly while the picture loads: kept small, a shelf's pictures
+            // fit the SDK's picture cache, which would otherwise drop some for the network.
+            const int pixels = demo::packshotPixels(shadow ? "small" : packshotSizeOf(*url));
+            if (auto image = samplePackshot(sample.name, sample.brand, sample.measure, shadow, pixels)) {
                 KVImageDownloader::cache().setObject(*url, std::move(image));
             }
         }

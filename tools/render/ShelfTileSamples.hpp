@@ -22,4 +22,8 @@ void installShelfTileSamples(ui::ViewController& screen);
 /// the picture cache, under the addresses its tiles ask for.
 void cacheSamplePackshots(const catalog_generator::Catalog& catalog);
 
+/// Gives every promotion of the open catalogue database without an icon one (generated
+/// promotions carry none), in the picture cache under the address the promotion names.
+void cacheSamplePromotionIcons();
+
 }  // namespace kartova::tools

@@ -8,6 +8,7 @@
 #include "kartova/profile/PopUpContainerView.hpp"
 #include "recorders/ContactStore.hpp"
 #include "kartova/pricing/BasicCartCalculatorEngine.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -116,13 +117,15 @@ void basketScreensFillContacts() {
         return contact;
     };
     recorders::ContactStore::setAuthorizationStatus(recorders::AuthorizationStatus::authorized);
+    // A Hebrew reader's address book holds Hebrew names.
+    const bool hebrew = Utilities::isRTL();
     recorders::ContactStore::setContacts({
-        entry("Dana", "Levi", "054-210-0001"),
-        entry("Eli", "Stone", "054-210-0002"),
-        entry("Maya", "Cohen", "054-210-0003"),
-        entry("Noam", "Peretz", "054-210-0004"),
-        entry("Ruth", "", "054-210-0005"),
-        entry("Yoav", "Mizrahi", "054-210-0006"),
+        hebrew ? entry("דנה", "לוי", "054-210-0001") : entry("Dana", "Levi", "054-210-0001"),
+        hebrew ? entry("אלי", "שטרן", "054-210-0002") : entry("Eli", "Stone", "054-210-0002"),
+        hebrew ? entry("מאיה", "כהן", "054-210-0003") : entry("Maya", "Cohen", "054-210-0003"),
+        hebrew ? entry("נועם", "פרץ", "054-210-0004") : entry("Noam", "Peretz", "054-210-0004"),
+        hebrew ? entry("רות", "", "054-210-0005") : entry("Ruth", "", "054-210-0005"),
+        hebrew ? entry("יואב", "מזרחי", "054-210-0006") : entry("Yoav", "Mizrahi", "054-210-0006"),
     });
     basketScreensFillCarts();
     const auto active = ActivationService::current() ? ActivationService::current()->findActive() : std::nullopt;
@@ -167,15 +170,16 @@ public:
     const char* typeName() const override { return "PendingInvitationScreen"; }
     void viewDidLoad() override {
         if (const auto users = Manager::getLocalDB()) {
+            const bool hebrew = Utilities::isRTL();
             users->write([&] {
                 auto cart = users->create("Cart",
                                           {{"uniqLocalId", 9001}, {"cartId", 9001}, {"permissionId", "pending"},
-                                           {"status", "cart"}, {"name", "Shabbat dinner"},
+                                           {"status", "cart"}, {"name", hebrew ? "ארוחת שבת" : "Shabbat dinner"},
                                            {"createdAt", "2030-01-01T00:00:00Z"}},
                                           db::UpdatePolicy::modified);
                 Cart(cart).usersInCart().append(UserInCart(users->create(
                     "UserInCart", {{"userId", 7201}, {"mobilePhone", "+972542100009"}, {"permissionId", "owner"},
-                                   {"firstName", "Dana"}},
+                                   {"firstName", hebrew ? "דנה" : "Dana"}},
                     db::UpdatePolicy::modified)));
             });
         }

@@ -9,6 +9,7 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
 #include "objectdb/Database.hpp"
@@ -22,11 +23,15 @@ namespace kartova {
 
 namespace {
 
+// The sample texts in the reader's language, as a Hebrew shopper's baskets and messages read.
+const char* messagesScreenText(const char* english, const char* hebrew) { return Utilities::isRTL() ? hebrew : english; }
+
 CartPushContainer messagesScreenPush(std::int64_t id) {
     CartPushContainer push;
     push.id = id;
-    push.performer = CartPerformerPushObject{std::nullopt, "+972542100001", 7101, "Dana", "Levi"};
-    push.cart = CartPushObject{"Shabbat dinner", "order", 9001};
+    push.performer = CartPerformerPushObject{std::nullopt, "+972542100001", 7101, messagesScreenText("Dana", "דנה"),
+                                             messagesScreenText("Levi", "לוי")};
+    push.cart = CartPushObject{messagesScreenText("Shabbat dinner", "ארוחת שבת"), "order", 9001};
     return push;
 }
 
@@ -77,8 +82,9 @@ private:
                 promo.set("promotionAttributes", std::string(R"({"buyUnits": 2, "getUnits": 3})"));
                 promo.parseAttributes();
                 std::shared_ptr<const ui::Image> image = Manager::getProductPlaceHolder(false);
-                view->applyDataToUI("Buy 2, get the third free", image, promo);
-                view->updateLabel("buy 1 more get 1 free");
+                view->applyDataToUI(messagesScreenText("Buy 2, get the third free", "קנו 2 וקבלו את השלישי חינם"), image,
+                                    promo);
+                view->updateLabel(messagesScreenText("buy 1 more get 1 free", "קנו עוד 1 וקבלו 1 חינם"));
                 return view;
             }
             case Kind::invite: {
@@ -98,9 +104,12 @@ private:
                 if (!view) return nullptr;
                 view->heightConstraint->setConstant(PromoDefaultNotificationView::kDefaultHeight);
                 Promotion promo;
-                promo.set("promotionDescription", std::string(kind_ == Kind::promoDefault
-                                                                   ? "Goes well with your pasta: parmesan, 15% off"
-                                                                   : "Try the organic one instead, 2 for 18"));
+                promo.set("promotionDescription",
+                          std::string(kind_ == Kind::promoDefault
+                                          ? messagesScreenText("Goes well with your pasta: parmesan, 15% off",
+                                                               "מתאים לפסטה שלך: פרמזן ב-15% הנחה")
+                                          : messagesScreenText("Try the organic one instead, 2 for 18",
+                                                               "נסו במקום את האורגני, 2 ב-18")));
                 const bool alternative = kind_ == Kind::promoDefaultAlternative;
                 view->applyDataToUI(promo, messagesScreenProductImage(alternative ? 1 : 0),
                                     alternative ? PromotionPopupSubtype::alternativeRecommendation
@@ -113,7 +122,8 @@ private:
                 if (!view) return nullptr;
                 view->heightConstraint->setConstant(PromoReplaceNotificationView::kDefaultHeight);
                 Promotion promo;
-                promo.set("promotionDescription", std::string("Swap for the family pack and save 4.90"));
+                promo.set("promotionDescription", std::string(messagesScreenText("Swap for the family pack and save 4.90",
+                                                                                 "החליפו לאריזה המשפחתית וחסכו 4.90")));
                 view->applyDataToUI(promo, messagesScreenProductImage(0), messagesScreenProductImage(1));
                 return view;
             }

@@ -1,10 +1,14 @@
 #include "kartova/carts/Cart.hpp"
 
 #include "foundation/Date.hpp"
+#include "foundation/SharedInstances.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
+
+#include <mutex>
+#include <optional>
 
 
 namespace kartova {
@@ -34,13 +38,28 @@ db::List<CartProduct> Cart::products() const { return list<CartProduct>("product
 db::List<UserInCart> Cart::usersInCart() const { return list<UserInCart>("usersInCart"); }
 
 std::string Cart::defaultName() {
-    // Kept for the whole run: a basket made after midnight still gets the first day's name.
-    static const std::string name = [] {
-        const foundation::DateFormatter day("dd.MM.yy", foundation::TimeZone::utc());
-        return ResourceManager::shared().LocalizedStringBy("Shelf.BasketView.List") + " " +
-               day.format(foundation::Date::now());
+    // Kept for the whole run: a basket made after midnight still gets the first day's name. A
+    // reset of the shared instances starts a new run (a test's, or a screen the gallery draws
+    // in another language), which names its baskets afresh.
+    struct Kept {
+        std::mutex mutex;
+        std::optional<std::string> name;
+    };
+    static Kept* kept = [] {
+        auto* made = new Kept;
+        foundation::registerSharedInstanceReset("kartova.Cart.defaultName", [made] {
+            std::lock_guard lock(made->mutex);
+            made->name.reset();
+        });
+        return made;
     }();
-    return name;
+    std::lock_guard lock(kept->mutex);
+    if (!kept->name) {
+        const foundation::DateFormatter day("dd.MM.yy", foundation::TimeZone::utc());
+        kept->name = ResourceManager::shared().LocalizedStringBy("Shelf.BasketView.List") + " " +
+                     day.format(foundation::Date::now());
+    }
+    return *kept->name;
 }
 
 bool Cart::isShared() const {

@@ -14,6 +14,7 @@
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storage/catalog/Store.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "kartova/categories/views/FilterScaleView.hpp"
 
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -33,18 +34,21 @@ using FilterScreensKind = FilterAttributeType::Kind;
 // A small filter tree as the query engine builds it: colours with two of three picked, one
 // value no product has any more, a brand range with one brand, and a price range.
 struct FilterScreensSample {
+    // The attribute's and the range's names, and the colours, in the reader's language.
+    static const char* text(const char* english, const char* hebrew) { return Utilities::isRTL() ? hebrew : english; }
     FilterNode root = std::make_shared<AbstractFilterCategory>("Main", FilterAttributeType::plain(FilterScreensKind::main),
                                                                "1", nullptr, 0);
     std::shared_ptr<GroupFilterCategory> colour =
-        std::make_shared<GroupFilterCategory>("Colour", FilterAttributeType::plain(FilterScreensKind::group), "col", nullptr, 1);
+        std::make_shared<GroupFilterCategory>(text("Colour", "צבע"), FilterAttributeType::plain(FilterScreensKind::group), "col",
+                                              nullptr, 1);
     std::shared_ptr<TwoLevelsFilterCategory> brands = std::make_shared<TwoLevelsFilterCategory>(
         "A-C", FilterAttributeType::plain(FilterScreensKind::twoLevels), "A-C", nullptr, 2);
     std::shared_ptr<ScaleFilterCategory> price = std::make_shared<ScaleFilterCategory>(
-        "Price", FilterAttributeType::plain(FilterScreensKind::scale), "Price", nullptr, 3, 9.99, 20.01);
+        text("Price", "מחיר"), FilterAttributeType::plain(FilterScreensKind::scale), "Price", nullptr, 3, 9.99, 20.01);
     std::vector<std::shared_ptr<SimpleFilterCategory>> colours;
 
     FilterScreensSample() {
-        for (const auto* name : {"Red", "Blue", "Green", "Violet"}) {
+        for (const auto* name : {text("Red", "אדום"), text("Blue", "כחול"), text("Green", "ירוק"), text("Violet", "סגול")}) {
             auto value = std::make_shared<SimpleFilterCategory>(
                 name, FilterAttributeType::withText(FilterScreensKind::attribute, name), name, nullptr, 0);
             colour->addFilterValue(value);

@@ -1,5 +1,7 @@
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 
+#include "kartova/util/Utilities.hpp"
+
 #include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 #include "kartova/elements/extensions/ViewExtensions.hpp"
@@ -28,18 +30,20 @@ public:
         view().setBackgroundColor(ui::Color::white());
         // The view has no size yet while it loads: rows take the screen's width.
         const auto width = ui::Screen::main().bounds().size.width;
-        const std::vector<std::pair<const char*, void (DefaultShelfCustomizationLayer::*)()>> states = {
-            {"normal", &DefaultShelfCustomizationLayer::normalState},
-            {"search", &DefaultShelfCustomizationLayer::searchState},
-            {"voice search", &DefaultShelfCustomizationLayer::voiceSearchState},
-            {"categories", &DefaultShelfCustomizationLayer::categoriesState},
-            {"camera", &DefaultShelfCustomizationLayer::cameraState},
-            {"rich content", &DefaultShelfCustomizationLayer::richState},
+        // Captioned, and the search label filled, in the reader's language.
+        const bool hebrew = Utilities::isRTL();
+        const std::vector<std::tuple<const char*, const char*, void (DefaultShelfCustomizationLayer::*)()>> states = {
+            {"normal", "רגיל", &DefaultShelfCustomizationLayer::normalState},
+            {"search", "חיפוש", &DefaultShelfCustomizationLayer::searchState},
+            {"voice search", "חיפוש קולי", &DefaultShelfCustomizationLayer::voiceSearchState},
+            {"categories", "קטגוריות", &DefaultShelfCustomizationLayer::categoriesState},
+            {"camera", "מצלמה", &DefaultShelfCustomizationLayer::cameraState},
+            {"rich content", "תוכן עשיר", &DefaultShelfCustomizationLayer::richState},
         };
         ui::Float y = 60;
-        for (const auto& [name, state] : states) {
+        for (const auto& [name, hebrewName, state] : states) {
             auto caption = ui::View::make<ui::Label>(ui::Rect{16, y, width - 32, 24});
-            caption->setText(name);
+            caption->setText(hebrew ? hebrewName : name);
             caption->setTextColor(ui::Color::darkGray());
             view().addSubview(caption);
             y += 26;
@@ -83,7 +87,7 @@ public:
             shelf->setButtonsTintColor();
             layer->normalState();
             (layer.get()->*state)();
-            label->setText("Dairy");
+            label->setText(hebrew ? "מוצרי חלב" : "Dairy");
             ViewExtensions::roundCorners(*field);
             y += frame.size.height + 18;
             rows_.push_back({layer, shelf});

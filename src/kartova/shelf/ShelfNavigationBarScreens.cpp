@@ -2,6 +2,7 @@
 
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/util/Utilities.hpp"
 
 #include "objectdb/Database.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -26,7 +27,8 @@ public:
 
 void shelfNavigationBarStoreShopper(bool signedIn) {
     Json user{{"userID", 7}, {"anonymous", !signedIn}, {"active", Json::object()}};
-    if (signedIn) user["profile"] = {{"externalId", "e-7"}, {"firstName", "Dana"}};
+    // A Hebrew reader's account carries a Hebrew name.
+    if (signedIn) user["profile"] = {{"externalId", "e-7"}, {"firstName", Utilities::isRTL() ? "דנה" : "Dana"}};
     localRealmWriterWithRealm([&](db::Database& database) { database.create("KartovaUser", user, db::UpdatePolicy::all); });
 }
 

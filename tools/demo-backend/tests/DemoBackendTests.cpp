@@ -177,6 +177,47 @@ TEST_F(DemoBackendTest, ServesThePagesAndPicturesTheGeneratedContentsName) {
     }
 }
 
+// A Hebrew reader's catalogue is the same tree, its aisles, promotions and attributes named in
+// Hebrew; products, brands and places keep their names.
+TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAndAttributesInHebrew) {
+    // Hebrew letters are U+05D0..U+05EA, whose UTF-8 form starts with the byte D7.
+    const auto hebrew = [](const std::string& text) { return text.find('\xD7') != std::string::npos; };
+    catalog_generator::CatalogSpec spec;
+    spec.products = 40;
+    spec.rootCategory = true;
+    const auto english = catalog_generator::generate(spec);
+    spec.language = "he";
+    const auto translated = catalog_generator::generate(spec);
+
+    ASSERT_EQ(translated.categories.size(), english.categories.size());
+    for (std::size_t i = 0; i < english.categories.size(); ++i) {
+        const auto& category = translated.categories[i];
+        SCOPED_TRACE(english.categories[i].name);
+        EXPECT_EQ(category.id, english.categories[i].id);
+        EXPECT_EQ(category.productIds, english.categories[i].productIds);
+        EXPECT_FALSE(hebrew(english.categories[i].name));
+        EXPECT_TRUE(hebrew(category.name)) << category.name;
+    }
+    ASSERT_EQ(translated.promotions.size(), english.promotions.size());
+    for (std::size_t i = 0; i < english.promotions.size(); ++i) {
+        EXPECT_TRUE(hebrew(translated.promotions[i].description)) << english.promotions[i].description;
+        EXPECT_EQ(translated.promotions[i].type, english.promotions[i].type);
+    }
+    for (const auto& attribute : translated.attributes) EXPECT_TRUE(hebrew(attribute.name)) << attribute.name;
+    ASSERT_EQ(translated.productAttributes.size(), english.productAttributes.size());
+    for (std::size_t i = 0; i < english.productAttributes.size(); ++i) {
+        const auto& value = english.productAttributes[i].value;
+        const bool place = value == "Brenmoor" || value == "Ashby";
+        EXPECT_EQ(hebrew(translated.productAttributes[i].value), !place) << value;
+    }
+    ASSERT_EQ(translated.products.size(), english.products.size());
+    for (std::size_t i = 0; i < english.products.size(); ++i) {
+        EXPECT_EQ(translated.products[i].name, english.products[i].name);
+        EXPECT_EQ(translated.products[i].brand, english.products[i].brand);
+    }
+    for (std::size_t i = 0; i < english.stores.size(); ++i) EXPECT_EQ(translated.stores[i].name, english.stores[i].name);
+}
+
 TEST_F(DemoBackendTest, ConfigurationCallsCheckTheApplicationId) {
     EXPECT_EQ(get("app-config/10042?applicationId=55")->status, 400);
     EXPECT_EQ(get("app-config/10042")->status, 400);

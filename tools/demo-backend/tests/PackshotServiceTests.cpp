@@ -61,11 +61,11 @@ TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHer
         bool shadow;
     };
     const Case cases[] = {
-        {"/img/products/100001/medium/1?9", 200, 240, false},
-        {"/img//products/100001/small/1?9", 200, 160, false},  // a base address ending in "/"
-        {"/img/products/100001/large/shadow/1", 200, 360, true},
-        {"/img/placeholder.png", 200, 240, true},
-        {"/img/no-picture.png", 200, 240, true},
+        {"/img/products/100001/medium/1?9", 200, 400, false},
+        {"/img//products/100001/small/1?9", 200, 200, false},  // a base address ending in "/"
+        {"/img/products/100001/large/shadow/1", 200, 600, true},
+        {"/img/placeholder.png", 200, 400, true},
+        {"/img/no-picture.png", 200, 400, true},
         {"/img/products/100002/medium/1", 404, 0, false},      // not in the catalogue
         {"/img/products/100001/huge/1", 404, 0, false},
         {"/img/products/..%2Fcatalogue.json/medium/1", 404, 0, false},
@@ -99,7 +99,7 @@ TEST_F(PackshotServiceTest, AnAnimatedProductHopsInAGifWhileItsShadowStaysStill)
     ASSERT_NE(frames, nullptr);
     ASSERT_EQ(frames->frameCount(), 4u);
     EXPECT_DOUBLE_EQ(frames->loopDuration(), 0.6);
-    EXPECT_EQ(frames->size(), (ui::Size{160, 160}));
+    EXPECT_EQ(frames->size(), (ui::Size{200, 200}));
     EXPECT_NE(frames->frames()[0].image->pixels(), frames->frames()[2].image->pixels()) << "the package moves";
     EXPECT_EQ(frames->frames()[1].image->pixels(), frames->frames()[3].image->pixels()) << "up and back down";
 

@@ -9,6 +9,7 @@
 #include "ScreenCatalogue.hpp"
 #include "ScreenGallery.hpp"
 
+#include "foundation/PreferredLanguages.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -134,8 +135,8 @@ TEST_P(ScreenCheck, EveryRegisteredScreenShowsOnlyItsKnownFindings) {
                 (options.folder / "index.html").c_str());
 }
 
-// Screens are drawn as the window shell shows them: texts in the language's direction inside
-// left-to-right containers.
+// Screens are drawn as the window shell shows them (texts in the language's direction inside
+// left-to-right containers), on a device set to the reader's language.
 TEST_F(DemoLook, TakesTheWindowShellsDirectionsForItsLanguage) {
     const DemoThemeFiles theme(makeTempDir("theme"));
     ASSERT_TRUE(theme.ready());
@@ -151,6 +152,8 @@ TEST_F(DemoLook, TakesTheWindowShellsDirectionsForItsLanguage) {
     for (const auto& [language, text] : {Case{"he", ui::LayoutDirection::rightToLeft},
                                          Case{"en", ui::LayoutDirection::leftToRight}}) {
         ASSERT_TRUE(theme.install(root() / language, language));
+        ASSERT_FALSE(foundation::preferredLanguages().empty());
+        EXPECT_TRUE(foundation::preferredLanguages().front().starts_with(language)) << "the device speaks the reader's language";
         EXPECT_EQ(page->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::leftToRight) << language;
         EXPECT_EQ(label->effectiveUserInterfaceLayoutDirection(), text) << language;
         EXPECT_EQ(table->effectiveUserInterfaceLayoutDirection(), text) << language;

@@ -1,6 +1,7 @@
 #include "CartsTest.hpp"
 
 #include "foundation/Date.hpp"
+#include "foundation/SharedInstances.hpp"
 
 namespace kartova {
 namespace {
@@ -54,6 +55,9 @@ TEST_F(CartsTest, DefaultNameIsTakenOnceForTheRunInUTC) {
     EXPECT_TRUE(first.ends_with(" 17.12.26")) << first;
     clock().advance(60);  // past midnight UTC
     EXPECT_EQ(Cart::defaultName(), first);
+    // A new run (the shared instances reset, as between tests or gallery screens) names afresh.
+    foundation::resetSharedInstances();
+    EXPECT_TRUE(Cart::defaultName().ends_with(" 18.12.26")) << Cart::defaultName();
 }
 
 TEST_F(CartsTest, RefreshQuantityCapsAtTheProductMaximum) {

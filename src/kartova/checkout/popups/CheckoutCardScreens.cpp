@@ -94,8 +94,13 @@ void installCheckoutCardsSample(ui::ViewController& screen) {
             const char* street;
             const char* house;
         };
-        for (const auto& sample : {Sample{501, "Home", "Haifa", "Herzl", "12"}, Sample{502, "Work", "Tel Aviv", "Dizengoff", "101"},
-                                   Sample{503, "Parents", "Holon", "Sokolov", "7"}}) {
+        // A Hebrew reader's addresses are written in Hebrew.
+        const bool hebrew = Utilities::isRTL();
+        const Sample english[] = {{501, "Home", "Haifa", "Herzl", "12"}, {502, "Work", "Tel Aviv", "Dizengoff", "101"},
+                                  {503, "Parents", "Holon", "Sokolov", "7"}};
+        const Sample translated[] = {{501, "בית", "חיפה", "הרצל", "12"}, {502, "עבודה", "תל אביב", "דיזנגוף", "101"},
+                                     {503, "הורים", "חולון", "סוקולוב", "7"}};
+        for (const auto& sample : hebrew ? translated : english) {
             auto address = UserAddress(database.create("UserAddress",
                                                        {{"addressId", sample.id}, {"name", sample.name}, {"city", sample.city},
                                                         {"street", sample.street}, {"house", sample.house},

@@ -1,5 +1,6 @@
 #include "kartova/elements/reusable/CarouselScreens.hpp"
 
+#include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
@@ -19,17 +20,23 @@ namespace {
 
 struct CarouselPreviewProduct {
     const char* name;
+    const char* hebrewName;
     const char* price;
 };
 
 constexpr std::array<CarouselPreviewProduct, 6> kCarouselPreviewProducts{{
-    {"Whole milk 1 L", "5.90"},
-    {"Sourdough loaf", "14.50"},
-    {"Free-range eggs x12", "22.90"},
-    {"Greek yoghurt 500 g", "9.80"},
-    {"Olive oil 750 ml", "34.90"},
-    {"Ground coffee 250 g", "27.00"},
+    {"Whole milk 1 L", "חלב מלא 1 ליטר", "5.90"},
+    {"Sourdough loaf", "כיכר מחמצת", "14.50"},
+    {"Free-range eggs x12", "ביצי חופש 12 יחידות", "22.90"},
+    {"Greek yoghurt 500 g", "יוגורט יווני 500 גרם", "9.80"},
+    {"Olive oil 750 ml", "שמן זית 750 מ\"ל", "34.90"},
+    {"Ground coffee 250 g", "קפה טחון 250 גרם", "27.00"},
 }};
+
+// The product's name in the reader's language.
+const char* carouselPreviewName(const CarouselPreviewProduct& product) {
+    return Utilities::isRTL() ? product.hebrewName : product.name;
+}
 
 // A product-like card: picture, name and price on the theme's card colours.
 class CarouselPreviewCard : public ReusebleCell {
@@ -47,9 +54,7 @@ public:
         addSubview(card);
         picture = ui::View::make<ui::ImageView>(ui::Rect{20, 20, 200, 170});
         picture->setContentMode(ui::ContentMode::scaleAspectFit);
-        ThemeBindings::setT_backgroundColor(*picture, std::string(ProfileControllerTheme::scalledViewLoadingColor));
         picture->layer().setCornerRadius(12);
-        picture->setAlpha(0.15);
         card->addSubview(picture);
         name = ui::View::make<ui::Label>(ui::Rect{16, 204, 208, 44});
         name->setNumberOfLines(2);
@@ -104,14 +109,16 @@ public:
         auto cell = view.dequeueReusableCell("product", index);
         if (auto card = std::dynamic_pointer_cast<CarouselPreviewCard>(cell)) {
             const auto& product = kCarouselPreviewProducts[static_cast<std::size_t>(index) % kCarouselPreviewProducts.size()];
-            card->name->setText(product.name);
+            card->name->setText(carouselPreviewName(product));
             card->price->setText(std::string("₪ ") + product.price);
+            // The samples have no packshots: each card shows what a product without one shows.
+            card->picture->setImage(Manager::getProductPlaceHolder(false));
         }
         return cell;
     }
     std::optional<std::string> scaledScrollTopLabelText(int index) override {
         if (index < 0 || index >= numberOfItems()) return std::nullopt;
-        return std::string(kCarouselPreviewProducts[static_cast<std::size_t>(index)].name);
+        return std::string(carouselPreviewName(kCarouselPreviewProducts[static_cast<std::size_t>(index)]));
     }
     bool shouldDisableDeleteButton() override { return false; }
     bool shouldDisableAddButton() override { return true; }

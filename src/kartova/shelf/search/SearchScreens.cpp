@@ -1,5 +1,7 @@
 #include "kartova/shelf/search/SearchScreens.hpp"
 
+#include "kartova/util/Utilities.hpp"
+
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -17,6 +19,7 @@
 #include "ui/text/Label.hpp"
 
 #include <memory>
+#include <tuple>
 
 namespace kartova {
 namespace {
@@ -81,11 +84,14 @@ public:
         ui::ViewController::viewDidLoad();
         view().setBackgroundColor(ui::Color::white());
         const auto width = view().bounds().size.width;
-        const std::pair<const char*, double> looks[] = {{"at rest", -1}, {"listening, quiet", 0}, {"listening, loud", 1.8}};
+        // Captioned in the reader's language.
+        const bool hebrew = Utilities::isRTL();
+        const std::tuple<const char*, const char*, double> looks[] = {
+            {"at rest", "במנוחה", -1}, {"listening, quiet", "מקשיב, בשקט", 0}, {"listening, loud", "מקשיב, בקול רם", 1.8}};
         ui::Float y = 120;
-        for (const auto& [name, level] : looks) {
+        for (const auto& [name, hebrewName, level] : looks) {
             auto caption = ui::View::make<ui::Label>(ui::Rect{16, y, width - 32, 24});
-            caption->setText(name);
+            caption->setText(hebrew ? hebrewName : name);
             caption->setTextAlignment(ui::TextAlignment::center);
             view().addSubview(caption);
             auto button = ui::View::make<ShelfVoiceButton>(ui::Rect{width / 2 - 30, y + 70, 60, 60});

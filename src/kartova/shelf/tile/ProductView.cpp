@@ -568,14 +568,13 @@ void ProductView::insertFavoriteView() {
     if (const auto info = Manager::getUserRelatedInfo(prdID)) {
         if (const auto entry = info->favorite()) favorite = entry->isFavorite();
     }
+    // The badge's icon is there before it is shown or hidden, so a tile's first binding leaves it
+    // in its state's look as every later one does (not an empty picture at full size).
+    if (favoriteContainer->subviews().empty()) productViewNewBadgeIcon(*favoriteContainer);
     favoriteContainer->setHidden(true);
     showHideFavoriteContainer(favorite);
     auto image = (favorite && !dontShowFavorite) ? Utilities::getImage(kProductViewFavoriteAsset) : nullptr;
-    if (auto icon = productViewBadgeIcon(*favoriteContainer)) {
-        icon->setImage(std::move(image));
-    } else if (favoriteContainer->subviews().empty()) {
-        productViewNewBadgeIcon(*favoriteContainer)->setImage(std::move(image));
-    }
+    if (auto icon = productViewBadgeIcon(*favoriteContainer)) icon->setImage(std::move(image));
 }
 
 void ProductView::showHideFavoriteContainer(bool isFavorite) {

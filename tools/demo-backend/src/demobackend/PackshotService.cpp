@@ -44,12 +44,19 @@ struct PackshotProduct {
     bool animated = false;
 };
 
+}  // namespace
+
+// The app asks for `small`, `medium` and `large` on screens of scale 1, 2 and 3 (the shadows one
+// size down). The shelf magnifies its centre tile to about 280 pt: 200 pixels a point of scale
+// keep it sharp (drawn at most 1.4 times its pixels).
 int packshotPixels(const std::string& size) {
-    static const std::map<std::string, int> pixels{{"extra_small", 96}, {"small", 160}, {"medium", 240},
-                                                   {"large", 360},      {"extra_large", 480}, {"orig", 600}};
+    static const std::map<std::string, int> pixels{{"extra_small", 100}, {"small", 200}, {"medium", 400},
+                                                   {"large", 600},       {"extra_large", 800}, {"orig", 1000}};
     const auto found = pixels.find(size);
-    return found == pixels.end() ? 240 : found->second;
+    return found == pixels.end() ? 400 : found->second;
 }
+
+namespace {
 
 // A steady colour per brand: a hue from the name, kept saturated and dark enough for white text.
 ui::Color packshotBrandColor(const std::string& brand) {
@@ -134,10 +141,10 @@ public:
                 auto& cached = drawn_[request.captures.at(0)];
                 if (cached.empty()) {
                     if (placeholder) {
-                        const auto bytes = ui::Image::filled(ui::Size(240, 240), ui::Color::white(0.94))->pngData();
+                        const auto bytes = ui::Image::filled(ui::Size(packshotPixels("medium"), packshotPixels("medium")), ui::Color::white(0.94))->pngData();
                         cached.assign(bytes.begin(), bytes.end());
                     } else {
-                        cached = packshotPng("", "", 0, 240, true);
+                        cached = packshotPng("", "", 0, packshotPixels("medium"), true);
                     }
                 }
                 png = cached;

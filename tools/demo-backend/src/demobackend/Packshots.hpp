@@ -12,6 +12,10 @@ struct HashedColour {
 };
 HashedColour hashedColour(const std::string& text, double saturation, double value);
 
+/// The side in pixels of the packshots served at a size word of the image addresses ("small",
+/// "medium", ...); an unknown word gets the medium side.
+int packshotPixels(const std::string& size);
+
 /// A product's packshot as PNG bytes, `pixels` square: a package in its brand's colour (a box
 /// for items, measure 0; a bag for weighed goods, 1; a bottle for liquids, 2) with the name and
 /// brand on its label; with `shadow`, the package's grey silhouette. Any thread.

@@ -5,6 +5,7 @@
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
+#include "kartova/user/UserRelatedInfo.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ShelfTileTest.hpp"
 #include "ui/components/SharedElementTransition.hpp"
@@ -128,6 +129,42 @@ TEST_F(ProductViewTest, PromotionBadgeFollowsTheStorePromotions) {
     view->setProduct(plain, false, std::nullopt, false, false);
     EXPECT_TRUE(view->promoContainer->isHidden());
     EXPECT_TRUE(view->promoContainer->subviews().empty());
+}
+
+// A tile shows its favourite icon only for a favourite, from its first binding on: an empty
+// icon left at full size reads as a missing picture.
+TEST_F(ProductViewTest, TheFavouriteIconShowsOnlyForAFavouriteFromTheFirstBinding) {
+    auto liked = product("liked", Json::object(), noPicture());
+    auto other = product("other", Json::object(), noPicture());
+    Manager::setFavorite(true, "liked", false);
+    const auto iconOf = [](const ProductView& view) {
+        return std::dynamic_pointer_cast<ui::ImageView>(view.favoriteContainer->subviews().at(0));
+    };
+    struct Case {
+        const char* name;
+        std::vector<const Product*> bindings;  // the last one is judged
+        bool shows;
+    };
+    const Case cases[] = {
+        {"a plain product, first binding", {&other}, false},
+        {"a favourite, first binding", {&liked}, true},
+        {"a plain product after a favourite", {&liked, &other}, false},
+        {"a favourite after a plain product", {&other, &liked}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = tile();
+        for (const auto* bound : c.bindings) {
+            view->prepareToReuse();
+            view->setProduct(*bound, false, std::nullopt, false, false);
+            drain();
+        }
+        ASSERT_EQ(view->favoriteContainer->subviews().size(), 1u);
+        const auto icon = iconOf(*view);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->alpha() > 0.5, c.shows);
+        if (!c.shows) EXPECT_FALSE(icon->image());
+    }
 }
 
 // A retailer's shelf layer that keeps both badges off the tiles.
