@@ -8,6 +8,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "net/TransfersInFlight.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
@@ -257,9 +258,12 @@ bool DemoWalk::pumpUntil(const std::function<bool()>& done, double mainSeconds, 
         const auto ran = queue.drain();
         if (done()) return true;
         if (moved >= mainSeconds || std::chrono::steady_clock::now() >= wallEnd) return false;
-        // Answers of the backend arrive from other threads: give them a moment before the clock
-        // moves on, so main-clock delays do not race ahead of the network.
-        if (ran == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Answers of the backend arrive from other threads: on a busy machine one can take longer
+        // than all the frames a step may move, so the clock waits for requests in flight first.
+        if (ran == 0) {
+            net::waitUntilNoTransferInFlight(0.5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         queue.advance(kWalkFrame);
         moved += kWalkFrame;
     }
@@ -559,14 +563,19 @@ void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& k
     }
     address->addressView->closeAutocompleteView();
     keyboard.dismiss();
-    if (!waitFor([&] { return address->state() == RegistrationAddressScreen::AddressState::allowChecking; }, 10)) {
+    // Leaving the keyboard may already have checked the address (on a busy machine its answer can
+    // be in before the page is looked at); otherwise the continue bar asks for the check.
+    using AddressState = RegistrationAddressScreen::AddressState;
+    if (!waitFor([&] { return address->state() != AddressState::notAllowChecking && !address->isBusy(); }, 10)) {
         throw Failure{"the typed delivery address cannot be checked"};
     }
     settle(1);
     stepScreens_.push_back(snap(2, "registration-address"));
-    touch().tap(*address->continueView().continueButton());
-    if (!waitFor([&] { return address->state() == RegistrationAddressScreen::AddressState::valid && !address->isBusy(); }, 10)) {
-        throw Failure{"the delivery address did not pass the check"};
+    if (address->state() == AddressState::allowChecking) {
+        touch().tap(*address->continueView().continueButton());
+        if (!waitFor([&] { return address->state() == AddressState::valid && !address->isBusy(); }, 10)) {
+            throw Failure{"the delivery address did not pass the check"};
+        }
     }
     touch().tap(*address->continueView().continueButton());
 
