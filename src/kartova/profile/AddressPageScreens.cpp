@@ -1,6 +1,6 @@
 // The delivery addresses page as the gallery and the screen check draw it, where the shopper
 // meets it: the profile's page with the sample addresses (the first one active), the same page
-// without addresses, and the checkout's picking form of it.
+// without addresses, its popup, and the checkout's picking form of it.
 #include "kartova/profile/AddressViewController.hpp"
 
 #include "kartova/address/DefaultAddressPopup.hpp"
@@ -8,6 +8,7 @@
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "objectdb/Database.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
@@ -41,6 +42,13 @@ public:
         const auto size = view().bounds().size;
         return {0, size.height - height_ - 60, size.width, height_};
     }
+    void viewDidAppear(bool animated) override {
+        ui::ViewController::viewDidAppear(animated);
+        // The popup needs the window the page is shown in.
+        if (!openPopupOnAppear || !page->addressesList) return;
+        openPopupOnAppear = false;
+        if (const auto address = page->addressesList->first()) page->addNewPopup(*address);
+    }
     void reload() {
         view();
         view().layoutIfNeeded();
@@ -48,6 +56,7 @@ public:
     }
 
     std::shared_ptr<AddressViewController> page;
+    bool openPopupOnAppear = false;
 
 private:
     ui::Float height_;
@@ -72,6 +81,21 @@ void AddressViewController::registerScreens(ui::ScreenRegistry& registry) {
         Manager::DBGetCurrentUser(true);
         localRealmWriterWithRealm([](db::Database& database) { database.objects<UserAddress>().deleteAll(); });
         reloadPage(screen);
+    });
+    // The popup opened on the centred card, as a tap opens it (over the profile's navigation).
+    registry.registerScreen("Profile", "AddressViewController.Popup", [] {
+        auto navigation = ui::ViewController::make<ui::NavigationController>(std::make_shared<AddressPageHost>(false, 420));
+        navigation->setNavigationBarHidden(true, false);
+        return navigation;
+    });
+    registry.registerFixture("Profile", "AddressViewController.Popup", [](ui::ViewController& screen) {
+        installProfileAddressSamples();
+        auto* navigation = dynamic_cast<ui::NavigationController*>(&screen);
+        auto* host = navigation ? dynamic_cast<AddressPageHost*>(navigation->topViewController()) : nullptr;
+        if (!host) return;
+        screen.view();
+        host->reload();
+        host->openPopupOnAppear = true;
     });
     registry.registerScreen("Profile", "AddressViewController.Select",
                             [] { return std::make_shared<AddressPageHost>(true, 240); });

@@ -90,16 +90,24 @@ void installCheckoutCardsSample(ui::ViewController& screen) {
         struct Sample {
             std::int64_t id;
             const char* name;
+            const char* hebrewName;
             const char* city;
             const char* street;
             const char* house;
+            const char* location;
         };
-        for (const auto& sample : {Sample{501, "Home", "Haifa", "Herzl", "12"}, Sample{502, "Work", "Tel Aviv", "Dizengoff", "101"},
-                                   Sample{503, "Parents", "Holon", "Sokolov", "7"}}) {
+        // The address cards show the name and a map of the place.
+        const bool hebrew = Utilities::isRTL();
+        for (const auto& sample : {Sample{501, "Home", "\u05D1\u05D9\u05EA", "Haifa", "Herzl", "12", "POINT(32.8143 34.9956)"},
+                                   Sample{502, "Work", "\u05E2\u05D1\u05D5\u05D3\u05D4", "Tel Aviv", "Dizengoff", "101",
+                                          "POINT(32.0800 34.7740)"},
+                                   Sample{503, "Parents", "\u05D4\u05D5\u05E8\u05D9\u05DD", "Holon", "Sokolov", "7",
+                                          "POINT(32.0158 34.7795)"}}) {
             auto address = UserAddress(database.create("UserAddress",
-                                                       {{"addressId", sample.id}, {"name", sample.name}, {"city", sample.city},
-                                                        {"street", sample.street}, {"house", sample.house},
-                                                        {"storeId", storeId}, {"isDeliveryAvailable", true}},
+                                                       {{"addressId", sample.id}, {"name", hebrew ? sample.hebrewName : sample.name},
+                                                        {"city", sample.city}, {"street", sample.street}, {"house", sample.house},
+                                                        {"location", sample.location}, {"storeId", storeId},
+                                                        {"isDeliveryAvailable", true}},
                                                        db::UpdatePolicy::all));
             auto record = *user;
             if (record.addresses().count() < 3) record.addresses().append(address);
