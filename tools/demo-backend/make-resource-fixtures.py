@@ -1079,6 +1079,18 @@ METADATA_TEXTS = {
     "Profile.BottomCardViews.Orders.EmptyLabel": ("No orders yet", "עדיין אין הזמנות"),
     "Profile.BottomCardViews.Orders.HomeDelivery": ("Home delivery", "משלוח עד הבית"),
     "Profile.BottomCardViews.Orders.PickUpStore": ("Pick-up at the store", "איסוף מהסניף"),
+    # The delivery addresses page: the hints over a card, the add captions and the question
+    # before unsaved changes of an address are dropped.
+    "Profile.BottomCardViews.Address.ActivationText": ("Press and hold to deliver here", "לחיצה ארוכה למשלוח לכתובת זו"),
+    "Profile.BottomCardViews.Address.PricesWillChange": ("Prices may change with the store", "המחירים עשויים להשתנות לפי הסניף"),
+    "Profile.BottomCardViews.Address.NoDeliveryText": ("We do not deliver here yet", "אין עדיין משלוחים לכתובת זו"),
+    "Profile.BottomCardViews.Address.AddNewText": ("Add an address", "הוספת כתובת"),
+    "Profile.BottomCardViews.Address.AddNewAddress": ("Add a new address", "הוספת כתובת חדשה"),
+    "Profile.BottomCardViews.Address.UnsavedDataAlertTitle": ("Discard your changes?", "לבטל את השינויים?"),
+    "Profile.BottomCardViews.Address.UnsavedDataAlertMessage": (
+        "The changes to this address are not saved yet.", "השינויים בכתובת זו עדיין לא נשמרו."),
+    "Profile.BottomCardViews.Address.UnsavedDataAlertCloseAction": ("Discard", "ביטול השינויים"),
+    "Profile.BottomCardViews.Address.UnsavedDataAlertDontCloseAction": ("Keep editing", "המשך עריכה"),
     # The order details: header, sections, actions, statuses and the cancel question.
     "OrderHistory.NavigationBarTitle": ("Order details", "פרטי הזמנה"),
     "OrderHistory.SummaryHeader": ("Payment summary", "סיכום תשלום"),

@@ -30,6 +30,7 @@ struct AddressSample {
     const char* city;
     const char* hebrewCity;
     const char* street;
+    const char* hebrewStreet;
     const char* house;
     const char* location;
 };
@@ -37,11 +38,12 @@ struct AddressSample {
 // Real places: Dizengoff 50 and Rothschild 22 in Tel Aviv, Jaffa Road 97 in Jerusalem. The third
 // has no name of its own, so its card shows the city.
 constexpr AddressSample kAddressSamples[] = {
-    {8101, "Home", "\u05D1\u05D9\u05EA", "Tel Aviv", "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1", "Dizengoff", "50",
-     "POINT(32.0776 34.7737)"},
+    {8101, "Home", "\u05D1\u05D9\u05EA", "Tel Aviv", "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1", "Dizengoff",
+     "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3", "50", "POINT(32.0776 34.7737)"},
     {8102, "Work", "\u05E2\u05D1\u05D5\u05D3\u05D4", "Jerusalem", "\u05D9\u05E8\u05D5\u05E9\u05DC\u05D9\u05DD",
-     "Jaffa Road", "97", "POINT(31.7846 35.2141)"},
-    {8103, "", "", "Tel Aviv", "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1", "Rothschild", "22", "POINT(32.0637 34.7722)"},
+     "Jaffa Road", "\u05D9\u05E4\u05D5", "97", "POINT(31.7846 35.2141)"},
+    {8103, "", "", "Tel Aviv", "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1", "Rothschild",
+     "\u05E8\u05D5\u05D8\u05E9\u05D9\u05DC\u05D3", "22", "POINT(32.0637 34.7722)"},
 };
 
 // A carousel of cards filled by `fill`, the item at `centred` in the middle.
@@ -144,7 +146,7 @@ std::vector<UserAddress> installProfileAddressSamples() {
                 {{"addressId", sample.id},
                  {"name", hebrew ? sample.hebrewName : sample.name},
                  {"city", hebrew ? sample.hebrewCity : sample.city},
-                 {"street", sample.street},
+                 {"street", hebrew ? sample.hebrewStreet : sample.street},
                  {"house", sample.house},
                  {"location", sample.location},
                  {"isDeliveryAvailable", true}},

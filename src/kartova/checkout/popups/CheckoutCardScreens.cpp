@@ -93,18 +93,23 @@ void installCheckoutCardsSample(ui::ViewController& screen) {
             const char* city;
             const char* street;
             const char* house;
+            const char* location;
         };
-        // A Hebrew reader's addresses are written in Hebrew.
+        // The address cards show the name and a map of the place; a Hebrew reader's addresses are
+        // written in Hebrew.
         const bool hebrew = Utilities::isRTL();
-        const Sample english[] = {{501, "Home", "Haifa", "Herzl", "12"}, {502, "Work", "Tel Aviv", "Dizengoff", "101"},
-                                  {503, "Parents", "Holon", "Sokolov", "7"}};
-        const Sample translated[] = {{501, "בית", "חיפה", "הרצל", "12"}, {502, "עבודה", "תל אביב", "דיזנגוף", "101"},
-                                     {503, "הורים", "חולון", "סוקולוב", "7"}};
+        const Sample english[] = {{501, "Home", "Haifa", "Herzl", "12", "POINT(32.8143 34.9956)"},
+                                  {502, "Work", "Tel Aviv", "Dizengoff", "101", "POINT(32.0800 34.7740)"},
+                                  {503, "Parents", "Holon", "Sokolov", "7", "POINT(32.0158 34.7795)"}};
+        const Sample translated[] = {{501, "בית", "חיפה", "הרצל", "12", "POINT(32.8143 34.9956)"},
+                                     {502, "עבודה", "תל אביב", "דיזנגוף", "101", "POINT(32.0800 34.7740)"},
+                                     {503, "הורים", "חולון", "סוקולוב", "7", "POINT(32.0158 34.7795)"}};
         for (const auto& sample : hebrew ? translated : english) {
             auto address = UserAddress(database.create("UserAddress",
-                                                       {{"addressId", sample.id}, {"name", sample.name}, {"city", sample.city},
-                                                        {"street", sample.street}, {"house", sample.house},
-                                                        {"storeId", storeId}, {"isDeliveryAvailable", true}},
+                                                       {{"addressId", sample.id}, {"name", sample.name},
+                                                        {"city", sample.city}, {"street", sample.street}, {"house", sample.house},
+                                                        {"location", sample.location}, {"storeId", storeId},
+                                                        {"isDeliveryAvailable", true}},
                                                        db::UpdatePolicy::all));
             auto record = *user;
             if (record.addresses().count() < 3) record.addresses().append(address);

@@ -85,7 +85,7 @@ void PurchaseAddressesPopupView::deleteDelegate() { addressesVC->delegate.reset(
 
 void PurchaseAddressesPopupView::popupWillOpen() {
     setDelegate();
-    addressesVC->reloadEntries();
+    addressesVC->loadAddressCards(true, false);
 }
 
 void PurchaseAddressesPopupView::popupDidHide(bool wasCurrent) {
@@ -112,7 +112,7 @@ void PurchaseAddressesPopupView::didEndLoadingAddress(const UserAddress& address
     const bool wasPicking = picking_;
     picking_ = false;
     if (!failure) {
-        // A quick answer closes the popup before the page's delayed pick arrives: the checkout
+        // The page tells of the pick just before the end; should the checkout not have it, it
         // takes the address the server made active here.
         const auto checkout = host.checkout ? host.checkout() : nullptr;
         const auto& current = checkout && checkout->shippingDetails ? checkout->shippingDetails->activeAddress
