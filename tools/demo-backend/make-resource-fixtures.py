@@ -596,7 +596,19 @@ WRITTEN = {
     "MembershipPopup.UserNamePlaceholder": ("User name", "שם משתמש"),
     "MembershipPopup.PasswordPlaceholder": ("Password", "סיסמה"),
     "MembershipPopup.ForgetPasswordButtonTitle": ("Forgot password?", "שכחת סיסמה?"),
-    "MembershipPopup.AlreadyVerifiedLabel": ("This card is already verified", "הכרטיס כבר אומת"),
+    "MembershipPopup.AlreadyVerifiedLabel": ("This card is already verified. Tap to change its account",
+                                             "הכרטיס כבר אומת. הקישו כדי לשנות את החשבון"),
+    "MembershipPopup.AlreadyHaveAllCardsRetailerTitle": ("You have a card of every club", "יש לך כרטיס בכל מועדון"),
+    "Profile.BottomCardViews.Membership.UnsavedDataAlertTitle": ("Leave without saving?", "לצאת בלי לשמור?"),
+    "Profile.BottomCardViews.Membership.UnsavedDataAlertMessage": (
+        "The club account you typed will not be saved.", "פרטי חשבון המועדון שהקלדת לא יישמרו."),
+    "Profile.BottomCardViews.Membership.UnsavedDataAlertCloseAction": ("Leave", "יציאה"),
+    "Profile.BottomCardViews.Membership.UnsavedDataAlertDontCloseAction": ("Keep editing", "המשך עריכה"),
+    "Profile.BottomCardViews.Preferences.UnsavedDataAlertTitle": ("Leave without saving?", "לצאת בלי לשמור?"),
+    "Profile.BottomCardViews.Preferences.UnsavedDataAlertMessage": (
+        "The preferences you changed will not be saved.", "ההעדפות ששינית לא יישמרו."),
+    "Profile.BottomCardViews.Preferences.UnsavedDataAlertCloseAction": ("Leave", "יציאה"),
+    "Profile.BottomCardViews.Preferences.UnsavedDataAlertDontCloseAction": ("Keep editing", "המשך עריכה"),
     # The popup screen's buttons as the profile screen names them.
     "PopupViewContoller.AcceptButtonTitle": ("Save", "שמירה"),
     "PopupViewContoller.CancelButtonTitle": ("Cancel", "ביטול"),
