@@ -193,6 +193,8 @@ THEME_WRITTEN = {
     # The review card's "not now" reads in the brand's colour on the white card.
     "HomePage.RateTheAppPopup.ButtonTextColor": "$Colors.Brand",
     "Profile.BackButtonTextColor": "$Colors.Brand",
+    # The membership popup's forgot-password link reads in the brand's colour on the popup.
+    "MembershipPopup.ForgetPasswordButtonTextColor": "$Colors.Brand",
     # The time-slot card: a light backdrop for the truck over a brand band with the day and hours,
     # and an accent price badge with a small raised fraction.
     "Purchase.DeliveryTimeslot.TruckBackgroundColor": "$Colors.Surface",
@@ -592,7 +594,7 @@ WRITTEN = {
                                         "מספר הכרטיס משמש להזמנה זו בלבד. מדיניות פרטיות"),
     "MembershipPopup.WebUserInfoLinkText": ("Privacy policy", "מדיניות פרטיות"),
     # The membership sign-in form.
-    "MembershipPopup.RetailerTitle": ("Brenmoor Club", "מועדון ברנמור"),
+    "MembershipPopup.RetailerTitle": ("Choose the club of your card", "בחרו את המועדון של הכרטיס"),
     "MembershipPopup.UserNamePlaceholder": ("User name", "שם משתמש"),
     "MembershipPopup.PasswordPlaceholder": ("Password", "סיסמה"),
     "MembershipPopup.ForgetPasswordButtonTitle": ("Forgot password?", "שכחת סיסמה?"),

@@ -149,6 +149,7 @@ bool BasicMembershipPopup::hasCardOfEveryRetailer(const std::vector<Retailer>& r
 void BasicMembershipPopup::awakeFromNib() {
     KovaMembershipPopup::awakeFromNib();
     if (frame().height() <= 0) setFrame({0, 0, 335, 420});
+    setBackgroundColor(ui::Color::white());
     retailerTitleTop = frame().height() * 0.33;
     initialConstant = retailerTitleTop;
     setScalledScroll();
@@ -212,9 +213,13 @@ void BasicMembershipPopup::setScalledScroll() {
     configurator.itemSize = {std::round(cardHeight * 1.55), cardHeight};
     configurator.itemMegaSize = {std::round(h * 1.55), std::round(h)};
     configurator.megaOffsetY = 0;
-    if (scalledCollectionView->frame() != ui::Rect{0, 0, w, h}) {
-        scalledCollectionView->setFrame({0, 0, w, h});
+    // The carousel is mirrored in a right-to-left layout, so its size is compared, not its frame;
+    // cards laid out while it had no size are hidden until it reloads at its new size.
+    if (scalledCollectionView->bounds().size != ui::Size{w, h}) {
+        scalledCollectionView->setBounds({0, 0, w, h});
+        scalledCollectionView->setCenter({w / 2, h / 2});
         scalledCollectionView->updateCollectionViewFrame();
+        if (w > 0 && h > 0) scalledCollectionView->reloadData(false, false, true);
     }
 }
 
@@ -452,6 +457,8 @@ void BasicMembershipPopup::didSelectItem(int index) {
         return;
     }
     changeState(MembershipState::edit);
+    // The chosen card comes to the middle, under its name.
+    if (scalledCollectionView) scalledCollectionView->collectionView->scrollToIndex(index, true, false, false);
     const auto& retailer = membershipList[static_cast<std::size_t>(index)];
     ThemeBindings::set_text(*retailerTitle, std::nullopt);
     retailerTitle->setText(retailer.retailerName());

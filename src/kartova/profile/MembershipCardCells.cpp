@@ -65,7 +65,10 @@ void MembershipCardFrameCell::setupCardStyle() {
 void MembershipCardFrameCell::setupBackgroundImageView() {
     const auto size = containerViewFrame.size;
     const ui::Float p = padding;
-    const ui::Rect frame{2 * p, 2 * p, std::max<ui::Float>(0, size.width - 4 * p), std::max<ui::Float>(0, size.height - 4 * p)};
+    // The club's name, when shown, takes the bottom of the card.
+    const ui::Float name = retailerNameLabel && !retailerNameLabel->isHidden() ? kCardNameHeight : 0;
+    const ui::Rect frame{2 * p, 2 * p, std::max<ui::Float>(0, size.width - 4 * p),
+                         std::max<ui::Float>(0, size.height - 4 * p - name)};
     if (!backgroundImageView) {
         backgroundImageView = ui::View::make<ui::ImageView>(frame);
         backgroundImageView->setContentMode(ui::ContentMode::scaleAspectFit);
@@ -104,6 +107,7 @@ void MembershipCardFrameCell::setMembershipImage(std::int64_t retailerID) {
     const auto logo = retailer ? retailer->retailerTopLogo() : std::string();
     if (retailer && !logo.empty() && StringExtensions::isValidURL(logo)) {
         if (retailerNameLabel) retailerNameLabel->setHidden(true);
+        setupBackgroundImageView();
         ImageViewExtensions::LoadOptions options;
         options.showPreloader = true;
         ImageViewExtensions::loadImage(backgroundImageView, logo, options);
@@ -114,6 +118,7 @@ void MembershipCardFrameCell::setMembershipImage(std::int64_t retailerID) {
                                                kPlaceholderFadeDuration);
     if (!retailer) {
         if (retailerNameLabel) retailerNameLabel->setHidden(true);
+        setupBackgroundImageView();
         return;
     }
     if (!retailerNameLabel) {
@@ -128,6 +133,7 @@ void MembershipCardFrameCell::setMembershipImage(std::int64_t retailerID) {
     }
     retailerNameLabel->setHidden(false);
     retailerNameLabel->setText(retailer->retailerName());
+    setupBackgroundImageView();
 }
 
 }  // namespace kartova
