@@ -61,6 +61,7 @@
 #include "kartova/media/MediaPickerScreens.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/profile/ProfileCardScreens.hpp"
+#include "kartova/profile/ProfileAccountScreens.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
@@ -897,6 +898,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         installFavouriteStoreSamples();
         reloadProfileCardPage(screen);
     });
+
+    // The membership and preferences pages and their popups.
+    registerProfileAccountScreens(registry);
 }
 
 }  // namespace kartova::tools
