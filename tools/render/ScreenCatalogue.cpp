@@ -899,8 +899,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         reloadProfileCardPage(screen);
     });
 
-    // The membership and preferences pages and their popups.
-    registerProfileAccountScreens(registry);
+    // The membership and preferences pages and their popups; their clubs join the generated
+    // catalogue.
+    registerProfileAccountScreens(registry, [] { screenCatalogueInstallCatalogue(false); });
 }
 
 }  // namespace kartova::tools

@@ -108,12 +108,15 @@ void MembershipCardFrameCell::setMembershipImage(std::int64_t retailerID) {
     if (retailer && !logo.empty() && StringExtensions::isValidURL(logo)) {
         if (retailerNameLabel) retailerNameLabel->setHidden(true);
         setupBackgroundImageView();
+        backgroundImageView->setContentMode(ui::ContentMode::scaleAspectFit);
         ImageViewExtensions::LoadOptions options;
         options.showPreloader = true;
         ImageViewExtensions::loadImage(backgroundImageView, logo, options);
         return;
     }
     ImageViewExtensions::cancelImageLoad(*backgroundImageView);
+    // The small placeholder logo keeps its own size in the middle of a large card.
+    backgroundImageView->setContentMode(ui::ContentMode::center);
     ImageViewExtensions::animateChangeOfImages(*backgroundImageView, Utilities::placeholderKartovaLogoImage(),
                                                kPlaceholderFadeDuration);
     if (!retailer) {

@@ -8,6 +8,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"
+#include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/FileSaveHelper.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -38,8 +39,15 @@ constexpr ClubSample kClubs[] = {
     {3, "Galil Bakery", "\u05DE\u05D0\u05E4\u05D9\u05D9\u05EA \u05D4\u05D2\u05DC\u05D9\u05DC", "dana"},
 };
 
+// Makes the catalogue the screens read their clubs from; set by the gallery.
+std::function<void()>& catalogueInstaller() {
+    static std::function<void()> installer;
+    return installer;
+}
+
 // The catalogue's clubs, named in the shopper's language.
 void installClubs() {
+    if (catalogueInstaller()) catalogueInstaller()();
     const auto catalogue = db::Database::open();
     if (!catalogue) return;
     const bool hebrew = Utilities::isRTL();
@@ -101,7 +109,8 @@ public:
 
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
-        view().setBackgroundColor(ui::Color::white());
+        // The profile's header is above the page area.
+        view().setBackgroundColor(ui::Color::rgb255(242, 243, 245));
         addChild(page_);
         view().addSubview(page_->viewPtr());
         page_->didMoveToParent(this);
@@ -176,7 +185,8 @@ void registerMembershipPopup(ui::ScreenRegistry& registry, const std::string& na
 
 }  // namespace
 
-void registerProfileAccountScreens(ui::ScreenRegistry& registry) {
+void registerProfileAccountScreens(ui::ScreenRegistry& registry, std::function<void()> installCatalogue) {
+    catalogueInstaller() = std::move(installCatalogue);
     registerMembershipPage(registry, "MembershipViewController", 3);
     registerMembershipPage(registry, "MembershipViewController.Empty", 0);
     registerMembershipPopup(registry, "BasicMembershipPopup", 1, false, nullptr);
