@@ -271,7 +271,7 @@ def main():
         "navigationBarBackBtn@3x.png": back_arrow(99),
         "place_holder@2x.png": product_placeholder(240),
         "MultishelfArrowVertical@2x.png": jump_arrow(120),
-        "preferencesIcon@2x.png": preferences_icon(240),
+        "preferencesIcon@2x.png": preferences_icon(480),
         # The finish card's rating row: one chosen face, five faces from sad to glad.
         # The media pickers' marks.
         "checked@2x.png": picker_checked(48),

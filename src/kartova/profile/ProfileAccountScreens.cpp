@@ -88,7 +88,7 @@ void installHebrewPreferences() {
         {"preference_key": "lactose_free", "preference_name": "ללא לקטוז", "is_active": false}]},
       {"categoryName": "מבצעים ועדכונים", "preferences": [
         {"preference_key": "weekly_offers", "preference_name": "מבצעי השבוע בדוא\"ל", "is_active": true},
-        {"preference_key": "order_sms", "preference_name": "עדכוני הזמנה ב-SMS", "is_active": true}]}
+        {"preference_key": "order_sms", "preference_name": "עדכוני הזמנה במסרון", "is_active": true}]}
     ])");
     try {
         FileSaveHelper(PreferencesPopupView::kFileName, FileSaveHelper::FileExtension::json, "",
@@ -192,7 +192,8 @@ void registerProfileAccountScreens(ui::ScreenRegistry& registry, std::function<v
     registerMembershipPopup(registry, "BasicMembershipPopup", 1, false, nullptr);
     registerMembershipPopup(registry, "BasicMembershipPopup.Edit", 1, false, [](BasicMembershipPopup& popup) {
         popup.didSelectItem(0);
-        popup.userNameField->setText("dana.levi");
+        // A Hebrew-speaking shopper's club account is her phone number.
+        popup.userNameField->setText(Utilities::isRTL() ? "0541234567" : "dana.levi");
     });
     registerMembershipPopup(registry, "BasicMembershipPopup.Verified", 3, true, nullptr);
     registerMembershipPopup(registry, "BasicMembershipPopup.AllCards", 3, false, nullptr);
