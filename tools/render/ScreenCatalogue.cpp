@@ -60,6 +60,7 @@
 #include "kartova/launch/SelectPlatformViewController.hpp"
 #include "kartova/media/MediaPickerScreens.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
+#include "kartova/profile/PaymentCardScreens.hpp"
 #include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
@@ -891,6 +892,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     render::registerBackdrop("Basket/BasketView", "Shelf/ShelfViewController");
     render::registerBackdrop("Login/CountryPicker", "Login/PhoneNumber");
     registerProfileCardScreens(registry);
+    // The payment cards: the card views and the card form.
+    registerPaymentCardScreens(registry);
     // The favourite stores are the generated catalogue's.
     registry.registerFixture("Profile", "AdditionalAddressCardFrameCell", [](ui::ViewController& screen) {
         screenCatalogueInstallCatalogue(false);
