@@ -1,6 +1,7 @@
 #include "kartova/profile/ProfileScreens.hpp"
 
 #include "kartova/common/Constants.hpp"
+#include "kartova/profile/ProfileSettingsViewController.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
@@ -9,6 +10,8 @@ namespace kartova {
 void registerProfileScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen(std::string(Constants::storyboardName), ProfileViewController::kIdentifier,
                             ui::ScreenRegistry::factoryOf<ProfileViewController>());
+    registry.registerScreen(ProfileViewController::kSettingsStoryboard, ProfileViewController::kSettingsIdentifier,
+                            ui::ScreenRegistry::factoryOf<ProfileSettingsViewController>());
 }
 
 }  // namespace kartova

@@ -7,7 +7,8 @@ class ScreenRegistry;
 namespace kartova {
 
 /// Registers the profile screen in the SDK's main storyboard ("KartovaMain",
-/// "ProfileViewController"), where the profile layer makes it.
+/// "ProfileViewController"), where the profile layer makes it, and the settings screen it pushes
+/// ("ProfileSettingsStoryboard", "ProfileSettings").
 void registerProfileScreens(ui::ScreenRegistry& registry);
 
 }  // namespace kartova
