@@ -29,15 +29,18 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/analytics/tests/CartEventTests.cpp
   src/kartova/catalog/UpdateManager+OneToOneConnections.cpp
   src/kartova/config/ServerErrorHooks.cpp
+  src/kartova/customization/ProfileCustomizationLayer+PaymentCards.cpp
   src/kartova/customization/push/DefaultPushNotificationCustomizationLayer.cpp
   src/kartova/home/cells/HomePageOrderHistoryCell.cpp
   src/kartova/orders/
   src/kartova/elements/tests/DefaultPreloaderViewTests.cpp
   src/kartova/elements/tests/MaterialTextFieldTests.cpp
   src/kartova/pricing/tests/OfflineCalculatorTests.cpp
+  src/kartova/profile/AdditionalAddressViewController.cpp
   src/kartova/profile/CreditCardCell.cpp
   src/kartova/profile/CreditCardPopupView.cpp
   src/kartova/profile/CreditCardView.cpp
+  src/kartova/profile/CreditCardViewController.cpp
   src/kartova/profile/PaymentCardScreens.cpp
   src/kartova/query/ProductManager+Filters.cpp
   src/kartova/shelf/strip/tests/ShelfScrollViewTests.cpp

@@ -894,6 +894,17 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerProfileCardScreens(registry);
     // The payment cards: the card views and the card form.
     registerPaymentCardScreens(registry);
+    // The favourite stores page shows the generated catalogue's stores.
+    registry.registerFixture("Profile", "AdditionalAddressViewController", [](ui::ViewController&) {
+        screenCatalogueInstallCatalogue(false);
+        installFavouriteStoreSamples();
+    });
+    registry.registerFixture("Profile", "AdditionalAddressViewController.Empty", [](ui::ViewController&) {
+        screenCatalogueInstallCatalogue(false);
+        if (const auto user = Manager::DBGetCurrentUser(true)) {
+            localRealmWriter([&] { user->getFavoriteStores().removeAll(); });
+        }
+    });
     // The favourite stores are the generated catalogue's.
     registry.registerFixture("Profile", "AdditionalAddressCardFrameCell", [](ui::ViewController& screen) {
         screenCatalogueInstallCatalogue(false);

@@ -151,6 +151,12 @@ public:
     /// Signing out is left to retailer layers.
     void logout() override {}
 
+    // ---- The payment cards page ------------------------------------------------------------
+    /// The payment cards page's add button: the card form in the popup container over the page,
+    /// filled from `cardObject` when one is given; the page saves what the form holds. Logs
+    /// "Popup with error rootVC = nil" and shows nothing without the window's root screen.
+    virtual void addCreditCardAction(CreditCardViewController& vc, const std::optional<UserCreditCard>& cardObject);
+
 protected:
     /// One step of the tab order on the held profile screen: `key` at `position`, or taken out
     /// for none; the map is read and written back, so the other keys stay.

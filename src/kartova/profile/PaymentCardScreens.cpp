@@ -1,9 +1,10 @@
 #include "kartova/profile/PaymentCardScreens.hpp"
 
-#include "kartova/api/RecordSerialization.hpp"
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/profile/AdditionalAddressViewController.hpp"
 #include "kartova/profile/CreditCardPopupView.hpp"
 #include "kartova/profile/CreditCardView.hpp"
-#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/profile/CreditCardViewController.hpp"
 #include "kartova/keys/ThemeKeysCreditCardPopup.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -12,11 +13,13 @@
 #include "kartova/user/UserCreditCard.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controls/ImageView.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kartova {
 
@@ -66,39 +69,74 @@ public:
     std::shared_ptr<CreditCardView> other;
 };
 
-// The card form in the popup container, as the payment cards page opens it.
-class CreditCardPopupPage : public ui::ViewController, public PopUpDelegate {
+// An account page where the profile screen shows it: in the lower part of the screen, under the
+// profile's header, as wide as the screen.
+class ProfilePageFrame : public ui::ViewController {
 public:
-    explicit CreditCardPopupPage(bool stored) : stored_(stored) {}
-    const char* typeName() const override { return "CreditCardPopupPage"; }
+    ProfilePageFrame(const char* name, std::shared_ptr<ui::ViewController> page) : name_(name), page(std::move(page)) {}
+    const char* typeName() const override { return name_; }
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
-        view().setBackgroundColor(ui::Color::white());
+        view().setBackgroundColor(ui::Color::rgba(0.95, 0.95, 0.95));
+        addChild(page);
+        view().addSubview(page->view().shared_from_this());
+        page->didMoveToParent(this);
     }
-    void viewDidAppear(bool animated) override {
-        ui::ViewController::viewDidAppear(animated);
-        if (container) return;
-        std::optional<Json> json;
-        if (stored_) {
-            const auto cards = installPaymentCardSamples(1);
-            if (!cards.empty()) json = toDictionary(cards.front());
-        }
-        form = CreditCardPopupView::initCreditCardPopupView(json);
-        if (!form) return;
-        container = ui::View::make<PopUpContainerView>(nullptr, this, form);
-        container->delegate = this;
-        container->setFrame(view().bounds());
-        view().addSubview(container);
-        container->animateIn();
+    void viewDidLayoutSubviews() override {
+        ui::ViewController::viewDidLayoutSubviews();
+        const auto size = view().bounds().size;
+        // The header and the tab bar take the rest, as on the profile screen.
+        const ui::Float height = std::round(size.width * 0.9);
+        page->view().setFrame({0, size.height - height - 56, size.width, height});
     }
-    void checkForChanges() override {}
+    std::shared_ptr<ui::ViewController> page;
 
-    std::shared_ptr<CreditCardPopupView> form;
-    std::shared_ptr<PopUpContainerView> container;
+private:
+    const char* name_;
+};
+
+std::shared_ptr<ui::ViewController> framed(const char* name, std::shared_ptr<ui::ViewController> page) {
+    // In a navigation controller, as in the profile: the card form opens over its view.
+    auto frame = std::make_shared<ProfilePageFrame>(name, std::move(page));
+    return std::make_shared<ui::NavigationController>(frame);
+}
+
+CreditCardViewController* cardsPageOf(ui::ViewController& screen) {
+    auto* navigation = dynamic_cast<ui::NavigationController*>(&screen);
+    auto* frame = navigation && !navigation->viewControllers().empty()
+                      ? dynamic_cast<ProfilePageFrame*>(navigation->viewControllers().front().get())
+                      : nullptr;
+    return frame ? dynamic_cast<CreditCardViewController*>(frame->page.get()) : nullptr;
+}
+
+// The card form as the shopper meets it: the add button of the payment cards page, or a stored
+// card opened through the layer's card entry.
+class CreditCardFormOpener : public ui::NavigationController {
+public:
+    CreditCardFormOpener(std::shared_ptr<ui::ViewController> root, bool stored)
+        : ui::NavigationController(std::move(root)), stored_(stored) {}
+    const char* typeName() const override { return "CreditCardFormOpener"; }
+    void viewDidAppear(bool animated) override {
+        ui::NavigationController::viewDidAppear(animated);
+        auto* page = cardsPageOf(*this);
+        if (opened_ || !page) return;
+        opened_ = true;
+        const auto layer = DefaultProfileCustomizationLayer::active();
+        if (!layer) return;
+        const auto cards = page->creditCards();
+        layer->addCreditCardAction(*page, stored_ && !cards.empty() ? std::optional(cards.front()) : std::nullopt);
+    }
 
 private:
     bool stored_;
+    bool opened_ = false;
 };
+
+void clearPaymentCards() {
+    if (const auto user = Manager::DBGetCurrentUser(true)) {
+        localRealmWriter([&] { user->creditCards().removeAll(); });
+    }
+}
 
 }  // namespace
 
@@ -136,9 +174,30 @@ std::vector<UserCreditCard> installPaymentCardSamples(int count) {
 void registerPaymentCardScreens(ui::ScreenRegistry& registry) {
     CreditCardPopupView::registerNib(registry);
     registry.registerScreen("Profile", "CreditCardView", [] { return std::make_shared<CreditCardViewsPage>(); });
-    registry.registerScreen("Profile", "CreditCardPopupView", [] { return std::make_shared<CreditCardPopupPage>(false); });
-    registry.registerScreen("Profile", "CreditCardPopupView.Stored",
-                            [] { return std::make_shared<CreditCardPopupPage>(true); });
+
+    registry.registerScreen("Profile", CreditCardViewController::kIdentifier,
+                            [] { return framed("CreditCardsPage", std::make_shared<CreditCardViewController>()); });
+    registry.registerFixture("Profile", CreditCardViewController::kIdentifier,
+                             [](ui::ViewController&) { installPaymentCardSamples(3); });
+    registry.registerScreen("Profile", std::string(CreditCardViewController::kIdentifier) + ".Empty",
+                            [] { return framed("CreditCardsPage", std::make_shared<CreditCardViewController>()); });
+    registry.registerFixture("Profile", std::string(CreditCardViewController::kIdentifier) + ".Empty",
+                             [](ui::ViewController&) { clearPaymentCards(); });
+
+    for (const bool stored : {false, true}) {
+        const std::string name = stored ? "CreditCardPopupView.Stored" : "CreditCardPopupView";
+        registry.registerScreen("Profile", name, [stored] {
+            auto page = std::make_shared<ProfilePageFrame>("CreditCardsPage", std::make_shared<CreditCardViewController>());
+            return std::make_shared<CreditCardFormOpener>(page, stored);
+        });
+        registry.registerFixture("Profile", name, [](ui::ViewController&) { installPaymentCardSamples(3); });
+    }
+
+    // The favourite stores page; its fixture (which needs a catalogue) comes with the gallery.
+    registry.registerScreen("Profile", AdditionalAddressViewController::kIdentifier,
+                            [] { return framed("FavouriteStoresPage", std::make_shared<AdditionalAddressViewController>()); });
+    registry.registerScreen("Profile", std::string(AdditionalAddressViewController::kIdentifier) + ".Empty",
+                            [] { return framed("FavouriteStoresPage", std::make_shared<AdditionalAddressViewController>()); });
 }
 
 }  // namespace kartova
