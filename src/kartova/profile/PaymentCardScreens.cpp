@@ -7,16 +7,17 @@
 #include "kartova/profile/CreditCardViewController.hpp"
 #include "kartova/keys/ThemeKeysCreditCardPopup.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
-#include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,9 @@
 namespace kartova {
 
 namespace {
+
+constexpr const char* kCardsTitle = "Profile.BottomBarTitle.CreditCard";
+constexpr const char* kStoresTitle = "Profile.BottomBarTitle.AdditionalAddresses";
 
 struct CardSample {
     std::int64_t id;
@@ -69,55 +73,67 @@ public:
     std::shared_ptr<CreditCardView> other;
 };
 
-// An account page where the profile screen shows it: in the lower part of the screen, under the
-// profile's header, as wide as the screen.
+// An account page as the profile screen shows it: under the tab's title, in the lower part of the
+// screen, as wide as the screen.
 class ProfilePageFrame : public ui::ViewController {
 public:
-    ProfilePageFrame(const char* name, std::shared_ptr<ui::ViewController> page) : name_(name), page(std::move(page)) {}
+    ProfilePageFrame(const char* name, const char* titleKey, std::shared_ptr<ui::ViewController> page)
+        : name_(name), titleKey_(titleKey), page(std::move(page)) {}
     const char* typeName() const override { return name_; }
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
         view().setBackgroundColor(ui::Color::rgba(0.95, 0.95, 0.95));
+        title = ui::View::make<ui::Label>();
+        title->setTextColor(ui::Color::black());
+        ThemeBindings::set_text(*title, std::string(titleKey_));
+        title->setFont(ui::Font::boldSystem(28));
+        title->setTextAlignment(ui::TextAlignment::natural);
+        view().addSubview(title);
         addChild(page);
+        page->view().setAutoresizingMask(ui::autoresizingNone);
         view().addSubview(page->view().shared_from_this());
         page->didMoveToParent(this);
+        layoutPage();
     }
     void viewDidLayoutSubviews() override {
         ui::ViewController::viewDidLayoutSubviews();
-        const auto size = view().bounds().size;
-        // The header and the tab bar take the rest, as on the profile screen.
-        const ui::Float height = std::round(size.width * 0.9);
-        page->view().setFrame({0, size.height - height - 56, size.width, height});
+        layoutPage();
     }
     std::shared_ptr<ui::ViewController> page;
+    std::shared_ptr<ui::Label> title;
 
 private:
+    void layoutPage() {
+        const auto size = view().bounds().size;
+        const ui::Float top = view().safeAreaInsets().top;
+        title->setFrame({24, top + 24, size.width - 48, 40});
+        // The tab bar keeps the bottom; the cards take the height a card of their width needs.
+        const ui::Float height = std::round(size.width * 1.05);
+        const ui::Float y = std::max<ui::Float>(top + 88, (size.height - height) / 2 + 24);
+        const ui::Rect frame{0, y, size.width, std::min(height, size.height - y - 24)};
+        if (page->view().frame() != frame) page->view().setFrame(frame);
+    }
     const char* name_;
+    const char* titleKey_;
 };
 
-std::shared_ptr<ui::ViewController> framed(const char* name, std::shared_ptr<ui::ViewController> page) {
-    // In a navigation controller, as in the profile: the card form opens over its view.
-    auto frame = std::make_shared<ProfilePageFrame>(name, std::move(page));
-    return std::make_shared<ui::NavigationController>(frame);
+std::shared_ptr<ProfilePageFrame> framed(const char* name, const char* titleKey, std::shared_ptr<ui::ViewController> page) {
+    return std::make_shared<ProfilePageFrame>(name, titleKey, std::move(page));
 }
 
 CreditCardViewController* cardsPageOf(ui::ViewController& screen) {
-    auto* navigation = dynamic_cast<ui::NavigationController*>(&screen);
-    auto* frame = navigation && !navigation->viewControllers().empty()
-                      ? dynamic_cast<ProfilePageFrame*>(navigation->viewControllers().front().get())
-                      : nullptr;
+    auto* frame = dynamic_cast<ProfilePageFrame*>(&screen);
     return frame ? dynamic_cast<CreditCardViewController*>(frame->page.get()) : nullptr;
 }
 
 // The card form as the shopper meets it: the add button of the payment cards page, or a stored
 // card opened through the layer's card entry.
-class CreditCardFormOpener : public ui::NavigationController {
+class CreditCardFormOpener : public ProfilePageFrame {
 public:
-    CreditCardFormOpener(std::shared_ptr<ui::ViewController> root, bool stored)
-        : ui::NavigationController(std::move(root)), stored_(stored) {}
-    const char* typeName() const override { return "CreditCardFormOpener"; }
+    explicit CreditCardFormOpener(bool stored)
+        : ProfilePageFrame("CreditCardsPage", kCardsTitle, std::make_shared<CreditCardViewController>()), stored_(stored) {}
     void viewDidAppear(bool animated) override {
-        ui::NavigationController::viewDidAppear(animated);
+        ProfilePageFrame::viewDidAppear(animated);
         auto* page = cardsPageOf(*this);
         if (opened_ || !page) return;
         opened_ = true;
@@ -176,28 +192,25 @@ void registerPaymentCardScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen("Profile", "CreditCardView", [] { return std::make_shared<CreditCardViewsPage>(); });
 
     registry.registerScreen("Profile", CreditCardViewController::kIdentifier,
-                            [] { return framed("CreditCardsPage", std::make_shared<CreditCardViewController>()); });
+                            [] { return framed("CreditCardsPage", kCardsTitle, std::make_shared<CreditCardViewController>()); });
     registry.registerFixture("Profile", CreditCardViewController::kIdentifier,
                              [](ui::ViewController&) { installPaymentCardSamples(3); });
     registry.registerScreen("Profile", std::string(CreditCardViewController::kIdentifier) + ".Empty",
-                            [] { return framed("CreditCardsPage", std::make_shared<CreditCardViewController>()); });
+                            [] { return framed("CreditCardsPage", kCardsTitle, std::make_shared<CreditCardViewController>()); });
     registry.registerFixture("Profile", std::string(CreditCardViewController::kIdentifier) + ".Empty",
                              [](ui::ViewController&) { clearPaymentCards(); });
 
     for (const bool stored : {false, true}) {
         const std::string name = stored ? "CreditCardPopupView.Stored" : "CreditCardPopupView";
-        registry.registerScreen("Profile", name, [stored] {
-            auto page = std::make_shared<ProfilePageFrame>("CreditCardsPage", std::make_shared<CreditCardViewController>());
-            return std::make_shared<CreditCardFormOpener>(page, stored);
-        });
+        registry.registerScreen("Profile", name, [stored] { return std::make_shared<CreditCardFormOpener>(stored); });
         registry.registerFixture("Profile", name, [](ui::ViewController&) { installPaymentCardSamples(3); });
     }
 
     // The favourite stores page; its fixture (which needs a catalogue) comes with the gallery.
     registry.registerScreen("Profile", AdditionalAddressViewController::kIdentifier,
-                            [] { return framed("FavouriteStoresPage", std::make_shared<AdditionalAddressViewController>()); });
+                            [] { return framed("FavouriteStoresPage", kStoresTitle, std::make_shared<AdditionalAddressViewController>()); });
     registry.registerScreen("Profile", std::string(AdditionalAddressViewController::kIdentifier) + ".Empty",
-                            [] { return framed("FavouriteStoresPage", std::make_shared<AdditionalAddressViewController>()); });
+                            [] { return framed("FavouriteStoresPage", kStoresTitle, std::make_shared<AdditionalAddressViewController>()); });
 }
 
 }  // namespace kartova
