@@ -386,8 +386,8 @@ PICTURES = {
     "check": (shape_of(BRAND, "check"), 24), "cross": (shape_of(TEXT, "cross"), 24),
     "eye": (shape_of(MUTED, "eye"), 24), "eyeStruck": (shape_of(MUTED, "eyeStruck"), 24),
     # Pictures larger than an icon.
-    "cardFace": (card_face, (342, 216)),
-    "plusLarge": (shape_of(WHITE, "plus"), 48),
+    "cardFace": (card_face, (428, 270)),
+    "plusLarge": (shape_of(WHITE, "plus"), 120),
     "basket": (shape_of(BRAND, "basket"), 96), "turn": (shape_of(MUTED, "turn"), 96),
     "letter": (shape_of(BRAND, "envelope"), 140),
     # Fills the screen (aspect fill): as tall and wide as the largest phone.

@@ -469,7 +469,8 @@ THEME_WRITTEN = {
 
 # Entries added to a name-derived element dictionary.
 ELEMENT_WRITTEN = {
-    # The carousels' add button doubles in size over an empty carousel: its plus is drawn for that.
+    # The carousels' add button doubles in size over an empty carousel: its plus is drawn for that
+    # size.
     "Shelf.BasketView.CartPickerView.PlusButton": {"imageName": "plusLarge", "tintColor": "$Colors.OnBrand"},
     # The password pages: the show/hide button an eye (struck out while the password shows), and
     # the forgot-password and resend ways plain brand-coloured text.
