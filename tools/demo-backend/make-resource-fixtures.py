@@ -132,7 +132,7 @@ def theme_value(path):
     if lower in ("shadowtype", "shadowstyle") or (lower.endswith("shadowcolor") and "navigationbar" in path.lower()):
         return "lightBottom"
     if lower in CARD_BRANDS:
-        return "card"
+        return "cardFace"
     if "font" in lower:
         return font_for(name)
     if "image" in lower or "icon" in lower:
@@ -480,7 +480,9 @@ THEME_WRITTEN = {
 
 # Entries added to a name-derived element dictionary.
 ELEMENT_WRITTEN = {
-    "Shelf.BasketView.CartPickerView.PlusButton": {"imageName": "plus", "tintColor": "$Colors.OnBrand"},
+    # The carousels' add button doubles in size over an empty carousel: its plus is drawn for that
+    # size.
+    "Shelf.BasketView.CartPickerView.PlusButton": {"imageName": "plusLarge", "tintColor": "$Colors.OnBrand"},
     # The password pages: the show/hide button an eye (struck out while the password shows), and
     # the forgot-password and resend ways plain brand-coloured text.
     # Their page, labels and show/hide button cast no shadow (a name-made shadow is black).
@@ -1150,6 +1152,31 @@ METADATA_TEXTS = {
     "OrderHistory.ActionConfirmationView.YesText": ("Yes", "כן"),
     "OrderHistory.ActionConfirmationView.NoText": ("No", "לא"),
 }
+
+
+# The payment cards page and its card form.
+WRITTEN.update({
+    "CreditCardPopup.FirstNamePlaceholder": ("First name", "שם פרטי"),
+    "CreditCardPopup.LastNamePlaceholder": ("Last name", "שם משפחה"),
+    "CreditCardPopup.CreditCardNumber": ("Card number", "מספר כרטיס"),
+    "CreditCardPopup.CvvPlaceholder": ("Security code", "קוד אבטחה"),
+    "CreditCardPopup.ValidDatePlaceholder": ("Valid until", "בתוקף עד"),
+    "CreditCardPopup.PassportIdPlaceholder": ("ID number", "מספר תעודת זהות"),
+    "CreditCardPopup.DoneText": ("Next", "הבא"),
+    "CreditCardPopup.AlertTitle": ("Card not saved", "הכרטיס לא נשמר"),
+    "CreditCardPopup.AlertMessage": ("We could not save your card. Please try again.",
+                                     "לא הצלחנו לשמור את הכרטיס. נסו שוב."),
+    "CreditCardPopup.AlertTryAgain": ("Try again", "לנסות שוב"),
+    "CreditCardPopup.AlertClose": ("Close", "סגירה"),
+    "Profile.BottomCardViews.CreditCard.AddNewCreditCard": ("Add a payment card", "הוספת כרטיס אשראי"),
+    "Profile.BottomCardViews.CreditCard.UnsavedDataAlertTitle": ("Discard this card?", "לוותר על הכרטיס?"),
+    "Profile.BottomCardViews.CreditCard.UnsavedDataAlertMessage": ("The details you typed will not be saved.",
+                                                                   "הפרטים שהקלדת לא יישמרו."),
+    "Profile.BottomCardViews.CreditCard.UnsavedDataAlertCloseAction": ("Discard", "לא לשמור"),
+    "Profile.BottomCardViews.CreditCard.UnsavedDataAlertDontCloseAction": ("Keep editing", "להמשיך בעריכה"),
+    # The hint over a card that is not the shopper's choice (payment cards and favourite stores).
+    "Profile.BottomCardViews.Address.ActivationText": ("Press and hold to choose", "לחיצה ארוכה לבחירה"),
+})
 
 
 def languages():
