@@ -56,6 +56,7 @@
 #include "kartova/user/UserRelatedInfo.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "kartova/storepicker/StorePickerScreens.hpp"
 #include "reactive/SignalProducer.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -238,6 +239,8 @@ void installStartUpHooks() {
     registerCheckoutHeaderScreens(ui::ScreenRegistry::shared());
     registerCheckoutCardScreens(ui::ScreenRegistry::shared());
     registerOrderScreens(ui::ScreenRegistry::shared());
+    // The favourite stores and the checkout's pick-up open the store picker.
+    registerStorePickerScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

@@ -81,6 +81,10 @@ TEST_F(StorePickerScreenTest, ATappedPinOpensItsDescriptionAndChoosingItHandsThe
     EXPECT_TRUE(picker->isDescrViewOpen);
     EXPECT_EQ(shownStore(), "2");
     EXPECT_EQ(title(), "Brenmoor Harbour");
+    // The description names the store above its choose button.
+    auto& name = find<ui::Label>("StorePicker_descriptionTitle");
+    EXPECT_EQ(name.text(), "Brenmoor Harbour");
+    EXPECT_TRUE(ui::finders::isVisible(name)) << ui::finders::describe(*picker->viewWithShopDescr);
     auto& choose = find<ui::Button>("StorePicker_chooseButton");
     touch().tap(choose);
     settle(1);
@@ -107,6 +111,19 @@ TEST_F(StorePickerScreenTest, AListedStoreWithoutAPinStillShowsItsDescription) {
     EXPECT_TRUE(picker->isDescrViewOpen);
     EXPECT_EQ(shownStore(), "6");
     EXPECT_EQ(title(), "Brenmoor Nowhere");
+}
+
+TEST_F(StorePickerScreenTest, AListedStoreWithAPinZoomsToItAndOpensItsDescription) {
+    openPicker();
+    ASSERT_TRUE(loaded());
+    const auto chosen = catalogue->object<Store>(std::string("3"));
+    ASSERT_TRUE(chosen);
+    picker->showSelectedShop(*chosen);
+    settle(2);
+    EXPECT_TRUE(picker->isDescrViewOpen);
+    EXPECT_EQ(shownStore(), "3");
+    EXPECT_EQ(title(), "Brenmoor Ashby");
+    EXPECT_NEAR(picker->mapView->camera().altitude, 3000, 1);
 }
 
 TEST_F(StorePickerScreenTest, ChoosingWithoutAUserDatabaseKeepsThePickerOpenAndHandsNothingBack) {
