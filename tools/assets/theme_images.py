@@ -394,6 +394,8 @@ PICTURES = {
     # written in the pin's head.
     "storePin": (one_colour(BRAND, pin), 36), "storePinActive": (one_colour(ACCENT, pin), 36),
     "storeCluster": (one_colour(BRAND_DARK, solid_pin), 48),
+    # The store map's nearest-store button fills its 40-point place in the bar.
+    "storeNearest": (shape_of(BRAND, "home"), 40),
     "clock": (shape_of(ACCENT, "clock"), 160), "orderPlaced": (shape_of(BRAND, "orderPlaced"), 160),
     # A product without a picture: a struck-out carton, light enough to read as absent.
     "unavailable": (shape_of((196, 202, 199), "unavailable"), 120),

@@ -154,7 +154,7 @@ THEME_WRITTEN = {
     "AppleMapsWithShops.AnnotationActiveImage": "storePinActive",
     "AppleMapsWithShops.AnnotationClusterImage": "storeCluster",
     "AppleMapsWithShops.AnnotationClusterTextColor": "$Colors.OnBrand",
-    "AppleMapsWithShops.NearestShopButtonImage": "house",
+    "AppleMapsWithShops.NearestShopButtonImage": "storeNearest",
     "AppleMapsWithShops.DescriptionView.DirectionImage": "location",
     "AppleMapsWithShops.DescriptionView.DirectionImageColor": "$Colors.Brand",
     "AppleMapsWithShops.DescriptionView.CallImage": "phone",
