@@ -12,6 +12,7 @@ set(KARTOVA_UNITY_EXCLUDED
   platform/dispatch/tests/SyncTests.cpp
   platform/render/Renderer.cpp
   platform/security/Keychain.cpp
+  platform/services/CardScannerViewController.cpp
   platform/services/PlacesClient.cpp
   platform/ui/components/MaterialTextField.cpp
   platform/ui/components/PopTipView.cpp
@@ -28,13 +29,19 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/analytics/tests/CartEventTests.cpp
   src/kartova/catalog/UpdateManager+OneToOneConnections.cpp
   src/kartova/config/ServerErrorHooks.cpp
+  src/kartova/customization/ProfileCustomizationLayer+PaymentCards.cpp
   src/kartova/customization/push/DefaultPushNotificationCustomizationLayer.cpp
   src/kartova/home/cells/HomePageOrderHistoryCell.cpp
   src/kartova/orders/
   src/kartova/elements/tests/DefaultPreloaderViewTests.cpp
   src/kartova/elements/tests/MaterialTextFieldTests.cpp
   src/kartova/pricing/tests/OfflineCalculatorTests.cpp
+  src/kartova/profile/AdditionalAddressViewController.cpp
   src/kartova/profile/CreditCardCell.cpp
+  src/kartova/profile/CreditCardPopupView.cpp
+  src/kartova/profile/CreditCardView.cpp
+  src/kartova/profile/CreditCardViewController.cpp
+  src/kartova/profile/PaymentCardScreens.cpp
   src/kartova/query/ProductManager+Filters.cpp
   src/kartova/shelf/strip/tests/ShelfScrollViewTests.cpp
   src/kartova/signin/RegistrationAccountScreen.cpp
@@ -115,3 +122,22 @@ function(kartova_apply_unity_exclusions)
     endif()
   endforeach()
 endfunction()
+
+# The profile screen, its settings screen and their tests compile on their own: they came in
+# after the batches were laid and keep the older files' batches as they were.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/kartova/common/DebugPrint.cpp
+  src/kartova/profile/KovaProfileViewController.cpp
+  src/kartova/profile/ProfileBottomBar.cpp
+  src/kartova/profile/ProfileScreens.cpp
+  src/kartova/profile/ProfileSettingsViewController.cpp
+  src/kartova/profile/ProfileViewController+BottomBar.cpp
+  src/kartova/profile/ProfileViewController+Edit.cpp
+  src/kartova/profile/ProfileViewController+NavigationBar.cpp
+  src/kartova/profile/ProfileViewController+OrderDetails.cpp
+  src/kartova/profile/ProfileViewController.cpp
+  src/kartova/profile/SettingData.cpp
+  src/kartova/profile/tests/ProfileScreenTests.cpp
+  src/kartova/profile/tests/ProfileSettingsScreenTests.cpp
+  src/retailers/brenmoor/tests/BrenmoorProfileRoadTests.cpp
+)

@@ -28,6 +28,7 @@
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/orders/OrderScreens.hpp"
+#include "kartova/profile/PaymentCardScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
@@ -241,6 +242,8 @@ void installStartUpHooks() {
     registerOrderScreens(ui::ScreenRegistry::shared());
     // The favourite stores and the checkout's pick-up open the store picker.
     registerStorePickerScreens(ui::ScreenRegistry::shared());
+    // The payment cards page opens its card form from the form's nib.
+    registerPaymentCardScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

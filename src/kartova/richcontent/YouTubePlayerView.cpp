@@ -2,8 +2,10 @@
 
 #include "kartova/util/SdkBundle.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "ui/views/ScrollView.hpp"
 
 #include "foundation/Json.hpp"
+#include "ui/views/ScrollView.hpp"
 
 #include <nlohmann/json.hpp>
 
