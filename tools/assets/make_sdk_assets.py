@@ -259,6 +259,70 @@ def preview_ring_checked(size):
     return png(s, s, pixel)
 
 
+# The Merivane store services: a disc in the service's colour with a white mark (a car for the
+# drive, a clock for the 24-hour lockers, a walker for pick-up on foot, a parcel for delivery).
+SERVICE_COLOURS = {"drive": (0.16, 0.38, 0.74, 1), "drive24": (0.93, 0.49, 0.10, 1),
+                   "pieton": (0.20, 0.58, 0.32, 1), "livraison": (0.49, 0.27, 0.64, 1)}
+
+
+def service_mark(kind, u, v):
+    """The white mark of a service, in a square running from -1 to 1 each way."""
+    if kind == "drive":
+        body = in_round_rect(u + 0.62, v + 0.05, 1.24, 0.42, 0.12)
+        roof = in_round_rect(u + 0.34, v + 0.38, 0.68, 0.38, 0.14)
+        wheel = (u + 0.34) ** 2 + (v - 0.4) ** 2 <= 0.02 or (u - 0.34) ** 2 + (v - 0.4) ** 2 <= 0.02
+        return body or roof or wheel
+    if kind == "drive24":
+        ring = 0.30 <= u * u + v * v <= 0.46
+        hands = (abs(u) <= 0.06 and -0.5 <= v <= 0.02) or (abs(v) <= 0.06 and -0.02 <= u <= 0.36)
+        return ring or hands
+    if kind == "pieton":
+        head = u * u + (v + 0.5) ** 2 <= 0.04
+        body = dist_to_segment(u, v, 0, -0.28, 0, 0.18) <= 0.1
+        legs = dist_to_segment(u, v, 0, 0.18, -0.24, 0.62) <= 0.09 or dist_to_segment(u, v, 0, 0.18, 0.24, 0.62) <= 0.09
+        arms = dist_to_segment(u, v, -0.3, -0.02, 0.3, -0.02) <= 0.08
+        return head or body or legs or arms
+    box = abs(u) <= 0.5 and abs(v) <= 0.42
+    tape = abs(u) <= 0.07 and v <= 0
+    return box and not tape
+
+
+def service_icon(kind, size):
+    colour = SERVICE_COLOURS[kind]
+
+    def pixel(x, y):
+        u, v = x / size * 2 - 1, y / size * 2 - 1
+        if u * u + v * v > 1:
+            return CLEAR
+        return WHITE if service_mark(kind, u / 0.62, v / 0.62) else colour
+    return png(size, size, pixel)
+
+
+def service_pin(kind, width, height):
+    """A map pin in the service's colour with its mark in the head."""
+    colour = SERVICE_COLOURS[kind]
+
+    def pixel(x, y):
+        u, v = x / width * 2 - 1, y / height * 2 - 1
+        hu, hv = u, (v + 0.3) / 0.7 * (height / width) * 0.7
+        head = u * u + ((v + 0.3) * height / width) ** 2 <= 0.81
+        point = -0.3 <= v <= 1 and abs(u) <= 0.9 * (1 - v) / 1.3
+        if not (head or point):
+            return CLEAR
+        mu, mv = u / 0.5, (v + 0.3) * height / width / 0.5
+        return WHITE if service_mark(kind, mu, mv) else colour
+    return png(width, height, pixel)
+
+
+def plus_circled(size):
+    def pixel(x, y):
+        u, v = x / size * 2 - 1, y / size * 2 - 1
+        r = u * u + v * v
+        if r > 1:
+            return CLEAR
+        if (abs(u) <= 0.1 and abs(v) <= 0.55) or (abs(v) <= 0.1 and abs(u) <= 0.55):
+            return WHITE
+        return (0.62, 0.65, 0.64, 1)
 def empty_card(width, height):
     """The payment-card form's empty card: a light card face with a chip, a magnetic band and
     blank lines where the number and the holder go."""
@@ -327,6 +391,13 @@ def main():
         "EmptyTopCardTypeImage@2x.png": empty_card(342, 216),
         "ScanCreditCardImage@2x.png": scan_card(88),
     }
+    # The Merivane store picker: service icons 30 points wide, map pins drawn large because the
+    # pins show them at a quarter (half when selected), and the description's close button.
+    for kind, icon, pin in (("drive", "drive", "drive_map"), ("drive24", "drive 24", "drive24_map"),
+                            ("pieton", "drive_pieton", "drivePieton_map"), ("livraison", "livraison", "livraison_map")):
+        files[icon + "@2x.png"] = service_icon(kind, 60)
+        files[pin + "@2x.png"] = service_pin(kind, 160, 208)
+    files["plusCircled@2x.png"] = plus_circled(48)
     for index, mood in enumerate((-1.0, -0.5, 0.0, 0.5, 1.0), start=1):
         files["Rating_empty%d@2x.png" % index] = rating_face(88, GREY_BG, GREY_FG, mood)
     for name, data in files.items():

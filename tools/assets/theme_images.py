@@ -245,6 +245,12 @@ def pin(u, v):
     return (head or point) and not hole
 
 
+def solid_pin(u, v):
+    head = u * u + (v + 0.28) ** 2 <= 0.36
+    point = -0.28 <= v <= 0.92 and abs(u) <= 0.6 * (0.92 - v) / 1.2
+    return head or point
+
+
 def trolley(u, v):
     frame = near_segment(u, v, (-0.95, -0.72), (-0.7, -0.72), 0.07) or \
         near_segment(u, v, (-0.7, -0.72), (-0.46, 0.42), 0.07) or near_segment(u, v, (-0.46, 0.42), (0.72, 0.42), 0.07)
@@ -398,6 +404,12 @@ PICTURES = {
     "pencil": (shape_of(BRAND, "pencil"), 24), "box": (shape_of(BRAND, "box"), 24),
     "truck": (shape_of(BRAND, "truck"), 24), "house": (shape_of(BRAND, "home"), 24),
     "cancel": (shape_of(ERROR, "cross"), 24),
+    # The store map's pins: a store, the shopper's favourite store, and a group with its count
+    # written in the pin's head.
+    "storePin": (one_colour(BRAND, pin), 36), "storePinActive": (one_colour(ACCENT, pin), 36),
+    "storeCluster": (one_colour(BRAND_DARK, solid_pin), 48),
+    # The store map's nearest-store button fills its 40-point place in the bar.
+    "storeNearest": (shape_of(BRAND, "home"), 40),
     "clock": (shape_of(ACCENT, "clock"), 160), "orderPlaced": (shape_of(BRAND, "orderPlaced"), 160),
     # A product without a picture: a struck-out carton, light enough to read as absent.
     "unavailable": (shape_of((196, 202, 199), "unavailable"), 120),

@@ -98,9 +98,6 @@ template <std::size_t N>
 bool isOneOf(const std::array<const char*, N>& names, std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
-constexpr std::array kStreets = {"High Street", "Mill Lane", "Station Road", "Church Street", "Market Square",
-                                 "Queen's Road", "Harbour Way", "Park Avenue"};
-constexpr std::array kTowns = {"Northgate", "Ashby", "Caldwell", "Dunmore", "Elsworth", "Fairhaven", "Glenridge"};
 
 std::string productName(const CatalogSpec& spec, std::uint64_t index, std::int64_t revision) {
     std::string name = std::string(kQualifiers[pick(spec.seed, 1, index, kQualifiers.size())]) + " " +
@@ -115,18 +112,28 @@ std::string brandName(int brand) {
     return name;
 }
 
-std::string openingHours(std::uint32_t seed, std::uint64_t store) {
+// The week from Sunday (weekDay 1), named in the catalogue's language; Sundays are short and
+// some stores close on Saturday (a day without hours).
+std::string openingHours(std::uint32_t seed, std::uint64_t store, bool hebrew) {
+    static constexpr std::array kEnglishDays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static constexpr std::array kHebrewDays = {"ראשון", "שני", "שלישי", "רביעי", "חמישי", "שישי", "שבת"};
     const int open = 7 + static_cast<int>(pick(seed, 40, store, 3));
     const int close = 19 + static_cast<int>(pick(seed, 41, store, 4));
-    std::string json = "[";
+    const bool closedOnSaturday = hebrew || pick(seed, 46, store, 3) == 0;
+    nlohmann::json days = nlohmann::json::array();
     for (int day = 1; day <= 7; ++day) {
-        const bool sunday = day == 1;
-        char hours[64];
-        std::snprintf(hours, sizeof hours, R"([{"open":"%02d:00","close":"%02d:00"}])", sunday ? 10 : open,
-                      sunday ? 16 : close);
-        json += std::string(day > 1 ? "," : "") + R"({"weekDay":)" + std::to_string(day) + R"(,"hours":)" + hours + "}";
+        nlohmann::json hours = nlohmann::json::array();
+        char from[8];
+        char to[8];
+        const bool shortDay = hebrew ? day == 6 : day == 1;
+        std::snprintf(from, sizeof from, "%02d:00", shortDay ? 9 : open);
+        std::snprintf(to, sizeof to, "%02d:00", shortDay ? 15 : close);
+        if (!(day == 7 && closedOnSaturday)) hours.push_back({{"open", from}, {"close", to}});
+        days.push_back({{"weekDay", day},
+                        {"name", hebrew ? kHebrewDays[static_cast<std::size_t>(day - 1)] : kEnglishDays[static_cast<std::size_t>(day - 1)]},
+                        {"hours", hours}});
     }
-    return json + "]";
+    return nlohmann::json{{"usualDays", days}}.dump();
 }
 
 /// A catalogue date in the delta format ("2026-03-01T00:00:00.000Z").
@@ -405,18 +412,49 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         catalog.attributes.push_back(std::move(attribute));
     }
 
+    // Stores around a few towns, so that a map of them shows groups; named in the catalogue's
+    // language. The first store is the retailer's default (online) store.
+    const bool hebrew = spec.language == "he";
+    struct Town {
+        const char* name;
+        const char* zip;
+        double latitude;
+        double longitude;
+    };
+    static constexpr std::array kEnglishTowns = {Town{"Northgate", "NG1", 51.7520, -1.2577}, Town{"Ashby", "AB4", 52.2053, 0.1218},
+                                                 Town{"Caldwell", "CW2", 51.4545, -2.5879}};
+    static constexpr std::array kHebrewTowns = {Town{"תל אביב", "61000", 32.0853, 34.7818},
+                                                Town{"ירושלים", "91000", 31.7683, 35.2137},
+                                                Town{"חיפה", "31000", 32.7940, 34.9896}};
+    static constexpr std::array kEnglishQuarters = {"Market Square", "Station Road", "Mill Lane", "Harbour Way",
+                                                    "Church Street", "Park Avenue", "Queen's Road", "High Street"};
+    static constexpr std::array kHebrewQuarters = {"דיזנגוף", "יפו", "הרצל", "בן יהודה", "אלנבי", "העצמאות", "ויצמן", "הנביאים"};
+    static constexpr std::array<std::array<const char*, 2>, 4> kServices = {
+        {{"drive", "livraison"}, {"consigne", "retrait"}, {"livraison", ""}, {"drive", "consigne"}}};
     for (int s = 0; s < spec.stores; ++s) {
+        const auto index = static_cast<std::size_t>(s);
+        const auto& town = hebrew ? kHebrewTowns[index % kHebrewTowns.size()] : kEnglishTowns[index % kEnglishTowns.size()];
+        const char* quarter = hebrew ? kHebrewQuarters[index % kHebrewQuarters.size()] : kEnglishQuarters[index % kEnglishQuarters.size()];
         Store store;
         store.id = s == 0 ? spec.defaultStoreId : std::to_string(s + 1 + (spec.defaultStoreId == "1" ? 0 : 100));
-        store.name = "Brenmoor " + std::string(kTowns[static_cast<std::size_t>(s) % kTowns.size()]) +
-                     (s >= static_cast<int>(kTowns.size()) ? " " + std::to_string(s) : "");
-        store.latitude = 51.2 + 0.8 * unit(spec.seed, 42, static_cast<std::uint64_t>(s));
-        store.longitude = -1.5 + 1.2 * unit(spec.seed, 43, static_cast<std::uint64_t>(s));
-        store.address = std::to_string(1 + pick(spec.seed, 44, static_cast<std::uint64_t>(s), 120)) + " " +
-                        kStreets[pick(spec.seed, 45, static_cast<std::uint64_t>(s), kStreets.size())];
-        store.openingHours = openingHours(spec.seed, static_cast<std::uint64_t>(s));
-        store.phone = "+44 1632 " + std::to_string(960000 + s);
-        store.type = s == 0 ? 1 : 0;
+        store.name = std::string(hebrew ? "ברנמור " : "Brenmoor ") + town.name + " " + quarter;
+        // Within a few kilometres of the town's centre.
+        store.latitude = town.latitude + 0.04 * (unit(spec.seed, 42, index) - 0.5);
+        store.longitude = town.longitude + 0.06 * (unit(spec.seed, 43, index) - 0.5);
+        const std::string number = std::to_string(1 + pick(spec.seed, 44, index, 120));
+        const std::string street = hebrew ? std::string(quarter) + " " + number : number + " " + quarter;
+        const std::string zip = hebrew ? std::string(town.zip) : std::string(town.zip) + " " + std::to_string(1 + s % 9) + "AB";
+        store.address = nlohmann::json{{"address", street + ", " + town.name},
+                                       {"street", street},
+                                       {"city", town.name},
+                                       {"zipCode", zip}}
+                            .dump();
+        store.openingHours = openingHours(spec.seed, index, hebrew);
+        store.phone = (hebrew ? "03-555-" : "+44 1632 ") + std::to_string((hebrew ? 1200 : 960000) + s);
+        store.type = s == 0 ? 1 : 2;
+        for (const char* code : kServices[index % kServices.size()]) {
+            if (*code) store.properties.emplace_back(code);
+        }
         catalog.stores.push_back(std::move(store));
     }
 
@@ -619,6 +657,7 @@ void writeDatabase(const Catalog& catalog, const std::filesystem::path& file) {
                                                             {"storePhone", s.phone},
                                                             {"storeType", s.type},
                                                             {"storeIsSelected", s.id == spec.defaultStoreId}}));
+            for (const auto& code : s.properties) stores.at(s.id).listCore("storeProperties").appendValue(code);
         }
         db::Object retailer = database->create("Retailer", {{"retailerId", spec.retailerId},
                                                             {"retailerName", spec.retailerName},

@@ -86,10 +86,11 @@ struct Store {
     std::string name;
     double latitude = 0;
     double longitude = 0;
-    std::string address;
-    std::string openingHours;  // JSON list of week days with their hours
+    std::string address;       // JSON: "address" (the line a map shows), "street", "city", "zipCode"
+    std::string openingHours;  // JSON: "usualDays", one entry per week day with its hours
     std::string phone;
     std::int64_t type = 0;
+    std::vector<std::string> properties;  // service codes ("drive", "consigne", "retrait", "livraison")
 };
 
 struct Promotion {

@@ -148,6 +148,21 @@ def theme_value(path):
 
 # Looks a name-derived value gets wrong: the walk-through's continue bar is a filled brand bar.
 THEME_WRITTEN = {
+    # The store map: its pins, the group's count in white on the group's pin, the icons of the
+    # description's address and phone rows and of the nearest store.
+    "AppleMapsWithShops.AnnotationRegularImage": "storePin",
+    "AppleMapsWithShops.AnnotationActiveImage": "storePinActive",
+    "AppleMapsWithShops.AnnotationClusterImage": "storeCluster",
+    "AppleMapsWithShops.AnnotationClusterTextColor": "$Colors.OnBrand",
+    "AppleMapsWithShops.NearestShopButtonImage": "storeNearest",
+    "AppleMapsWithShops.DescriptionView.DirectionImage": "location",
+    "AppleMapsWithShops.DescriptionView.DirectionImageColor": "$Colors.Brand",
+    "AppleMapsWithShops.DescriptionView.CallImage": "phone",
+    "AppleMapsWithShops.DescriptionView.CallImageColor": "$Colors.Brand",
+    "AppleMapsWithShops.ListView.SearchTextTint": "$Colors.Brand",
+    "AppleMapsWithShops.ListView.DistanceTextColor": "$Colors.TextMuted",
+    "AppleMapsWithShops.ListView.DescriptionTextColor": "$Colors.TextMuted",
+    "AppleMapsWithShops.ListView.NameTextFont": "$Fonts.Heading",
     # The order details: icons of the actions and of the progress steps; the strip's titles read
     # dark on the light backdrop, the active one in the brand's colour; the bar's track is a line.
     "OrderHistory.HeaderCell.LoadItemsToCartImage": "cart",
@@ -676,6 +691,13 @@ WRITTEN = {
     "Onboarding.Title3": ("Delivered to your door", "עד הבית"),
     "Onboarding.Tutorial3": ("Choose a delivery slot that suits you and we bring your order home.",
                              "בוחרים מועד משלוח נוח ואנחנו מביאים את ההזמנה הביתה."),
+    # The store picker: its back button, search bar and the store description's rows.
+    "HomePage.StoreLocatorBackButtonTitle": ("Back", "חזרה"),
+    "HomePage.NewShopListVCSearchBarPlaceholder": ("Search stores by name or address", "חיפוש סניף לפי שם או כתובת"),
+    "HomePage.NewShopDescrView.AddressTitleLabel": ("Address", "כתובת"),
+    "HomePage.NewShopDescrView.StorePhoneTitleLabel": ("Phone", "טלפון"),
+    "HomePage.NewShopDescrView.MakeFavoriteButtonText": ("Choose this store", "בחירת הסניף"),
+    "HomePage.NewShopDescrView.OpeningHoursTitle": ("Opening hours", "שעות פתיחה"),
     # The weekday names every day list and the time-slot cards read.
     "HomePage.NewShopDescrView.Sunday": ("Sunday", "יום ראשון"),
     "HomePage.NewShopDescrView.Monday": ("Monday", "יום שני"),

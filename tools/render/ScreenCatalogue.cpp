@@ -83,6 +83,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "location/Location.hpp"
+#include "StorePickerSamples.hpp"
 #include "objectdb/Database.hpp"
 #include "kartova/shelf/search/SearchScreens.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
@@ -224,8 +225,7 @@ void screenCatalogueInstallHomePage(ui::ViewController& screen) {
 }
 
 // The home page of a shopper who lets the app know where they are: 2 km south of a generated
-// store (the second), whose address carries
-// its town, so the store card shows it with its map.
+// store (the second), whose address carries its town, so the store card shows it with its map.
 void screenCatalogueInstallNearestStore(ui::ViewController& screen) {
     screenCatalogueInstallHomePage(screen);
     const auto catalogue = db::Database::open();
@@ -233,9 +233,6 @@ void screenCatalogueInstallNearestStore(ui::ViewController& screen) {
     auto stores = catalogue->objects<Store>().filter("storeName <> 'ONLINE'");
     if (stores.count() == 0) return;
     auto store = stores[stores.count() > 1 ? 1 : 0];
-    const std::string name = store.storeName();
-    const std::string town = name.rfind("Brenmoor ", 0) == 0 ? name.substr(9) : name;
-    catalogue->write([&] { store.set("storeAddress", Json{{"street", store.storeAddress()}, {"city", town}}.dump()); });
     location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
     location::LocationManager::setDeviceLocation(location::Location(store.storeLatitude() - 0.018, store.storeLongitude()));
 }
@@ -947,6 +944,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     render::registerBackdrop("Basket/BasketView", "Shelf/ShelfViewController");
     render::registerBackdrop("Login/CountryPicker", "Login/PhoneNumber");
     registerProfileCardScreens(registry);
+    // The store picker, from the favourite stores and the checkout's pick-up.
+    registerStorePickerSamples(registry);
     // The payment cards: the card views and the card form.
     registerPaymentCardScreens(registry);
     // The favourite stores page shows the generated catalogue's stores.

@@ -57,6 +57,7 @@
 #include "kartova/user/UserRelatedInfo.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "kartova/storepicker/StorePickerScreens.hpp"
 #include "reactive/SignalProducer.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -239,6 +240,8 @@ void installStartUpHooks() {
     registerCheckoutHeaderScreens(ui::ScreenRegistry::shared());
     registerCheckoutCardScreens(ui::ScreenRegistry::shared());
     registerOrderScreens(ui::ScreenRegistry::shared());
+    // The favourite stores and the checkout's pick-up open the store picker.
+    registerStorePickerScreens(ui::ScreenRegistry::shared());
     // The payment cards page opens its card form from the form's nib.
     registerPaymentCardScreens(ui::ScreenRegistry::shared());
 }

@@ -319,7 +319,6 @@ std::shared_ptr<ui::TableViewCell> StorePickerDescrView::titleCell() {
     cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::none);
     cell->setBackgroundColor(ui::Color::clear());
     auto label = ui::View::make<ui::Label>(ui::Rect{16, 0, frame().size.width - 32, kRowHeight});
-    label->setAutoresizingMask(ui::flexibleWidth);
     label->setText(selectedShop_ ? selectedShop_->storeName() : "");
     ThemeBindings::set_font(*label, std::string(DescrKeys::storeTitleTextFont));
     ThemeBindings::set_textColor(*label, std::string(DescrKeys::storeTitleTextColor));

@@ -115,7 +115,8 @@ void StorePickerViewController::initMyLocationButton() {
     }
     myLocationButton_ = ui::View::make<ui::Button>();
     myLocationButton_->setFrame(frame);
-    myLocationButton_->setTitle("\u29BF", ui::controlStateNormal);
+    // A fisheye: the circled bullet (U+29BF) is in none of the fonts the devices draw with.
+    myLocationButton_->setTitle("\u25C9", ui::controlStateNormal);
     myLocationButton_->setTitleColor(ui::Color::darkGray(), ui::controlStateNormal);
     myLocationButton_->setTitleColor(ui::Color::black(), ui::controlStateHighlighted);
     myLocationButton_->setBackgroundColor(ui::Color::white());

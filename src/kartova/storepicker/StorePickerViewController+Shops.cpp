@@ -145,10 +145,11 @@ void StorePickerViewController::showSelectedShop(const Store& store) {
     Utilities::delay(0.5, [weak, pin] {
         const auto screen = weak.lock();
         if (!screen || !screen->mapView) return;
+        // Over the store itself: at the map's old centre the store may lie outside the view,
+        // where the clusterer has no group to select.
         ui::View::animate(0.4, [&] {
-            auto camera = screen->mapView->camera();
-            camera.altitude = kCameraAltitude;
-            screen->mapView->setCamera(camera, false);
+            screen->mapView->setCamera(maps::MapCamera::lookingAt(pin->coordinate(), pin->coordinate(), kCameraAltitude),
+                                       false);
         });
         screen->mapView->clusterManager().selectAnnotation(pin, false);
     });

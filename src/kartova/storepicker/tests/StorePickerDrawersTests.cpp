@@ -143,6 +143,10 @@ TEST_F(StoreDescriptionTest, TheSwitchDecidesTheNameAndChooseRowsAndTheChoiceGoe
     EXPECT_EQ(view->tableView->numberOfRows(1), 1);
     EXPECT_EQ(view->tableView->numberOfRows(2), 2);
     view->layoutIfNeeded();
+    auto* name = ui::finders::byIdentifier(*view, "StorePicker_descriptionTitle");
+    ASSERT_TRUE(name) << ui::finders::describe(*view);
+    EXPECT_EQ(dynamic_cast<ui::Label*>(name)->text(), "Brenmoor Mill Lane");
+    EXPECT_GT(name->frame().size.width, 300) << ui::finders::describe(*view);
     auto* button = dynamic_cast<NewCellWithButton*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 1)));
     ASSERT_TRUE(button);
     button->button->sendActionsForControlEvents(ui::touchUpInside);

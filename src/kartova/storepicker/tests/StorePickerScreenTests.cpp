@@ -1,6 +1,7 @@
 // The store picker on screen: what it loads, the roads from the map, the list and the
 // description to a chosen store, and the states it must never get stuck in.
 #include "kartova/storepicker/KovaStorePickerMapHandler.hpp"
+#include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
 #include "kartova/storepicker/tests/StorePickerTest.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
@@ -81,6 +82,10 @@ TEST_F(StorePickerScreenTest, ATappedPinOpensItsDescriptionAndChoosingItHandsThe
     EXPECT_TRUE(picker->isDescrViewOpen);
     EXPECT_EQ(shownStore(), "2");
     EXPECT_EQ(title(), "Brenmoor Harbour");
+    // The description names the store above its choose button.
+    auto& name = find<ui::Label>("StorePicker_descriptionTitle");
+    EXPECT_EQ(name.text(), "Brenmoor Harbour");
+    EXPECT_TRUE(ui::finders::isVisible(name)) << ui::finders::describe(*picker->viewWithShopDescr);
     auto& choose = find<ui::Button>("StorePicker_chooseButton");
     touch().tap(choose);
     settle(1);
@@ -107,6 +112,19 @@ TEST_F(StorePickerScreenTest, AListedStoreWithoutAPinStillShowsItsDescription) {
     EXPECT_TRUE(picker->isDescrViewOpen);
     EXPECT_EQ(shownStore(), "6");
     EXPECT_EQ(title(), "Brenmoor Nowhere");
+}
+
+TEST_F(StorePickerScreenTest, AListedStoreWithAPinZoomsToItAndOpensItsDescription) {
+    openPicker();
+    ASSERT_TRUE(loaded());
+    const auto chosen = catalogue->object<Store>(std::string("3"));
+    ASSERT_TRUE(chosen);
+    picker->showSelectedShop(*chosen);
+    settle(2);
+    EXPECT_TRUE(picker->isDescrViewOpen);
+    EXPECT_EQ(shownStore(), "3");
+    EXPECT_EQ(title(), "Brenmoor Ashby");
+    EXPECT_NEAR(picker->mapView->camera().altitude, 3000, 1);
 }
 
 TEST_F(StorePickerScreenTest, ChoosingWithoutAUserDatabaseKeepsThePickerOpenAndHandsNothingBack) {
@@ -197,6 +215,38 @@ TEST_F(StorePickerScreenTest, TheMyLocationButtonRidesAboveTheOpeningList) {
     picker->hideShopsListView();
     settle();
     EXPECT_EQ(button->frame().origin.y, picker->minSizePositionY - 60);
+}
+
+/// A variant's layer: the list up at start and a store to show first.
+class OpeningLayer : public DefaultStorePickerCustomizationLayer {
+public:
+    std::optional<Store> first;
+    std::optional<Store> getCustomInitialStoreToShow() const override { return first; }
+    bool shouldShowStoresAtBeginning() const override { return true; }
+};
+
+class OpeningPickerLayer : public test::PickerLayer {
+public:
+    explicit OpeningPickerLayer(std::shared_ptr<OpeningLayer> storePicker) { storePickerCustomizationLayer_ = storePicker; }
+};
+
+TEST_F(StorePickerScreenTest, TheDefaultLayerKeepsTheListClosedAndAVariantOpensItOverItsFirstStore) {
+    openPicker();
+    ASSERT_TRUE(loaded());
+    settle();
+    EXPECT_FALSE(picker->isShopsListViewOpen);
+    EXPECT_EQ(picker->listViewDrawer->state(), VerticalDrawerState::closed);
+
+    auto variant = std::make_shared<OpeningLayer>();
+    variant->first = catalogue->object<Store>(std::string("2"));
+    CustomizationLayer::set(std::make_shared<OpeningPickerLayer>(variant));
+    openPicker();
+    ASSERT_TRUE(loaded());
+    settle();
+    EXPECT_TRUE(picker->isShopsListViewOpen);
+    const auto centre = picker->mapView->centerCoordinate();
+    EXPECT_NEAR(centre.latitude, 51.4545, 1e-3);
+    EXPECT_NEAR(centre.longitude, -2.5879, 1e-3);
 }
 
 TEST_F(StorePickerScreenTest, TheNearestStoreCoordinateKeepsOnlyValidDegrees) {

@@ -1,0 +1,161 @@
+// The Merivane store picker: its service filter over the map, its pins and rows drawn from the
+// stores' services, and its description's French opening hours.
+#include "kartova/config/Platform.hpp"
+#include "kartova/storepicker/SegmentCollectionView.hpp"
+#include "kartova/storepicker/SegmentItem.hpp"
+#include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
+#include "kartova/storepicker/tests/StorePickerTest.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "maps/ClusterManager.hpp"
+#include "maps/MapView.hpp"
+#include "retailers/merivane/storepicker/MerivaneStorePickerDescrView.hpp"
+#include "retailers/merivane/storepicker/MerivaneStorePickerListView.hpp"
+#include "retailers/merivane/storepicker/MerivaneStorePickerMapHandler.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kartova {
+namespace {
+
+/// A layer that gives the picker the Merivane parts.
+class MerivanePickerLayer : public DefaultStorePickerCustomizationLayer {
+public:
+    ListViewFactory getCustomStorePickerListView() const override {
+        return [](const ui::Rect& frame) -> std::shared_ptr<KovaStorePickerListView> {
+            auto view = ui::View::make<MerivaneStorePickerListView>(frame);
+            view->build();
+            return view;
+        };
+    }
+    DescrViewFactory getCustomStorePickerDescrView() const override {
+        return [](const ui::Rect& frame) -> std::shared_ptr<KovaStorePickerDescrView> {
+            auto view = ui::View::make<MerivaneStorePickerDescrView>(frame);
+            view->build();
+            return view;
+        };
+    }
+    MapHandlerFactory getCustomStorePickerMapHandler() const override {
+        return [] { return std::make_shared<MerivaneStorePickerMapHandler>(); };
+    }
+};
+
+class MerivaneLayer : public test::PickerLayer {
+public:
+    MerivaneLayer() { storePickerCustomizationLayer_ = std::make_shared<MerivanePickerLayer>(); }
+};
+
+bool samePicture(const std::shared_ptr<const ui::Image>& a, const std::shared_ptr<const ui::Image>& b) {
+    return a && b && a->size() == b->size() && a->pixels() == b->pixels();
+}
+
+class MerivanePickerTest : public test::StorePickerTest {
+protected:
+    void SetUp() override {
+        StorePickerTest::SetUp();
+        CustomizationLayer::set(std::make_shared<MerivaneLayer>());
+        // An unknown platform that stored the Merivane application's id.
+        Manager::defaultsSave(Json(167), Platform::Data::K_Platform_ID, DataStorageIdentificators::platform);
+    }
+    static Json services(std::vector<std::string> codes) { return Json{{"storeProperties", codes}}; }
+};
+
+TEST_F(MerivanePickerTest, DaysAreNamedFromTheirOwnDataInFrenchWithAFrenchClosedText) {
+    const auto hours = Json::array({{{"open", "09:00"}, {"close", "19:00"}}, {{"open", "20:00"}, {"close", "21:00"}}});
+    const Json days = Json::array({
+        {{"weekDay", 2}, {"hours", hours}},                       // Monday, whatever its place
+        {{"name", "Tuesday"}, {"hours", hours}},                  // named in English: Tuesday
+        {{"weekDay", 1}, {"hours", Json::array()}},               // Sunday, closed
+        {{"hours", hours}},                                       // no day named: left out
+        {{"weekDay", 7}, {"name", "Monday"}, {"hours", hours}},   // the number wins over the name
+        {{"weekDay", 5}},                                         // no hours at all
+        {{"weekDay", 6}, {"hours", hours}}, {{"weekDay", 4}, {"hours", hours}},  // an eighth entry still named
+    });
+    const auto shown = store("1", "Merivane Lille", 50.63, 3.06, Json{{"storeOpeningHours", Json{{"usualDays", days}}.dump()}});
+    auto view = ui::View::make<MerivaneStorePickerDescrView>(ui::Rect{0, 0, 375, 400});
+    view->build();
+    view->setSelectedShop(shown);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Lundi", "09:00 - 19:00"}, {"Mardi", "09:00 - 19:00"}, {"Dimanche", "Ferm\u00e9"}, {"Samedi", "09:00 - 19:00"},
+        {"Jeudi", " - "},           {"Vendredi", "09:00 - 19:00"}, {"Mercredi", "09:00 - 19:00"}};
+    EXPECT_EQ(view->hoursArray, expected);
+    EXPECT_EQ(view->titleLabel->text(), "Merivane Lille");
+    EXPECT_EQ(view->tableView->numberOfRows(5), 7);
+}
+
+TEST_F(MerivanePickerTest, ServiceIconsFollowTheStoresCodesInOrder) {
+    const auto shop = store("1", "Merivane Roubaix", 50.69, 3.17, services({"livraison", "unknown", "consigne", "retrait", "drive"}));
+    const auto icons = storeServiceIcons(shop);
+    ASSERT_EQ(icons.size(), 4u);
+    EXPECT_TRUE(samePicture(icons[0], Utilities::getImage("livraison")));
+    EXPECT_TRUE(samePicture(icons[1], Utilities::getImage("drive 24")));
+    EXPECT_TRUE(samePicture(icons[2], Utilities::getImage("drive_pieton")));
+    EXPECT_TRUE(samePicture(icons[3], Utilities::getImage("drive")));
+    EXPECT_TRUE(storeServiceIcons(store("2", "Merivane Nowhere", 50, 3)).empty());
+}
+
+TEST_F(MerivanePickerTest, TheFilterRowKeepsThePinsOfItsServicesAndTheListFollows) {
+    store("1", "Merivane Drive", 50.63, 3.06, services({"drive"}));
+    store("2", "Merivane Pieton", 50.70, 3.16, services({"retrait", "livraison"}));
+    store("3", "Merivane Consigne", 49.90, 2.30, services({"consigne"}));
+    store("4", "Merivane Rien", 48.85, 2.35);
+    openPicker();
+    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(picker->segmentView);
+    EXPECT_FALSE(picker->nearestShopButton);
+    EXPECT_EQ(picker->segmentView->frame().origin.y, 64);
+    EXPECT_EQ(picker->segmentView->itemSize().width, picker->view().frame().size.width / 3);
+    const auto pins = [&] {
+        std::vector<std::string> ids;
+        for (const auto& pin : picker->mapView->clusterManager().annotations()) {
+            ids.push_back(std::dynamic_pointer_cast<ShopAnnotation>(pin)->storeId);
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    auto& strip = *picker->segmentView;
+    auto& items = *strip.collectionView;
+    const auto tap = [&](long item) { strip.shouldSelectItemAt(items, ui::IndexPath::forRow(item, 0)); };
+    tap(0);  // "Drive": the drive and pick-up on foot
+    EXPECT_EQ(pins(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(strip.selectedParameters(), std::vector<std::string>{"Drive"});
+    tap(1);  // "Drive 24/24" instead
+    EXPECT_EQ(pins(), std::vector<std::string>{"3"});
+    EXPECT_EQ(strip.selectedParameters(), std::vector<std::string>{"Drive 24/24"});
+    tap(1);  // off again: every pin
+    EXPECT_EQ(pins(), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_TRUE(strip.selectedParameters().empty());
+}
+
+TEST_F(MerivanePickerTest, APinShowsTheFilteredServiceOrItsFirstServiceByPriority) {
+    store("1", "Merivane", 50.63, 3.06);
+    openPicker();
+    ASSERT_TRUE(loaded());
+    MerivaneStorePickerMapHandler handler;
+    handler.delegate = std::static_pointer_cast<MapHandlerDelegate>(picker);
+    const auto pinFor = [&](std::vector<std::string> codes) {
+        auto annotation = std::make_shared<ShopAnnotation>(50, 3, store("9", "Probe", 50, 3, services(codes)));
+        return handler.pinImageName(*picker->mapView, annotation).value_or("");
+    };
+    EXPECT_EQ(pinFor({"consigne", "retrait"}), "drive24_map");
+    EXPECT_EQ(pinFor({"retrait", "livraison"}), "livraison_map");
+    EXPECT_EQ(pinFor({}), "drive_map");
+    picker->segmentView->shouldSelectItemAt(*picker->segmentView->collectionView, ui::IndexPath::forRow(0, 0));
+    EXPECT_EQ(pinFor({"retrait", "livraison"}), "drivePieton_map");
+    EXPECT_EQ(pinFor({"livraison"}), "drive_map");
+}
+
+TEST_F(MerivanePickerTest, ARowShowsItsDistanceOverKmAndItsIcons) {
+    const auto shop = store("1", "Merivane Lens", 50.43, 2.83, services({"drive", "livraison"}));
+    auto cell = std::make_shared<MerivaneStorePickerStoreCell>();
+    cell->setData({"4.2", shop});
+    EXPECT_EQ(cell->distanceLabel->text(), "4.2\nkm");
+    EXPECT_EQ(cell->descrLabel->text(), "1 Market Square, Northgate");
+    EXPECT_EQ(cell->propertiesView->images.size(), 2u);
+}
+
+}  // namespace
+}  // namespace kartova

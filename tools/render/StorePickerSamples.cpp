@@ -1,0 +1,95 @@
+#include "StorePickerSamples.hpp"
+
+#include "CatalogGenerator.hpp"
+#include "foundation/FileLocations.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storepicker/StorePickerScreens.hpp"
+#include "kartova/storepicker/StorePickerViewController.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "location/Location.hpp"
+#include "maps/ClusterManager.hpp"
+#include "maps/MapView.hpp"
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+
+#include <functional>
+#include <memory>
+
+namespace kartova::tools {
+
+namespace {
+
+// Nine stores around three towns, named in the reader's language; the shopper stands in the
+// first town, so the list shows real distances.
+void installStores() {
+    catalog_generator::CatalogSpec spec;
+    spec.products = 12;
+    spec.stores = 9;
+    spec.language = Utilities::isRTL() ? "he" : "en";
+    const auto file = foundation::FileLocations::documents() / "render-stores.kdb";
+    const auto catalog = catalog_generator::generate(spec);
+    catalog_generator::writeDatabase(catalog, file);
+    Manager::platformRealmConfigurator(file);
+    // As the Brenmoor platform configuration has it: the description offers the choose button.
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Aditional_Addresses_Support, DataStorageIdentificators::platform);
+    location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
+    const auto& first = catalog.stores.front();
+    location::LocationManager::setDeviceLocation(location::Location(first.latitude - 0.01, first.longitude + 0.01));
+}
+
+// Runs `then` once the picker's stores are in (the screen polls on its own clock).
+void whenLoaded(const std::weak_ptr<StorePickerViewController>& weak, std::function<void(StorePickerViewController&)> then) {
+    Utilities::delay(0.1, [weak, then] {
+        const auto picker = weak.lock();
+        if (!picker) return;
+        if (picker->isLoading() || !picker->mapView) {
+            whenLoaded(weak, then);
+            return;
+        }
+        then(*picker);
+    });
+}
+
+std::shared_ptr<ui::ViewController> makePicker() {
+    // The Brenmoor variant, as the running app has it.
+    CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
+    return std::make_shared<StorePickerViewController>();
+}
+
+}  // namespace
+
+void registerStorePickerSamples(ui::ScreenRegistry& registry) {
+    registerStorePickerScreens(registry);
+    for (const char* identifier : {"StorePickerViewController.Map", "StorePickerViewController.Description"}) {
+        registry.registerScreen("StorePicker", identifier, makePicker);
+    }
+    registry.registerScreen("StorePicker", "StorePickerViewController", makePicker);
+    registry.registerFixture("StorePicker", "StorePickerViewController", [](ui::ViewController&) { installStores(); });
+    registry.registerFixture("StorePicker", "StorePickerViewController.Map", [](ui::ViewController& screen) {
+        installStores();
+        const auto picker = std::dynamic_pointer_cast<StorePickerViewController>(screen.shared_from_this());
+        whenLoaded(picker, [](StorePickerViewController& shown) { shown.hideShopsListView(); });
+    });
+    registry.registerFixture("StorePicker", "StorePickerViewController.Description", [](ui::ViewController& screen) {
+        installStores();
+        const auto picker = std::dynamic_pointer_cast<StorePickerViewController>(screen.shared_from_this());
+        whenLoaded(picker, [](StorePickerViewController& shown) {
+            // A lone pin, tapped as the shopper would; with every store grouped, the list's first.
+            for (const auto& pin : shown.annotationsArray()) {
+                const auto cluster = shown.mapView->clusterManager().clusterContaining(*pin);
+                if (cluster && cluster->count() == 1) {
+                    shown.mapView->selectAnnotation(cluster, true);
+                    return;
+                }
+            }
+            const auto& listed = shown.viewWithShopList->shownStores();
+            if (!listed.empty()) shown.showSelectedShop(listed.front().shop);
+        });
+    });
+}
+
+}  // namespace kartova::tools

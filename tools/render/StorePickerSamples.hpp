@@ -1,0 +1,13 @@
+#pragma once
+
+namespace kartova::ui {
+class ScreenRegistry;
+}
+
+namespace kartova::tools {
+
+/// The store picker over a generated catalogue of stores around a few towns, as the shopper
+/// meets it (the list up), on the map with its clusters, and with a store's description open.
+void registerStorePickerSamples(ui::ScreenRegistry& registry);
+
+}  // namespace kartova::tools
