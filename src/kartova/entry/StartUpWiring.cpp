@@ -28,6 +28,7 @@
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/orders/OrderScreens.hpp"
+#include "kartova/profile/ProfileScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
@@ -238,6 +239,8 @@ void installStartUpHooks() {
     registerCheckoutHeaderScreens(ui::ScreenRegistry::shared());
     registerCheckoutCardScreens(ui::ScreenRegistry::shared());
     registerOrderScreens(ui::ScreenRegistry::shared());
+    // The profile layer makes the profile screen by name; the screen pushes its settings by name.
+    registerProfileScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova
