@@ -28,6 +28,7 @@
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/orders/OrderScreens.hpp"
+#include "kartova/profile/ProfileEditScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
@@ -238,6 +239,9 @@ void installStartUpHooks() {
     registerCheckoutHeaderScreens(ui::ScreenRegistry::shared());
     registerCheckoutCardScreens(ui::ScreenRegistry::shared());
     registerOrderScreens(ui::ScreenRegistry::shared());
+    // The settings screen opens the change-password screen by name; the profile layer makes the
+    // edit-user popup from its nib.
+    registerProfileEditScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova
