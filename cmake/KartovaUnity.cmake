@@ -129,3 +129,22 @@ function(kartova_apply_unity_exclusions)
     endif()
   endforeach()
 endfunction()
+
+# The profile screen, its settings screen and their tests compile on their own: they came in
+# after the batches were laid and keep the older files' batches as they were.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/kartova/common/DebugPrint.cpp
+  src/kartova/profile/KovaProfileViewController.cpp
+  src/kartova/profile/ProfileBottomBar.cpp
+  src/kartova/profile/ProfileScreens.cpp
+  src/kartova/profile/ProfileSettingsViewController.cpp
+  src/kartova/profile/ProfileViewController+BottomBar.cpp
+  src/kartova/profile/ProfileViewController+Edit.cpp
+  src/kartova/profile/ProfileViewController+NavigationBar.cpp
+  src/kartova/profile/ProfileViewController+OrderDetails.cpp
+  src/kartova/profile/ProfileViewController.cpp
+  src/kartova/profile/SettingData.cpp
+  src/kartova/profile/tests/ProfileScreenTests.cpp
+  src/kartova/profile/tests/ProfileSettingsScreenTests.cpp
+  src/retailers/brenmoor/tests/BrenmoorProfileRoadTests.cpp
+)

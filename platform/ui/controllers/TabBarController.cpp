@@ -1,12 +1,63 @@
 #include "ui/controllers/TabBarController.hpp"
 
 #include "ui/core/DeviceProfile.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/text/Label.hpp"
 
 #include <algorithm>
 
 namespace kartova::ui {
 
 // --- Tab bar ---------------------------------------------------------------------------------
+
+namespace {
+
+// Space between a tab's image and its title.
+constexpr Float kImageTitleGap = 2;
+
+// A tab: its image over its title, the two centred together in the tab; the image and title
+// edge insets move each by half their opposite sides' difference (top 6, bottom -6 moves it
+// down 6 points), as a tab item's insets do.
+class TabBarButton : public Button {
+public:
+    TabBarButton() : Button(ButtonType::custom) {}
+    const char* typeName() const override { return "TabBarButton"; }
+
+    Rect imageRectForContentRect(const Rect& content) const override {
+        const Size image = imageSize();
+        const auto& insets = imageEdgeInsets();
+        return {content.midX() - image.width / 2 + (insets.left - insets.right) / 2,
+                stackTop(content) + (insets.top - insets.bottom) / 2, image.width, image.height};
+    }
+
+    Rect titleRectForContentRect(const Rect& content) const override {
+        const Size image = imageSize();
+        Size title = titleSize();
+        title.width = std::min(title.width, std::max<Float>(0, content.width()));
+        const auto& insets = titleEdgeInsets();
+        const Float below = image.height > 0 ? image.height + kImageTitleGap : 0;
+        return {content.midX() - title.width / 2 + (insets.left - insets.right) / 2,
+                stackTop(content) + below + (insets.top - insets.bottom) / 2, title.width, title.height};
+    }
+
+private:
+    Size imageSize() const {
+        const auto image = currentImage();
+        return image ? image->size() : Size{};
+    }
+    Size titleSize() const {
+        if (titleLabel().text().empty()) return {};
+        return titleLabel().sizeThatFits({0, 0});
+    }
+    Float stackTop(const Rect& content) const {
+        const Size image = imageSize();
+        const Size title = titleSize();
+        const Float gap = image.height > 0 && title.height > 0 ? kImageTitleGap : 0;
+        return content.midY() - (image.height + gap + title.height) / 2;
+    }
+};
+
+}  // namespace
 
 TabBar::TabBar() : View(Rect{0, 0, 0, kHeight}) { setBarTintColor(std::nullopt); }
 
@@ -38,7 +89,7 @@ void TabBar::rebuild() {
     buttons_.clear();
     badges_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        auto button = View::make<Button>(Button::ButtonType::custom);
+        auto button = View::make<TabBarButton>();
         button->titleLabel().setFont(Font::system(10, FontWeight::medium));
         button->addTarget(this, [this, i](Control&) {
             if (onTap_) onTap_(static_cast<long>(i));

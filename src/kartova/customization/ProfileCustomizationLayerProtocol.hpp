@@ -1,29 +1,162 @@
 #pragma once
 
+#include "kartova/elements/reusable/ReusebleCellClass.hpp"
+
+#include <any>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kartova {
 
-class DefaultAddressPopup;
-class KovaAddressPopupViewModel;
+namespace ui {
+class View;
+class ViewController;
+}  // namespace ui
 
-/// The profile pages' replaceable behaviour. Only what the session handling and the address
-/// entry call is declared so far; the profile pages add theirs.
+class CreditCardCell;
+class CreditCardViewController;
+class DefaultAddressPopup;
+class KovaAddressCardCell;
+class KovaAddressPopupViewModel;
+class KovaOrderViewCell;
+class KovaStoreCardCell;
+class UserCreditCard;
+
+/// The parameter maps the profile screen and its pages hand to the layer.
+using ProfileLayerParams = std::map<std::string, std::any, std::less<>>;
+
+/// How the profile screen's bottom tabs show their titles.
+enum class ProfileBottomBarTextMode : int {
+    /// Icons only, each inset 6 points from the top and -6 from the bottom.
+    hidden = 0,
+    /// Only the tab being selected gets its title.
+    selectedOnly = 1,
+    /// Every tab gets its title.
+    always = 2,
+};
+/// Only 0, 1 and 2 make a mode.
+std::optional<ProfileBottomBarTextMode> profileBottomBarTextModeFromRaw(int raw);
+
+/// The keys of the profile screen's tabs in its tab-order map.
+struct ProfileTabKeys {
+    static constexpr const char* stores = "stores";
+    static constexpr const char* adresses = "adresses";
+    static constexpr const char* creditCard = "creditCard";
+    static constexpr const char* membership = "membership";
+    static constexpr const char* orders = "orders";
+    static constexpr const char* preferences = "preferences";
+};
+
+/// Tab key to tab position.
+using ProfileTabOrder = std::map<std::string, int, std::less<>>;
+/// The key under which a profile screen keeps its tab-order map (the address is the key).
+extern const char tabBarDictKey;
+/// The tab-order map kept on `screen`; empty when it was never written.
+ProfileTabOrder profileTabOrder(ui::ViewController& screen);
+void setProfileTabOrder(ui::ViewController& screen, ProfileTabOrder order);
+
+/// How the profile screen and its account pages look and behave for a retailer: the screen
+/// itself, its tab order, its navigation-bar views and their taps, and the popups, cards, hint
+/// texts and screens of the pages. Main thread only.
+///
+/// The slot of the global customization layer holds this interface; callers that need the
+/// class's own operations reach the instance through `DefaultProfileCustomizationLayer::active()`.
 class ProfileCustomizationLayerProtocol {
 public:
     virtual ~ProfileCustomizationLayerProtocol() = default;
 
-    /// Signs the user out. Main thread only.
+    virtual std::vector<std::shared_ptr<ui::View>> getCustomRightViewsForNavBar() = 0;
+    virtual std::vector<std::shared_ptr<ui::View>> getCustomLeftViewsForNavBar() = 0;
+    virtual void configureAdditionalTabs() = 0;
+    /// Writes the tab-order map of the held profile screen.
+    virtual void cofigurateTabBarOrder() = 0;
+    virtual ProfileBottomBarTextMode bottonTabBarTextMode() = 0;
+    /// A fresh profile screen in `profileVC`.
+    virtual void setupProfileViewController() = 0;
+    /// The address entry popup for `model`; none when its nib is not registered.
+    virtual std::shared_ptr<DefaultAddressPopup> getCustomAddressPopupView(std::shared_ptr<KovaAddressPopupViewModel> model) = 0;
+    virtual ReusebleCellClass<KovaAddressCardCell> getCustomAddressCardView() = 0;
+    virtual std::string getCustomActiveAdressHintString() = 0;
+    virtual std::string getCustomNoDeliveryAddressHintString() = 0;
+    virtual std::optional<ReusebleCellClass<KovaStoreCardCell>> getCustomStoreCardView() = 0;
+    virtual bool getCustomMembershipIsButtonsNeeded() = 0;
+    virtual ProfileLayerParams getCustomMembershipScrollViewSettings() = 0;
+    virtual bool shouldShowMembershipPopup() = 0;
+    virtual ReusebleCellClass<KovaOrderViewCell> getCustomOrderHistoryCardView() = 0;
+    /// The order details screen; it holds the order when `object` is an `Order`.
+    virtual std::shared_ptr<ui::ViewController> getOrderHistoryViewController(const std::any& object) = 0;
+    virtual ReusebleCellClass<CreditCardCell> getCustomCreditCardView() = 0;
+    virtual void sendEventForUnrecognizedController(ui::ViewController& controller) = 0;
+    /// The full-screen view shown while an address loads; the same view on every call.
+    virtual std::shared_ptr<ui::View> getLoadingView() = 0;
+
+    // Optional: what a tap on the profile screen's navigation-bar views does.
+    virtual void performCustomActionOnRightViewTapped(ui::ViewController& /*vc*/, const ProfileLayerParams& /*params*/) {}
+    virtual void performCustomActionOnLeftViewTapped(ui::ViewController& /*vc*/, const ProfileLayerParams& /*params*/) {}
+
+    /// Signs the user out. Declared here as well as on the class, because the session handling
+    /// reaches it through the slot.
     virtual void logout() = 0;
-    /// The address entry popup for `model` (main thread); none when its nib is not registered.
-    /// The generic one gets the model's texts and map point; its host runs the rest of the set-up.
-    virtual std::shared_ptr<DefaultAddressPopup> getCustomAddressPopupView(std::shared_ptr<KovaAddressPopupViewModel> model);
 };
 
-/// The generic profile layer: signing out is left to retailer layers.
+/// The generic profile layer; a retailer layer subclasses it and overrides what it wants.
 class DefaultProfileCustomizationLayer : public ProfileCustomizationLayerProtocol {
 public:
+    static constexpr const char* addressPopupNibName = "DefaultAddressPopupView";
+    static constexpr const char* profileScreenIdentifier = "ProfileViewController";
+
+    /// The instance in the profile slot of the global customization layer; none when the slot
+    /// is empty or holds another implementation of the interface.
+    static std::shared_ptr<DefaultProfileCustomizationLayer> active();
+
+    /// The profile screen made by the last `setupProfileViewController()`.
+    std::shared_ptr<ui::ViewController> profileVC;
+    std::shared_ptr<ui::View> loadingView;
+
+    void setupProfileViewController() override;
+    /// The menu button (the settings screen).
+    std::vector<std::shared_ptr<ui::View>> getCustomRightViewsForNavBar() override;
+    /// The back button.
+    std::vector<std::shared_ptr<ui::View>> getCustomLeftViewsForNavBar() override;
+    void performCustomActionOnRightViewTapped(ui::ViewController& vc, const ProfileLayerParams& params) override;
+    void performCustomActionOnLeftViewTapped(ui::ViewController& vc, const ProfileLayerParams& params) override;
+    void configureAdditionalTabs() override {}
+    ProfileBottomBarTextMode bottonTabBarTextMode() override { return ProfileBottomBarTextMode::hidden; }
+    /// stores, adresses and creditCard by their "modules" switches (a missing switch is off),
+    /// then orders; membership and preferences are taken out. Nothing without a profile screen.
+    void cofigurateTabBarOrder() override;
+    std::shared_ptr<DefaultAddressPopup> getCustomAddressPopupView(std::shared_ptr<KovaAddressPopupViewModel> model) override;
+    ReusebleCellClass<KovaAddressCardCell> getCustomAddressCardView() override;
+    std::string getCustomActiveAdressHintString() override;
+    std::string getCustomNoDeliveryAddressHintString() override;
+    virtual std::string getCustomPricesWillChangeHintString();
+    std::optional<ReusebleCellClass<KovaStoreCardCell>> getCustomStoreCardView() override;
+    bool shouldShowMembershipPopup() override { return true; }
+    bool getCustomMembershipIsButtonsNeeded() override { return true; }
+    /// {"basic": true}.
+    ProfileLayerParams getCustomMembershipScrollViewSettings() override;
+    ReusebleCellClass<KovaOrderViewCell> getCustomOrderHistoryCardView() override;
+    ReusebleCellClass<CreditCardCell> getCustomCreditCardView() override;
+    /// Nothing in the system calls it; nothing here.
+    virtual void tapOnCreditCard(CreditCardViewController& /*vc*/, const std::optional<UserCreditCard>& /*cardObject*/) {}
+    /// A card was picked on the profile's payment cards page; nothing here.
+    virtual void selected(const UserCreditCard& /*card*/) {}
+    std::shared_ptr<ui::ViewController> getOrderHistoryViewController(const std::any& object) override;
+    void sendEventForUnrecognizedController(ui::ViewController& /*controller*/) override {}
+    std::shared_ptr<ui::View> getLoadingView() override;
+    /// Signing out is left to retailer layers.
     void logout() override {}
+
+protected:
+    /// One step of the tab order on the held profile screen: `key` at `position`, or taken out
+    /// for none; the map is read and written back, so the other keys stay.
+    void writeTabPosition(const char* key, std::optional<int> position);
+    /// A "modules" switch of the platform settings; a missing one is off.
+    static bool moduleSwitchOn(std::string_view key);
 };
 
 }  // namespace kartova

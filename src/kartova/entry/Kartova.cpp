@@ -6,6 +6,7 @@
 #include "foundation/UserDefaults.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/LifecycleEvents.hpp"
+#include "kartova/common/DebugPrint.hpp"
 #include "kartova/analytics/LocalSessionManager.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
@@ -63,11 +64,6 @@ Hooks& hooks() {
     return *made;
 }
 
-std::atomic<bool>& debugPrint() {
-    static std::atomic<bool> enabled{false};
-    return enabled;
-}
-
 void loadHomePageData() {
     std::function<void()> loader;
     {
@@ -112,7 +108,7 @@ LocalSessionManager& Kartova::localSession() {
 }
 
 bool Kartova::debugPrintEnabled() {
-    return debugPrint().load();
+    return kartova::debugPrintEnabled();
 }
 
 void Kartova::setSplashErrorPresenter(SplashErrorPresenter presenter) {
@@ -139,7 +135,7 @@ void Kartova::initialize(std::shared_ptr<KartovaDelegate> delegate, bool platfor
     }
     installStartUpHooks();
     removeAllDataIfNeeded();
-    debugPrint().store(debugMode);
+    setDebugPrintEnabled(debugMode);
     QuilloPlistManager::shared().start({"Data", "StaticData", "Platform"}, false);
 
     const auto layer = CustomizationLayer::current();

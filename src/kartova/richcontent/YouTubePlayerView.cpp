@@ -2,6 +2,7 @@
 
 #include "kartova/util/SdkBundle.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "ui/views/ScrollView.hpp"
 
 #include "foundation/Json.hpp"
 

@@ -108,7 +108,7 @@ public:
     std::vector<SessionType> shown;  // main thread only
 };
 
-class RecordingProfileLayer : public ProfileCustomizationLayerProtocol {
+class RecordingProfileLayer : public DefaultProfileCustomizationLayer {
 public:
     void logout() override { ++logouts; }
     int logouts = 0;  // main thread only

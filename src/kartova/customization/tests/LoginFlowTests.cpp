@@ -89,7 +89,7 @@ public:
     bool succeeds = true;
 };
 
-class RecordingProfile : public ProfileCustomizationLayerProtocol {
+class RecordingProfile : public DefaultProfileCustomizationLayer {
 public:
     void logout() override { ++logouts; }
     int logouts = 0;

@@ -6,7 +6,9 @@
 #include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
 #include "retailers/brenmoor/shelf/BrenmoorShelfCustomizationLayer.hpp"
+#include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/shelf/tile/KovaPriceView.hpp"
 
@@ -173,6 +175,28 @@ TEST_F(BrenmoorLayerTest, EachSplashIsANewBrenmoorSplash) {
     ASSERT_TRUE(second);
     EXPECT_NE(first, second);
     EXPECT_TRUE(ui::ScreenRegistry::shared().hasScreen("Brenmoor", "Splash"));
+}
+
+TEST_F(BrenmoorLayerTest, ProfileTabsPutOrdersAfterStoresAndShowEveryTitle) {
+    BrenmoorProfileCustomizationLayer profile;
+    EXPECT_EQ(profile.bottonTabBarTextMode(), ProfileBottomBarTextMode::always);
+    profile.profileVC = std::make_shared<ui::ViewController>();
+    const struct {
+        bool stores, addresses, cards;
+        ProfileTabOrder expected;
+    } cases[] = {
+        {true, true, true, {{"stores", 0}, {"orders", 1}, {"adresses", 2}, {"creditCard", 3}, {"preferences", 4}}},
+        {false, true, false, {{"orders", 0}, {"adresses", 1}, {"preferences", 4}}},
+    };
+    for (const auto& c : cases) {
+        Manager::defaultsSave(Json(c.stores), Platform::Modules::K_Aditional_Addresses_Support, DataStorageIdentificators::platform);
+        Manager::defaultsSave(Json(c.addresses), Platform::Modules::K_Address_Support, DataStorageIdentificators::platform);
+        Manager::defaultsSave(Json(c.cards), Platform::Modules::K_CreditCard_Support, DataStorageIdentificators::platform);
+        // Unlike the generic layer, this one leaves "preferences" alone.
+        setProfileTabOrder(*profile.profileVC, {{"membership", 9}, {"preferences", 4}});
+        profile.cofigurateTabBarOrder();
+        EXPECT_EQ(profileTabOrder(*profile.profileVC), c.expected);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#include "kartova/profile/KovaProfileViewController.hpp"
+
+#include "kartova/resources/ThemeManager.hpp"
+
+namespace kartova {
+
+ui::StatusBarStyle KovaProfileViewController::preferredStatusBarStyle() const {
+    return ThemeManager::getStatusBarStyle(kStatusBarPath);
+}
+
+}  // namespace kartova

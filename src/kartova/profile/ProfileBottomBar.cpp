@@ -1,0 +1,68 @@
+#include "kartova/profile/ProfileBottomBar.hpp"
+
+#include <algorithm>
+
+namespace kartova {
+
+ProfileBottomBar::ProfileBottomBar() { setSelectedIndex(-1); }
+
+void ProfileBottomBar::setProfileItems(std::vector<std::shared_ptr<ProfileTabBarItem>> items) {
+    profileItems_ = std::move(items);
+    std::vector<ui::TabBarItem*> plain;
+    plain.reserve(profileItems_.size());
+    for (const auto& item : profileItems_) plain.push_back(item.get());
+    setItems(std::move(plain));
+    setSelectedIndex(-1);
+}
+
+ProfileTabBarItem* ProfileBottomBar::selectedItem() const {
+    const long index = selectedIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= profileItems_.size()) return nullptr;
+    return profileItems_[static_cast<std::size_t>(index)].get();
+}
+
+void ProfileBottomBar::setSelectedItem(const ProfileTabBarItem* item) {
+    const auto found = std::find_if(profileItems_.begin(), profileItems_.end(),
+                                    [item](const auto& candidate) { return candidate.get() == item; });
+    setSelectedIndex(item && found != profileItems_.end() ? static_cast<long>(found - profileItems_.begin()) : -1);
+}
+
+void ProfileBottomBar::setFrame(const ui::Rect& frame) {
+    ui::Rect placed = frame;
+    if (const auto* parent = superview(); parent && parent->frame().size.height != frame.maxY()) {
+        placed.origin.y = parent->frame().size.height - frame.size.height;
+    }
+    ui::TabBar::setFrame(placed);
+}
+
+void ProfileBottomBar::safeAreaInsetsDidChange() {
+    ui::TabBar::safeAreaInsetsDidChange();
+    const auto insets = safeAreaInsets();
+    if (insets == oldSafeAreaInsets) return;
+    oldSafeAreaInsets = insets;
+    invalidateIntrinsicContentSize();
+    if (auto* parent = superview()) {
+        parent->setNeedsLayout();
+        parent->layoutSubviews();
+    }
+}
+
+ui::Size ProfileBottomBar::sizeThatFits(const ui::Size& size) const {
+    ui::Size fitted{size.width, kHeight};
+    const ui::Float bottom = safeAreaInsets().bottom;
+    if (fitted.height < 50 && bottom > 0 && fitted.height + bottom < 90) fitted.height += bottom;
+    return fitted;
+}
+
+void ProfileBottomBar::layoutSubviews() {
+    ui::TabBar::layoutSubviews();
+    const auto& tabs = buttons();
+    for (std::size_t i = 0; i < tabs.size() && i < profileItems_.size(); ++i) {
+        const auto& item = *profileItems_[i];
+        tabs[i]->setImageEdgeInsets(item.imageInsets);
+        const auto& offset = item.titlePositionAdjustment;
+        tabs[i]->setTitleEdgeInsets({offset.y, offset.x, -offset.y, -offset.x});
+    }
+}
+
+}  // namespace kartova

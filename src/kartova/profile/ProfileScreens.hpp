@@ -1,0 +1,14 @@
+#pragma once
+
+namespace kartova::ui {
+class ScreenRegistry;
+}
+
+namespace kartova {
+
+/// Registers the profile screen in the SDK's main storyboard ("KartovaMain",
+/// "ProfileViewController"), where the profile layer makes it, and the settings screen it pushes
+/// ("ProfileSettingsStoryboard", "ProfileSettings").
+void registerProfileScreens(ui::ScreenRegistry& registry);
+
+}  // namespace kartova

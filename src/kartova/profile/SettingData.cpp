@@ -1,0 +1,64 @@
+#include "kartova/profile/SettingData.hpp"
+
+#include "kartova/common/Constants.hpp"
+#include "kartova/common/DebugPrint.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/resources/LocalizeManager.hpp"
+
+#include <array>
+#include <utility>
+
+namespace kartova {
+
+namespace {
+
+constexpr std::array<std::pair<SettingType, std::string_view>, 4> kTypes{{
+    {SettingType::url, "url"},
+    {SettingType::changePassword, "change_password"},
+    {SettingType::version, "version"},
+    {SettingType::logout, "logout"},
+}};
+
+constexpr std::string_view kTitlePrefix = "Profile.SettingsScreen.";
+
+}  // namespace
+
+std::string_view toString(SettingType type) {
+    for (const auto& [value, text] : kTypes) {
+        if (value == type) return text;
+    }
+    return {};
+}
+
+std::optional<SettingType> settingTypeFromString(std::string_view text) {
+    for (const auto& [value, name] : kTypes) {
+        if (name == text) return value;
+    }
+    return std::nullopt;
+}
+
+SettingData SettingData::fromJSON(const Json& object) {
+    SettingData data;
+    if (!object.is_object()) return data;
+    data.params = object;
+    if (const auto found = object.find("identifier"); found != object.end() && found->is_string()) {
+        data.identifier = found->get<std::string>();
+    }
+    if (const auto found = object.find("type"); found != object.end() && found->is_string()) {
+        data.type = settingTypeFromString(found->get<std::string>());
+    }
+    return data;
+}
+
+std::optional<SettingCellViewModel> SettingCellViewModel::make(const SettingData& settingData) {
+    if (!settingData.identifier) return std::nullopt;
+    auto title = LocalizeManager::LocalizedStringBy(std::string(kTitlePrefix) + *settingData.identifier, nullptr);
+    if (!title) return std::nullopt;
+    if (settingData.type == SettingType::version) {
+        *title += " " + ExtractedLogic::shortVersionNumber();
+        if (debugPrintEnabled()) *title += " " + Constants::URL_API();
+    }
+    return SettingCellViewModel{std::move(*title), settingData.identifier};
+}
+
+}  // namespace kartova
