@@ -69,6 +69,7 @@
 #include "kartova/productinfo/ProductPanoramaManager.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
 #include "kartova/profile/ProfileViewScreens.hpp"
+#include "kartova/profile/ProfileEditScreens.hpp"
 #include "kartova/richcontent/RichContentScreens.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -696,6 +697,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerPastielScreens(registry);
     registerIndicatorGallery(registry);
     registerProfileViewScreens(registry);
+    // The profile's edit forms: the edit-profile form, the edit-user popup, change password.
+    registerProfileEditGalleryScreens(registry);
     registerLabelGallery(registry);
     registerShelfTileScreens(registry);
     registerShelfTileSamples(registry);

@@ -29,6 +29,7 @@
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/orders/OrderScreens.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
+#include "kartova/profile/ProfileEditScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
@@ -241,6 +242,9 @@ void installStartUpHooks() {
     registerOrderScreens(ui::ScreenRegistry::shared());
     // The profile layer makes the profile screen by name; the screen pushes its settings by name.
     registerProfileScreens(ui::ScreenRegistry::shared());
+    // The settings screen opens the change-password screen by name; the profile layer makes the
+    // edit-user popup from its nib.
+    registerProfileEditScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova
