@@ -149,3 +149,12 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/profile/tests/ProfileSettingsScreenTests.cpp
   src/retailers/brenmoor/tests/BrenmoorProfileRoadTests.cpp
 )
+
+# The delivery addresses page and its tests compile on their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/kartova/profile/AddressPageScreens.cpp
+  src/kartova/profile/AddressViewController+Changes.cpp
+  src/kartova/profile/AddressViewController.cpp
+  src/kartova/profile/tests/AddressViewControllerTests.cpp
+  src/kartova/customization/tests/ProfileCustomizationLayerTests.cpp
+)

@@ -33,7 +33,8 @@
 #include "kartova/profile/ProfileSelectionPages.hpp"
 #include "kartova/checkout/popups/PurchaseAddressesPopupView.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
-#include "kartova/address/AddressPopupViewController.hpp"
+#include "kartova/profile/AddressViewController.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
 #include "ui/text/Label.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
@@ -1255,16 +1256,17 @@ std::string DemoWalk::addNewAddress(PurchaseCheckoutViewController& page, const 
     const auto list = std::dynamic_pointer_cast<PurchaseAddressesPopupView>(page.popupView(DefaultCheckoutPopupState::home));
     if (!list || !page.isPopUpOpened()) throw Failure{"the address row raised no address list"};
     auto& addresses = *list->addressesVC;
-    if (!addresses.addAddressButton) throw Failure{"the address list has no add button"};
-    addresses.tableView->layoutIfNeeded();
-    touch().tap(*addresses.addAddressButton);
+    if (!addresses.scalledCollection || !addresses.scalledCollection->rightButton) {
+        throw Failure{"the address list has no add button"};
+    }
+    touch().tap(*addresses.scalledCollection->rightButton);
     settle(1);
-    auto* form = dynamic_cast<AddressPopupViewController*>(topScreen(*window()));
-    if (!form || !form->popup) {
+    const auto popup = addresses.addressPopupView.lock();
+    const auto form = addresses.popup;
+    if (!popup || !form || !form->superview() || !form->acceptButton) {
         auto* top = topScreen(*window());
         throw Failure{"\"Add new address\" opened no address form (showing " + std::string(top ? top->typeName() : "nothing") + ")"};
     }
-    const auto popup = form->popup;
     stepScreens_.push_back(snap(currentStep_, "checkout-new-address"));
 
     ui::KeyboardDriver keyboard;
@@ -1291,25 +1293,28 @@ std::string DemoWalk::addNewAddress(PurchaseCheckoutViewController& page, const 
         throw Failure{"the typed address did not pass the check (\"" + popup->infoText->text() + "\")"};
     }
     settle(1);
-    touch().tap(*form->okButton);
-    if (!waitFor([&] { return topScreen(*window()) != form; }, 10)) {
+    touch().tap(*form->acceptButton);
+    if (!waitFor([&] { return form->superview() == nullptr && !addresses.isActivating(); }, 10)) {
         throw Failure{"the checked address was not saved"};
     }
     settle(1);
     const std::string line = typed.street + " " + typed.house + ", " + typed.city;
 
-    // The order goes to the saved address again: its row in the list is tapped.
+    // The order goes to the saved address again: its card in the list is tapped.
     if (saved) {
-        addresses.reloadEntries();
-        const auto entries = addresses.addresses();
-        const auto at = std::find_if(entries.begin(), entries.end(),
-                                     [&](const UserAddress& a) { return a.addressId() == saved->addressId(); });
-        if (at == entries.end()) throw Failure{"the new address " + line + " was saved, but the list lost the saved one"};
-        const auto index = ui::IndexPath::forRow(at - entries.begin(), 0);
-        addresses.tableView->layoutIfNeeded();
-        auto* cell = addresses.tableView->cellForRow(index);
-        if (!cell) throw Failure{"the new address " + line + " was saved, but the saved one is not on screen"};
-        touch().tap(*cell);
+        if (!page.isPopUpOpened()) tapCheckoutRow(page, DefaultPurchaseDataViews::addressView);
+        std::optional<int> index;
+        if (addresses.addressesList) {
+            for (std::size_t i = 0; i < addresses.addressesList->count(); ++i) {
+                if ((*addresses.addressesList)[i].addressId() == saved->addressId()) index = static_cast<int>(i);
+            }
+        }
+        if (!index) throw Failure{"the new address " + line + " was saved, but the list lost the saved one"};
+        addresses.scalledCollection->collectionView->scrollToIndex(*index, false, false, false);
+        settle(0.5);
+        const auto card = addresses.scalledCollection->collectionView->cell(*index);
+        if (!card) throw Failure{"the new address " + line + " was saved, but the saved one is not on screen"};
+        touch().tap(*card);
         if (!waitFor([&] {
                 const auto& active = model->shippingDetails->activeAddress;
                 return active && active->addressId() == saved->addressId();

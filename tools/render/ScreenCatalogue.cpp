@@ -61,6 +61,7 @@
 #include "kartova/media/MediaPickerScreens.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/profile/ProfileCardScreens.hpp"
+#include "kartova/profile/AddressViewController.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
@@ -900,6 +901,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         installFavouriteStoreSamples();
         reloadProfileCardPage(screen);
     });
+
+    // The delivery addresses page.
+    AddressViewController::registerScreens(registry);
 }
 
 }  // namespace kartova::tools

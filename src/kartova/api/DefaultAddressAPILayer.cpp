@@ -6,6 +6,7 @@
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "dispatch/MainQueue.hpp"
@@ -127,7 +128,11 @@ rx::SignalProducer<std::int64_t, AddressError> DefaultAddressAPILayer::create(co
                 return KovaError::badServerResponse();
             }
             localRealmWriterWithRealm([&](db::Database& database) {
-                database.create(UserAddress::schema().className(), payload, db::UpdatePolicy::all);
+                const UserAddress stored(database.create(UserAddress::schema().className(), payload, db::UpdatePolicy::all));
+                // The server keeps it with the account: it joins the user's own list too.
+                if (auto user = Manager::DBGetCurrentUser(false, &database); user && !user->getAddress(stored.addressId())) {
+                    user->addresses().append(stored);
+                }
             });
             out.sendValue(id->get<std::int64_t>());
             return std::nullopt;
@@ -155,6 +160,13 @@ rx::SignalProducer<rx::Unit, KovaError> DefaultAddressAPILayer::removeAddress(st
                                   localRealmWriterWithRealm([&](db::Database& database) {
                                       if (auto record = database.object<UserAddress>(db::Value(addressId))) {
                                           database.remove(*record);
+                                      }
+                                      // As on the server, the active choice does not outlive its
+                                      // address: no id is left naming a record that is gone.
+                                      const auto user = Manager::DBGetCurrentUser(false, &database);
+                                      if (auto active = user ? user->active() : std::nullopt;
+                                          active && active->address() == addressId) {
+                                          active->set("address", db::Value());
                                       }
                                   });
                                   return std::optional<KovaError>();

@@ -48,12 +48,14 @@ Producer ActivationUtility::updateUser(Json params) {
 Producer ActivationUtility::setActive(const UserAddress& address) {
     const auto previous = findActive<UserAddress>();
     const auto storeId = address.storeId();
-    if (!previous || !storeId || storeId->empty()) {
+    if (!storeId || storeId->empty()) {
         return Producer::error(
             KovaError("Cant find needed data", "Cant find needed data to make the Address change", 407));
     }
     const auto addressId = address.addressId();
-    const auto previousId = previous->addressId();
+    // A first address (or the one after the active one was deleted) has nothing active before
+    // it: a failed switch then takes the server's choice back to none.
+    const Json previousId = previous ? Json(previous->addressId()) : Json(nullptr);
     return Producer([addressId, previousId, storeId = *storeId](const rx::Observer<rx::Unit, KovaError>& out,
                                                                 const rx::Lifetime& lifetime) {
         lifetime += updateUser(Json{{"address", addressId}})

@@ -24,8 +24,8 @@ public:
     static rx::SignalProducer<rx::Unit, KovaError> updateUser(Json params);
 
     /// Makes the address active on the server, then moves the catalogue to its store; when the
-    /// store switch fails the server's active address is set back. Fails with code 407 before
-    /// sending anything when there is no active address or the new one has no store.
+    /// store switch fails the server's active address is set back (to none when none was
+    /// active). Fails with code 407 before sending anything when the address has no store.
     static rx::SignalProducer<rx::Unit, KovaError> setActive(const UserAddress& address);
     /// Stores the choice locally and reports it without waiting; a basket the server has not
     /// numbered yet is reported once it has its id (see DefaultActivationService::findActive).

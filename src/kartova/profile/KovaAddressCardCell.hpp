@@ -14,10 +14,12 @@ class TopAlignedLabel;
 
 enum class AddressCardState { active, inactive, noDelivery };
 
-/// The owner of address cards (the addresses page); the card only keeps it.
+/// The owner of address cards (the addresses page).
 class AddressCardDelegate {
 public:
     virtual ~AddressCardDelegate() = default;
+    /// The card's active or no-delivery state changed.
+    virtual void addressCardDidChangeState() {}
 };
 
 /// Base of the address cards of the profile's carousels: the address, the picking mode, the

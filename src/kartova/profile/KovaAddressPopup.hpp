@@ -44,7 +44,8 @@ public:
         static constexpr ui::Float locationButtonOffset = 10;
     };
 
-    std::shared_ptr<GDPRMessageDelegate> messageDelegate;
+    /// Not owned: the page that opened the popup.
+    std::weak_ptr<GDPRMessageDelegate> messageDelegate;
     std::weak_ptr<ChangeButtonNameDelegate> changeButtonNameDelegate;
     std::shared_ptr<KovaAddressPopupViewModel> addressViewModel;
 

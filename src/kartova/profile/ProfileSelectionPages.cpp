@@ -1,6 +1,5 @@
 #include "kartova/profile/ProfileSelectionPages.hpp"
 
-#include "kartova/address/AddressPopupViewController.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -105,99 +104,6 @@ std::shared_ptr<ui::TableViewCell> ProfileSelectionPage::cellForRowAt(ui::TableV
 
 void ProfileSelectionPage::didSelectRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
     if (isSelectMode) selectEntry(indexPath.row());
-}
-
-// ---- Addresses ------------------------------------------------------------------------------
-
-AddressViewController::AddressViewController()
-    : activate([](const UserAddress& address) { return ActivationUtility::setActive(address); }) {}
-
-void AddressViewController::viewDidLoad() {
-    ProfileSelectionPage::viewDidLoad();
-    addAddressButton = ui::View::make<ui::Button>(ui::Rect{0, 0, view().bounds().width(), 52});
-    ThemeBindings::_setTitle(*addAddressButton, std::string(LocalizeManagerKeys::Profile::BottomCardViews::Address::addNewAddress),
-                             ui::controlStateNormal);
-    addAddressButton->setTitleColor(ResourceManager::shared().UIColorBy("Root.Colors.Brand"), ui::controlStateNormal);
-    addAddressButton->setAccessibilityIdentifier("AddressViewController_addAddressButton");
-    addAddressButton->addTarget(this, [this](ui::Control&) { addNewPopup(std::nullopt); }, ui::touchUpInside);
-    tableView->setTableFooterView(addAddressButton);
-}
-
-void AddressViewController::viewDidLayoutSubviews() {
-    ProfileSelectionPage::viewDidLayoutSubviews();
-    // The list starts under the navigation bar, so the add button at its end stays in reach.
-    const ui::Float top = view().safeAreaInsets().top;
-    tableView->setFrame({0, top, view().bounds().width(), std::max<ui::Float>(0, view().bounds().height() - top)});
-    if (addAddressButton && addAddressButton->frame().width() != view().bounds().width()) {
-        addAddressButton->setFrame({0, 0, view().bounds().width(), 52});
-        tableView->setTableFooterView(addAddressButton);
-    }
-}
-
-void AddressViewController::addNewPopup(const std::optional<UserAddress>& address) {
-    auto screen = std::make_shared<AddressPopupViewController>(address, isSelectMode);
-    std::weak_ptr<bool> alive = alive_;
-    screen->onSaved = [this, alive](const UserAddress&) {
-        if (alive.lock()) reloadEntries();
-    };
-    present(screen, true);
-}
-
-void AddressViewController::reloadEntries() {
-    addresses_.clear();
-    if (const auto user = Manager::DBGetCurrentUser(false)) {
-        for (const auto& address : user->fetchAllAddresses()) {
-            if (address.deleted()) continue;
-            if (showWithStoreOnly && !address.isDeliveryAvailable().value_or(false)) continue;
-            addresses_.push_back(address);
-        }
-    }
-    if (tableView) tableView->reloadData();
-}
-
-std::vector<ProfileSelectionPage::Entry> AddressViewController::entries() const {
-    const auto active = ActivationUtility::findActive<UserAddress>();
-    std::vector<Entry> list;
-    for (const auto& address : addresses_) {
-        // The shopper's own name for the address leads when there is one.
-        const auto name = address.name().value_or("");
-        const auto place = address.getAddressName();
-        list.push_back({name.empty() ? place : name, name.empty() ? "" : place,
-                        active && active->addressId() == address.addressId()});
-    }
-    return list;
-}
-
-void AddressViewController::selectEntry(long index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= addresses_.size() || loading_) return;
-    const auto address = addresses_[static_cast<std::size_t>(index)];
-    const auto active = ActivationUtility::findActive<UserAddress>();
-    if (active && active->addressId() == address.addressId()) {
-        if (const auto receiver = delegate.lock()) receiver->selectAddress(index, address);
-        return;
-    }
-    loading_ = true;
-    auto refused = std::make_shared<bool>(false);
-    std::weak_ptr<bool> alive = alive_;
-    if (const auto receiver = delegate.lock()) receiver->willStartLoadingAddress();
-    const auto finish = [this, alive, refused, address](std::optional<KovaError> failure) {
-        if (!alive.lock()) return;
-        loading_ = false;
-        *refused = failure.has_value();
-        reloadEntries();
-        if (const auto receiver = delegate.lock()) receiver->didEndLoadingAddress(address, failure);
-    };
-    // The answer may come on the network's thread; the page and its delegate live on the main one.
-    activation_ = activate(address).observeOn(rx::QueueScheduler::main()).start(rx::Observer<rx::Unit, KovaError>({
-        .failed = [finish](const KovaError& error) { finish(error); },
-        .completed = [finish] { finish(std::nullopt); },
-        .interrupted = [finish] { finish(KovaError{std::nullopt, "", -1}); },
-    }));
-    // The choice follows the tap; an address the server already refused is not chosen.
-    Utilities::delay(0.5, [this, alive, refused, index, address] {
-        if (!alive.lock() || *refused) return;
-        if (const auto receiver = delegate.lock()) receiver->selectAddress(index, address);
-    });
 }
 
 // ---- Favourite stores -----------------------------------------------------------------------

@@ -79,52 +79,6 @@ protected:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// ---- Addresses ------------------------------------------------------------------------------
-
-class AddressViewControllerDelegate {
-public:
-    virtual ~AddressViewControllerDelegate() = default;
-    virtual void selectAddress(long index, const UserAddress& address) = 0;
-    virtual void willStartLoadingAddress() = 0;
-    /// The activation of `address` ended: `failure` is none when the server took it.
-    virtual void didEndLoadingAddress(const UserAddress& address, const std::optional<KovaError>& failure) = 0;
-};
-
-/// The shopper's delivery addresses. In selection mode a tap on the active address chooses it at
-/// once; a tap on another one makes it active on the server first and chooses it half a second
-/// after the tap, unless the server has refused it by then.
-class AddressViewController : public ProfileSelectionPage {
-public:
-    const char* typeName() const override { return "AddressViewController"; }
-
-    /// Lists only addresses with delivery available.
-    bool showWithStoreOnly = false;
-    std::weak_ptr<AddressViewControllerDelegate> delegate;
-    /// How an address is made the active one (the activation service by default).
-    std::function<rx::SignalProducer<rx::Unit, KovaError>(const UserAddress&)> activate;
-    /// True while an activation runs.
-    bool isLoading() const { return loading_; }
-
-    AddressViewController();
-    std::vector<UserAddress> addresses() const { return addresses_; }
-    void viewDidLoad() override;
-    void viewDidLayoutSubviews() override;
-    void reloadEntries() override;
-    void selectEntry(long index) override;
-    /// Opens the address entry popup for `address` (none: a new one) in its own screen.
-    void addNewPopup(const std::optional<UserAddress>& address);
-    /// Under the list: opens the popup for a new address.
-    std::shared_ptr<ui::Button> addAddressButton;
-
-protected:
-    std::vector<Entry> entries() const override;
-
-private:
-    std::vector<UserAddress> addresses_;
-    bool loading_ = false;
-    rx::DisposablePtr activation_;
-};
-
 // ---- Favourite stores -----------------------------------------------------------------------
 
 class AdditionalAddressViewControllerDelegate {

@@ -185,6 +185,27 @@ TEST_F(UserDataServicesTest, AddressesAreThePerUserListWithDuplicatesRefused) {
     EXPECT_EQ(data(call(bob, "GET", "addresses")).size(), 1u);
 }
 
+// The zip the address check answered tells the server which store delivers there (the demo's
+// one store of the delivery area without a catalogue); a store the shopper named stays.
+TEST_F(UserDataServicesTest, AnAddressWithAZipOfTheDeliveryAreaGetsTheStoreServingIt) {
+    const auto ann = account("ann@example.com");
+    const struct {
+        Json body;
+        Json storeId;
+        bool delivered;
+    } cases[] = {
+        {address("Herzl", {{"zip", "3303101"}}), "1", true},
+        {address("Hagana", {{"zip", "3303101"}, {"storeId", "7"}}), "7", true},
+        {Json{{"city", "Eilat"}, {"street", "Hatmarim"}, {"house", "2"}, {"zip", "8810101"}}, nullptr, false},
+        {address("Hanamal", {{"zip", "0000000"}}), nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const auto stored = data(call(ann, "POST", "addresses", c.body));
+        EXPECT_EQ(stored.value("storeId", Json()), c.storeId) << c.body;
+        EXPECT_EQ(stored.at("isDeliveryAvailable"), c.delivered) << c.body;
+    }
+}
+
 TEST_F(UserDataServicesTest, AddressChangesReplaceTheTextsAndRemovalClearsTheActiveOne) {
     const auto ann = account("ann@example.com");
     const auto bob = account("bob@example.com");

@@ -315,17 +315,28 @@ TEST_F(AddressActivationTest, FailuresOfTheReportsArePassedOn) {
     EXPECT_EQ(profile->sent.size(), 2u);
 }
 
-TEST_F(AddressActivationTest, MissingDataFailsWith407BeforeSendingAnything) {
-    auto outcome = run(ActivationUtility::setActive(address(4)));  // no store
+TEST_F(AddressActivationTest, AnAddressWithoutStoreFailsWith407BeforeSendingAnything) {
+    const auto outcome = run(ActivationUtility::setActive(address(4)));
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code, 407);
     EXPECT_EQ(outcome.error->message, "Cant find needed data to make the Address change");
-
-    write<ActiveUserSection>(*currentUser().active(), [](ActiveUserSection& a) { a.set("address", db::Value()); });
-    outcome = run(ActivationUtility::setActive(address(2)));  // no active address
-    ASSERT_TRUE(outcome.error);
-    EXPECT_EQ(outcome.error->code, 407);
     EXPECT_TRUE(profile->sent.empty());
+}
+
+// A new shopper's first address, or the one chosen after the active address was deleted, has
+// nothing active before it: it is activated, and a failed switch takes the choice back to none.
+TEST_F(AddressActivationTest, WithNoActiveAddressTheFirstOneIsActivatedAndRolledBackToNone) {
+    write<ActiveUserSection>(*currentUser().active(), [](ActiveUserSection& a) { a.set("address", db::Value()); });
+    auto outcome = run(ActivationUtility::setActive(address(2)));
+    EXPECT_EQ(outcome.completed, 1);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_EQ(profile->sent, std::vector<Json>{Json({{"address", 2}})});
+
+    profile->sent.clear();
+    outcome = run(ActivationUtility::setActive(address(3)));  // its store's catalogue is not prepared
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, -2);
+    EXPECT_EQ(profile->sent, (std::vector<Json>{Json({{"address", 3}}), Json({{"address", nullptr}})}));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ void PurchaseAddressesPopupView::deleteDelegate() { addressesVC->delegate.reset(
 
 void PurchaseAddressesPopupView::popupWillOpen() {
     setDelegate();
-    addressesVC->reloadEntries();
+    addressesVC->loadAddressCards(true, false);
 }
 
 void PurchaseAddressesPopupView::popupDidHide(bool wasCurrent) {

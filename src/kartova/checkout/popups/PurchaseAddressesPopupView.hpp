@@ -2,7 +2,7 @@
 
 #include "kartova/checkout/popups/CheckoutPopupLifecycle.hpp"
 #include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
-#include "kartova/profile/ProfileSelectionPages.hpp"
+#include "kartova/profile/AddressViewController.hpp"
 #include "ui/views/View.hpp"
 
 #include <functional>

@@ -11,6 +11,8 @@
 #include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
+#include "kartova/profile/AddressCardFrameCell.hpp"
+#include "kartova/profile/AddressViewController.hpp"
 #include "kartova/profile/ProfileSelectionPages.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -47,7 +49,8 @@ protected:
                 user.addresses().append(UserAddress(database.create(
                     "UserAddress",
                     {{"addressId", id}, {"name", city}, {"city", city}, {"street", "Markt"}, {"house", "1"},
-                     {"storeId", "s1"}, {"isDeliveryAvailable", delivers}},
+                     {"storeId", "s1"}, {"isDeliveryAvailable", delivers},
+                     {"createdAt", "2026-12-0" + std::to_string(id - 11) + "T10:00:00.000Z"}},
                     db::UpdatePolicy::all)));
             };
             address(12, "Haarlem", true);
@@ -108,6 +111,57 @@ protected:
         return list;
     }
 
+    /// Taps the address card named `name` as the shopper does: a card beside the middle one is
+    /// brought to the middle by a first tap, and the middle card is chosen by a tap.
+    void tapCard(AddressViewController& page, const std::string& name) {
+        const auto names = cardNames(page);
+        const auto it = std::find(names.begin(), names.end(), name);
+        if (it == names.end()) {
+            ADD_FAILURE() << "no card " << name;
+            return;
+        }
+        const int index = static_cast<int>(it - names.begin());
+        auto& cards = *page.scalledCollection->collectionView;
+        if (page.scalledCollection->scalledLayout->targetIndex != index) {
+            cards.scrollToIndex(index, false, false, false);
+            settle(0.5);
+        }
+        if (page.scalledCollection->scalledLayout->targetIndex != index) {
+            const auto side = cards.cell(index);
+            ASSERT_NE(side, nullptr);
+            touch().tap(*side);
+            settle(1);
+        }
+        ASSERT_EQ(page.scalledCollection->scalledLayout->targetIndex, index);
+        const auto card = cards.cell(index);
+        ASSERT_NE(card, nullptr);
+        touch().tap(*card);
+        // The card dips under the finger before it counts as chosen.
+        settle(0.3);
+    }
+
+    /// The names of the addresses the carousel shows, in its order.
+    static std::vector<std::string> cardNames(AddressViewController& page) {
+        std::vector<std::string> list;
+        if (!page.addressesList) return list;
+        for (const auto& address : *page.addressesList) list.push_back(address.name().value_or(""));
+        return list;
+    }
+
+    /// The names shown on the carousel's cards now on screen.
+    static std::vector<std::string> shownNames(AddressViewController& page) {
+        std::vector<std::pair<int, std::string>> shown;
+        for (const auto& cell : page.scalledCollection->collectionView->visibleCells) {
+            if (auto* card = dynamic_cast<AddressCardFrameCell*>(cell.get()); card && card->nameLabel) {
+                shown.emplace_back(cell->index, card->nameLabel->text());
+            }
+        }
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> names;
+        for (const auto& entry : shown) names.push_back(entry.second);
+        return names;
+    }
+
     std::int64_t checkoutAddress() const {
         return model->shippingDetails->activeAddress ? model->shippingDetails->activeAddress->addressId() : -1;
     }
@@ -120,9 +174,14 @@ TEST_F(CheckoutCardPopupsTest, TheAddressPageListsOnlyAddressesWithDelivery) {
     auto screen = openScreen();
     const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
     ASSERT_NE(popup, nullptr);
-    EXPECT_TRUE(popup->addressesVC->isSelectMode);
-    EXPECT_EQ(popup->addressesVC->parent(), screen.get());
-    EXPECT_EQ(titles(*popup->addressesVC), (std::vector<std::string>{"Haarlem", "Leiden", "Delft"}));
+    const auto& page = popup->addressesVC;
+    EXPECT_TRUE(page->isSelectMode);
+    EXPECT_EQ(page->parent(), screen.get());
+    EXPECT_EQ(cardNames(*page), (std::vector<std::string>{"Haarlem", "Leiden", "Delft"}));
+    // The carousel opens on the shopper's active address; no delete button, no hint over a card.
+    EXPECT_EQ(shownNames(*page), (std::vector<std::string>{"Haarlem", "Leiden"}));
+    EXPECT_TRUE(page->scalledCollection->leftButton->isHidden());
+    EXPECT_EQ(page->scaledScrollTopLabelText(1), std::nullopt);
 }
 
 TEST_F(CheckoutCardPopupsTest, PickingTheCheckoutsAddressClosesThePopupAtOnce) {
@@ -130,7 +189,7 @@ TEST_F(CheckoutCardPopupsTest, PickingTheCheckoutsAddressClosesThePopupAtOnce) {
     const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
     ASSERT_NE(popup, nullptr);
     const auto changesBefore = backend->requests("/api/profile").size();
-    tapRow(*popup->addressesVC, "Haarlem");
+    tapCard(*popup->addressesVC, "Haarlem");
     settle();
     EXPECT_FALSE(screen->isPopUpOpened());
     EXPECT_EQ(checkoutAddress(), 12);
@@ -143,12 +202,14 @@ TEST_F(CheckoutCardPopupsTest, AnAddressTheServerTakesBecomesTheCheckoutsAndClos
     auto screen = openScreen();
     const auto popup = open<PurchaseAddressesPopupView>(*screen, DefaultCheckoutPopupState::home);
     ASSERT_NE(popup, nullptr);
-    // The bar is read while the server still has the choice.
+    // The bar and the checkout are read while the server still has the choice.
     backend->holdAnswers("/api/profile");
-    tapRow(*popup->addressesVC, "Leiden");
+    tapCard(*popup->addressesVC, "Leiden");
     EXPECT_EQ(screen->bottomPanel->lastState, State::loadingDatabase);
+    settle(1);
+    EXPECT_EQ(checkoutAddress(), 12) << "told of the address only once it is active";
     backend->releaseAnswers();
-    ASSERT_TRUE(runUntil([&] { return !popup->addressesVC->isLoading(); }, 10));
+    ASSERT_TRUE(runUntil([&] { return !popup->addressesVC->isActivating(); }, 10));
     settle();
     EXPECT_EQ(checkoutAddress(), 13);
     EXPECT_FALSE(screen->isPopUpOpened());
@@ -164,11 +225,11 @@ TEST_F(CheckoutCardPopupsTest, AnAddressTheServerRefusesLeavesTheOldAddressAndSa
     ASSERT_NE(popup, nullptr);
     // Delft is on this device only: the server will not make it active.
     backend->holdAnswers("/api/profile");
-    tapRow(*popup->addressesVC, "Delft");
+    tapCard(*popup->addressesVC, "Delft");
     EXPECT_EQ(screen->bottomPanel->lastState, State::loadingDatabase);
     backend->releaseAnswers();
-    ASSERT_TRUE(runUntil([&] { return !popup->addressesVC->isLoading(); }, 10));
-    // Past the page's half second, too: the refused address is never chosen.
+    ASSERT_TRUE(runUntil([&] { return !popup->addressesVC->isActivating(); }, 10));
+    // Long past the tap, too: the refused address is never chosen.
     settle(1);
     EXPECT_EQ(checkoutAddress(), 12);
     EXPECT_EQ(ActivationUtility::findActive<UserAddress>()->addressId(), 12);

@@ -17,7 +17,8 @@
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "objectdb/Database.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
-#include "kartova/profile/ProfileSelectionPages.hpp"
+#include "kartova/profile/AddressViewController.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "security/Keychain.hpp"
@@ -446,8 +447,9 @@ TEST_F(BrenmoorAddressPopupTest, AReverseGeocodedPlaceBecomesARecordOfItsDeepest
     }
 }
 
-// The road from the address list (the profile's page the checkout's address step hosts): a new
-// address is typed, checked and saved, and the list shows it.
+// The road from the delivery addresses page (the profile's tab, hosted by the checkout's address
+// step too): a new address is typed, checked and saved in the page's popup, and the carousel
+// shows it.
 class BrenmoorAddressListRoadTest : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
@@ -458,7 +460,7 @@ protected:
         }
         layer = std::make_shared<BrenmoorCustomizationLayer>();
         CustomizationLayer::set(layer);
-        AddressPopupViewController::registerScreens(ui::ScreenRegistry::shared());
+        DefaultAddressPopup::registerNibs(ui::ScreenRegistry::shared());
         account = *backend->state().createUser("noa@example.com", "pw-1");
         Manager::getKeychain().set(backend->state().issueToken(account), "userToken");
         ASSERT_TRUE(Manager::DBGetCurrentUser(true));
@@ -470,16 +472,15 @@ protected:
 };
 
 TEST_F(BrenmoorAddressListRoadTest, ANewAddressIsTypedCheckedSavedAndListed) {
-    // As the checkout's address step hosts it: the page on its own, no navigation bar.
-    auto list = show(std::make_shared<AddressViewController>());
+    auto page = show(std::make_shared<AddressViewController>(), Container::navigation);
     settle();
-    EXPECT_TRUE(list->addresses().empty());
-    touch().tap(find("AddressViewController_addAddressButton"));
+    EXPECT_EQ(page->numberOfItems(), 0);
+    touch().tap(*page->scalledCollection->rightButton);
     settle();
-    auto* screen = dynamic_cast<AddressPopupViewController*>(list->presentedViewController());
-    ASSERT_NE(screen, nullptr);
-    auto popup = screen->popup;
+    const auto popup = page->addressPopupView.lock();
     ASSERT_NE(popup, nullptr);
+    ASSERT_NE(page->popup, nullptr);
+    EXPECT_NE(page->popup->superview(), nullptr);
     for (const auto& [field, text] : std::vector<std::pair<std::shared_ptr<MaterialDesignTextField>, std::string>>{
              {popup->city, "Haifa"}, {popup->street, "Herzl"}, {popup->house, "12"}}) {
         touch().tap(*field);
@@ -491,19 +492,23 @@ TEST_F(BrenmoorAddressListRoadTest, ANewAddressIsTypedCheckedSavedAndListed) {
         return !popup->checkState();
     }));
     settle();  // the keyboard has gone down and the form is back in place
-    EXPECT_EQ(screen->okButton->titleForState(ui::controlStateNormal).value_or(""), "Save address");
-    touch().tap(*screen->okButton);
+    const auto ok = page->popup->acceptButton;
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->titleForState(ui::controlStateNormal).value_or(""), "Save address");
+    touch().tap(*ok);
     ASSERT_TRUE(runUntil([&] {
         advance(0.05);
-        list->reloadEntries();
-        return list->presentedViewController() == nullptr && list->addresses().size() == 1;
+        return page->popup->superview() == nullptr && page->numberOfItems() == 1;
     }, 20));
-    const auto saved = list->addresses().front();
+    const auto saved = *page->addressesList->first();
     EXPECT_EQ(saved.city(), "Haifa");
     EXPECT_EQ(saved.street(), "Herzl");
     EXPECT_EQ(saved.house(), "12");
     EXPECT_EQ(saved.zip(), "3303101");
+    // The server gave it the store that delivers to its zip.
+    EXPECT_EQ(saved.isDeliveryAvailable(), true);
     EXPECT_EQ(backend->requests("/api/addresses").back().method, "POST");
+    EXPECT_TRUE(page->addressPopupView.expired());
 }
 
 TEST_F(BrenmoorAddressListRoadTest, AStoredAddressOpensWithItsFieldsFilledAndItsPlacePinned) {
@@ -515,14 +520,13 @@ TEST_F(BrenmoorAddressListRoadTest, AStoredAddressOpensWithItsFieldsFilledAndIts
              {"apartment", "4"}, {"zip", "3303101"}, {"location", "POINT(32.8191 34.9983)"}, {"isDeliveryAvailable", true}},
             db::UpdatePolicy::all)));
     });
-    auto list = show(std::make_shared<AddressViewController>());
+    auto page = show(std::make_shared<AddressViewController>(), Container::navigation);
     settle();
-    ASSERT_EQ(list->addresses().size(), 1u);
-    list->addNewPopup(list->addresses().front());
+    ASSERT_EQ(page->numberOfItems(), 1);
+    // A tap on the centred card opens it for editing.
+    page->scaledScrollDidSelectViewAtIndex(0);
     settle();
-    auto* screen = dynamic_cast<AddressPopupViewController*>(list->presentedViewController());
-    ASSERT_NE(screen, nullptr);
-    const auto popup = screen->popup;
+    const auto popup = page->addressPopupView.lock();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->name->text(), "Work");
     EXPECT_EQ(popup->city->text(), "Haifa");
@@ -537,6 +541,54 @@ TEST_F(BrenmoorAddressListRoadTest, AStoredAddressOpensWithItsFieldsFilledAndIts
     EXPECT_EQ(popup->mapView->annotations().front()->coordinate().longitude, 34.9983);
     EXPECT_NEAR(popup->mapView->centerCoordinate().latitude, 32.8191, 1e-6);
     EXPECT_NEAR(popup->mapView->centerCoordinate().longitude, 34.9983, 1e-6);
+}
+
+// Closing the popup: untouched, it closes at once; with a changed field the shopper is asked,
+// and keeping on editing leaves the change in place.
+TEST_F(BrenmoorAddressListRoadTest, CancellingChangedFieldsAsksFirstAndKeepingEditingKeepsThem) {
+    localRealmWriterWithRealm([](db::Database& database) {
+        auto user = *Manager::DBGetCurrentUser(false, &database);
+        user.addresses().append(UserAddress(database.create(
+            "UserAddress", {{"addressId", 31}, {"name", "Work"}, {"city", "Haifa"}, {"street", "Herzl"}, {"house", "12"},
+                            {"isDeliveryAvailable", true}},
+            db::UpdatePolicy::all)));
+    });
+    auto page = show(std::make_shared<AddressViewController>(), Container::navigation);
+    settle();
+    page->scaledScrollDidSelectViewAtIndex(0);
+    settle();
+    ASSERT_NE(page->popup, nullptr);
+    touch().tap(*page->popup->cancelButton);
+    settle();
+    EXPECT_FALSE(alerts().isShowing());
+    EXPECT_EQ(page->popup->superview(), nullptr);
+
+    page->scaledScrollDidSelectViewAtIndex(0);
+    settle();
+    const auto popup = page->addressPopupView.lock();
+    ASSERT_NE(popup, nullptr);
+    touch().tap(*popup->name);
+    ASSERT_TRUE(keyboard().type(" 2"));
+    ASSERT_TRUE(keyboard().dismiss());
+    settle();
+    touch().tap(*page->popup->cancelButton);
+    settle();
+    ASSERT_TRUE(alerts().isShowing());
+    const auto text = [](const char* key) { return ResourceManager::shared().LocalizedStringBy(key); };
+    EXPECT_EQ(alerts().title(), text("Profile.BottomCardViews.Address.UnsavedDataAlertTitle"));
+    EXPECT_EQ(alerts().message(), text("Profile.BottomCardViews.Address.UnsavedDataAlertMessage"));
+    ASSERT_TRUE(alerts().tap(text("Profile.BottomCardViews.Address.UnsavedDataAlertDontCloseAction")));
+    settle();
+    EXPECT_NE(page->popup->superview(), nullptr);
+    EXPECT_EQ(popup->name->text(), "Work 2");
+
+    touch().tap(*page->popup->cancelButton);
+    settle();
+    ASSERT_TRUE(alerts().tap(text("Profile.BottomCardViews.Address.UnsavedDataAlertCloseAction")));
+    settle();
+    EXPECT_EQ(page->popup->superview(), nullptr);
+    EXPECT_TRUE(page->addressPopupView.expired());
+    EXPECT_EQ(UserAddress::getAddress(31)->name(), "Work");
 }
 
 }  // namespace

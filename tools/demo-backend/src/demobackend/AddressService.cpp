@@ -4,7 +4,8 @@
 // POST "addresses/autocomplete" suggests cities, streets and house numbers from a small fixed
 // gazetteer, in English and Hebrew; POST "addresses/validate" says whether the gazetteer knows an
 // address and whether it gets deliveries (status 0 with its zip, 1 outside the delivery area
-// with its zip, 2 unknown).
+// with its zip, 2 unknown). An address posted without a store but with a zip of the delivery
+// area is given the store that serves it.
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/UserData.hpp"
 
@@ -58,12 +59,14 @@ bool equalExists(const Json& addresses, const Json& address, std::int64_t except
 }
 
 /// The stored record: the shopper's texts of `body`, the rest from the server. Delivery reaches
-/// an address that names the store serving it.
-Json record(const Json& body, std::int64_t addressId, const DemoUser& user, const std::string& createdAt) {
+/// an address that names the store serving it; one without a store gets `servingStore`.
+Json record(const Json& body, std::int64_t addressId, const DemoUser& user, const std::string& createdAt,
+            const std::optional<std::string>& servingStore = std::nullopt) {
     Json address{{"addressId", addressId}, {"uid", user.id}};
     for (const char* key : kTexts) {
         if (const auto it = body.find(key); it != body.end() && it->is_string()) address[key] = *it;
     }
+    if (servingStore && !address.contains("storeId")) address["storeId"] = *servingStore;
     const auto store = address.find("storeId");
     address["isDeliveryAvailable"] = store != address.end() && !store->get_ref<const std::string&>().empty();
     address["needUpdate"] = false;
@@ -193,6 +196,22 @@ DemoResponse validate(const Json& body) {
     return DemoResponse::data(Json{{"status", city->delivered ? 0 : 1}, {"zip", city->zip}});
 }
 
+// The store of the demo's delivery area when no catalogue is served.
+constexpr const char* kDeliveryStoreId = "1";
+
+/// The store that delivers to the address: an address with the zip of a city in the delivery
+/// area (the zip the address check answered) is served by the catalogue's default store.
+std::optional<std::string> servingStore(const Json& body, const BackendState& state) {
+    const auto zip = body.find("zip");
+    if (zip == body.end() || !zip->is_string() || zip->get_ref<const std::string&>().empty()) return std::nullopt;
+    for (const auto& city : gazetteer()) {
+        if (!city.delivered || *zip != city.zip) continue;
+        const auto& catalogue = state.catalogue();
+        return catalogue && !catalogue->defaultStoreId.empty() ? catalogue->defaultStoreId : std::string(kDeliveryStoreId);
+    }
+    return std::nullopt;
+}
+
 class AddressService final : public Service {
 public:
     std::string name() const override { return kAddresses; }
@@ -212,7 +231,7 @@ public:
             return withUser(state, request, [&](DemoUser& user) {
                 auto& addresses = section(user, kAddresses);
                 if (equalExists(addresses, request.json, -1)) return DemoResponse::error(409, "This address exists already");
-                auto address = record(request.json, nextId_++, user, timestamp());
+                auto address = record(request.json, nextId_++, user, timestamp(), servingStore(request.json, state));
                 addresses.push_back(address);
                 return DemoResponse::data(std::move(address));
             });
@@ -227,7 +246,8 @@ public:
                 auto* stored = id ? findById(addresses, "addressId", *id) : nullptr;
                 if (!stored) return DemoResponse::error(404, "No such address");
                 if (equalExists(addresses, request.json, *id)) return DemoResponse::error(409, "This address exists already");
-                *stored = record(request.json, *id, user, stored->value("createdAt", timestamp()));
+                *stored = record(request.json, *id, user, stored->value("createdAt", timestamp()),
+                                 servingStore(request.json, state));
                 return DemoResponse::data(*stored);
             });
         });
