@@ -1,8 +1,8 @@
 # kartova_embed_assets(<output.cpp> <folder>)
-# Writes a C++ source holding every PNG and HTML page of <folder> as bytes, for the SDK's own image bundle
+# Writes a C++ source holding every PNG, HTML page and JSON resource of <folder> as bytes, for the SDK's own bundle
 # (kartova/util/SdkBundle.hpp). Re-runs when a file is added, removed or changed.
 function(kartova_embed_assets output folder)
-  file(GLOB assets CONFIGURE_DEPENDS "${folder}/*.png" "${folder}/*.html")
+  file(GLOB assets CONFIGURE_DEPENDS "${folder}/*.png" "${folder}/*.html" "${folder}/*.json")
   list(SORT assets)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${assets})
   set(arrays "")

@@ -95,6 +95,24 @@ def logo(size):
     return png(s, s, pixel)
 
 
+def preferences_icon(size):
+    """The preferences card's picture: three sliders, each with its knob at another place."""
+    s = size
+    track = s * 0.05
+    knob = s * 0.09
+
+    def pixel(x, y):
+        for row, at in ((0.28, 0.68), (0.50, 0.34), (0.72, 0.56)):
+            cy = s * row
+            if (x - s * at) ** 2 + (y - cy) ** 2 <= knob ** 2:
+                inner = (x - s * at) ** 2 + (y - cy) ** 2 <= (knob - s * 0.03) ** 2
+                return WHITE if inner else BRAND
+            if dist_to_segment(x, y, s * 0.16, cy, s * 0.84, cy) <= track / 2:
+                return BRAND
+        return CLEAR
+    return png(s, s, pixel)
+
+
 def back_arrow(size):
     """The back button's picture: the screens stretch it over their 33-point round button, so it
     is that square, with the chevron in its middle."""
@@ -253,6 +271,7 @@ def main():
         "navigationBarBackBtn@3x.png": back_arrow(99),
         "place_holder@2x.png": product_placeholder(240),
         "MultishelfArrowVertical@2x.png": jump_arrow(120),
+        "preferencesIcon@2x.png": preferences_icon(480),
         # The finish card's rating row: one chosen face, five faces from sad to glad.
         # The media pickers' marks.
         "checked@2x.png": picker_checked(48),

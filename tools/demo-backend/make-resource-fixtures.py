@@ -193,6 +193,8 @@ THEME_WRITTEN = {
     # The review card's "not now" reads in the brand's colour on the white card.
     "HomePage.RateTheAppPopup.ButtonTextColor": "$Colors.Brand",
     "Profile.BackButtonTextColor": "$Colors.Brand",
+    # The membership popup's forgot-password link reads in the brand's colour on the popup.
+    "MembershipPopup.ForgetPasswordButtonTextColor": "$Colors.Brand",
     # The time-slot card: a light backdrop for the truck over a brand band with the day and hours,
     # and an accent price badge with a small raised fraction.
     "Purchase.DeliveryTimeslot.TruckBackgroundColor": "$Colors.Surface",
@@ -637,11 +639,23 @@ WRITTEN = {
                                         "מספר הכרטיס משמש להזמנה זו בלבד. מדיניות פרטיות"),
     "MembershipPopup.WebUserInfoLinkText": ("Privacy policy", "מדיניות פרטיות"),
     # The membership sign-in form.
-    "MembershipPopup.RetailerTitle": ("Brenmoor Club", "מועדון ברנמור"),
+    "MembershipPopup.RetailerTitle": ("Choose the club of your card", "בחרו את המועדון של הכרטיס"),
     "MembershipPopup.UserNamePlaceholder": ("User name", "שם משתמש"),
     "MembershipPopup.PasswordPlaceholder": ("Password", "סיסמה"),
     "MembershipPopup.ForgetPasswordButtonTitle": ("Forgot password?", "שכחת סיסמה?"),
-    "MembershipPopup.AlreadyVerifiedLabel": ("This card is already verified", "הכרטיס כבר אומת"),
+    "MembershipPopup.AlreadyVerifiedLabel": ("This card is already verified. Tap to change its account",
+                                             "הכרטיס כבר אומת. הקישו כדי לשנות את החשבון"),
+    "MembershipPopup.AlreadyHaveAllCardsRetailerTitle": ("You have a card of every club", "יש לך כרטיס בכל מועדון"),
+    "Profile.BottomCardViews.Membership.UnsavedDataAlertTitle": ("Leave without saving?", "לצאת בלי לשמור?"),
+    "Profile.BottomCardViews.Membership.UnsavedDataAlertMessage": (
+        "The club account you typed will not be saved.", "פרטי חשבון המועדון שהקלדת לא יישמרו."),
+    "Profile.BottomCardViews.Membership.UnsavedDataAlertCloseAction": ("Leave", "יציאה"),
+    "Profile.BottomCardViews.Membership.UnsavedDataAlertDontCloseAction": ("Keep editing", "המשך עריכה"),
+    "Profile.BottomCardViews.Preferences.UnsavedDataAlertTitle": ("Leave without saving?", "לצאת בלי לשמור?"),
+    "Profile.BottomCardViews.Preferences.UnsavedDataAlertMessage": (
+        "The preferences you changed will not be saved.", "ההעדפות ששינית לא יישמרו."),
+    "Profile.BottomCardViews.Preferences.UnsavedDataAlertCloseAction": ("Leave", "יציאה"),
+    "Profile.BottomCardViews.Preferences.UnsavedDataAlertDontCloseAction": ("Keep editing", "המשך עריכה"),
     # The popup screen's buttons as the profile screen names them.
     "PopupViewContoller.AcceptButtonTitle": ("Save", "שמירה"),
     "PopupViewContoller.CancelButtonTitle": ("Cancel", "ביטול"),

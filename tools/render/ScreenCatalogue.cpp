@@ -62,6 +62,7 @@
 #include "kartova/productinfo/MetadataManager.hpp"
 #include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/profile/AddressViewController.hpp"
+#include "kartova/profile/ProfileAccountScreens.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
@@ -904,6 +905,10 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
 
     // The delivery addresses page.
     AddressViewController::registerScreens(registry);
+
+    // The membership and preferences pages and their popups; their clubs join the generated
+    // catalogue.
+    registerProfileAccountScreens(registry, [] { screenCatalogueInstallCatalogue(false); });
 }
 
 }  // namespace kartova::tools

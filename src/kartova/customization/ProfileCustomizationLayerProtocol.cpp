@@ -1,4 +1,5 @@
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/profile/MembershipCardCells.hpp"
 
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
@@ -167,6 +168,12 @@ std::shared_ptr<ui::View> DefaultProfileCustomizationLayer::getLoadingView() {
             ui::Rect{0, 0, LayoutConstants::mainScreenWidth(), LayoutConstants::mainScreenHeight()});
     }
     return loadingView;
+}
+
+// --- The membership page ------------------------------------------------------------------------
+
+ReusebleCellClass<KovaMembershipCardCell> DefaultProfileCustomizationLayer::getCustomMembershipCardView() {
+    return ReusebleCellClass<KovaMembershipCardCell>::of<MembershipCardFrameCell>("MembershipCardFrameCell");
 }
 
 }  // namespace kartova

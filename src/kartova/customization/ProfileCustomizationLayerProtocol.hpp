@@ -22,6 +22,8 @@ class CreditCardViewController;
 class DefaultAddressPopup;
 class KovaAddressCardCell;
 class KovaAddressPopupViewModel;
+class KovaMembershipCardCell;
+class KovaMembershipPopup;
 class KovaOrderViewCell;
 class KovaStoreCardCell;
 class ProfileViewController;
@@ -94,6 +96,11 @@ public:
     /// Signs the user out. Declared here as well as on the class, because the session handling
     /// reaches it through the slot.
     virtual void logout() = 0;
+
+    // --- The membership page: its card class and a retailer's own popup ---------------------------
+    virtual ReusebleCellClass<KovaMembershipCardCell> getCustomMembershipCardView() = 0;
+    /// The popup for the parameters ("data", "membershipState"); none: the basic one.
+    virtual std::shared_ptr<KovaMembershipPopup> getCustomMembershipPopup(const ProfileLayerParams& params) = 0;
 };
 
 /// The generic profile layer; a retailer layer subclasses it and overrides what it wants.
@@ -144,6 +151,14 @@ public:
     std::shared_ptr<ui::View> getLoadingView() override;
     /// Signing out is left to retailer layers.
     void logout() override {}
+
+    // --- The membership page ---------------------------------------------------------------------
+    /// MembershipCardFrameCell.
+    ReusebleCellClass<KovaMembershipCardCell> getCustomMembershipCardView() override;
+    /// None: the basic popup.
+    std::shared_ptr<KovaMembershipPopup> getCustomMembershipPopup(const ProfileLayerParams& /*params*/) override {
+        return nullptr;
+    }
 
 protected:
     /// One step of the tab order on the held profile screen: `key` at `position`, or taken out

@@ -2,14 +2,12 @@
 
 #include "foundation/JsonReader.hpp"
 #include "kartova/common/Constants.hpp"
-#include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserDataRequests.hpp"
 #include "kartova/user/UserDataSupport.hpp"
 #include "kartova/util/Utilities.hpp"
-#include "security/Keychain.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +22,6 @@ const db::ObjectSchema& UserMemberShip::schema() {
                                           .boolean("isOnline")
                                           .boolean("hasClubCard")
                                           .optionalString("cardNumber")
-                                          .ignored("pass")
                                           .integer("sourceID").defaultValue(-1)
                                           .integer("points")
                                           .integer("uniqLocalID").primaryKey()
@@ -34,19 +31,6 @@ const db::ObjectSchema& UserMemberShip::schema() {
                                           .boolean("needUpdate")
                                           .build();
     return s;
-}
-
-std::string UserMemberShip::passKey(std::int64_t uniqLocalID) { return "memberShipPass-" + std::to_string(uniqLocalID); }
-
-std::optional<std::string> UserMemberShip::pass() const { return Manager::getKeychain().get(passKey(uniqLocalID())); }
-
-void UserMemberShip::setPass(const std::optional<std::string>& pass) const {
-    auto& keychain = Manager::getKeychain();
-    if (pass) {
-        keychain.set(*pass, passKey(uniqLocalID()));
-    } else {
-        keychain.remove(passKey(uniqLocalID()));
-    }
 }
 
 UserMemberShip UserMemberShip::createLocalMembership() {
@@ -97,24 +81,31 @@ std::optional<UserMemberShip> UserMemberShip::Sync(const Json& memberJson, std::
         card.set("memberCardID", json["uc_membership_id"].int64().value_or(-1));
         card.set("points", json["points"].int64().value_or(-1));
         connection.add(card, db::UpdatePolicy::all);
-        // An answer without a password keeps the one the keychain holds.
-        if (const auto pass = text("pass")) card.setPass(pass);
-        // A card found by its echoed local id is listed already; listing it twice would show it twice.
+        // A full fetch that answered while this card was being created merged the server's copy
+        // as a card of its own: the card created here is that card.
+        if (const auto serverCard = card.memberCardID(); serverCard != -1) {
+            std::vector<UserMemberShip> twins;
+            for (const auto& other : user->getUserMemberships()) {
+                if (other.memberCardID() == serverCard && other.uniqLocalID() != card.uniqLocalID()) twins.push_back(other);
+            }
+            for (const auto& twin : twins) connection.remove(twin);
+        }
+        // A card found by one of its ids is listed already; listing it twice would show it twice.
+        // (Asking for "a card with this server id" instead would keep a second card that the
+        // server does not know yet out of the list: both have the server id -1.)
         if (user->getUserMemberships().indexOf(card)) return;
-        if (user->getMemberShipMemberCardID(serverId)) return;
-        if (user->getMemberShipWithID(localID)) return;
         user->getUserMemberships().append(card);
     });
     return card;
 }
 
-Json UserMemberShip::memberCardToDictionary() const {
+Json UserMemberShip::memberCardToDictionary(const std::optional<std::string>& pass) const {
     Json body{
         {"uc_membership_id", memberCardID()}, {"uid", uid()},           {"has_club_card", hasClubCard()},
         {"is_member", isMember()},            {"is_online", isOnline()}, {"source_id", sourceID()},
     };
     if (const auto value = login()) body["login"] = *value;
-    if (const auto value = pass()) body["pass"] = *value;
+    if (pass) body["pass"] = *pass;
     if (const auto value = cardNumber()) body["cardNumber"] = *value;
     return body;
 }
@@ -128,17 +119,15 @@ void logFailure(const std::optional<PlatformError>& error, std::string_view mess
     if (error) Utilities::printError(error->localizedDescription, error->userInfo, message);
 }
 
-// Deletes the card and its keychain entry; false when there is no user database.
+// Deletes the card; false when there is no user database.
 bool deleteCard(const UserMemberShip& card) {
     if (!getLocalDB(false)) {
         Utilities::print("remove with error realm = nil");
         return false;
     }
-    const auto localId = card.uniqLocalID();
     localRealmWriterWithRealm([&](db::Database& database) {
         if (card.isManaged() && !card.isInvalidated()) database.remove(card);
     });
-    getKeychain().remove(UserMemberShip::passKey(localId));
     return true;
 }
 
@@ -148,13 +137,17 @@ std::string URL_TO_USER_MEMBER_CARDS() {
     return Constants::URL_API() + "profile/membership";
 }
 
-void serverCreateUserMemberCard(const UserMemberShip& memberCard,
-                                std::function<void(bool, std::optional<std::int64_t>, std::optional<PlatformError>)> completion) {
+void serverCreateUserMemberCard(const UserMemberShip& memberCard, MemberCardCreateCompletion completion) {
+    serverCreateUserMemberCard(memberCard, std::nullopt, std::move(completion));
+}
+
+void serverCreateUserMemberCard(const UserMemberShip& memberCard, const std::optional<std::string>& pass,
+                                MemberCardCreateCompletion completion) {
     const auto localId = memberCard.uniqLocalID();
     auto report = [completion](bool success, std::optional<std::int64_t> id, std::optional<PlatformError> error) {
         if (completion) completion(success, id, std::move(error));
     };
-    sendUserDataRequest(net::HttpMethod::post, URL_TO_USER_MEMBER_CARDS(), memberCard.memberCardToDictionary(),
+    sendUserDataRequest(net::HttpMethod::post, URL_TO_USER_MEMBER_CARDS(), memberCard.memberCardToDictionary(pass),
                         [report, localId](std::optional<Json> answer, std::optional<PlatformError> error) {
                             if (!answer) {
                                 report(false, std::nullopt, error);
@@ -172,6 +165,35 @@ void serverCreateUserMemberCard(const UserMemberShip& memberCard,
                                                       [report, localId](bool success, std::optional<PlatformError> e) {
                                                           report(success, localId, std::move(e));
                                                       });
+                        });
+}
+
+void serverUpdateUserMemberCard(const UserMemberShip& memberCard, const std::optional<std::string>& pass,
+                                MemberCardCompletion completion) {
+    auto report = [completion](bool success, std::optional<PlatformError> error) {
+        if (completion) completion(success, std::move(error));
+    };
+    const auto serverId = memberCard.memberCardID();
+    if (serverId == -1) {
+        report(false, std::nullopt);
+        return;
+    }
+    const auto localId = memberCard.uniqLocalID();
+    sendUserDataRequest(net::HttpMethod::put, URL_TO_USER_MEMBER_CARDS() + "/" + std::to_string(serverId),
+                        memberCard.memberCardToDictionary(pass),
+                        [report, localId](std::optional<Json> answer, std::optional<PlatformError> error) {
+                            if (!answer) {
+                                logFailure(error, "serverUpdateUserMemberCard");
+                                report(false, error);
+                                return;
+                            }
+                            const auto& data = (*answer)["data"];
+                            if (!data.is_array() || data.empty()) {
+                                report(false, std::nullopt);
+                                return;
+                            }
+                            UserMemberShip::Sync(data.front(), localId);
+                            report(true, std::nullopt);
                         });
 }
 

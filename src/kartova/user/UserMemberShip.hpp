@@ -12,7 +12,8 @@
 namespace kartova {
 
 /// A loyalty club card of the shopper, keyed by a local id given on the device. The club
-/// password is kept in the keychain, not in this record.
+/// password is never kept on the device: it travels only in the request that creates or
+/// changes the card.
 class UserMemberShip : public db::Record<UserMemberShip> {
 public:
     using Record::Record;
@@ -34,21 +35,16 @@ public:
     std::optional<std::string> updatedAt() const { return get<std::optional<std::string>>("updatedAt"); }
     bool needUpdate() const { return get<bool>("needUpdate"); }
 
-    /// The club password, kept in the keychain under an entry named after `uniqLocalID`.
-    std::optional<std::string> pass() const;
-    /// Writes (or, with none, deletes) the keychain entry of the card.
-    void setPass(const std::optional<std::string>& pass) const;
-    /// The keychain entry of the card with that local id.
-    static std::string passKey(std::int64_t uniqLocalID);
-
     /// Merges a membership JSON into the current user's card with the given local id (-1: found
     /// by the JSON's "uniq_local_id", else "uc_membership_id", else a new card), stores it and
-    /// appends a new card to the user's list. None without a current user.
+    /// appends a new card to the user's list. A "pass" in the JSON is not kept. None without a
+    /// current user.
     static std::optional<UserMemberShip> Sync(const Json& memberJson, std::int64_t localID);
     /// A new unstored card with the next local id and its creation time.
     static UserMemberShip createLocalMembership();
-    /// The body of a new card.
-    Json memberCardToDictionary() const;
+    /// The card as the server takes it; with `pass`, the club password the shopper typed for
+    /// this request.
+    Json memberCardToDictionary(const std::optional<std::string>& pass = std::nullopt) const;
 };
 
 // The membership calls ("profile/membership"); completions run once, on the main queue.
@@ -59,10 +55,19 @@ using MemberCardCompletion = std::function<void(bool success, std::optional<Plat
 /// The REST base address followed by "profile/membership", formed once.
 std::string URL_TO_USER_MEMBER_CARDS();
 
+using MemberCardCreateCompletion = std::function<void(bool, std::optional<std::int64_t>, std::optional<PlatformError>)>;
+
 /// POSTs the card; on success fetches it back by its new server id and merges it under its
 /// local id. The completion gets the card's local id.
-void serverCreateUserMemberCard(const UserMemberShip& memberCard,
-                                std::function<void(bool, std::optional<std::int64_t>, std::optional<PlatformError>)> completion);
+void serverCreateUserMemberCard(const UserMemberShip& memberCard, MemberCardCreateCompletion completion);
+/// The same with the club password the shopper typed, sent in this request only.
+void serverCreateUserMemberCard(const UserMemberShip& memberCard, const std::optional<std::string>& pass,
+                                MemberCardCreateCompletion completion);
+/// PUTs the changed card under its server id (with the typed password, sent in this request
+/// only) and merges the server's copy under its local id. A card the server does not know yet
+/// (server id -1) fails at once: it is created instead.
+void serverUpdateUserMemberCard(const UserMemberShip& memberCard, const std::optional<std::string>& pass,
+                                MemberCardCompletion completion);
 void serverGetUserMemberCardBy(std::int64_t id, std::int64_t uniqID, MemberCardCompletion completion);
 void serverRemoveMemberCardBy(std::int64_t id, MemberCardCompletion completion);
 /// Fetches all cards and merges each; then sends the removals still pending.

@@ -2,12 +2,15 @@
 
 #include "kartova/util/FileContents.hpp"
 #include "kartova/util/FileSaveHelper.hpp"
+#include "kartova/util/SdkBundle.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "foundation/FileLocations.hpp"
 #include "foundation/JsonReader.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace kartova::Manager {
 
@@ -55,10 +58,19 @@ std::optional<Json> loadFile(std::string_view name) {
         return list;
     }
 
-    const auto seed = foundation::FileLocations::bundleResources() / (std::string(name) + ".json");
-    if (!std::filesystem::is_regular_file(seed, error)) return std::nullopt;
+    // The application's bundle may carry its own seed; else the SDK's.
+    const auto fileName = std::string(name) + ".json";
+    const auto seed = foundation::FileLocations::bundleResources() / fileName;
     std::string bytes;
-    if (readFileContents(seed, bytes)) return std::nullopt;
+    if (std::filesystem::is_regular_file(seed, error)) {
+        if (readFileContents(seed, bytes)) return std::nullopt;
+    } else {
+        const auto& entries = sdkbundle::entries();
+        const auto own = std::find_if(entries.begin(), entries.end(),
+                                      [&](const sdkbundle::Entry& entry) { return entry.fileName == fileName; });
+        if (own == entries.end()) return std::nullopt;
+        bytes.assign(own->bytes.begin(), own->bytes.end());
+    }
     auto document = parseLogged(bytes);
     if (!document || !document->is_object()) return std::nullopt;
     // The seed wraps the list in "preferences", whatever the file is called.

@@ -297,6 +297,19 @@ TEST_F(UserDataServicesTest, MembershipsAnswerTheirIdsAndNeverThePassword) {
     EXPECT_EQ(data(call(bob, "GET", "profile/membership")), Json::array());
     EXPECT_EQ(call(bob, "GET", "profile/membership/" + std::to_string(id))->status, 404);
 
+    // A changed account replaces the card under its id and keeps its points; the password is
+    // checked and dropped again.
+    auto changed = card;
+    changed["login"] = "ann.levi";
+    EXPECT_EQ(data(call(ann, "PUT", "profile/membership/" + std::to_string(id),
+                        {{"login", "ann.levi"}, {"pass", "new-secret"}, {"cardNumber", "7788"}, {"has_club_card", true},
+                         {"is_online", true}, {"source_id", 3}})),
+              Json::array({changed}));
+    EXPECT_EQ(data(call(ann, "GET", "profile/membership")), Json::array({changed}));
+    EXPECT_EQ(stored(ann, "memberships").dump().find("new-secret"), std::string::npos);
+    EXPECT_EQ(call(bob, "PUT", "profile/membership/" + std::to_string(id), {{"login", "bob"}})->status, 404);
+    EXPECT_EQ(call(ann, "PUT", "profile/membership/" + std::to_string(id), {{"login", 5}})->status, 400);
+
     data(call(ann, "PATCH", "profile", {{"active", {{"memberShip", id}}}}));
     data(call(bob, "DELETE", "profile/membership/" + std::to_string(id)));  // not bob's: nothing happens
     EXPECT_EQ(data(call(ann, "GET", "profile/membership")).size(), 1u);

@@ -172,7 +172,7 @@ TEST_F(ProfileCardViewsTest, TheMembershipFormsFieldsGoNextThenDoneInThePopupsSt
     EXPECT_EQ(form->passwordField->borderInactiveColor(), resources.UIColorBy("AddressPopup.NameField.inactiveBorderColor"));
     EXPECT_EQ(form->passwordField->tintColor(), resources.UIColorBy("KovaPopup.TextCursorColor"));
     EXPECT_EQ(form->userNameField->placeholder(), "User name");
-    EXPECT_EQ(form->retailerTitle->text(), "Brenmoor Club");
+    EXPECT_EQ(form->retailerTitle->text(), "Choose the club of your card");
 
     // Return on the user name does not move on: the form answers no delegate call.
     touch().tap(*form->userNameField);

@@ -1,11 +1,31 @@
 #include "UserTest.hpp"
 
+#include "foundation/FileLocations.hpp"
 #include "kartova/user/UserMemberShip.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace kartova::usertest {
 namespace {
+
+// Whether any file the application keeps (its folders and the keychain's) holds `text`.
+bool keptOnDevice(const std::string& text) {
+    for (const auto& root : {foundation::FileLocations::root(), Manager::getKeychain().folder()}) {
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (!it->is_regular_file()) continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (bytes.find(text) != std::string::npos) return true;
+        }
+    }
+    return false;
+}
 
 class MemberShipTest : public UserTest {
 protected:
@@ -73,23 +93,26 @@ TEST_F(MemberShipTest, MergingReadsEachKeyWithItsDefault) {
     EXPECT_EQ(stored.points(), 4);
     EXPECT_EQ(cards().size(), 1u);
 
-    // Neither id: a new card, listed because the user has no card with server id -1.
+    // Neither id: a new card, listed; so is a second one made before the server knew the first.
     const auto added = UserMemberShip::Sync(Json{{"cardNumber", "777"}}, -1);
     ASSERT_TRUE(added);
     EXPECT_EQ(added->uniqLocalID(), 4);
     EXPECT_EQ(cards().size(), 2u);
+    const auto another = UserMemberShip::Sync(Json{{"cardNumber", "778"}}, -1);
+    ASSERT_TRUE(another);
+    EXPECT_EQ(another->uniqLocalID(), 5);
+    EXPECT_EQ(cards().size(), 3u);
 }
 
-TEST_F(MemberShipTest, ThePasswordLivesInTheKeychainAndSurvivesAnAnswerWithoutIt) {
+TEST_F(MemberShipTest, TheClubPasswordIsNeverKeptOnTheDevice) {
     const auto made = UserMemberShip::Sync(Json{{"login", "dana"}, {"pass", "s3cret"}}, -1);
     ASSERT_TRUE(made);
-    EXPECT_EQ(made->pass(), "s3cret");
-    EXPECT_EQ(Manager::getKeychain().get(UserMemberShip::passKey(made->uniqLocalID())), "s3cret");
+    EXPECT_EQ(made->login(), "dana");
     EXPECT_EQ(UserMemberShip::schema().property("pass"), nullptr);
-
-    UserMemberShip::Sync(Json{{"login", "dana"}, {"points", 3}}, made->uniqLocalID());
-    EXPECT_EQ(made->pass(), "s3cret");
-    EXPECT_EQ(made->memberCardToDictionary()["pass"], "s3cret");
+    EXPECT_FALSE(keptOnDevice("s3cret"));
+    EXPECT_FALSE(made->memberCardToDictionary().contains("pass"));
+    // Only the request it is typed for carries it.
+    EXPECT_EQ(made->memberCardToDictionary(std::string("typed"))["pass"], "typed");
 
     const UserMemberShip bare;
     const auto body = bare.memberCardToDictionary();
@@ -101,12 +124,12 @@ TEST_F(MemberShipTest, CreatingSendsTheCardThenMergesTheServersCopyUnderItsLocal
     server.on("POST", "/api/profile/membership", ok(Json::array({55})));
     server.on("GET", "/api/profile/membership/55",
               ok(Json::array({{{"uc_membership_id", 55}, {"cardNumber", "1234"}, {"points", 10}, {"source_id", 2}}})));
-    const auto made = UserMemberShip::Sync(Json{{"login", "dana"}, {"pass", "pw"}, {"cardNumber", "1234"}}, -1);
+    const auto made = UserMemberShip::Sync(Json{{"login", "dana"}, {"cardNumber", "1234"}}, -1);
     ASSERT_TRUE(made);
     std::optional<std::int64_t> reportedId;
     int calls = 0;
     bool succeeded = false;
-    Manager::serverCreateUserMemberCard(*made, [&](bool success, std::optional<std::int64_t> id, std::optional<PlatformError>) {
+    Manager::serverCreateUserMemberCard(*made, std::string("pw"), [&](bool success, std::optional<std::int64_t> id, std::optional<PlatformError>) {
         ++calls;
         succeeded = success;
         reportedId = id;
@@ -119,7 +142,6 @@ TEST_F(MemberShipTest, CreatingSendsTheCardThenMergesTheServersCopyUnderItsLocal
     EXPECT_EQ(made->memberCardID(), 55);
     EXPECT_EQ(made->points(), 10);
     EXPECT_EQ(made->sourceID(), 2);
-    EXPECT_EQ(made->pass(), "pw");
     EXPECT_EQ(cards().size(), 1u);
 
     const auto post = requestsTo("/api/profile/membership");
@@ -128,6 +150,18 @@ TEST_F(MemberShipTest, CreatingSendsTheCardThenMergesTheServersCopyUnderItsLocal
     EXPECT_EQ(body["pass"], "pw");
     EXPECT_EQ(body["uc_membership_id"], -1);
     EXPECT_FALSE(post[0].header("Session-Id").empty());
+}
+
+TEST_F(MemberShipTest, AFullFetchDuringTheCreateLeavesOneCard) {
+    const auto made = card(1, -1);
+    // The fetch answered after the server made the card, before the create's own answer merged it.
+    UserMemberShip::Sync(Json{{"uc_membership_id", 55}, {"login", "dana"}}, -1);
+    ASSERT_EQ(cards().size(), 2u);
+    UserMemberShip::Sync(Json{{"uc_membership_id", 55}, {"login", "dana"}, {"points", 3}}, made.uniqLocalID());
+    const auto all = cards();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].uniqLocalID(), made.uniqLocalID());
+    EXPECT_EQ(all[0].memberCardID(), 55);
 }
 
 TEST_F(MemberShipTest, AnEmptyOrRefusedAnswerReportsFailureOnce) {
@@ -165,7 +199,6 @@ TEST_F(MemberShipTest, FetchingMergesEveryCardAndKeepsTheLocalOnes) {
 
 TEST_F(MemberShipTest, RemovalDeletesAtOnceWhatTheServerNeverHad) {
     const auto local = card(4, -1);
-    Manager::getKeychain().set("pw", UserMemberShip::passKey(4));
     int calls = 0;
     bool success = false;
     Manager::remove(local, true, [&](bool s, std::optional<PlatformError>) {
@@ -175,7 +208,6 @@ TEST_F(MemberShipTest, RemovalDeletesAtOnceWhatTheServerNeverHad) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(success);
     EXPECT_TRUE(cards().empty());
-    EXPECT_FALSE(Manager::getKeychain().get(UserMemberShip::passKey(4)));
     EXPECT_TRUE(server.requests().empty());
 }
 

@@ -211,8 +211,8 @@ TEST_F(UserDataEndToEndTest, FavouriteStoreIsConfirmedThenRemoved) {
 TEST_F(UserDataEndToEndTest, MembershipIsCreatedMergedAndRemoved) {
     const auto account = signIn("ann@example.com");
     const auto user = loadProfile();
-    const auto card = UserMemberShip::Sync(Json{{"cardNumber", "7788"}, {"login", "ann"}, {"pass", "club-secret"},
-                                                {"has_club_card", true}, {"source_id", 3}},
+    const auto card = UserMemberShip::Sync(Json{{"cardNumber", "7788"}, {"login", "ann"}, {"has_club_card", true},
+                                                {"source_id", 3}},
                                            -1);
     ASSERT_TRUE(card);
     const auto localId = card->uniqLocalID();
@@ -220,7 +220,7 @@ TEST_F(UserDataEndToEndTest, MembershipIsCreatedMergedAndRemoved) {
     int calls = 0;
     bool ok = false;
     std::optional<std::int64_t> reportedId;
-    Manager::serverCreateUserMemberCard(*card, [&](bool success, std::optional<std::int64_t> id, std::optional<PlatformError>) {
+    Manager::serverCreateUserMemberCard(*card, std::string("club-secret"), [&](bool success, std::optional<std::int64_t> id, std::optional<PlatformError>) {
         ++calls;
         ok = success;
         reportedId = id;
@@ -239,7 +239,21 @@ TEST_F(UserDataEndToEndTest, MembershipIsCreatedMergedAndRemoved) {
     EXPECT_EQ(merged->uid(), account);
     EXPECT_TRUE(merged->isMember());
     EXPECT_EQ(merged->points(), 0);
-    EXPECT_EQ(merged->pass(), "club-secret");  // the answer carries no password and keeps the stored one
+
+    // A changed account goes to the same card on the server, not to a new one.
+    localRealmWriter([&] {
+        auto edited = *merged;
+        edited.set("login", std::string("ann.levi"));
+    });
+    bool updated = false;
+    Manager::serverUpdateUserMemberCard(*merged, std::string("new-secret"),
+                                        [&](bool success, std::optional<PlatformError>) { updated = success; });
+    ASSERT_TRUE(runUntil([&] { return updated; }, kWait));
+    ASSERT_EQ(onServer(account, "memberships").size(), 1u);
+    EXPECT_EQ(onServer(account, "memberships")[0].at("login"), "ann.levi");
+    EXPECT_EQ(onServer(account, "memberships")[0].at("uc_membership_id"), serverId);
+    EXPECT_EQ(user.getUserMemberships().count(), 1u);
+    EXPECT_EQ(merged->login(), "ann.levi");
 
     // The full fetch finds the card by its server id instead of adding it twice.
     bool fetched = false;
@@ -252,7 +266,6 @@ TEST_F(UserDataEndToEndTest, MembershipIsCreatedMergedAndRemoved) {
     ASSERT_TRUE(runUntil([&] { return removed; }, kWait));
     EXPECT_EQ(onServer(account, "memberships"), Json::array());
     EXPECT_EQ(user.getUserMemberships().count(), 0u);
-    EXPECT_FALSE(Manager::getKeychain().get(UserMemberShip::passKey(localId)));
 }
 
 TEST_F(UserDataEndToEndTest, RatingsCommentsAndFavouritesSyncBothWays) {

@@ -1,5 +1,6 @@
 // The user's loyalty club cards under "profile/membership": POST answers the new card's id as
-// data [id], GET lists the cards, GET and DELETE ".../<id>" address one. Cards travel as the
+// data [id], GET lists the cards, GET, PUT (a changed account: answers data [card]) and DELETE
+// ".../<id>" address one. Cards travel as the
 // membership JSON ("uc_membership_id", "uid", "login", "cardNumber", "has_club_card",
 // "is_member", "is_online", "source_id", "points"). The club password is checked by the club,
 // never kept here and never sent back.
@@ -65,6 +66,19 @@ public:
                 const auto* stored = id ? findById(section(user, kMemberships), "uc_membership_id", *id) : nullptr;
                 if (!stored) return DemoResponse::error(404, "No such membership");
                 return DemoResponse::data(Json::array({*stored}));
+            });
+        });
+
+        router.api("PUT", R"(profile/membership/(\d+))", Access::user, [&state](const DemoRequest& request) {
+            if (const auto problem = membershipProblem(request.json)) return DemoResponse::error(400, *problem);
+            const auto id = idOf(request.captures.at(0));
+            return withUser(state, request, [&](DemoUser& user) {
+                auto* stored = id ? findById(section(user, kMemberships), "uc_membership_id", *id) : nullptr;
+                if (!stored) return DemoResponse::error(404, "No such membership");
+                auto changed = card(request.json, *id, user);
+                changed["points"] = stored->value("points", 0);
+                *stored = changed;
+                return DemoResponse::data(Json::array({changed}));
             });
         });
 

@@ -1,0 +1,216 @@
+#include "kartova/profile/ProfileAccountScreens.hpp"
+
+#include "kartova/profile/BasicMembershipPopup.hpp"
+#include "kartova/profile/MembershipViewController.hpp"
+#include "kartova/profile/PopUpContainerView.hpp"
+#include "kartova/profile/PreferencesPopupView.hpp"
+#include "kartova/profile/PreferencesViewController.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/storage/catalog/Store.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/FileSaveHelper.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace kartova {
+
+namespace {
+
+struct ClubSample {
+    std::int64_t id;
+    const char* name;
+    const char* hebrewName;
+    const char* login;
+};
+
+constexpr ClubSample kClubs[] = {
+    {1, "Brenmoor Club", "\u05DE\u05D5\u05E2\u05D3\u05D5\u05DF \u05D1\u05E8\u05E0\u05DE\u05D5\u05E8", "dana.levi"},
+    {2, "Lior Pharm", "\u05DC\u05D9\u05D0\u05D5\u05E8 \u05E4\u05D0\u05E8\u05DD", "dana.l"},
+    {3, "Galil Bakery", "\u05DE\u05D0\u05E4\u05D9\u05D9\u05EA \u05D4\u05D2\u05DC\u05D9\u05DC", "dana"},
+};
+
+// Makes the catalogue the screens read their clubs from; set by the gallery.
+std::function<void()>& catalogueInstaller() {
+    static std::function<void()> installer;
+    return installer;
+}
+
+// The catalogue's clubs, named in the shopper's language.
+void installClubs() {
+    if (catalogueInstaller()) catalogueInstaller()();
+    const auto catalogue = db::Database::open();
+    if (!catalogue) return;
+    const bool hebrew = Utilities::isRTL();
+    catalogue->write([&] {
+        for (const auto& club : kClubs) {
+            catalogue->create("Retailer", {{"retailerId", club.id}, {"retailerName", hebrew ? club.hebrewName : club.name}},
+                              db::UpdatePolicy::modified);
+        }
+    });
+}
+
+// The shopper's cards of the first `count` clubs.
+std::vector<UserMemberShip> installCards(std::size_t count) {
+    std::vector<UserMemberShip> cards;
+    if (const auto user = Manager::DBGetCurrentUser(true); user && user->getUserMemberships().count() > 0) {
+        for (const auto& card : user->getUserMemberships()) cards.push_back(card);
+        return cards;
+    }
+    for (std::size_t i = 0; i < count && i < std::size(kClubs); ++i) {
+        if (auto card = UserMemberShip::Sync(Json{{"source_id", kClubs[i].id}, {"login", kClubs[i].login},
+                                                  {"uc_membership_id", 301 + static_cast<std::int64_t>(i)},
+                                                  {"has_club_card", true}, {"cardNumber", "4580 1200 77" + std::to_string(i)}},
+                                             -1)) {
+            cards.push_back(*card);
+        }
+    }
+    return cards;
+}
+
+// The preferences as a Hebrew-speaking shopper's device has them.
+void installHebrewPreferences() {
+    if (!Utilities::isRTL()) return;
+    const Json list = Json::parse(R"([
+      {"categoryName": "תזונה", "preferences": [
+        {"preference_key": "vegan", "preference_name": "טבעוני", "is_active": false},
+        {"preference_key": "vegetarian", "preference_name": "צמחוני", "is_active": true},
+        {"preference_key": "gluten_free", "preference_name": "ללא גלוטן", "is_active": false},
+        {"preference_key": "lactose_free", "preference_name": "ללא לקטוז", "is_active": false}]},
+      {"categoryName": "מבצעים ועדכונים", "preferences": [
+        {"preference_key": "weekly_offers", "preference_name": "מבצעי השבוע בדוא\"ל", "is_active": true},
+        {"preference_key": "order_sms", "preference_name": "עדכוני הזמנה במסרון", "is_active": true}]}
+    ])");
+    try {
+        FileSaveHelper(PreferencesPopupView::kFileName, FileSaveHelper::FileExtension::json, "",
+                       SearchPathDirectory::documentDirectory)
+            .saveFile(list);
+    } catch (const FileSaveHelper::Error&) {
+    }
+}
+
+// A page in a page area of the profile's size (two thirds of the width high, above the tab bar),
+// and optionally a popup over it.
+class AccountPageHost : public ui::ViewController {
+public:
+    using Prepare = std::function<void(AccountPageHost&)>;
+
+    AccountPageHost(const char* name, std::shared_ptr<KovaProfileViewController> page) : name_(name), page_(std::move(page)) {}
+    const char* typeName() const override { return name_; }
+
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        // The profile's header is above the page area.
+        view().setBackgroundColor(ui::Color::rgb255(242, 243, 245));
+        addChild(page_);
+        view().addSubview(page_->viewPtr());
+        page_->didMoveToParent(this);
+        placePage();
+    }
+    void viewDidLayoutSubviews() override {
+        ui::ViewController::viewDidLayoutSubviews();
+        placePage();
+    }
+
+    /// Shows `content` in a popup container over the page.
+    void showPopup(std::shared_ptr<ui::View> content) {
+        popup = ui::View::make<PopUpContainerView>(nullptr, this, std::move(content));
+        view().addSubview(popup);
+        popup->animateIn();
+    }
+
+    const std::shared_ptr<KovaProfileViewController>& page() const { return page_; }
+    std::shared_ptr<PopUpContainerView> popup;
+
+private:
+    void placePage() {
+        const auto bounds = view().bounds();
+        const ui::Float height = std::round(bounds.width() * 2 / 3);
+        page_->view().setFrame({0, bounds.height() - 49 - height, bounds.width(), height});
+    }
+
+    const char* name_;
+    std::shared_ptr<KovaProfileViewController> page_;
+};
+
+void registerMembershipPage(ui::ScreenRegistry& registry, const std::string& name, std::size_t cards) {
+    registry.registerScreen("Profile", name, [] {
+        return std::make_shared<AccountPageHost>("MembershipPageHost", std::make_shared<MembershipViewController>());
+    });
+    registry.registerFixture("Profile", name, [cards](ui::ViewController& screen) {
+        installClubs();
+        installCards(cards);
+        screen.view();
+        if (auto* host = dynamic_cast<AccountPageHost*>(&screen)) {
+            if (auto* page = dynamic_cast<MembershipViewController*>(host->page().get())) page->loadMembershipCards(true, false);
+        }
+    });
+}
+
+// The membership popup over the page; `prepare` brings it to the state drawn.
+void registerMembershipPopup(ui::ScreenRegistry& registry, const std::string& name, std::size_t cards, bool forOwnCard,
+                             std::function<void(BasicMembershipPopup&)> prepare) {
+    registry.registerScreen("Profile", name, [] {
+        return std::make_shared<AccountPageHost>("MembershipPopupHost", std::make_shared<MembershipViewController>());
+    });
+    registry.registerFixture("Profile", name, [cards, forOwnCard, prepare](ui::ViewController& screen) {
+        installClubs();
+        const auto own = installCards(cards);
+        auto* host = dynamic_cast<AccountPageHost*>(&screen);
+        if (!host) return;
+        screen.view();
+        KovaMembershipPopup::Params params{{std::string(Constants::K_MEMBERSHIP_STATE), MembershipState::choose}};
+        if (forOwnCard && !own.empty()) {
+            params[std::string(Constants::K_DATA)] = own.back();
+            params[std::string(Constants::K_MEMBERSHIP_STATE)] = MembershipState::alreadyVerified;
+        }
+        auto popup = KovaMembershipPopup::initBasicMembershipView(params);
+        if (!popup) return;
+        host->showPopup(popup);
+        if (auto* basic = dynamic_cast<BasicMembershipPopup*>(popup.get()); basic && prepare) {
+            popup->layoutIfNeeded();
+            prepare(*basic);
+        }
+    });
+}
+
+}  // namespace
+
+void registerProfileAccountScreens(ui::ScreenRegistry& registry, std::function<void()> installCatalogue) {
+    catalogueInstaller() = std::move(installCatalogue);
+    registerMembershipPage(registry, "MembershipViewController", 3);
+    registerMembershipPage(registry, "MembershipViewController.Empty", 0);
+    registerMembershipPopup(registry, "BasicMembershipPopup", 1, false, nullptr);
+    registerMembershipPopup(registry, "BasicMembershipPopup.Edit", 1, false, [](BasicMembershipPopup& popup) {
+        popup.didSelectItem(0);
+        // A Hebrew-speaking shopper's club account is her phone number.
+        popup.userNameField->setText(Utilities::isRTL() ? "0541234567" : "dana.levi");
+    });
+    registerMembershipPopup(registry, "BasicMembershipPopup.Verified", 3, true, nullptr);
+    registerMembershipPopup(registry, "BasicMembershipPopup.AllCards", 3, false, nullptr);
+
+    registry.registerScreen("Profile", "PreferencesViewController", [] {
+        return std::make_shared<AccountPageHost>("PreferencesPageHost", std::make_shared<PreferencesViewController>());
+    });
+    registry.registerScreen("Profile", "PreferencesPopupView", [] {
+        return std::make_shared<AccountPageHost>("PreferencesPopupHost", std::make_shared<PreferencesViewController>());
+    });
+    registry.registerFixture("Profile", "PreferencesPopupView", [](ui::ViewController& screen) {
+        installHebrewPreferences();
+        auto* host = dynamic_cast<AccountPageHost*>(&screen);
+        if (!host) return;
+        screen.view();
+        if (auto popup = PreferencesPopupView::initView()) host->showPopup(popup);
+    });
+}
+
+}  // namespace kartova
