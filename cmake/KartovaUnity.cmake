@@ -12,6 +12,7 @@ set(KARTOVA_UNITY_EXCLUDED
   platform/dispatch/tests/SyncTests.cpp
   platform/render/Renderer.cpp
   platform/security/Keychain.cpp
+  platform/services/CardScannerViewController.cpp
   platform/services/PlacesClient.cpp
   platform/ui/components/MaterialTextField.cpp
   platform/ui/components/PopTipView.cpp
@@ -28,13 +29,19 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/analytics/tests/CartEventTests.cpp
   src/kartova/catalog/UpdateManager+OneToOneConnections.cpp
   src/kartova/config/ServerErrorHooks.cpp
+  src/kartova/customization/ProfileCustomizationLayer+PaymentCards.cpp
   src/kartova/customization/push/DefaultPushNotificationCustomizationLayer.cpp
   src/kartova/home/cells/HomePageOrderHistoryCell.cpp
   src/kartova/orders/
   src/kartova/elements/tests/DefaultPreloaderViewTests.cpp
   src/kartova/elements/tests/MaterialTextFieldTests.cpp
   src/kartova/pricing/tests/OfflineCalculatorTests.cpp
+  src/kartova/profile/AdditionalAddressViewController.cpp
   src/kartova/profile/CreditCardCell.cpp
+  src/kartova/profile/CreditCardPopupView.cpp
+  src/kartova/profile/CreditCardView.cpp
+  src/kartova/profile/CreditCardViewController.cpp
+  src/kartova/profile/PaymentCardScreens.cpp
   src/kartova/query/ProductManager+Filters.cpp
   src/kartova/shelf/strip/tests/ShelfScrollViewTests.cpp
   src/kartova/signin/RegistrationAccountScreen.cpp

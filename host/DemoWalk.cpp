@@ -30,6 +30,9 @@
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/HttpClient.hpp"
+#include "kartova/elements/widgets/CreditCardLabel.hpp"
+#include "kartova/profile/CreditCardCell.hpp"
+#include "kartova/profile/CreditCardViewController.hpp"
 #include "kartova/profile/ProfileSelectionPages.hpp"
 #include "kartova/checkout/popups/PurchaseAddressesPopupView.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
@@ -1222,16 +1225,6 @@ std::string linesText(const OrderLines& lines) {
     return text.empty() ? "no lines" : text;
 }
 
-// The first row a selection page shows, laid out.
-ProfileSelectionCell* firstSelectionRow(ProfileSelectionPage& page) {
-    if (!page.tableView) return nullptr;
-    page.tableView->layoutIfNeeded();
-    for (auto* cell : page.tableView->visibleCells()) {
-        if (auto* row = dynamic_cast<ProfileSelectionCell*>(cell)) return row;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void DemoWalk::tapCheckoutRow(PurchaseCheckoutViewController& page, DefaultPurchaseDataViews row) {
@@ -1465,14 +1458,15 @@ std::string DemoWalk::checkout() {
         const auto cards =
             std::dynamic_pointer_cast<PurchaseCreditCardPopupView>(page.popupView(DefaultCheckoutPopupState::creditCard));
         if (!cards || !page.isPopUpOpened()) throw Failure{detail + "; the bottom bar raised no card popup"};
-        auto* row = firstSelectionRow(*cards->creditCardVC);
-        if (!row) throw Failure{detail + "; the card popup lists no saved card"};
-        if (!window()->bounds().contains(ui::TouchDriver::centerOf(*row))) {
-            throw Failure{detail + "; the card popup draws its first card off the screen"};
+        const auto& carousel = *cards->creditCardVC->scalledCollection->collectionView;
+        auto* card = dynamic_cast<CreditCardCell*>(carousel.cell(carousel.centerIndex).get());
+        if (!card) throw Failure{detail + "; the card popup shows no saved card"};
+        if (!window()->bounds().contains(ui::TouchDriver::centerOf(*card))) {
+            throw Failure{detail + "; the card popup draws its centred card off the screen"};
         }
-        const auto chosen = row->titleLabel->text() + " " + row->detailLabel->text();
+        const auto chosen = card->cardNumberLabel->text();
         stepScreens_.push_back(snap(currentStep_, "checkout-card"));
-        touch().tap(*row);
+        touch().tap(*card);
         if (!waitFor([&] { return model->creditCard.has_value() && !page.isPopUpOpened(); }, 3)) {
             throw Failure{detail + "; the card tapped (" + chosen + ") was not taken" +
                           (model->creditCard ? ", or the popup stayed open" : "")};

@@ -3,6 +3,7 @@
 #include "maps/ClusterManager.hpp"
 #include "maps/MapDrawing.hpp"
 #include "ui/core/GraphicsContext.hpp"
+#include "ui/gestures/GestureRecognizer.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -206,6 +207,20 @@ std::shared_ptr<AnnotationView> MapView::makeView(const std::shared_ptr<Annotati
         if (view->bounds().size.width == 0) view->setFrame({0, 0, 16, 16});
     }
     view->setAnnotation(annotation);
+    // A tap on an annotation's view selects its annotation, as on the device; the recognizer
+    // stays with the view when it is reused.
+    constexpr const char* kSelectTap = "kartova.maps.selectTap";
+    const auto& recognizers = view->gestureRecognizers();
+    if (std::none_of(recognizers.begin(), recognizers.end(), [&](const auto& r) { return r->name() == kSelectTap; })) {
+        std::weak_ptr<AnnotationView> weakView = view;
+        auto tap = std::make_shared<ui::TapGestureRecognizer>([this, weakView](ui::GestureRecognizer&) {
+            const auto tapped = weakView.lock();
+            if (!tapped || !tapped->annotation() || tapped->superview() != this) return;
+            selectAnnotation(tapped->annotation(), true);
+        });
+        tap->setName(kSelectTap);
+        view->addGestureRecognizer(tap);
+    }
     return view;
 }
 

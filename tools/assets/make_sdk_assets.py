@@ -259,6 +259,49 @@ def preview_ring_checked(size):
     return png(s, s, pixel)
 
 
+def empty_card(width, height):
+    """The payment-card form's empty card: a light card face with a chip, a magnetic band and
+    blank lines where the number and the holder go."""
+    radius = height * 0.09
+    chip = (width * 0.10, height * 0.30, width * 0.14, height * 0.22)
+
+    def inside(box, x, y):
+        bx, by, bw, bh = box
+        return bx <= x <= bx + bw and by <= y <= by + bh
+
+    def pixel(x, y):
+        if not in_round_rect(x, y, width, height, radius):
+            return CLEAR
+        if inside(chip, x, y):
+            return (0.86, 0.74, 0.42, 1)
+        if inside((0, height * 0.10, width, height * 0.12), x, y):
+            return GREY_FG
+        for line_y, line_w in ((0.62, 0.78), (0.78, 0.40)):
+            if inside((width * 0.10, height * line_y, width * line_w, height * 0.06), x, y):
+                return (0.80, 0.82, 0.85, 1)
+        return GREY_BG
+    return png(width, height, pixel)
+
+
+def scan_card(size):
+    """The form's scan button: four corner brackets around a small card, in the brand's colour."""
+    stroke = size * 0.08
+    inset, arm = size * 0.12, size * 0.22
+
+    def pixel(x, y):
+        lo, hi = inset, size - inset
+        for cx, dx in ((lo, 1), (hi, -1)):
+            for cy, dy in ((lo, 1), (hi, -1)):
+                if dist_to_segment(x, y, cx, cy, cx + dx * arm, cy) <= stroke / 2:
+                    return BRAND
+                if dist_to_segment(x, y, cx, cy, cx, cy + dy * arm) <= stroke / 2:
+                    return BRAND
+        if in_round_rect(x - size * 0.28, y - size * 0.36, size * 0.44, size * 0.28, size * 0.04):
+            return BRAND
+        return CLEAR
+    return png(size, size, pixel)
+
+
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "src/kartova/assets")
     out.mkdir(parents=True, exist_ok=True)
@@ -280,6 +323,9 @@ def main():
         "PreviewSupplementaryView-Checkmark@2x.png": preview_ring(48),
         "PreviewSupplementaryView-Checkmark-Selected@2x.png": preview_ring_checked(48),
         "Rating_full@2x.png": rating_face(88, (0.98, 0.78, 0.20, 1), (0.35, 0.22, 0.05, 1), 1.0),
+        # The payment-card form: its empty card and the scan button.
+        "EmptyTopCardTypeImage@2x.png": empty_card(342, 216),
+        "ScanCreditCardImage@2x.png": scan_card(88),
     }
     for index, mood in enumerate((-1.0, -0.5, 0.0, 0.5, 1.0), start=1):
         files["Rating_empty%d@2x.png" % index] = rating_face(88, GREY_BG, GREY_FG, mood)

@@ -1204,6 +1204,31 @@ METADATA_TEXTS = {
 }
 
 
+# The payment cards page and its card form.
+WRITTEN.update({
+    "CreditCardPopup.FirstNamePlaceholder": ("First name", "שם פרטי"),
+    "CreditCardPopup.LastNamePlaceholder": ("Last name", "שם משפחה"),
+    "CreditCardPopup.CreditCardNumber": ("Card number", "מספר כרטיס"),
+    "CreditCardPopup.CvvPlaceholder": ("Security code", "קוד אבטחה"),
+    "CreditCardPopup.ValidDatePlaceholder": ("Valid until", "בתוקף עד"),
+    "CreditCardPopup.PassportIdPlaceholder": ("ID number", "מספר תעודת זהות"),
+    "CreditCardPopup.DoneText": ("Next", "הבא"),
+    "CreditCardPopup.AlertTitle": ("Card not saved", "הכרטיס לא נשמר"),
+    "CreditCardPopup.AlertMessage": ("We could not save your card. Please try again.",
+                                     "לא הצלחנו לשמור את הכרטיס. נסו שוב."),
+    "CreditCardPopup.AlertTryAgain": ("Try again", "לנסות שוב"),
+    "CreditCardPopup.AlertClose": ("Close", "סגירה"),
+    "Profile.BottomCardViews.CreditCard.AddNewCreditCard": ("Add a payment card", "הוספת כרטיס אשראי"),
+    "Profile.BottomCardViews.CreditCard.UnsavedDataAlertTitle": ("Discard this card?", "לוותר על הכרטיס?"),
+    "Profile.BottomCardViews.CreditCard.UnsavedDataAlertMessage": ("The details you typed will not be saved.",
+                                                                   "הפרטים שהקלדת לא יישמרו."),
+    "Profile.BottomCardViews.CreditCard.UnsavedDataAlertCloseAction": ("Discard", "לא לשמור"),
+    "Profile.BottomCardViews.CreditCard.UnsavedDataAlertDontCloseAction": ("Keep editing", "להמשיך בעריכה"),
+    # The hint over a card that is not the shopper's choice (payment cards and favourite stores).
+    "Profile.BottomCardViews.Address.ActivationText": ("Press and hold to choose", "לחיצה ארוכה לבחירה"),
+})
+
+
 def languages():
     files = {"Brenmoor-en": {}, "Brenmoor-he": {}, "Standard-en": {}, "Standard-he": {}}
     for path in key_paths("Text"):

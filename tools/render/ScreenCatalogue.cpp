@@ -60,6 +60,7 @@
 #include "kartova/launch/SelectPlatformViewController.hpp"
 #include "kartova/media/MediaPickerScreens.hpp"
 #include "kartova/productinfo/MetadataManager.hpp"
+#include "kartova/profile/PaymentCardScreens.hpp"
 #include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/profile/AddressViewController.hpp"
 #include "kartova/profile/ProfileAccountScreens.hpp"
@@ -896,6 +897,19 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     render::registerBackdrop("Basket/BasketView", "Shelf/ShelfViewController");
     render::registerBackdrop("Login/CountryPicker", "Login/PhoneNumber");
     registerProfileCardScreens(registry);
+    // The payment cards: the card views and the card form.
+    registerPaymentCardScreens(registry);
+    // The favourite stores page shows the generated catalogue's stores.
+    registry.registerFixture("Profile", "AdditionalAddressViewController", [](ui::ViewController&) {
+        screenCatalogueInstallCatalogue(false);
+        installFavouriteStoreSamples();
+    });
+    registry.registerFixture("Profile", "AdditionalAddressViewController.Empty", [](ui::ViewController&) {
+        screenCatalogueInstallCatalogue(false);
+        if (const auto user = Manager::DBGetCurrentUser(true)) {
+            localRealmWriter([&] { user->getFavoriteStores().removeAll(); });
+        }
+    });
     // The favourite stores are the generated catalogue's.
     registry.registerFixture("Profile", "AdditionalAddressCardFrameCell", [](ui::ViewController& screen) {
         screenCatalogueInstallCatalogue(false);

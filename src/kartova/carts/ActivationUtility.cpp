@@ -107,8 +107,11 @@ void ActivationUtility::setActive(const Cart& cart) {
 void ActivationUtility::setActive(const UserCreditCard& card) {
     const auto user = Manager::DBGetCurrentUser(false);
     if (!user) return;
-    localRealmWriter([&] {
-        if (auto active = user->active()) active->set("creditCard", card.id());
+    localRealmWriterWithRealm([&](db::Database& database) {
+        // A shopper's first card makes the section of active choices when there is none yet.
+        auto record = *user;
+        if (!record.active()) record.setLink("active", database.create("ActiveUserSection", Json::object()));
+        record.active()->set("creditCard", card.id());
     });
     updateUser(Json{{"creditCard", std::to_string(card.id())}}).start();
 }

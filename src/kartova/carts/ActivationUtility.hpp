@@ -30,7 +30,8 @@ public:
     /// Stores the choice locally and reports it without waiting; a basket the server has not
     /// numbered yet is reported once it has its id (see DefaultActivationService::findActive).
     static void setActive(const Cart& cart);
-    /// Stores the choice locally (when the user has an active section) and reports it.
+    /// Stores the choice locally (making the user's section of active choices when there is
+    /// none) and reports it.
     static void setActive(const UserCreditCard& card);
 
     /// The active record of a kind (Cart, UserAddress or UserCreditCard) as the stored choice

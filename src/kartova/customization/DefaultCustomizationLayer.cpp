@@ -23,6 +23,7 @@
 #include "kartova/resources/ResourceManagerCustomizationLayer.hpp"
 #include "kartova/richcontent/RichContentCustomizationLayer.hpp"
 #include "kartova/shelf/DefaultShelfCustomizationLayer.hpp"
+#include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
 
 namespace kartova {
 
@@ -51,6 +52,7 @@ DefaultCustomizationLayer::DefaultCustomizationLayer() {
     onboardingViewCustomizationLayer_ = std::make_shared<DefaultOnboardingViewCustomizationLayer>();
     launchManager_ = std::make_shared<DefaultLaunchManager>(dataBaseManager_, authManager_);
     splashCustomizationLayer_ = std::make_shared<SplashCustomizationLayer>();
+    storePickerCustomizationLayer_ = std::make_shared<DefaultStorePickerCustomizationLayer>();
     loginViewsCustomizationLayer_ =
         LoginViewsCustomizationFactory::main().makeCustomization(ExtractedLogic::loginCustomization());
 }

@@ -160,6 +160,12 @@ public:
         return nullptr;
     }
 
+    // ---- The payment cards page ------------------------------------------------------------
+    /// The payment cards page's add button: the card form in the popup container over the page,
+    /// filled from `cardObject` when one is given; the page saves what the form holds. Logs
+    /// "Popup with error rootVC = nil" and shows nothing without the window's root screen.
+    virtual void addCreditCardAction(CreditCardViewController& vc, const std::optional<UserCreditCard>& cardObject);
+
 protected:
     /// One step of the tab order on the held profile screen: `key` at `position`, or taken out
     /// for none; the other keys stay.

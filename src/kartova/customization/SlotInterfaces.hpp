@@ -35,11 +35,8 @@ public:
     virtual std::shared_ptr<const ui::Image> placeholderForUserPic(const std::optional<std::string>& gender) const = 0;
 };
 
-/// The store picker's replaceable behaviour.
-class StorePickerCustomizationLayerProtocol {
-public:
-    virtual ~StorePickerCustomizationLayerProtocol() = default;
-};
+/// The store picker's replaceable behaviour: kartova/storepicker/StorePickerCustomizationLayer.hpp.
+class StorePickerCustomizationLayerProtocol;
 
 /// The home page's replaceable sections and cells.
 class HomePageCustomizationLayerProtocol {

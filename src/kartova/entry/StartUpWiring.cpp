@@ -30,6 +30,7 @@
 #include "kartova/orders/OrderScreens.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
 #include "kartova/profile/ProfileEditScreens.hpp"
+#include "kartova/profile/PaymentCardScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
@@ -245,6 +246,8 @@ void installStartUpHooks() {
     // The settings screen opens the change-password screen by name; the profile layer makes the
     // edit-user popup from its nib.
     registerProfileEditScreens(ui::ScreenRegistry::shared());
+    // The payment cards page opens its card form from the form's nib.
+    registerPaymentCardScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

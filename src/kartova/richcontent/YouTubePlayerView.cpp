@@ -5,6 +5,7 @@
 #include "ui/views/ScrollView.hpp"
 
 #include "foundation/Json.hpp"
+#include "ui/views/ScrollView.hpp"
 
 #include <nlohmann/json.hpp>
 

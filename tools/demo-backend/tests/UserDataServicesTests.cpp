@@ -62,6 +62,7 @@ TEST_F(UserDataServicesTest, EveryUserDataRouteWantsASignedInUser) {
              {"DELETE", "profile/store/4"}, {"GET", "profile/membership"}, {"GET", "addresses"},
              {"POST", "addresses"},         {"GET", "products/rate"},      {"PUT", "products/multi/rate"},
              {"GET", "products/7/favorite"}, {"GET", "creditCards/validate"}, {"POST", "contact/checkUsers"},
+             {"POST", "creditCards"},
              {"PUT", "profile/appdata"}}) {
         const auto result = call(nobody, method, path, Json::object());
         ASSERT_TRUE(result) << path;
@@ -425,6 +426,41 @@ TEST_F(UserDataServicesTest, CardPageSavesACardOnceAndCardsCanBeRemoved) {
     full = data(call(ann, "POST", "profile/full", {{"dataRequired", {"active", "creditCards"}}}));
     EXPECT_EQ(full.at("creditCards"), Json::array());
     EXPECT_FALSE(full.at("active").contains("creditCard"));
+}
+
+// A card typed into the app's own form is checked and saved as a token and its last digits; the
+// number and the code are not kept.
+TEST_F(UserDataServicesTest, ATypedCardIsSavedWithoutItsNumber) {
+    const auto ann = account("ann@example.com");
+    const Json good = {{"firstName", "Dana"}, {"lastName", "Levi"}, {"cardNumber", "5100000000000008"},
+                       {"cvv", "123"},        {"expirationDate", "11/29"}};
+    const struct {
+        const char* key;
+        Json value;
+        int status;
+    } refused[] = {
+        {"cardNumber", "5100000000000009", 422}, {"cardNumber", "51000000", 422}, {"cardNumber", 5100000000000008, 400},
+        {"cvv", "12", 422},                       {"cvv", "12a", 422},             {"expirationDate", "13/29", 422},
+        {"expirationDate", "1129", 422},
+    };
+    for (const auto& c : refused) {
+        auto body = good;
+        body[c.key] = c.value;
+        EXPECT_EQ(call(ann, "POST", "creditCards", body)->status, c.status) << c.key << " " << c.value;
+    }
+    EXPECT_EQ(data(call(ann, "POST", "profile/full", {{"dataRequired", {"creditCards"}}})).at("creditCards"), Json::array());
+
+    const auto saved = data(call(ann, "POST", "creditCards", good));
+    EXPECT_EQ(saved.at("lastDigits"), "0008");
+    EXPECT_EQ(saved.at("type"), "MasterCard");
+    EXPECT_EQ(saved.at("cardExpirationDate"), "11/29");
+    EXPECT_EQ(saved.at("name"), "Dana Levi");
+    EXPECT_TRUE(saved.at("cardToken").is_string());
+    const auto cards = data(call(ann, "POST", "profile/full", {{"dataRequired", {"creditCards"}}})).at("creditCards");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0], saved);
+    EXPECT_EQ(cards.dump().find("5100000000000008"), std::string::npos);
+    EXPECT_EQ(cards.dump().find("\"123\""), std::string::npos);
 }
 
 TEST_F(UserDataServicesTest, ContactsFindOtherAccountsByPhoneDigits) {

@@ -75,20 +75,20 @@ void PurchaseCreditCardPopupView::resetCreditCardVCDelegate() { creditCardVC->de
 void PurchaseCreditCardPopupView::popupWillOpen() {
     configureCreditCardVCDelegate();
     creditCardVC->shouldShowCheckMarkForActiveCard = shouldShowCheckMarkForActiveCreditCard();
-    creditCardVC->reloadEntries();
+    creditCardVC->loadCreditCardCards(true, false);
 }
 
 void PurchaseCreditCardPopupView::selected(const UserCreditCard& card) {
     // The checkout takes the card and sinks the popup 0.7 s later.
     if (host.selectedCreditCard) host.selectedCreditCard(card);
     creditCardVC->shouldShowCheckMarkForActiveCard = shouldShowCheckMarkForActiveCreditCard();
-    creditCardVC->reloadEntries();
+    creditCardVC->loadCreditCardCards(true, false);
 }
 
 void PurchaseCreditCardPopupView::creditCardDidSet(const UserCreditCard& card) {
     if (const auto checkout = host.checkout ? host.checkout() : nullptr) checkout->creditCard = card;
     creditCardVC->shouldShowCheckMarkForActiveCard = shouldShowCheckMarkForActiveCreditCard();
-    creditCardVC->reloadEntries();
+    creditCardVC->loadCreditCardCards(true, false);
     if (host.hidePopup) host.hidePopup(0.7);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/checkout/popups/CheckoutPopupLifecycle.hpp"
-#include "kartova/profile/ProfileSelectionPages.hpp"
+#include "kartova/profile/CreditCardViewController.hpp"
 #include "ui/views/View.hpp"
 
 #include <functional>

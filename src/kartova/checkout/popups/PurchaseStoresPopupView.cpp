@@ -51,10 +51,10 @@ void PurchaseStoresPopupView::layoutSubviews() {
 void PurchaseStoresPopupView::popupWillOpen() {
     // The page cannot hold the popup while it is being made, so it is attached on each opening.
     storesVC->delegate = std::dynamic_pointer_cast<PurchaseStoresPopupView>(shared_from_this());
-    storesVC->reloadEntries();
+    storesVC->loadAdditionalAddressCards(true, false);
 }
 
-void PurchaseStoresPopupView::selectShop(const FavoriteStore& store) {
+void PurchaseStoresPopupView::selectShop(int /*index*/, const FavoriteStore& store) {
     if (host.selectedStore) host.selectedStore(store);
     if (const auto events = KovaEventManager::current()) events->selectFavoriteStoreSuccess();
 }

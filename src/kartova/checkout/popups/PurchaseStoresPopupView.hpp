@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kartova/checkout/popups/CheckoutPopupLifecycle.hpp"
-#include "kartova/profile/ProfileSelectionPages.hpp"
+#include "kartova/profile/AdditionalAddressViewController.hpp"
 #include "ui/views/View.hpp"
 
 #include <functional>
@@ -39,7 +39,7 @@ public:
     std::shared_ptr<AdditionalAddressViewController> storesVC;
     Host host;
 
-    void selectShop(const FavoriteStore& store) override;
+    void selectShop(int index, const FavoriteStore& store) override;
     void popupWillOpen() override;
 };
 

@@ -13,6 +13,8 @@
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
 #include "kartova/profile/AddressViewController.hpp"
+#include "kartova/elements/widgets/CreditCardLabel.hpp"
+#include "kartova/profile/CreditCardCell.hpp"
 #include "kartova/profile/ProfileSelectionPages.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -100,6 +102,12 @@ protected:
             }
         }
         ADD_FAILURE() << "no row " << title;
+    }
+
+    /// The card in the middle of the card page's carousel.
+    static CreditCardCell* centredCard(CreditCardViewController& page) {
+        const auto& carousel = *page.scalledCollection->collectionView;
+        return dynamic_cast<CreditCardCell*>(carousel.cell(carousel.centerIndex).get());
     }
 
     static std::vector<std::string> titles(ProfileSelectionPage& page) {
@@ -262,36 +270,32 @@ TEST_F(CheckoutCardPopupsTest, APickedCardIsTheCheckoutsAndThePopupSinksSevenTen
     ASSERT_NE(popup, nullptr);
     // The checkout has no card while the shopper's active card is 77: no check mark.
     EXPECT_FALSE(popup->creditCardVC->shouldShowCheckMarkForActiveCard);
-    popup->creditCardVC->tableView->layoutIfNeeded();
-    auto cells = popup->creditCardVC->tableView->visibleCells();
-    ASSERT_EQ(cells.size(), 2u);
-    touch().tap(*cells[0]);
+    ASSERT_EQ(popup->creditCardVC->creditCards().size(), 2u);
+    auto* card = centredCard(*popup->creditCardVC);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->index, 0) << "the active card is centred";
+    touch().tap(*card);
+    // The carousel reports the tap once the card's press animation is over.
+    settle(0.2);
     ASSERT_TRUE(model->creditCard.has_value());
     EXPECT_EQ(model->creditCard->id(), 77);
     EXPECT_TRUE(popup->creditCardVC->shouldShowCheckMarkForActiveCard);
-    settle(0.6);
+    settle(0.5);
     EXPECT_TRUE(screen->isPopUpOpened());
     settle(0.2);
     EXPECT_FALSE(screen->isPopUpOpened());
 }
 
-// In Hebrew a card's mask keeps its reading order ("**** 1234", digits after the stars) on the
-// row's right-hand reading side, while the address rows keep the language's direction.
+// In Hebrew a card's masked number keeps its reading order (the "X" groups, then the digits).
 TEST_F(CheckoutCardPopupsTest, InHebrewTheCardMaskReadsAsWritten) {
     speak("he");
     resetAppearanceDirections();
     auto screen = openScreen();
     const auto cards = open<PurchaseCreditCardPopupView>(*screen, DefaultCheckoutPopupState::creditCard);
     ASSERT_NE(cards, nullptr);
-    cards->creditCardVC->tableView->layoutIfNeeded();
-    const auto rows = cards->creditCardVC->tableView->visibleCells();
-    ASSERT_EQ(rows.size(), 2u);
-    auto* card = dynamic_cast<ProfileSelectionCell*>(rows[0]);
+    auto* card = centredCard(*cards->creditCardVC);
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->detailLabel->text(), "**** 1234");
-    EXPECT_EQ(card->detailLabel->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::leftToRight);
-    EXPECT_EQ(card->detailLabel->textAlignment(), ui::TextAlignment::right);
-    EXPECT_EQ(card->titleLabel->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::rightToLeft);
+    EXPECT_EQ(card->cardNumberLabel->text(), "XXXX XXXX XXXX 1234");
     png("checkout-card-popup-he");
 }
 
@@ -307,9 +311,15 @@ TEST_F(CheckoutCardPopupsTest, AChosenStoreBecomesTheCheckoutsShop) {
     auto screen = openScreen();
     const auto popup = open<PurchaseStoresPopupView>(*screen, DefaultCheckoutPopupState::store);
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(titles(*popup->storesVC), (std::vector<std::string>{"Centrum", "Noord"}));
+    ASSERT_EQ(popup->storesVC->stores().size(), 2u);
+    EXPECT_EQ(popup->storesVC->stores()[1].favoriteStoreID(), "s2");
     // The active store is chosen at once; another one half a second after it became active.
-    tapRow(*popup->storesVC, "Noord");
+    auto& carousel = *popup->storesVC->scalledCollection->collectionView;
+    carousel.scrollToIndex(1, false, false, false);
+    settle();
+    ASSERT_NE(carousel.cell(1), nullptr);
+    touch().tap(*carousel.cell(1));
+    settle(0.2);
     EXPECT_FALSE(model->shippingDetails->activeShop.has_value());
     settle(0.6);
     ASSERT_TRUE(model->shippingDetails->activeShop.has_value());

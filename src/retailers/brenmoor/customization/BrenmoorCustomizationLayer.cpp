@@ -1,4 +1,5 @@
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorStorePickerCustomizationLayer.hpp"
 
 #include "retailers/brenmoor/checkout/BrenmoorPurchaseCustomizationLayer.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
@@ -48,6 +49,7 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     splashCustomizationLayer_ = std::make_shared<BrenmoorSplashCustomizationLayer>();
     eventMangerCustomizationLayer_ = std::make_shared<BrenmoorEventCustomizationLayer>();
     onboardingViewCustomizationLayer_ = std::make_shared<BrenmoorOnboardingViewCustomizationLayer>();
+    storePickerCustomizationLayer_ = std::make_shared<BrenmoorStorePickerCustomizationLayer>();
     registerBrenmoorScreens(ui::ScreenRegistry::shared());
 }
 

@@ -12,7 +12,7 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
-#include "kartova/profile/ProfileSelectionPages.hpp"
+#include "kartova/profile/AdditionalAddressCardFrameCell.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
@@ -142,20 +142,20 @@ TEST_F(BrenmoorUserRecordRoadTest, ServerFavouritesAppearInTheCheckoutStoreChoic
     popup->popupWillOpen();
     settle();
     auto& stores = *popup->storesVC;
-    stores.tableView->layoutIfNeeded();
-    std::vector<std::string> titles;
-    ProfileSelectionCell* noord = nullptr;
-    for (auto* cell : stores.tableView->visibleCells()) {
-        auto* row = dynamic_cast<ProfileSelectionCell*>(cell);
-        if (!row) continue;
-        titles.push_back(row->titleLabel->text());
-        if (row->titleLabel->text() == "Noord") noord = row;
-    }
-    EXPECT_EQ(titles, (std::vector<std::string>{"Centrum", "Noord"}));
+    std::vector<std::string> ids;
+    for (const auto& store : stores.stores()) ids.push_back(store.favoriteStoreID());
+    EXPECT_EQ(ids, (std::vector<std::string>{"A", "B"}));
+    // The shopper brings Noord's card to the middle and taps it.
+    auto& carousel = *stores.scalledCollection->collectionView;
+    carousel.scrollToIndex(1, false, false, false);
+    settle();
+    auto* noord = dynamic_cast<AdditionalAddressCardFrameCell*>(carousel.cell(1).get());
     ASSERT_NE(noord, nullptr);
+    EXPECT_EQ(noord->nameLabel->text(), "Noord");
 
     touch().tap(*noord);
-    settle(0.6);
+    // The press animation, then half a second for the store to become the active one.
+    settle(0.8);
     EXPECT_EQ(chosen, std::vector<std::string>{"B"});
     EXPECT_EQ(Manager::DBGetCurrentUser(false)->getActiveFavoriteStore()->favoriteStoreID(), "B");
     EXPECT_EQ(stored->brenmoorUserFavoriteStores().count(), 2u) << "B was a favourite already";

@@ -1,5 +1,7 @@
 // Saved payment cards: GET "creditCards/validate" (optional query "cid") answers {"url"} of the
-// card page, DELETE "creditCards/<id>" removes a card. The card page ("/creditCards/page/<key>",
+// card page, POST "creditCards" saves a card typed into the app's own form ({"firstName",
+// "lastName", "cardNumber", "cvv", "expirationDate" "MM/yy", optional "idNumber"}; answers the
+// saved card), DELETE "creditCards/<id>" removes a card. The card page ("/creditCards/page/<key>",
 // what the app opens in a web view) saves a demo card for the user who asked for it, or
 // renews the card "cid" named; each key opens the page once. Cards reach the app with the
 // profile, in the SDK's record form ("id", "name", "cardToken", "cardExpirationDate",
@@ -7,6 +9,7 @@
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/UserData.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -23,6 +26,40 @@ DemoResponse page(int status, std::string_view message) {
     response.contentType = "text/html; charset=utf-8";
     response.body = "<!DOCTYPE html><html><body><p>" + std::string(message) + "</p></body></html>";
     return response;
+}
+
+bool allDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// 12 to 19 digits whose check digit holds.
+bool isCardNumber(const std::string& number) {
+    if (number.size() < 12 || number.size() > 19 || !allDigits(number)) return false;
+    int sum = 0;
+    bool doubled = false;
+    for (auto it = number.rbegin(); it != number.rend(); ++it) {
+        int digit = *it - '0';
+        if (doubled && (digit *= 2) > 9) digit -= 9;
+        sum += digit;
+        doubled = !doubled;
+    }
+    return sum % 10 == 0;
+}
+
+bool isValidity(const std::string& text) {
+    if (text.size() != 5 || text[2] != '/' || !allDigits(text.substr(0, 2)) || !allDigits(text.substr(3))) return false;
+    const int month = std::stoi(text.substr(0, 2));
+    return month >= 1 && month <= 12;
+}
+
+// The brand names the app knows, by the number's first digits.
+std::string brandOf(const std::string& number) {
+    const int two = std::stoi(number.substr(0, 2));
+    if (number[0] == '4') return "Visa";
+    if ((two >= 51 && two <= 55) || (two >= 22 && two <= 27)) return "MasterCard";
+    if (two == 34 || two == 37) return "American";
+    if (two == 36 || two == 38 || two == 30) return "diners";
+    return "IsraCard";
 }
 
 class CreditCardService final : public Service {
@@ -44,6 +81,32 @@ public:
                 }
                 const auto key = newKey(Visit{user.id, cardId});
                 return DemoResponse::data(Json{{"url", "http://" + host + "/creditCards/page/" + key}});
+            });
+        });
+
+        router.api("POST", "creditCards", Access::user, [this, &state](const DemoRequest& request) {
+            const auto& body = request.json;
+            if (!body.is_object()) return DemoResponse::error(400, "The body must be a JSON object");
+            if (const auto key = notText(body, {"firstName", "lastName", "cardNumber", "cvv", "expirationDate", "idNumber"})) {
+                return DemoResponse::error(400, "\"" + *key + "\" must be text");
+            }
+            const auto number = request.text("cardNumber");
+            if (!isCardNumber(number)) return DemoResponse::error(422, "This card number is not valid");
+            const auto cvv = request.text("cvv");
+            if ((cvv.size() != 3 && cvv.size() != 4) || !allDigits(cvv)) {
+                return DemoResponse::error(422, "The security code must be three or four digits");
+            }
+            const auto expiry = request.text("expirationDate");
+            if (!isValidity(expiry)) return DemoResponse::error(422, "\"expirationDate\" must read MM/yy");
+            const auto holder = request.text("firstName") + " " + request.text("lastName");
+            return withUser(state, request, [&](DemoUser& user) {
+                // Only the last digits and a token are kept, never the number or the code.
+                auto& card = saveCard(user, nextId_++);
+                card["name"] = holder;
+                card["cardExpirationDate"] = expiry;
+                card["lastDigits"] = number.substr(number.size() - 4);
+                card["type"] = brandOf(number);
+                return DemoResponse::data(card);
             });
         });
 

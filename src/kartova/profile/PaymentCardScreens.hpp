@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace kartova {
+
+namespace ui {
+class ScreenRegistry;
+}  // namespace ui
+class UserCreditCard;
+
+/// The payment-card form's nib, and the payment-card views and form on pages of their own for the
+/// gallery.
+void registerPaymentCardScreens(ui::ScreenRegistry& registry);
+
+/// Three saved cards of the signed-in shopper (a Visa, a MasterCard and an Isracard), the second
+/// the active one, with the backend's ids 9101 to 9103. `count` limits how many; safe to call
+/// again.
+std::vector<UserCreditCard> installPaymentCardSamples(int count = 3);
+
+}  // namespace kartova

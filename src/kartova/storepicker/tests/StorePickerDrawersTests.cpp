@@ -1,0 +1,171 @@
+// The list drawer's search and rows, and the description drawer's rows and opening hours.
+#include "kartova/storepicker/KovaStorePickerDescrView.hpp"
+#include "kartova/storepicker/KovaStorePickerListView.hpp"
+#include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
+#include "kartova/storepicker/tests/StorePickerTest.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+class Picked : public ShopsListViewDelegate, public ShopsDescrViewDelegate {
+public:
+    void showSelectedShop(const Store& store) override { shown.push_back(store.storeId()); }
+    void showShopsListView() override { ++openings; }
+    void change(storeTypes type, const std::string& storeId) override { changes.emplace_back(type, storeId); }
+    bool editable() override { return true; }
+    void close() override {}
+    std::vector<std::string> shown;
+    int openings = 0;
+    std::vector<std::pair<storeTypes, std::string>> changes;
+};
+
+class StoreListTest : public test::StorePickerTest {
+protected:
+    void SetUp() override {
+        StorePickerTest::SetUp();
+        const auto address = [](const char* line, const char* street, const char* city, const char* zip) {
+            return Json{{"storeAddress", Json{{"address", line}, {"street", street}, {"city", city}, {"zipCode", zip}}.dump()}};
+        };
+        entries = {
+            {"0.4", store("1", "Brenmoor Market Square", 51.75, -1.25, address("1 Market Square", "1 Market Square", "Northgate", "NG1 1AB"))},
+            {"1.2", store("2", "Brenmoor Mill Lane", 51.76, -1.26, address("8 Mill Lane", "8 Mill Lane", "Northgate", "NG2 4CD"))},
+            {"3.0", store("3", "Brenmoor Harbour", 51.45, -2.58, address("2 Harbour Way", "2 Harbour Way", "Caldwell", "CW9 9ZZ"))},
+            // No "address" line: found by its name and by the street, city and zip it shows.
+            {"5.5", store("4", "Brenmoor Station", 52.2, 0.12,
+                          Json{{"storeAddress", Json{{"street", "5 Station Road"}, {"city", "Ashby"}, {"zipCode", "AB4 7QT"}}.dump()}})},
+        };
+        list = activeStorePickerCustomizationLayer()->getCustomStorePickerListView()({0, 0, 375, 460});
+        list->delegate = picked;
+        list->setData(entries);
+    }
+    std::vector<std::string> shownIds() const {
+        std::vector<std::string> ids;
+        for (const auto& entry : list->shownStores()) ids.push_back(entry.shop.storeId());
+        return ids;
+    }
+    void search(const std::string& text) {
+        list->searchBar->setText(text);
+        list->searchBarTextDidChange(*list->searchBar, text);
+    }
+
+    std::vector<StoreDistanceEntry> entries;
+    std::shared_ptr<KovaStorePickerListView> list;
+    std::shared_ptr<Picked> picked = std::make_shared<Picked>();
+};
+
+TEST_F(StoreListTest, TheSearchMatchesNamesAndTheShownAddressInAnyCaseAndNothingShowsAnEmptyList) {
+    const struct {
+        const char* text;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"mill", {"2"}},                    // name, any letter case
+        {"HARBOUR WAY", {"3"}},             // the address line
+        {"northgate", {"1", "2"}},          // the city
+        {"cw9", {"3"}},                     // the zip code
+        {"station", {"4"}},                 // a store without an address line, by its name
+        {"ashby", {"4"}},                   // ... and by its city
+        {"5 station road", {"4"}},          // ... and its street
+        {"brenmoor", {"1", "2", "3", "4"}},
+        {"nowhere", {}},                    // no match: an empty list, not the whole one
+        {"", {"1", "2", "3", "4"}},         // no search: everything
+    };
+    for (const auto& c : cases) {
+        search(c.text);
+        EXPECT_EQ(shownIds(), c.ids) << '"' << c.text << '"';
+        EXPECT_EQ(list->tableView->numberOfRows(0), static_cast<long>(c.ids.size())) << c.text;
+    }
+}
+
+TEST_F(StoreListTest, NewDataKeepsTheSearchAndARowTapHandsTheStoreOnScreen) {
+    search("northgate");
+    list->setData(std::vector<StoreDistanceEntry>(entries.rbegin(), entries.rend()));
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{"2", "1"}));
+    list->tableView->delegate()->didSelectRowAt(*list->tableView, ui::IndexPath::forRow(1, 0));
+    EXPECT_EQ(picked->shown, std::vector<std::string>{"1"});
+}
+
+TEST_F(StoreListTest, ARowShowsNameStreetCityZipAndDistance) {
+    list->setFrame({0, 0, 375, 460});
+    list->layoutIfNeeded();
+    auto* row = dynamic_cast<NewShopCell*>(list->tableView->cellForRow(ui::IndexPath::forRow(3, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->nameLabel->text(), "Brenmoor Station");
+    EXPECT_EQ(row->descrLabel->text(), "5 Station Road, Ashby, AB4 7QT");
+    EXPECT_EQ(row->distanceLabel->text(), "5.5 km");
+}
+
+TEST_F(StoreListTest, StartingToTypeAsksForTheOpenDrawer) {
+    EXPECT_TRUE(list->searchBarShouldBeginEditing(*list->searchBar));
+    EXPECT_EQ(picked->openings, 1);
+}
+
+class StoreDescriptionTest : public test::StorePickerTest {
+protected:
+    std::shared_ptr<StorePickerDescrView> description() {
+        auto view = std::dynamic_pointer_cast<StorePickerDescrView>(
+            activeStorePickerCustomizationLayer()->getCustomStorePickerDescrView()({0, 0, 375, 400}));
+        view->setDelegate(picked);
+        return view;
+    }
+    std::shared_ptr<Picked> picked = std::make_shared<Picked>();
+};
+
+TEST_F(StoreDescriptionTest, ADayWithoutHoursShowsNoneEvenOnARowThatShowedAnotherStore) {
+    const auto week = [](Json days) { return Json{{"storeOpeningHours", Json{{"usualDays", days}}.dump()}}; };
+    const auto open = store("1", "Open", 51, -1, week(Json::array({{{"name", "Monday"}, {"hours", Json::array({{{"open", "08:00"}, {"close", "20:00"}}, {{"open", "21:00"}, {"close", "22:00"}}})}}})));
+    const auto shut = store("2", "Shut", 51, -1, week(Json::array({{{"name", "Sunday"}, {"hours", Json::array()}}})));
+    auto view = description();
+    view->setSelectedShop(open);
+    view->layoutIfNeeded();
+    auto* row = dynamic_cast<NewCellWithTime*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 3)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->dayNameLabel->text(), "Monday");
+    EXPECT_EQ(row->timeLabel->text(), "08:00 - 20:00");  // the first period only
+    view->clearData();
+    view->setSelectedShop(shut);
+    view->layoutIfNeeded();
+    row = dynamic_cast<NewCellWithTime*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 3)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->dayNameLabel->text(), "Sunday");
+    EXPECT_EQ(row->timeLabel->text(), "");
+}
+
+TEST_F(StoreDescriptionTest, TheSwitchDecidesTheNameAndChooseRowsAndTheChoiceGoesToTheScreen) {
+    const auto shown = store("7", "Brenmoor Mill Lane", 51, -1, Json{{"storeOpeningHours", "not json"}});
+    auto view = description();
+    view->setSelectedShop(shown);
+    EXPECT_TRUE(view->workingHours.empty());
+    EXPECT_EQ(view->tableView->numberOfRows(0), 1);
+    EXPECT_EQ(view->tableView->numberOfRows(1), 1);
+    EXPECT_EQ(view->tableView->numberOfRows(2), 2);
+    view->layoutIfNeeded();
+    auto* button = dynamic_cast<NewCellWithButton*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 1)));
+    ASSERT_TRUE(button);
+    button->button->sendActionsForControlEvents(ui::touchUpInside);
+    ASSERT_EQ(picked->changes.size(), 1u);
+    EXPECT_EQ(picked->changes[0], std::make_pair(storeTypes::active, std::string("7")));
+
+    Manager::defaultsSave(Json(false), "modules.aditional_addresses_support", DataStorageIdentificators::platform);
+    view->tableView->reloadData();
+    EXPECT_EQ(view->tableView->numberOfRows(0), 0);
+    EXPECT_EQ(view->tableView->numberOfRows(1), 0);
+}
+
+TEST_F(StoreDescriptionTest, TheContactIconsAskForDirectionsAndACall) {
+    const auto shown = store("8", "Brenmoor Harbour", 51.45, -2.58);
+    auto view = description();
+    view->setSelectedShop(shown);
+    view->layoutIfNeeded();
+    auto* address = dynamic_cast<NewCellWithContacts*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 2)));
+    auto* phone = dynamic_cast<NewCellWithContacts*>(view->tableView->cellForRow(ui::IndexPath::forRow(1, 2)));
+    ASSERT_TRUE(address && phone);
+    EXPECT_EQ(address->dataLabel->text(), "1 Market Square, Northgate, NG1 1AB");
+    EXPECT_EQ(phone->dataLabel->text(), "+44 1632 9608");
+}
+
+}  // namespace
+}  // namespace kartova

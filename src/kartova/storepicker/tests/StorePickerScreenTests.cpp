@@ -1,0 +1,212 @@
+// The store picker on screen: what it loads, the roads from the map, the list and the
+// description to a chosen store, and the states it must never get stuck in.
+#include "kartova/storepicker/KovaStorePickerMapHandler.hpp"
+#include "kartova/storepicker/tests/StorePickerTest.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "maps/ClusterManager.hpp"
+#include "maps/MapView.hpp"
+#include "ui/controls/ActivityIndicatorView.hpp"
+#include "ui/controls/Button.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace kartova {
+namespace {
+
+class StorePickerScreenTest : public test::StorePickerTest {
+protected:
+    void SetUp() override {
+        StorePickerTest::SetUp();
+        store("1", "Brenmoor Market Square", 51.7520, -1.2577);
+        store("2", "Brenmoor Harbour", 51.4545, -2.5879);
+        store("3", "Brenmoor Ashby", 52.2053, 0.1218);
+        store("4", "ONLINE", 51.6, -1.0);
+        store("5", "Brenmoor Closed", 51.7, -1.2, Json{{"storeIsActive", false}});
+        store("6", "Brenmoor Nowhere", 0, -1.3);
+    }
+    std::vector<std::string> pinIds() const {
+        std::vector<std::string> ids;
+        for (const auto& pin : picker->annotationsArray()) ids.push_back(pin->storeId);
+        return ids;
+    }
+    std::vector<std::string> listIds() const {
+        std::vector<std::string> ids;
+        for (const auto& entry : picker->viewWithShopList->shownStores()) ids.push_back(entry.shop.storeId());
+        return ids;
+    }
+    std::shared_ptr<ShopAnnotation> pin(const std::string& id) const {
+        for (const auto& candidate : picker->annotationsArray()) {
+            if (candidate->storeId == id) return candidate;
+        }
+        return nullptr;
+    }
+    maps::AnnotationView* pinView(const std::string& id) const {
+        const auto shop = pin(id);
+        if (!shop) return nullptr;
+        const auto cluster = picker->mapView->clusterManager().clusterContaining(*shop);
+        return cluster ? picker->mapView->viewFor(*cluster).get() : nullptr;
+    }
+    std::string title() const { return picker->titleLabel->text(); }
+    std::optional<std::string> shownStore() const {
+        const auto& shown = picker->viewWithShopDescr->selectedShop();
+        return shown ? std::optional<std::string>(shown->storeId()) : std::nullopt;
+    }
+};
+
+TEST_F(StorePickerScreenTest, OnlyActiveStoresWithCoordinatesGetPinsAndTheListHasEveryActiveStore) {
+    openPicker();
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(pinIds(), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(picker->mapView->clusterManager().annotations().size(), 3u);
+    auto listed = listIds();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"1", "2", "3", "4", "6"}));
+    // The screen takes touches again and the spinner is gone.
+    EXPECT_TRUE(picker->view().isUserInteractionEnabled());
+    EXPECT_FALSE(picker->activityIndicator->superview());
+}
+
+TEST_F(StorePickerScreenTest, ATappedPinOpensItsDescriptionAndChoosingItHandsTheStoreBack) {
+    openPicker();
+    ASSERT_TRUE(loaded());
+    settle();
+    auto* view = pinView("2");
+    ASSERT_TRUE(view) << "the pin is on the map";
+    touch().tap(*view);
+    settle();
+    EXPECT_TRUE(picker->isDescrViewOpen);
+    EXPECT_EQ(shownStore(), "2");
+    EXPECT_EQ(title(), "Brenmoor Harbour");
+    auto& choose = find<ui::Button>("StorePicker_chooseButton");
+    touch().tap(choose);
+    settle(1);
+    const auto user = Manager::DBGetCurrentUser(false);
+    ASSERT_TRUE(user);
+    ASSERT_TRUE(user->getActiveFavoriteStore());
+    EXPECT_EQ(user->getActiveFavoriteStore()->favoriteStoreID(), "2");
+    EXPECT_EQ(receiver->chosen, std::vector<std::string>{"2"});
+    EXPECT_EQ(navigation()->topViewController(), root.get());
+}
+
+TEST_F(StorePickerScreenTest, AListedStoreWithoutAPinStillShowsItsDescription) {
+    openPicker();
+    ASSERT_TRUE(loaded());
+    picker->showShopsListView();
+    settle();
+    const auto listed = listIds();
+    const auto row = std::find(listed.begin(), listed.end(), "6") - listed.begin();
+    ASSERT_LT(static_cast<std::size_t>(row), listed.size());
+    picker->viewWithShopList->tableView->delegate()->didSelectRowAt(*picker->viewWithShopList->tableView,
+                                                                   ui::IndexPath::forRow(row, 0));
+    settle();
+    EXPECT_FALSE(picker->isShopsListViewOpen);
+    EXPECT_TRUE(picker->isDescrViewOpen);
+    EXPECT_EQ(shownStore(), "6");
+    EXPECT_EQ(title(), "Brenmoor Nowhere");
+}
+
+TEST_F(StorePickerScreenTest, ChoosingWithoutAUserDatabaseKeepsThePickerOpenAndHandsNothingBack) {
+    layer->data->noDatabase = true;
+    ASSERT_FALSE(Manager::DBGetCurrentUser(true));
+    openPicker();
+    ASSERT_TRUE(loaded());
+    settle();
+    auto* view = pinView("1");
+    ASSERT_TRUE(view);
+    touch().tap(*view);
+    settle();
+    touch().tap(find("StorePicker_chooseButton"));
+    settle(1);
+    EXPECT_TRUE(receiver->chosen.empty());
+    EXPECT_EQ(navigation()->topViewController(), picker.get());
+    EXPECT_TRUE(picker->isDescrViewOpen);
+}
+
+TEST_F(StorePickerScreenTest, AReadOnlyPickerWithoutAStoreLeavesLoadingAndGoesBack) {
+    openPicker(false);
+    ASSERT_TRUE(loaded());
+    EXPECT_TRUE(picker->view().isUserInteractionEnabled());
+    EXPECT_TRUE(picker->annotationsArray().empty());
+    touch().tap(find("backButton"));
+    settle(1);
+    EXPECT_EQ(navigation()->topViewController(), root.get());
+}
+
+TEST_F(StorePickerScreenTest, AReadOnlyPickerShowsItsOneStoreSelected) {
+    auto given = catalogue->object<Store>(std::string("3"));
+    ASSERT_TRUE(given);
+    openPicker(false, given);
+    ASSERT_TRUE(loaded());
+    settle();
+    EXPECT_EQ(pinIds(), std::vector<std::string>{"3"});
+    EXPECT_TRUE(picker->isDescrViewOpen);
+    EXPECT_EQ(shownStore(), "3");
+    EXPECT_FALSE(picker->listViewDrawer->isUserInteractionEnabled);
+    EXPECT_FALSE(picker->editable());
+}
+
+TEST_F(StorePickerScreenTest, ACatalogueThatCannotBeOpenedLeavesAnEmptyUsableScreen) {
+    // The catalogue's folder is a plain file: nothing can be opened there.
+    const auto blocked = makeTempDir("blocked") / "file";
+    std::ofstream(blocked) << "x";
+    Manager::platformRealmConfigurator(blocked / "catalog.kdb");
+    openPicker();
+    ASSERT_TRUE(loaded());
+    EXPECT_TRUE(picker->view().isUserInteractionEnabled());
+    EXPECT_TRUE(picker->annotationsArray().empty());
+    EXPECT_TRUE(listIds().empty());
+}
+
+TEST_F(StorePickerScreenTest, ATapOnTheMapClosesTheOpenList) {
+    openPicker();
+    ASSERT_TRUE(loaded());
+    picker->showShopsListView();
+    settle();
+    ASSERT_TRUE(picker->isShopsListViewOpen);
+    // Above the list, away from the pins and the bar.
+    touch().tap(ui::Point{20, picker->listViewDrawer->openedY - 30});
+    settle();
+    EXPECT_FALSE(picker->isShopsListViewOpen);
+}
+
+TEST_F(StorePickerScreenTest, BackWithTheListOpenClosesItBeforeThePop) {
+    openPicker();
+    ASSERT_TRUE(loaded());
+    picker->showShopsListView();
+    settle();
+    picker->back();
+    advance(0.1);
+    EXPECT_EQ(navigation()->topViewController(), picker.get());
+    settle(1);
+    EXPECT_EQ(navigation()->topViewController(), root.get());
+    EXPECT_FALSE(picker->mapView) << "the map is released once the screen is gone";
+}
+
+TEST_F(StorePickerScreenTest, TheMyLocationButtonRidesAboveTheOpeningList) {
+    openPicker();
+    ASSERT_TRUE(loaded());
+    const auto button = picker->myLocationButton();
+    EXPECT_EQ(button->frame().origin, (ui::Point{picker->view().frame().size.width - 60, picker->minSizePositionY - 60}));
+    picker->showShopsListView();
+    settle();
+    EXPECT_EQ(button->frame().origin.y, picker->listViewDrawer->openedY - 60);
+    picker->hideShopsListView();
+    settle();
+    EXPECT_EQ(button->frame().origin.y, picker->minSizePositionY - 60);
+}
+
+TEST_F(StorePickerScreenTest, TheNearestStoreCoordinateKeepsOnlyValidDegrees) {
+    const auto odd = store("9", "Brenmoor Odd", 91, 35);
+    openPicker(true, odd);
+    ASSERT_TRUE(picker->nearShopCoord);
+    EXPECT_EQ(picker->nearShopCoord->latitude, 0);
+    EXPECT_EQ(picker->nearShopCoord->longitude, 35);
+    EXPECT_EQ(title(), "Brenmoor Odd");
+}
+
+}  // namespace
+}  // namespace kartova
