@@ -308,6 +308,18 @@ def card(u, v):
     return BRAND_DARK
 
 
+def card_face(u, v):
+    """A payment card's face at its own size (the card cells and card views fill it): the card of
+    the icon, drawn for a card's proportions."""
+    if not in_round_box(u, v, 1.56, 0.98, 0, 0.16):
+        return None
+    if -0.62 <= v <= -0.36:
+        return TEXT
+    if -1.28 <= u <= -0.86 and 0.0 <= v <= 0.3:
+        return ACCENT
+    return BRAND_DARK
+
+
 def picture_frame(u, v):
     """No picture yet: a light frame with hills and a sun."""
     if not in_round_box(u, v, 0.9, 0.9, 0, 0.12):
@@ -410,6 +422,8 @@ PICTURES = {
     "check": (shape_of(BRAND, "check"), 24), "cross": (shape_of(TEXT, "cross"), 24),
     "eye": (shape_of(MUTED, "eye"), 24), "eyeStruck": (shape_of(MUTED, "eyeStruck"), 24),
     # Pictures larger than an icon.
+    "cardFace": (card_face, (428, 270)),
+    "plusLarge": (shape_of(WHITE, "plus"), 120),
     "basket": (shape_of(BRAND, "basket"), 96), "turn": (shape_of(MUTED, "turn"), 96),
     "letter": (shape_of(BRAND, "envelope"), 140),
     # Fills the screen (aspect fill): as tall and wide as the largest phone.

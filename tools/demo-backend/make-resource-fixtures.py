@@ -132,7 +132,7 @@ def theme_value(path):
     if lower in ("shadowtype", "shadowstyle") or (lower.endswith("shadowcolor") and "navigationbar" in path.lower()):
         return "lightBottom"
     if lower in CARD_BRANDS:
-        return "card"
+        return "cardFace"
     if "font" in lower:
         return font_for(name)
     if "image" in lower or "icon" in lower:
@@ -471,7 +471,9 @@ THEME_WRITTEN = {
 
 # Entries added to a name-derived element dictionary.
 ELEMENT_WRITTEN = {
-    "Shelf.BasketView.CartPickerView.PlusButton": {"imageName": "plus", "tintColor": "$Colors.OnBrand"},
+    # The carousels' add button doubles in size over an empty carousel: its plus is drawn for that
+    # size.
+    "Shelf.BasketView.CartPickerView.PlusButton": {"imageName": "plusLarge", "tintColor": "$Colors.OnBrand"},
     # The password pages: the show/hide button an eye (struck out while the password shows), and
     # the forgot-password and resend ways plain brand-coloured text.
     # Their page, labels and show/hide button cast no shadow (a name-made shadow is black).

@@ -79,7 +79,9 @@ TEST_F(ActivationTest, EachKindIsStoredAndReportedInItsOwnForm) {
     EXPECT_EQ(profile->sent, (std::vector<Json>{Json({{"cart", "17"}}), Json({{"creditCard", "3"}})}));
 }
 
-TEST_F(ActivationTest, WithoutActiveSectionABasketIsStillLinkedAndACardStillReported) {
+// A shopper's first card makes the section of active choices, so that it is the active card here
+// as on the server.
+TEST_F(ActivationTest, WithoutActiveSectionABasketIsStillLinkedAndACardMakesTheSection) {
     localRealmWriterWithRealm([](db::Database& database) {
         database.create("KartovaUser", {{"userID", 7}}, db::UpdatePolicy::all);
     });
@@ -89,7 +91,9 @@ TEST_F(ActivationTest, WithoutActiveSectionABasketIsStillLinkedAndACardStillRepo
     card.set("id", std::int64_t{9});
     ActivationUtility::setActive(card);
     drain();
-    EXPECT_FALSE(currentUser().active());
+    ASSERT_TRUE(currentUser().active());
+    EXPECT_EQ(currentUser().active()->creditCard(), 9);
+    EXPECT_EQ(currentUser().active()->cart(), std::nullopt);
     EXPECT_TRUE(currentUser().activeCart()->isSameObject(cart));
     EXPECT_EQ(profile->sent, (std::vector<Json>{Json({{"cart", "4"}}), Json({{"creditCard", "9"}})}));
 }
