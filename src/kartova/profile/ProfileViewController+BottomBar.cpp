@@ -8,6 +8,9 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/orders/OrderViewController.hpp"
+#include "kartova/profile/AdditionalAddressViewController.hpp"
+#include "kartova/profile/CreditCardViewController.hpp"
+#include "kartova/profile/MembershipViewController.hpp"
 #include "kartova/profile/PageViewController.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -221,9 +224,9 @@ void ProfileViewController::changeTo(int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < reorderVC.size()) page = reorderVC[static_cast<std::size_t>(index)];
     if (!page) page = std::make_shared<ui::ViewController>();
     if (auto* stores = dynamic_cast<AdditionalAddressViewController*>(page.get())) {
-        stores->reloadEntries();
+        stores->loadAdditionalAddressCards(true, false);
     } else if (auto* addresses = dynamic_cast<AddressViewController*>(page.get())) {
-        addresses->reloadEntries();
+        addresses->loadAddressCards(true, false);
     }
     sendEventFor(*page);
 
@@ -260,7 +263,7 @@ void ProfileViewController::changeTo(int index) {
 
 void ProfileViewController::sendEventFor(ui::ViewController& controller) {
     const auto events = KovaEventManager::current();
-    if (controller.typeName() == std::string_view("MembershipViewController")) {
+    if (dynamic_cast<MembershipViewController*>(&controller)) {
         if (events) events->openLoyaltyTab();
     } else if (dynamic_cast<OrderViewController*>(&controller)) {
         if (events) events->openOrdersTab();

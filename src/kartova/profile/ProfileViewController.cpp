@@ -353,7 +353,10 @@ void ProfileViewController::didEndLoadingAddress(const UserAddress& /*address*/,
                       [overlay] { overlay->setAlpha(0); }, finish);
 }
 
-void ProfileViewController::selected(const UserCreditCard& /*card*/) {}
+// A card picked on the payments page is the layer's to act on.
+void ProfileViewController::selected(const UserCreditCard& card) {
+    if (const auto layer = DefaultProfileCustomizationLayer::active()) layer->selected(card);
+}
 void ProfileViewController::creditCardDidSet(const UserCreditCard& /*card*/) {}
 
 }  // namespace kartova

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "kartova/profile/KovaProfileViewController.hpp"
+#include "kartova/profile/AddressViewController.hpp"
 #include "kartova/profile/PopupViewController.hpp"
-#include "kartova/profile/ProfileSelectionPages.hpp"
+#include "kartova/profile/CreditCardViewController.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Disposable.hpp"
 #include "ui/core/Font.hpp"

@@ -1,5 +1,6 @@
 #include "kartova/storepicker/KovaStorePickerDescrView.hpp"
 
+#include "kartova/common/PlatformId.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/keys/TextKeysHome.hpp"

@@ -12,7 +12,9 @@
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/orders/OrderViewController.hpp"
+#include "kartova/profile/MembershipViewController.hpp"
 #include "kartova/profile/PageViewController.hpp"
+#include "kartova/profile/PreferencesViewController.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
 #include "kartova/profile/ProfileSettingsViewController.hpp"
@@ -72,6 +74,27 @@ public:
 class AllTitlesProfileLayer : public DefaultProfileCustomizationLayer {
 public:
     ProfileBottomBarTextMode bottonTabBarTextMode() override { return ProfileBottomBarTextMode::always; }
+};
+
+// A retailer's layer that hosts the membership and preferences pages too, after the built-in tabs.
+class AccountPagesProfileLayer : public DefaultProfileCustomizationLayer {
+public:
+    void configureAdditionalTabs() override {
+        profileVC->setAndAppendTab(std::make_shared<MembershipViewController>(), "Club",
+                                   profileVC->createTabBarItem("Profile.TabBarItemsImages.OrdersNormalImage",
+                                                               "Profile.TabBarItemsImages.OrdersSelectedImage"),
+                                   ProfileTabKeys::membership);
+        profileVC->setAndAppendTab(std::make_shared<PreferencesViewController>(), "Preferences",
+                                   profileVC->createTabBarItem("Profile.TabBarItemsImages.OrdersNormalImage",
+                                                               "Profile.TabBarItemsImages.OrdersSelectedImage"),
+                                   ProfileTabKeys::preferences);
+    }
+    void cofigurateTabBarOrder() override {
+        DefaultProfileCustomizationLayer::cofigurateTabBarOrder();
+        const int next = static_cast<int>(profileVC->tabBarDict.size());
+        profileVC->tabBarDict[ProfileTabKeys::membership] = next;
+        profileVC->tabBarDict[ProfileTabKeys::preferences] = next + 1;
+    }
 };
 
 class ProfileLayerUnderTest : public DefaultCustomizationLayer {
@@ -276,6 +299,24 @@ TEST_F(ProfileScreenTest, SwitchingTabsReportsThePageAndIgnoresTapsWhileSwitchin
     settle();
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(layer->events->sent, (std::vector<std::string>{"openOrdersTab"}));
+}
+
+// A layer's own tabs join the bar where it puts them; the membership page is reported as the
+// loyalty tab, the preferences page goes to the layer's hook.
+TEST_F(ProfileScreenTest, ALayersOwnTabsHostTheMembershipAndPreferencesPages) {
+    use(std::make_shared<AccountPagesProfileLayer>());
+    modules({false, true, false});
+    auto profile = openProfile();
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(barKeys(*profile), (std::vector<std::string>{"adresses", "orders", "membership", "preferences"}));
+    layer->events->sent.clear();
+    tapTab(*profile, 2);
+    settle();
+    EXPECT_TRUE(dynamic_cast<MembershipViewController*>(shownPage(*profile)));
+    tapTab(*profile, 3);
+    settle();
+    EXPECT_TRUE(dynamic_cast<PreferencesViewController*>(shownPage(*profile)));
+    EXPECT_EQ(layer->events->sent, (std::vector<std::string>{"openLoyaltyTab"}));
 }
 
 TEST_F(ProfileScreenTest, ALockedBarOpensAgainAfterAtMostTheLockTime) {
