@@ -172,6 +172,8 @@ void ProfileViewController::updateBottomBarSetups() {
         for (const auto& button : bottomBar->buttons()) button->titleLabel().setFont(*bottomBarTitleFont_);
     }
     view().setNeedsLayout();
+    // A screen that appeared before its tabs were made selects its first tab now.
+    if (isVisible() && !bottomBar->selectedItem() && !reorderedTabs.empty()) setTab(firstStartIndex);
 }
 
 void ProfileViewController::configureHeroTransition() {

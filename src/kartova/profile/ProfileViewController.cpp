@@ -189,7 +189,8 @@ void ProfileViewController::viewWillAppear(bool animated) {
 
 void ProfileViewController::viewDidAppear(bool animated) {
     KovaProfileViewController::viewDidAppear(animated);
-    if (bottomBar && !bottomBar->selectedItem()) setTab(firstStartIndex);
+    // Before the tab set-up has run there is nothing to select; it selects when it is done.
+    if (bottomBar && !bottomBar->profileItems().empty() && !bottomBar->selectedItem()) setTab(firstStartIndex);
     if (const auto events = KovaEventManager::current()) events->profileOpen();
     bottomPageViewToBottomBar = kTabBarItemRowHeight;
     view().setNeedsLayout();
