@@ -56,6 +56,20 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/storage/ManagerProductQueries.cpp
   src/retailers/brenmoor/tests/BrenmoorRegistrationAddressTests.cpp
 )
+# The profile's edit forms and the identity sign-in client compile on their own: they came in
+# after the batches were laid and keep the older files' batches as they were.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  platform/services/IdentitySignInClient.cpp
+  src/kartova/profile/AvatarPicking.cpp
+  src/kartova/profile/BasicEditUserPopupView.cpp
+  src/kartova/profile/ChangePasswordViewController.cpp
+  src/kartova/profile/ProfileEditScreens.cpp
+  src/kartova/profile/ProfileEditViewController.cpp
+  src/kartova/profile/ProfileEditViewModel.cpp
+  src/kartova/profile/tests/ChangePasswordTests.cpp
+  src/kartova/profile/tests/EditUserPopupTests.cpp
+  src/kartova/profile/tests/ProfileEditFormTests.cpp
+)
 
 # Folders whose targets compile file by file (none now: the tools, the host and the demo backend
 # are batched like the SDK). KARTOVA_UNITY_OFF_SDK_TESTS=ON compiles the SDK's test programs file
@@ -137,6 +151,7 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/profile/ProfileViewController+OrderDetails.cpp
   src/kartova/profile/ProfileViewController.cpp
   src/kartova/profile/SettingData.cpp
+  src/kartova/profile/tests/ProfileEditFlowTests.cpp
   src/kartova/profile/tests/ProfileScreenTests.cpp
   src/kartova/profile/tests/ProfileSettingsScreenTests.cpp
   src/retailers/brenmoor/tests/BrenmoorProfileRoadTests.cpp

@@ -34,6 +34,13 @@
 #include "kartova/elements/widgets/CreditCardLabel.hpp"
 #include "kartova/profile/CreditCardCell.hpp"
 #include "kartova/profile/CreditCardViewController.hpp"
+#include "kartova/orders/OrderHistoryViewController.hpp"
+#include "kartova/orders/OrderViewController.hpp"
+#include "kartova/profile/PageViewController.hpp"
+#include "kartova/profile/ProfileBottomBar.hpp"
+#include "kartova/profile/ProfileSettingsViewController.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/shelf/ShelfConstants.hpp"
 #include "kartova/checkout/popups/PurchaseAddressesPopupView.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/profile/AddressViewController.hpp"
@@ -380,6 +387,7 @@ bool DemoWalk::run() {
         runStep(8, "checkout", "checkout", [this] { return checkout(); });
     }
     runStep(9, "second launch", "second-launch", [this] { return secondLaunch(); });
+    if (steps_.back().status == Status::passed) runStep(10, "profile", "profile", [this] { return profile(); });
     progress_.remove();
 
     std::ofstream(options_.screensFolder / "index.html") << contactSheet(steps_);
@@ -1575,6 +1583,110 @@ std::string DemoWalk::checkout() {
     }
     detail += "; the backend lists it with the basket's " + std::to_string(bought.size()) + " lines at " + money;
     return detail;
+}
+
+std::string DemoWalk::profile() {
+    const auto shown = window();
+    auto* home = screenOfType<HomePageController>(*shown);
+    if (!home) throw Failure{"the profile is reached from the shelf over the home page, which is not showing"};
+    if (!home->goShoppingView || !waitFor([&] { return home->goShoppingView->isUserInteractionEnabled(); }, 10)) {
+        throw Failure{"the go-shopping button never turned on"};
+    }
+    touch().tap(*home->goShoppingView);
+    if (!waitFor([&] { return screenOfType<ShelfViewController>(*shown) != nullptr; }, 10)) {
+        throw Failure{"go shopping did not open the shelf"};
+    }
+    settle();
+    // The shopper's picture in the shelf's navigation bar opens her profile.
+    auto& shelf = shownShelf();
+    if (!shelf.leftButtonWindow) throw Failure{"the shelf's navigation bar has no user area"};
+    const auto& area = *shelf.leftButtonWindow;
+    const double x = shelf.userAreaOnTheRight() ? area.bounds().size.width - 5 : 5;
+    touch().tap(area.convertPointTo({x, area.bounds().size.height / 2}, nullptr));
+    ProfileViewController* profile = nullptr;
+    if (!waitFor([&] {
+            profile = screenOfType<ProfileViewController>(*shown);
+            return profile && profile->bottomBar && !profile->bottomBar->profileItems().empty() &&
+                   profile->bottomBar->selectedItem();
+        }, 10)) {
+        auto* top = topScreen(*shown);
+        throw Failure{std::string("the avatar did not open the profile (showing ") + (top ? top->typeName() : "nothing") + ")"};
+    }
+    letPicturesArrive();
+    std::string detail = "the profile of " + profile->userNameLabel->text() + " (" + profile->userEmailLabel->text() + ")";
+
+    // Every tab, as the shopper taps through them; the pictures show each page.
+    std::vector<std::string> keys;
+    std::optional<std::size_t> ordersTab;
+    const auto items = profile->bottomBar->profileItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto key = items[i]->accessibilityIdentifier();
+        touch().tap(*profile->bottomBar->buttons()[i]);
+        settle();
+        if (profile->bottomBar->selectedIndex() != static_cast<long>(i)) throw Failure{detail + "; the " + key + " tab did not open"};
+        const auto& pages = profile->pageControll->viewControllers();
+        if (pages.empty() || pages.front() != profile->reorderVC[i]) throw Failure{detail + "; the " + key + " tab shows no page"};
+        letPicturesArrive();
+        stepScreens_.push_back(snap(10, "profile-" + key));
+        keys.push_back(key);
+        if (key == "orders") ordersTab = i;
+    }
+    detail += "; its tabs " + [&] {
+        std::string joined;
+        for (const auto& key : keys) joined += (joined.empty() ? "" : ", ") + key;
+        return joined;
+    }();
+
+    // The order placed at checkout, opened from its card on the orders tab.
+    if (!ordersTab) throw Failure{detail + "; no orders tab"};
+    touch().tap(*profile->bottomBar->buttons()[*ordersTab]);
+    settle();
+    auto* orders = dynamic_cast<OrderViewController*>(profile->reorderVC[*ordersTab].get());
+    if (!orders || !orders->scalledCollection || !orders->orderList || orders->orderList->count() == 0) {
+        throw Failure{detail + "; the orders tab lists no order"};
+    }
+    std::shared_ptr<ReusebleCell> card;
+    for (const auto& cell : orders->scalledCollection->collectionView->visibleCells) {
+        if (cell->index == orders->scalledCollection->collectionView->centerIndex) card = cell;
+    }
+    if (!card) throw Failure{detail + "; no order card in the middle of the orders tab"};
+    touch().tap(*card);
+    OrderHistoryViewController* details = nullptr;
+    if (!waitFor([&] { return (details = screenOfType<OrderHistoryViewController>(*shown)) != nullptr; }, 5)) {
+        throw Failure{detail + "; a tap on the order's card opened nothing"};
+    }
+    settle();
+    const auto number = details->orderObject ? details->orderObject->externalOrderId().value_or("") : std::string();
+    stepScreens_.push_back(snap(10, "profile-order-details"));
+    touch().tap(*details->backButton);
+    if (!waitFor([&] { return screenOfType<ProfileViewController>(*shown) == profile; }, 5)) {
+        throw Failure{detail + "; the order's details did not close"};
+    }
+    detail += "; order " + number + " opened from its card and closed";
+
+    // The settings under the navigation bar's item, and back.
+    const auto tapItem = [&](const std::shared_ptr<ui::View>& item) {
+        if (item) touch().tap(*item);
+        settle();
+    };
+    // The layer's right item opens them (its left one when the bar is reversed).
+    const bool reversed = ShelfConstants::checkReversedNavigationBarItems();
+    tapItem(reversed ? profile->leftButtonWindow : profile->rightButtonWindow);
+    auto* settings = screenOfType<ProfileSettingsViewController>(*shown);
+    if (!settings) throw Failure{detail + "; the navigation bar's item did not open the settings"};
+    stepScreens_.push_back(snap(10, "profile-settings"));
+    detail += "; the settings with " + std::to_string(settings->settingDataArray.size()) + " rows";
+    tapItem(settings->rightButtonWindow);
+    if (screenOfType<ProfileViewController>(*shown) != profile) throw Failure{detail + "; the settings' back button stayed"};
+
+    // Closing returns to the shelf.
+    tapItem(reversed ? profile->rightButtonWindow : profile->leftButtonWindow);
+    if (!waitFor([&] { return screenOfType<ShelfViewController>(*shown) != nullptr; }, 5)) {
+        auto* top = topScreen(*shown);
+        throw Failure{detail + "; closing the profile showed " + (top ? top->typeName() : "nothing")};
+    }
+    settle();
+    return detail + "; closed back to the shelf";
 }
 
 std::string DemoWalk::secondLaunch() {

@@ -161,6 +161,9 @@ private:
     std::string basketPanel();
     std::string checkout();
     std::string secondLaunch();
+    /// From the shelf to the shopper's profile: every tab, the placed order's details, the
+    /// settings, and back to the shelf.
+    std::string profile();
 
     WalkOptions options_;
     std::ostream& out_;

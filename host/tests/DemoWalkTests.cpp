@@ -151,6 +151,12 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_EQ(status(9), DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(backend->requests("/catalog/db/v3/3.zip").size(), 1u) << out.str();
 
+    // From the shelf to the profile: every tab, the placed order's details from its card, the
+    // settings, and back to the shelf.
+    EXPECT_EQ(status(10), DemoWalk::Status::passed) << out.str();
+    EXPECT_NE(steps[10].detail.find("opened from its card and closed"), std::string::npos) << out.str();
+    EXPECT_NE(steps[10].detail.find("closed back to the shelf"), std::string::npos) << out.str();
+
     // One line per step, and a picture of each step that ran.
     for (const auto& [number, step] : steps) {
         EXPECT_NE(out.str().find(std::to_string(number) + ". " + step.title + ": "), std::string::npos) << out.str();

@@ -363,6 +363,42 @@ def voice_disc(colour):
     return paint
 
 
+def gender_symbol(kind):
+    """A ring with the male arrow, the female cross or neither (not mentioned)."""
+    def test(u, v):
+        if kind == "male":
+            cu, cv, r = -0.15, 0.15, 0.42
+        elif kind == "female":
+            cu, cv, r = 0.0, -0.22, 0.42
+        else:
+            cu, cv, r = 0.0, 0.0, 0.5
+        d = math.hypot(u - cu, v - cv)
+        if abs(d - r) <= 0.11:
+            return True
+        if kind == "male":
+            # The arrow leaves the ring to the upper right, with its head.
+            shaft = near_segment(u, v, (cu + r * 0.7, cv - r * 0.7), (0.7, -0.7), 0.11)
+            head = (0.38 <= u <= 0.8 and abs(v + 0.7) <= 0.11) or (-0.8 <= v <= -0.38 and abs(u - 0.7) <= 0.11)
+            return shaft or head
+        if kind == "female":
+            stem = abs(u) <= 0.11 and cv + r <= v <= 0.9
+            bar = abs(v - 0.62) <= 0.11 and abs(u) <= 0.3
+            return stem or bar
+        return False
+    return test
+
+
+def shopper(background):
+    """A shopper's silhouette, head and shoulders, on a round backdrop: the avatar placeholder."""
+    def paint(u, v):
+        if u * u + v * v > 0.98:
+            return None
+        head = u * u + (v + 0.22) ** 2 <= 0.12
+        shoulders = v >= 0.3 and (u * u) / 0.36 + ((v - 0.85) ** 2) / 0.3 <= 1
+        return WHITE if head or shoulders else background
+    return paint
+
+
 def shape_of(colour, shape):
     return one_colour(colour, lambda u, v: shaped(shape, u, v))
 
@@ -416,6 +452,12 @@ PICTURES = {
     # The voice button's pictures fill the 60-point button: a disc with a light microphone inside.
     "voice": (voice_disc(BRAND), 60), "voiceListening": (voice_disc(ACCENT), 60),
 }
+# The edit-user popup's gender buttons (tinted by the theme) and the shopper placeholders.
+PICTURES["genderMale"] = (one_colour(TEXT, gender_symbol("male")), 32)
+PICTURES["genderFemale"] = (one_colour(TEXT, gender_symbol("female")), 32)
+PICTURES["genderNeutral"] = (one_colour(TEXT, gender_symbol("neutral")), 32)
+PICTURES["shopperMale"] = (shopper((150, 170, 190)), 120)
+PICTURES["shopperFemale"] = (shopper((206, 150, 170)), 120)
 # The shelf's bottom bar, in the brand's colour.
 for _name, _shape in (("down", "down"), ("menu", "menu"), ("starLine", "starLine"), ("starFull", "starFull"),
                       ("home", "home"), ("microphone", "microphone"), ("flash", "flash"), ("camera", "camera"),

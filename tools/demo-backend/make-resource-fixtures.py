@@ -517,6 +517,49 @@ ELEMENT_WRITTEN = {
 }
 
 
+# The profile's edit forms: the password eyes, a submit button that reads disabled until the
+# form may be sent, an outlined cancel, the gender symbols of the edit-user popup and its
+# sign-in buttons, and the shopper placeholders.
+THEME_WRITTEN.update({
+    "UserEditPopup.MaleGenderImage": "genderMale",
+    "UserEditPopup.FemaleGenderImage": "genderFemale",
+    "UserEditPopup.NotMentionedGenderImage": "genderNeutral",
+    "UserEditPopup.MaleGenderColor": "$Colors.Brand",
+    "UserEditPopup.FemaleGenderColor": "$Colors.Brand",
+    "UserEditPopup.NotMentionedGenderColor": "$Colors.TextMuted",
+    "UserEditPopup.FacebookSingInImage": "facebook",
+    "UserEditPopup.GoogleSignInImage": "google",
+    "Profile.ProfileEditViewController.GenderButtonActiveColor": "$Colors.Brand",
+    "Profile.ProfileEditViewController.GenderButtonInactiveColor": "$Colors.TextMuted",
+    "Profile.ProfileEditViewController.SeparatorBorderColor": "$Colors.Line",
+    "Profile.ProfileEditViewController.ChangeAvatarContainerViewBackgroundColor": "$Colors.Brand",
+    "Profile.ChangePassword.CancelButton": {"font": "$Fonts.Body", "backgroundColor": "$Colors.Surface",
+                                            "titleColor": "$Colors.Brand", "cornerRadius": "8"},
+    "Profile.ChangePassword.SubmitButtonDisabled": {"font": "$Fonts.Body", "backgroundColor": "$Colors.Line",
+                                                    "titleColor": "$Colors.TextMuted", "cornerRadius": "8"},
+})
+ELEMENT_WRITTEN.update({
+    "Profile.ChangePassword.OldPasswordSecureInput": {"imageName": "eye", "Shadow": {}},
+    "Profile.ChangePassword.NewPasswordSecureInput": {"imageName": "eye", "Shadow": {}},
+    "Profile.ChangePassword.ConfirmPasswordSecureInput": {"imageName": "eye", "Shadow": {}},
+    "Profile.ChangePassword.OldPasswordInSecureInput": {"imageName": "eyeStruck", "Shadow": {}},
+    "Profile.ChangePassword.NewPasswordInSecureInput": {"imageName": "eyeStruck", "Shadow": {}},
+    "Profile.ChangePassword.ConfirmPasswordInSecureInput": {"imageName": "eyeStruck", "Shadow": {}},
+    "Profile.ChangePassword.View": {"backgroundColor": "$Colors.Background", "Shadow": {}},
+    "Profile.ChangePassword.TitleLabel": {"font": "$Fonts.Title", "Shadow": {}},
+    "Profile.ProfileEditViewController.MaleGenderButton": {"backgroundColor": "", "titleColor": "$Colors.TextMuted",
+                                                           "Shadow": {}},
+    "Profile.ProfileEditViewController.FemaleGenderButton": {"backgroundColor": "", "titleColor": "$Colors.TextMuted",
+                                                             "Shadow": {}},
+    "Profile.ProfileEditViewController.ChangeAvatarButton": {"backgroundColor": "", "font": "$Fonts.Small", "Shadow": {}},
+    "Profile.ProfileEditViewController.EmailLabel": {"Shadow": {}},
+    "Profile.ProfileEditViewController.PhoneLabel": {"textColor": "$Colors.TextMuted", "Shadow": {}},
+    "Profile.ProfileEditViewController.GenderTitleLabel": {"Shadow": {}},
+    "Profile.ProfileEditViewController.GenderErrorLabel": {"textColor": "$Colors.Error", "font": "$Fonts.Small",
+                                                           "Shadow": {}},
+})
+
+
 def brenmoor_theme():
     theme = {"Root": {"Colors": PALETTE, "Fonts": FONTS}}
     for path in key_paths("Theme"):
@@ -534,6 +577,8 @@ def brenmoor_theme():
         "Drawable": {"storeMap": "store-map.pdf"},
     }
     theme["RetailerLogoImage"] = "logo"
+    theme["MaleUserPlaceholderImage"] = "shopperMale"
+    theme["FemaleUserPlaceholderImage"] = "shopperFemale"
     theme["LocationCellImage"] = "location"
     theme["DefaultPlaceholderImage"] = "placeholder"
     theme["StoreMapImage"] = "storeMap"
@@ -1073,6 +1118,44 @@ WRITTEN = {
 
 # Titles and labels of the demo platform's attribute metadata (its "info_page_meta" groups and
 # the generated catalogue's attributes), which no key catalogue lists.
+# The profile's edit forms: the edit-profile form, the edit-user popup and change password.
+WRITTEN.update({
+    "Profile.ProfileEditViewController.FirstNamePlaceholder": ("First name", "שם פרטי"),
+    "Profile.ProfileEditViewController.LastNamePlaceholder": ("Last name", "שם משפחה"),
+    "Profile.ProfileEditViewController.UserIdPlaceholder": ("ID number", "מספר תעודת זהות"),
+    "Profile.ProfileEditViewController.BirthdatePlaceholder": ("Date of birth", "תאריך לידה"),
+    "Profile.ProfileEditViewController.GenderTitle": ("Gender", "מגדר"),
+    "Profile.ProfileEditViewController.MaleGenderButtonText": ("Male", "זכר"),
+    "Profile.ProfileEditViewController.FemaleGenderButtonText": ("Female", "נקבה"),
+    "Profile.ProfileEditViewController.GenderErrorLabelText": ("Please choose a gender", "נא לבחור מגדר"),
+    "Profile.ProfileEditViewController.ChangeAvatarButtonText": ("Change", "החלפה"),
+    "UserEditPopup.FirstNamePlaceholder": ("First name", "שם פרטי"),
+    "UserEditPopup.InfixNamePlaceholder": ("Infix (van, de)", "תוספת לשם"),
+    "UserEditPopup.LastNamePlaceholder": ("Last name", "שם משפחה"),
+    "UserEditPopup.EmailPlaceholder": ("E-mail address", "כתובת דוא\"ל"),
+    "UserEditPopup.PassportIdPlaceholder": ("ID number", "מספר תעודת זהות"),
+    "UserEditPopup.BirthdayPlaceholder": ("Date of birth", "תאריך לידה"),
+    "UserEditPopup.AgeWarningMessageLabelText": ("Some offers are only for customers aged 16 and over.",
+                                                 "חלק מההטבות מיועדות רק ללקוחות מגיל 16 ומעלה."),
+    "UserEditPopup.EmailValidationError": ("Please enter a valid e-mail address", "נא להזין כתובת דוא\"ל תקינה"),
+    "UserEditPopup.NoPermissionAlertTitle": ("No access", "אין גישה"),
+    "UserEditPopup.NoPermissionAlertCameraMessage": ("Allow camera access in the settings to take a profile picture.",
+                                                     "כדי לצלם תמונת פרופיל יש לאפשר גישה למצלמה בהגדרות."),
+    "UserEditPopup.NoPermissionAlertPhotosMessage": ("Allow access to your photos in the settings to choose a profile picture.",
+                                                     "כדי לבחור תמונת פרופיל יש לאפשר גישה לתמונות בהגדרות."),
+    "UserEditPopup.NoPermissionAlertCancel": ("Not now", "לא עכשיו"),
+    "UserEditPopup.NoPermissionAlertOk": ("Settings", "הגדרות"),
+    "Profile.ChangePassword.OldPasswordText": ("Current password", "הסיסמה הנוכחית"),
+    "Profile.ChangePassword.NewPasswordText": ("New password", "סיסמה חדשה"),
+    "Profile.ChangePassword.ConfirmPasswordText": ("Repeat the new password", "הקלדה חוזרת של הסיסמה החדשה"),
+    "Profile.ChangePassword.ConfirmPasswordError": ("The passwords do not match", "הסיסמאות אינן תואמות"),
+    "Profile.ChangePassword.SubmitButton": ("Change", "שינוי"),
+    "Profile.ChangePassword.CancelButton": ("Cancel", "ביטול"),
+    "Profile.ChangePassword.ChangeFailedText": ("The password was not changed. Check the current password and try again.",
+                                                "הסיסמה לא שונתה. יש לבדוק את הסיסמה הנוכחית ולנסות שוב."),
+})
+
+
 METADATA_TEXTS = {
     "MetaData.AttributesTitles.general": ("Product details", "פרטי המוצר"),
     "MetaData.AttributesTitles.allergens_information": ("Allergens", "אלרגנים"),

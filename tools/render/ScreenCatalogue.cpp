@@ -64,6 +64,14 @@
 #include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/profile/AddressViewController.hpp"
 #include "kartova/profile/ProfileAccountScreens.hpp"
+#include "kartova/profile/ProfileScreens.hpp"
+#include "kartova/profile/ProfileSettingsViewController.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/carts/AvatarImageUtility.hpp"
+#include "media/SamplePhotoLibrary.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
@@ -72,6 +80,7 @@
 #include "kartova/productinfo/ProductPanoramaManager.hpp"
 #include "kartova/productinfo/ProductPanoramicViewController.hpp"
 #include "kartova/profile/ProfileViewScreens.hpp"
+#include "kartova/profile/ProfileEditScreens.hpp"
 #include "kartova/richcontent/RichContentScreens.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -736,6 +745,62 @@ void screenCatalogueInstallPhotoLibrary(ui::ViewController& /*screen*/) {
     });
 }
 
+// The signed-in shopper the profile shows: her name, e-mail and phone number, a picture of her
+// own, three saved addresses, four favourite stores and her order history, with every account
+// module switched on.
+void screenCatalogueInstallProfileShopper() {
+    installOrdersCatalogue();
+    const bool hebrew = Utilities::isRTL();
+    const std::string avatar = "https://cdn.brenmoor.example/avatars/7.jpg";
+    Json user{{"userID", 7},
+              {"anonymous", false},
+              {"active", Json::object()},
+              {"profile", {{"externalId", "e-7"},
+                           {"firstName", hebrew ? "\u05E0\u05D5\u05E2\u05D4" : "Noa"},
+                           {"lastName", hebrew ? "\u05DC\u05D5\u05D9" : "Levi"},
+                           {"email", "noa.levi@example.com"},
+                           {"gender", "FEMALE"},
+                           {"avatar", avatar}}}};
+    localRealmWriterWithRealm([&](db::Database& database) { database.create("KartovaUser", user, db::UpdatePolicy::all); });
+    Manager::defaultsSave(Json("+972 52-123-4567"), "PhoneNumberFormatted", DataStorageIdentificators::staticData);
+    for (const auto key : {Platform::Modules::K_Aditional_Addresses_Support, Platform::Modules::K_Address_Support,
+                           Platform::Modules::K_CreditCard_Support}) {
+        Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
+    }
+    installProfileAddressSamples();
+    installFavouriteStoreSamples();
+    std::vector<std::string> ids;
+    if (const auto catalogue = db::Database::open()) {
+        const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+    }
+    const auto now = static_cast<std::int64_t>(foundation::Date::now().secondsSince1970);
+    const auto history = demo::sampleOrderHistory(ids, 1001, now, hebrew);
+    installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), "IN_DELIVERY");
+    // Her picture, as the image cache holds it after an earlier download.
+    const auto folder = foundation::FileLocations::documents() / "render-avatar";
+    if (media::writeSamplePhotoLibrary(folder)) {
+        for (const auto& medium : media::samplePhotoLibrary()) {
+            if (medium.video || medium.width != medium.height) continue;
+            if (auto picture = ui::Image::fromFile(folder / medium.name)) {
+                AvatarImageUtility::updateCurrentUserImageInCache(std::move(picture));
+                break;
+            }
+        }
+    }
+}
+
+// The profile as the Brenmoor application opens it, made by its profile layer, on the tab at
+// `tab` (0: the favourite stores; the order is the layer's).
+std::shared_ptr<ui::ViewController> screenCatalogueMakeProfile(int tab) {
+    CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
+    const auto layer = DefaultProfileCustomizationLayer::active();
+    if (!layer) return std::make_shared<ui::ViewController>();
+    layer->setupProfileViewController();
+    if (auto* profile = dynamic_cast<ProfileViewController*>(layer->profileVC.get())) profile->firstStartIndex = tab;
+    return layer->profileVC;
+}
+
 }  // namespace
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
@@ -747,6 +812,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerPastielScreens(registry);
     registerIndicatorGallery(registry);
     registerProfileViewScreens(registry);
+    // The profile's edit forms: the edit-profile form, the edit-user popup, change password.
+    registerProfileEditGalleryScreens(registry);
     registerLabelGallery(registry);
     registerShelfTileScreens(registry);
     registerShelfTileSamples(registry);
@@ -959,6 +1026,25 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
             localRealmWriter([&] { user->getFavoriteStores().removeAll(); });
         }
     });
+    // The profile on each of its tabs, and the settings it pushes.
+    registerProfileScreens(registry);
+    for (const auto& [name, tab] : {std::pair{"ProfileViewController", 1}, std::pair{"ProfileViewController.Stores", 0},
+                                     std::pair{"ProfileViewController.Addresses", 2},
+                                     std::pair{"ProfileViewController.Cards", 3}}) {
+        registry.registerScreen("Profile", name, [tab = tab] { return screenCatalogueMakeProfile(tab); });
+        registry.registerFixture("Profile", name, [](ui::ViewController&) { screenCatalogueInstallProfileShopper(); });
+    }
+    // The settings rows the demo platform configures.
+    registry.registerScreen(ProfileViewController::kSettingsStoryboard, ProfileViewController::kSettingsIdentifier, [] {
+        std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "brenmoor-platform-config.json");
+        const auto config = Json::parse(file, nullptr, false);
+        if (config.is_object()) {
+            Manager::defaultsSave(config.value("settingsData", Json::array()), "settingsData",
+                                  DataStorageIdentificators::platform);
+        }
+        ExtractedLogic::setShortVersionNumber("4.12.0");
+        return std::make_shared<ProfileSettingsViewController>();
+    });
     // The favourite stores are the generated catalogue's.
     registry.registerFixture("Profile", "AdditionalAddressCardFrameCell", [](ui::ViewController& screen) {
         screenCatalogueInstallCatalogue(false);
@@ -968,6 +1054,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
 
     // The delivery addresses page.
     AddressViewController::registerScreens(registry);
+
     // The membership and preferences pages and their popups; their clubs join the generated
     // catalogue.
     registerProfileAccountScreens(registry, [] { screenCatalogueInstallCatalogue(false); });

@@ -28,6 +28,8 @@
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/orders/OrderScreens.hpp"
+#include "kartova/profile/ProfileScreens.hpp"
+#include "kartova/profile/ProfileEditScreens.hpp"
 #include "kartova/profile/PaymentCardScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
@@ -242,6 +244,11 @@ void installStartUpHooks() {
     registerOrderScreens(ui::ScreenRegistry::shared());
     // The favourite stores and the checkout's pick-up open the store picker.
     registerStorePickerScreens(ui::ScreenRegistry::shared());
+    // The profile layer makes the profile screen by name; the screen pushes its settings by name.
+    registerProfileScreens(ui::ScreenRegistry::shared());
+    // The settings screen opens the change-password screen by name; the profile layer makes the
+    // edit-user popup from its nib.
+    registerProfileEditScreens(ui::ScreenRegistry::shared());
     // The payment cards page opens its card form from the form's nib.
     registerPaymentCardScreens(ui::ScreenRegistry::shared());
 }

@@ -149,6 +149,8 @@ struct Profile {
         static constexpr const char* cancelButton = "Profile.ChangePassword.CancelButton";
         static constexpr const char* confirmPasswordError =
             "Profile.ChangePassword.ConfirmPasswordError";
+        /// Under the current password when the change did not go through.
+        static constexpr const char* changeFailedText = "Profile.ChangePassword.ChangeFailedText";
 
     private:
         static constexpr const char* path = "Profile.ChangePassword.";

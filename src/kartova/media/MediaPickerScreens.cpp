@@ -10,7 +10,8 @@
 
 namespace kartova {
 
-std::shared_ptr<PPAssetsActionController> makeAvatarPickerSheet(bool avatarIsSet, std::function<void()> removeAvatar) {
+std::shared_ptr<PPAssetsActionController> makeAvatarPickerSheet(bool avatarIsSet, std::function<void()> removeAvatar,
+                                                                bool showVideos) {
     auto holder = std::make_shared<std::weak_ptr<PPAssetsActionController>>();
     std::vector<PPOption> options;
     options.push_back({ResourceManager::shared().LocalizedStringBy(EditUserPopupLocalized::pickerGalleryTitle), [holder] {
@@ -21,7 +22,7 @@ std::shared_ptr<PPAssetsActionController> makeAvatarPickerSheet(bool avatarIsSet
                            std::move(removeAvatar)});
     }
     PPAssetsActionConfig config;
-    config.showVideos = false;
+    config.showVideos = showVideos;
     config.onlyOneSelectable = true;
     auto sheet = PPAssetsActionController::create(std::move(options), config);
     *holder = sheet;

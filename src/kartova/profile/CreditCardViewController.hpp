@@ -64,7 +64,8 @@ public:
     std::weak_ptr<CreditCardPopupView> creditCardPopupView;
     /// The container that shows the card form.
     std::shared_ptr<PopUpContainerView> popup;
-    std::shared_ptr<DefaultProfileCustomizationLayer> customizationLayer;
+    /// Held weakly: the layer keeps the profile screen that hosts this page.
+    std::weak_ptr<DefaultProfileCustomizationLayer> customizationLayer;
     std::weak_ptr<CreditCardViewControllerDelegate> delegate;
 
     /// The cards the carousel shows, in the user's stored order.

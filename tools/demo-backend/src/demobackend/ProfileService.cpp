@@ -2,8 +2,12 @@
 // PATCH "profile" ({"profile", "active"}, {"active"} alone or {"pushToken"}; answers the profile
 // and the active selections) and the favourite stores, POST "profile/store" {"store_id"} and DELETE
 // "profile/store/<id>"; PUT "profile/appdata" {"store_id"} makes a store the active one.
+// The avatar: POST "profile/avatar" {"avatar": base64 PNG} keeps the picture and answers its
+// address, DELETE "profile/avatar" forgets it; the picture is served at "/avatars/<user>-<n>.png"
+// (n counts the uploads, so a new picture never hides behind a cached old one).
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/UserData.hpp"
+#include "foundation/Base64.hpp"
 
 #include <algorithm>
 
@@ -103,6 +107,14 @@ Json changeAnswer(DemoUser& user) {
     return record;
 }
 
+constexpr const char* kAvatarPicture = "avatarPicture";  // base64 PNG, in the profile section
+constexpr const char* kAvatarVersion = "avatarVersion";
+
+bool isPng(const std::vector<std::uint8_t>& bytes) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return bytes.size() > sizeof(kSignature) && std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin());
+}
+
 Json& favoriteStores(DemoUser& user) {
     auto& stores = section(user, kProfile)["favoriteStores"];
     if (!stores.is_array()) stores = Json::array();
@@ -169,6 +181,49 @@ public:
                 if (std::find(stores.begin(), stores.end(), Json(storeId)) == stores.end()) stores.push_back(storeId);
                 return DemoResponse::data(Json{{"store_id", storeId}});
             });
+        });
+
+        router.api("POST", "profile/avatar", Access::user, [&state](const DemoRequest& request) {
+            const auto text = request.text("avatar");
+            const auto bytes = foundation::base64Decode(text);
+            if (text.empty() || !bytes || !isPng(*bytes)) return DemoResponse::error(400, "\"avatar\" must be a PNG picture");
+            const auto host = request.header("Host");
+            if (host.empty()) return DemoResponse::error(400, "Host header missing");
+            return withUser(state, request, [&](DemoUser& user) {
+                auto& owner = section(user, kProfile);
+                const auto version = owner.value(kAvatarVersion, 0) + 1;
+                owner[kAvatarVersion] = version;
+                owner[kAvatarPicture] = text;
+                const auto url =
+                    "http://" + host + "/avatars/" + std::to_string(user.id) + "-" + std::to_string(version) + ".png";
+                profileOf(user)["avatar"] = url;
+                return DemoResponse::data(Json{{"avatar", url}});
+            });
+        });
+
+        router.api("DELETE", "profile/avatar", Access::user, [&state](const DemoRequest& request) {
+            return withUser(state, request, [&](DemoUser& user) {
+                auto& owner = section(user, kProfile);
+                owner.erase(kAvatarPicture);
+                profileOf(user).erase("avatar");
+                return DemoResponse::data(Json::object());
+            });
+        });
+
+        // Pictures are public, like the catalogue's: an image view loads them without the session.
+        router.raw("GET", R"(/avatars/(\d{1,12})-(\d{1,9})\.png)", [&state](const DemoRequest& request) {
+            const auto userId = idOf(request.captures.at(0));
+            auto user = userId ? state.user(*userId) : std::nullopt;
+            if (!user) return DemoResponse::error(404, "No such picture");
+            const auto& owner = section(*user, kProfile);
+            const auto version = std::to_string(owner.value(kAvatarVersion, 0));
+            const auto picture = owner.find(kAvatarPicture);
+            if (picture == owner.end() || version != request.captures.at(1)) return DemoResponse::error(404, "No such picture");
+            const auto bytes = foundation::base64Decode(picture->get<std::string>());
+            DemoResponse response;
+            response.body.assign(bytes->begin(), bytes->end());
+            response.contentType = "image/png";
+            return response;
         });
 
         router.api("PUT", "profile/appdata", Access::user, [&state](const DemoRequest& request) {

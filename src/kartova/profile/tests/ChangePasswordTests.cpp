@@ -1,0 +1,163 @@
+// The change-password screen as the settings open it, against the demo backend: the form's own
+// checks, its eyes, and what the server's answers do.
+#include "ProfileEditTest.hpp"
+
+#include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/profile/ChangePasswordViewController.hpp"
+#include "kartova/profile/ProfileEditScreens.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova::test {
+namespace {
+
+class ChangePasswordTest : public ProfileEditTest {
+protected:
+    void SetUp() override {
+        ProfileEditTest::SetUp();
+        registerProfileEditScreens(ui::ScreenRegistry::shared());
+    }
+
+    /// Opened as the settings screen opens it: by name, presented over the top screen.
+    ChangePasswordViewController& open() {
+        page = show(std::make_shared<ui::ViewController>());
+        screen = ui::ScreenRegistry::shared().instantiate<ChangePasswordViewController>("ChangePasswordViewController",
+                                                                                       "changePasswordViewController");
+        EXPECT_TRUE(screen);
+        if (!screen) throw std::runtime_error("no change-password screen");
+        page->present(screen, true);
+        settle();
+        return *screen;
+    }
+
+    /// Types into a field as the shopper does and leaves it.
+    void fill(MaterialDesignTextField& field, const std::string& text) {
+        touch().tap(field);
+        keyboard().type(text);
+        keyboard().dismiss();
+        settle(0.5);
+    }
+
+    std::size_t changeRequests() {
+        std::size_t count = 0;
+        for (const auto& request : backend->requests()) count += request.path == "/api/auth/change/password";
+        return count;
+    }
+
+    std::shared_ptr<ui::ViewController> page;
+    std::shared_ptr<ChangePasswordViewController> screen;
+};
+
+TEST_F(ChangePasswordTest, TheEyesShowWithTextAndRevealOnlyTheirOwnField) {
+    auto& form = open();
+    for (auto* field : {form.oldPasswordTextField.get(), form.newPasswordTextField.get(),
+                        form.confirmNewPasswordTextField.get()}) {
+        EXPECT_TRUE(field->text().empty());
+        EXPECT_TRUE(field->isSecureTextEntry());
+    }
+    for (auto* eye : {form.oldPasswordSecureInput.get(), form.newPasswordSecureInput.get(),
+                      form.confirmPasswordSecureInput.get()}) {
+        EXPECT_EQ(eye->alpha(), 0);
+        EXPECT_FALSE(eye->isUserInteractionEnabled());
+    }
+    EXPECT_FALSE(form.submitButton->isEnabled());
+
+    touch().tap(*form.newPasswordTextField);
+    keyboard().type("H");
+    settle(0.5);
+    EXPECT_EQ(form.newPasswordSecureInput->alpha(), 1);
+    EXPECT_TRUE(form.newPasswordSecureInput->isUserInteractionEnabled());
+    EXPECT_EQ(form.oldPasswordSecureInput->alpha(), 0);
+    touch().tap(*form.newPasswordSecureInput);
+    EXPECT_FALSE(form.newPasswordTextField->isSecureTextEntry());
+    EXPECT_TRUE(form.oldPasswordTextField->isSecureTextEntry());
+    touch().tap(*form.newPasswordSecureInput);
+    EXPECT_TRUE(form.newPasswordTextField->isSecureTextEntry());
+    // Revealed, then left: hidden again.
+    touch().tap(*form.newPasswordSecureInput);
+    touch().tap(*form.newPasswordTextField);
+    keyboard().deleteBackward();
+    settle(0.5);
+    EXPECT_EQ(form.newPasswordSecureInput->alpha(), 0);
+    EXPECT_FALSE(form.newPasswordSecureInput->isUserInteractionEnabled());
+    keyboard().dismiss();
+    EXPECT_TRUE(form.newPasswordTextField->isSecureTextEntry());
+}
+
+TEST_F(ChangePasswordTest, TheFormMaySendOnlyWhenAllAreFilledAndTheRepeatMatches) {
+    struct Case {
+        const char* current;
+        const char* fresh;
+        const char* repeat;
+        bool enabled;
+        bool mismatchShown;
+    };
+    for (const auto& c : {Case{"tulip-2019", "Harbour#Light7", "Harbour#Light7", true, false},
+                          Case{"", "Harbour#Light7", "Harbour#Light7", false, false},
+                          Case{"tulip-2019", "Harbour#Light7", "Harbour#Light", false, true},
+                          Case{"tulip-2019", "", "", false, false},
+                          // A precomposed letter equals its decomposed spelling.
+                          Case{"tulip-2019", "caf\xc3\xa9", "cafe\xcc\x81", true, false}}) {
+        auto& form = open();
+        if (*c.current) fill(*form.oldPasswordTextField, c.current);
+        if (*c.fresh) fill(*form.newPasswordTextField, c.fresh);
+        if (*c.repeat) fill(*form.confirmNewPasswordTextField, c.repeat);
+        EXPECT_EQ(form.submitButton->isEnabled(), c.enabled) << c.current << "/" << c.fresh << "/" << c.repeat;
+        EXPECT_EQ(form.confirmNewPasswordTextField->isShowingError(), c.mismatchShown) << c.repeat;
+        if (c.mismatchShown) {
+            EXPECT_EQ(form.confirmNewPasswordTextField->errorLabel().text(),
+                      ResourceManager::shared().LocalizedStringBy("Profile.ChangePassword.ConfirmPasswordError"));
+        }
+    }
+}
+
+TEST_F(ChangePasswordTest, ARefusalIsShownAndOnlyOneChangeGoesOutAtATime) {
+    auto& form = open();
+    fill(*form.oldPasswordTextField, "not-my-password");
+    fill(*form.newPasswordTextField, "Harbour#Light7");
+    fill(*form.confirmNewPasswordTextField, "Harbour#Light7");
+    ASSERT_TRUE(form.submitButton->isEnabled());
+
+    // The server refuses the current password: the dots stop, the server's word shows, the form stays.
+    touch().tap(*form.submitButton);
+    ASSERT_TRUE(runUntil([&] { return !form.isSending(); }, 20));
+    settle();
+    EXPECT_EQ(page->presentedViewController(), screen.get());
+    EXPECT_TRUE(form.oldPasswordTextField->isShowingError());
+    EXPECT_EQ(form.oldPasswordTextField->errorLabel().text(),
+              ResourceManager::shared().LocalizedStringBy("Profile.ChangePassword.ChangeFailedText"));
+    EXPECT_FALSE(form.oldPasswordTextField->errorLabel().text().empty());
+    EXPECT_EQ(form.newPasswordTextField->text(), "Harbour#Light7");
+    EXPECT_TRUE(form.submitButton->isEnabled());
+    EXPECT_EQ(changeRequests(), 1u);
+
+    // Corrected, and sent twice while the answer waits: one request.
+    touch().tap(*form.oldPasswordTextField);
+    keyboard().deleteBackward(static_cast<int>(form.oldPasswordTextField->text().size()));
+    keyboard().type("tulip-2019");
+    keyboard().dismiss();
+    backend->holdAnswers("/api/auth/change/password");
+    touch().tap(*form.confirmNewPasswordTextField);
+    keyboard().pressReturn();
+    ASSERT_TRUE(runUntil([&] { return changeRequests() == 2; }, 20));
+    EXPECT_TRUE(form.isSending());
+    form.sumbitButtonAction();
+    touch().tap(*form.submitButton);
+    settle();
+    EXPECT_EQ(changeRequests(), 2u);
+    EXPECT_EQ(page->presentedViewController(), screen.get()) << "waiting for the answer";
+    backend->releaseAnswers();
+    ASSERT_TRUE(runUntil([&] { return !form.isSending(); }, 20));
+    settle();
+    EXPECT_EQ(page->presentedViewController(), nullptr) << "accepted: the screen closes";
+    EXPECT_EQ(backend->state().checkPassword("dana@example.com", "Harbour#Light7"), account);
+    EXPECT_EQ(backend->state().checkPassword("dana@example.com", "tulip-2019"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kartova::test

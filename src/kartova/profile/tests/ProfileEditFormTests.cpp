@@ -1,0 +1,305 @@
+// The edit-profile form in the profile's popup: what it shows of the user, its checks, the
+// avatar's road through the phone's photo library to the backend, and the view model it reads.
+#include "ProfileEditTest.hpp"
+
+#include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/carts/AvatarImageService.hpp"
+#include "kartova/keys/TextKeysPopupViewController.hpp"
+#include "kartova/media/assetpicker/PPOptionsViewController.hpp"
+#include "kartova/profile/PopupViewController.hpp"
+#include "kartova/profile/ProfileEditViewController.hpp"
+#include "kartova/profile/ProfileEditViewModel.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/elements/widgets/RoundImageView.hpp"
+#include "kartova/util/ImageMemoryCache.hpp"
+#include "kartova/util/KVImageDownloader.hpp"
+#include "ui/controllers/AlertController.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/layout/StackView.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/CollectionView.hpp"
+#include "ui/views/TableView.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova::test {
+namespace {
+
+std::string text(const char* key) { return ResourceManager::shared().LocalizedStringBy(key); }
+
+class NoSaving : public PopupViewControllerDelegate {
+public:
+    void popupDidClickOn(PopupViewController&, LoadingButton&, ui::ViewController&) override {}
+    void popupDidCancelFor(PopupViewController& popup, ui::ViewController&) override { popup.dismiss(true); }
+    std::string acceptTitleKey() const override { return keys::text::PopupViewContoller::acceptButtonTitle; }
+    std::string cancelTitleKey() const override { return keys::text::PopupViewContoller::cancelButtonTitle; }
+};
+
+class ProfileEditFormTest : public ProfileEditTest {
+protected:
+    /// The form in its popup over a page, filled from the current user as the profile does it.
+    std::shared_ptr<ProfileEditViewController> open() {
+        page = show(std::make_shared<ui::ViewController>());
+        form = std::make_shared<ProfileEditViewController>();
+        popup = std::make_shared<PopupViewController>(form, &delegate);
+        page->present(popup, true);
+        form->setupData(ProfileEditViewModel(Manager::DBGetCurrentUser(true)));
+        settle();
+        return form;
+    }
+
+    /// The picker sheet the form presented, once its strip has its media.
+    PPAssetsActionController& sheet() {
+        EXPECT_TRUE(form->assetsPicker);
+        if (!form->assetsPicker) throw std::runtime_error("no picker sheet");
+        auto& shown = *form->assetsPicker;
+        runUntil([&] { return !shown.assetsController().assets().empty(); });
+        settle(0.5);
+        return shown;
+    }
+    static std::vector<std::string> optionTitles(PPAssetsActionController& sheet) {
+        std::vector<std::string> titles;
+        for (const auto& option : sheet.optionsController().options) titles.push_back(option.title);
+        return titles;
+    }
+
+    NoSaving delegate;
+    std::shared_ptr<ui::ViewController> page;
+    std::shared_ptr<ProfileEditViewController> form;
+    std::shared_ptr<PopupViewController> popup;
+};
+
+TEST_F(ProfileEditFormTest, TheViewModelReadsTheProfileWithFourDigitYearsAndExactGenders) {
+    offerOptionalFields(true, false, true);
+    struct Case {
+        std::optional<std::string> stored;
+        std::optional<std::string> shown;
+    };
+    for (const auto& c : {Case{"1990-03-05", "05.03.1990"}, Case{"1935-03-05", "05.03.1935"}, Case{"1990/03/05", ""},
+                          Case{"90-03-05", ""}, Case{"1990-03-05T00:00", ""}, Case{std::nullopt, std::nullopt}}) {
+        auto user = Manager::DBGetCurrentUser(true);
+        localRealmWriter([&] { user->profile()->set("birthDate", db::Value(c.stored)); });
+        EXPECT_EQ(ProfileEditViewModel(user).birthdate, c.shown) << c.stored.value_or("none");
+    }
+    auto user = Manager::DBGetCurrentUser(true);
+    const ProfileEditViewModel model(user);
+    EXPECT_EQ(model.firstName, "Dana");
+    EXPECT_EQ(model.userId, "203948576");
+    EXPECT_EQ(model.gender, GenderType::female);
+    EXPECT_EQ(model.optionalFields, (ProfileEditOptionalFields{true, false, true}));
+    localRealmWriter([&] { user->profile()->set("gender", db::Value(std::optional<std::string>("female"))); });
+    EXPECT_EQ(ProfileEditViewModel(user).gender, std::nullopt) << "lower case is no gender";
+    // No user: an empty form that still obeys the configuration.
+    const ProfileEditViewModel empty(std::nullopt);
+    EXPECT_EQ(empty.firstName, std::nullopt);
+    EXPECT_EQ(empty.optionalFields, (ProfileEditOptionalFields{true, false, true}));
+}
+
+TEST_F(ProfileEditFormTest, WithoutOptionalFieldsOnlyTheNamesAreAskedAndBlankNamesAreRefused) {
+    offerOptionalFields(false, false, false);
+    open();
+    EXPECT_EQ(form->visibleTextFields, (std::vector{form->firstName, form->lastName}));
+    EXPECT_TRUE(form->userId->isHidden());
+    EXPECT_TRUE(form->birthdate->isHidden());
+    EXPECT_TRUE(form->genderStackView->isHidden());
+    EXPECT_EQ(form->lastName->returnKeyType(), ui::ReturnKeyType::done);
+    EXPECT_EQ(form->emailLabel->text(), "dana@example.com");
+    EXPECT_TRUE(form->checkIfDataValid(true));
+
+    // A name of spaces is no name: the field says so, and editing it again hides the error.
+    form->firstName->setText("   ");
+    EXPECT_FALSE(form->checkIfDataValid(true));
+    EXPECT_TRUE(form->firstName->isShowingError());
+    EXPECT_EQ(form->firstName->errorLabel().text(), text("UserEditPopup.EmptyErrorText"));
+    EXPECT_FALSE(form->lastName->isShowingError());
+    touch().tap(*form->firstName);
+    EXPECT_FALSE(form->firstName->isShowingError());
+    keyboard().type("Dana");
+    // Return moves on, and closes the keyboard after the last visible field.
+    keyboard().pressReturn();
+    EXPECT_TRUE(form->lastName->isFirstResponder());
+    keyboard().pressReturn();
+    EXPECT_FALSE(form->lastName->isFirstResponder());
+    EXPECT_TRUE(form->checkIfDataValid(true));
+}
+
+TEST_F(ProfileEditFormTest, GenderIsRequiredWhenOfferedAndTheIdNumberTakesDigitsOnly) {
+    offerOptionalFields(true, true, true);
+    auto user = Manager::DBGetCurrentUser(true);
+    localRealmWriter([&] { user->profile()->set("gender", db::Value(std::optional<std::string>())); });
+    open();
+    EXPECT_EQ(form->visibleTextFields.size(), 4u);
+    EXPECT_FALSE(form->checkIfDataValid(true));
+    EXPECT_EQ(form->genderErrorLabel->alpha(), 1);
+    // The gender row is below the fields: the shopper scrolls to it.
+    auto& scroll = *form->scrollView;
+    scroll.setContentOffset({0, std::max<double>(0, scroll.contentSize().height - scroll.bounds().height())});
+    settle();
+    touch().tap(*form->maleGenderButton);
+    EXPECT_EQ(form->genderErrorLabel->alpha(), 0);
+    EXPECT_EQ(form->genderType(), GenderType::male);
+    EXPECT_TRUE(form->wereDetailsChanged);
+    const auto& resources = ResourceManager::shared();
+    EXPECT_EQ(form->maleGenderButton->titleColorForState(ui::controlStateNormal),
+              resources.UIColorBy("Profile.ProfileEditViewController.GenderButtonActiveColor"));
+    EXPECT_TRUE(form->checkIfDataValid(true));
+
+    struct Case {
+        const char* typed;
+        bool accepted;
+    };
+    for (const auto& c : {Case{"12", true}, Case{"1a", false}, Case{" ", true}, Case{"+1", false}, Case{"-1", false},
+                          Case{"", true}}) {
+        EXPECT_EQ(form->shouldChangeCharacters(*form->userId, {0, 0}, c.typed), c.accepted) << c.typed;
+    }
+    // Other fields take any text.
+    EXPECT_TRUE(form->shouldChangeCharacters(*form->firstName, {0, 0}, "1a"));
+}
+
+TEST_F(ProfileEditFormTest, BirthDatesComeBackWithTheirCenturyAndAnUnchangedEditChangesNothing) {
+    offerOptionalFields(false, true, false);
+    open();
+    EXPECT_EQ(form->birthdate->text(), "05.03.1935");
+    // Leaving a field as it was is no change; the data read back keeps 1935.
+    touch().tap(*form->firstName);
+    keyboard().dismiss();
+    EXPECT_FALSE(form->wereDetailsChanged);
+    auto data = form->getData();
+    EXPECT_EQ(data.birthdate, "1935-03-05");
+    EXPECT_EQ(data.gender, "FEMALE");
+    EXPECT_EQ(data.firstName, "Dana");
+    // Trailing blanks are trimmed when the field is left, and that is a change.
+    touch().tap(*form->lastName);
+    keyboard().type(" ");
+    keyboard().dismiss();
+    EXPECT_EQ(form->lastName->text(), "de Vries");
+    EXPECT_FALSE(form->wereDetailsChanged);
+    touch().tap(*form->lastName);
+    keyboard().deleteBackward(6);
+    keyboard().dismiss();
+    EXPECT_EQ(form->lastName->text(), "de");
+    EXPECT_TRUE(form->wereDetailsChanged);
+    // A date the picker writes is reported in the server's form.
+    form->birthdate->setText("05.03.1990");
+    EXPECT_EQ(form->getData().birthdate, "1990-03-05");
+}
+
+TEST_F(ProfileEditFormTest, EachPermissionAnswerLeadsToItsAlertOrToThePicker) {
+    using media::AuthorizationStatus;
+    struct Case {
+        AuthorizationStatus camera;
+        AuthorizationStatus photos;
+        AuthorizationStatus answer;
+        const char* alertMessage;  // none: no alert
+        bool picker;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {AuthorizationStatus::denied, AuthorizationStatus::authorized, AuthorizationStatus::authorized,
+         "UserEditPopup.NoPermissionAlertCameraMessage", false, {}},
+        {AuthorizationStatus::restricted, AuthorizationStatus::authorized, AuthorizationStatus::authorized,
+         "UserEditPopup.NoPermissionAlertCameraMessage", false, {}},
+        {AuthorizationStatus::authorized, AuthorizationStatus::denied, AuthorizationStatus::denied,
+         "UserEditPopup.NoPermissionAlertPhotosMessage", false, {"photo_library/denied"}},
+        {AuthorizationStatus::notDetermined, AuthorizationStatus::notDetermined, AuthorizationStatus::authorized, nullptr,
+         true, {"photo_library/approved"}},
+        {AuthorizationStatus::authorized, AuthorizationStatus::limited, AuthorizationStatus::limited, nullptr, false,
+         {"photo_library/denied"}},
+    };
+    for (const auto& c : cases) {
+        media::CaptureDevice::setAuthorizationStatus(media::MediaType::video, c.camera);
+        media::PhotoLibrary::setAuthorizationStatus(c.photos);
+        media::PhotoLibrary::setAuthorizationAnswer(c.answer);
+        reports().clear();
+        open();
+        touch().tap(*form->avatarImageView);
+        settle();
+        const std::string label = c.alertMessage ? c.alertMessage : (c.picker ? "picker" : "nothing");
+        EXPECT_EQ(alerts().isShowing(), c.alertMessage != nullptr) << label;
+        if (c.alertMessage) {
+            EXPECT_EQ(alerts().message(), text(c.alertMessage));
+            EXPECT_EQ(alerts().buttonTitles(), (std::vector{text("UserEditPopup.NoPermissionAlertCancel"),
+                                                            text("UserEditPopup.NoPermissionAlertOk")}));
+            alerts().tap(text("UserEditPopup.NoPermissionAlertCancel"));
+            settle();
+        }
+        EXPECT_EQ(popup->presentedViewController() != nullptr && form->assetsPicker != nullptr, c.picker) << label;
+        EXPECT_EQ(reports(), c.reports) << label;
+        // The camera itself is never asked for here.
+        EXPECT_EQ(media::CaptureDevice::promptCount(media::MediaType::video), 0) << label;
+    }
+}
+
+TEST_F(ProfileEditFormTest, APictureFromTheLibraryIsShrunkSavedAtTheBackendAndShownAgainNextTime) {
+    offerOptionalFields(true, true, true);
+    open();
+    EXPECT_TRUE(form->isPlaceholderImage);
+    touch().tap(*form->changeAvatarButton);
+    settle();
+    auto& picker = sheet();
+    // No avatar yet: no remove option.
+    EXPECT_EQ(optionTitles(picker), std::vector{text("UserEditPopup.PickerGalleryTitle")});
+    // The shopper selects the newest photo of the strip and confirms it with the first row.
+    auto* cell = picker.assetsController().collectionView().cellForItem(ui::IndexPath::forItem(1, 0));
+    ASSERT_TRUE(cell);
+    touch().tap(*cell);
+    settle(0.6);
+    auto* confirm = picker.optionsController().tableView().cellForRow(ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(confirm);
+    const auto chosen = picker.assetsController().assets()[0]->image();
+    touch().tap(*confirm);
+    settle();
+    EXPECT_EQ(popup->presentedViewController(), nullptr) << "the sheet went away";
+    EXPECT_FALSE(form->assetsPicker);
+    EXPECT_FALSE(form->isPlaceholderImage);
+    EXPECT_TRUE(form->wereDetailsChanged);
+    const auto data = form->getData();
+    ASSERT_TRUE(data.avatarImage);
+    EXPECT_EQ(form->avatarImageView->image(), data.avatarImage);
+    // Re-encoded as JPEG and a quarter of the size.
+    EXPECT_EQ(data.avatarImage->pixelWidth(), static_cast<int>(std::lround(chosen->pixelWidth() * 0.25)));
+    EXPECT_EQ(data.avatarImage->pixelHeight(), static_cast<int>(std::lround(chosen->pixelHeight() * 0.25)));
+
+    // The profile's save: the values through the user record, the picture through the avatar
+    // service; both reach the backend.
+    ASSERT_TRUE(form->checkIfDataValid(true));
+    Manager::DBGetCurrentUser(true)->updateProfile(data);
+    bool uploaded = false;
+    AvatarImageService().updateUserAvatarImage(data.avatarImage).start(rx::Observer<rx::Unit, KovaError>({
+        .completed = [&] { uploaded = true; },
+    }));
+    ASSERT_TRUE(runUntil([&] { return uploaded; }, 20));
+    ASSERT_TRUE(serverHas([](const Json& profile) { return profile.value("avatar", "").find("/avatars/") != std::string::npos; }));
+    EXPECT_EQ(serverProfile().value("birthDate", ""), "1935-03-05") << "the century survives the save";
+    EXPECT_EQ(serverProfile().value("idNumber", ""), "203948576");
+    const auto avatarURL = serverProfile().value("avatar", "");
+    popup->dismiss(false);
+    settle();
+
+    // The next opening loads the stored picture from the backend: it is the shopper's picture,
+    // so an unchanged save keeps it, and removing it is offered.
+    KVImageDownloader::cache().removeAll();
+    AvatarImageService().clearAvatarImageCache();
+    Manager::getLocalDB(true)->refresh();
+    ASSERT_EQ(Manager::DBGetCurrentUser(true)->profile()->avatar(), avatarURL);
+    open();
+    EXPECT_FALSE(form->isPlaceholderImage);
+    ASSERT_TRUE(runUntil([&] { return form->getData().avatarImage != nullptr; }, 20));
+    EXPECT_EQ(form->getData().avatarImage->pixelWidth(), 512) << "the backend's copy, as uploaded";
+    EXPECT_FALSE(form->avatarWasRemoved);
+    form->checkCameraPermissions();
+    settle();
+    auto& again = sheet();
+    EXPECT_EQ(optionTitles(again),
+              (std::vector{text("UserEditPopup.PickerGalleryTitle"), text("UserEditPopup.PickerRemoveTitle")}));
+    again.optionsController().options[1].handler();
+    settle();
+    EXPECT_TRUE(form->isPlaceholderImage);
+    EXPECT_TRUE(form->avatarWasRemoved);
+    EXPECT_EQ(form->getData().avatarImage, nullptr);
+    EXPECT_TRUE(form->wereDetailsChanged);
+}
+
+}  // namespace
+}  // namespace kartova::test
