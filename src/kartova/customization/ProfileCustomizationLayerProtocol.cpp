@@ -14,6 +14,7 @@
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/profile/AdditionalAddressCardFrameCell.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
+#include "kartova/profile/BasicEditUserPopupView.hpp"
 #include "kartova/profile/CreditCardCell.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
@@ -174,6 +175,17 @@ std::shared_ptr<ui::View> DefaultProfileCustomizationLayer::getLoadingView() {
             ui::Rect{0, 0, LayoutConstants::mainScreenWidth(), LayoutConstants::mainScreenHeight()});
     }
     return loadingView;
+}
+
+// --- The edit-user popup -------------------------------------------------------------------------
+
+std::shared_ptr<KovaEditUserPopup> DefaultProfileCustomizationLayer::getCustomEditUserPopupView(
+    const ProfileLayerParams& params) {
+    std::map<std::string, Json> filled;
+    if (const auto data = params.find(Constants::K_DATA); data != params.end()) {
+        if (const auto* json = std::any_cast<Json>(&data->second)) filled.emplace(std::string(Constants::K_DATA), *json);
+    }
+    return BasicEditUserPopupView::fromNib(filled);
 }
 
 }  // namespace kartova

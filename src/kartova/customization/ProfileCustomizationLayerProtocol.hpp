@@ -22,6 +22,7 @@ class CreditCardViewController;
 class DefaultAddressPopup;
 class KovaAddressCardCell;
 class KovaAddressPopupViewModel;
+class KovaEditUserPopup;
 class KovaOrderViewCell;
 class KovaStoreCardCell;
 class UserCreditCard;
@@ -101,6 +102,11 @@ public:
     /// Signs the user out. Declared here as well as on the class, because the session handling
     /// reaches it through the slot.
     virtual void logout() = 0;
+
+    // The edit-user popup.
+    /// The edit-user popup from its nib, filled from the user JSON under "data" (a Json) when
+    /// `params` holds one; none when the nib is not registered.
+    virtual std::shared_ptr<KovaEditUserPopup> getCustomEditUserPopupView(const ProfileLayerParams& params) = 0;
 };
 
 /// The generic profile layer; a retailer layer subclasses it and overrides what it wants.
@@ -150,6 +156,10 @@ public:
     std::shared_ptr<ui::View> getLoadingView() override;
     /// Signing out is left to retailer layers.
     void logout() override {}
+
+    // The edit-user popup.
+    static constexpr const char* editUserPopupNibName = "BasicEditUserPopupView";
+    std::shared_ptr<KovaEditUserPopup> getCustomEditUserPopupView(const ProfileLayerParams& params) override;
 
 protected:
     /// One step of the tab order on the held profile screen: `key` at `position`, or taken out

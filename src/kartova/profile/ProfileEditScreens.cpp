@@ -51,7 +51,7 @@ std::shared_ptr<ui::Label> pageTitle(ui::Float width) {
     return label;
 }
 
-/// Dana's profile as the form shows it, every optional part offered.
+/// Dana's profile as the form shows it.
 ProfileEditViewModel sampleModel() {
     ProfileEditViewModel model{std::nullopt};
     const bool he = hebrew();
@@ -60,9 +60,10 @@ ProfileEditViewModel sampleModel() {
     model.userId = "203948576";
     model.birthdate = "05.03.1990";
     model.gender = GenderType::female;
-    model.email = "dana.devries@example.com";
+    model.email = "dana@brenmoor.example";
     model.phone = "+31 6 1234 5678";
-    model.optionalFields = {true, true, true};
+    // What the Brenmoor platform offers: the ID number and the birth date, no gender.
+    model.optionalFields = {true, true, false};
     return model;
 }
 
