@@ -10,6 +10,7 @@
 #include "kartova/profile/PopupViewController.hpp"
 #include "kartova/profile/ProfileEditViewController.hpp"
 #include "kartova/profile/ProfileEditViewModel.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "media/SamplePhotoLibrary.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -109,7 +110,12 @@ public:
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
         view().setBackgroundColor(ui::Color::white());
-        view().addSubview(pageTitle(view().bounds().width()));
+        // The account page the popup rises over: its header band and the page title.
+        const auto width = view().bounds().width();
+        auto header = ui::View::make<ui::View>(ui::Rect{0, 0, width, 320});
+        header->setBackgroundColor(ResourceManager::shared().UIColorBy("Root.Colors.Surface"));
+        view().addSubview(header);
+        view().addSubview(pageTitle(width));
     }
     void viewDidAppear(bool animated) override {
         ui::ViewController::viewDidAppear(animated);
