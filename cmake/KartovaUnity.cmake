@@ -144,6 +144,7 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/profile/ProfileViewController+OrderDetails.cpp
   src/kartova/profile/ProfileViewController.cpp
   src/kartova/profile/SettingData.cpp
+  src/kartova/profile/tests/ProfileEditFlowTests.cpp
   src/kartova/profile/tests/ProfileScreenTests.cpp
   src/kartova/profile/tests/ProfileSettingsScreenTests.cpp
   src/retailers/brenmoor/tests/BrenmoorProfileRoadTests.cpp

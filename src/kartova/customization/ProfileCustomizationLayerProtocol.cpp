@@ -16,10 +16,12 @@
 #include "kartova/profile/AddressCardFrameCell.hpp"
 #include "kartova/profile/BasicEditUserPopupView.hpp"
 #include "kartova/profile/CreditCardCell.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "ui/components/SharedElementTransition.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
@@ -31,17 +33,6 @@ std::optional<ProfileBottomBarTextMode> profileBottomBarTextModeFromRaw(int raw)
     return static_cast<ProfileBottomBarTextMode>(raw);
 }
 
-const char tabBarDictKey = 0;
-
-ProfileTabOrder profileTabOrder(ui::ViewController& screen) {
-    if (auto* stored = screen.attached(&tabBarDictKey)) {
-        if (const auto* order = std::any_cast<ProfileTabOrder>(stored)) return *order;
-    }
-    return {};
-}
-
-void setProfileTabOrder(ui::ViewController& screen, ProfileTabOrder order) { screen.attach(&tabBarDictKey, std::move(order)); }
-
 std::shared_ptr<DefaultProfileCustomizationLayer> DefaultProfileCustomizationLayer::active() {
     const auto layer = CustomizationLayer::current();
     return layer ? std::dynamic_pointer_cast<DefaultProfileCustomizationLayer>(layer->profileCustomizationLayer()) : nullptr;
@@ -49,8 +40,8 @@ std::shared_ptr<DefaultProfileCustomizationLayer> DefaultProfileCustomizationLay
 
 void DefaultProfileCustomizationLayer::setupProfileViewController() {
     // Every call builds a fresh screen; the previous one goes once its presenter lets it go.
-    profileVC = ui::ScreenRegistry::shared().instantiateViewController(std::string(Constants::storyboardName),
-                                                                       profileScreenIdentifier);
+    profileVC = ui::ScreenRegistry::shared().instantiate<ProfileViewController>(std::string(Constants::storyboardName),
+                                                                               ProfileViewController::kIdentifier);
 }
 
 std::vector<std::shared_ptr<ui::View>> DefaultProfileCustomizationLayer::getCustomRightViewsForNavBar() {
@@ -74,25 +65,27 @@ std::vector<std::shared_ptr<ui::View>> DefaultProfileCustomizationLayer::getCust
     return {button};
 }
 
-void DefaultProfileCustomizationLayer::performCustomActionOnRightViewTapped(ui::ViewController& /*vc*/,
+void DefaultProfileCustomizationLayer::performCustomActionOnRightViewTapped(ui::ViewController& vc,
                                                                             const ProfileLayerParams& /*params*/) {
-    // The settings screen of the profile screen; wired once the profile screen exists.
+    auto* profile = dynamic_cast<ProfileViewController*>(&vc);
+    auto* navigation = profile ? profile->navigationController() : nullptr;
+    if (!navigation) return;
+    if (auto settings = profile->settingsViewController()) navigation->pushViewController(std::move(settings), true);
 }
 
-void DefaultProfileCustomizationLayer::performCustomActionOnLeftViewTapped(ui::ViewController& /*vc*/,
+void DefaultProfileCustomizationLayer::performCustomActionOnLeftViewTapped(ui::ViewController& vc,
                                                                            const ProfileLayerParams& /*params*/) {
-    // Closes the profile screen; wired once the profile screen exists.
+    if (auto* profile = dynamic_cast<ProfileViewController*>(&vc)) profile->closeProfile();
 }
 
 void DefaultProfileCustomizationLayer::writeTabPosition(const char* key, std::optional<int> position) {
     if (!profileVC) return;
-    auto order = profileTabOrder(*profileVC);
+    auto& order = profileVC->tabBarDict;
     if (position) {
         order[key] = *position;
     } else {
         order.erase(key);
     }
-    setProfileTabOrder(*profileVC, std::move(order));
 }
 
 bool DefaultProfileCustomizationLayer::moduleSwitchOn(std::string_view key) {

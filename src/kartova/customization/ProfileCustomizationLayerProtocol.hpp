@@ -25,6 +25,7 @@ class KovaAddressPopupViewModel;
 class KovaEditUserPopup;
 class KovaOrderViewCell;
 class KovaStoreCardCell;
+class ProfileViewController;
 class UserCreditCard;
 
 /// The parameter maps the profile screen and its pages hand to the layer.
@@ -52,14 +53,6 @@ struct ProfileTabKeys {
     static constexpr const char* preferences = "preferences";
 };
 
-/// Tab key to tab position.
-using ProfileTabOrder = std::map<std::string, int, std::less<>>;
-/// The key under which a profile screen keeps its tab-order map (the address is the key).
-extern const char tabBarDictKey;
-/// The tab-order map kept on `screen`; empty when it was never written.
-ProfileTabOrder profileTabOrder(ui::ViewController& screen);
-void setProfileTabOrder(ui::ViewController& screen, ProfileTabOrder order);
-
 /// How the profile screen and its account pages look and behave for a retailer: the screen
 /// itself, its tab order, its navigation-bar views and their taps, and the popups, cards, hint
 /// texts and screens of the pages. Main thread only.
@@ -73,7 +66,7 @@ public:
     virtual std::vector<std::shared_ptr<ui::View>> getCustomRightViewsForNavBar() = 0;
     virtual std::vector<std::shared_ptr<ui::View>> getCustomLeftViewsForNavBar() = 0;
     virtual void configureAdditionalTabs() = 0;
-    /// Writes the tab-order map of the held profile screen.
+    /// Writes the tab-order map (`tabBarDict`) of the held profile screen.
     virtual void cofigurateTabBarOrder() = 0;
     virtual ProfileBottomBarTextMode bottonTabBarTextMode() = 0;
     /// A fresh profile screen in `profileVC`.
@@ -113,14 +106,13 @@ public:
 class DefaultProfileCustomizationLayer : public ProfileCustomizationLayerProtocol {
 public:
     static constexpr const char* addressPopupNibName = "DefaultAddressPopupView";
-    static constexpr const char* profileScreenIdentifier = "ProfileViewController";
 
     /// The instance in the profile slot of the global customization layer; none when the slot
     /// is empty or holds another implementation of the interface.
     static std::shared_ptr<DefaultProfileCustomizationLayer> active();
 
     /// The profile screen made by the last `setupProfileViewController()`.
-    std::shared_ptr<ui::ViewController> profileVC;
+    std::shared_ptr<ProfileViewController> profileVC;
     std::shared_ptr<ui::View> loadingView;
 
     void setupProfileViewController() override;
@@ -128,7 +120,9 @@ public:
     std::vector<std::shared_ptr<ui::View>> getCustomRightViewsForNavBar() override;
     /// The back button.
     std::vector<std::shared_ptr<ui::View>> getCustomLeftViewsForNavBar() override;
+    /// On a profile screen: pushes its settings screen (when it has a navigation stack).
     void performCustomActionOnRightViewTapped(ui::ViewController& vc, const ProfileLayerParams& params) override;
+    /// On a profile screen: closes it.
     void performCustomActionOnLeftViewTapped(ui::ViewController& vc, const ProfileLayerParams& params) override;
     void configureAdditionalTabs() override {}
     ProfileBottomBarTextMode bottonTabBarTextMode() override { return ProfileBottomBarTextMode::hidden; }
@@ -163,7 +157,7 @@ public:
 
 protected:
     /// One step of the tab order on the held profile screen: `key` at `position`, or taken out
-    /// for none; the map is read and written back, so the other keys stay.
+    /// for none; the other keys stay.
     void writeTabPosition(const char* key, std::optional<int> position);
     /// A "modules" switch of the platform settings; a missing one is off.
     static bool moduleSwitchOn(std::string_view key);

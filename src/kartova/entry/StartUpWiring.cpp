@@ -28,6 +28,7 @@
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 #include "kartova/orders/OrderScreens.hpp"
+#include "kartova/profile/ProfileScreens.hpp"
 #include "kartova/profile/ProfileEditScreens.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
@@ -239,6 +240,8 @@ void installStartUpHooks() {
     registerCheckoutHeaderScreens(ui::ScreenRegistry::shared());
     registerCheckoutCardScreens(ui::ScreenRegistry::shared());
     registerOrderScreens(ui::ScreenRegistry::shared());
+    // The profile layer makes the profile screen by name; the screen pushes its settings by name.
+    registerProfileScreens(ui::ScreenRegistry::shared());
     // The settings screen opens the change-password screen by name; the profile layer makes the
     // edit-user popup from its nib.
     registerProfileEditScreens(ui::ScreenRegistry::shared());

@@ -9,6 +9,8 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
@@ -54,6 +56,14 @@ using TM = ui::TransitionModifier;
 namespace {
 
 constexpr double kSegueDelay = 0.25;
+
+// The profile screen the profile layer makes and keeps; none without such a layer or screen.
+std::shared_ptr<ui::ViewController> makeProfileScreen() {
+    const auto layer = DefaultProfileCustomizationLayer::active();
+    if (!layer) return nullptr;
+    layer->setupProfileViewController();
+    return layer->profileVC;
+}
 
 bool multiShelfBarSwitch(std::string_view key) {
     return Manager::defaultsGetBool(key, DataStorageIdentificators::platform, false);
@@ -259,9 +269,10 @@ void MultiShelfViewController::leftButtonSegue() {
         Utilities::print("Returned nil in custom login screen request");
     }
     if (!onAvatar) return;
+    auto profile = makeProfileScreen();
+    if (!profile) return;
     setCurrentTransitionState(MultiShelfViewControllerTransitionState::profileTransition);
-    pushAfter(kSegueDelay, ui::ScreenRegistry::shared().instantiateViewController(std::string(Constants::storyboardName),
-                                                                                  "ProfileViewController"));
+    pushAfter(kSegueDelay, std::move(profile));
 }
 
 void MultiShelfViewController::rightButtonSegue() {
@@ -281,9 +292,10 @@ bool MultiShelfViewController::finishSegueingForRegisteredUser() {
     if (!toProfile) return false;
     const auto user = Manager::DBGetCurrentUser(true);
     if (!user || user->anonymous()) return false;
+    auto profile = makeProfileScreen();
+    if (!profile) return false;
     fadeBothWays(navigationController());
-    pushAfter(0, ui::ScreenRegistry::shared().instantiateViewController(std::string(Constants::storyboardName),
-                                                                         "ProfileViewController"));
+    pushAfter(0, std::move(profile));
     return true;
 }
 

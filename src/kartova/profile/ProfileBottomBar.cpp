@@ -57,6 +57,15 @@ ui::Size ProfileBottomBar::sizeThatFits(const ui::Size& size) const {
 void ProfileBottomBar::layoutSubviews() {
     ui::TabBar::layoutSubviews();
     const auto& tabs = buttons();
+    // Right to left the first tab stands on the right.
+    if (semanticContentAttribute() == ui::SemanticContentAttribute::forceRightToLeft) {
+        const ui::Float width = bounds().width();
+        for (const auto& tab : tabs) {
+            auto frame = tab->frame();
+            frame.origin.x = width - frame.maxX();
+            tab->setFrame(frame);
+        }
+    }
     for (std::size_t i = 0; i < tabs.size() && i < profileItems_.size(); ++i) {
         const auto& item = *profileItems_[i];
         tabs[i]->setImageEdgeInsets(item.imageInsets);

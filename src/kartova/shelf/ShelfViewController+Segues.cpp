@@ -14,6 +14,8 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
 #include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
@@ -129,10 +131,14 @@ void ShelfViewController::leftButtonSegue() {
         return;
     }
     if (!onAvatar) return;
-    // Nothing is hidden or locked before the profile screen is known to exist: without one the
-    // shelf stays as it was and every later segue still works.
-    auto profile = ui::ScreenRegistry::shared().instantiateViewController(std::string(Constants::storyboardName),
-                                                                           "ProfileViewController");
+    // The profile layer makes the screen and keeps it. Nothing is hidden or locked before the
+    // screen is known to exist: without one the shelf stays as it was and every later segue
+    // still works.
+    std::shared_ptr<ui::ViewController> profile;
+    if (const auto layer = DefaultProfileCustomizationLayer::active()) {
+        layer->setupProfileViewController();
+        profile = layer->profileVC;
+    }
     if (!profile) {
         Utilities::print("No profile screen to open");
         return;

@@ -11,9 +11,12 @@
 #include "kartova/profile/AdditionalAddressCardFrameCell.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
 #include "kartova/profile/CreditCardCell.hpp"
+#include "kartova/profile/ProfileScreens.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/orders/OrderCardCells.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "ui/components/SharedElementTransition.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
@@ -35,12 +38,7 @@ protected:
         CustomizationTest::TearDown();
     }
 
-    /// A plain screen stands in for the profile screen under its storyboard name.
-    static void registerProfileScreen() {
-        ui::ScreenRegistry::shared().registerScreen(std::string(Constants::storyboardName),
-                                                    DefaultProfileCustomizationLayer::profileScreenIdentifier,
-                                                    [] { return std::make_shared<ui::ViewController>(); });
-    }
+    static void registerProfileScreen() { registerProfileScreens(ui::ScreenRegistry::shared()); }
 
     static void setSwitch(std::string_view key, std::optional<bool> on) {
         if (on) {
@@ -57,8 +55,8 @@ TEST_F(ProfileLayerTest, TabOrderFollowsTheSwitchesAndAlwaysEndsWithOrders) {
     registerProfileScreen();
     const struct {
         std::optional<bool> stores, addresses, cards;
-        ProfileTabOrder before;
-        ProfileTabOrder expected;
+        std::map<std::string, int> before;
+        std::map<std::string, int> expected;
     } cases[] = {
         {true, true, true, {}, {{"stores", 0}, {"adresses", 1}, {"creditCard", 2}, {"orders", 3}}},
         {false, false, false, {}, {{"orders", 0}}},
@@ -75,10 +73,10 @@ TEST_F(ProfileLayerTest, TabOrderFollowsTheSwitchesAndAlwaysEndsWithOrders) {
         setSwitch(Platform::Modules::K_CreditCard_Support, c.cards);
         profile->setupProfileViewController();
         ASSERT_NE(profile->profileVC, nullptr);
-        EXPECT_TRUE(profileTabOrder(*profile->profileVC).empty());
-        if (!c.before.empty()) setProfileTabOrder(*profile->profileVC, c.before);
+        EXPECT_TRUE(profile->profileVC->tabBarDict.empty());
+        profile->profileVC->tabBarDict = c.before;
         profile->cofigurateTabBarOrder();
-        EXPECT_EQ(profileTabOrder(*profile->profileVC), c.expected);
+        EXPECT_EQ(profile->profileVC->tabBarDict, c.expected);
     }
 }
 
@@ -126,6 +124,31 @@ TEST_F(ProfileLayerTest, NavigationBarHasAMenuButtonOnTheRightAndABackButtonOnTh
     EXPECT_EQ(ui::sharedElementId(*back), "cityLabel");
     // Every call builds new views: each profile screen gets its own.
     EXPECT_NE(profile->getCustomLeftViewsForNavBar()[0], left[0]);
+}
+
+// The menu button opens the settings screen over the profile screen, the back button closes the
+// profile screen; a tap on another screen's bar does nothing.
+TEST_F(ProfileLayerTest, TheNavigationBarTapsOpenTheSettingsAndCloseTheProfile) {
+    registerProfileScreen();
+    auto shelf = std::make_shared<ui::ViewController>();
+    auto navigation = ui::ViewController::make<ui::NavigationController>(shelf);
+    profile->setupProfileViewController();
+    const auto screen = profile->profileVC;
+    navigation->pushViewController(screen, false);
+    profile->performCustomActionOnRightViewTapped(*shelf, {});
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+
+    profile->performCustomActionOnRightViewTapped(*screen, {});
+    drain();
+    ASSERT_EQ(navigation->viewControllers().size(), 3u);
+    EXPECT_STREQ(navigation->viewControllers().back()->typeName(), "ProfileSettingsViewController");
+    navigation->popViewController(false);
+
+    profile->performCustomActionOnLeftViewTapped(*shelf, {});
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    profile->performCustomActionOnLeftViewTapped(*screen, {});
+    drain();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
 TEST_F(ProfileLayerTest, HintTextsComeFromTheLanguageFile) {

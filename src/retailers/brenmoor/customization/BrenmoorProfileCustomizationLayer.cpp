@@ -1,10 +1,28 @@
 #include "retailers/brenmoor/customization/BrenmoorProfileCustomizationLayer.hpp"
 
 #include "kartova/address/DefaultAddressPopup.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
+#include "kartova/carts/AvatarImageService.hpp"
+#include "kartova/config/ManagerCore.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
+#include "kartova/storage/ManagerInitialSettings.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
+
+void BrenmoorProfileCustomizationLayer::logout() {
+    // The shopper's picture, her records, caches and session go, analytics forgets her and the
+    // settings are a first launch's again; the splash then leads to the sign-in walk-through.
+    AvatarImageService().clearAvatarImageCache();
+    Manager::clearAppCache(false);
+    Manager::removeUserData(true);
+    if (const auto events = KovaEventManager::current()) events->resetAnalyticsData();
+    Manager::saveInitialSettingsToUserDefaults();
+    const auto root = CustomizationLayer::current();
+    if (const auto launch = root ? root->launchManager() : nullptr) launch->openSplashScreen();
+}
 
 std::shared_ptr<DefaultAddressPopup> BrenmoorProfileCustomizationLayer::getCustomAddressPopupView(
     std::shared_ptr<KovaAddressPopupViewModel> model) {

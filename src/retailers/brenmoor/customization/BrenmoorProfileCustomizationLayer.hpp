@@ -14,6 +14,8 @@ public:
     /// stores (by its switch), orders, adresses and creditCard (by theirs); membership is taken
     /// out and any other key is left as it was.
     void cofigurateTabBarOrder() override;
+    /// The whole sign-out, ending on the splash.
+    void logout() override;
 };
 
 }  // namespace kartova

@@ -25,6 +25,7 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/DefaultAuthManager.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationVariants.hpp"
 #include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
 #include "kartova/customization/push/DefaultPushNotificationCustomizationLayer.hpp"
@@ -180,10 +181,10 @@ TEST_F(BrenmoorLayerTest, EachSplashIsANewBrenmoorSplash) {
 TEST_F(BrenmoorLayerTest, ProfileTabsPutOrdersAfterStoresAndShowEveryTitle) {
     BrenmoorProfileCustomizationLayer profile;
     EXPECT_EQ(profile.bottonTabBarTextMode(), ProfileBottomBarTextMode::always);
-    profile.profileVC = std::make_shared<ui::ViewController>();
+    profile.profileVC = std::make_shared<ProfileViewController>();
     const struct {
         bool stores, addresses, cards;
-        ProfileTabOrder expected;
+        std::map<std::string, int> expected;
     } cases[] = {
         {true, true, true, {{"stores", 0}, {"orders", 1}, {"adresses", 2}, {"creditCard", 3}, {"preferences", 4}}},
         {false, true, false, {{"orders", 0}, {"adresses", 1}, {"preferences", 4}}},
@@ -193,9 +194,9 @@ TEST_F(BrenmoorLayerTest, ProfileTabsPutOrdersAfterStoresAndShowEveryTitle) {
         Manager::defaultsSave(Json(c.addresses), Platform::Modules::K_Address_Support, DataStorageIdentificators::platform);
         Manager::defaultsSave(Json(c.cards), Platform::Modules::K_CreditCard_Support, DataStorageIdentificators::platform);
         // Unlike the generic layer, this one leaves "preferences" alone.
-        setProfileTabOrder(*profile.profileVC, {{"membership", 9}, {"preferences", 4}});
+        profile.profileVC->tabBarDict = {{"membership", 9}, {"preferences", 4}};
         profile.cofigurateTabBarOrder();
-        EXPECT_EQ(profileTabOrder(*profile.profileVC), c.expected);
+        EXPECT_EQ(profile.profileVC->tabBarDict, c.expected);
     }
 }
 
