@@ -60,6 +60,7 @@ set(KARTOVA_UNITY_EXCLUDED
 # after the batches were laid and keep the older files' batches as they were.
 list(APPEND KARTOVA_UNITY_EXCLUDED
   platform/services/IdentitySignInClient.cpp
+  src/kartova/entry/tests/ProfileEditRoadTests.cpp
   src/kartova/profile/AvatarPicking.cpp
   src/kartova/profile/BasicEditUserPopupView.cpp
   src/kartova/profile/ChangePasswordViewController.cpp

@@ -15,6 +15,7 @@
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/profile/AdditionalAddressCardFrameCell.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
+#include "kartova/profile/BasicEditUserPopupView.hpp"
 #include "kartova/profile/CreditCardCell.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -174,6 +175,17 @@ std::shared_ptr<ui::View> DefaultProfileCustomizationLayer::getLoadingView() {
 
 ReusebleCellClass<KovaMembershipCardCell> DefaultProfileCustomizationLayer::getCustomMembershipCardView() {
     return ReusebleCellClass<KovaMembershipCardCell>::of<MembershipCardFrameCell>("MembershipCardFrameCell");
+}
+
+// --- The edit-user popup -------------------------------------------------------------------------
+
+std::shared_ptr<KovaEditUserPopup> DefaultProfileCustomizationLayer::getCustomEditUserPopupView(
+    const ProfileLayerParams& params) {
+    std::map<std::string, Json> filled;
+    if (const auto data = params.find(Constants::K_DATA); data != params.end()) {
+        if (const auto* json = std::any_cast<Json>(&data->second)) filled.emplace(std::string(Constants::K_DATA), *json);
+    }
+    return BasicEditUserPopupView::fromNib(filled);
 }
 
 }  // namespace kartova

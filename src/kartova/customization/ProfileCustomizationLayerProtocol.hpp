@@ -24,6 +24,7 @@ class KovaAddressCardCell;
 class KovaAddressPopupViewModel;
 class KovaMembershipCardCell;
 class KovaMembershipPopup;
+class KovaEditUserPopup;
 class KovaOrderViewCell;
 class KovaStoreCardCell;
 class ProfileViewController;
@@ -101,6 +102,11 @@ public:
     virtual ReusebleCellClass<KovaMembershipCardCell> getCustomMembershipCardView() = 0;
     /// The popup for the parameters ("data", "membershipState"); none: the basic one.
     virtual std::shared_ptr<KovaMembershipPopup> getCustomMembershipPopup(const ProfileLayerParams& params) = 0;
+
+    // The edit-user popup.
+    /// The edit-user popup from its nib, filled from the user JSON under "data" (a Json) when
+    /// `params` holds one; none when the nib is not registered.
+    virtual std::shared_ptr<KovaEditUserPopup> getCustomEditUserPopupView(const ProfileLayerParams& params) = 0;
 };
 
 /// The generic profile layer; a retailer layer subclasses it and overrides what it wants.
@@ -165,6 +171,10 @@ public:
     /// filled from `cardObject` when one is given; the page saves what the form holds. Logs
     /// "Popup with error rootVC = nil" and shows nothing without the window's root screen.
     virtual void addCreditCardAction(CreditCardViewController& vc, const std::optional<UserCreditCard>& cardObject);
+
+    // The edit-user popup.
+    static constexpr const char* editUserPopupNibName = "BasicEditUserPopupView";
+    std::shared_ptr<KovaEditUserPopup> getCustomEditUserPopupView(const ProfileLayerParams& params) override;
 
 protected:
     /// One step of the tab order on the held profile screen: `key` at `position`, or taken out

@@ -12,6 +12,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
@@ -142,8 +143,10 @@ void ChangePasswordViewController::setupTextField(MaterialDesignTextField& field
     field.setSecureTextEntry(true);
     field.setTextAlignment(ui::TextAlignment::left);
     field.setPlaceholder(localized(placeholderKey));
-    // The eye stands at the field's end: the text stops short of it.
-    field.horizontalTextInset = 0;
+    // The field is a filled box: the text keeps off its edges.
+    field.horizontalTextInset = 12;
+    // The messages under it read in the shopper's direction.
+    field.setErrorTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
 }
 
 void ChangePasswordViewController::setupSecureInput(ui::Button& eye, MaterialDesignTextField& field,
@@ -175,7 +178,7 @@ void ChangePasswordViewController::viewDidLayoutSubviews() {
     }
     const ui::Float buttonWidth = (width - kGap) / 2;
     // Cancel on the leading side.
-    const bool rtl = view().effectiveUserInterfaceLayoutDirection() == ui::LayoutDirection::rightToLeft;
+    const bool rtl = Utilities::isRTL();
     cancelButton->setFrame({rtl ? kInset + buttonWidth + kGap : kInset, y, buttonWidth, kButtonHeight});
     submitButton->setFrame({rtl ? kInset : kInset + buttonWidth + kGap, y, buttonWidth, kButtonHeight});
     y += kButtonHeight + kInset;

@@ -10,6 +10,7 @@
 #include "kartova/profile/PopupViewController.hpp"
 #include "kartova/profile/ProfileEditViewController.hpp"
 #include "kartova/profile/ProfileEditViewModel.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "media/SamplePhotoLibrary.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -51,7 +52,7 @@ std::shared_ptr<ui::Label> pageTitle(ui::Float width) {
     return label;
 }
 
-/// Dana's profile as the form shows it, every optional part offered.
+/// Dana's profile as the form shows it.
 ProfileEditViewModel sampleModel() {
     ProfileEditViewModel model{std::nullopt};
     const bool he = hebrew();
@@ -60,9 +61,10 @@ ProfileEditViewModel sampleModel() {
     model.userId = "203948576";
     model.birthdate = "05.03.1990";
     model.gender = GenderType::female;
-    model.email = "dana.devries@example.com";
+    model.email = "dana@brenmoor.example";
     model.phone = "+31 6 1234 5678";
-    model.optionalFields = {true, true, true};
+    // What the Brenmoor platform offers: the ID number and the birth date, no gender.
+    model.optionalFields = {true, true, false};
     return model;
 }
 
@@ -108,7 +110,12 @@ public:
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
         view().setBackgroundColor(ui::Color::white());
-        view().addSubview(pageTitle(view().bounds().width()));
+        // The account page the popup rises over: its header band and the page title.
+        const auto width = view().bounds().width();
+        auto header = ui::View::make<ui::View>(ui::Rect{0, 0, width, 320});
+        header->setBackgroundColor(ResourceManager::shared().UIColorBy("Root.Colors.Surface"));
+        view().addSubview(header);
+        view().addSubview(pageTitle(width));
     }
     void viewDidAppear(bool animated) override {
         ui::ViewController::viewDidAppear(animated);

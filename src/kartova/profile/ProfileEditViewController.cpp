@@ -34,10 +34,10 @@ using Theme = ProfileControllerTheme::ProfileEditViewController;
 using Texts = keys::text::Profile::ProfileEditViewController;
 
 constexpr ui::Float kMargin = 8;
-constexpr ui::Float kAvatarSide = 80;
+constexpr ui::Float kAvatarSide = 72;
 constexpr ui::Float kFieldHeight = 44;
 /// Room under each field for its error line.
-constexpr ui::Float kFieldSpacing = 20;
+constexpr ui::Float kFieldSpacing = 16;
 constexpr ui::Float kGenderTitleHeight = 22;
 constexpr ui::Float kGenderButtonsHeight = 36;
 constexpr ui::Float kGenderErrorHeight = 18;
@@ -157,6 +157,9 @@ void ProfileEditViewController::configureUI() {
     ElementCustomization::setCustomization(*phoneLabel, Theme::phoneLabel);
     for (auto* label : {emailLabel.get(), phoneLabel.get()}) {
         label->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
+        // An address and a phone number read left to right in every language.
+        label->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
+        label->setAdjustsFontSizeToFitWidth(true);
     }
 
     ElementCustomization::setCustomization(*changeAvatarButton, Theme::changeAvatarButton, ui::controlStateNormal);
@@ -248,7 +251,8 @@ void ProfileEditViewController::viewDidLayoutSubviews() {
     const ui::Float labelsTop = y + (kAvatarSide - 2 * kLabelHeight - 4) / 2;
     emailLabel->setFrame({labelsX, labelsTop, labelsWidth, kLabelHeight});
     phoneLabel->setFrame({labelsX, labelsTop + kLabelHeight + 4, labelsWidth, kLabelHeight});
-    y += kAvatarSide + kFieldSpacing;
+    // Room for the first field's floating placeholder under the avatar.
+    y += kAvatarSide + kGap + 4;
 
     long shown = 0;
     for (const auto& field : {firstName, lastName, userId, birthdate}) shown += field->isHidden() ? 0 : 1;

@@ -6,6 +6,11 @@
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/profile/ChangePasswordViewController.hpp"
 #include "kartova/profile/ProfileEditScreens.hpp"
+#include "kartova/profile/ProfileScreens.hpp"
+#include "kartova/profile/ProfileSettingsViewController.hpp"
+#include "kartova/profile/SettingData.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/views/TableView.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
@@ -157,6 +162,36 @@ TEST_F(ChangePasswordTest, ARefusalIsShownAndOnlyOneChangeGoesOutAtATime) {
     EXPECT_EQ(page->presentedViewController(), nullptr) << "accepted: the screen closes";
     EXPECT_EQ(backend->state().checkPassword("dana@example.com", "Harbour#Light7"), account);
     EXPECT_EQ(backend->state().checkPassword("dana@example.com", "tulip-2019"), std::nullopt);
+}
+
+// The road the shopper takes: the profile's settings screen, its change-password row, the
+// change, and the backend holding the new password.
+TEST_F(ChangePasswordTest, TheSettingsRowOpensTheScreenWhoseChangeReachesTheBackend) {
+    registerProfileScreens(ui::ScreenRegistry::shared());
+    Manager::defaultsSave(Json::array({{{"type", "change_password"}, {"identifier", "ChangePassword"}},
+                                       {{"type", "logout"}, {"identifier", "Logout"}}}),
+                          "settingsData", DataStorageIdentificators::platform);
+    auto settings = show(std::make_shared<ProfileSettingsViewController>(), Container::navigation);
+    settle();
+    auto* row = settings->tableView->cellForRow(ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(dynamic_cast<SettingCell&>(*row).label->text(),
+              ResourceManager::shared().LocalizedStringBy("Profile.SettingsScreen.ChangePassword"));
+    touch().tap(*row);
+    settle();
+    ui::ViewController* top = navigation();
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    auto* form = dynamic_cast<ChangePasswordViewController*>(top);
+    ASSERT_TRUE(form) << "the change-password screen is on top";
+    fill(*form->oldPasswordTextField, "tulip-2019");
+    fill(*form->newPasswordTextField, "Harbour#Light7");
+    fill(*form->confirmNewPasswordTextField, "Harbour#Light7");
+    touch().tap(*form->submitButton);
+    ASSERT_TRUE(runUntil([&] { return !form->isSending(); }, 20)) << "the answer came";
+    settle();
+    EXPECT_EQ(backend->state().checkPassword("dana@example.com", "Harbour#Light7"), account);
+    EXPECT_EQ(navigation()->presentedViewController(), nullptr) << "closed; the settings are back";
+    EXPECT_EQ(navigation()->topViewController(), settings.get());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // through the fields, the picture through the phone's photo library, and the social fill.
 #include "ProfileEditTest.hpp"
 
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/profile/BasicEditUserPopupView.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
@@ -303,6 +304,23 @@ TEST_F(EditUserPopupTest, TheIdentityProviderFillsItsOwnFieldsAndKeepsTheRest) {
     EXPECT_EQ(out["birth_date"], "1935-03-05");
     EXPECT_EQ(out["gender"], "FEMALE");
     EXPECT_EQ(out["email"], "dana.jansen@example.com");
+}
+
+TEST_F(EditUserPopupTest, TheProfileLayerMakesThePopupFromItsNibFilledOrEmpty) {
+    DefaultProfileCustomizationLayer profileLayer;
+    auto filled = std::dynamic_pointer_cast<BasicEditUserPopupView>(
+        profileLayer.getCustomEditUserPopupView({{"data", std::any(dana())}}));
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(filled->lastName->text(), "Vries");
+    EXPECT_EQ(filled->userDataJson()["id"], 77);
+    // Without data (or with data of another kind) the popup comes unfilled, not as none.
+    for (const ProfileLayerParams& params : {ProfileLayerParams{}, ProfileLayerParams{{"data", std::any(42)}}}) {
+        auto empty = std::dynamic_pointer_cast<BasicEditUserPopupView>(profileLayer.getCustomEditUserPopupView(params));
+        ASSERT_TRUE(empty);
+        EXPECT_TRUE(empty->firstName->text().empty());
+        EXPECT_EQ(empty->userDataJson(), Json::object());
+        EXPECT_EQ(empty->selectedGender(), std::nullopt);
+    }
 }
 
 TEST_F(EditUserPopupTest, WithoutTheSocialModuleTheSignInButtonsAreHidden) {

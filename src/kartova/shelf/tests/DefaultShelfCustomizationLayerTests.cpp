@@ -101,12 +101,15 @@ TEST_F(DefaultShelfCustomizationLayerTest, UserPicturePlaceholderFollowsTheExact
     EXPECT_EQ(layer.placeholderForUserPic(std::nullopt), nullptr);
     EXPECT_TRUE(isGeneric(layer.placeholderForUserPic("Male")));
     EXPECT_TRUE(isGeneric(layer.placeholderForUserPic("other")));
-    // The theme has no gendered pictures: its error picture stands in, not the generic one.
-    for (const char* gender : {"male", "female"}) {
+    // The theme's gendered pictures, not the generic one.
+    for (const auto& [gender, key] : {std::pair{"male", "MaleUserPlaceholderImage"},
+                                      std::pair{"female", "FemaleUserPlaceholderImage"}}) {
         const auto image = layer.placeholderForUserPic(std::string(gender));
         ASSERT_NE(image, nullptr) << gender;
         EXPECT_FALSE(isGeneric(image)) << gender;
-        EXPECT_EQ(image->pixels(), ResourceManager::shared().errorImage()->pixels()) << gender;
+        const auto themed = ResourceManager::shared().UIImageBy(key, false);
+        ASSERT_NE(themed, nullptr) << key;
+        EXPECT_EQ(image->pixels(), themed->pixels()) << gender;
     }
 }
 

@@ -1,0 +1,136 @@
+// The profile picture's road from the app's start: the shelf's user area opens the profile, the
+// avatar tap opens the edit form with the picture dialog, a photo of the phone's library is
+// picked, and the accepted form leaves the picture at the backend.
+#include "kartova/entry/StartUpWiring.hpp"
+
+#include "CatalogGenerator.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/media/assetpicker/PPOptionsViewController.hpp"
+#include "kartova/profile/PopupViewController.hpp"
+#include "kartova/profile/ProfileEditViewController.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/profile/tests/ProfileEditTest.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/util/Reachability.hpp"
+#include "net/Reachability.hpp"
+#include "reactive/Property.hpp"
+#include "foundation/Base64.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/WindowRoot.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/views/CollectionView.hpp"
+#include "ui/views/TableView.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova::test {
+namespace {
+
+class RoadWindow : public WindowProvider {
+public:
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    std::shared_ptr<ui::Window> window_;
+};
+
+class ProfileEditRoad : public ProfileEditTest {
+protected:
+    void SetUp() override {
+        ProfileEditTest::SetUp();
+        catalog_generator::CatalogSpec spec;
+        spec.products = 60;
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
+        Manager::platformRealmConfigurator(root() / "catalogue.kdb");
+        ShelfViewControllerDataManager::resetShared();
+        // The shelf opens the profile only while the backend can be reached.
+        reachability = net::Reachability::create("127.0.0.1", {.port = backend->port(), .probeInterval = 3600});
+        Reachability::useManager(reachability);
+        (void)Reachability::isReachable();
+        reachability->forceStatus(net::Reachability::Status::reachable);
+        drain();
+        installStartUpHooks();
+        provider.window_ = windowPtr();
+        shell = std::make_shared<ExtractedLogic>(&provider, EnvironmentConfig{}, PlatformId::brenmoor, LoginCustomization{});
+        setAppDelegate(shell);
+        manager = std::dynamic_pointer_cast<DefaultLaunchManager>(CustomizationLayer::current()->launchManager());
+        ASSERT_TRUE(manager);
+        manager->dbLoader()->dbState = DefaultDataBaseManager::DataBaseState::prepared;
+    }
+
+    ui::NavigationController* stack() { return dynamic_cast<ui::NavigationController*>(ui::rootViewController(window())); }
+
+    std::shared_ptr<net::Reachability> reachability;
+    RoadWindow provider;
+    std::shared_ptr<ExtractedLogic> shell;
+    std::shared_ptr<DefaultLaunchManager> manager;
+};
+
+TEST_F(ProfileEditRoad, APictureFromThePhonesLibraryReachesTheBackendFromTheShelf) {
+    ExtractedLogic::setIsHomepageFirst(false);
+    manager->openApp();
+    settle();
+    // The start-up's environment has no backend address here: the demo backend's.
+    Constants::setURL_API(backend->apiURL());
+    ASSERT_TRUE(stack());
+    auto* shelf = dynamic_cast<ShelfViewController*>(stack()->topViewController());
+    ASSERT_TRUE(shelf) << "the app opens on the shelf";
+    ASSERT_TRUE(shelf->leftButtonWindow);
+
+    // The shopper's own corner of the shelf's bar opens the profile.
+    const auto& area = *shelf->leftButtonWindow;
+    const double x = shelf->userAreaOnTheRight() ? area.bounds().width() - 5 : 5;
+    touch().tap(area.convertPointTo({x, area.bounds().height() / 2}, nullptr));
+    settle(2);
+    auto* profile = dynamic_cast<ProfileViewController*>(stack()->topViewController());
+    ASSERT_TRUE(profile) << "the profile is on top";
+
+    // The avatar opens the edit form, and half a second later the picture dialog.
+    ASSERT_TRUE(profile->userImageView);
+    touch().tap(*profile->userImageView);
+    settle(2);
+    auto* popup = dynamic_cast<PopupViewController*>(stack()->presentedViewController());
+    ASSERT_TRUE(popup) << "the edit form's popup";
+    auto form = std::dynamic_pointer_cast<ProfileEditViewController>(popup->childVC);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->assetsPicker) << "the picture dialog opened by itself";
+    auto& sheet = *form->assetsPicker;
+    ASSERT_TRUE(runUntil([&] { return !sheet.assetsController().assets().empty(); }));
+    settle(0.5);
+    auto* photo = sheet.assetsController().collectionView().cellForItem(ui::IndexPath::forItem(1, 0));
+    ASSERT_TRUE(photo);
+    touch().tap(*photo);
+    settle(0.6);
+    touch().tap(*sheet.optionsController().tableView().cellForRow(ui::IndexPath::forRow(0, 0)));
+    settle();
+    ASSERT_FALSE(form->isPlaceholderImage) << "the picked photo shows";
+    const auto picked = form->getData().avatarImage;
+    ASSERT_TRUE(picked);
+
+    // Accepted: the backend holds the picture, and serves it.
+    auto accept = popup->acceptButton.lock();
+    ASSERT_TRUE(accept);
+    touch().tap(*accept);
+    ASSERT_TRUE(serverHas([](const Json& p) { return p.value("avatar", "").find("/avatars/") != std::string::npos; }));
+    EXPECT_TRUE(runUntil([&] {
+        settle(0.1);
+        return stack()->presentedViewController() == nullptr;
+    }, 20)) << "the popup closes once the upload ended";
+    const auto url = serverProfile().value("avatar", "");
+    auto user = backend->state().user(account);
+    ASSERT_TRUE(user);
+    const auto stored = demo::userdata::section(*user, "profile").value("avatarPicture", "");
+    const auto bytes = foundation::base64Decode(stored);
+    ASSERT_TRUE(bytes);
+    const auto served = ui::Image::decode(*bytes);
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->pixelWidth(), 512) << "sent 512 pixels wide";
+    EXPECT_EQ(served->pixelHeight(), static_cast<int>(std::lround(512.0 * picked->pixelHeight() / picked->pixelWidth())));
+    EXPECT_NE(url.find("/avatars/" + std::to_string(account) + "-"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kartova::test
