@@ -414,7 +414,6 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
 
     // Stores around a few towns, so that a map of them shows groups; named in the catalogue's
     // language. The first store is the retailer's default (online) store.
-    const bool hebrew = spec.language == "he";
     struct Town {
         const char* name;
         const char* zip;
