@@ -570,6 +570,8 @@ def brenmoor_theme():
     # A promotion's dot colour key is a prefix with the promotion kind appended, so the key
     # catalogue cannot list the kinds: one colour per kind here.
     put(theme, "Shelf.ProductInfoView.PromotionCell.DotColors", dict(PROMOTION_DOTS))
+    for path, value in UNLISTED_THEME.items():
+        put(theme, path, value)
     theme["Remote"] = {
         "ImageRemoteURL": "/Images/", "FontRemoteURL": "/Fonts/", "DrawableRemoteURL": "/Drawables/",
         "Images": {name: name + ".png" for name in IMAGES},
@@ -1284,6 +1286,57 @@ WRITTEN.update({
 })
 
 
+# The profile screen: its title, back button and tab titles, the sign-out question and the edit
+# form's unsaved-changes question.
+WRITTEN.update({
+    "Profile.BackBtnTitle": ("Back", "חזרה"),
+    "Profile.BottomBarTitle.AdditionalAddresses": ("My stores", "החנויות שלי"),
+    "Profile.BottomBarTitle.Addresses": ("Addresses", "כתובות"),
+    "Profile.BottomBarTitle.CreditCard": ("Cards", "כרטיסים"),
+    "Profile.EditProfile.UnsavedDataAlertCloseAction": ("Discard", "ביטול השינויים"),
+    "Profile.EditProfile.UnsavedDataAlertDontCloseAction": ("Keep editing", "המשך עריכה"),
+    "Profile.EditProfile.UnsavedDataAlertMessage": ("The changes to your details are not saved yet.", "השינויים בפרטים שלך עדיין לא נשמרו."),
+    "Profile.EditProfile.UnsavedDataAlertTitle": ("Discard your changes?", "לבטל את השינויים?"),
+    "Profile.Logout.Message": ("Sign out as", "להתנתק מהחשבון של"),
+    "Profile.Logout.Ok": ("Sign out", "התנתקות"),
+    "Profile.NavigationTitle": ("My account", "החשבון שלי"),
+})
+
+# The settings rows the demo platform configuration names: the configuration, not a key
+# catalogue, lists their text keys.
+UNLISTED_TEXTS = {
+    "Profile.SettingsScreen.ChangePassword": ("Change password", "שינוי סיסמה"),
+    "Profile.SettingsScreen.Logout": ("Sign out", "התנתקות"),
+    "Profile.SettingsScreen.Privacy": ("Privacy policy", "מדיניות פרטיות"),
+    "Profile.SettingsScreen.Terms": ("Terms of use", "תנאי שימוש"),
+    "Profile.SettingsScreen.Version": ("Version", "גרסה"),
+}
+
+# The profile screen: a light tab bar with muted inactive tabs, its menu button and tab pictures,
+# the header in the title font over muted contact lines, and a light settings bar.
+THEME_WRITTEN.update({
+    "Profile.BottomBarInactiveElementsTintColor": "$Colors.TextMuted",
+    "Profile.BottomBarTintColor": "$Colors.Background",
+    "Profile.ProfileMenuButtonImage": "menu",
+    "Profile.ProfileMenuButtonImageTint": "$Colors.Brand",
+    "Profile.Settings.SettingsNavigationBarColor": "$Colors.Background",
+    "Profile.TabBarItemsImages.AdditionalAddressNormalImage": "location",
+    "Profile.TabBarItemsImages.AdditionalAddressesSelectedImage": "location",
+    "Profile.TabBarItemsImages.AddressNormalImage": "house",
+    "Profile.TabBarItemsImages.AddressesSelectedImage": "house",
+    "Profile.TabBarItemsImages.OrdersNormalImage": "receipt",
+    "Profile.TabBarItemsImages.OrdersSelectedImage": "receipt",
+    "Profile.UserEmailLabelTextColor": "$Colors.TextMuted",
+    "Profile.UserNameLabelTextFont": "$Fonts.Title",
+    "Profile.UserNumberLabelTextColor": "$Colors.TextMuted",
+})
+# Theme keys the settings screen reads that no key catalogue lists.
+UNLISTED_THEME = {
+    "Profile.BackButtonImageColor": "$Colors.Brand",
+    "Profile.ValidateCardBackButtonImage": "backArrow",
+}
+
+
 def languages():
     files = {"Brenmoor-en": {}, "Brenmoor-he": {}, "Standard-en": {}, "Standard-he": {}}
     for path in key_paths("Text"):
@@ -1291,7 +1344,7 @@ def languages():
         en, he = WRITTEN.get(path, (english(path), hebrew(path)))
         put(files[first + "-en"], path, en)
         put(files[first + "-he"], path, he)
-    for path, (en, he) in METADATA_TEXTS.items():
+    for path, (en, he) in list(METADATA_TEXTS.items()) + list(UNLISTED_TEXTS.items()):
         put(files["Brenmoor-en"], path, en)
         put(files["Brenmoor-he"], path, he)
     files["Brenmoor-en"].setdefault("Root", {})["Retailer"] = "Brenmoor"
