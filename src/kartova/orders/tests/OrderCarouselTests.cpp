@@ -1,6 +1,7 @@
 // The order carousel and its cards with the Brenmoor looks: the orders of the user database
 // newest first and live, the empty card, every carousel kept current, and the cards' progress.
-#include "CatalogGenerator.hpp"
+#include "OrderHistoryTest.hpp"
+
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
@@ -22,24 +23,8 @@
 namespace kartova {
 namespace {
 
-class OrderCarouselTest : public test::BrenmoorScreenTest {
+class OrderCarouselTest : public test::OrderHistoryTest {
 protected:
-    void SetUp() override {
-        BrenmoorScreenTest::SetUp();
-        catalog_generator::CatalogSpec spec;
-        spec.products = 20;
-        const auto file = makeTempDir("catalogue") / "catalogue.kdb";
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
-        Manager::platformRealmConfigurator(file);
-        const auto catalogue = db::Database::open();
-        ASSERT_NE(catalogue, nullptr);
-        const auto products = catalogue->objects<Product>();
-        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
-        layer = std::make_shared<apitest::TestCustomizationLayer>();
-        CustomizationLayer::set(layer);
-        ASSERT_TRUE(Manager::DBGetCurrentUser(true));
-        history = demo::sampleOrderHistory(ids, 1001, 1766000000);
-    }
 
     void store(std::size_t count) {
         std::vector<Json> orders(history.begin(), history.begin() + static_cast<long>(count));
@@ -60,9 +45,6 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<apitest::TestCustomizationLayer> layer;
-    std::vector<std::string> ids;
-    Json history;
 };
 
 TEST_F(OrderCarouselTest, WithoutOrdersOneEmptyCardThatOpensNothing) {

@@ -1,6 +1,7 @@
 // The order detail popup and the order delivery and summary cards with the Brenmoor looks, over
 // the demo backend's order history stored by the real orders layer.
-#include "CatalogGenerator.hpp"
+#include "OrderHistoryTest.hpp"
+
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
@@ -29,23 +30,10 @@
 namespace kartova {
 namespace {
 
-class OrderPopupAndCardsTest : public test::BrenmoorScreenTest {
+class OrderPopupAndCardsTest : public test::OrderHistoryTest {
 protected:
     void SetUp() override {
-        BrenmoorScreenTest::SetUp();
-        catalog_generator::CatalogSpec spec;
-        spec.products = 20;
-        const auto file = makeTempDir("catalogue") / "catalogue.kdb";
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
-        Manager::platformRealmConfigurator(file);
-        const auto catalogue = db::Database::open();
-        ASSERT_NE(catalogue, nullptr);
-        const auto products = catalogue->objects<Product>();
-        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
-        layer = std::make_shared<apitest::TestCustomizationLayer>();
-        CustomizationLayer::set(layer);
-        ASSERT_TRUE(Manager::DBGetCurrentUser(true));
-        history = demo::sampleOrderHistory(ids, 1001, 1766000000);
+        OrderHistoryTest::SetUp();
         DefaultOrdersAPILayer::saveOrders(std::vector<Json>(history.begin(), history.end())).start();
     }
 
@@ -59,9 +47,6 @@ protected:
         return DefaultOrderCustomizationLayer::active()->orderPopupCustomizationLayer;
     }
 
-    std::shared_ptr<apitest::TestCustomizationLayer> layer;
-    std::vector<std::string> ids;
-    Json history;
 };
 
 TEST_F(OrderPopupAndCardsTest, ThePopupFitsTheOrdersFourSectionsWithTheirHeadersAndHeights) {

@@ -1,6 +1,7 @@
 // The older orders page of the profile with the Brenmoor looks: a snapshot of the stored orders
 // per load, the builds that show none, and a tap that pushes the details on the profile screen.
-#include "CatalogGenerator.hpp"
+#include "OrderHistoryTest.hpp"
+
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
@@ -27,27 +28,11 @@
 namespace kartova {
 namespace {
 
-class OrdersPageTest : public test::BrenmoorScreenTest {
+class OrdersPageTest : public test::OrderHistoryTest {
 protected:
-    void SetUp() override {
-        BrenmoorScreenTest::SetUp();
-        catalog_generator::CatalogSpec spec;
-        spec.products = 20;
-        const auto file = makeTempDir("catalogue") / "catalogue.kdb";
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
-        Manager::platformRealmConfigurator(file);
-        const auto catalogue = db::Database::open();
-        ASSERT_NE(catalogue, nullptr);
-        const auto products = catalogue->objects<Product>();
-        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
-        layer = std::make_shared<apitest::TestCustomizationLayer>();
-        CustomizationLayer::set(layer);
-        ASSERT_TRUE(Manager::DBGetCurrentUser(true));
-        history = demo::sampleOrderHistory(ids, 1001, 1766000000);
-    }
     void TearDown() override {
         ExtractedLogic::setPlatformID(PlatformId::unknown);
-        BrenmoorScreenTest::TearDown();
+        OrderHistoryTest::TearDown();
     }
 
     void store(std::size_t from, std::size_t to) {
@@ -73,9 +58,6 @@ protected:
         return statuses;
     }
 
-    std::shared_ptr<apitest::TestCustomizationLayer> layer;
-    std::vector<std::string> ids;
-    Json history;
 };
 
 TEST_F(OrdersPageTest, TheOrdersOfALoadStayUntilTheNextLoad) {
