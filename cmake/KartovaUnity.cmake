@@ -42,6 +42,7 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/profile/CreditCardView.cpp
   src/kartova/profile/CreditCardViewController.cpp
   src/kartova/profile/PaymentCardScreens.cpp
+  src/kartova/profile/ProfileCarousel.cpp
   src/kartova/query/ProductManager+Filters.cpp
   src/kartova/shelf/strip/tests/ShelfScrollViewTests.cpp
   src/kartova/signin/RegistrationAccountScreen.cpp

@@ -7,6 +7,7 @@
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/profile/AdditionalAddressCardFrameCell.hpp"
 #include "kartova/profile/KovaStoreCardCell.hpp"
+#include "kartova/profile/ProfileCarousel.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerStoreQueries.hpp"
 #include "kartova/storepicker/KovaStorePickerDescrView.hpp"
@@ -80,15 +81,8 @@ void AdditionalAddressViewController::initScalledCollection() {
         scalledCollection->collectionView->scrollToIndex(getFavoriteIndex(), false, false, false);
         if (isSelectMode && scalledCollection->leftButton) scalledCollection->leftButton->setHidden(true);
     }
-    auto& configurator = scalledCollection->scalledLayout->configurator;
     const ui::Size item{size.width, std::round(size.height)};
-    configurator.itemSize = item;
-    configurator.itemMegaSize = item;
-    configurator.megaOffsetY = 0;
-    if (scalledCollection->frame() != frame) {
-        scalledCollection->setFrame(frame);
-        scalledCollection->updateCollectionViewFrame();
-    }
+    fitProfileCarousel(*scalledCollection, size, item, item);
     checkNumberOfStoreItems();
 }
 

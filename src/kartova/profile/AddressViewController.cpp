@@ -13,6 +13,7 @@
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/TextKeysProfile.hpp"
+#include "kartova/profile/ProfileCarousel.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -100,16 +101,8 @@ void AddressViewController::initScalledCollection() {
         view().addSubview(scalledCollection);
         if (isSelectMode && scalledCollection->leftButton) scalledCollection->leftButton->setHidden(true);
     }
-    auto& configurator = scalledCollection->scalledLayout->configurator;
-    configurator.itemSize = {size.width, std::round(size.height)};
-    configurator.itemMegaSize = configurator.itemSize;
-    configurator.megaOffsetY = 0;
-    if (scalledCollection->frame() != full) {
-        // Bounds and centre: in right-to-left layout the carousel is mirrored by its transform,
-        // which a frame does not survive.
-        scalledCollection->setBounds({0, 0, size.width, size.height});
-        scalledCollection->setCenter({size.width / 2, size.height / 2});
-        scalledCollection->updateCollectionViewFrame();
+    const ui::Size card{size.width, std::round(size.height)};
+    if (fitProfileCarousel(*scalledCollection, size, card, card)) {
         scalledCollection->collectionView->updateAttributesInVisibleCells(true);
     }
     checkLeftButtonStatus(std::nullopt);

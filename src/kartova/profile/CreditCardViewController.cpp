@@ -10,6 +10,7 @@
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/profile/CreditCardPopupView.hpp"
+#include "kartova/profile/ProfileCarousel.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
@@ -83,13 +84,9 @@ void CreditCardViewController::initScalledCollection() {
         cellClass.registerIn(*scalledCollection->collectionView, kCreditCardCellIdent);
         scalledCollection->collectionView->scrollToIndex(0, false, false, false);
     }
-    auto& configurator = scalledCollection->scalledLayout->configurator;
     const ui::Size item{size.width, std::round(size.height)};
-    configurator.itemSize = item;
-    configurator.itemMegaSize = item;
-    configurator.megaOffsetY = 0;
-    scalledCollection->setFrame(frame);
-    scalledCollection->updateCollectionViewFrame();
+    // The buttons follow the card count, which changes without a new size.
+    if (!fitProfileCarousel(*scalledCollection, size, item, item)) scalledCollection->updateCollectionViewFrame();
 }
 
 void CreditCardViewController::updateCreditCardsList() {

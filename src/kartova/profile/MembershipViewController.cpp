@@ -1,6 +1,7 @@
 #include "kartova/profile/MembershipViewController.hpp"
 
 #include "kartova/common/Constants.hpp"
+#include "kartova/profile/ProfileCarousel.hpp"
 #include "kartova/profile/ProfilePopupPresenter.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
@@ -88,18 +89,11 @@ void MembershipViewController::initScalledCollection() {
         }
         scalledCollection->collectionView->scrollToIndex(0, true, false, false);
     }
-    auto& configurator = scalledCollection->scalledLayout->configurator;
-    configurator.itemSize = {w, std::round(h)};
-    configurator.itemMegaSize = {w, std::round(h)};
-    configurator.megaOffsetY = 0;
     scalledCollection->setAlpha(1);
-    // The carousel is mirrored in a right-to-left layout: it is sized through its bounds, and
-    // cards laid out at an earlier size are laid out again.
-    if (scalledCollection->bounds().size != ui::Size{w, h}) {
-        scalledCollection->setBounds({0, 0, w, h});
-        scalledCollection->setCenter({w / 2, h / 2});
-        scalledCollection->updateCollectionViewFrame();
-        if (w > 0 && h > 0) scalledCollection->reloadData(false, false, true);
+    // Cards laid out at an earlier size are laid out again.
+    const ui::Size card{w, std::round(h)};
+    if (fitProfileCarousel(*scalledCollection, {w, h}, card, card) && w > 0 && h > 0) {
+        scalledCollection->reloadData(false, false, true);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "kartova/profile/PreferencesViewController.hpp"
 
+#include "kartova/profile/ProfileCarousel.hpp"
 #include "kartova/profile/ProfilePopupPresenter.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/keys/TextKeysProfile.hpp"
@@ -115,16 +116,10 @@ void PreferencesViewController::initScalledCollection() {
         scalledCollection->delegate = this;
         scalledCollection->collectionView->registerCell<PreferencesCardFrameCell>(kPreferencesCellIdent);
     }
-    auto& configurator = scalledCollection->scalledLayout->configurator;
-    configurator.itemSize = {w, std::round(h)};
-    configurator.itemMegaSize = {w, std::round(h)};
-    configurator.megaOffsetY = 0;
     scalledCollection->setAlpha(1);
-    if (scalledCollection->bounds().size != ui::Size{w, h}) {
-        scalledCollection->setBounds({0, 0, w, h});
-        scalledCollection->setCenter({w / 2, h / 2});
-        scalledCollection->updateCollectionViewFrame();
-        if (w > 0 && h > 0) scalledCollection->reloadData(false, false, true);
+    const ui::Size card{w, std::round(h)};
+    if (fitProfileCarousel(*scalledCollection, {w, h}, card, card) && w > 0 && h > 0) {
+        scalledCollection->reloadData(false, false, true);
     }
 }
 
