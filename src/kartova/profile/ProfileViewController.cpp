@@ -80,6 +80,10 @@ void ProfileViewController::loadView() {
     userPhoneLabel = makeHeaderLabel("ProfileViewController_userPhoneLabel");
     userEmailLabel = makeHeaderLabel("ProfileViewController_userEmailLabel");
     for (const auto& label : {userNameLabel, userPhoneLabel, userEmailLabel}) root->addSubview(label);
+    // A phone number and an address read left to right in every language.
+    for (const auto& label : {userPhoneLabel, userEmailLabel}) {
+        label->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
+    }
 
     orderDetailsStackView = ui::View::make<ui::StackView>();
     orderDetailsStackView->setAxis(ui::LayoutConstraintAxis::vertical);
