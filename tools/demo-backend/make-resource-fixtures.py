@@ -1204,7 +1204,6 @@ METADATA_TEXTS = {
     "Profile.BottomCardViews.Orders.PickUpStore": ("Pick-up at the store", "איסוף מהסניף"),
     # The delivery addresses page: the hints over a card, the add captions and the question
     # before unsaved changes of an address are dropped.
-    "Profile.BottomCardViews.Address.ActivationText": ("Press and hold to deliver here", "לחיצה ארוכה למשלוח לכתובת זו"),
     "Profile.BottomCardViews.Address.PricesWillChange": ("Prices may change with the store", "המחירים עשויים להשתנות לפי הסניף"),
     "Profile.BottomCardViews.Address.NoDeliveryText": ("We do not deliver here yet", "אין עדיין משלוחים לכתובת זו"),
     "Profile.BottomCardViews.Address.AddNewText": ("Add an address", "הוספת כתובת"),
@@ -1281,7 +1280,8 @@ WRITTEN.update({
                                                                    "הפרטים שהקלדת לא יישמרו."),
     "Profile.BottomCardViews.CreditCard.UnsavedDataAlertCloseAction": ("Discard", "לא לשמור"),
     "Profile.BottomCardViews.CreditCard.UnsavedDataAlertDontCloseAction": ("Keep editing", "להמשיך בעריכה"),
-    # The hint over a card that is not the shopper's choice (payment cards and favourite stores).
+    # The hint over a card that is not the shopper's choice (addresses, payment cards and favourite
+    # stores).
     "Profile.BottomCardViews.Address.ActivationText": ("Press and hold to choose", "לחיצה ארוכה לבחירה"),
 })
 

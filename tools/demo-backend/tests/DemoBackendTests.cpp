@@ -177,9 +177,9 @@ TEST_F(DemoBackendTest, ServesThePagesAndPicturesTheGeneratedContentsName) {
     }
 }
 
-// A Hebrew reader's catalogue is the same tree, its aisles, promotions and attributes named in
-// Hebrew; products, brands and places keep their names.
-TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAndAttributesInHebrew) {
+// A Hebrew reader's catalogue is the same tree, its aisles, promotions, attributes and stores named
+// in Hebrew; products, brands and the places of attribute values keep their names.
+TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAttributesAndStoresInHebrew) {
     // Hebrew letters are U+05D0..U+05EA, whose UTF-8 form starts with the byte D7.
     const auto hebrew = [](const std::string& text) { return text.find('\xD7') != std::string::npos; };
     catalog_generator::CatalogSpec spec;
@@ -215,7 +215,12 @@ TEST(GeneratedCatalogue, AHebrewCatalogueNamesItsAislesPromotionsAndAttributesIn
         EXPECT_EQ(translated.products[i].name, english.products[i].name);
         EXPECT_EQ(translated.products[i].brand, english.products[i].brand);
     }
-    for (std::size_t i = 0; i < english.stores.size(); ++i) EXPECT_EQ(translated.stores[i].name, english.stores[i].name);
+    // The stores stand in the reader's country, named in its language.
+    ASSERT_EQ(translated.stores.size(), english.stores.size());
+    for (std::size_t i = 0; i < english.stores.size(); ++i) {
+        EXPECT_EQ(translated.stores[i].id, english.stores[i].id);
+        EXPECT_TRUE(hebrew(translated.stores[i].name)) << translated.stores[i].name;
+    }
 }
 
 TEST_F(DemoBackendTest, ConfigurationCallsCheckTheApplicationId) {
