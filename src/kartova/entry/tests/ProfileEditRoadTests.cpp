@@ -1,6 +1,7 @@
-// The profile picture's road from the app's start: the shelf's user area opens the profile, the
+// Roads from the app's start through the profile: the shelf's user area opens the profile; the
 // avatar tap opens the edit form with the picture dialog, a photo of the phone's library is
-// picked, and the accepted form leaves the picture at the backend.
+// picked, and the accepted form leaves the picture at the backend; the stores tab's add button
+// opens the store picker, whose chosen store becomes the shopper's active favourite.
 #include "kartova/entry/StartUpWiring.hpp"
 
 #include "CatalogGenerator.hpp"
@@ -9,21 +10,35 @@
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/media/assetpicker/PPOptionsViewController.hpp"
+#include "kartova/profile/AdditionalAddressViewController.hpp"
+#include "kartova/profile/PageViewController.hpp"
 #include "kartova/profile/PopupViewController.hpp"
+#include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/ProfileEditViewController.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/profile/tests/ProfileEditTest.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/storepicker/ShopAnnotation.hpp"
+#include "kartova/storepicker/StorePickerViewController.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Reachability.hpp"
+#include "location/Location.hpp"
+#include "maps/ClusterManager.hpp"
+#include "maps/MapView.hpp"
 #include "net/Reachability.hpp"
 #include "reactive/Property.hpp"
 #include "foundation/Base64.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
+#include "ui/controls/Button.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/views/CollectionView.hpp"
+#include "ui/testkit/Finders.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <gtest/gtest.h>
@@ -130,6 +145,86 @@ TEST_F(ProfileEditRoad, APictureFromThePhonesLibraryReachesTheBackendFromTheShel
     EXPECT_EQ(served->pixelWidth(), 512) << "sent 512 pixels wide";
     EXPECT_EQ(served->pixelHeight(), static_cast<int>(std::lround(512.0 * picked->pixelHeight() / picked->pixelWidth())));
     EXPECT_NE(url.find("/avatars/" + std::to_string(account) + "-"), std::string::npos);
+}
+
+// The store picker's road from the app's start: the profile's stores tab, its add button, a pin
+// on the picker's map and its choose button; the store joins the list as the active one.
+TEST_F(ProfileEditRoad, AStoreChosenOnThePickerFromTheProfilesStoresTabBecomesTheActiveFavourite) {
+    // The platform configuration's switch for the favourite stores, as the demo backend's has it.
+    Manager::defaultsSave(Json(true), "modules.aditional_addresses_support", DataStorageIdentificators::platform);
+    ExtractedLogic::setIsHomepageFirst(false);
+    manager->openApp();
+    settle();
+    Constants::setURL_API(backend->apiURL());
+    ASSERT_TRUE(stack());
+    auto* shelf = dynamic_cast<ShelfViewController*>(stack()->topViewController());
+    ASSERT_TRUE(shelf && shelf->leftButtonWindow);
+    const auto& area = *shelf->leftButtonWindow;
+    const double x = shelf->userAreaOnTheRight() ? area.bounds().width() - 5 : 5;
+    touch().tap(area.convertPointTo({x, area.bounds().height() / 2}, nullptr));
+    settle(2);
+    auto* profile = dynamic_cast<ProfileViewController*>(stack()->topViewController());
+    ASSERT_TRUE(profile);
+
+    const auto at = profile->tabBarDict.find("stores");
+    ASSERT_NE(at, profile->tabBarDict.end()) << "the stores tab is on the bar";
+    touch().tap(*profile->bottomBar->buttons()[static_cast<std::size_t>(at->second)]);
+    settle();
+    const auto& pages = profile->pageControll->viewControllers();
+    ASSERT_FALSE(pages.empty());
+    auto stores = std::dynamic_pointer_cast<AdditionalAddressViewController>(pages.front());
+    ASSERT_TRUE(stores && stores->scalledCollection && stores->scalledCollection->rightButton);
+    // The phone stands in the first town of the generated stores; the shopper allows the location
+    // question the add button asks first.
+    location::LocationManager::setDeviceLocation(location::Location(51.7520, -1.2577));
+    touch().tap(*stores->scalledCollection->rightButton);
+    settle();
+    if (location::LocationManager::hasPendingAuthorizationRequest()) {
+        location::LocationManager::answerAuthorizationRequest(location::AuthorizationStatus::authorizedWhenInUse);
+    }
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.1);
+        return dynamic_cast<StorePickerViewController*>(stack()->topViewController()) != nullptr;
+    }, 10)) << "the add button opens the store picker";
+    auto* picker = dynamic_cast<StorePickerViewController*>(stack()->topViewController());
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.1);
+        return !picker->isLoading();
+    }, 20));
+    picker->showAllAnnotations();
+    settle();
+    const auto shops = picker->annotationsArray();
+    ASSERT_FALSE(shops.empty()) << "the catalogue's stores are on the map";
+    // A town's stores share one group pin: the shopper taps groups until one store stands alone.
+    std::shared_ptr<ShopAnnotation> shop;
+    for (int round = 0; round < 8 && !shop; ++round) {
+        for (const auto& candidate : shops) {
+            const auto cluster = picker->mapView->clusterManager().clusterContaining(*candidate);
+            if (cluster && cluster->count() == 1 && picker->mapView->viewFor(*cluster)) {
+                shop = candidate;
+                break;
+            }
+        }
+        if (shop) break;
+        const auto group = picker->mapView->clusterManager().clusterContaining(*shops.front());
+        ASSERT_TRUE(group);
+        const auto groupPin = picker->mapView->viewFor(*group);
+        ASSERT_NE(groupPin, nullptr);
+        touch().tap(*groupPin);
+        settle(1);
+    }
+    ASSERT_TRUE(shop) << "a store's own pin shows";
+    const auto pin = picker->mapView->viewFor(*picker->mapView->clusterManager().clusterContaining(*shop));
+    touch().tap(*pin);
+    settle();
+    auto* choose = dynamic_cast<ui::Button*>(ui::finders::byIdentifier(window(), "StorePicker_chooseButton"));
+    ASSERT_TRUE(choose) << "a single store's description offers to choose it";
+    touch().tap(*choose);
+    settle(1.5);
+    EXPECT_EQ(stack()->topViewController(), profile) << "back on the profile";
+    const auto active = Manager::DBGetCurrentUser(false)->getActiveFavoriteStore();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->favoriteStoreID(), shop->storeId);
 }
 
 }  // namespace
