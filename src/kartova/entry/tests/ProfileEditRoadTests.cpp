@@ -78,6 +78,29 @@ protected:
 
     ui::NavigationController* stack() { return dynamic_cast<ui::NavigationController*>(ui::rootViewController(window())); }
 
+    /// Opens the app on the shelf and the profile from the shelf's user area, as the shopper does;
+    /// none (with the failure recorded) when either does not show.
+    ProfileViewController* openProfileFromTheShelf() {
+        ExtractedLogic::setIsHomepageFirst(false);
+        manager->openApp();
+        settle();
+        // The start-up's environment has no backend address here: the demo backend's.
+        Constants::setURL_API(backend->apiURL());
+        auto* shelf = stack() ? dynamic_cast<ShelfViewController*>(stack()->topViewController()) : nullptr;
+        if (!shelf || !shelf->leftButtonWindow) {
+            ADD_FAILURE() << "the app opens on the shelf";
+            return nullptr;
+        }
+        // The shopper's own corner of the shelf's bar opens the profile.
+        const auto& area = *shelf->leftButtonWindow;
+        const double x = shelf->userAreaOnTheRight() ? area.bounds().width() - 5 : 5;
+        touch().tap(area.convertPointTo({x, area.bounds().height() / 2}, nullptr));
+        settle(2);
+        auto* profile = dynamic_cast<ProfileViewController*>(stack()->topViewController());
+        if (!profile) ADD_FAILURE() << "the profile is on top";
+        return profile;
+    }
+
     std::shared_ptr<net::Reachability> reachability;
     RoadWindow provider;
     std::shared_ptr<ExtractedLogic> shell;
@@ -85,23 +108,8 @@ protected:
 };
 
 TEST_F(ProfileEditRoad, APictureFromThePhonesLibraryReachesTheBackendFromTheShelf) {
-    ExtractedLogic::setIsHomepageFirst(false);
-    manager->openApp();
-    settle();
-    // The start-up's environment has no backend address here: the demo backend's.
-    Constants::setURL_API(backend->apiURL());
-    ASSERT_TRUE(stack());
-    auto* shelf = dynamic_cast<ShelfViewController*>(stack()->topViewController());
-    ASSERT_TRUE(shelf) << "the app opens on the shelf";
-    ASSERT_TRUE(shelf->leftButtonWindow);
-
-    // The shopper's own corner of the shelf's bar opens the profile.
-    const auto& area = *shelf->leftButtonWindow;
-    const double x = shelf->userAreaOnTheRight() ? area.bounds().width() - 5 : 5;
-    touch().tap(area.convertPointTo({x, area.bounds().height() / 2}, nullptr));
-    settle(2);
-    auto* profile = dynamic_cast<ProfileViewController*>(stack()->topViewController());
-    ASSERT_TRUE(profile) << "the profile is on top";
+    auto* profile = openProfileFromTheShelf();
+    ASSERT_TRUE(profile);
 
     // The avatar opens the edit form, and half a second later the picture dialog.
     ASSERT_TRUE(profile->userImageView);
@@ -152,18 +160,7 @@ TEST_F(ProfileEditRoad, APictureFromThePhonesLibraryReachesTheBackendFromTheShel
 TEST_F(ProfileEditRoad, AStoreChosenOnThePickerFromTheProfilesStoresTabBecomesTheActiveFavourite) {
     // The platform configuration's switch for the favourite stores, as the demo backend's has it.
     Manager::defaultsSave(Json(true), "modules.aditional_addresses_support", DataStorageIdentificators::platform);
-    ExtractedLogic::setIsHomepageFirst(false);
-    manager->openApp();
-    settle();
-    Constants::setURL_API(backend->apiURL());
-    ASSERT_TRUE(stack());
-    auto* shelf = dynamic_cast<ShelfViewController*>(stack()->topViewController());
-    ASSERT_TRUE(shelf && shelf->leftButtonWindow);
-    const auto& area = *shelf->leftButtonWindow;
-    const double x = shelf->userAreaOnTheRight() ? area.bounds().width() - 5 : 5;
-    touch().tap(area.convertPointTo({x, area.bounds().height() / 2}, nullptr));
-    settle(2);
-    auto* profile = dynamic_cast<ProfileViewController*>(stack()->topViewController());
+    auto* profile = openProfileFromTheShelf();
     ASSERT_TRUE(profile);
 
     const auto at = profile->tabBarDict.find("stores");
