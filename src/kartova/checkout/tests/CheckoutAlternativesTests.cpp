@@ -126,10 +126,7 @@ protected:
     }
 
     std::shared_ptr<PurchaseCheckoutViewController> openCheckoutScreen() {
-        auto purchase = purchaseLayer();
-        purchase->createPurchaseObject();
-        if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
-        model = purchase->checkoutModel();
+        enterCheckoutPage();
         show(std::make_shared<ui::ViewController>(), Container::navigation);
         auto screen = std::make_shared<PurchaseCheckoutViewController>();
         navigation()->pushViewController(screen, false);

@@ -77,10 +77,7 @@ protected:
     }
 
     std::shared_ptr<PurchaseCheckoutViewController> openScreen() {
-        auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
-        purchase->createPurchaseObject();
-        if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
-        model = purchase->checkoutModel();
+        enterCheckoutPage();
         auto screen = show(std::make_shared<PurchaseCheckoutViewController>());
         EXPECT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
         settle();

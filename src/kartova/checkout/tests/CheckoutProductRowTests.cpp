@@ -42,10 +42,7 @@ protected:
     }
 
     std::shared_ptr<PurchaseCheckoutViewController> openScreen() {
-        auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
-        purchase->createPurchaseObject();
-        if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
-        model = purchase->checkoutModel();
+        enterCheckoutPage();
         show(std::make_shared<ui::ViewController>(), Container::navigation);
         auto screen = std::make_shared<PurchaseCheckoutViewController>();
         navigation()->pushViewController(screen, false);

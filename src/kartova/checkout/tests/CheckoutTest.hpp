@@ -149,6 +149,15 @@ protected:
         Manager::defaultsSave(Json(on), key, DataStorageIdentificators::platform);
     }
 
+    /// The active basket's purchase on its checkout page, as the basket's checkout button leaves
+    /// it; its model in `model`.
+    void enterCheckoutPage() {
+        auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
+        purchase->createPurchaseObject();
+        if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
+        model = purchase->checkoutModel();
+    }
+
     /// A filled checkout of the active basket.
     std::shared_ptr<DefaultCheckoutDataModel> openCheckout(std::optional<UserCreditCard> card = std::nullopt) {
         model = std::make_shared<DefaultCheckoutDataModel>();
