@@ -429,7 +429,9 @@ PICTURES = {
     "eye": (shape_of(MUTED, "eye"), 24), "eyeStruck": (shape_of(MUTED, "eyeStruck"), 24),
     # Pictures larger than an icon.
     "cardFace": (card_face, (428, 270)),
-    "plusLarge": (shape_of(WHITE, "plus"), 120),
+    # The carousels' add button: its plus fits the 60-point button (the doubled button draws it
+    # enlarged, not running out of the square).
+    "plusLarge": (shape_of(WHITE, "plus"), 40),
     "basket": (shape_of(BRAND, "basket"), 96), "turn": (shape_of(MUTED, "turn"), 96),
     "letter": (shape_of(BRAND, "envelope"), 140),
     # Fills the screen (aspect fill): as tall and wide as the largest phone.
