@@ -167,3 +167,11 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/profile/tests/AddressViewControllerTests.cpp
   src/kartova/customization/tests/ProfileCustomizationLayerTests.cpp
 )
+
+# The Brenmoor store picker's drawers and their tests compile on their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/customization/BrenmoorStorePickerCustomizationLayer.cpp
+  src/retailers/brenmoor/storepicker/
+  src/retailers/brenmoor/tests/BrenmoorStorePickerDrawersTests.cpp
+  src/retailers/brenmoor/tests/BrenmoorStorePickerRoadTests.cpp
+)

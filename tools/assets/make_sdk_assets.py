@@ -323,6 +323,9 @@ def plus_circled(size):
         if (abs(u) <= 0.1 and abs(v) <= 0.55) or (abs(v) <= 0.1 and abs(u) <= 0.55):
             return WHITE
         return (0.62, 0.65, 0.64, 1)
+    return png(size, size, pixel)
+
+
 def empty_card(width, height):
     """The payment-card form's empty card: a light card face with a chip, a magnetic band and
     blank lines where the number and the holder go."""
@@ -366,6 +369,20 @@ def scan_card(size):
     return png(size, size, pixel)
 
 
+def mini_left_arrow(width, height):
+    """The Brenmoor store row's small arrow towards the row's far side: a thin chevron pointing
+    left, in the muted text colour, centred in its box."""
+    stroke = width * 0.16
+    cx, cy = width * 0.5, height * 0.5
+    arm = width * 0.3
+
+    def pixel(x, y):
+        a = dist_to_segment(x, y, cx + arm * 0.5, cy - arm, cx - arm * 0.5, cy) <= stroke / 2
+        b = dist_to_segment(x, y, cx - arm * 0.5, cy, cx + arm * 0.5, cy + arm) <= stroke / 2
+        return (0.42, 0.47, 0.45, 1) if a or b else CLEAR
+    return png(width, height, pixel)
+
+
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "src/kartova/assets")
     out.mkdir(parents=True, exist_ok=True)
@@ -400,6 +417,8 @@ def main():
     files["plusCircled@2x.png"] = plus_circled(48)
     for index, mood in enumerate((-1.0, -0.5, 0.0, 0.5, 1.0), start=1):
         files["Rating_empty%d@2x.png" % index] = rating_face(88, GREY_BG, GREY_FG, mood)
+    # The Brenmoor store list's row arrow, 12 points wide.
+    files["Brenmoor_Arrow_Left_Mini@2x.png"] = mini_left_arrow(24, 24)
     for name, data in files.items():
         (out / name).write_bytes(data)
         print(f"{out / name}: {len(data)} bytes")

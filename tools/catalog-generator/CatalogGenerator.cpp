@@ -112,11 +112,11 @@ std::string brandName(int brand) {
     return name;
 }
 
-// The week from Sunday (weekDay 1), named in the catalogue's language; Sundays are short and
-// some stores close on Saturday (a day without hours).
+// The week from Sunday (weekDay 1); Sundays are short and some stores close on Saturday (a day
+// without hours). The backend names the days in English whatever the catalogue's language: the
+// application shows them in the shopper's own.
 std::string openingHours(std::uint32_t seed, std::uint64_t store, bool hebrew) {
     static constexpr std::array kEnglishDays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    static constexpr std::array kHebrewDays = {"ראשון", "שני", "שלישי", "רביעי", "חמישי", "שישי", "שבת"};
     const int open = 7 + static_cast<int>(pick(seed, 40, store, 3));
     const int close = 19 + static_cast<int>(pick(seed, 41, store, 4));
     const bool closedOnSaturday = hebrew || pick(seed, 46, store, 3) == 0;
@@ -130,7 +130,7 @@ std::string openingHours(std::uint32_t seed, std::uint64_t store, bool hebrew) {
         std::snprintf(to, sizeof to, "%02d:00", shortDay ? 15 : close);
         if (!(day == 7 && closedOnSaturday)) hours.push_back({{"open", from}, {"close", to}});
         days.push_back({{"weekDay", day},
-                        {"name", hebrew ? kHebrewDays[static_cast<std::size_t>(day - 1)] : kEnglishDays[static_cast<std::size_t>(day - 1)]},
+                        {"name", kEnglishDays[static_cast<std::size_t>(day - 1)]},
                         {"hours", hours}});
     }
     return nlohmann::json{{"usualDays", days}}.dump();

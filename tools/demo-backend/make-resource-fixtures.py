@@ -1337,6 +1337,24 @@ UNLISTED_THEME = {
 }
 
 
+# The Brenmoor store description: the contact rows' icons, the address and phone underlined in
+# the brand's colour, the fax plain, the service notes muted; its contacts are titled "Branch"
+# and the store's name.
+THEME_WRITTEN.update({
+    "AppleMapsWithShops.DescriptionView.ContactsCell.AddressImage": "location",
+    "AppleMapsWithShops.DescriptionView.ContactsCell.PhoneImage": "phone",
+    "AppleMapsWithShops.DescriptionView.ContactsCell.FaxImage": "letter",
+    "AppleMapsWithShops.DescriptionView.ContactsCell.ContactLabelTextColor": "$Colors.Text",
+    "AppleMapsWithShops.DescriptionView.ContactsCell.ContactLabelTextClickableColor": "$Colors.Brand",
+    "AppleMapsWithShops.DescriptionView.ContactsCell.ContactLabelTextFont": "$Fonts.Body",
+    "AppleMapsWithShops.DescriptionView.ServiceNotesCell.TitleLabelTextColor": "$Colors.TextMuted",
+    "AppleMapsWithShops.DescriptionView.ServiceNotesCell.TitleLabelTextFont": "$Fonts.Small",
+})
+WRITTEN.update({
+    "HomePage.NewShopDescrView.BranchText": ("Branch", "סניף"),
+})
+
+
 def languages():
     files = {"Brenmoor-en": {}, "Brenmoor-he": {}, "Standard-en": {}, "Standard-he": {}}
     for path in key_paths("Text"):

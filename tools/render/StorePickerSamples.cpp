@@ -7,6 +7,7 @@
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
 #include "kartova/storepicker/StorePickerScreens.hpp"
 #include "kartova/storepicker/StorePickerViewController.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -54,10 +55,45 @@ void whenLoaded(const std::weak_ptr<StorePickerViewController>& weak, std::funct
     });
 }
 
+// The generic drawers, the list up at start as the Brenmoor layer has it.
+class GenericDrawersLayer : public DefaultStorePickerCustomizationLayer {
+public:
+    bool shouldShowStoresAtBeginning() const override { return true; }
+};
+
+// The Brenmoor look with the generic store picker drawers.
+class GenericPickerLayer : public BrenmoorCustomizationLayer {
+public:
+    GenericPickerLayer() { storePickerCustomizationLayer_ = std::make_shared<GenericDrawersLayer>(); }
+};
+
 std::shared_ptr<ui::ViewController> makePicker() {
-    // The Brenmoor variant, as the running app has it.
+    CustomizationLayer::set(std::make_shared<GenericPickerLayer>());
+    return std::make_shared<StorePickerViewController>();
+}
+
+// The Brenmoor variant's picker, as the running app has it: its own drawers.
+std::shared_ptr<ui::ViewController> makeBrenmoorPicker() {
     CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
     return std::make_shared<StorePickerViewController>();
+}
+
+// Shows the description of a lone pin, tapped as the shopper would; with every store grouped,
+// of the list's first store.
+void showADescription(ui::ViewController& screen) {
+    installStores();
+    const auto picker = std::dynamic_pointer_cast<StorePickerViewController>(screen.shared_from_this());
+    whenLoaded(picker, [](StorePickerViewController& shown) {
+        for (const auto& pin : shown.annotationsArray()) {
+            const auto cluster = shown.mapView->clusterManager().clusterContaining(*pin);
+            if (cluster && cluster->count() == 1) {
+                shown.mapView->selectAnnotation(cluster, true);
+                return;
+            }
+        }
+        const auto& listed = shown.viewWithShopList->shownStores();
+        if (!listed.empty()) shown.showSelectedShop(listed.front().shop);
+    });
 }
 
 }  // namespace
@@ -74,22 +110,13 @@ void registerStorePickerSamples(ui::ScreenRegistry& registry) {
         const auto picker = std::dynamic_pointer_cast<StorePickerViewController>(screen.shared_from_this());
         whenLoaded(picker, [](StorePickerViewController& shown) { shown.hideShopsListView(); });
     });
-    registry.registerFixture("StorePicker", "StorePickerViewController.Description", [](ui::ViewController& screen) {
-        installStores();
-        const auto picker = std::dynamic_pointer_cast<StorePickerViewController>(screen.shared_from_this());
-        whenLoaded(picker, [](StorePickerViewController& shown) {
-            // A lone pin, tapped as the shopper would; with every store grouped, the list's first.
-            for (const auto& pin : shown.annotationsArray()) {
-                const auto cluster = shown.mapView->clusterManager().clusterContaining(*pin);
-                if (cluster && cluster->count() == 1) {
-                    shown.mapView->selectAnnotation(cluster, true);
-                    return;
-                }
-            }
-            const auto& listed = shown.viewWithShopList->shownStores();
-            if (!listed.empty()) shown.showSelectedShop(listed.front().shop);
-        });
-    });
+    registry.registerFixture("StorePicker", "StorePickerViewController.Description", showADescription);
+
+    // The Brenmoor picker: its list up as it opens, and a store's description.
+    registry.registerScreen("Brenmoor", "BrenmoorStorePickerListView", makeBrenmoorPicker);
+    registry.registerFixture("Brenmoor", "BrenmoorStorePickerListView", [](ui::ViewController&) { installStores(); });
+    registry.registerScreen("Brenmoor", "BrenmoorStorePickerDescrView", makeBrenmoorPicker);
+    registry.registerFixture("Brenmoor", "BrenmoorStorePickerDescrView", showADescription);
 }
 
 }  // namespace kartova::tools

@@ -58,6 +58,29 @@ struct AppleMapsWithShops {
             "AppleMapsWithShops.DescriptionView.TimeRightTextColor";
     };
 
+    /// The contact rows of the Brenmoor store description.
+    struct StorePickerContactsCell {
+        static constexpr const char* addressImage =
+            "AppleMapsWithShops.DescriptionView.ContactsCell.AddressImage";
+        static constexpr const char* phoneImage =
+            "AppleMapsWithShops.DescriptionView.ContactsCell.PhoneImage";
+        static constexpr const char* faxImage = "AppleMapsWithShops.DescriptionView.ContactsCell.FaxImage";
+        static constexpr const char* contactLabelTextColor =
+            "AppleMapsWithShops.DescriptionView.ContactsCell.ContactLabelTextColor";
+        static constexpr const char* contactLabelTextClickableColor =
+            "AppleMapsWithShops.DescriptionView.ContactsCell.ContactLabelTextClickableColor";
+        static constexpr const char* contactLabelTextFont =
+            "AppleMapsWithShops.DescriptionView.ContactsCell.ContactLabelTextFont";
+    };
+
+    /// The service-notes row of the Brenmoor store description.
+    struct StorePickerServiceNotesCell {
+        static constexpr const char* titleLabelTextColor =
+            "AppleMapsWithShops.DescriptionView.ServiceNotesCell.TitleLabelTextColor";
+        static constexpr const char* titleLabelTextFont =
+            "AppleMapsWithShops.DescriptionView.ServiceNotesCell.TitleLabelTextFont";
+    };
+
     struct ListView {
         static constexpr const char* nameTextFont = "AppleMapsWithShops.ListView.NameTextFont";
         static constexpr const char* nameTextColor = "AppleMapsWithShops.ListView.NameTextColor";

@@ -1,8 +1,10 @@
 #include "kartova/util/CalendarService.hpp"
 
+#include "foundation/SharedInstances.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 
 #include <cstdio>
+#include <optional>
 
 namespace kartova {
 
@@ -13,13 +15,20 @@ const std::map<int, std::string>& CalendarService::weekDays() {
 }
 
 const std::map<int, std::string>& CalendarService::weekNames() {
-    static const std::map<int, std::string> names = [] {
+    // Kept for the process like the other shared instances, so that a fresh start (a test, a
+    // drawing in another language) reads the names of its own language.
+    static auto* names = [] {
+        auto* made = new std::optional<std::map<int, std::string>>;
+        foundation::registerSharedInstanceReset("kartova.CalendarService.weekNames", [made] { made->reset(); });
+        return made;
+    }();
+    if (!*names) {
         std::map<int, std::string> result;
         for (const auto& [number, englishName] : weekDays())
             result[number] = ResourceManager::shared().LocalizedStringBy("HomePage.NewShopDescrView." + englishName);
-        return result;
-    }();
-    return names;
+        *names = std::move(result);
+    }
+    return **names;
 }
 
 std::optional<int> CalendarService::currentDayNumber(const foundation::Calendar& calendar) {

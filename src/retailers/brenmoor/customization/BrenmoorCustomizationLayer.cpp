@@ -24,11 +24,12 @@
 #include "retailers/brenmoor/richcontent/BrenmoorRichContentTopView.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
+#include "retailers/brenmoor/storepicker/BrenmoorStorePickerDescrView.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
 
-// The slots of the variant's other layers (orders, profile, store picker, home page, product
+// The slots of the variant's other layers (orders, profile, home page, product
 // info) keep the generic objects until those layers are built.
 BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     dataBaseManager_ = std::make_shared<BrenmoorDataBaseManager>();
@@ -72,6 +73,8 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registry.registerStoryboard("Brenmoor", {{"Splash", splash}});
     registerBrenmoorProductInfoCells(registry);
     registerBrenmoorAddressPopupScreens(registry);
+    // The store description's rows.
+    BrenmoorStorePickerDescrView::registerNibs(registry);
 }
 
 }  // namespace kartova

@@ -4,10 +4,12 @@
 
 namespace kartova {
 
-/// Brenmoor's store picker opens with its store list up. Its own list and description views
-/// are not built yet: it shows the default ones.
+/// Brenmoor's store picker: its own list and description drawers, opening with the list up on
+/// the nearest store.
 class BrenmoorStorePickerCustomizationLayer : public DefaultStorePickerCustomizationLayer {
 public:
+    ListViewFactory getCustomStorePickerListView() const override;
+    DescrViewFactory getCustomStorePickerDescrView() const override;
     bool shouldShowStoresAtBeginning() const override { return true; }
 };
 

@@ -1,0 +1,166 @@
+#include "retailers/brenmoor/storepicker/BrenmoorStorePickerListView.hpp"
+
+#include "kartova/carts/Address.hpp"
+#include "kartova/catalog/CellText.hpp"
+#include "kartova/elements/extensions/DeviceExtensions.hpp"
+#include "kartova/keys/ThemeKeysStoreMap.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/storepicker/ShopAnnotation.hpp"
+#include "kartova/util/StoreLinks.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/text/FirstResponder.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/Outlets.hpp"
+
+namespace kartova {
+
+namespace {
+using BrenmoorListKeys = keys::theme::AppleMapsWithShops::ListView;
+using BrenmoorTimeKeys = keys::theme::AppleMapsWithShops::DescriptionView;
+}  // namespace
+
+// ---- Store row ----------------------------------------------------------------------------------
+
+BrenmoorNewShopCell::BrenmoorNewShopCell() : screenSize(ui::Screen::main().bounds()) {
+    setBackgroundColor(ui::Color::clear());
+    initNameLabel();
+    initDescrLabel();
+    initDistLabel();
+    initArrowImageView();
+    DeviceExtensions::setAccessibilityIdentifiers(*this);
+}
+
+void BrenmoorNewShopCell::initNameLabel() {
+    const ui::Float w = screenSize.size.width;
+    nameLabel = ui::View::make<ui::Label>(ui::Rect{0.3 * w, 10, (w - 16) * 0.7, (height - 10) * 0.5});
+    nameLabel->setNumberOfLines(0);
+    nameLabel->setAdjustsFontSizeToFitWidth(true);
+    nameLabel->setTextAlignment(ui::TextAlignment::right);
+    ThemeBindings::set_textColor(*nameLabel, std::string(BrenmoorListKeys::nameTextColor));
+    ThemeBindings::set_font(*nameLabel, std::string(BrenmoorListKeys::nameTextFont));
+    addSubview(nameLabel);
+    KARTOVA_OUTLET(nameLabel);
+}
+
+void BrenmoorNewShopCell::initDescrLabel() {
+    const ui::Float w = screenSize.size.width;
+    const auto name = nameLabel->frame();
+    descrLabel = ui::View::make<ui::Label>(ui::Rect{name.minX(), name.maxY(), (w - 16) * 0.7, (height - 10) * 0.5});
+    descrLabel->setNumberOfLines(0);
+    descrLabel->setAdjustsFontSizeToFitWidth(true);
+    descrLabel->setTextAlignment(ui::TextAlignment::right);
+    ThemeBindings::set_textColor(*descrLabel, std::string(BrenmoorListKeys::descriptionTextColor));
+    ThemeBindings::set_font(*descrLabel, std::string(BrenmoorListKeys::descriptionTextFont));
+    addSubview(descrLabel);
+    KARTOVA_OUTLET(descrLabel);
+}
+
+void BrenmoorNewShopCell::initDistLabel() {
+    const ui::Float w = screenSize.size.width;
+    distanceLabel = ui::View::make<ui::Label>(ui::Rect{34, nameLabel->frame().maxY(), 0.3 * w - 44, (height - 10) * 0.5});
+    distanceLabel->setTextAlignment(ui::TextAlignment::left);
+    // Ten kilometres and more would not fit the narrow column at the full size.
+    distanceLabel->setAdjustsFontSizeToFitWidth(true);
+    distanceLabel->setMinimumScaleFactor(0.7);
+    ThemeBindings::set_textColor(*distanceLabel, std::string(BrenmoorListKeys::distanceTextColor));
+    ThemeBindings::set_font(*distanceLabel, std::string(BrenmoorListKeys::distanceTextFont));
+    addSubview(distanceLabel);
+    KARTOVA_OUTLET(distanceLabel);
+}
+
+void BrenmoorNewShopCell::initArrowImageView() {
+    arrowImageView = ui::View::make<ui::ImageView>();
+    arrowImageView->setFrame({16, nameLabel->frame().maxY(), 12, (height - 10) * 0.5});
+    arrowImageView->setImage(Utilities::getImage(kArrowImage));
+    arrowImageView->setContentMode(ui::ContentMode::scaleAspectFit);
+    addSubview(arrowImageView);
+    KARTOVA_OUTLET(arrowImageView);
+}
+
+void BrenmoorNewShopCell::setData(const StoreDistanceEntry& entry) {
+    descrLabel->setText(Utilities::getAddressFrom(entry.shop.storeAddress()));
+    nameLabel->setText(entry.shop.storeName());
+    distanceLabel->setText(entry.km + kKilometres);
+}
+
+// ---- Day and time row ---------------------------------------------------------------------------
+
+BrenmoorNewCellWithTime::BrenmoorNewCellWithTime() {
+    setSelectionStyle(SelectionStyle::none);
+    setBackgroundColor(ui::Color::clear());
+    const ui::Float w = ui::Screen::main().bounds().size.width;
+    initDayNameLabel({0.3 * w, 40});
+    initTimeLabel({w - dayNameLabel->frame().maxX() - 5 - 32, 40});
+}
+
+void BrenmoorNewCellWithTime::initDayNameLabel(ui::Size size) {
+    dayNameLabel = ui::View::make<ui::Label>(ui::Rect{{32, 0}, size});
+    dayNameLabel->setTextAlignment(ui::TextAlignment::left);
+    ThemeBindings::set_textColor(*dayNameLabel, std::string(BrenmoorTimeKeys::timeLeftTextColor));
+    ThemeBindings::set_font(*dayNameLabel, std::string(BrenmoorTimeKeys::timeLeftTextFont));
+    addSubview(dayNameLabel);
+}
+
+void BrenmoorNewCellWithTime::initTimeLabel(ui::Size size) {
+    timeLabel = ui::View::make<ui::Label>(ui::Rect{{dayNameLabel->frame().maxX(), 0}, size});
+    timeLabel->setTextAlignment(ui::TextAlignment::right);
+    ThemeBindings::set_textColor(*timeLabel, std::string(BrenmoorTimeKeys::timeRightTextColor));
+    ThemeBindings::set_font(*timeLabel, std::string(BrenmoorTimeKeys::timeRightTextFont));
+    addSubview(timeLabel);
+}
+
+// ---- The list -----------------------------------------------------------------------------------
+
+void BrenmoorStorePickerListView::registerNibs() { tableView->registerClass<BrenmoorNewShopCell>(shopCellReusableCell); }
+
+std::shared_ptr<ui::TableViewCell> BrenmoorStorePickerListView::cellForRowAt(ui::TableView& table,
+                                                                            const ui::IndexPath& indexPath) {
+    auto cell = table.dequeueReusableCell(shopCellReusableCell, indexPath);
+    auto* row = dynamic_cast<BrenmoorNewShopCell*>(cell.get());
+    const auto& shown = shownStores();
+    if (row && indexPath.row() >= 0 && static_cast<std::size_t>(indexPath.row()) < shown.size()) {
+        row->setData(shown[static_cast<std::size_t>(indexPath.row())]);
+        setAccessibilityBy(indexPath.row(), *row);
+    }
+    return cell;
+}
+
+void BrenmoorStorePickerListView::didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
+    showSelectedShop(indexPath);
+    ui::endEditing(*this, true);
+    table.deselectRow(indexPath, true);
+}
+
+std::vector<StoreDistanceEntry> BrenmoorStorePickerListView::filterStores(const std::string& searchText) const {
+    std::vector<StoreDistanceEntry> matches;
+    if (searchText.empty()) return matches;
+    const auto needle = cell::lowercased(searchText);
+    const auto holds = [&](const std::string& text) { return cell::lowercased(text).find(needle) != std::string::npos; };
+    for (const auto& entry : arrayForTable) {
+        const bool byName = holds(entry.shop.storeName());
+        const auto document = entry.shop.storeAddress();
+        const auto line = storeAddressLine(document);
+        const auto address = Address::fromJsonString(document);
+        if (line.empty() && address.street.empty()) {
+            if (byName) matches.push_back(entry);
+            continue;
+        }
+        // The line as the store writes it, else the street and the city.
+        const std::string searched = line.empty() ? address.street + " " + address.city : line;
+        if (byName || holds(searched)) matches.push_back(entry);
+    }
+    return matches;
+}
+
+void BrenmoorStorePickerListView::setAccessibilityBy(long index, BrenmoorNewShopCell& cell) const {
+    if (!StoreLinks::isFromAppStore()) {
+        cell.setAccessibilityIdentifier("ShopCell_" + std::to_string(index));
+        if (!cell.accessibilityIdentifier().empty()) cell.setAccessibilityElement(true);
+    }
+    cell.setAccessibilityElement(true);
+    cell.setAccessibilityValue(cell.nameLabel ? cell.nameLabel->text() : "");
+}
+
+}  // namespace kartova

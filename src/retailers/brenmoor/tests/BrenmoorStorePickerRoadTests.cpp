@@ -1,0 +1,242 @@
+// The Brenmoor store picker reached as a shopper reaches it from the app's start: the shelf's
+// user area opens the profile, its stores tab's add button the picker, whose list she searches
+// by a store's name; the row she taps opens that store's description, where the phone number
+// calls the store and the address asks for directions.
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+
+#include "CatalogGenerator.hpp"
+#include "demobackend/TestBackend.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/entry/StartUpWiring.hpp"
+#include "kartova/keys/TextKeysHome.hpp"
+#include "kartova/profile/AdditionalAddressViewController.hpp"
+#include "kartova/profile/PageViewController.hpp"
+#include "kartova/profile/ProfileBottomBar.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storepicker/StorePickerViewController.hpp"
+#include "kartova/util/Reachability.hpp"
+#include "location/Location.hpp"
+#include "net/Reachability.hpp"
+#include "objectdb/Database.hpp"
+#include "reactive/Property.hpp"
+#include "retailers/brenmoor/storepicker/BrenmoorStorePickerDescrView.hpp"
+#include "retailers/brenmoor/storepicker/BrenmoorStorePickerListView.hpp"
+#include "ui/app/Application.hpp"
+#include "ui/controllers/AlertController.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/WindowRoot.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/text/FirstResponder.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/TableView.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kartova {
+namespace {
+
+class RoadWindow : public WindowProvider {
+public:
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    std::shared_ptr<ui::Window> window_;
+};
+
+class BrenmoorStorePickerRoadTest : public test::BrenmoorScreenTest {
+protected:
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        catalog_generator::CatalogSpec spec;
+        spec.products = 60;
+        catalogue = catalog_generator::generate(spec);
+        catalog_generator::writeDatabase(catalogue, root() / "catalogue.kdb");
+        Manager::platformRealmConfigurator(root() / "catalogue.kdb");
+        ShelfViewControllerDataManager::resetShared();
+        // The shelf opens the profile only while the backend can be reached.
+        reachability = net::Reachability::create("127.0.0.1", {.port = backend->port(), .probeInterval = 3600});
+        Reachability::useManager(reachability);
+        (void)Reachability::isReachable();
+        reachability->forceStatus(net::Reachability::Status::reachable);
+        drain();
+        layer = std::make_shared<BrenmoorCustomizationLayer>();
+        CustomizationLayer::set(layer);
+        installStartUpHooks();
+        provider.window_ = windowPtr();
+        shell = std::make_shared<ExtractedLogic>(&provider, EnvironmentConfig{}, PlatformId::brenmoor, LoginCustomization{});
+        setAppDelegate(shell);
+        // The platform configuration's switches for the profile's tabs, as the demo backend's has them.
+        for (const auto key : {Platform::Modules::K_Aditional_Addresses_Support, Platform::Modules::K_Address_Support,
+                               Platform::Modules::K_CreditCard_Support}) {
+            Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
+        }
+        Json user{{"userID", 7},
+                  {"anonymous", false},
+                  {"active", Json::object()},
+                  {"profile", {{"externalId", "e-7"}, {"firstName", "Noa"}, {"lastName", "Levi"}}}};
+        ASSERT_TRUE(localRealmWriterWithRealm(
+            [&](db::Database& database) { database.create("KartovaUser", user, db::UpdatePolicy::all); }));
+        manager = std::dynamic_pointer_cast<DefaultLaunchManager>(layer->launchManager());
+        ASSERT_TRUE(manager);
+        layer->dataBaseManager()->dbState = DefaultDataBaseManager::DataBaseState::prepared;
+    }
+    void TearDown() override {
+        setAppDelegate(nullptr);
+        ExtractedLogic::setPlatformID(PlatformId::unknown);
+        BrenmoorScreenTest::TearDown();
+    }
+
+    ui::NavigationController* stack() { return dynamic_cast<ui::NavigationController*>(ui::rootViewController(window())); }
+
+    /// From the app's start on the shelf to the store picker of the profile's stores tab, its
+    /// stores in; none (with the failure recorded) when a step does not show.
+    StorePickerViewController* openThePicker() {
+        ExtractedLogic::setIsHomepageFirst(false);
+        manager->openApp();
+        settle();
+        Constants::setURL_API(backend->apiURL());
+        auto* shelf = stack() ? dynamic_cast<ShelfViewController*>(stack()->topViewController()) : nullptr;
+        if (!shelf || !shelf->leftButtonWindow) {
+            ADD_FAILURE() << "the app opens on the shelf";
+            return nullptr;
+        }
+        const auto& area = *shelf->leftButtonWindow;
+        const double x = shelf->userAreaOnTheRight() ? area.bounds().width() - 5 : 5;
+        touch().tap(area.convertPointTo({x, area.bounds().height() / 2}, nullptr));
+        settle(2);
+        auto* profile = dynamic_cast<ProfileViewController*>(stack()->topViewController());
+        if (!profile) {
+            ADD_FAILURE() << "the shelf's user area opens the profile";
+            return nullptr;
+        }
+        const auto at = profile->tabBarDict.find("stores");
+        if (at == profile->tabBarDict.end()) {
+            ADD_FAILURE() << "the stores tab is on the bar";
+            return nullptr;
+        }
+        touch().tap(*profile->bottomBar->buttons()[static_cast<std::size_t>(at->second)]);
+        settle();
+        const auto& pages = profile->pageControll->viewControllers();
+        auto stores = pages.empty() ? nullptr : std::dynamic_pointer_cast<AdditionalAddressViewController>(pages.front());
+        if (!stores || !stores->scalledCollection || !stores->scalledCollection->rightButton) {
+            ADD_FAILURE() << "the stores page has its add button";
+            return nullptr;
+        }
+        // The phone stands in the first town of the generated stores.
+        location::LocationManager::setDeviceLocation(location::Location(51.7520, -1.2577));
+        touch().tap(*stores->scalledCollection->rightButton);
+        settle();
+        if (location::LocationManager::hasPendingAuthorizationRequest()) {
+            location::LocationManager::answerAuthorizationRequest(location::AuthorizationStatus::authorizedWhenInUse);
+        }
+        if (!runUntil([&] {
+                settle(0.1);
+                return dynamic_cast<StorePickerViewController*>(stack()->topViewController()) != nullptr;
+            }, 10)) {
+            ADD_FAILURE() << "the add button opens the store picker";
+            return nullptr;
+        }
+        auto* picker = dynamic_cast<StorePickerViewController*>(stack()->topViewController());
+        if (!runUntil([&] {
+                settle(0.1);
+                return !picker->isLoading();
+            }, 20)) {
+            ADD_FAILURE() << "the picker's stores come in";
+            return nullptr;
+        }
+        return picker;
+    }
+
+    catalog_generator::Catalog catalogue;
+    demo::TestBackend backend;
+    std::shared_ptr<net::Reachability> reachability;
+    RoadWindow provider;
+    std::shared_ptr<ExtractedLogic> shell;
+    std::shared_ptr<BrenmoorCustomizationLayer> layer;
+    std::shared_ptr<DefaultLaunchManager> manager;
+};
+
+TEST_F(BrenmoorStorePickerRoadTest, AStoreSearchedByNameInTheListOpensItsDescriptionWhoseContactsCallAndGuide) {
+    auto* picker = openThePicker();
+    ASSERT_TRUE(picker);
+    settle(1);
+    auto list = std::dynamic_pointer_cast<BrenmoorStorePickerListView>(picker->viewWithShopList);
+    ASSERT_TRUE(list) << "the variant's own list drawer";
+    EXPECT_LT(list->frame().origin.y, picker->minSizePositionY) << "the list is up at once";
+    EXPECT_EQ(list->tableView->numberOfRows(0), static_cast<long>(catalogue.stores.size()));
+
+    // She types part of a store's name, in small letters, in the list's search bar.
+    const auto& wanted = catalogue.stores[2];
+    ASSERT_EQ(wanted.name, "Brenmoor Caldwell Mill Lane");
+    touch().tap(list->searchBar->searchTextField());
+    settle(0.5);
+    EXPECT_TRUE(picker->isShopsListViewOpen) << "the search bar opens the list";
+    ASSERT_TRUE(keyboard().type("caldwell mill"));
+    settle(0.5);
+    ASSERT_EQ(list->tableView->numberOfRows(0), 1);
+    list->layoutIfNeeded();
+    auto* row = dynamic_cast<BrenmoorNewShopCell*>(list->tableView->cellForRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->nameLabel->text(), wanted.name);
+    EXPECT_EQ(row->accessibilityIdentifier(), "ShopCell_0");
+
+    // Then nothing of what she types matches: no store shows, not every store.
+    ASSERT_TRUE(keyboard().type("x"));
+    settle(0.5);
+    EXPECT_EQ(list->tableView->numberOfRows(0), 0);
+    ASSERT_TRUE(keyboard().deleteBackward());
+    settle(0.5);
+    ASSERT_EQ(list->tableView->numberOfRows(0), 1);
+
+    list->layoutIfNeeded();
+    row = dynamic_cast<BrenmoorNewShopCell*>(list->tableView->cellForRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(row);
+    touch().tap(*row);
+    settle(2);
+    EXPECT_FALSE(list->searchBar->searchTextField().isFirstResponder()) << "the keyboard closes";
+    EXPECT_TRUE(list->tableView->indexPathsForSelectedRows().empty()) << "the row does not stay selected";
+    EXPECT_FALSE(picker->isShopsListViewOpen);
+    ASSERT_TRUE(picker->isDescrViewOpen) << "the store's description opens";
+
+    auto description = std::dynamic_pointer_cast<BrenmoorStorePickerDescrView>(picker->viewWithShopDescr);
+    ASSERT_TRUE(description) << "the variant's own description drawer";
+    ASSERT_TRUE(description->selectedShop());
+    EXPECT_EQ(description->selectedShop()->storeId(), wanted.id);
+    description->layoutIfNeeded();
+    auto* title = dynamic_cast<BrenmoorStorePickerTitleView*>(description->tableView->headerView(0));
+    ASSERT_TRUE(title && title->titleLabel);
+    EXPECT_EQ(title->titleLabel->text(),
+              ResourceManager::shared().LocalizedStringBy(keys::text::HomePage::NewShopDescrView::branchText) + " " + wanted.name);
+    EXPECT_EQ(description->tableView->numberOfRows(1), 7) << "a row a day";
+
+    // The phone number calls the store; the address offers directions.
+    ui::Application::shared().allowScheme("tel");
+    auto* phone = dynamic_cast<BrenmoorStorePickerContactsCell*>(description->tableView->cellForRow(ui::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(phone && phone->contactLabel);
+    EXPECT_EQ(phone->contactLabel->text(), wanted.phone);
+    touch().tap(*phone);
+    settle();
+    ASSERT_EQ(ui::Application::shared().openedURLs().size(), 1u);
+    EXPECT_EQ(ui::Application::shared().openedURLs()[0].rfind("tel://44", 0), 0u) << ui::Application::shared().openedURLs()[0];
+    auto* address = description->tableView->cellForRow(ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(address);
+    touch().tap(*address);
+    settle();
+    auto* sheet = dynamic_cast<ui::AlertController*>(ui::rootViewController(window())->presentedViewController());
+    ASSERT_TRUE(sheet) << "the directions sheet shows";
+    EXPECT_EQ(sheet->title(), "Directions Using");
+}
+
+}  // namespace
+}  // namespace kartova
