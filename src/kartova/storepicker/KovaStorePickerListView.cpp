@@ -92,6 +92,12 @@ std::shared_ptr<ui::TableViewCell> KovaStorePickerListView::cellForRowAt(ui::Tab
     return std::make_shared<ui::TableViewCell>();
 }
 
+void KovaStorePickerListView::didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
+    showSelectedShop(indexPath);
+    ui::endEditing(*this, true);
+    table.deselectRow(indexPath, true);
+}
+
 void KovaStorePickerListView::scrollViewWillBeginDragging(ui::ScrollView&) { ui::endEditing(*this, true); }
 
 std::shared_ptr<ui::ScrollView> KovaStorePickerListView::internalScrollView() { return tableView; }
@@ -222,12 +228,6 @@ void StorePickerListView::setData(NewShopCell& cell, const ui::IndexPath& indexP
     if (indexPath.row() >= 0 && static_cast<std::size_t>(indexPath.row()) < shown.size()) {
         cell.setData(shown[static_cast<std::size_t>(indexPath.row())]);
     }
-}
-
-void StorePickerListView::didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
-    showSelectedShop(indexPath);
-    ui::endEditing(*this, true);
-    table.deselectRow(indexPath, true);
 }
 
 }  // namespace kartova

@@ -65,7 +65,9 @@ public:
     long numberOfRowsInSection(ui::TableView&, long) override { return 0; }
     std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView&, const ui::IndexPath&) override;
     std::optional<ui::Float> heightForRowAt(ui::TableView&, const ui::IndexPath&) override { return 70; }
-    void didSelectRowAt(ui::TableView&, const ui::IndexPath&) override {}
+    /// Hands the store of the row to the delegate, closes the search keyboard and lets the row
+    /// go (no row stays selected).
+    void didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
 
     std::shared_ptr<ui::ScrollView> internalScrollView() override;
@@ -124,7 +126,6 @@ public:
     long numberOfRowsInSection(ui::TableView&, long) override;
     std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
     std::optional<ui::Float> heightForRowAt(ui::TableView&, const ui::IndexPath&) override { return NewShopCell::kHeight; }
-    void didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
     virtual void setData(NewShopCell& cell, const ui::IndexPath& indexPath);
     using KovaStorePickerListView::setData;
 };

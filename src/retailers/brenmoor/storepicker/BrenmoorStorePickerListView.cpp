@@ -10,7 +10,6 @@
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/core/DeviceProfile.hpp"
-#include "ui/text/FirstResponder.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 
@@ -125,12 +124,6 @@ std::shared_ptr<ui::TableViewCell> BrenmoorStorePickerListView::cellForRowAt(ui:
         setAccessibilityBy(indexPath.row(), *row);
     }
     return cell;
-}
-
-void BrenmoorStorePickerListView::didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
-    showSelectedShop(indexPath);
-    ui::endEditing(*this, true);
-    table.deselectRow(indexPath, true);
 }
 
 std::vector<StoreDistanceEntry> BrenmoorStorePickerListView::filterStores(const std::string& searchText) const {

@@ -74,7 +74,6 @@ public:
     long numberOfSections(ui::TableView&) override { return 1; }
     std::shared_ptr<ui::TableViewCell> cellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
     std::optional<ui::Float> heightForRowAt(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
-    void didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
     std::vector<StoreDistanceEntry> filterStores(const std::string& searchText) const override;
 
     /// Test builds name the row "ShopCell_<index>"; every build reads out the store's name.

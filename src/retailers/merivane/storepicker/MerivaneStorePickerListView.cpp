@@ -5,7 +5,6 @@
 #include "kartova/storepicker/KovaStorePickerDescrView.hpp"
 #include "kartova/storepicker/ShopAnnotation.hpp"
 #include "ui/core/DeviceProfile.hpp"
-#include "ui/text/FirstResponder.hpp"
 #include "ui/text/Label.hpp"
 
 namespace kartova {
@@ -64,12 +63,6 @@ std::shared_ptr<ui::TableViewCell> MerivaneStorePickerListView::cellForRowAt(ui:
         row->setData(shown[static_cast<std::size_t>(indexPath.row())]);
     }
     return cell;
-}
-
-void MerivaneStorePickerListView::didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
-    showSelectedShop(indexPath);
-    ui::endEditing(*this, true);
-    table.deselectRow(indexPath, true);
 }
 
 }  // namespace kartova

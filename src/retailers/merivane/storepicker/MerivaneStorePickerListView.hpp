@@ -41,7 +41,6 @@ public:
     std::optional<ui::Float> heightForRowAt(ui::TableView&, const ui::IndexPath&) override {
         return MerivaneStorePickerStoreCell::kHeight;
     }
-    void didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
 };
 
 }  // namespace kartova
