@@ -1,5 +1,7 @@
 #include "kartova/storepicker/StorePickerViewController.hpp"
 
+#include "kartova/storepicker/StorePickerClusterViews.hpp"
+
 #include "kartova/analytics/AnalyticsEvent.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/common/Constants.hpp"

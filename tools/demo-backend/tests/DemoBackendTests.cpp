@@ -1,5 +1,6 @@
 #include "BasicAuthorization.hpp"
 #include "HomePagePictures.hpp"
+#include "demobackend/OrderHistoryFixtures.hpp"
 #include "demobackend/PriceService.hpp"
 #include "demobackend/TestBackend.hpp"
 
@@ -14,7 +15,10 @@
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace kartova::demo {
 namespace {
@@ -568,6 +572,29 @@ TEST_F(DemoBackendTest, AnOrderCostsWhatThePriceCalculatorPricedTheBasketAt) {
     EXPECT_EQ(lines[1].at("quantity"), "0.3");
     EXPECT_EQ(lines[2].at("isAvailable"), false);
     EXPECT_EQ(lines[0].at("isAvailable"), true);
+}
+
+}  // namespace
+}  // namespace kartova::demo
+
+namespace kartova::demo {
+namespace {
+
+// Past one of every status the history goes on with the same statuses further back: every order
+// keeps its own number and the list stays newest first.
+TEST(SampleOrderHistory, LongerHistoriesKeepDistinctNumbersNewestFirst) {
+    const std::vector<std::string> products{"100000", "100001", "100002", "100003"};
+    for (const int count : {0, 5, 12, 20, 30}) {
+        const auto orders = sampleOrderHistory(products, 7, 1'800'000'000, false, count);
+        ASSERT_EQ(orders.size(), static_cast<std::size_t>(count));
+        std::set<std::string> numbers;
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            numbers.insert(orders[i]["orderId"].get<std::string>());
+            if (i > 0) EXPECT_GT(orders[i - 1]["createdAt"].get<std::string>(), orders[i]["createdAt"].get<std::string>()) << count << " " << i;
+        }
+        EXPECT_EQ(numbers.size(), orders.size()) << count;
+        if (count > 12) EXPECT_EQ(orders[12]["orderStatusName"], orders[0]["orderStatusName"]);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <ctime>
 #include <functional>
+#include <iterator>
 
 namespace kartova::demo {
 namespace {
@@ -468,7 +469,8 @@ void fillTimeSlot(BackendState& state, std::int64_t userId, const std::string& s
     });
 }
 
-Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t userId, std::int64_t now, bool hebrew) {
+Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t userId, std::int64_t now, bool hebrew,
+                        int count) {
     struct Sample {
         const char* status;
         const char* method;
@@ -493,10 +495,13 @@ Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t
         {"PROVIDED_TO_CUSTOMER", "address", 28, false, nullptr, nullptr},
     };
     Json orders = Json::array();
-    int index = 0;
-    for (const auto& sample : samples) {
+    constexpr int kSamples = static_cast<int>(std::size(samples));
+    for (int index = 0; index < count; ++index) {
+        // Past the twelve, the statuses come round again four weeks further back each time.
+        const auto& sample = samples[index % kSamples];
+        const std::int64_t daysAgo = sample.daysAgo + 28 * (index / kSamples);
         const std::string orderId = std::to_string(90001 + index);
-        const std::int64_t created = now - sample.daysAgo * 86400 - index * 3600;
+        const std::int64_t created = now - daysAgo * 86400 - index * 3600;
         Json lines = Json::array();
         double total = 0;
         for (std::size_t i = 0; i < productIds.size() && i < 3 + static_cast<std::size_t>(index % 3); ++i) {
@@ -550,13 +555,12 @@ Json sampleOrderHistory(const std::vector<std::string>& productIds, std::int64_t
         order["vat"] = {{"low", moneyText(0)}, {"high", moneyText(paid * 17 / 117)}, {"total", moneyText(paid * 17 / 117)}};
         if (sample.comment) order["orderComment"] = hebrew ? sample.hebrewComment : sample.comment;
         orders.push_back(std::move(order));
-        ++index;
     }
     return orders;
 }
 
-void addOrderHistory(BackendState& state, std::int64_t userId, const std::vector<std::string>& productIds) {
-    const auto orders = sampleOrderHistory(productIds, userId, nowSeconds());
+void addOrderHistory(BackendState& state, std::int64_t userId, const std::vector<std::string>& productIds, int count) {
+    const auto orders = sampleOrderHistory(productIds, userId, nowSeconds(), false, count);
     state.updateUser(userId, [&](DemoUser& user) {
         auto& placed = ordersOf(user)["placed"];
         for (const auto& order : orders) placed.push_back(order);

@@ -1,0 +1,208 @@
+// Opening the profile screen of a shopper with 20 orders, 5 delivery addresses and 5 payment cards
+// in the running Brenmoor application, beside opening the shelf in the same application: from the
+// shopper's tap (the go-shopping button on the home page; the avatar in the shelf's navigation
+// bar) to the first frame laid out with every answer the opening asked the backend for. The
+// loopback demo backend runs in this process; CPU time of the whole process, median of the runs.
+#include "AppLaunch.hpp"
+
+#include "demobackend/OrderHistoryFixtures.hpp"
+#include "demobackend/UserData.hpp"
+#include "kartova/api/AuthManagerProtocol.hpp"
+#include "kartova/elements/widgets/StagedProgressButton.hpp"
+#include "kartova/profile/ProfileBottomBar.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "net/TransfersInFlight.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kartova;
+using namespace kartova::bench;
+
+constexpr int kProducts = 5000;
+constexpr int kOrders = 20;
+constexpr int kAddresses = 5;
+constexpr int kCards = 5;
+
+void seedAccount(demo::BackendState& state, std::int64_t userId) {
+    state.setLanguages("en,he");
+    std::vector<std::string> products;
+    for (int i = 0; i < 40; ++i) products.push_back(std::to_string(100000 + i));
+    demo::addOrderHistory(state, userId, products, kOrders);
+    const auto store = state.catalogue() ? state.catalogue()->defaultStoreId : std::string("1");
+    state.updateUser(userId, [&](demo::DemoUser& user) {
+        namespace data = demo::userdata;
+        auto& profile = data::profileOf(user);
+        profile["firstName"] = "Noa";
+        profile["lastName"] = "Levi";
+        const char* streets[] = {"Dizengoff", "Herzl", "Allenby", "Ben Yehuda", "Rothschild"};
+        auto& addresses = data::section(user, data::kAddresses);
+        for (int i = 0; i < kAddresses; ++i) {
+            const auto now = data::timestamp();
+            addresses.push_back({{"addressId", 4101 + i}, {"uid", user.id}, {"name", "Address " + std::to_string(i + 1)},
+                                 {"city", "Tel Aviv"}, {"street", streets[i]}, {"house", std::to_string(10 + i)},
+                                 {"zip", "6433222"}, {"floor", "2"}, {"apartment", "4"}, {"storeId", store},
+                                 {"isDeliveryAvailable", true}, {"needUpdate", false}, {"deleted", false},
+                                 {"createdAt", now}, {"updatedAt", now}});
+        }
+        data::activeOf(user)["address"] = 4101;
+        for (int i = 0; i < kCards; ++i) {
+            auto& card = data::saveCard(user, 8101 + i);
+            card["name"] = "Noa Levi";
+            card["lastDigits"] = std::to_string(4242 + i);
+        }
+    });
+}
+
+/// The shopper's e-mail sign-in, in a launch of its own: later launches find her signed in, as a
+/// returning shopper's device does.
+void signIn() {
+    startApplication();
+    // As the sign-in screen does: the account's token, then its data.
+    std::optional<bool> signedIn;
+    const auto auth = CustomizationLayer::current()->authManager();
+    const bool home = host::DemoWalk::pumpUntil(homePageLaidOut, 60, 60);
+    if (home) {
+        auth->login("bench@example.com", "secret-1", [&signedIn, auth](bool success, std::optional<KovaError>, std::optional<int>) {
+            if (!success) {
+                signedIn = false;
+                return;
+            }
+            auth->loadRegisteredUserData([&signedIn](bool loaded, std::optional<KovaError>) { signedIn = loaded; });
+        });
+    }
+    const bool registered = home && host::DemoWalk::pumpUntil([&] {
+        const auto user = Manager::DBGetCurrentUser(false);
+        return signedIn.has_value() && user && !user->anonymous() && cataloguePrepared();
+    }, 600, 600);
+    stopApplication();
+    if (!registered || !*signedIn) throw std::runtime_error("the shopper could not sign in");
+}
+
+FirstLaunch& launched() {
+    static FirstLaunch first(kProducts, seedAccount);
+    static const bool signedIn = (signIn(), true);
+    (void)signedIn;
+    return first;
+}
+
+std::shared_ptr<ui::Window> window() { return KartovaSDK::shared().window(); }
+
+template <typename Screen>
+Screen* shownScreen() {
+    const auto shown = window();
+    return shown ? dynamic_cast<Screen*>(host::DemoWalk::topScreen(*shown)) : nullptr;
+}
+
+/// Every request the opening made has its answer in and applied: the next frame shows them.
+bool answered() { return net::waitUntilNoTransferInFlight(0); }
+
+bool shelfShown() {
+    auto* shelf = shownScreen<ShelfViewController>();
+    if (!shelf || !shelf->isViewLoaded() || !answered()) return false;
+    window()->layoutIfNeeded();
+    return true;
+}
+
+bool profileShown() {
+    auto* profile = shownScreen<ProfileViewController>();
+    if (!profile || !profile->bottomBar || profile->bottomBar->profileItems().empty() || !profile->bottomBar->selectedItem() ||
+        !answered()) {
+        return false;
+    }
+    window()->layoutIfNeeded();
+    return true;
+}
+
+/// A new launch over the first one's files, on its home page with nothing more to come in.
+bool onHomePage() {
+    launched();
+    startApplication();
+    return host::DemoWalk::pumpUntil([] { return homePageLaidOut() && cataloguePrepared() && answered(); }, 60, 60);
+}
+
+/// The home page's go-shopping button once the shopper can tap it (on, and no longer animating).
+StagedProgressButton* goShoppingButton() {
+    auto* home = shownScreen<HomePageController>();
+    if (!home || !home->goShoppingView) return nullptr;
+    const auto& button = *home->goShoppingView;
+    const bool ready = host::DemoWalk::pumpUntil(
+        [&button] { return button.isUserInteractionEnabled() && !button.isAnimatingWithoutInteraction(); }, 30, 30);
+    return ready ? home->goShoppingView.get() : nullptr;
+}
+
+void tapAvatar(ui::TouchDriver& touch, ShelfViewController& shelf) {
+    const auto& area = *shelf.leftButtonWindow;
+    const double x = shelf.userAreaOnTheRight() ? area.bounds().size.width - 5 : 5;
+    touch.tap(area.convertPointTo({x, area.bounds().size.height / 2}, nullptr));
+}
+
+void BM_OpenShelfFromHome(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* button = onHomePage() ? goShoppingButton() : nullptr;
+        ui::TouchDriver touch(window());
+        state.ResumeTiming();
+        if (button) touch.tap(*button);
+        if (!button || !host::DemoWalk::pumpUntil(shelfShown, 10, 60)) {
+            stopApplication();
+            state.SkipWithError("the shelf did not open from the home page");
+            break;
+        }
+        state.PauseTiming();
+        stopApplication();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenProfileFromShelf(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* button = onHomePage() ? goShoppingButton() : nullptr;
+        ui::TouchDriver touch(window());
+        if (button) touch.tap(*button);
+        bool ready = button && host::DemoWalk::pumpUntil(shelfShown, 10, 60);
+        // The shelf's opening animations end before the shopper reaches for the avatar.
+        auto* shelf = shownScreen<ShelfViewController>();
+        ready = ready && shelf && shelf->leftButtonWindow;
+        if (ready) host::DemoWalk::pumpUntil([] { return false; }, 1.5, 30);
+        state.ResumeTiming();
+        if (!ready) {
+            stopApplication();
+            state.SkipWithError("the shelf did not open from the home page");
+            break;
+        }
+        tapAvatar(touch, *shelf);
+        if (!host::DemoWalk::pumpUntil(profileShown, 10, 60)) {
+            auto* top = host::DemoWalk::topScreen(*window());
+            const auto why = std::string("the avatar did not open the profile (showing ") + (top ? top->typeName() : "nothing") + ")";
+            stopApplication();
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        state.PauseTiming();
+        stopApplication();
+        state.ResumeTiming();
+    }
+    state.counters["orders"] = kOrders;
+    state.counters["addresses"] = kAddresses;
+    state.counters["cards"] = kCards;
+}
+
+BENCHMARK(BM_OpenShelfFromHome)->Apply(appRuns);
+BENCHMARK(BM_OpenProfileFromShelf)->Apply(appRuns);
+
+}  // namespace
+
+BENCHMARK_MAIN();
