@@ -13,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
+#include <iomanip>
 #include <future>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -580,6 +583,14 @@ TEST_F(DemoBackendTest, AnOrderCostsWhatThePriceCalculatorPricedTheBasketAt) {
 namespace kartova::demo {
 namespace {
 
+// An order's "createdAt" ("Thu Jan 14 08:00:00 UTC 2027") in seconds.
+std::int64_t createdAt(const Json& order) {
+    std::tm parts{};
+    std::istringstream text(order.at("createdAt").get<std::string>());
+    text >> std::get_time(&parts, "%a %b %d %H:%M:%S UTC %Y");
+    return text.fail() ? -1 : static_cast<std::int64_t>(::timegm(&parts));
+}
+
 // Past one of every status the history goes on with the same statuses further back: every order
 // keeps its own number and the list stays newest first.
 TEST(SampleOrderHistory, LongerHistoriesKeepDistinctNumbersNewestFirst) {
@@ -590,7 +601,7 @@ TEST(SampleOrderHistory, LongerHistoriesKeepDistinctNumbersNewestFirst) {
         std::set<std::string> numbers;
         for (std::size_t i = 0; i < orders.size(); ++i) {
             numbers.insert(orders[i]["orderId"].get<std::string>());
-            if (i > 0) EXPECT_GT(orders[i - 1]["createdAt"].get<std::string>(), orders[i]["createdAt"].get<std::string>()) << count << " " << i;
+            if (i > 0) EXPECT_GT(createdAt(orders[i - 1]), createdAt(orders[i])) << count << " " << i;
         }
         EXPECT_EQ(numbers.size(), orders.size()) << count;
         if (count > 12) EXPECT_EQ(orders[12]["orderStatusName"], orders[0]["orderStatusName"]);
