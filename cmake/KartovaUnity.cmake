@@ -167,3 +167,13 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/profile/tests/AddressViewControllerTests.cpp
   src/kartova/customization/tests/ProfileCustomizationLayerTests.cpp
 )
+
+# The Brenmoor home page's delivery options cell, its view models and their tests compile on
+# their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.cpp
+  src/retailers/brenmoor/home/BrenmoorDeliveryOptionsCellViewModel.cpp
+  src/retailers/brenmoor/home/BrenmoorDeliveryOptionsInnerCell.cpp
+  src/retailers/brenmoor/home/BrenmoorDeliveryOptionsScreens.cpp
+  src/retailers/brenmoor/tests/BrenmoorDeliveryOptionsTests.cpp
+)

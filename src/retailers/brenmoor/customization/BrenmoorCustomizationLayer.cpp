@@ -24,6 +24,8 @@
 #include "retailers/brenmoor/richcontent/BrenmoorRichContentTopView.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
+// The home page's delivery options cell.
+#include "retailers/brenmoor/home/BrenmoorDeliveryOptionsScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
@@ -72,6 +74,8 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registry.registerStoryboard("Brenmoor", {{"Splash", splash}});
     registerBrenmoorProductInfoCells(registry);
     registerBrenmoorAddressPopupScreens(registry);
+    // The home page's delivery options cell.
+    registerBrenmoorDeliveryOptionsScreens(registry);
 }
 
 }  // namespace kartova
