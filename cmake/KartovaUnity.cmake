@@ -167,3 +167,9 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/profile/tests/AddressViewControllerTests.cpp
   src/kartova/customization/tests/ProfileCustomizationLayerTests.cpp
 )
+
+# Brenmoor's home page (its view model, action provider, layer and cells) and its tests compile
+# on their own: they came in after the batches were laid.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/home/
+)
