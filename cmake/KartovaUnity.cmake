@@ -168,12 +168,14 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/customization/tests/ProfileCustomizationLayerTests.cpp
 )
 
-# The Brenmoor home page's delivery options cell, its view models and their tests compile on
-# their own, for the same reason.
+# Brenmoor's home page (its view model, action provider, layer and cells) and its tests compile
+# on their own: they came in after the batches were laid.
 list(APPEND KARTOVA_UNITY_EXCLUDED
-  src/retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.cpp
-  src/retailers/brenmoor/home/BrenmoorDeliveryOptionsCellViewModel.cpp
-  src/retailers/brenmoor/home/BrenmoorDeliveryOptionsInnerCell.cpp
-  src/retailers/brenmoor/home/BrenmoorDeliveryOptionsScreens.cpp
+  src/retailers/brenmoor/home/
+)
+
+# The tests of the Brenmoor home page's delivery options cell compile on their own, for the same
+# reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/tests/BrenmoorDeliveryOptionsTests.cpp
 )
