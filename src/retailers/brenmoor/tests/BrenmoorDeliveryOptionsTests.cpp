@@ -283,6 +283,10 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, FivePulsingCapsulesWhileTheSlotsAreAsked
     const auto cell = showCell();
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->titleLabel->text(), "Delivery options");
+    EXPECT_TRUE(cell->truckImageView->image());
+    for (const char* outlet : {"titleLabel", "truckImageView", "errorLabel"}) {
+        EXPECT_TRUE(exists(std::string("BrenmoorDeliveryOptionsCell_") + outlet)) << outlet;
+    }
     EXPECT_EQ(cell->errorContainerView->alpha(), 0);
 
     backend->holdAnswers(kAddressSlots);
