@@ -175,3 +175,15 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/tests/BrenmoorStorePickerDrawersTests.cpp
   src/retailers/brenmoor/tests/BrenmoorStorePickerRoadTests.cpp
 )
+
+# Brenmoor's home page (its view model, action provider, layer and cells) and its tests compile
+# on their own: they came in after the batches were laid.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/home/
+)
+
+# The tests of the Brenmoor home page's delivery options cell compile on their own, for the same
+# reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/tests/BrenmoorDeliveryOptionsTests.cpp
+)

@@ -1302,6 +1302,17 @@ WRITTEN.update({
     "Profile.NavigationTitle": ("My account", "החשבון שלי"),
 })
 
+# The home page's greeting: the shopper's first name before the comma, the part the cell sets
+# in the bold font, and a welcome for a shopper who has not signed in, beside a basket.
+WRITTEN.update({
+    "HomePage.Cells.GreetingsCell.GreetingsLabelText": ("Hello %@, good to see you", "שלום %@, טוב לראות אותך"),
+    "HomePage.Cells.GreetingsCell.GreetingAnonymousLabelText": ("Welcome to Brenmoor", "ברוכים הבאים לברנמור"),
+})
+THEME_WRITTEN.update({
+    "HomePage.Cells.GreetingsCell.GreetingsLabelTextBoldFont": "BrenmoorSans|15",
+    "HomePage.Cells.GreetingsCell.AnonymousImage": "basketIcon",
+})
+
 # The settings rows the demo platform configuration names: the configuration, not a key
 # catalogue, lists their text keys.
 UNLISTED_TEXTS = {
@@ -1352,6 +1363,28 @@ THEME_WRITTEN.update({
 })
 WRITTEN.update({
     "HomePage.NewShopDescrView.BranchText": ("Branch", "סניף"),
+})
+
+
+# The home page's delivery slots: light capsules with the day in the title font and the
+# month, weekday and hours in smaller type, brand dots while they load, the truck beside the
+# title, and a veil of the page's colour with its message in the error colour.
+THEME_WRITTEN.update({
+    "HomePage.Cells.DeliveryOptionsCell.TruckImage": "truck",
+    "HomePage.Cells.DeliveryOptionsCell.ContainerDeselectedBackgroundColor": "$Colors.Surface",
+    "HomePage.Cells.DeliveryOptionsCell.LoadingIndicatorTintColor": "$Colors.Brand",
+    "HomePage.Cells.DeliveryOptionsCell.ErrorContainerViewBackgroundColor": "$Colors.Background",
+    "HomePage.Cells.DeliveryOptionsCell.DayLabelTextFont": "$Fonts.Title",
+    "HomePage.Cells.DeliveryOptionsCell.DayLabelDeselectedTextColor": "$Colors.Brand",
+    "HomePage.Cells.DeliveryOptionsCell.MonthLabelTextFont": "$Fonts.Small",
+    "HomePage.Cells.DeliveryOptionsCell.MonthLabelDeselectedTextColor": "$Colors.TextMuted",
+    "HomePage.Cells.DeliveryOptionsCell.DayOfWeekLabelTextFont": "$Fonts.Small",
+    "HomePage.Cells.DeliveryOptionsCell.DayOfWeekLabelDeselectedTextColor": "$Colors.TextMuted",
+    "HomePage.Cells.DeliveryOptionsCell.DeliveryTimeLabelTextFont": "DejaVu Sans|13",
+})
+WRITTEN.update({
+    "HomePage.Cells.DeliveryOptionsCell.ErrorLabelText": (
+        "Delivery times cannot be shown right now", "לא ניתן להציג כרגע את זמני המשלוח"),
 })
 
 

@@ -27,7 +27,7 @@ namespace kartova {
 
 class HomePageViewModel;
 class ContentPlayCell;
-class LocationCell;
+class KovaLocationCell;
 class StagedProgressButton;
 
 /// The landing screen: one cell per home section (fixed heights by type), the go-shopping button
@@ -57,7 +57,7 @@ public:
     std::shared_ptr<ui::CollectionViewFlowLayout> flowLayout;
     std::shared_ptr<StagedProgressButton> goShoppingView;
     std::shared_ptr<ui::ImageView> titlePlatformImage;
-    std::weak_ptr<LocationCell> storesCell;
+    std::weak_ptr<KovaLocationCell> storesCell;
     std::weak_ptr<ContentPlayCell> contentPlayCell;
     std::shared_ptr<ui::View> rightNavigationItemView;
     std::shared_ptr<ui::View> leftNavigationItemView;

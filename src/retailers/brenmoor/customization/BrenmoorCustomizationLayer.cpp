@@ -18,6 +18,8 @@
 #include "retailers/brenmoor/customization/BrenmoorDataBaseManager.hpp"
 #include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorLaunchManager.hpp"
+#include "retailers/brenmoor/home/BrenmoorHomeCells.hpp"
+#include "retailers/brenmoor/home/BrenmoorHomePageCustomizationLayer.hpp"
 #include "retailers/brenmoor/onboarding/BrenmoorOnboardingViewCustomizationLayer.hpp"
 #include "retailers/brenmoor/shelf/BrenmoorShelfCustomizationLayer.hpp"
 #include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
@@ -25,12 +27,14 @@
 #include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
 #include "retailers/brenmoor/storepicker/BrenmoorStorePickerDescrView.hpp"
+// The home page's delivery options cell.
+#include "retailers/brenmoor/home/BrenmoorDeliveryOptionsScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
 
-// The slots of the variant's other layers (orders, profile, home page, product
-// info) keep the generic objects until those layers are built.
+// The slots of the variant's other layers (orders, product info) keep the generic objects until
+// those layers are built.
 BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     dataBaseManager_ = std::make_shared<BrenmoorDataBaseManager>();
     authManager_ = std::make_shared<DefaultAuthManager>();
@@ -51,6 +55,7 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     eventMangerCustomizationLayer_ = std::make_shared<BrenmoorEventCustomizationLayer>();
     onboardingViewCustomizationLayer_ = std::make_shared<BrenmoorOnboardingViewCustomizationLayer>();
     storePickerCustomizationLayer_ = std::make_shared<BrenmoorStorePickerCustomizationLayer>();
+    homePageCustomizationLayer_ = std::make_shared<BrenmoorHomePageCustomizationLayer>();
     registerBrenmoorScreens(ui::ScreenRegistry::shared());
 }
 
@@ -75,6 +80,9 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorAddressPopupScreens(registry);
     // The store description's rows.
     BrenmoorStorePickerDescrView::registerNibs(registry);
+    registerBrenmoorHomeCellNibs(registry);
+    // The home page's delivery options cell.
+    registerBrenmoorDeliveryOptionsScreens(registry);
 }
 
 }  // namespace kartova
