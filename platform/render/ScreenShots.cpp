@@ -98,6 +98,10 @@ std::optional<DrawnScreen> drawRegisteredScreen(ui::ScreenRegistry& registry, st
     }
     // What it handed back may animate into place (a list reloading its rows).
     if (handedBack && options.settleSeconds > 0) settle();
+    if (options.beforeDrawing) {
+        options.beforeDrawing(*screen);
+        queue.drain();
+    }
     auto image = renderScreen({.scale = options.device.scale, .presentation = true});
     if (!image) {
         window->setHidden(true);

@@ -3,6 +3,7 @@
 #include "ui/core/DeviceProfile.hpp"
 
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct ScreenShotOptions {
     bool inNavigation = false;
     /// Main-clock seconds run before drawing, so appearance animations have ended.
     double settleSeconds = 1;
+    /// Runs on the settled screen right before it is drawn (a gallery brings its running texts
+    /// back to their start, where a shopper first reads them).
+    std::function<void(ui::ViewController& screen)> beforeDrawing;
 };
 
 /// Names the registered screen ("Storyboard/Identifier") that the registered screen `name` is

@@ -383,6 +383,29 @@ def mini_left_arrow(width, height):
     return png(width, height, pixel)
 
 
+def heart(u, v):
+    """Inside a heart in a square running from -1 to 1 each way, point up."""
+    v = -v * 1.1 + 0.25
+    return (u * u + v * v - 0.55) ** 3 - u * u * v ** 3 * 1.4 <= 0
+
+
+def favorite_badge(size):
+    """A tile's favourite mark: the tile stretches it over its 65-point corner badge, so it is that
+    square, with a red heart on a white disc near its top right corner (it reads on any packshot)."""
+    s = size
+    cx, cy, r = s * 0.70, s * 0.30, s * 0.22
+    red = (0.86, 0.16, 0.24, 1)
+
+    def pixel(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if d > r:
+            return CLEAR
+        if heart((x - cx) / (r * 0.62), (y - cy) / (r * 0.62)):
+            return red
+        return WHITE
+    return png(s, s, pixel)
+
+
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else "src/kartova/assets")
     out.mkdir(parents=True, exist_ok=True)
@@ -407,6 +430,9 @@ def main():
         # The payment-card form: its empty card and the scan button.
         "EmptyTopCardTypeImage@2x.png": empty_card(342, 216),
         "ScanCreditCardImage@2x.png": scan_card(88),
+        # The shelf tile's favourite badge, 65 points square.
+        "Merivane_Favorite@2x.png": favorite_badge(130),
+        "Merivane_Favorite@3x.png": favorite_badge(195),
     }
     # The Merivane store picker: service icons 30 points wide, map pins drawn large because the
     # pins show them at a quarter (half when selected), and the description's close button.

@@ -429,9 +429,11 @@ PICTURES = {
     "eye": (shape_of(MUTED, "eye"), 24), "eyeStruck": (shape_of(MUTED, "eyeStruck"), 24),
     # Pictures larger than an icon.
     "cardFace": (card_face, (428, 270)),
-    # The carousels' add button: its plus fits the 60-point button (the doubled button draws it
-    # enlarged, not running out of the square).
-    "plusLarge": (shape_of(WHITE, "plus"), 40),
+    # The carousels' add button: the button stretches it over its 60-point square as its
+    # background, and an empty carousel shows the button twice as large; drawn for that doubled
+    # square (its plus in the middle, as large as on a 40-point icon at rest), so neither size
+    # blows it up.
+    "plusLarge": (one_colour(WHITE, lambda u, v: shaped("plus", u * 1.5, v * 1.5)), 120),
     "basket": (shape_of(BRAND, "basket"), 96), "turn": (shape_of(MUTED, "turn"), 96),
     "letter": (shape_of(BRAND, "envelope"), 140),
     # Fills the screen (aspect fill): as tall and wide as the largest phone.

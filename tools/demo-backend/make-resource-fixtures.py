@@ -425,8 +425,9 @@ THEME_WRITTEN = {
     "Login.WalkThroughScreen.LoginPhone.NumberTextFieldActiveBorderColor": "$Colors.Brand",
     # The sign-in options: the retailer's picture over the page and each way in with its own mark.
     "Login.WalkThroughScreen.LoginOptions.Image": "basket",
-    # The e-mail and password page: the envelope over the form, its text buttons on the page's background.
-    "Login.WalkThroughScreen.LoginAccount.Image": "envelope",
+    # The e-mail and password page: the envelope drawn large over the form (the page shows it 90
+    # to 150 points tall), its text buttons on the page's background.
+    "Login.WalkThroughScreen.LoginAccount.Image": "letter",
     "Login.WalkThroughScreen.LoginAccount.ForgotPasswordButtonLabelTextColor": "$Colors.Brand",
     "Login.WalkThroughScreen.LoginAccount.InputViewActiveBorderColor": "$Colors.Brand",
     "Login.WalkThroughScreen.LoginOptions.FacebookImage": "facebook",
@@ -441,6 +442,9 @@ THEME_WRITTEN = {
     # The basket's row of round buttons: a new list and sharing, each with its own picture.
     "Shelf.BasketView.AddNewListOfProductsImage": "add",
     "Shelf.BasketView.ShareButtonImage": "share",
+    # The share picker marks a chosen contact with a check (not the star of names without a
+    # picture of their own).
+    "ShareContact.CheckmarkImage": "check",
     # The e-mail error page shows its envelope large: the picture drawn for that size.
     "Login.WalkThroughScreen.LoginEmailError.EnvelopeImage": "letter",
     # The password-only page: a check mark before the address the e-mail page took.
@@ -495,9 +499,9 @@ THEME_WRITTEN = {
 
 # Entries added to a name-derived element dictionary.
 ELEMENT_WRITTEN = {
-    # The carousels' add button doubles in size over an empty carousel: its plus is drawn for that
-    # size.
-    "Shelf.BasketView.CartPickerView.PlusButton": {"imageName": "plusLarge", "tintColor": "$Colors.OnBrand"},
+    # The carousels' add button doubles in size over an empty carousel: its plus is its
+    # background picture, stretched over the button and drawn for the doubled size.
+    "Shelf.BasketView.CartPickerView.PlusButton": {"backgroundImage": "plusLarge", "tintColor": "$Colors.OnBrand"},
     # The password pages: the show/hide button an eye (struck out while the password shows), and
     # the forgot-password and resend ways plain brand-coloured text.
     # Their page, labels and show/hide button cast no shadow (a name-made shadow is black).
@@ -894,7 +898,7 @@ WRITTEN = {
     "Login.WalkThroughScreen.SecondPage.LabelText": ("What is your mobile number?", "מה מספר הנייד שלך?"),
     "Login.WalkThroughScreen.SecondPage.NumberFieldPlaceholderText": ("Mobile number", "מספר נייד"),
     "Login.WalkThroughScreen.SecondPage.NumberFieldInfoText": (
-        "We will send you a 4-digit code by SMS to sign you in", "נשלח אליך קוד בן 4 ספרות ב-SMS לכניסה"),
+        "We will send you a 4-digit code by SMS to sign you in", "נשלח אליך קוד בן 4 ספרות במסרון לכניסה"),
     "Login.WalkThroughScreen.ThirdPage.TopLabel": ("Enter the code we sent you", "הזינו את הקוד ששלחנו אליכם"),
     "Login.WalkThroughScreen.ThirdPage.PinCodeViewMessageText": ("Wrong code, please try again", "קוד שגוי, נסו שוב"),
     "Login.WalkThroughScreen.ThirdPage.SendNewCodeTitleText": ("Did not get the code?", "לא קיבלתם את הקוד?"),

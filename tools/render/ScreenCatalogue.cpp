@@ -227,7 +227,7 @@ void screenCatalogueInstallHomePage(ui::ViewController& screen) {
     database->dbState = DefaultDataBaseManager::DataBaseState::prepared;
     database->isDataBaseUpdated = true;
     installHomePageSample(configuration, [](const std::string& path) -> std::shared_ptr<const ui::Image> {
-        const auto png = demo::homePagePicturePng(path);
+        const auto png = demo::homePagePicturePng(path, Utilities::isRTL() ? "he" : "en");
         if (png.empty()) return nullptr;
         return ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2);
     });
@@ -298,7 +298,7 @@ void screenCatalogueInstallRichContents() {
                 record["contentVideos"] = Json::array({{{"videoId", "Kt5mBrk7Qx0"}, {"videoProducts", marks}}});
             }
             catalogue->create("Content", record, db::UpdatePolicy::modified);
-            const auto png = demo::homePagePicturePng(sample.picture);
+            const auto png = demo::homePagePicturePng(sample.picture, Utilities::isRTL() ? "he" : "en");
             if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2)) {
                 KVImageDownloader::cache().setObject(picture, std::move(image));
             }
@@ -326,7 +326,7 @@ static void screenCatalogueInstallGeneratedRichContents() {
     Manager::platformRealmConfigurator(file);
     cacheSamplePackshots(catalog);
     for (const auto& content : catalog.contents) {
-        const auto png = demo::homePagePicturePng(content.imagePath);
+        const auto png = demo::homePagePicturePng(content.imagePath, spec.language);
         if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2)) {
             KVImageDownloader::cache().setObject(backendAddress(content.imagePath), std::move(image));
         }
@@ -562,11 +562,13 @@ void screenCatalogueFillSummaryDetails(DefaultCheckoutDataModel& checkout) {
     if (!checkout.shippingDetails) checkout.shippingDetails = DefaultCheckoutShippingData{};
     auto& details = *checkout.shippingDetails;
     details.deliveryMethod = DeliveryMethods::homeDelivery;
+    // The shopper's own street, written in the language they read.
+    const bool hebrew = Utilities::isRTL();
     UserAddress address;
     address.set("addressId", std::int64_t{12});
-    address.set("street", db::Value("Grote Markt 12"));
-    address.set("city", db::Value("Haarlem"));
-    address.set("zip", db::Value("2011 RD"));
+    address.set("street", db::Value(hebrew ? "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3 50" : "Dizengoff 50"));
+    address.set("city", db::Value(hebrew ? "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1" : "Tel Aviv"));
+    address.set("zip", db::Value("6433201"));
     details.activeAddress = address;
     const double tomorrow = (std::floor(foundation::Date::now().secondsSince1970 / 86400) + 1) * 86400;
     const foundation::DateFormatter text(foundation::DateFormats::dateTime, foundation::TimeZone::utc());

@@ -85,6 +85,10 @@ struct Walk {
     std::vector<Cover> drawn;
     // Half-transparent backgrounds: what they lie over is shaded with its ground alike.
     std::vector<Cover> shades;
+    // Picture views that show a picture, and empty ones filled with their own colour: such an
+    // empty view with a picture drawn over it is that picture's coloured ground, not a hole.
+    std::vector<Cover> pictures;
+    std::vector<std::pair<Cover, ScreenFinding>> filledEmptyPictures;
 };
 
 std::string segmentOf(const ui::View& view) {
@@ -142,7 +146,16 @@ Rect labelTextRect(const ui::Label& label, const ui::TextLayout& layout) {
 
 void checkLabelCut(Walk& walk, const ui::Label& label, const std::string& path, const ui::TextLayout& layout,
                    const Rect& onScreen, const Rect& visible) {
-    if (dynamic_cast<const MarqueeLabel*>(&label) || ancestorOfType<MarqueeLabel>(label)) return;
+    // A marquee runs past its bounds, but a shopper first sees it at its start: one caught
+    // mid-scroll shows neither end of its text.
+    const auto* marquee = dynamic_cast<const MarqueeLabel*>(&label);
+    if (!marquee) marquee = ancestorOfType<MarqueeLabel>(label);
+    if (marquee) {
+        if (marquee->awayFromHome()) {
+            walk.findings.push_back({"cut-text", path, "\"" + label.text() + "\" is drawn mid-scroll, not at its start"});
+        }
+        return;
+    }
     bool elided = false;
     for (const auto& line : layout.lines()) elided = elided || line.elided.has_value();
     if (layout.isTruncated() && !elided) {
@@ -393,9 +406,13 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
         !dynamic_cast<const ui::Button*>(view.superview())) {
         const auto& image = picture->displayedImage();
         if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0) {
-            walk.findings.push_back({"empty-picture", path, "no picture in a view of " +
-                                                                std::to_string(int(visible.width())) + "x" +
-                                                                std::to_string(int(visible.height())) + " pt"});
+            ScreenFinding finding{"empty-picture", path, "no picture in a view of " + std::to_string(int(visible.width())) +
+                                                             "x" + std::to_string(int(visible.height())) + " pt"};
+            if (const auto background = view.backgroundColor(); background && background->alpha * alpha >= 0.95) {
+                walk.filledEmptyPictures.push_back({{&view, visible, order}, std::move(finding)});
+            } else {
+                walk.findings.push_back(std::move(finding));
+            }
         } else if (isErrorImage(*image)) {
             walk.findings.push_back({"error-picture", path, "the error picture stands where a picture belongs"});
         }
@@ -403,6 +420,7 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
     if (const auto* picture = dynamic_cast<const ui::ImageView*>(&view); picture && shows) {
         if (const auto& image = picture->displayedImage(); image && image->pixelWidth() > 0) {
             walk.drawn.push_back({&view, visible, order});
+            walk.pictures.push_back({&view, visible, order});
             checkUpscale(walk, *picture, *image, path, onScreen);
             if (picture->isTemplate() && visible.width() <= kIconSide && visible.height() <= kIconSide) {
                 ui::Color colour = picture->tintColor();
@@ -484,9 +502,11 @@ bool isLatinLetter(char32_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
 }
 
-// Addresses and links are written as they are in any language.
+// Addresses and links are written as they are in any language, and so are codes that carry
+// digits (an order number such as "EXT-1001-5101").
 bool isAddressToken(std::string_view word) {
-    return word.find('@') != std::string_view::npos || word.starts_with("http") || word.starts_with("www.");
+    return word.find('@') != std::string_view::npos || word.starts_with("http") || word.starts_with("www.") ||
+           std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::optional<std::string> otherScriptIn(const std::string& text, const ScreenCheckContext& context) {
@@ -544,7 +564,26 @@ bool isPlaceholderText(std::string_view text) {
     // The designer's numbered parts of one text ("... pt1") and a field's sample ("Dana: Description").
     static const std::regex parts(R"((^|\s)pt\d+$)");
     static const std::regex description(R"(:\s*Description$)");
-    return std::regex_search(text_, parts) || std::regex_search(text_, description);
+    if (std::regex_search(text_, parts) || std::regex_search(text_, description)) return true;
+    // A fixture's name written twice over ("Brenmoor Brenmoor"): the same word of three letters
+    // or more twice in a row (a mask such as "XXXX XXXX" repeats one letter, and is no word).
+    std::string previous;
+    std::size_t start = 0;
+    while (start < text_.size()) {
+        const auto end = std::min(text_.find(' ', start), text_.size());
+        const std::string word = text_.substr(start, end - start);
+        if (!word.empty()) {
+            const auto letters = codePoints(word);
+            const bool wordy = letters.size() >= 3 &&
+                               std::all_of(letters.begin(), letters.end(),
+                                           [](char32_t c) { return isLatinLetter(c) || isHebrewLetter(c); }) &&
+                               std::any_of(letters.begin(), letters.end(), [&](char32_t c) { return c != letters[0]; });
+            if (wordy && word == previous) return true;
+            previous = word;
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 bool isRawKeyText(std::string_view text) {
@@ -600,6 +639,14 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
         visit(walk, *window, "", screen, window->frame(), 1.0);
     }
 
+    for (auto& [ground, finding] : walk.filledEmptyPictures) {
+        const bool carries = std::any_of(walk.pictures.begin(), walk.pictures.end(), [&](const Cover& picture) {
+            return picture.order > ground.order && picture.rect.width() * picture.rect.height() > 0 &&
+                   ground.rect.insetBy(-0.5, -0.5).contains(picture.rect);
+        });
+        if (!carries) walk.findings.push_back(std::move(finding));
+    }
+
     std::vector<const TextItem*> shown;
     for (const auto& text : walk.texts) {
         if (!isOccluded(text, walk.covers)) shown.push_back(&text);
@@ -652,6 +699,16 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
             if (a.view == b.view || isAncestor(a.view, b.view) || isAncestor(b.view, a.view)) continue;
             const Rect both = a.rect.intersection(b.rect);
             if (both.isNull() || both.width() <= kOverlapSlack || both.height() <= kOverlapSlack) continue;
+            // Where the later text stands on an opaque ground (a button over a scrolled grid),
+            // that ground hides the earlier text: the earlier one is cut by its edge, and no
+            // text shows over another.
+            const auto& lower = a.order < b.order ? a : b;
+            const Rect overlap = both.insetBy(0.5, 0.5);
+            const bool separated = std::any_of(walk.covers.begin(), walk.covers.end(), [&](const Cover& cover) {
+                return cover.order > lower.order && !isAncestor(cover.view, lower.view) && cover.view != lower.view &&
+                       cover.rect.contains(overlap);
+            });
+            if (separated) continue;
             walk.findings.push_back({"overlap", a.path + " & " + b.path, "\"" + a.text + "\" and \"" + b.text + "\""});
         }
     }

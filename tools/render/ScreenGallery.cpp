@@ -5,11 +5,14 @@
 #include "dispatch/Clock.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/launch/LaunchScreens.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "objectdb/Database.hpp"
 #include "render/Renderer.hpp"
 #include "render/ScreenShots.hpp"
+#include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/images/Image.hpp"
@@ -19,6 +22,7 @@
 #include <exception>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
 #include <unistd.h>
@@ -33,6 +37,12 @@ constexpr std::array<const char*, 5> kVariantNames{"Kartova", "Brenmoor", "Velms
 // Product, brand, store and place names of the catalogue the screen shows, if it has one.
 std::vector<std::string> namesOnScreen() {
     std::set<std::string> names(kVariantNames.begin(), kVariantNames.end());
+    // The retailers' platforms the platform picker offers are brands too.
+    for (const auto& platform : selectPlatformSamples()) {
+        if (platform.contains("platformName") && platform["platformName"].is_string()) {
+            names.insert(platform["platformName"].get<std::string>());
+        }
+    }
     const auto configuration = db::Configuration::defaultConfiguration();
     std::error_code error;
     if (!configuration.file.empty() && std::filesystem::exists(configuration.file, error)) {
@@ -105,6 +115,7 @@ GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std
     render::ScreenShotOptions shot;
     shot.device = device;
     shot.settleSeconds = options.settleSeconds;
+    shot.beforeDrawing = bringRunningTextsHome;
     std::optional<render::DrawnScreen> drawn;
     try {
         drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), entry.name(), shot, &entry.error);
@@ -142,7 +153,18 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
+void restartRunningTexts(ui::View& view) {
+    if (auto* marquee = dynamic_cast<MarqueeLabel*>(&view)) marquee->restartLabel();
+    for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) restartRunningTexts(*sub);
+}
+
 }  // namespace
+
+void bringRunningTextsHome(ui::ViewController&) {
+    for (auto* window : ui::Application::shared().windows()) {
+        if (window && !window->isHidden()) restartRunningTexts(*window);
+    }
+}
 
 std::string galleryFileName(const std::string& storyboard, const std::string& identifier, const std::string& language,
                             const std::string& device) {

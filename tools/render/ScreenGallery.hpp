@@ -12,6 +12,7 @@
 
 namespace kartova::ui {
 class ScreenRegistry;
+class ViewController;
 }
 
 namespace kartova::tools {
@@ -58,6 +59,10 @@ std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, co
 /// device with its languages side by side, each picture with its name and findings. False when
 /// the file cannot be written.
 bool writeGalleryIndex(const std::filesystem::path& folder, const std::vector<GalleryEntry>& entries);
+
+/// Brings every running text (marquee) of the shown windows back to its start, where a shopper
+/// first reads it: a screen is drawn that way, never caught mid-scroll.
+void bringRunningTextsHome(ui::ViewController& screen);
 
 /// The PNG file name of a screen in a language on a device.
 std::string galleryFileName(const std::string& storyboard, const std::string& identifier, const std::string& language,

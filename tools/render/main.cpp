@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     const std::string out = argv[2];
     kartova::render::ScreenShotOptions options;
+    options.beforeDrawing = kartova::tools::bringRunningTextsHome;
     std::string language = "en";
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -259,6 +259,20 @@ TEST_F(TextFieldTest, RectsMakeRoomForSideViewsAndPlaceholdersShowWhenEmpty) {
     EXPECT_EQ(field->text(), "pw");
 }
 
+// A placeholder too long for its field ends in an ellipsis, as the platform draws it; the typed
+// text is clipped instead, since the field scrolls it while it is edited.
+TEST_F(TextFieldTest, ALongPlaceholderEndsInAnEllipsisATypedTextIsClipped) {
+    field->setPlaceholder("Type the thirteen digits of the card's number here");
+    field->layoutIfNeeded();
+    EXPECT_EQ(field->textLabel().lineBreakMode(), LineBreakMode::byTruncatingTail);
+    field->setText("1234567890123456789012345678901234567890");
+    field->layoutIfNeeded();
+    EXPECT_EQ(field->textLabel().lineBreakMode(), LineBreakMode::byClipping);
+    field->setText("");
+    field->layoutIfNeeded();
+    EXPECT_EQ(field->textLabel().lineBreakMode(), LineBreakMode::byTruncatingTail);
+}
+
 TEST_F(TextFieldTest, TappingAFieldStartsEditing) {
     TouchDriver(window).tap(*field);
     EXPECT_TRUE(field->isEditing());

@@ -132,6 +132,10 @@ bool TextField::shows(TextFieldViewMode mode) const {
 
 void TextField::refreshDisplay() {
     if (!textLabel_) return;
+    // A placeholder longer than the field ends in an ellipsis; a typed text is clipped (it
+    // scrolls while edited).
+    const bool placeholderShown = text_.empty() && placeholder_;
+    textLabel_->setLineBreakMode(placeholderShown ? LineBreakMode::byTruncatingTail : LineBreakMode::byClipping);
     if (text_.empty() && placeholder_ && !drawsPlaceholder()) {
         textLabel_->setText("");
     } else if (text_.empty() && placeholder_) {

@@ -49,14 +49,20 @@ void fillContactAvatar(ui::ImageView& picture, ui::Label& initials, const Contac
     ImageViewExtensions::cancelImageLoad(picture);
     picture.setImage(nullptr);
     initials.setText(contact.letters());
+    // Without a picture the initials show: an empty picture view over them would be a hole.
+    picture.setHidden(true);
     const auto url = contact.avatarURL();
     if (StringExtensions::isValidURL(url)) {
+        picture.setHidden(false);
         ImageViewExtensions::LoadOptions options;
         options.showPreloader = true;
         options.placeholderImage = Utilities::getPlaceholderForUserPic(std::nullopt);
         ImageViewExtensions::loadImage(std::static_pointer_cast<ui::ImageView>(picture.shared_from_this()), url, options);
     } else if (const auto data = contact.image(); data && !data->empty()) {
-        if (auto image = ui::Image::decode(*data)) ImageViewExtensions::animateChangeOfImages(picture, image, 0.2);
+        if (auto image = ui::Image::decode(*data)) {
+            picture.setHidden(false);
+            ImageViewExtensions::animateChangeOfImages(picture, image, 0.2);
+        }
     }
     initials.setBackgroundColor(ui::Color::fromHex(contact.colorString()).value_or(ui::Color::clear()));
 }

@@ -38,28 +38,30 @@ db::List<CartProduct> Cart::products() const { return list<CartProduct>("product
 db::List<UserInCart> Cart::usersInCart() const { return list<UserInCart>("usersInCart"); }
 
 std::string Cart::defaultName() {
-    // Kept for the whole run: a basket made after midnight still gets the first day's name. A
-    // reset of the shared instances starts a new run (a test's, or a screen the gallery draws
-    // in another language), which names its baskets afresh.
+    // The day is kept for the whole run: a basket made after midnight still gets the first day's
+    // name. A reset of the shared instances starts a new run (a test's, or a screen the gallery
+    // draws), which takes the day afresh. The word is read in the language of the moment: kept
+    // with the day, it held whichever language the run first asked in, and a basket made after
+    // a language change (a gallery screen after one in the other language) read in the old one.
     struct Kept {
         std::mutex mutex;
-        std::optional<std::string> name;
+        std::optional<std::string> day;
     };
     static Kept* kept = [] {
         auto* made = new Kept;
         foundation::registerSharedInstanceReset("kartova.Cart.defaultName", [made] {
             std::lock_guard lock(made->mutex);
-            made->name.reset();
+            made->day.reset();
         });
         return made;
     }();
-    std::lock_guard lock(kept->mutex);
-    if (!kept->name) {
-        const foundation::DateFormatter day("dd.MM.yy", foundation::TimeZone::utc());
-        kept->name = ResourceManager::shared().LocalizedStringBy("Shelf.BasketView.List") + " " +
-                     day.format(foundation::Date::now());
+    std::string day;
+    {
+        std::lock_guard lock(kept->mutex);
+        if (!kept->day) kept->day = foundation::DateFormatter("dd.MM.yy", foundation::TimeZone::utc()).format(foundation::Date::now());
+        day = *kept->day;
     }
-    return *kept->name;
+    return ResourceManager::shared().LocalizedStringBy("Shelf.BasketView.List") + " " + day;
 }
 
 bool Cart::isShared() const {

@@ -41,8 +41,9 @@ public:
     db::List<CartProduct> products() const;
     db::List<UserInCart> usersInCart() const;
 
-    /// The language text of "Shelf.BasketView.List", a blank and the date as "dd.MM.yy" in UTC,
-    /// worked out on first use and kept for the run (every basket of a run gets the same name).
+    /// The language text of "Shelf.BasketView.List" in the language of the moment, a blank and the
+    /// date as "dd.MM.yy" in UTC, the day taken on first use and kept for the run (every basket
+    /// of a run is named after the same day).
     static std::string defaultName();
     /// Shared with someone else: a push topic and a member other than the current user's phone.
     bool isShared() const;

@@ -124,6 +124,16 @@ void registerLaunchScreens(ui::ScreenRegistry& registry) {
     };
     registry.registerFixture("Launch", "MandatoryUpdate", speak);
     registry.registerFixture(update, update, speak);
+    // Under the launch manager's name the banner shows as the manager shows it: slid in once it
+    // is on the screen (without the slide its picture stays transparent behind the close mark).
+    registry.registerFixture(kLaunchMainStoryboard, "SplashBannerViewController", [](ui::ViewController& screen) {
+        const std::weak_ptr<ui::ViewController> weak = screen.weak_from_this();
+        dispatch::MainQueue::shared().async([weak] {
+            if (const auto banner = std::dynamic_pointer_cast<SplashBannerViewController>(weak.lock())) {
+                banner->showBanner(nullptr);
+            }
+        });
+    });
 }
 
 }  // namespace kartova

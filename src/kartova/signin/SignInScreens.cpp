@@ -66,9 +66,13 @@ void registerSignInScreens(ui::ScreenRegistry& registry) {
             }));
         }
     });
-    registry.registerFixture("Login", "GuestMessage", [](ui::ViewController& screen) {
+    // The guest's message set up as the login variant sets it up when it makes the page, under
+    // its preview name and under its class name alike (without it the page shows only its button).
+    const auto setUpGuestMessage = [](ui::ViewController& screen) {
         if (auto* page = dynamic_cast<KovaLoginScreen*>(&screen)) page->setupUI();
-    });
+    };
+    registry.registerFixture("Login", "GuestMessage", setUpGuestMessage);
+    registry.registerFixture(guest, guest, setUpGuestMessage);
 }
 
 }  // namespace kartova

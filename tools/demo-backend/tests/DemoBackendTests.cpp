@@ -125,6 +125,43 @@ TEST_F(DemoBackendTest, HomePagePicturesAreDrawnForTheirNamesOnly) {
     EXPECT_EQ(http.Get("/img/home/poster-1.png")->status, 404);
 }
 
+// The pictures carry words: a Hebrew reader's configuration names pictures worded in Hebrew
+// (a Hebrew home page shows no English banner), an English reader's the English ones.
+TEST_F(DemoBackendTest, HomePagePicturesAreWordedInTheReadersLanguage) {
+    auto http = client();
+    const auto bannerOf = [&](const char* language) {
+        const auto config = http.Get("/api/app-config/10042?applicationId=10042", {{"Accept-Language", language}});
+        EXPECT_TRUE(config && config->status == 200);
+        if (!config) return std::string();
+        const auto document = Json::parse(config->body);
+        for (const auto& section : document.at("data").at("homepage")) {
+            const auto settings = section.value("sectionData", Json::object());
+            if (settings.contains("data") && settings["data"].is_array()) {
+                for (const auto& item : settings["data"]) {
+                    const auto address = item.value("image_url", std::string());
+                    if (address.find("/img/home/banner-1.png") != std::string::npos) return address;
+                }
+            }
+        }
+        return std::string();
+    };
+    const auto hebrew = bannerOf("he-IL");
+    const auto english = bannerOf("en-US");
+    ASSERT_FALSE(hebrew.empty());
+    ASSERT_FALSE(english.empty());
+    EXPECT_TRUE(hebrew.ends_with("/img/home/banner-1.png?lang=he")) << hebrew;
+    EXPECT_TRUE(english.ends_with("/img/home/banner-1.png")) << english;
+    const auto drawn = [&](const std::string& address) {
+        const auto answer = http.Get(address.substr(backend->baseURL().size()));
+        EXPECT_TRUE(answer && answer->status == 200);
+        return answer ? answer->body : std::string();
+    };
+    const auto hebrewPicture = drawn(hebrew);
+    EXPECT_EQ(hebrewPicture.substr(1, 3), "PNG");
+    EXPECT_NE(hebrewPicture, drawn(english));
+    EXPECT_EQ(hebrewPicture, homePagePicturePng("/img/home/banner-1.png", "he"));
+}
+
 // The rich content pages' web side: articles by slug and the leaflet's pages, as HTML.
 TEST_F(DemoBackendTest, ServesTheArticlesAndTheLeafletAsPages) {
     auto http = client();

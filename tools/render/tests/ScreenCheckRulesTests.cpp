@@ -65,6 +65,9 @@ TEST_F(ScreenCheckRules, PlaceholderAndKeyTexts) {
         {"Did detect error message pt1", true, false},
         {"Dana: Description", true, false},
         {"\u05DB\u05D5\u05EA\u05E8\u05EA", true, false},
+        // A sample's name doubled by the fixture that made it.
+        {"Brenmoor Brenmoor", true, false},
+        {"Order 12 חלב חלב", true, false},
         {"Shelf.ShelfView.Title", false, true},
         {"Basket.Empty", false, true},
         // What a shopper should read stays clear of both.
@@ -74,6 +77,10 @@ TEST_F(ScreenCheckRules, PlaceholderAndKeyTexts) {
         {"www.example.com", false, false},
         {"Go shopping", false, false},
         {"Description", false, false},
+        {"Bye bye", false, false},
+        {"2 x 2", false, false},
+        {"Brenmoor Market", false, false},
+        {"XXXX XXXX XXXX 4242", false, false},
     };
     for (const auto& item : cases) {
         EXPECT_EQ(isPlaceholderText(item.text), item.placeholder) << item.text;
@@ -115,6 +122,13 @@ TEST_F(ScreenCheckRules, AMarqueeAtRestMayRunPastItsBounds) {
     page_->addSubview(marquee);
     window().layoutIfNeeded();
     EXPECT_THAT(check(), IsEmpty());
+
+    // Caught mid-scroll it shows neither end of its text.
+    marquee->restartLabel();
+    clock().advance(marquee->animationDelay() + marquee->animationDuration() / 2);
+    drain();
+    ASSERT_TRUE(marquee->awayFromHome());
+    EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "cut-text")));
 }
 
 TEST_F(ScreenCheckRules, OverlappingTextsUnlessCovered) {
@@ -128,6 +142,20 @@ TEST_F(ScreenCheckRules, OverlappingTextsUnlessCovered) {
     auto card = std::make_shared<ui::View>(ui::Rect{0, 80, 300, 80});
     card->setBackgroundColor(ui::Color::white());
     page_->addSubview(card);
+    EXPECT_THAT(check(), IsEmpty());
+    clearPage();
+
+    // A button over a grid cuts the grid's text at its edge: the button's ground hides the part
+    // its own title would overlap; without a ground the title is drawn over the text.
+    label("Sparkling Cream", {20, 120, 150, 40});
+    auto button = std::make_shared<ui::View>(ui::Rect{0, 130, 320, 60});
+    page_->addSubview(button);
+    auto title = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, 60});
+    title->setText("Checkout 290.84");
+    title->setFont(ui::Font::system(30));
+    button->addSubview(title);
+    ASSERT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "overlap")));
+    button->setBackgroundColor(ui::Color::rgb255(11, 110, 79));
     EXPECT_THAT(check(), IsEmpty());
 }
 
@@ -179,12 +207,18 @@ TEST_F(ScreenCheckRules, TheOtherLanguagesScript) {
     EXPECT_THAT(check("he"), ElementsAre(Field(&ScreenFinding::kind, "other-script")));
     EXPECT_THAT(check("en"), IsEmpty());
 
-    // Names are written as they are; a lone letter or an e-mail address is no word.
+    // Names are written as they are; a lone letter, an e-mail address or a code with digits (an
+    // order number) is no word.
     clearPage();
     label("\u05D4\u05D5\u05E1\u05E4\u05EA Sparkling Cream", {20, 100, 300, 20});
     label("\u05DE\u05D9\u05D3\u05D4 L", {20, 200, 300, 20});
     label("shopper@example.com", {20, 300, 300, 20});
+    label("\u05D4\u05D6\u05DE\u05E0\u05D4 EXT-1001-5101", {20, 400, 300, 20});
     EXPECT_THAT(check("he", {"Sparkling Cream"}), IsEmpty());
+    // A word beside a number is still a word.
+    clearPage();
+    label("48 points", {20, 100, 300, 20});
+    EXPECT_THAT(check("he"), ElementsAre(Field(&ScreenFinding::kind, "other-script")));
 }
 
 TEST_F(ScreenCheckRules, PictureViewsLeftEmptyOrWithTheErrorPicture) {
@@ -201,6 +235,46 @@ TEST_F(ScreenCheckRules, PictureViewsLeftEmptyOrWithTheErrorPicture) {
     page_->addSubview(hairline);
     EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "empty-picture"),
                                      Field(&ScreenFinding::kind, "error-picture")));
+}
+
+// An empty picture view filled with its own colour is the ground of the picture drawn over it
+// (a card's coloured top behind its truck); the same view with nothing over it, or with the
+// picture beneath it, still leaves a hole, and so does a clear one with a picture over it.
+TEST_F(ScreenCheckRules, AnEmptyColouredViewUnderAPictureIsItsGround) {
+    const auto ground = [this](ui::Rect frame, std::optional<ui::Color> colour) {
+        auto view = std::make_shared<ui::ImageView>(frame);
+        if (colour) view->setBackgroundColor(*colour);
+        page_->addSubview(view);
+        return view;
+    };
+    const auto truck = [this](ui::Rect frame) {
+        auto view = std::make_shared<ui::ImageView>(ui::Image::filled({40, 20}, ui::Color::rgb255(20, 20, 20), 3));
+        view->setFrame(frame);
+        page_->addSubview(view);
+    };
+    const auto green = ui::Color::rgb255(38, 120, 84);
+    ground({20, 100, 120, 80}, green);
+    truck({40, 110, 80, 40});
+    EXPECT_THAT(check(), IsEmpty());
+
+    struct Case {
+        const char* name;
+        bool coloured;
+        bool pictureOver;
+        bool pictureInside;
+    };
+    const Case holes[] = {{"nothing over it", true, false, true},
+                          {"the picture beneath it", true, false, false},
+                          {"a clear view", false, true, true}};
+    for (const auto& c : holes) {
+        SCOPED_TRACE(c.name);
+        clearPage();
+        if (!c.pictureOver && !c.pictureInside) truck({40, 110, 80, 40});
+        ground({20, 100, 120, 80}, c.coloured ? std::optional<ui::Color>(green) : std::nullopt);
+        if (c.pictureOver) truck({40, 110, 80, 40});
+        if (!c.pictureOver && c.pictureInside) truck({200, 110, 80, 40});
+        EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "empty-picture")));
+    }
 }
 
 // A picture with some drawing in it: a dark square on a clear ground, `pixels` wide at `scale`.

@@ -8,6 +8,7 @@
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/images/Image.hpp"
 #include "ui/layers/ShapeLayers.hpp"
 #include "ui/text/Label.hpp"
 
@@ -138,6 +139,48 @@ TEST_F(ShareBasketTest, ChoosingFillsTheStripAndSearchNarrowsTheList) {
     EXPECT_EQ(picker().tableView->numberOfRows(0), 3);
     settle(1);
     png("share-contacts-picker");
+}
+
+// A contact without a picture shows its initials on its colour: the picture view over them is
+// hidden, not left empty; a contact with a picture shows it, and a reused cell follows its contact.
+TEST_F(ShareBasketTest, AContactWithoutAPictureShowsItsInitialsNotAnEmptyPicture) {
+    const auto dana = [] {
+        Contact contact;
+        contact.set("firstName", std::string("Dana"));
+        contact.set("letters", std::string("DL"));
+        contact.set("colorString", std::string("#D0E8FF"));
+        return contact;
+    };
+    const Contact plain = dana();
+    Contact pictured = dana();
+    const ui::Image face(2, 2, std::vector<std::uint8_t>(16, 200));
+    const auto bytes = face.pngData();
+    pictured.set("image", db::Blob(bytes.begin(), bytes.end()));
+
+    const auto rowCell = ui::View::make<ContactTableViewCell>();
+    const auto chipCell = ui::View::make<ShareContactCollectionViewCell>();
+    auto& row = *rowCell;
+    auto& chip = *chipCell;
+    struct Step {
+        const char* name;
+        const Contact* contact;
+        bool showsPicture;
+    };
+    const Step steps[] = {{"no picture", &plain, false}, {"a picture", &pictured, true}, {"reused, no picture", &plain, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        row.setupCell(*step.contact);
+        chip.setupCell(*step.contact);
+        settle(0.5);
+        EXPECT_EQ(row.contactNameLabel->text(), "DL");
+        EXPECT_EQ(chip.circleContactNameLabel->text(), "DL");
+        EXPECT_EQ(!row.contactImageView->isHidden(), step.showsPicture);
+        EXPECT_EQ(!chip.contactImageView->isHidden(), step.showsPicture);
+        if (step.showsPicture) {
+            EXPECT_TRUE(row.contactImageView->image());
+            EXPECT_TRUE(chip.contactImageView->image());
+        }
+    }
 }
 
 TEST_F(ShareBasketTest, ABasketTheServerDoesNotKnowIsNotShared) {

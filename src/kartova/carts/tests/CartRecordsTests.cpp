@@ -1,7 +1,9 @@
 #include "CartsTest.hpp"
 
+#include "demobackend/BrenmoorResources.hpp"
 #include "foundation/Date.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "support/SourceDir.hpp"
 
 namespace kartova {
 namespace {
@@ -58,6 +60,21 @@ TEST_F(CartsTest, DefaultNameIsTakenOnceForTheRunInUTC) {
     // A new run (the shared instances reset, as between tests or gallery screens) names afresh.
     foundation::resetSharedInstances();
     EXPECT_TRUE(Cart::defaultName().ends_with(" 18.12.26")) << Cart::defaultName();
+}
+
+// The name's word follows the language the shopper reads at the moment the basket is made; only
+// the day is kept for the run (a basket made after a change of language does not read in the
+// old one).
+TEST_F(CartsTest, DefaultNameReadsInTheLanguageOfTheMomentAndKeepsTheRunsDay) {
+    demo::installBrenmoorFiles(test::sourceDir() / "tools/demo-backend/fixtures", makeTempDir("bundle"));
+    clock().setWallTime(1797551970);  // 2026-12-17 23:59:30 UTC
+    demo::speakBrenmoor("he");
+    drain();
+    EXPECT_EQ(Cart::defaultName(), "\u05E8\u05E9\u05D9\u05DE\u05D4 17.12.26");
+    clock().advance(60);
+    demo::speakBrenmoor("en");
+    drain();
+    EXPECT_EQ(Cart::defaultName(), "List 17.12.26");
 }
 
 TEST_F(CartsTest, RefreshQuantityCapsAtTheProductMaximum) {

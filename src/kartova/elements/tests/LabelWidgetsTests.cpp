@@ -428,7 +428,8 @@ TEST_F(LabelWidgetsTest, GalleryShowsEveryLabelInEnglishAndHebrew) {
         const auto& outlets = screen->outlets();
         auto title = outlets.get<MarqueeLabel>("titleMarquee");
         ASSERT_TRUE(title);
-        EXPECT_TRUE(title->awayFromHome()) << "the title is caught mid-scroll";
+        EXPECT_TRUE(title->labelShouldScroll()) << "the title is too long for its bar";
+        EXPECT_FALSE(title->awayFromHome()) << "the title is drawn at its start, not mid-scroll";
         auto promos = outlets.get<PromosLabel>("promosLabel");
         ASSERT_TRUE(promos);
         EXPECT_EQ(attachments(promos->attributedText()).size(), 3u);

@@ -79,9 +79,10 @@ public:
         const auto bodyColor = std::string(labelGalleryKeys::ProductInfoView::longTextTextColor);
         ui::Float y = 64;
 
-        // A screen title too long for its bar, caught mid-scroll.
+        // A screen title too long for its bar, at its start (where it waits before it scrolls),
+        // as a shopper first sees it.
         titleMarquee = ui::View::make<MarqueeLabel>(ui::Rect{16, y, width, 28}, 8.0, 12.0);
-        titleMarquee->setAnimationDelay(0.2);
+        titleMarquee->setAnimationDelay(3);
         ThemeBindings::set_font(*titleMarquee, std::string(labelGalleryKeys::NavigationBar::centerTitleLabelTextFont));
         ThemeBindings::set_textColor(*titleMarquee, std::string(labelGalleryKeys::NavigationBar::centerTitleLabelTextColor));
         titleMarquee->setText(samples.title);

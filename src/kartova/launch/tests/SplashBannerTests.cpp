@@ -168,5 +168,27 @@ TEST_F(SplashBannerTest, CloseMarkSitsInTheTopRightCornerByDeviceClass) {
     }
 }
 
+// Drawn on its own under either name, the banner shows its picture as the launch manager shows
+// it (not a transparent picture behind the close mark).
+TEST_F(SplashBannerTest, DrawnOnItsOwnItShowsItsPictureUnderEitherName) {
+    for (const char* name : {"KartovaMain/SplashBannerViewController", "Launch/SplashBanner"}) {
+        SCOPED_TRACE(name);
+        const auto screen = showRegistered(name);
+        ASSERT_TRUE(screen);
+        settle(1);
+        const auto* shown = dynamic_cast<SplashBannerViewController*>(screen.get());
+        if (!shown) shown = banner();
+        if (!shown) {
+            for (const auto& sub : screen->view().subviews()) {
+                if (auto* inner = dynamic_cast<SplashBannerViewController*>(sub->nextResponder())) shown = inner;
+            }
+        }
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(shown->promotionImageView);
+        EXPECT_TRUE(shown->promotionImageView->image());
+        EXPECT_EQ(shown->promotionImageView->alpha(), 1);
+    }
+}
+
 }  // namespace
 }  // namespace kartova

@@ -291,6 +291,21 @@ TEST_F(WalkThroughContainerTest, GuestMessageContinueOpensTheApplicationOnFirstL
     EXPECT_FALSE(logged("Skipped registration"));
 }
 
+// The guest's message reads the same under its preview name and its class name: its picture,
+// title and message are set up, not only its button.
+TEST_F(WalkThroughContainerTest, GuestMessageShowsItsPictureTitleAndMessageUnderEitherName) {
+    for (const char* name : {"Login/GuestMessage",
+                             "LoginScreenWithMessageForAnonymousUser/LoginScreenWithMessageForAnonymousUser"}) {
+        SCOPED_TRACE(name);
+        auto page = std::dynamic_pointer_cast<LoginScreenWithMessageForAnonymousUser>(showRegistered(name));
+        ASSERT_NE(page, nullptr);
+        settle();
+        EXPECT_TRUE(page->welcomeImageView->image());
+        EXPECT_FALSE(page->welcomeLabel->text().empty());
+        EXPECT_FALSE(page->welcomeMessage->text().empty());
+    }
+}
+
 TEST_F(WalkThroughContainerTest, TitleViewCrossFadesBetweenTheRetailerImageAndABoundTitle) {
     auto title = std::make_shared<TitleView>(ui::Rect{0, 0, 285, 40});
     window().addSubview(title);

@@ -22,12 +22,29 @@ struct HomePagePicture {
     ui::Color background;
     std::string headline;
     std::string line;
+    bool rightToLeft = false;
 };
 
-/// The pictures by name; anything else is 404.
-std::optional<HomePagePicture> homePagePicture(const std::string& kind, int number) {
+using HomePageTexts = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
+
+/// The pictures by name, their words in the language the shopper reads ("he" or "en"); anything
+/// else is 404.
+std::optional<HomePagePicture> homePagePicture(const std::string& kind, int number, const std::string& language) {
     const ui::Size banner{750, 584}, card{750, 238}, video{750, 422};
-    static const std::map<std::string, std::vector<std::pair<std::string, std::string>>> texts{
+    static const HomePageTexts hebrew{
+        {"banner", {{"\u05D8\u05E8\u05D9 \u05D4\u05E9\u05D1\u05D5\u05E2", "\u05E4\u05D9\u05E8\u05D5\u05EA \u05D5\u05D9\u05E8\u05E7\u05D5\u05EA \u05E9\u05DC \u05D4\u05E2\u05D5\u05E0\u05D4"},
+                    {"2 \u05D1-1", "\u05E2\u05DC \u05DB\u05DC \u05D4\u05E4\u05E1\u05D8\u05D4 \u05E9\u05DC \u05D4\u05DE\u05D5\u05EA\u05D2"},
+                    {"\u05DE\u05E9\u05DC\u05D5\u05D7 \u05D7\u05D9\u05E0\u05DD", "\u05D1\u05E9\u05DC\u05D5\u05E9 \u05D4\u05D4\u05D6\u05DE\u05E0\u05D5\u05EA \u05D4\u05E8\u05D0\u05E9\u05D5\u05E0\u05D5\u05EA"}}},
+        {"share", {{"\u05E9\u05EA\u05E4\u05D5 \u05D0\u05EA \u05D4\u05D0\u05E4\u05DC\u05D9\u05E7\u05E6\u05D9\u05D4", "\u05D4\u05D6\u05DE\u05D9\u05E0\u05D5 \u05D7\u05D1\u05E8\u05D9\u05DD, \u05E7\u05E0\u05D5 \u05D9\u05D7\u05D3"}}},
+        {"link", {{"\u05DE\u05EA\u05DB\u05D5\u05E0\u05D9\u05DD", "\u05E8\u05E2\u05D9\u05D5\u05E0\u05D5\u05EA \u05DC\u05D0\u05E8\u05D5\u05D7\u05EA \u05D4\u05E2\u05E8\u05D1"}}},
+        {"video", {{"\u05DE\u05D4\u05D7\u05D5\u05D5\u05EA \u05E9\u05DC\u05E0\u05D5", "\u05D4\u05DB\u05D9\u05E8\u05D5 \u05D0\u05EA \u05D4\u05DE\u05D2\u05D3\u05DC\u05D9\u05DD"},
+                   {"\u05D8\u05D9\u05E4\u05D9\u05DD \u05DC\u05DE\u05D8\u05D1\u05D7", "\u05D0\u05E8\u05D5\u05D7\u05D5\u05EA \u05D1\u05D5\u05E7\u05E8 \u05D1\u05D7\u05DE\u05E9 \u05D3\u05E7\u05D5\u05EA"}}},
+        {"article", {{"\u05DE\u05E8\u05E7\u05D9 \u05D7\u05D5\u05E8\u05E3", "\u05DE\u05D5\u05DB\u05E0\u05D9\u05DD \u05D1\u05E2\u05E9\u05E8\u05D9\u05DD \u05D3\u05E7\u05D5\u05EA"},
+                     {"\u05E8\u05E2\u05D9\u05D5\u05E0\u05D5\u05EA \u05DC\u05D0\u05E8\u05D5\u05D7\u05EA \u05D1\u05D5\u05E7\u05E8", "\u05D1\u05E7\u05E8\u05D9\u05DD \u05E9\u05DC \u05D7\u05DE\u05E9 \u05D3\u05E7\u05D5\u05EA"},
+                     {"\u05D4\u05DB\u05D9\u05E8\u05D5 \u05D0\u05EA \u05D4\u05DE\u05D2\u05D3\u05DC\u05D9\u05DD", "\u05DE\u05D4 \u05D1\u05E2\u05D5\u05E0\u05D4 \u05E2\u05DB\u05E9\u05D9\u05D5"}}},
+        {"leaflet", {{"", ""}}},
+    };
+    static const HomePageTexts english{
         {"banner", {{"Fresh this week", "Seasonal fruit and vegetables"},
                     {"2 for 1", "On all house-brand pasta"},
                     {"Free delivery", "On your first three orders"}}},
@@ -42,12 +59,18 @@ std::optional<HomePagePicture> homePagePicture(const std::string& kind, int numb
     };
     static const ui::Color colors[] = {ui::Color::rgb255(38, 120, 84), ui::Color::rgb255(204, 86, 45),
                                        ui::Color::rgb255(42, 92, 160), ui::Color::rgb255(128, 64, 140)};
+    const auto& texts = language == "he" ? hebrew : english;
     const auto found = texts.find(kind);
     if (found == texts.end() || number < 1 || number > static_cast<int>(found->second.size())) return std::nullopt;
     const auto& [headline, line] = found->second[static_cast<std::size_t>(number - 1)];
     const ui::Size size = kind == "banner" ? banner : (kind == "video" || kind == "article" || kind == "leaflet") ? video : card;
     const auto color = colors[(number - 1 + static_cast<int>(kind.size())) % 4];
-    return HomePagePicture{size, color, headline, line};
+    return HomePagePicture{size, color, headline, line, language == "he"};
+}
+
+// The language a picture's address asks for: "he" for a Hebrew reader, else "en".
+std::string homePagePictureLanguage(const std::optional<std::string>& asked) {
+    return asked && asked->starts_with("he") ? "he" : "en";
 }
 
 std::string homePagePicturePng(const HomePagePicture& picture) {
@@ -64,6 +87,9 @@ std::string homePagePicturePng(const HomePagePicture& picture) {
     headline.font = ui::Font::boldSystem(size.height * 0.16);
     headline.color = ui::Color::white();
     headline.numberOfLines = 2;
+    // Hebrew words start at the right edge.
+    headline.rightToLeft = picture.rightToLeft;
+    headline.alignment = picture.rightToLeft ? ui::TextAlignment::right : ui::TextAlignment::left;
     context.drawText(ui::AttributedString(picture.headline),
                      ui::Rect{size.width * 0.07, size.height * 0.38, size.width * 0.86, size.height * 0.36}, headline);
     ui::TextDrawStyle line = headline;
@@ -86,12 +112,13 @@ public:
         router.raw("GET", R"(/img/home/([a-z]{1,12})-([0-9])\.png)", [this](const DemoRequest& request) {
             const auto kind = request.captures.at(0);
             const int number = request.captures.at(1)[0] - '0';
-            const auto picture = homePagePicture(kind, number);
+            const auto language = homePagePictureLanguage(request.queryValue("lang"));
+            const auto picture = homePagePicture(kind, number, language);
             if (!picture) return DemoResponse::error(404, "Not found");
             std::string png;
             {
                 std::lock_guard lock(mutex_);
-                auto& cached = drawn_[kind + std::to_string(number)];
+                auto& cached = drawn_[language + "/" + kind + std::to_string(number)];
                 if (cached.empty()) cached = homePagePicturePng(*picture);
                 png = cached;
             }
@@ -110,11 +137,11 @@ private:
 
 }  // namespace
 
-std::string homePagePicturePng(const std::string& path) {
+std::string homePagePicturePng(const std::string& path, const std::string& language) {
     static const std::regex pattern(R"(/img/home/([a-z]{1,12})-([0-9])\.png)");
     std::smatch match;
     if (!std::regex_match(path, match, pattern)) return {};
-    const auto picture = homePagePicture(match[1].str(), match[2].str()[0] - '0');
+    const auto picture = homePagePicture(match[1].str(), match[2].str()[0] - '0', homePagePictureLanguage(language));
     return picture ? homePagePicturePng(*picture) : std::string();
 }
 
@@ -123,11 +150,14 @@ void pointHomePageHere(Json& configuration, const DemoRequest& request) {
     const auto found = configuration.find("homepage");
     if (found == configuration.end() || !found->is_array()) return;
     const std::string base = "http://" + request.header("Host");
-    const auto point = [&base](Json& object) {
+    // The pictures carry words: a Hebrew reader's configuration names the Hebrew ones.
+    const std::string language =
+        homePagePictureLanguage(request.header("Accept-Language")) == "he" ? "?lang=he" : "";
+    const auto point = [&base, &language](Json& object) {
         if (!object.is_object()) return;
         const auto image = object.find("image_url");
         if (image != object.end() && image->is_string() && image->get<std::string>().starts_with("/img/home/")) {
-            *image = base + image->get<std::string>();
+            *image = base + image->get<std::string>() + language;
         }
     };
     for (auto& section : *found) {

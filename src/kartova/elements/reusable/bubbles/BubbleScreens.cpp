@@ -6,9 +6,11 @@
 #include "kartova/elements/reusable/bubbles/ImageBubble.hpp"
 #include "kartova/elements/reusable/bubbles/TextBubble.hpp"
 #include "kartova/elements/reusable/bubbles/UserReactionBubble.hpp"
+#include "kartova/keys/TextKeysShared.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
@@ -50,7 +52,8 @@ public:
     void viewDidAppear(bool animated) override {
         ui::ViewController::viewDidAppear(animated);
         auto sample = sampleProductBubbles();
-        std::vector<KovaBubblePtr> shopper = {sample.back(), std::make_shared<TextBubble>("12", "pcs", std::nullopt),
+        const std::string pieces = Utilities::isRTL() ? "\u05D9\u05D7\u05F3" : "pcs";
+        std::vector<KovaBubblePtr> shopper = {sample.back(), std::make_shared<TextBubble>("12", pieces, std::nullopt),
                                               std::make_shared<TextBubble>("", "2 L", std::nullopt)};
         sample.pop_back();
         bubbleView->showBubbles(sample);
@@ -92,7 +95,9 @@ std::vector<KovaBubblePtr> sampleProductBubbles() {
                                          resources.UIColorBy(keys::BubblesView::favoriteTintColor),
                                          resources.UIColorBy(keys::BubblesView::favoriteBackgroundColor)),
         std::make_shared<PromoBubble>(promotion),
-        std::make_shared<TextBubble>("4.5", "kg", std::nullopt),
+        // The unit in the reader's language, as the language files write it.
+        std::make_shared<TextBubble>("4.5", resources.LocalizedStringBy(kartova::keys::text::General::Measurements::kgShorty),
+                                     std::nullopt),
         std::make_shared<UserReactionBubble>(std::nullopt, nullptr, "kartova_logo"),
     };
 }

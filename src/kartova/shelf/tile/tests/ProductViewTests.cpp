@@ -163,7 +163,8 @@ TEST_F(ProductViewTest, TheFavouriteIconShowsOnlyForAFavouriteFromTheFirstBindin
         const auto icon = iconOf(*view);
         ASSERT_TRUE(icon);
         EXPECT_EQ(icon->alpha() > 0.5, c.shows);
-        if (!c.shows) EXPECT_FALSE(icon->image());
+        // A favourite shows the bundle's favourite mark, not an empty view.
+        EXPECT_EQ(icon->image() != nullptr, c.shows);
     }
 }
 
