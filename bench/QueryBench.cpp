@@ -140,11 +140,12 @@ void sideBySide(benchmark::State& state, Ours&& ours, Best&& best) {
     state.counters["ratio"] = b > 0 ? o / b : 0;
 }
 
-// A read-only connection of its own to the same file, with the same page cache as ours.
+// A read-only connection of its own to the same file, with the same page cache and file
+// mapping as ours.
 sqlite3* rawConnection(const std::filesystem::path& file) {
     sqlite3* raw = nullptr;
     sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_exec(raw, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "PRAGMA cache_size = -65536; PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     return raw;
 }
 
@@ -317,6 +318,8 @@ void BM_FilterTree(benchmark::State& state) {
     const auto shelf = db->object<Categories>(db::Value(std::string("c1-1")))->categoryProducts().sorted({});
     const auto manager = ProductManager::create();
     const bool first = state.range(1) != 0;
+    // Built again: the product data is kept from a build before the timed ones.
+    if (!first) manager->fetchFilters(shelf);
     std::size_t groups = 0;
     for (auto _ : state) {
         if (first) ProductFilterData::invalidate();

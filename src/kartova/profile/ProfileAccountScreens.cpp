@@ -13,6 +13,7 @@
 #include "kartova/util/FileSaveHelper.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
+#include "ui/components/MaterialLikeTextField.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 
