@@ -140,12 +140,6 @@ std::string Connection::open(const std::string& path, bool readOnly) {
     const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
     const std::uintmax_t cacheBytes = std::clamp(ec ? 0 : fileBytes, kDefaultCacheBytes, kMaxCacheBytes);
     sqlite3_exec(db_, ("PRAGMA cache_size = -" + std::to_string(cacheBytes / 1024)).c_str(), nullptr, nullptr, nullptr);
-    // Each thread has a connection of its own, and a new one starts with an empty page cache:
-    // reading the file through a mapping finds the pages the system holds already, where the
-    // page cache would copy each one in with a read call (the first search on a new thread
-    // reads thousands of them).
-    constexpr std::uintmax_t kMappedBytes = 1u << 30;
-    sqlite3_exec(db_, ("PRAGMA mmap_size = " + std::to_string(kMappedBytes)).c_str(), nullptr, nullptr, nullptr);
     return {};
 }
 
