@@ -317,6 +317,8 @@ void BM_FilterTree(benchmark::State& state) {
     const auto shelf = db->object<Categories>(db::Value(std::string("c1-1")))->categoryProducts().sorted({});
     const auto manager = ProductManager::create();
     const bool first = state.range(1) != 0;
+    // Built again: the product data is kept from a build before the timed ones.
+    if (!first) manager->fetchFilters(shelf);
     std::size_t groups = 0;
     for (auto _ : state) {
         if (first) ProductFilterData::invalidate();

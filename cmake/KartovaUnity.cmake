@@ -44,6 +44,7 @@ set(KARTOVA_UNITY_EXCLUDED
   src/kartova/profile/PaymentCardScreens.cpp
   src/kartova/profile/ProfileCarousel.cpp
   src/kartova/query/ProductManager+Filters.cpp
+  src/kartova/query/tests/FilterTreeCatalogueTests.cpp
   src/kartova/shelf/strip/tests/ShelfScrollViewTests.cpp
   src/kartova/signin/RegistrationAccountScreen.cpp
   src/kartova/signin/RegistrationAddressScreen.cpp

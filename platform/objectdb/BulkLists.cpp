@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 namespace kartova::db {
@@ -43,18 +45,27 @@ std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::strin
     d.assertOwner();
     const ObjectSchema& schema = d.requireSchema(className);
     const Property* property = &listOf(schema, className, listProperty);
-    std::unordered_map<std::int64_t, std::vector<std::int64_t>> byOwner;
-    if (!owners.empty()) {
-        Stmt q = d.connection.prepare("SELECT owner, value FROM " + listTableName(schema, *property) +
-                                      " WHERE owner IN (SELECT value FROM json_each(?1)) ORDER BY owner, pos");
-        q.bindText(1, jsonIds(owners));
-        while (q.step()) byOwner[q.int64(0)].push_back(q.int64(1));
+    std::vector<std::vector<std::int64_t>> lists(owners.size());
+    if (owners.empty()) return lists;
+    Stmt q = d.connection.prepare("SELECT owner, value FROM " + listTableName(schema, *property) +
+                                  " WHERE owner IN (SELECT value FROM json_each(?1)) ORDER BY owner, pos");
+    q.bindText(1, jsonIds(owners));
+    // The rows come by owner: owners given ascending, once each, are met in the same order.
+    const bool ascending = std::adjacent_find(owners.begin(), owners.end(), std::greater_equal<>()) == owners.end();
+    if (ascending) {
+        std::size_t at = 0;
+        while (q.step()) {
+            const auto owner = q.int64(0);
+            while (at < owners.size() && owners[at] < owner) ++at;
+            if (at < owners.size() && owners[at] == owner) lists[at].push_back(q.int64(1));
+        }
+        return lists;
     }
-    std::vector<std::vector<std::int64_t>> lists;
-    lists.reserve(owners.size());
-    for (const auto owner : owners) {
-        const auto it = byOwner.find(owner);
-        lists.push_back(it == byOwner.end() ? std::vector<std::int64_t>() : it->second);
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> byOwner;
+    while (q.step()) byOwner[q.int64(0)].push_back(q.int64(1));
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+        const auto it = byOwner.find(owners[i]);
+        if (it != byOwner.end()) lists[i] = it->second;  // an owner named twice gets its list twice
     }
     return lists;
 }

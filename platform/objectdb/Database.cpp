@@ -71,7 +71,9 @@ std::string databaseFingerprint(const std::vector<const ObjectSchema*>& types) {
     std::sort(parts.begin(), parts.end());
     std::string out;
     for (auto& p : parts) out += p + "\n";
-    return out;
+    // The layout of list tables: indexed by owner, position and element, so reading a list
+    // needs its index alone.
+    return out + "!lists(owner,pos,value);";
 }
 
 const char* columnType(PropertyType type) {
@@ -90,8 +92,8 @@ const char* columnType(PropertyType type) {
 enum class SetUpResult { ok, migrationNeeded, failed };
 
 // A schema fingerprint without the layout the database derives from the records: indexes over
-// several columns ("!idx(a,b,);"), search tables ("!search") and kept Booleans (whole
-// properties marked "!any(...)").
+// several columns ("!idx(a,b,);"), search tables ("!search"), the list tables' index
+// ("!lists(...);") and kept Booleans (whole properties marked "!any(...)").
 std::string withoutDerivedLayout(const std::string& fingerprint) {
     std::string out;
     out.reserve(fingerprint.size());
@@ -104,6 +106,11 @@ std::string withoutDerivedLayout(const std::string& fingerprint) {
         }
         if (fingerprint.compare(i, 7, "!search") == 0) {
             i += 7;
+            continue;
+        }
+        if (fingerprint.compare(i, 7, "!lists(") == 0) {
+            const auto end = fingerprint.find(");", i);
+            i = end == std::string::npos ? fingerprint.size() : end + 2;
             continue;
         }
         out += fingerprint[i++];
@@ -636,9 +643,13 @@ void DatabaseImpl::createTables(const ObjectSchema& schema) {
             const std::string l = listTableName(schema, p);
             connection.exec("CREATE TABLE IF NOT EXISTS " + l +
                             " (owner INTEGER NOT NULL, pos INTEGER NOT NULL, value)");
+            // The element in the index too: a list is read from its index alone, one seek per
+            // owner, where an index of owner and position only adds a row read per element.
             connection.exec("CREATE INDEX IF NOT EXISTS " +
-                            quoteIdentifier(schema.className() + "." + p.name + ".owner") + " ON " + l +
-                            " (owner, pos)");
+                            quoteIdentifier(schema.className() + "." + p.name + ".list") + " ON " + l +
+                            " (owner, pos, value)");
+            // The index files of the earlier layout had.
+            connection.exec("DROP INDEX IF EXISTS " + quoteIdentifier(schema.className() + "." + p.name + ".owner"));
             if (p.type == PropertyType::linkList) {
                 connection.exec("CREATE INDEX IF NOT EXISTS " +
                                 quoteIdentifier(schema.className() + "." + p.name + ".value") + " ON " + l +

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,6 +32,23 @@ struct ProductManager::BuildState {
     std::shared_ptr<ProductFilterData> data;
     /// Per product of the set, in set order.
     std::vector<const ProductFilterData::ProductData*> products;
+
+    /// Where a product's list rows that no product before it in the set holds lie in `rows`.
+    struct FirstRows {
+        std::uint32_t attributes = 0;       // end of its attribute value rows
+        std::uint32_t promotions = 0;       // end of its own promotion rows
+        std::uint32_t storePromotions = 0;  // end of its first variant's promotion rows
+    };
+    /// A row met again adds nothing to the tree (groups and values are keyed by what the first
+    /// one made), so the product pass walks only each row's first occurrence, in set order:
+    /// promotions own rows before the first variant's, as the pass takes them.
+    std::vector<std::int64_t> rows;
+    std::vector<FirstRows> firstRows;  // per product, in set order
+    std::span<const std::int64_t> attributeRows(std::size_t product) const;
+    std::span<const std::int64_t> promotionRows(std::size_t product) const;
+    std::span<const std::int64_t> storePromotionRows(std::size_t product) const;
+    /// True when some row of the product's lists is met there first.
+    bool addsRows(std::size_t product) const;
 
     /// Reads (or finds kept) the data of every product of the set.
     void read(const db::Results<Product>& set);

@@ -6,7 +6,7 @@
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/FileChanges.hpp"
 
-#include <unordered_set>
+#include <algorithm>
 
 namespace kartova {
 
@@ -54,11 +54,14 @@ std::vector<const ProductFilterData::ProductData*> ProductFilterData::products(d
     std::vector<std::int64_t> missing;
     {
         std::lock_guard lock(mutex_);
-        std::unordered_set<std::int64_t> seen;
         for (const auto row : rows) {
-            if (!products_.count(row) && seen.insert(row).second) missing.push_back(row);
+            if (!products_.count(row)) missing.push_back(row);
         }
     }
+    // In row order, once each: the reads below then walk each table's index forwards, so
+    // neighbouring products share the pages they read.
+    std::sort(missing.begin(), missing.end());
+    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
     if (!missing.empty()) {
         // Read outside the lock: each list of every missing product in one query.
         auto attributes = db::listRowIds(database, "Product", missing, "productAttributes");
@@ -79,6 +82,10 @@ std::vector<const ProductFilterData::ProductData*> ProductFilterData::products(d
             data.promotions = std::move(promotions[i]);
             if (firstVariants[i]) data.storePromotions = std::move(storePromotions[nextVariant++]);
             data.brand = std::move(columns[i][0]);
+            if (data.brand.is<std::string>()) {
+                const auto next = static_cast<std::uint32_t>(brandIds_.size() + 1);
+                data.brandId = brandIds_.try_emplace(data.brand.asString(), next).first->second;
+            }
             data.sortPrice = std::move(columns[i][1]);
             data.rate = std::move(columns[i][2]);
             products_.try_emplace(missing[i], std::move(data));

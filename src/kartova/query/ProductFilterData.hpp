@@ -24,6 +24,8 @@ public:
         std::vector<std::int64_t> promotions;
         std::vector<std::int64_t> storePromotions;
         db::Value brand;
+        /// The same for every product of one brand text, numbered from 1 up (0: no text).
+        std::uint32_t brandId = 0;
         db::Value sortPrice;
         db::Value rate;
     };
@@ -60,6 +62,7 @@ private:
     std::unordered_map<std::int64_t, ProductData> products_;
     std::unordered_map<std::int64_t, AttributeValue> attributeValues_;
     std::unordered_map<std::int64_t, PromotionRecord> promotions_;
+    std::unordered_map<std::string, std::uint32_t> brandIds_;
 };
 
 }  // namespace kartova

@@ -66,14 +66,17 @@ namespace filtertree {
 
 std::vector<std::string> brandsOf(const std::vector<const ProductFilterData::ProductData*>& products) {
     std::vector<std::string> names;
-    std::unordered_set<std::string_view> seen;
+    // Seen first, by the brand's number: most products repeat a brand already taken, and the
+    // blank test walks the text.
+    std::vector<bool> seen;
     for (const auto* product : products) {
-        if (!product->brand.is<std::string>()) continue;
+        const auto id = product->brandId;
+        if (id == 0) continue;
+        if (id >= seen.size()) seen.resize(std::max<std::size_t>(id + 1, seen.size() * 2), false);
+        if (seen[id]) continue;
+        seen[id] = true;
         const auto& brand = product->brand.asString();
-        // Seen first: most products repeat a brand already taken, and the blank test walks the text.
-        if (seen.count(brand) || filtertree::isBlankValue(brand)) continue;
-        seen.insert(brand);
-        names.push_back(brand);
+        if (!filtertree::isBlankValue(brand)) names.push_back(brand);
     }
     return names;
 }

@@ -146,6 +146,9 @@ std::vector<FilterNode> ProductManager::fetchFilters(const db::Results<Product>&
     build.read(products);
     const auto count = build.products.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // A product whose rows all came before it adds nothing: only the first (which makes the
+        // groups) and the last (which closes the grouped ones) are walked whatever they hold.
+        if (i != 0 && i + 1 != count && !build.addsRows(i)) continue;
         parseProductAttributes(i, build);
         if (queryCancelled()) return {};
         createPlatformFilters(i, build, i + 1 == count);

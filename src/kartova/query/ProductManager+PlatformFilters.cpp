@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace kartova {
 
 namespace {
@@ -45,11 +48,74 @@ FilterNode firstValueNamed(const FilterNode& group, const std::string& name) {
 
 // --- Reading the product set -------------------------------------------------------------
 
+namespace {
+
+// Row ids met so far: record rows are numbered from 1 up, so a flag per row beats a hash set
+// while they stay below a bound.
+class SeenRows {
+public:
+    bool firstTime(std::int64_t row) {
+        if (row >= 0 && row < kDense) {
+            const auto at = static_cast<std::size_t>(row);
+            if (at >= dense_.size()) dense_.resize(std::max<std::size_t>(at + 1, dense_.size() * 2), false);
+            if (dense_[at]) return false;
+            dense_[at] = true;
+            return true;
+        }
+        return sparse_.insert(row).second;
+    }
+
+private:
+    static constexpr std::int64_t kDense = 1 << 24;
+    std::vector<bool> dense_;
+    std::unordered_set<std::int64_t> sparse_;
+};
+
+}  // namespace
+
 void ProductManager::BuildState::read(const db::Results<Product>& set) {
     database = set.core().database();
     if (!database) return;
     data = ProductFilterData::of(*database);
     products = data->products(*database, db::rowIds(set.core()));
+    SeenRows attributes;
+    SeenRows promotions;
+    firstRows.clear();
+    firstRows.reserve(products.size());
+    rows.clear();
+    const auto keepFirst = [&](const std::vector<std::int64_t>& list, SeenRows& seen) {
+        for (const auto row : list) {
+            if (seen.firstTime(row)) rows.push_back(row);
+        }
+        return static_cast<std::uint32_t>(rows.size());
+    };
+    for (const auto* product : products) {
+        FirstRows first;
+        first.attributes = keepFirst(product->attributeValues, attributes);
+        first.promotions = keepFirst(product->promotions, promotions);
+        first.storePromotions = keepFirst(product->storePromotions, promotions);
+        firstRows.push_back(first);
+    }
+}
+
+std::span<const std::int64_t> ProductManager::BuildState::attributeRows(std::size_t product) const {
+    const std::uint32_t begin = product == 0 ? 0 : firstRows[product - 1].storePromotions;
+    return {rows.data() + begin, firstRows[product].attributes - begin};
+}
+
+std::span<const std::int64_t> ProductManager::BuildState::promotionRows(std::size_t product) const {
+    const std::uint32_t begin = firstRows[product].attributes;
+    return {rows.data() + begin, firstRows[product].promotions - begin};
+}
+
+std::span<const std::int64_t> ProductManager::BuildState::storePromotionRows(std::size_t product) const {
+    const std::uint32_t begin = firstRows[product].promotions;
+    return {rows.data() + begin, firstRows[product].storePromotions - begin};
+}
+
+bool ProductManager::BuildState::addsRows(std::size_t product) const {
+    const std::uint32_t begin = product == 0 ? 0 : firstRows[product - 1].storePromotions;
+    return firstRows[product].storePromotions != begin;
 }
 
 const ProductFilterData::AttributeValue& ProductManager::BuildState::attributeValue(std::int64_t row) const {
@@ -90,7 +156,7 @@ bool ProductManager::BuildState::anyPriced(double low, double high) const {
 // --- Attribute groups ----------------------------------------------------------------------
 
 void ProductManager::parseProductAttributes(std::size_t product, BuildState& build) {
-    for (const auto row : build.products[product]->attributeValues) {
+    for (const auto row : build.attributeRows(product)) {
         const auto& record = build.attributeValue(row);
         const auto id = record.productAttributeId;
         if (build.parsetAttributesIds.count(id)) continue;
@@ -227,8 +293,8 @@ void ProductManager::parseTwoLevelPromotions(std::size_t product, FilterType fil
                                              bool isLast) {
     if (filterType != FilterType::twoLevels && filterType != FilterType::grouping) return;
     auto& keys = *build.promotionKeys;
-    const auto& own = build.products[product]->promotions;
-    const auto& store = build.products[product]->storePromotions;
+    const auto own = build.promotionRows(product);
+    const auto store = build.storePromotionRows(product);
 
     if (filterType == FilterType::twoLevels) {
         auto group = filtertree::findById(build.setOfFilters, "Promotions");

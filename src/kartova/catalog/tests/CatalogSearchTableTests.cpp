@@ -1,7 +1,8 @@
 // The catalogue file's search tables, kept availability and shelf indexes on the generated
 // catalogue: the text search matches exactly what folding every product's texts matches, a delta
 // update leaves the search tables and the kept availability current, and a catalogue file of the
-// previous schema version gains all of them when it is opened.
+// previous schema version gains all of them (and lists indexed with their elements) when it is
+// opened.
 #include "DeltaFixture.hpp"
 
 #include "CatalogGenerator.hpp"
@@ -297,6 +298,71 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
     EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.search.1\""), products);
     EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.search.3\""), products);
     expectSearchesMatchTheFolding({"chocolate", "Hollow Farm", "ch"});
+}
+
+TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsListIndexesThatHoldTheElements) {
+    // The file as the previous layout left it: each list table indexed by owner and position.
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+        std::vector<std::string> changes;
+        {
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(raw, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND name LIKE '%.list'",
+                               -1, &s, nullptr);
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+                changes.push_back("DROP INDEX \"" + name + "\"");
+                name.replace(name.size() - 4, 4, "owner");
+                changes.push_back("CREATE INDEX \"" + name + "\" ON \"" + table + "\" (owner, pos)");
+            }
+            sqlite3_finalize(s);
+        }
+        // Product, category, variant, store and content lists at least.
+        ASSERT_THAT(changes, ::testing::SizeIs(::testing::Ge(2u * 8u)));
+        changes.push_back("UPDATE _kartova_meta SET value = replace(value, '!lists(owner,pos,value);', '') WHERE key = 'schema'");
+        for (const auto& sql : changes) {
+            char* message = nullptr;
+            EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << sql << ": " << message;
+            sqlite3_free(message);
+        }
+        sqlite3_close(raw);
+    }
+    const auto lists = rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.owner'");
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.list'"), 0);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM _kartova_meta WHERE value LIKE '%!lists(%'"), 0);
+
+    std::string error;
+    auto opened = db::Database::open(db::Configuration::defaultConfiguration(), &error);
+    ASSERT_NE(opened, nullptr) << error;
+    EXPECT_EQ(opened->schemaVersion(), Manager::kCatalogSchemaVersion);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.owner'"), 0);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE '%.list' AND "
+                       "sql LIKE '%(owner, pos, value)'"),
+              lists);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM _kartova_meta WHERE value LIKE '%!lists(owner,pos,value);%'"), 1);
+
+    // The lists read as the generator wrote them, in order, through the new index.
+    for (const auto& category : generated().categories) {
+        const auto record = opened->object<Categories>(db::Value(category.id));
+        ASSERT_TRUE(record) << category.id;
+        Ids ids;
+        for (const auto& product : record->categoryProducts()) ids.push_back(product.productId());
+        EXPECT_EQ(ids, category.productIds) << category.id;
+    }
+    for (std::size_t i = 0; i < generated().products.size(); i += 97) {
+        const auto& product = generated().products[i];
+        Ids variants;
+        for (const auto& variant : opened->object<Product>(db::Value(product.id))->productVariants()) {
+            variants.push_back(variant.productVariantId());
+        }
+        Ids expected;
+        for (const auto& variant : product.variants) expected.push_back(variant.id);
+        EXPECT_EQ(variants, expected) << product.id;
+    }
+    EXPECT_EQ(opened->objects<Product>().filter("ANY productVariants.productVariantInventoryAvailable == true").count(),
+              opened->objects<Product>().filter("anyVariantAvailable == true").count());
 }
 
 }  // namespace

@@ -1,0 +1,284 @@
+// The filter tree of shelves of the generated catalogue: each group offers exactly the values the
+// set's products hold (as the generator made them), and the tree is the same whether the product
+// data it reads is kept from an earlier build, kept in part, or read first after a change.
+#include "QueryTest.hpp"
+
+#include "CatalogGenerator.hpp"
+
+#include "kartova/config/Platform.hpp"
+#include "kartova/query/ProductFilterData.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unistd.h>
+
+namespace kartova::test {
+namespace {
+
+namespace gen = catalog_generator;
+using Kind = FilterAttributeType::Kind;
+using Leaves = std::map<std::string, std::set<std::string>>;  // group id -> "name#type text"
+
+gen::CatalogSpec spec() {
+    gen::CatalogSpec s;
+    s.products = 3000;
+    s.variantsPerProduct = 3;
+    s.stores = 3;
+    s.topCategories = 2;
+    s.subCategoriesPerTop = 5;
+    s.brands = 40;
+    // More promotions than descriptions: some share type and description, so the order of
+    // those values follows where the set meets them first.
+    s.promotions = 60;
+    return s;
+}
+
+const gen::Catalog& generated() {
+    static const gen::Catalog catalog = gen::generate(spec());
+    return catalog;
+}
+
+// Every node below the groups, one line each: depth, kind, name, id, order, value and whether
+// it is offered, in tree order.
+void describe(const FilterNode& node, int depth, std::string& out) {
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + typeid(*node).name() + " '" + node->filterName +
+           "' id=" + node->filterId + " order=" + std::to_string(node->order);
+    if (node->filterAttributeType) {
+        out += " type=" + std::to_string(static_cast<int>(node->filterAttributeType->kind)) + ":" +
+               node->filterAttributeType->text;
+    }
+    out += node->_isAvaileble ? "\n" : " unavailable\n";
+    for (const auto& child : node->filterValues) describe(child, depth + 1, out);
+}
+
+std::string describe(const std::vector<FilterNode>& tree) {
+    std::string out;
+    for (const auto& group : tree) describe(group, 0, out);
+    return out;
+}
+
+void collectLeaves(const FilterNode& node, std::set<std::string>& into) {
+    for (const auto& child : node->filterValues) {
+        if (child->hasType(Kind::productAttribute) || child->hasType(Kind::promotionId)) {
+            into.insert(child->filterName + "#" + child->filterAttributeType->text);
+        } else if (child->hasType(Kind::brand)) {
+            into.insert(child->filterName);
+        }
+        collectLeaves(child, into);
+    }
+}
+
+Leaves leavesOf(const std::vector<FilterNode>& tree) {
+    Leaves leaves;
+    for (const auto& group : tree) collectLeaves(group, leaves[group->filterId]);
+    return leaves;
+}
+
+// What the tree of these products must offer, from the generator's own records: the attribute
+// values of filtering attributes (types 1 and 2; a type 3 attribute is a group without values),
+// every promotion of the products and of their first variant's stock in the default store, and
+// every brand; the price and rating groups are always there (their values are no leaves here).
+Leaves expectedLeaves(const std::vector<std::string>& productIds) {
+    const auto& catalog = generated();
+    std::map<std::string, const gen::Attribute*> attributes;
+    for (const auto& a : catalog.attributes) attributes[a.id] = &a;
+    std::map<std::int64_t, const gen::ProductAttribute*> values;
+    for (const auto& v : catalog.productAttributes) values[v.id] = &v;
+    std::map<std::string, const gen::Promotion*> promotions;
+    for (const auto& p : catalog.promotions) promotions[p.id] = &p;
+    std::map<std::string, const gen::Product*> products;
+    for (const auto& p : catalog.products) products[p.id] = &p;
+    std::map<std::string, std::vector<std::string>> stockPromotions;
+    for (const auto& row : catalog.inventory(catalog.spec.defaultStoreId)) stockPromotions[row.variantId] = row.promotionIds;
+
+    Leaves leaves;
+    leaves["Price"];
+    leaves["Rating"];
+    for (const auto& id : productIds) {
+        const gen::Product& product = *products.at(id);
+        leaves["Brands"].insert(product.brand);
+        for (const auto valueId : product.attributeIds) {
+            const auto& value = *values.at(valueId);
+            const auto& attribute = *attributes.at(value.attributeId);
+            if (attribute.filterType == 1 || attribute.filterType == 2) {
+                leaves[attribute.id].insert(value.value + "#" + std::to_string(value.id));
+            } else if (attribute.filterType == 3) {
+                leaves[attribute.id];
+            }
+        }
+        auto promotionIds = product.promotionIds;
+        if (!product.variants.empty()) {
+            const auto& stock = stockPromotions.at(product.variants.front().id);
+            promotionIds.insert(promotionIds.end(), stock.begin(), stock.end());
+        }
+        auto& group = leaves["Promotions"];
+        for (const auto& promotionId : promotionIds) {
+            group.insert(promotions.at(promotionId)->description + "#" + promotionId);
+        }
+    }
+    return leaves;
+}
+
+// The promotion values as the tree orders them: by type, then description, and promotions
+// alike in both in the order the set meets them (its products' own lists, then the first
+// variant's stock).
+std::vector<std::string> expectedPromotionOrder(const std::vector<std::string>& productIds) {
+    const auto& catalog = generated();
+    std::map<std::string, std::vector<std::string>> stockPromotions;
+    for (const auto& row : catalog.inventory(catalog.spec.defaultStoreId)) stockPromotions[row.variantId] = row.promotionIds;
+    std::vector<const gen::Promotion*> met;
+    std::set<std::string> seen;
+    for (const auto& id : productIds) {
+        const auto& product = *catalog.product(id);
+        auto promotionIds = product.promotionIds;
+        const auto& stock = stockPromotions.at(product.variants.front().id);
+        promotionIds.insert(promotionIds.end(), stock.begin(), stock.end());
+        for (const auto& promotionId : promotionIds) {
+            if (!seen.insert(promotionId).second) continue;
+            for (const auto& promotion : catalog.promotions) {
+                if (promotion.id == promotionId) met.push_back(&promotion);
+            }
+        }
+    }
+    std::stable_sort(met.begin(), met.end(), [](const gen::Promotion* a, const gen::Promotion* b) {
+        if (a->type != b->type) return a->type < b->type;
+        return a->description < b->description;
+    });
+    std::vector<std::string> order;
+    for (const auto* promotion : met) order.push_back(promotion->id);
+    return order;
+}
+
+std::vector<std::string> promotionOrderOf(const std::vector<FilterNode>& tree) {
+    std::vector<std::string> order;
+    for (const auto& group : tree) {
+        if (group->filterId != "Promotions") continue;
+        for (const auto& value : group->filterValues) {
+            if (value->hasType(Kind::promotionId)) order.push_back(value->filterAttributeType->text);
+        }
+    }
+    return order;
+}
+
+class FilterTreeCatalogue : public StorageTest {
+protected:
+    // Written once per test program; each test works on a copy.
+    static const std::filesystem::path& writtenOnce() {
+        static const std::filesystem::path written = [] {
+            auto folder = std::filesystem::temp_directory_path() / ("kartova-filter-tree-" + std::to_string(::getpid()));
+            std::filesystem::create_directories(folder);
+            const auto path = folder / "catalogue.kdb";
+            gen::writeDatabase(generated(), path);
+            return path;
+        }();
+        return written;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        std::filesystem::remove_all(writtenOnce().parent_path(), ignored);
+    }
+
+    void SetUp() override {
+        StorageTest::SetUp();
+        const auto file = root() / "catalogue.kdb";
+        std::filesystem::copy_file(writtenOnce(), file);
+        Manager::platformRealmConfigurator(file);
+        Manager::defaultsSave(Json::parse(R"([{"name":"TWO_LEVELS","values":[{"type":"promotions","order":1}]}])"),
+                              Platform::Data::Filters::path, DataStorageIdentificators::platform);
+        database = db::Database::open();
+        ASSERT_NE(database, nullptr);
+    }
+    void TearDown() override {
+        database.reset();
+        ProductFilterData::invalidate();
+        StorageTest::TearDown();
+    }
+
+    db::Results<Product> shelf(const std::string& categoryId) {
+        return database->object<Categories>(db::Value(categoryId))->categoryProducts().sorted({});
+    }
+
+    static std::vector<std::string> productIdsOf(const db::Results<Product>& set) {
+        std::vector<std::string> ids;
+        for (const auto& product : set) ids.push_back(product.productId());
+        return ids;
+    }
+
+    std::shared_ptr<db::Database> database;
+};
+
+TEST_F(FilterTreeCatalogue, EachShelfOffersWhatItsProductsHold) {
+    const auto all = database->objects<Product>();
+    const std::vector<std::pair<std::string, db::Results<Product>>> sets = {
+        {"first shelf", shelf("c1-1")},
+        {"last shelf", shelf("c2-5")},
+        {"available, priced 5 to 35, by price",
+         all.filter("anyVariantAvailable == true AND productSortPrice BETWEEN {5, 35}").sorted({{"productSortPrice", true}})},
+        {"every product", all},
+    };
+    for (const auto& [name, set] : sets) {
+        SCOPED_TRACE(name);
+        const auto ids = productIdsOf(set);
+        ASSERT_GT(ids.size(), 100u);
+        ProductFilterData::invalidate();
+        const auto tree = ProductManager::create()->fetchFilters(set);
+        const auto expected = expectedLeaves(ids);
+        EXPECT_EQ(leavesOf(tree), expected);
+        EXPECT_EQ(promotionOrderOf(tree), expectedPromotionOrder(ids));
+        EXPECT_GT(expected.at("Promotions").size(), 10u);
+        EXPECT_GT(expected.at("Brands").size(), 10u);
+
+        // The price scale spans the set's sort prices (the first variant's price); the rating
+        // group offers "4 and more" when some product is rated so.
+        double lowest = 1e9;
+        double highest = -1e9;
+        bool ratedFour = false;
+        for (const auto& id : ids) {
+            const auto& product = *generated().product(id);
+            lowest = std::min(lowest, product.variants.front().price);
+            highest = std::max(highest, product.variants.front().price);
+            ratedFour = ratedFour || product.rate >= 4;
+        }
+        for (const auto& group : tree) {
+            if (const auto scale = std::dynamic_pointer_cast<ScaleFilterCategory>(group)) {
+                EXPECT_DOUBLE_EQ(scale->minValue, lowest);
+                EXPECT_DOUBLE_EQ(scale->maxValue, highest);
+            } else if (group->filterId == "Rating") {
+                EXPECT_EQ(group->filterValues.empty(), !ratedFour);
+            } else if (group->filterValues.empty()) {
+                // A type 3 attribute is one simple group; every other group offers values.
+                EXPECT_TRUE(group->hasType(Kind::attribute)) << group->filterId;
+            }
+        }
+    }
+}
+
+TEST_F(FilterTreeCatalogue, KeptPartlyKeptAndFirstReadDataBuildTheSameTree) {
+    const auto first = shelf("c1-1");
+    const auto second = shelf("c1-2");
+    const auto wide = database->objects<Product>().filter("productSortPrice BETWEEN {5, 35}").sorted({{"productRank", false}});
+
+    ProductFilterData::invalidate();
+    const auto manager = ProductManager::create();
+    const auto wideRead = describe(manager->fetchFilters(wide));
+    const auto firstRead = describe(manager->fetchFilters(first));
+    ASSERT_FALSE(firstRead.empty());
+    // Built again from kept data, and first after a change.
+    EXPECT_EQ(describe(manager->fetchFilters(first)), firstRead);
+    EXPECT_EQ(describe(manager->fetchFilters(wide)), wideRead);
+    ProductFilterData::invalidate();
+    EXPECT_EQ(describe(manager->fetchFilters(first)), firstRead);
+    // The first shelf's data kept, the second's read: a set holding both.
+    ProductFilterData::invalidate();
+    const auto secondRead = describe(manager->fetchFilters(second));
+    manager->fetchFilters(first);
+    EXPECT_EQ(describe(manager->fetchFilters(wide)), wideRead);
+    EXPECT_NE(secondRead, firstRead);
+}
+
+}  // namespace
+}  // namespace kartova::test
