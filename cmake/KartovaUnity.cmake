@@ -167,3 +167,12 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/profile/tests/AddressViewControllerTests.cpp
   src/kartova/customization/tests/ProfileCustomizationLayerTests.cpp
 )
+
+# The Brenmoor store cell and address card and their tests compile on their own, for the same
+# reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/home/BrenmoorStoresCell.cpp
+  src/retailers/brenmoor/home/tests/BrenmoorStoresCellTests.cpp
+  src/retailers/brenmoor/profile/BrenmoorAddressCardFrameCell.cpp
+  src/retailers/brenmoor/tests/BrenmoorAddressCardTests.cpp
+)

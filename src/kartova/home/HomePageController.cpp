@@ -273,7 +273,7 @@ std::shared_ptr<ui::CollectionViewCell> HomePageController::cellForItemAt(ui::Co
             return cell;
         }
         case SectionTypes::store: {
-            auto cell = std::static_pointer_cast<LocationCell>(view.dequeueReusableCell(rawValue, indexPath));
+            auto cell = std::static_pointer_cast<KovaLocationCell>(view.dequeueReusableCell(rawValue, indexPath));
             cell->delegate = this;
             cell->setupCell(navigationController(), user, element.settingsAs<HPStoreSectionSettings>());
             storesCell = cell;

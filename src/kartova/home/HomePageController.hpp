@@ -27,6 +27,7 @@ namespace kartova {
 
 class HomePageViewModel;
 class ContentPlayCell;
+class KovaLocationCell;
 class LocationCell;
 class StagedProgressButton;
 
@@ -57,7 +58,7 @@ public:
     std::shared_ptr<ui::CollectionViewFlowLayout> flowLayout;
     std::shared_ptr<StagedProgressButton> goShoppingView;
     std::shared_ptr<ui::ImageView> titlePlatformImage;
-    std::weak_ptr<LocationCell> storesCell;
+    std::weak_ptr<KovaLocationCell> storesCell;
     std::weak_ptr<ContentPlayCell> contentPlayCell;
     std::shared_ptr<ui::View> rightNavigationItemView;
     std::shared_ptr<ui::View> leftNavigationItemView;

@@ -18,6 +18,7 @@
 #include "retailers/brenmoor/customization/BrenmoorDataBaseManager.hpp"
 #include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorLaunchManager.hpp"
+#include "retailers/brenmoor/home/BrenmoorStoresCell.hpp"
 #include "retailers/brenmoor/onboarding/BrenmoorOnboardingViewCustomizationLayer.hpp"
 #include "retailers/brenmoor/shelf/BrenmoorShelfCustomizationLayer.hpp"
 #include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
@@ -72,6 +73,8 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registry.registerStoryboard("Brenmoor", {{"Splash", splash}});
     registerBrenmoorProductInfoCells(registry);
     registerBrenmoorAddressPopupScreens(registry);
+    // The home page's store cell.
+    BrenmoorStoresCell::registerNib(registry);
 }
 
 }  // namespace kartova
