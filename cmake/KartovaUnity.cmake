@@ -168,11 +168,14 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/customization/tests/ProfileCustomizationLayerTests.cpp
 )
 
-# The Brenmoor store cell and address card and their tests compile on their own, for the same
-# reason.
+# Brenmoor's home page (its view model, action provider, layer and cells) and its tests compile
+# on their own: they came in after the batches were laid.
 list(APPEND KARTOVA_UNITY_EXCLUDED
-  src/retailers/brenmoor/home/BrenmoorStoresCell.cpp
-  src/retailers/brenmoor/home/tests/BrenmoorStoresCellTests.cpp
+  src/retailers/brenmoor/home/
+)
+
+# The Brenmoor address card and its tests compile on their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/profile/BrenmoorAddressCardFrameCell.cpp
   src/retailers/brenmoor/tests/BrenmoorAddressCardTests.cpp
 )

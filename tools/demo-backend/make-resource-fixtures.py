@@ -1333,6 +1333,17 @@ WRITTEN.update({
     "Profile.NavigationTitle": ("My account", "החשבון שלי"),
 })
 
+# The home page's greeting: the shopper's first name before the comma, the part the cell sets
+# in the bold font, and a welcome for a shopper who has not signed in, beside a basket.
+WRITTEN.update({
+    "HomePage.Cells.GreetingsCell.GreetingsLabelText": ("Hello %@, good to see you", "שלום %@, טוב לראות אותך"),
+    "HomePage.Cells.GreetingsCell.GreetingAnonymousLabelText": ("Welcome to Brenmoor", "ברוכים הבאים לברנמור"),
+})
+THEME_WRITTEN.update({
+    "HomePage.Cells.GreetingsCell.GreetingsLabelTextBoldFont": "BrenmoorSans|15",
+    "HomePage.Cells.GreetingsCell.AnonymousImage": "basketIcon",
+})
+
 # The settings rows the demo platform configuration names: the configuration, not a key
 # catalogue, lists their text keys.
 UNLISTED_TEXTS = {

@@ -28,7 +28,6 @@ namespace kartova {
 class HomePageViewModel;
 class ContentPlayCell;
 class KovaLocationCell;
-class LocationCell;
 class StagedProgressButton;
 
 /// The landing screen: one cell per home section (fixed heights by type), the go-shopping button

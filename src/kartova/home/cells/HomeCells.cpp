@@ -1,5 +1,6 @@
 #include "kartova/home/cells/HomeCells.hpp"
 
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/views/CollectionView.hpp"
 
 namespace kartova {
@@ -19,6 +20,24 @@ void registerHomeSectionCells(ui::CollectionView& view) {
     view.registerClass<ContentPlayCell>(id(SectionTypes::videoBanners));
     view.registerClass<KovaGreetingsCell>(id(SectionTypes::greetings));
     view.registerClass<ExternalUrlPromoCell>(id(SectionTypes::externalUrl));
+}
+
+namespace {
+
+template <class Cell>
+void registerHomeCellNib(ui::ScreenRegistry& registry, const char* name) {
+    registry.registerNib(name, [](std::any&) -> std::shared_ptr<ui::View> { return ui::View::make<Cell>(); });
+}
+
+}  // namespace
+
+void registerHomeCellNibs(ui::ScreenRegistry& registry) {
+    registerHomeCellNib<BannerPromoCell>(registry, "BannerPromoCell");
+    registerHomeCellNib<SharePromoCell>(registry, "SharePromoCell");
+    registerHomeCellNib<ShelfPromoCell>(registry, "ShelfPromoCell");
+    registerHomeCellNib<ContentPlayCell>(registry, "ContentPlayCell");
+    registerHomeCellNib<MaintenanceModeCell>(registry, "MaintenanceModeCell");
+    registerHomeCellNib<ExternalUrlPromoCell>(registry, "ExternalUrlPromoCell");
 }
 
 }  // namespace kartova

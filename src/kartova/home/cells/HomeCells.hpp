@@ -13,11 +13,16 @@
 
 namespace kartova::ui {
 class CollectionView;
-}
+class ScreenRegistry;
+}  // namespace kartova::ui
 
 namespace kartova {
 
 /// Registers the section cells under their section types' raw values.
 void registerHomeSectionCells(ui::CollectionView& collectionView);
+/// Puts the SDK's own section cells into `registry` as nibs of their class names
+/// ("BannerPromoCell", "SharePromoCell", "ShelfPromoCell", "ContentPlayCell",
+/// "MaintenanceModeCell", "ExternalUrlPromoCell"), for a retailer that registers its cells by nib.
+void registerHomeCellNibs(ui::ScreenRegistry& registry);
 
 }  // namespace kartova

@@ -2,7 +2,8 @@
 
 namespace kartova {
 
-HomePageOrderHistoryCell::HomePageOrderHistoryCell() { setupUI(); }
+// Built at the first configuration: a retailer's cell puts the carousel where its layout wants it.
+HomePageOrderHistoryCell::HomePageOrderHistoryCell() = default;
 
 HomePageOrderHistoryCell::~HomePageOrderHistoryCell() {
     if (carousel) carousel->delegate = nullptr;
@@ -27,9 +28,12 @@ void HomePageOrderHistoryCell::didSelectOrder(int index) {
 
 void HomePageOrderHistoryCell::layoutSubviews() {
     ui::CollectionViewCell::layoutSubviews();
-    if (!carousel) return;
-    if (carousel->view().frame() != contentView()->bounds()) {
-        carousel->view().setFrame(contentView()->bounds());
+    if (!carousel || !carousel->isViewLoaded()) return;
+    // The carousel fills the view that holds it.
+    auto* holder = carousel->view().superview();
+    if (!holder) return;
+    if (carousel->view().frame() != holder->bounds()) {
+        carousel->view().setFrame(holder->bounds());
         carousel->initScalledCollection();
     }
 }

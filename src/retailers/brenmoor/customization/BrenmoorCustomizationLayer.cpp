@@ -18,7 +18,8 @@
 #include "retailers/brenmoor/customization/BrenmoorDataBaseManager.hpp"
 #include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorLaunchManager.hpp"
-#include "retailers/brenmoor/home/BrenmoorStoresCell.hpp"
+#include "retailers/brenmoor/home/BrenmoorHomeCells.hpp"
+#include "retailers/brenmoor/home/BrenmoorHomePageCustomizationLayer.hpp"
 #include "retailers/brenmoor/onboarding/BrenmoorOnboardingViewCustomizationLayer.hpp"
 #include "retailers/brenmoor/shelf/BrenmoorShelfCustomizationLayer.hpp"
 #include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
@@ -29,8 +30,8 @@
 
 namespace kartova {
 
-// The slots of the variant's other layers (orders, profile, store picker, home page, product
-// info) keep the generic objects until those layers are built.
+// The slots of the variant's other layers (orders, product info) keep the generic objects until
+// those layers are built.
 BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     dataBaseManager_ = std::make_shared<BrenmoorDataBaseManager>();
     authManager_ = std::make_shared<DefaultAuthManager>();
@@ -51,6 +52,7 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     eventMangerCustomizationLayer_ = std::make_shared<BrenmoorEventCustomizationLayer>();
     onboardingViewCustomizationLayer_ = std::make_shared<BrenmoorOnboardingViewCustomizationLayer>();
     storePickerCustomizationLayer_ = std::make_shared<BrenmoorStorePickerCustomizationLayer>();
+    homePageCustomizationLayer_ = std::make_shared<BrenmoorHomePageCustomizationLayer>();
     registerBrenmoorScreens(ui::ScreenRegistry::shared());
 }
 
@@ -73,8 +75,7 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registry.registerStoryboard("Brenmoor", {{"Splash", splash}});
     registerBrenmoorProductInfoCells(registry);
     registerBrenmoorAddressPopupScreens(registry);
-    // The home page's store cell.
-    BrenmoorStoresCell::registerNib(registry);
+    registerBrenmoorHomeCellNibs(registry);
 }
 
 }  // namespace kartova

@@ -5,6 +5,7 @@
 
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/home/tests/HomeScreenTest.hpp"
+#include "retailers/brenmoor/home/tests/BrenmoorHomeTest.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/catalog/Store.hpp"
@@ -363,6 +364,76 @@ TEST_F(BrenmoorStoresCellTest, TheGradientRunsFromTheTopColourAtTheLeftToTheBott
     EXPECT_EQ(card->gradientLayer->endPoint(), (ui::Point{1, 0.5}));
     EXPECT_EQ(card->gradientContainerView->layer().sublayers().front(), card->gradientLayer) << "below the texts";
     EXPECT_EQ(card->gradientLayer->frame(), card->gradientContainerView->bounds());
+}
+
+
+// ---- On the Brenmoor home page ------------------------------------------------------------------
+
+class BrenmoorHomeStoreSectionTest : public test::BrenmoorHomeTest {
+protected:
+    void SetUp() override {
+        BrenmoorHomeTest::SetUp();
+        foundation::TimeZone::setCurrent(foundation::TimeZone::utc());
+        clock().setWallTime(1767225600 + 6 * 86400 + 10 * 3600);  // Wednesday 10:00
+        Manager::platformRealmConfigurator(root() / "catalog.kdb");
+        catalogue = db::Database::open();
+        ASSERT_NE(catalogue, nullptr);
+        catalogue->write([&] {
+            catalogue->create("Store",
+                              Json{{"storeId", "dam"},
+                                   {"storeName", "Brenmoor Dam"},
+                                   {"storeIsActive", true},
+                                   {"storeLatitude", 52.373},
+                                   {"storeLongitude", 4.893},
+                                   {"storeAddress", R"({"street": "Dam 5", "city": "Amsterdam"})"},
+                                   {"storeOpeningHours", hours({day(kWednesday, "08:00", "21:00")})}},
+                              db::UpdatePolicy::all);
+        });
+        location::LocationManager::setDeviceLocation(location::Location(52.36, 4.89));
+        storeShopper(false);
+    }
+    void TearDown() override {
+        settle(2);
+        foundation::TimeZone::setCurrent(std::nullopt);
+        catalogue.reset();
+        BrenmoorHomeTest::TearDown();
+    }
+    std::shared_ptr<db::Database> catalogue;
+};
+
+// The page hands its store section the variant's cell; the page's own permission callback brings
+// the store in, and both buttons are reported as the store strip's clicks.
+TEST_F(BrenmoorHomeStoreSectionTest, TheStoreSectionAsksThenShowsTheNearestStoreAndOpensThePicker) {
+    auto home = showHome(R"({"id": "s", "sectionType": "store", "sectionData": {}})");
+    auto& card = cellOf<BrenmoorStoresCell>(*home, 0);
+    EXPECT_EQ(card.noPermissionContainer->alpha(), 1);
+    EXPECT_FALSE(card.nearestShop);
+    EXPECT_EQ(card.navigationController, navigation());
+
+    touch().tap(*card.locateStoreButton);
+    settle();
+    ASSERT_EQ(sent("strip_item_click").size(), 1u);
+    EXPECT_EQ(sent("strip_item_click")[0].at("strip_type"), "store_locator");
+    ASSERT_TRUE(location::LocationManager::answerAuthorizationRequest(location::AuthorizationStatus::authorizedWhenInUse));
+    settle();
+    EXPECT_EQ(&cellOf<BrenmoorStoresCell>(*home, 0), &card);
+    ASSERT_TRUE(card.nearestShop);
+    EXPECT_EQ(card.nearestShop->storeId(), "dam");
+    EXPECT_EQ(card.permissionGrantedContainer->alpha(), 1);
+    EXPECT_EQ(card.middleLabel->text(), "Dam 5, Amsterdam");
+    EXPECT_EQ(card.bottomLabel->text(),
+              ResourceManager::shared().LocalizedStringBy("HomePage.Cells.Location.BottomLabelTextOpen") + " 08:00 - 21:00");
+    ASSERT_TRUE(runUntil([&] {
+        drain();
+        return card.mapImageView->image() != nullptr;
+    }));
+
+    touch().tap(*card.allStoresButton);
+    settle();
+    auto* picker = dynamic_cast<StorePickerViewController*>(navigation()->topViewController());
+    ASSERT_NE(picker, nullptr) << "the real store picker, pushed on the home page's stack";
+    EXPECT_TRUE(picker->isEditable());
+    EXPECT_EQ(sent("strip_item_click").size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace kartova::ui {
+class ScreenRegistry;
+}
+
+namespace kartova {
+
+/// Puts the cells of Brenmoor's home page into `registry` under the nib names its view model
+/// registers them by (`BrenmoorHomePageViewModel::nibName`), with the SDK's own section cells.
+void registerBrenmoorHomeCellNibs(ui::ScreenRegistry& registry);
+
+}  // namespace kartova
