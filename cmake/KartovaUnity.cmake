@@ -174,8 +174,10 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/home/
 )
 
-# The Brenmoor address card and its tests compile on their own, for the same reason.
+# The Brenmoor address card, its tests and the drawings of the Brenmoor store cell and address
+# cards compile on their own, for the same reason.
 list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/profile/BrenmoorAddressCardFrameCell.cpp
   src/retailers/brenmoor/tests/BrenmoorAddressCardTests.cpp
+  tools/render/BrenmoorCellSamples.cpp
 )

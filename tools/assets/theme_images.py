@@ -466,6 +466,8 @@ PICTURES = {
     # The voice button's pictures fill the 60-point button: a disc with a light microphone inside.
     "voice": (voice_disc(BRAND), 60), "voiceListening": (voice_disc(ACCENT), 60),
 }
+# The address cards' map before the map is there, as large as the largest card's map.
+PICTURES["mapPlaceholder"] = (picture_frame, 400)
 # The home page's store cell asks for the location over a street plan as wide as the page.
 PICTURES["storesBackdrop"] = (street_backdrop, (414, 176))
 # The edit-user popup's gender buttons (tinted by the theme) and the shopper placeholders.

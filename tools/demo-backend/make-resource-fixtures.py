@@ -1187,6 +1187,8 @@ THEME_WRITTEN.update({
 # dark address text (the order cards' bottom line shares it).
 PALETTE["BrandLight"] = "#d8ece3"
 THEME_WRITTEN["Profile.BottomCardViews.AddressCard.ActiveAddressCardBackgroundColor"] = "$Colors.BrandLight"
+# The address cards' map placeholder fills the card's map.
+THEME_WRITTEN["Profile.BottomCardViews.MapPlaceholderImage"] = "mapPlaceholder"
 
 
 METADATA_TEXTS = {

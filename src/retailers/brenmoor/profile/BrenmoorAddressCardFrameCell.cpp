@@ -201,9 +201,14 @@ void BrenmoorAddressCardFrameCell::setSnapShotImage() {
     const auto texts = locationTexts(location);
     if (!texts) return;
     std::weak_ptr<ui::View> weak = shared_from_this();
+    // Drawn at the picture's own size (the centred card's), so it is never blown up; the map's
+    // default size before the card has one.
+    const auto frameSize = snapShotImageView->frame().size;
+    const std::optional<ui::Size> size =
+        frameSize.width > 0 && frameSize.height > 0 ? std::optional<ui::Size>(frameSize) : std::nullopt;
     // The shared helper answers at once for a place any card drew before.
     Utilities::getMapSnapShotForAddress(
-        false, texts->second, texts->first, kSnapshotDistance, std::nullopt, 0, nullptr,
+        false, texts->second, texts->first, kSnapshotDistance, size, 0, nullptr,
         [weak, location](Utilities::ImagePtr image) {
             auto self = std::static_pointer_cast<BrenmoorAddressCardFrameCell>(weak.lock());
             // A reused card may show another address by the time a map arrives.

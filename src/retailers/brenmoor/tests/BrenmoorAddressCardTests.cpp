@@ -173,6 +173,39 @@ TEST_F(BrenmoorAddressCardTest, TheStateFollowsDeliveryAndTheActiveAddress) {
     EXPECT_EQ(empty->state(), AddressCardState::inactive);
 }
 
+class CountingCardOwner : public AddressCardDelegate {
+public:
+    void addressCardDidChangeState() override { ++changes; }
+    int changes = 0;
+};
+
+// A change of the active address moves the marks with animation and tells the owner once per
+// changed card; an unchanged state tells nothing.
+TEST_F(BrenmoorAddressCardTest, AnotherActiveAddressAnimatesTheMarksAndTellsTheOwner) {
+    seed({{11, "Home", true}, {12, "Work", true}}, 11);
+    CountingCardOwner owner;
+    auto home = card({{kData, stored(11)}});
+    auto work = card({{kData, stored(12)}});
+    home->delegate = &owner;
+    work->delegate = &owner;
+    localRealmWriterWithRealm([](db::Database& database) {
+        Manager::DBGetCurrentUser(false, &database)->active()->set("address", db::Value(std::int64_t{12}));
+    });
+    for (const auto& made : {home, work}) made->updateStateAccordingAddressData(true);
+    EXPECT_EQ(owner.changes, 2);
+    EXPECT_TRUE(home->checkMarkWithAnimation);
+    EXPECT_EQ(home->state(), AddressCardState::inactive);
+    EXPECT_EQ(home->checkMarkView->state(), CheckMarkState::empty);
+    EXPECT_EQ(work->state(), AddressCardState::active);
+    EXPECT_EQ(work->checkMarkView->state(), CheckMarkState::success);
+    settle(0.5);
+    EXPECT_EQ(stripColour(*home), kInactiveStrip);
+    EXPECT_EQ(stripColour(*work), kActiveStrip);
+    work->updateStateAccordingAddressData(true);
+    EXPECT_EQ(owner.changes, 2);
+    settle(1);  // the marks' animations end
+}
+
 TEST_F(BrenmoorAddressCardTest, ThePictureIsTheGivenOneElseTheAddressesMapElseThePlaceholder) {
     seed({{11, "Home", true, "POINT(32.7940 34.9896)"}, {12, "Work", true, "POINT(32.8  35.0)"}, {13, "Yard", true}}, 11);
     const auto placeholder = ResourceManager::shared().UIImageBy("Profile.BottomCardViews.MapPlaceholderImage", false);
