@@ -188,3 +188,11 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
 list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/tests/BrenmoorDeliveryOptionsTests.cpp
 )
+
+# The Brenmoor address card, its tests and the drawings of the Brenmoor store cell and address
+# cards compile on their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/profile/BrenmoorAddressCardFrameCell.cpp
+  src/retailers/brenmoor/tests/BrenmoorAddressCardTests.cpp
+  tools/render/BrenmoorCellSamples.cpp
+)
