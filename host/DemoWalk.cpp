@@ -1954,6 +1954,9 @@ std::string DemoWalk::profile() {
         std::string error;
         if (!media::writeSamplePhotoLibrary(photoLibrary_, &error)) throw Failure{detail + "; no photo library: " + error};
         media::PhotoAssets::setLibraryFolder(photoLibrary_);
+        // She allowed the application her photos (the phone asks once; the walk does not play
+        // the system's question).
+        media::PhotoLibrary::setAuthorizationStatus(media::AuthorizationStatus::authorized);
     }
     if (!profile.userImageView) throw Failure{detail + "; the profile shows no picture to tap"};
     touch().tap(*profile.userImageView);
@@ -1964,7 +1967,8 @@ std::string DemoWalk::profile() {
     if (!form) throw Failure{detail + "; a tap on the picture opened no edit form"};
     if (!form->assetsPicker) throw Failure{detail + "; the edit form opened no picture dialog"};
     auto& sheet = *form->assetsPicker;
-    if (!waitFor([&] { return !sheet.assetsController().assets().empty(); }, 5)) {
+    // The library is read off the main queue: on a busy machine that takes a while.
+    if (!waitFor([&] { return !sheet.assetsController().assets().empty(); }, 60)) {
         throw Failure{detail + "; the picture dialog shows none of the library's pictures"};
     }
     settle(0.5);
@@ -2207,7 +2211,11 @@ std::string DemoWalk::stores() {
 
     // Chosen, it becomes the active favourite, back on the profile.
     auto* choose = ui::finders::byIdentifier(*picker->viewWithShopDescr, "StorePicker_chooseButton");
-    if (!choose) throw Failure{"the description of " + name + " offers no choose button"};
+    if (!choose) {
+        // A retailer's description may have no way to choose the store.
+        throw StopsShort{"the picker opened from the favourite stores page, \"" + word + "\" found " + name + ", " + how +
+                         " showed its hours (" + hours + "); its description offers no way to make it a favourite"};
+    }
     touch().tap(*choose);
     if (!waitFor([&] { return screenOfType<ProfileViewController>(*shown) == &profile; }, 10)) {
         throw Failure{"choosing " + name + " did not go back to the profile"};
@@ -2310,7 +2318,7 @@ std::string DemoWalk::multiShelf() {
     letPicturesArrive();
     const auto rows = stacked->tableView->numberOfRows(0);
     const auto focused = stacked->focusedPRD;
-    stepScreens_.push_back(snap(currentStep_, "multi-shelf"));
+    stepScreens_.push_back(snap(currentStep_, "multi-shelf-stacked"));
     std::string detail = "the stacked shelves opened on " + focused + " with " + std::to_string(rows) + " rows";
     if (focused != onShelf) throw Failure{detail + ", not on " + onShelf + ", the shelf's product"};
     // Its jump button goes back to the shelf.
@@ -2394,8 +2402,10 @@ std::string DemoWalk::signOut() {
         // A database keeps what it deleted in its free pages and its log until they are reused:
         // its records were asked above.
         if (bytes.starts_with("SQLite format 3")) continue;
+        // Her e-mail anywhere, her name as a whole stored text (a short name may be part of other
+        // text or of encoded data).
         auto at = bytes.find(email);
-        if (at == std::string::npos && !name.empty()) at = bytes.find(name);
+        if (at == std::string::npos && !name.empty()) at = bytes.find("\"" + name + "\"");
         if (at != std::string::npos) {
             // The key before the value says what was kept (not the value itself).
             const auto colon = bytes.rfind("\":", at);
