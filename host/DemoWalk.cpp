@@ -8,6 +8,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "foundation/FileLocations.hpp"
 #include "net/TransfersInFlight.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
@@ -30,16 +31,51 @@
 #include "kartova/checkout/views/DefaultFinishView.hpp"
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
+#include "kartova/api/DefaultCartAPILayer.hpp"
 #include "kartova/api/HttpClient.hpp"
 #include "kartova/elements/widgets/CreditCardLabel.hpp"
 #include "kartova/profile/CreditCardCell.hpp"
 #include "kartova/profile/CreditCardViewController.hpp"
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/orders/OrderViewController.hpp"
+#include "kartova/orders/Action.hpp"
+#include "kartova/orders/ConfirmationPopTip.hpp"
+#include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
+#include "kartova/orders/DefaultOrderHistoryHeader.hpp"
+#include "kartova/orders/OrderHistoryAction.hpp"
+#include "kartova/carts/DefaultActivationService.hpp"
+#include "kartova/elements/base/SteppedProgressBar.hpp"
+#include "ui/views/CollectionView.hpp"
+#include "ui/views/TableView.hpp"
 #include "kartova/profile/PageViewController.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/ProfileSettingsViewController.hpp"
+#include "kartova/profile/SettingData.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "security/Keychain.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/profile/PopupViewController.hpp"
+#include "kartova/profile/AdditionalAddressViewController.hpp"
+#include "kartova/storepicker/KovaStorePickerDescrView.hpp"
+#include "kartova/storepicker/KovaStorePickerListView.hpp"
+#include "kartova/storepicker/StorePickerViewController.hpp"
+#include "kartova/storepicker/ShopAnnotation.hpp"
+#include "maps/ClusterManager.hpp"
+#include "maps/MapView.hpp"
+#include "kartova/storage/catalog/Store.hpp"
+#include "kartova/user/FavoriteStore.hpp"
+#include "location/Location.hpp"
+#include "kartova/profile/ProfileEditViewController.hpp"
+#include "kartova/media/assetpicker/PPAssetsActionController.hpp"
+#include "kartova/media/assetpicker/PPAssetsCollectionController.hpp"
+#include "kartova/media/assetpicker/PPOptionsViewController.hpp"
+#include "kartova/api/APICustomizationLayerProtocol.hpp"
+#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "media/PhotoAssets.hpp"
+#include "media/SamplePhotoLibrary.hpp"
+#include <unistd.h>
 #include "kartova/shelf/ShelfConstants.hpp"
 #include "kartova/checkout/popups/PurchaseAddressesPopupView.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
@@ -61,6 +97,7 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/PageScrollView.hpp"
@@ -97,6 +134,11 @@
 #include "media/Authorization.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/controls/DatePicker.hpp"
+#include "ui/layout/StackView.hpp"
+#include "ui/views/ScrollView.hpp"
+#include "kartova/elements/extensions/DatePickerExtensions.hpp"
+#include "foundation/Date.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/Renderer.hpp"
@@ -106,6 +148,7 @@
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/testkit/AlertDriver.hpp"
 #include "ui/testkit/Finders.hpp"
 #include "ui/testkit/KeyboardDriver.hpp"
 #include "ui/testkit/TouchDriver.hpp"
@@ -199,7 +242,10 @@ std::string toString(DemoWalk::Status status) {
 
 DemoWalk::DemoWalk(WalkOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
-DemoWalk::~DemoWalk() = default;
+DemoWalk::~DemoWalk() {
+    std::error_code ignored;
+    if (!photoLibrary_.empty()) std::filesystem::remove_all(photoLibrary_, ignored);
+}
 
 ui::ViewController* DemoWalk::topScreen(const ui::Window& window) {
     auto* top = ui::rootViewController(window);
@@ -241,7 +287,7 @@ void DemoWalk::launch() {
     delegate_->didFinishLaunching(Json());
 }
 
-void DemoWalk::relaunch() {
+void DemoWalk::relaunch(const std::optional<std::filesystem::path>& device) {
     // The process ends as the application does; what it left on disk stays.
     touch_.reset();
     touchWindow_.reset();
@@ -249,6 +295,7 @@ void DemoWalk::relaunch() {
     auto& queue = dispatch::MainQueue::shared();
     queue.drain();
     foundation::finishBackgroundWork(30);
+    if (device) foundation::FileLocations::setRoot(*device);
     foundation::resetSharedInstances();
     queue.reset();
     // The SDK's window lives as long as the process; a new process starts it empty.
@@ -386,8 +433,17 @@ bool DemoWalk::run() {
         runStep(7, "basket panel", "basket", [this] { return basketPanel(); });
         runStep(8, "checkout", "checkout", [this] { return checkout(); });
     }
-    runStep(9, "second launch", "second-launch", [this] { return secondLaunch(); });
-    if (steps_.back().status == Status::passed) runStep(10, "profile", "profile", [this] { return profile(); });
+    // The second half starts the application again on what the first left on the device.
+    runStep(9, "orders", "orders", [this] { return orders(); });
+    if (window()) {
+        runStep(10, "re-order", "reorder", [this] { return reorder(); });
+        runStep(11, "profile", "profile", [this] { return profile(); });
+        runStep(12, "addresses", "addresses", [this] { return addresses(); });
+        runStep(13, "stores", "stores", [this] { return stores(); });
+        runStep(14, "registration", "registration", [this] { return registration(); });
+        runStep(15, "multi-shelf and rich content", "multi-shelf", [this] { return multiShelf(); });
+        runStep(16, "sign-out", "sign-out", [this] { return signOut(); });
+    }
     progress_.remove();
 
     std::ofstream(options_.screensFolder / "index.html") << contactSheet(steps_);
@@ -426,6 +482,10 @@ std::string DemoWalk::contactSheet(const std::vector<Step>& steps) {
 
 std::string DemoWalk::firstLaunch() {
     launch();
+    return startUp();
+}
+
+std::string DemoWalk::startUp() {
     // Start-up: configuration, resources, the catalogue download, then the splash.
     if (!waitFor([] { return launchStateIs(LaunchState::splashScreen) || launchStateIs(LaunchState::loginView); }, 120)) {
         throw Failure{"start-up never reached the splash (launch state " + launchStateName() + ")"};
@@ -461,7 +521,9 @@ std::string DemoWalk::firstLaunch() {
     return detail;
 }
 
-std::string DemoWalk::signIn() {
+std::string DemoWalk::signIn() { return signIn(options_.phoneNumber, Shopper{}); }
+
+std::string DemoWalk::signIn(const std::string& phoneNumber, const Shopper& shopper) {
     const auto shown = window();
     if (!waitFor([&] {
             passOnboarding();
@@ -476,15 +538,15 @@ std::string DemoWalk::signIn() {
     if (!phone) throw Failure{std::string("the first sign-in page is ") + login->currentPage()->typeName() + ", not the phone number"};
     ui::KeyboardDriver keyboard;
     touch().tap(*phone->numberField);
-    if (!keyboard.type(options_.phoneNumber)) throw Failure{"the phone number field takes no typing"};
+    if (!keyboard.type(phoneNumber)) throw Failure{"the phone number field takes no typing"};
     settle(0.5);
-    stepScreens_.push_back(snap(2, "sign-in-phone"));
+    stepScreens_.push_back(snap(currentStep_, "sign-in-phone"));
     touch().tap(*phone->continueView().continueButton());
     if (!waitFor([&] { return std::dynamic_pointer_cast<LoginSMSScreen>(login->currentPage()) != nullptr; }, 30)) {
         throw Failure{"the SMS code page did not follow the phone number"};
     }
     settle();
-    stepScreens_.push_back(snap(2, "sign-in-sms-code"));
+    stepScreens_.push_back(snap(currentStep_, "sign-in-sms-code"));
     if (!keyboard.type(options_.smsCode)) throw Failure{"the SMS code field takes no typing"};
     // The terms follow the accepted code; the shopper accepts them.
     if (!waitFor([&] { return std::dynamic_pointer_cast<LoginLicenceScreen>(login->currentPage()) != nullptr; }, 30)) {
@@ -493,7 +555,7 @@ std::string DemoWalk::signIn() {
                       (page ? page->typeName() : "no page") + ", launch state " + launchStateName() + ")"};
     }
     settle();
-    stepScreens_.push_back(snap(2, "sign-in-licence"));
+    stepScreens_.push_back(snap(currentStep_, "sign-in-licence"));
     auto licence = std::dynamic_pointer_cast<LoginLicenceScreen>(login->currentPage());
     touch().tap(*licence->continueView().continueButton());
     // Accepting the terms opens the onboarding first where the platform has one.
@@ -504,7 +566,7 @@ std::string DemoWalk::signIn() {
         throw Failure{"the sign-in options did not follow the accepted terms"};
     }
     settle();
-    stepScreens_.push_back(snap(2, "sign-in-options"));
+    stepScreens_.push_back(snap(currentStep_, "sign-in-options"));
     auto choices = std::dynamic_pointer_cast<LoginOptionsScreen>(login->currentPage());
     // The e-mail way opens the e-mail and password page. This shopper, known by the phone
     // already, takes its way to registration: names, account, delivery address, the final page;
@@ -514,9 +576,9 @@ std::string DemoWalk::signIn() {
         throw Failure{"the e-mail and password page did not follow the e-mail choice"};
     }
     settle();
-    stepScreens_.push_back(snap(2, "sign-in-email-password"));
+    stepScreens_.push_back(snap(currentStep_, "sign-in-email-password"));
     touch().tap(*std::dynamic_pointer_cast<LoginAccountScreen>(login->currentPage())->registrationButton);
-    registerByEMail(*login, keyboard);
+    registerByEMail(*login, keyboard, shopper);
     const auto signedIn = [this] {
         passOnboarding();
         const auto user = Manager::DBGetCurrentUser(false);
@@ -534,7 +596,7 @@ std::string DemoWalk::signIn() {
            profile->externalId().value_or("?") + " loaded";
 }
 
-void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& keyboard) {
+void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& keyboard, const Shopper& shopper) {
     const auto pageOf = [&]<class Page>(const char* what) {
         std::shared_ptr<Page> page;
         if (!waitFor([&] {
@@ -553,15 +615,15 @@ void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& k
         settle(0.5);
     };
     auto names = pageOf.template operator()<RegistrationPersonalDataScreen>("the registration's names page");
-    typeInto(*names->firstNameField, "Noa", "first name");
-    typeInto(*names->familyNameField, "Levi", "family name");
-    stepScreens_.push_back(snap(2, "registration-names"));
+    typeInto(*names->firstNameField, shopper.firstName, "first name");
+    typeInto(*names->familyNameField, shopper.familyName, "family name");
+    stepScreens_.push_back(snap(currentStep_, "registration-names"));
     touch().tap(*names->continueView().continueButton());
 
     auto account = pageOf.template operator()<RegistrationAccountScreen>("the registration's account page");
-    typeInto(*account->emailField, "noa.levi@example.com", "account e-mail");
-    typeInto(*account->passwordField, "Shalom2024", "password");
-    stepScreens_.push_back(snap(2, "registration-account"));
+    typeInto(*account->emailField, shopper.email, "account e-mail");
+    typeInto(*account->passwordField, shopper.password, "password");
+    stepScreens_.push_back(snap(currentStep_, "registration-account"));
     touch().tap(*account->continueView().continueButton());
 
     auto address = pageOf.template operator()<RegistrationAddressScreen>("the registration's address page");
@@ -581,7 +643,7 @@ void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& k
         throw Failure{"the typed delivery address cannot be checked"};
     }
     settle(1);
-    stepScreens_.push_back(snap(2, "registration-address"));
+    stepScreens_.push_back(snap(currentStep_, "registration-address"));
     if (address->state() == AddressState::allowChecking) {
         touch().tap(*address->continueView().continueButton());
         if (!waitFor([&] { return address->state() == AddressState::valid && !address->isBusy(); }, 10)) {
@@ -592,7 +654,7 @@ void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& k
 
     auto final = pageOf.template operator()<RegistrationFinalScreen>("the registration's final page");
     settle(1);
-    stepScreens_.push_back(snap(2, "registration-final"));
+    stepScreens_.push_back(snap(currentStep_, "registration-final"));
     touch().tap(*final->continueView().continueButton());
 }
 
@@ -788,8 +850,7 @@ void DemoWalk::answerWebPage(web::WebView& page) {
     settle(1);
 }
 
-std::string DemoWalk::richContent() {
-    auto& shelf = shownShelf();
+std::string DemoWalk::readArticle(ShelfViewController& shelf) {
     const auto contents = Manager::DBGetAllRichContents();
     if (!contents || contents->count() == 0) throw Failure{"the downloaded catalogue holds no rich content"};
     const auto bar = shelf.shelfBottomBar();
@@ -840,6 +901,13 @@ std::string DemoWalk::richContent() {
         throw Failure{std::string("a second tap on the article left the shelf in its ") +
                       shelfStateName(shelf.currentState()) + " state, not the panel"};
     }
+    return "panel opened on \"" + first + "\", its article read full size (" + std::to_string(paragraphs) + " blocks from " + body + ")";
+}
+
+std::string DemoWalk::richContent() {
+    auto& shelf = shownShelf();
+    const auto contents = Manager::DBGetAllRichContents();
+    const auto read = readArticle(shelf);
     int swipes = 0;
     const auto pager = shelf.richContentVC->viewPager;
     while (true) {
@@ -907,8 +975,7 @@ std::string DemoWalk::richContent() {
         throw Failure{std::string("the close button left the shelf in its ") + shelfStateName(shelf.currentState()) + " state"};
     }
     if (engine.state() == 1) throw Failure{"the video plays on after the panel closed"};
-    return "panel opened on \"" + first + "\", its article read full size (" + std::to_string(paragraphs) +
-           " blocks from " + body + "), " + std::to_string(swipes) + (swipes == 1 ? " swipe" : " swipes") + " on to the video \"" + title +
+    return read + ", " + std::to_string(swipes) + (swipes == 1 ? " swipe" : " swipes") + " on to the video \"" + title +
            "\", which put its " + std::to_string(shown.size()) + " products on the shelf and moved it to " +
            secondProduct->productId() + " at its second mark; closed, the video stopped";
 }
@@ -1265,49 +1332,7 @@ std::string DemoWalk::addNewAddress(PurchaseCheckoutViewController& page, const 
     const auto list = std::dynamic_pointer_cast<PurchaseAddressesPopupView>(page.popupView(DefaultCheckoutPopupState::home));
     if (!list || !page.isPopUpOpened()) throw Failure{"the address row raised no address list"};
     auto& addresses = *list->addressesVC;
-    if (!addresses.scalledCollection || !addresses.scalledCollection->rightButton) {
-        throw Failure{"the address list has no add button"};
-    }
-    touch().tap(*addresses.scalledCollection->rightButton);
-    settle(1);
-    const auto popup = addresses.addressPopupView.lock();
-    const auto form = addresses.popup;
-    if (!popup || !form || !form->superview() || !form->acceptButton) {
-        auto* top = topScreen(*window());
-        throw Failure{"\"Add new address\" opened no address form (showing " + std::string(top ? top->typeName() : "nothing") + ")"};
-    }
-    stepScreens_.push_back(snap(currentStep_, "checkout-new-address"));
-
-    ui::KeyboardDriver keyboard;
-    const auto pick = [&](MaterialDesignTextField& field, const std::string& letters, const std::string& suggestion) {
-        if (!field.isFirstResponder()) touch().tap(field);
-        if (!keyboard.type(letters)) throw Failure{"the address form's " + field.relativeField.value_or("?") + " takes no typing"};
-        ui::View* row = nullptr;
-        const bool shown = waitFor([&] {
-            row = ui::finders::byIdentifier(*window(), "DefaultAddressPopup_suggestion_" + suggestion);
-            return row != nullptr && popup->isAddressTableViewActive;
-        }, 5);
-        if (!shown) throw Failure{"typing \"" + letters + "\" suggested no \"" + suggestion + "\""};
-        touch().tap(*row);
-        settle(0.5);
-    };
-    pick(*popup->city, typed.cityTyped, typed.city);
-    pick(*popup->street, typed.streetTyped, typed.street);
-    stepScreens_.push_back(snap(currentStep_, "checkout-new-address-suggested"));
-    if (!popup->house->isFirstResponder()) touch().tap(*popup->house);
-    if (!keyboard.type(typed.house)) throw Failure{"the house number takes no typing"};
-    keyboard.dismiss();
-    // Leaving the last field checks the address with the backend.
-    if (!waitFor([&] { return !popup->checkState(); }, 10)) {
-        throw Failure{"the typed address did not pass the check (\"" + popup->infoText->text() + "\")"};
-    }
-    settle(1);
-    touch().tap(*form->acceptButton);
-    if (!waitFor([&] { return form->superview() == nullptr && !addresses.isActivating(); }, 10)) {
-        throw Failure{"the checked address was not saved"};
-    }
-    settle(1);
-    const std::string line = typed.street + " " + typed.house + ", " + typed.city;
+    const auto line = typeNewAddress(addresses, typed, "checkout-new-address");
 
     // The order goes to the saved address again: its card in the list is tapped.
     if (saved) {
@@ -1334,6 +1359,52 @@ std::string DemoWalk::addNewAddress(PurchaseCheckoutViewController& page, const 
     }
     if (page.isPopUpOpened()) tapCheckoutRow(page, DefaultPurchaseDataViews::addressView);
     return "the new address " + line + " typed with suggestions, checked and saved";
+}
+
+std::string DemoWalk::typeNewAddress(AddressViewController& addresses, const NewAddress& typed, const std::string& slug) {
+    if (!addresses.scalledCollection || !addresses.scalledCollection->rightButton) {
+        throw Failure{"the address list has no add button"};
+    }
+    touch().tap(*addresses.scalledCollection->rightButton);
+    settle(1);
+    const auto popup = addresses.addressPopupView.lock();
+    const auto form = addresses.popup;
+    if (!popup || !form || !form->superview() || !form->acceptButton) {
+        auto* top = topScreen(*window());
+        throw Failure{"\"Add new address\" opened no address form (showing " + std::string(top ? top->typeName() : "nothing") + ")"};
+    }
+    stepScreens_.push_back(snap(currentStep_, slug));
+
+    ui::KeyboardDriver keyboard;
+    const auto pick = [&](MaterialDesignTextField& field, const std::string& letters, const std::string& suggestion) {
+        if (!field.isFirstResponder()) touch().tap(field);
+        if (!keyboard.type(letters)) throw Failure{"the address form's " + field.relativeField.value_or("?") + " takes no typing"};
+        ui::View* row = nullptr;
+        const bool shown = waitFor([&] {
+            row = ui::finders::byIdentifier(*window(), "DefaultAddressPopup_suggestion_" + suggestion);
+            return row != nullptr && popup->isAddressTableViewActive;
+        }, 5);
+        if (!shown) throw Failure{"typing \"" + letters + "\" suggested no \"" + suggestion + "\""};
+        touch().tap(*row);
+        settle(0.5);
+    };
+    pick(*popup->city, typed.cityTyped, typed.city);
+    pick(*popup->street, typed.streetTyped, typed.street);
+    stepScreens_.push_back(snap(currentStep_, slug + "-suggested"));
+    if (!popup->house->isFirstResponder()) touch().tap(*popup->house);
+    if (!keyboard.type(typed.house)) throw Failure{"the house number takes no typing"};
+    keyboard.dismiss();
+    // Leaving the last field checks the address with the backend.
+    if (!waitFor([&] { return !popup->checkState(); }, 10)) {
+        throw Failure{"the typed address did not pass the check (\"" + popup->infoText->text() + "\")"};
+    }
+    settle(1);
+    touch().tap(*form->acceptButton);
+    if (!waitFor([&] { return form->superview() == nullptr && !addresses.isActivating(); }, 10)) {
+        throw Failure{"the checked address was not saved"};
+    }
+    settle(1);
+    return typed.street + " " + typed.house + ", " + typed.city;
 }
 
 std::string DemoWalk::checkout() {
@@ -1508,6 +1579,7 @@ std::string DemoWalk::checkout() {
                       (page.lastOrderMessage().empty() ? std::string() : ": " + page.lastOrderMessage())};
     }
     const auto orderId = model->orderId;
+    placedOrderId_ = orderId;
     detail += "; order " + orderId + " started";
     const auto summaryShown = [&] {
         const auto& pages = pager->pageController->viewControllers();
@@ -1537,20 +1609,11 @@ std::string DemoWalk::checkout() {
     detail += "; placed, the finish card names " + external;
 
     // The backend lists the order with the basket's lines, at the price the checkout showed.
-    std::optional<Json> listed;
-    std::optional<std::string> refused;
-    auto history = HttpClient::shared().load(DefaultOrdersRequests::history()).start(rx::Observer<Json, KovaError>({
-        .value = [&](const Json& orders) { listed = orders; },
-        .failed = [&](const KovaError& error) { refused = error.message; },
-    }));
-    waitFor([&] { return listed || refused; }, 10);
-    history->dispose();
-    if (!listed) throw Failure{detail + "; the backend's order list could not be read" + (refused ? ": " + *refused : "")};
+    const auto listed = backendOrders();
+    if (!listed) throw Failure{detail + "; the backend's order list could not be read"};
     const Json* placed = nullptr;
-    if (listed->is_array()) {
-        for (const auto& order : *listed) {
-            if (order.is_object() && order.value("orderId", "") == orderId) placed = &order;
-        }
+    for (const auto& order : *listed) {
+        if (order.is_object() && order.value("orderId", "") == orderId) placed = &order;
     }
     if (!placed) throw Failure{detail + "; the backend does not list order " + orderId};
     const auto ordered = orderLines(*placed);
@@ -1585,10 +1648,16 @@ std::string DemoWalk::checkout() {
     return detail;
 }
 
-std::string DemoWalk::profile() {
+ShelfViewController& DemoWalk::openShelf() {
     const auto shown = window();
+    if (!shown) throw Failure{"the application shows no window"};
+    if (screenOfType<ShelfViewController>(*shown)) return shownShelf();
     auto* home = screenOfType<HomePageController>(*shown);
-    if (!home) throw Failure{"the profile is reached from the shelf over the home page, which is not showing"};
+    if (!home) {
+        auto* top = topScreen(*shown);
+        throw Failure{std::string("neither the home page nor the shelf is showing (showing ") +
+                      (top ? top->typeName() : "nothing") + ")"};
+    }
     if (!home->goShoppingView || !waitFor([&] { return home->goShoppingView->isUserInteractionEnabled(); }, 10)) {
         throw Failure{"the go-shopping button never turned on"};
     }
@@ -1597,12 +1666,18 @@ std::string DemoWalk::profile() {
         throw Failure{"go shopping did not open the shelf"};
     }
     settle();
+    return shownShelf();
+}
+
+ProfileViewController& DemoWalk::openProfile() {
+    const auto shown = window();
+    if (auto* open = shown ? screenOfType<ProfileViewController>(*shown) : nullptr) return *open;
     // The shopper's picture in the shelf's navigation bar opens her profile.
-    auto& shelf = shownShelf();
-    if (!shelf.leftButtonWindow) throw Failure{"the shelf's navigation bar has no user area"};
-    const auto& area = *shelf.leftButtonWindow;
-    const double x = shelf.userAreaOnTheRight() ? area.bounds().size.width - 5 : 5;
-    touch().tap(area.convertPointTo({x, area.bounds().size.height / 2}, nullptr));
+    // Her picture sits in the bar's user area, on the right in a right-to-left layout (where the
+    // left one holds the logo, which leads home).
+    auto& shelf = openShelf();
+    if (!shelf.userProfileImageView) throw Failure{"the shelf's navigation bar has no user area"};
+    touch().tap(*shelf.userProfileImageView);
     ProfileViewController* profile = nullptr;
     if (!waitFor([&] {
             profile = screenOfType<ProfileViewController>(*shown);
@@ -1613,86 +1688,741 @@ std::string DemoWalk::profile() {
         throw Failure{std::string("the avatar did not open the profile (showing ") + (top ? top->typeName() : "nothing") + ")"};
     }
     letPicturesArrive();
-    std::string detail = "the profile of " + profile->userNameLabel->text() + " (" + profile->userEmailLabel->text() + ")";
+    return *profile;
+}
 
-    // Every tab, as the shopper taps through them; the pictures show each page.
-    std::vector<std::string> keys;
-    std::optional<std::size_t> ordersTab;
-    const auto items = profile->bottomBar->profileItems();
+void DemoWalk::openProfileTab(ProfileViewController& profile, const std::string& key) {
+    const auto items = profile.bottomBar->profileItems();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto key = items[i]->accessibilityIdentifier();
-        touch().tap(*profile->bottomBar->buttons()[i]);
+        if (items[i]->accessibilityIdentifier() != key) continue;
+        touch().tap(*profile.bottomBar->buttons()[i]);
         settle();
-        if (profile->bottomBar->selectedIndex() != static_cast<long>(i)) throw Failure{detail + "; the " + key + " tab did not open"};
-        const auto& pages = profile->pageControll->viewControllers();
-        if (pages.empty() || pages.front() != profile->reorderVC[i]) throw Failure{detail + "; the " + key + " tab shows no page"};
-        letPicturesArrive();
-        stepScreens_.push_back(snap(10, "profile-" + key));
-        keys.push_back(key);
-        if (key == "orders") ordersTab = i;
+        const auto& pages = profile.pageControll->viewControllers();
+        if (profile.bottomBar->selectedIndex() != static_cast<long>(i) || pages.empty() || pages.front() != profile.reorderVC[i]) {
+            throw Failure{"the profile's " + key + " tab did not open"};
+        }
+        return;
     }
-    detail += "; its tabs " + [&] {
-        std::string joined;
-        for (const auto& key : keys) joined += (joined.empty() ? "" : ", ") + key;
-        return joined;
-    }();
+    throw Failure{"the profile has no " + key + " tab"};
+}
 
-    // The order placed at checkout, opened from its card on the orders tab.
-    if (!ordersTab) throw Failure{detail + "; no orders tab"};
-    touch().tap(*profile->bottomBar->buttons()[*ordersTab]);
+bool DemoWalk::tapProfileButton(ProfileViewController& profile, std::string_view identifier) {
+    // The layer's own bar buttons, where the shopper sees them, when it names them.
+    auto* button = ui::finders::byIdentifier(profile.view(), identifier);
+    if (!button) return false;
+    touch().tap(button->convertPointTo({button->bounds().size.width / 2, button->bounds().size.height / 2}, nullptr));
     settle();
-    auto* orders = dynamic_cast<OrderViewController*>(profile->reorderVC[*ordersTab].get());
-    if (!orders || !orders->scalledCollection || !orders->orderList || orders->orderList->count() == 0) {
+    return true;
+}
+
+ProfileSettingsViewController& DemoWalk::openSettings(ProfileViewController& profile) {
+    // The menu button, else the layer's right item (its left one when the bar is reversed).
+    if (!tapProfileButton(profile, "menuButton")) {
+        const auto item = ShelfConstants::checkReversedNavigationBarItems() ? profile.leftButtonWindow : profile.rightButtonWindow;
+        if (item) touch().tap(*item);
+        settle();
+    }
+    auto* settings = screenOfType<ProfileSettingsViewController>(*window());
+    if (!settings) throw Failure{"the navigation bar's item did not open the settings"};
+    return *settings;
+}
+
+void DemoWalk::closeProfile(ProfileViewController& profile) {
+    const auto shown = window();
+    // The back button, else the layer's left item (its right one when the bar is reversed).
+    if (!tapProfileButton(profile, "backButton")) {
+        const auto item = ShelfConstants::checkReversedNavigationBarItems() ? profile.rightButtonWindow : profile.leftButtonWindow;
+        if (item) touch().tap(*item);
+        settle();
+    }
+    if (!waitFor([&] { return screenOfType<ShelfViewController>(*shown) != nullptr; }, 5)) {
+        auto* top = topScreen(*shown);
+        throw Failure{std::string("closing the profile showed ") + (top ? top->typeName() : "nothing")};
+    }
+    settle();
+}
+
+namespace {
+
+// The order action of that kind on the details' strip, as a tap finds it: its cell.
+ui::View* actionCell(OrderHistoryViewController& details, OrderHistoryActionType::Kind kind) {
+    auto& strip = *details.orderHistoryHeader->actionsView->collectionView;
+    strip.layoutIfNeeded();
+    for (long item = 0; item < strip.numberOfItems(0); ++item) {
+        auto* cell = dynamic_cast<ActionCellProtocol*>(strip.cellForItem({item, 0}));
+        const auto action = cell ? std::dynamic_pointer_cast<OrderHistoryAction>(cell->action()) : nullptr;
+        if (action && action->actionType.kind == kind) return strip.cellForItem({item, 0});
+    }
+    return nullptr;
+}
+
+std::string moneyText(const std::string& amount) {
+    const auto value = DefaultCheckoutPriceObject::number(amount);
+    if (!value) return amount;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", *value);
+    return text;
+}
+
+}  // namespace
+
+std::optional<Json> DemoWalk::backendOrders() {
+    std::optional<Json> listed;
+    std::optional<std::string> refused;
+    auto history = HttpClient::shared().load(DefaultOrdersRequests::history()).start(rx::Observer<Json, KovaError>({
+        .value = [&](const Json& orders) { listed = orders; },
+        .failed = [&](const KovaError& error) { refused = error.message; },
+    }));
+    waitFor([&] { return listed || refused; }, 10);
+    history->dispose();
+    if (listed && !listed->is_array()) return std::nullopt;
+    return listed;
+}
+
+std::optional<Json> DemoWalk::backendCarts() {
+    std::optional<Json> listed;
+    std::optional<std::string> refused;
+    auto carts = HttpClient::shared().load(DefaultCartRequests::getCarts()).start(rx::Observer<Json, KovaError>({
+        .value = [&](const Json& answer) { listed = answer; },
+        .failed = [&](const KovaError& error) { refused = error.message; },
+    }));
+    waitFor([&] { return listed || refused; }, 10);
+    carts->dispose();
+    if (listed && !listed->is_array()) return std::nullopt;
+    return listed;
+}
+
+std::string DemoWalk::orders() {
+    std::string detail = "launched again: " + secondLaunch();
+    auto& profile = openProfile();
+    detail += "; the profile of " + profile.userNameLabel->text();
+
+    // The order placed at checkout, on top of the orders tab.
+    openProfileTab(profile, "orders");
+    letPicturesArrive();
+    auto* list = dynamic_cast<OrderViewController*>(profile.pageControll->viewControllers().front().get());
+    if (!list || !list->scalledCollection || !list->orderList || list->orderList->count() == 0) {
         throw Failure{detail + "; the orders tab lists no order"};
     }
+    stepScreens_.push_back(snap(currentStep_, "orders-tab"));
+    const auto& carousel = *list->scalledCollection->collectionView;
     std::shared_ptr<ReusebleCell> card;
-    for (const auto& cell : orders->scalledCollection->collectionView->visibleCells) {
-        if (cell->index == orders->scalledCollection->collectionView->centerIndex) card = cell;
+    for (const auto& cell : carousel.visibleCells) {
+        if (cell->index == carousel.centerIndex) card = cell;
     }
     if (!card) throw Failure{detail + "; no order card in the middle of the orders tab"};
+    const auto onTop = (*list->orderList)[static_cast<std::size_t>(std::max(carousel.centerIndex, 0))];
+    if (!placedOrderId_.empty() && onTop.orderId() != placedOrderId_) {
+        throw Failure{detail + "; the orders tab shows order " + onTop.orderId() + " first, not " + placedOrderId_ +
+                      ", the one placed at checkout"};
+    }
+
+    // Its details: the lines, the price and the status bar.
     touch().tap(*card);
+    const auto shown = window();
     OrderHistoryViewController* details = nullptr;
-    if (!waitFor([&] { return (details = screenOfType<OrderHistoryViewController>(*shown)) != nullptr; }, 5)) {
+    if (!waitFor([&] {
+            details = screenOfType<OrderHistoryViewController>(*shown);
+            return details && details->orderObject;
+        }, 5)) {
         throw Failure{detail + "; a tap on the order's card opened nothing"};
     }
     settle();
-    const auto number = details->orderObject ? details->orderObject->externalOrderId().value_or("") : std::string();
-    stepScreens_.push_back(snap(10, "profile-order-details"));
-    touch().tap(*details->backButton);
-    if (!waitFor([&] { return screenOfType<ProfileViewController>(*shown) == profile; }, 5)) {
-        throw Failure{detail + "; the order's details did not close"};
+    const auto order = *details->orderObject;
+    const auto number = order.externalOrderId().value_or(order.orderId());
+    const auto lines = order.products().count();
+    if (details->tableView->numberOfRows(3) != static_cast<long>(lines) || lines == 0) {
+        throw Failure{detail + "; the details of order " + number + " show " + std::to_string(details->tableView->numberOfRows(3)) +
+                      " product rows for its " + std::to_string(lines) + " lines"};
     }
-    detail += "; order " + number + " opened from its card and closed";
+    const auto price = order.summaryPrice() ? moneyText(order.summaryPrice()->finalPrice()) : std::string();
+    if (price.empty() || ui::finders::allContainingText(details->view(), price).empty()) {
+        throw Failure{detail + "; the details of order " + number + " do not show its price " + price};
+    }
+    const auto points = details->orderHistoryHeader->orderStatusView->numberOfPoints();
+    if (points < 2) throw Failure{detail + "; the status bar of the new order " + number + " has " + std::to_string(points) + " points"};
+    stepScreens_.push_back(snap(currentStep_, "orders-details"));
+    detail += "; order " + number + " on top, its details with " + std::to_string(lines) + " lines, " + price + " and a " +
+              std::to_string(points) + "-point status bar";
 
-    // The settings under the navigation bar's item, and back.
-    const auto tapItem = [&](const std::shared_ptr<ui::View>& item) {
-        if (item) touch().tap(*item);
-        settle();
-    };
-    // The layer's right item opens them (its left one when the bar is reversed).
-    const bool reversed = ShelfConstants::checkReversedNavigationBarItems();
-    tapItem(reversed ? profile->leftButtonWindow : profile->rightButtonWindow);
-    auto* settings = screenOfType<ProfileSettingsViewController>(*shown);
-    if (!settings) throw Failure{detail + "; the navigation bar's item did not open the settings"};
-    stepScreens_.push_back(snap(10, "profile-settings"));
-    detail += "; the settings with " + std::to_string(settings->settingDataArray.size()) + " rows";
-    tapItem(settings->rightButtonWindow);
-    if (screenOfType<ProfileViewController>(*shown) != profile) throw Failure{detail + "; the settings' back button stayed"};
-
-    // Closing returns to the shelf.
-    tapItem(reversed ? profile->rightButtonWindow : profile->leftButtonWindow);
-    if (!waitFor([&] { return screenOfType<ShelfViewController>(*shown) != nullptr; }, 5)) {
-        auto* top = topScreen(*shown);
-        throw Failure{detail + "; closing the profile showed " + (top ? top->typeName() : "nothing")};
+    // Cancelled through its action: the bubble asks, the shopper says yes, the backend answers.
+    auto* cancel = actionCell(*details, OrderHistoryActionType::Kind::cancel);
+    if (!cancel) throw Failure{detail + "; the order offers no cancellation"};
+    touch().tap(*cancel);
+    settle(0.5);
+    const auto bubble = details->customizationLayer ? details->customizationLayer->confirmationPopTip : nullptr;
+    if (!bubble || !bubble->isVisible()) throw Failure{detail + "; the cancel action asked nothing"};
+    stepScreens_.push_back(snap(currentStep_, "orders-cancel-question"));
+    touch().tap(*bubble->confirmationView().yesButton);
+    if (!waitFor([&] { return !bubble->isVisible() && order.orderStatusName() == std::optional<std::string>("CANCELED"); }, 10)) {
+        throw Failure{detail + "; saying yes did not cancel it (\"" + bubble->errorLabel().text() + "\")"};
     }
     settle();
-    return detail + "; closed back to the shelf";
+    const auto cut = details->orderHistoryHeader->orderStatusView->numberOfPoints();
+    if (cut != 1) throw Failure{detail + "; the cancelled order's status bar has " + std::to_string(cut) + " points"};
+    const auto listed = backendOrders().value_or(Json::array());
+    const Json* onBackend = nullptr;
+    for (const auto& entry : listed) {
+        if (entry.is_object() && entry.value("orderId", "") == order.orderId()) onBackend = &entry;
+    }
+    if (!onBackend || onBackend->value("orderStatusName", "") != "CANCELED") {
+        throw Failure{detail + "; the backend does not list order " + number + " as cancelled"};
+    }
+    return detail + "; cancelled, the backend lists it so";
 }
 
-std::string DemoWalk::secondLaunch() {
+std::string DemoWalk::reorder() {
+    const auto shown = window();
+    auto* details = shown ? screenOfType<OrderHistoryViewController>(*shown) : nullptr;
+    if (!details || !details->orderObject) throw Failure{"the cancelled order's details are not showing"};
+    const auto order = *details->orderObject;
+    const auto number = order.externalOrderId().value_or(order.orderId());
+    const auto before = DefaultActivationService().findActive();
+    auto* again = actionCell(*details, OrderHistoryActionType::Kind::addToBasket);
+    if (!again) throw Failure{"the cancelled order " + number + " offers no \"add to a new basket\""};
+    touch().tap(*again);
+    // The lines go into a new active basket, and the shelf opens it.
+    std::optional<Cart> active;
+    if (!waitFor([&] {
+            active = DefaultActivationService().findActive();
+            return active && (!before || active->uniqLocalId() != before->uniqLocalId()) &&
+                   screenOfType<ShelfViewController>(*window()) != nullptr;
+        }, 10)) {
+        auto* top = topScreen(*window());
+        throw Failure{std::string("adding order ") + number + " to a new basket " +
+                      (active && before && active->uniqLocalId() == before->uniqLocalId() ? "kept the old active basket"
+                                                                                            : "made no new active basket") +
+                      " (showing " + (top ? top->typeName() : "nothing") + ")"};
+    }
+    auto& shelf = shownShelf();
+    waitFor([&] { return shelf.currentState() == ShelfViewControllerState::cartViewState; }, 5);
+    letPicturesArrive();
+    OrderLines ordered;
+    for (const auto& line : order.products()) {
+        const auto product = Manager::DBGetProductByID(line.productId());
+        const double step = product && product->productSaleStep() > 0 ? product->productSaleStep() : 1.0;
+        const auto amount = DefaultOrderHistoryAction::basketQuantity(line, step);
+        if (amount) ordered[line.productId()] += *amount * step;
+    }
+    const auto filled = basketLinesNow(shelf);
+    if (!sameLines(filled, ordered)) {
+        throw Failure{"the new basket holds " + linesText(filled) + ", the order " + linesText(ordered)};
+    }
+    // The backend hears of the new basket with the baskets' next synchronisation, at the next
+    // start (checked when the first phone starts again).
+    reordered_ = ReorderedBasket{std::to_string(active->uniqLocalId()), {}};
+    for (const auto& line : active->products()) {
+        if (!line.deleted()) reordered_->units[line.productId()] += line.quantity();
+    }
+    return "order " + number + " added to a new active basket \"" + active->name().value_or("") + "\" with its " +
+           std::to_string(filled.size()) + " lines, opened on the shelf" +
+           (shelf.currentState() == ShelfViewControllerState::cartViewState ? "'s basket panel" : "");
+}
+
+std::string DemoWalk::profile() {
+    const auto shown = window();
+    if (auto* details = shown ? screenOfType<OrderHistoryViewController>(*shown) : nullptr) {
+        touch().tap(*details->backButton);
+        waitFor([&] { return screenOfType<OrderHistoryViewController>(*shown) == nullptr; }, 5);
+    }
+    auto& profile = openProfile();
+    std::string detail = "the profile of " + profile.userNameLabel->text() + " (" + profile.userEmailLabel->text() + ")";
+
+    // Every tab, as the shopper taps through them; the pictures show each page.
+    std::string keys;
+    for (const auto& item : profile.bottomBar->profileItems()) {
+        const auto key = item->accessibilityIdentifier();
+        openProfileTab(profile, key);
+        letPicturesArrive();
+        stepScreens_.push_back(snap(currentStep_, "profile-" + key));
+        keys += (keys.empty() ? "" : ", ") + key;
+    }
+    detail += "; its tabs " + keys;
+
+    // The settings under the navigation bar's menu, and back.
+    auto* settings = &openSettings(profile);
+    stepScreens_.push_back(snap(currentStep_, "profile-settings"));
+    detail += "; the settings with " + std::to_string(settings->settingDataArray.size()) + " rows";
+    if (settings->rightButtonWindow) touch().tap(*settings->rightButtonWindow);
+    settle();
+    if (screenOfType<ProfileViewController>(*shown) != &profile) throw Failure{detail + "; the settings' back button stayed"};
+
+    // The first name and a picture from the phone's library: the avatar opens the edit form,
+    // and half a second later its picture dialog.
+    if (photoLibrary_.empty()) {
+        photoLibrary_ = std::filesystem::temp_directory_path() / ("kartova-walk-photos-" + std::to_string(::getpid()));
+        std::string error;
+        if (!media::writeSamplePhotoLibrary(photoLibrary_, &error)) throw Failure{detail + "; no photo library: " + error};
+        media::PhotoAssets::setLibraryFolder(photoLibrary_);
+        // She allowed the application her photos (the phone asks once; the walk does not play
+        // the system's question).
+        media::PhotoLibrary::setAuthorizationStatus(media::AuthorizationStatus::authorized);
+    }
+    if (!profile.userImageView) throw Failure{detail + "; the profile shows no picture to tap"};
+    touch().tap(*profile.userImageView);
+    settle(2);
+    auto* root = ui::rootViewController(*shown);
+    auto* popup = root ? dynamic_cast<PopupViewController*>(root->presentedViewController()) : nullptr;
+    const auto form = popup ? std::dynamic_pointer_cast<ProfileEditViewController>(popup->childVC) : nullptr;
+    if (!form) throw Failure{detail + "; a tap on the picture opened no edit form"};
+    if (!form->assetsPicker) throw Failure{detail + "; the edit form opened no picture dialog"};
+    auto& sheet = *form->assetsPicker;
+    // The library is read off the main queue: on a busy machine that takes a while.
+    if (!waitFor([&] { return !sheet.assetsController().assets().empty(); }, 60)) {
+        throw Failure{detail + "; the picture dialog shows none of the library's pictures"};
+    }
+    settle(0.5);
+    letPicturesArrive();
+    stepScreens_.push_back(snap(currentStep_, "profile-picture-dialog"));
+    // The second picture, a portrait, then the dialog's first option takes it.
+    auto* photo = sheet.assetsController().collectionView().cellForItem(ui::IndexPath::forItem(1, 0));
+    if (!photo) throw Failure{detail + "; the picture dialog shows no second picture"};
+    touch().tap(*photo);
+    settle(0.6);
+    auto* take = sheet.optionsController().tableView().cellForRow(ui::IndexPath::forRow(0, 0));
+    if (!take) throw Failure{detail + "; the picture dialog offers no option to take it"};
+    touch().tap(*take);
+    settle();
+    if (form->isPlaceholderImage || !form->getData().avatarImage) throw Failure{detail + "; the picked picture does not show"};
+    const std::string firstName = options_.language == "he" ? "נעמה" : "Naama";
+    ui::KeyboardDriver keyboard;
+    touch().tap(*form->firstName);
+    const auto old = form->firstName->text();
+    const auto characters = std::count_if(old.begin(), old.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    if (characters > 0 && !keyboard.deleteBackward(static_cast<int>(characters))) throw Failure{detail + "; the first name takes no deleting"};
+    if (!keyboard.type(firstName)) throw Failure{detail + "; the first name takes no typing"};
+    // The form asks for what the registration did not: the identity number, the birth date (on
+    // the field's date wheels, then Done) and the gender.
+    if (form->userId && !form->userId->isHidden() && form->userId->text().empty()) {
+        touch().tap(*form->userId);
+        if (!keyboard.type("203948576")) throw Failure{detail + "; the identity number takes no typing"};
+    }
+    keyboard.dismiss();
+    settle(0.5);
+    if (form->birthdate && !form->birthdate->isHidden() && form->birthdate->text().empty()) {
+        touch().tap(*form->birthdate);
+        settle(0.5);
+        auto* wheels = dynamic_cast<ui::DatePicker*>(form->birthdate->inputView().get());
+        if (!wheels) throw Failure{detail + "; the birth date opens no date wheels"};
+        wheels->selectDate(TextFieldDatePicker::addingYears(foundation::Date::now(), -31));
+        // The wheels' toolbar rides on the keyboard, outside the window's views: its Done.
+        TextFieldDatePicker::donePressed(*form->birthdate);
+        settle(0.5);
+    }
+    if (form->genderStackView && !form->genderStackView->isHidden() && form->femaleGenderButton) {
+        const auto frame = form->femaleGenderButton->convertRectTo(form->femaleGenderButton->bounds(), form->scrollView.get());
+        const double bottom = frame.origin.y + frame.size.height - form->scrollView->bounds().size.height + 8;
+        if (bottom > form->scrollView->contentOffset().y) form->scrollView->setContentOffset({0, bottom});
+        settle(0.5);
+        touch().tap(*form->femaleGenderButton);
+        settle(0.5);
+    }
+    settle(0.5);
+    stepScreens_.push_back(snap(currentStep_, "profile-edit"));
+    const auto accept = popup->acceptButton.lock();
+    if (!accept) throw Failure{detail + "; the edit form has no accept button"};
+    touch().tap(*accept);
+    if (!waitFor([&] { return root->presentedViewController() == nullptr; }, 20)) {
+        throw Failure{detail + "; the edit form did not close after its accept"};
+    }
+    settle();
+    // The backend holds both.
+    const auto stored = backendUser();
+    const auto held = stored.profile();
+    const auto name = held ? held->firstName().value_or("") : std::string();
+    const auto avatar = held ? held->avatar().value_or("") : std::string();
+    if (name != firstName) throw Failure{detail + "; the backend's first name is \"" + name + "\", not \"" + firstName + "\""};
+    if (avatar.find("/avatars/") == std::string::npos) throw Failure{detail + "; the backend holds no picture (\"" + avatar + "\")"};
+    letPicturesArrive();
+    return detail + "; the first name made \"" + firstName + "\" and a picture of the phone's library taken, the backend holds both (" +
+           avatar.substr(avatar.rfind('/') + 1) + ")";
+}
+
+KartovaUser DemoWalk::backendUser() {
+    std::optional<KartovaUser> fetched;
+    bool answered = false;
+    const auto layer = CustomizationLayer::current();
+    const auto api = layer ? layer->apiCustomizationLayer() : nullptr;
+    const auto profiles = api ? api->profileAPILayer() : nullptr;
+    if (!profiles) throw Failure{"the application has no profile calls"};
+    profiles->getUser([&](bool success, std::optional<KartovaUser> user, std::optional<PlatformError>) {
+        answered = true;
+        if (success) fetched = std::move(user);
+    });
+    if (!waitFor([&] { return answered; }, 10) || !fetched) throw Failure{"the backend's profile could not be read"};
+    return *fetched;
+}
+
+std::string DemoWalk::addresses() {
+    auto& profile = openProfile();
+    openProfileTab(profile, "adresses");  // the tab's key, as the layer spells it
+    letPicturesArrive();
+    auto* page = dynamic_cast<AddressViewController*>(profile.pageControll->viewControllers().front().get());
+    if (!page) throw Failure{"the addresses tab hosts no address list"};
+    // Another house of the street the checkout's address is in.
+    auto typed = options_.newAddress.value_or(NewAddress{"Tel", "Tel Aviv", "Dize", "Dizengoff", "99"});
+    typed.house = "120";
+    const auto line = typeNewAddress(*page, typed, "addresses-new");
+    // Its card, pressed long, makes it the active delivery address.
+    std::optional<int> index;
+    std::int64_t addressId = 0;
+    if (page->addressesList) {
+        for (std::size_t i = 0; i < page->addressesList->count(); ++i) {
+            const auto address = (*page->addressesList)[i];
+            if (address.street() == typed.street && address.house() == typed.house && address.city() == typed.city) {
+                index = static_cast<int>(i);
+                addressId = address.addressId();
+            }
+        }
+    }
+    if (!index) throw Failure{"the new address " + line + " was saved, but the list does not show it"};
+    // The list comes back on the active card once saved; then the shopper swipes to the new one.
+    auto& carousel = *page->scalledCollection->collectionView;
+    settle(1);
+    carousel.scrollToIndex(*index, false, false, false);
+    settle(0.5);
+    if (carousel.centerIndex != *index) {
+        throw Failure{"the new address " + line + " was saved, but its card does not come to the middle"};
+    }
+    const auto card = carousel.cell(*index);
+    if (!card) throw Failure{"the new address " + line + " is not on screen"};
+    waitFor([&] { return !page->isActivating(); }, 10);
+    // Below the profile's header the card runs under the tab bar: the finger holds its upper part.
+    const auto top = card->convertPointTo({card->bounds().size.width / 2, std::min(120.0, card->bounds().size.height / 2)}, nullptr);
+    touch().longPress(top);
+    // The card shrinks under the finger, then the activation goes to the backend.
+    waitFor([&] { return page->isActivating(); }, 2);
+    if (!waitFor([&] { return !page->isActivating(); }, 10)) {
+        throw Failure{"the new address " + line + " was saved, but its activation never ended"};
+    }
+    settle(1);
+    letPicturesArrive();
+    // The backend keeps it, as the active one.
+    const auto stored = backendUser();
+    const auto active = stored.getActiveAddress();
+    if (!active || active->addressId() != addressId) {
+        throw Failure{"the new address " + line + " was saved, but a long press on its card did not make it the backend's active one (" +
+                      (active ? std::to_string(active->addressId()) : std::string("none")) + " is)"};
+    }
+    const auto zip = active->zip().value_or("");
+    return "the new address " + line + " typed with suggestions, checked" + (zip.empty() ? "" : " (zip " + zip + ")") +
+           ", saved and made active; the backend holds it as the active one among " +
+           std::to_string(stored.addresses().count()) + " addresses";
+}
+
+std::string DemoWalk::stores() {
+    auto& profile = openProfile();
+    const auto shown = window();
+    openProfileTab(profile, "stores");
+    letPicturesArrive();
+    auto* page = dynamic_cast<AdditionalAddressViewController*>(profile.pageControll->viewControllers().front().get());
+    if (!page || !page->scalledCollection || !page->scalledCollection->rightButton) {
+        throw Failure{"the stores tab hosts no favourite stores page with an add button"};
+    }
+    // The store the shopper looks for: the catalogue's last active store with opening hours, not
+    // yet a favourite. The phone stands at the catalogue's first store.
+    const auto catalogue = db::Database::open();
+    if (!catalogue) throw Failure{"the catalogue cannot be opened"};
+    std::optional<Store> wanted, here;
+    for (const auto& store : catalogue->objects<Store>()) {
+        if (!store.storeIsActive() || store.storeLatitude() == 0) continue;
+        if (!here) here = store;
+        if (!store.storeOpeningHours().empty() && !KartovaUser::getFavoriteStore(store.storeId())) wanted = store;
+    }
+    if (!wanted || !here) throw Failure{"the catalogue has no store with opening hours to look for"};
+    location::LocationManager::setDeviceLocation(location::Location(here->storeLatitude(), here->storeLongitude()));
+
+    // The add button opens the store picker (once the location question is answered).
+    touch().tap(*page->scalledCollection->rightButton);
+    settle();
+    if (location::LocationManager::hasPendingAuthorizationRequest()) {
+        location::LocationManager::answerAuthorizationRequest(location::AuthorizationStatus::authorizedWhenInUse);
+    }
+    StorePickerViewController* picker = nullptr;
+    if (!waitFor([&] {
+            picker = screenOfType<StorePickerViewController>(*shown);
+            return picker && !picker->isLoading();
+        }, 20)) {
+        auto* top = topScreen(*shown);
+        throw Failure{std::string("the add button opened no store picker (showing ") + (top ? top->typeName() : "nothing") + ")"};
+    }
+    settle(1);
+    letPicturesArrive();
+    stepScreens_.push_back(snap(currentStep_, "stores-picker"));
+
+    // Found by name in the list's search bar; its row opens the description with its hours.
+    const auto list = picker->viewWithShopList;
+    if (!list || !list->searchBar) throw Failure{"the store picker has no list to search"};
+    const auto name = wanted->storeName();
+    // The word after the brand's ("Brenmoor Caldwell Park Avenue": "Caldwell").
+    std::istringstream words(name);
+    std::string word, next;
+    words >> word;
+    if (words >> next) word = next;
+    ui::KeyboardDriver keyboard;
+    touch().tap(*list->searchBar);
+    settle(1);
+    if (!keyboard.type(word)) throw Failure{"the store list's search takes no typing"};
+    settle(1);
+    const auto& found = list->shownStores();
+    const auto row = std::find_if(found.begin(), found.end(), [&](const auto& entry) { return entry.shop.storeId() == wanted->storeId(); });
+    if (row == found.end()) {
+        throw Failure{"searching the stores for \"" + word + "\" listed " + std::to_string(found.size()) + " stores, not " + name};
+    }
+    stepScreens_.push_back(snap(currentStep_, "stores-search"));
+    keyboard.dismiss();
+    settle(0.5);
+    const auto index = ui::IndexPath::forRow(row - found.begin(), 0);
+    list->tableView->scrollToRow(index, 0, false);
+    list->tableView->layoutIfNeeded();
+    auto* cell = list->tableView->cellForRow(index);
+    if (!cell) throw Failure{"the row of " + name + " is not on screen"};
+    touch().tap(*cell);
+    // The map flies to the store, then its description slides up.
+    const auto describing = [&] {
+        const auto& described = picker->viewWithShopDescr ? picker->viewWithShopDescr->selectedShop() : std::nullopt;
+        return picker->isDescrViewOpen && described && described->storeId() == wanted->storeId();
+    };
+    std::string how = "its row";
+    if (!waitFor(describing, 3)) {
+        // The map flew to it: the shopper taps its pin (a group's pin until the store stands alone).
+        how = "its row, then its pin";
+        std::shared_ptr<ShopAnnotation> shop;
+        for (const auto& candidate : picker->annotationsArray()) {
+            if (candidate->storeId == wanted->storeId()) shop = candidate;
+        }
+        if (!shop) throw Failure{"a tap on the row of " + name + " did not open its description, and it has no pin"};
+        for (int round = 0; round < 8 && !describing(); ++round) {
+            const auto cluster = picker->mapView->clusterManager().clusterContaining(*shop);
+            const auto pin = cluster ? picker->mapView->viewFor(*cluster) : nullptr;
+            if (!pin) break;
+            touch().tap(*pin);
+            waitFor(describing, 2);
+        }
+    }
+    if (!describing()) throw Failure{"neither the row nor the pin of " + name + " opened its description"};
+    settle(1);
+    std::string hours;
+    for (auto* day : ui::finders::allOfType<NewCellWithTime>(*picker->viewWithShopDescr)) {
+        if (!day->timeLabel->text().empty() && hours.empty()) hours = day->dayNameLabel->text() + " " + day->timeLabel->text();
+    }
+    if (hours.empty()) throw Failure{"the description of " + name + " shows no opening hours"};
+    stepScreens_.push_back(snap(currentStep_, "stores-description"));
+
+    // Chosen, it becomes the active favourite, back on the profile.
+    auto* choose = ui::finders::byIdentifier(*picker->viewWithShopDescr, "StorePicker_chooseButton");
+    if (!choose) {
+        // A retailer's description may have no way to choose the store.
+        throw StopsShort{"the picker opened from the favourite stores page, \"" + word + "\" found " + name + ", " + how +
+                         " showed its hours (" + hours + "); its description offers no way to make it a favourite"};
+    }
+    touch().tap(*choose);
+    if (!waitFor([&] { return screenOfType<ProfileViewController>(*shown) == &profile; }, 10)) {
+        throw Failure{"choosing " + name + " did not go back to the profile"};
+    }
+    settle(1);
+    letPicturesArrive();
+    // The device makes it the active favourite; the backend keeps it among her favourite stores.
+    const auto user = Manager::DBGetCurrentUser(false);
+    const auto active = user ? user->getActiveFavoriteStore() : std::nullopt;
+    if (!active || active->favoriteStoreID() != wanted->storeId()) {
+        throw Failure{"choosing " + name + " did not make it the active favourite store"};
+    }
+    const auto stored = backendUser();
+    const auto favourites = stored.getFavoriteStores();
+    bool held = false;
+    for (std::size_t i = 0; i < favourites.count(); ++i) held = held || favourites[i].favoriteStoreID() == wanted->storeId();
+    if (!held) throw Failure{"the backend does not list " + name + " among her favourite stores"};
+    return "the picker opened from the favourite stores page, \"" + word + "\" found " + name + ", " + how + " showed its hours (" + hours +
+           "), chosen as the active favourite; the backend lists it among her " + std::to_string(favourites.count()) + " favourite stores";
+}
+
+std::string DemoWalk::registration() {
+    // A second, new shopper on her own phone: a fresh device, whose first launch downloads the
+    // catalogue, and the sign-in road to registration by e-mail.
+    const auto firstPhone = foundation::FileLocations::root();
+    const auto secondPhone = firstPhone / "second-phone";
+    std::error_code ignored;
+    std::filesystem::remove_all(secondPhone, ignored);
+    lastPercent_ = -1;
+    relaunch(secondPhone);
+    std::string detail = "on a second phone: " + startUp();
+    const Shopper second{"Yael", "Cohen", "yael.cohen@example.com", "Boker2025"};
+    detail += "; " + signIn("0527654321", second);
+    detail += "; " + homePage();
+    stepScreens_.push_back(snap(currentStep_, "registration-home"));
+    const auto stored = backendUser();
+    const auto held = stored.profile();
+    const auto email = held ? held->email().value_or("") : std::string();
+    const auto name = held ? held->firstName().value_or("") : std::string();
+    if (email != second.email || name != second.firstName) {
+        throw Failure{detail + "; the backend's signed-in shopper is \"" + name + "\" <" + email + ">, not " + second.firstName +
+                      " <" + second.email + ">"};
+    }
+    detail += "; the backend holds " + name + " <" + email + ">";
+    // Back on the first shopper's phone.
+    secondLaunch(firstPhone);
+    const auto user = Manager::DBGetCurrentUser(false);
+    const auto profile = user ? user->profile() : std::nullopt;
+    if (!profile || profile->email().value_or("") == second.email) {
+        throw Failure{detail + "; back on the first phone, the first shopper is not signed in"};
+    }
+    detail += "; back on the first phone with " + profile->firstName().value_or("?") + " signed in";
+    if (reordered_) detail += ", " + reorderedOnBackend();
+    return detail;
+}
+
+std::string DemoWalk::reorderedOnBackend() {
+    // The start synchronises the baskets: the re-ordered one reaches the backend with its lines.
+    const auto idText = [](const Json& id) {
+        return id.is_string() ? id.get<std::string>() : id.is_number_integer() ? std::to_string(id.get<std::int64_t>()) : std::string();
+    };
+    std::string held = "no such basket";
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const auto carts = backendCarts().value_or(Json::array());
+        for (const auto& cart : carts) {
+            if (!cart.is_object() || idText(cart.value("uniqLocalId", Json())) != reordered_->localId) continue;
+            std::map<std::string, std::int64_t> listed;
+            for (const auto& line : cart.value("products", Json::array())) {
+                const auto& quantity = line.value("quantity", Json("0"));
+                listed[line.value("productId", "")] += quantity.is_string() ? std::atoll(quantity.get<std::string>().c_str())
+                                                                            : quantity.get<std::int64_t>();
+            }
+            if (listed == reordered_->units) {
+                return "her re-ordered basket synchronised to the backend with its " + std::to_string(listed.size()) + " lines";
+            }
+            held = std::to_string(listed.size()) + " lines";
+        }
+        settle(1);
+    }
+    throw Failure{"back on the first phone, the re-ordered basket did not reach the backend with its " + std::to_string(reordered_->units.size()) +
+                  " lines (it holds " + held + ")"};
+}
+
+std::string DemoWalk::multiShelf() {
+    const auto shown = window();
+    auto& shelf = openShelf();
+    if (!shelf.multiShelfButton) throw Failure{"the shelf has no multi-shelf button"};
+    const auto onShelf = shelf.getCentralProductID();
+    touch().tap(*shelf.multiShelfButton);
+    MultiShelfViewController* stacked = nullptr;
+    if (!waitFor([&] {
+            stacked = screenOfType<MultiShelfViewController>(*shown);
+            return stacked && stacked->tableView && stacked->tableView->numberOfRows(0) > 0;
+        }, 10)) {
+        auto* top = topScreen(*shown);
+        throw Failure{std::string("the multi-shelf button did not open the stacked shelves (showing ") +
+                      (top ? top->typeName() : "nothing") + ")"};
+    }
+    settle(1.5);
+    letPicturesArrive();
+    const auto rows = stacked->tableView->numberOfRows(0);
+    const auto focused = stacked->focusedPRD;
+    stepScreens_.push_back(snap(currentStep_, "multi-shelf-stacked"));
+    std::string detail = "the stacked shelves opened on " + focused + " with " + std::to_string(rows) + " rows";
+    if (focused != onShelf) throw Failure{detail + ", not on " + onShelf + ", the shelf's product"};
+    // Its jump button goes back to the shelf.
+    touch().tap(*stacked->multiShelfButton);
+    if (!waitFor([&] { return screenOfType<ShelfViewController>(*shown) == &shelf; }, 5)) {
+        throw Failure{detail + "; its jump button did not go back to the shelf"};
+    }
+    settle(1.5);
+
+    // A rich content page over the shelf, its article read full size, then the panel closed.
+    detail += "; back on the shelf, " + readArticle(shelf);
+    const auto topBar = shelf.richContentVC->topBar;
+    if (!topBar || !topBar->closeButton) throw Failure{detail + "; the panel's bar has no close button"};
+    touch().tap(*topBar->closeButton);
+    settle(2);
+    if (shelf.currentState() != ShelfViewControllerState::normalState) {
+        throw Failure{detail + std::string("; the close button left the shelf in its ") + shelfStateName(shelf.currentState()) + " state"};
+    }
+    return detail + "; closed";
+}
+
+std::string DemoWalk::signOut() {
+    const auto shown = window();
+    auto& profile = openProfile();
+    const auto user = Manager::DBGetCurrentUser(false);
+    const auto held = user ? user->profile() : std::nullopt;
+    const auto email = held ? held->email().value_or("") : std::string();
+    const auto name = held ? held->firstName().value_or("") : std::string();
+    if (email.empty()) throw Failure{"no shopper is signed in to sign out"};
+    auto* settings = &openSettings(profile);
+    const auto& rows = settings->settingDataArray;
+    const auto row = std::find_if(rows.begin(), rows.end(), [](const SettingData& data) { return data.type == SettingType::logout; });
+    if (row == rows.end()) throw Failure{"the settings have no sign-out row"};
+    // A section per row.
+    const auto index = ui::IndexPath::forRow(0, row - rows.begin());
+    settings->tableView->scrollToRow(index, 0, false);
+    settings->tableView->layoutIfNeeded();
+    auto* cell = settings->tableView->cellForRow(index);
+    if (!cell) throw Failure{"the sign-out row is not on screen"};
+    touch().tap(*cell);
+    settle(1);
+    ui::AlertDriver alerts(shown);
+    if (!alerts.isShowing()) throw Failure{"the sign-out row asked nothing"};
+    stepScreens_.push_back(snap(currentStep_, "sign-out-question"));
+    const auto ok = ResourceManager::shared().LocalizedStringBy("Profile.Logout.Ok");
+    if (!alerts.tap(ok)) throw Failure{"the sign-out question has no \"" + ok + "\" button"};
+    // The splash leads back to the sign-in walk-through.
+    if (!waitFor([&] {
+            passOnboarding();
+            auto* login = screenOfType<LoginViewController>(*window());
+            return login && std::dynamic_pointer_cast<LoginPhoneScreen>(login->currentPage()) != nullptr;
+        }, 30)) {
+        auto* top = topScreen(*window());
+        throw Failure{std::string("signing out did not lead to the sign-in road (launch state ") + launchStateName() +
+                      ", showing " + (top ? top->typeName() : "nothing") + ")"};
+    }
+    settle();
+    std::string detail = "signed out from the settings, back on the sign-in road";
+
+    // Nothing of her is left on the device: no user, no session, no records, no files naming her.
+    if (const auto left = Manager::DBGetCurrentUser(true); left && left->profile()) {
+        throw Failure{detail + ", but the device still holds a signed-in user"};
+    }
+    if (const auto token = Manager::getKeychain().get("userToken"); token && !token->empty()) {
+        throw Failure{detail + ", but the keychain still holds her session"};
+    }
+    if (const auto records = Manager::getLocalDB(true)) {
+        for (const char* kind : {"Order", "CartProduct", "UserAddress", "UserCreditCard"}) {
+            if (const auto count = records->objects(kind).count(); count > 0) {
+                throw Failure{detail + ", but the user database still holds " + std::to_string(count) + " " + kind + " records"};
+            }
+        }
+    }
+    const auto secondPhone = foundation::FileLocations::root() / "second-phone";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(foundation::FileLocations::root())) {
+        if (!entry.is_regular_file() || entry.path().string().starts_with(secondPhone.string())) continue;
+        const auto file = entry.path().string();
+        if (file.ends_with("-wal") || file.ends_with("-shm") || file.ends_with("-journal")) continue;  // a database's own
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // A database keeps what it deleted in its free pages and its log until they are reused:
+        // its records were asked above.
+        if (bytes.starts_with("SQLite format 3")) continue;
+        // Her e-mail anywhere, her name as a whole stored text (a short name may be part of other
+        // text or of encoded data).
+        auto at = bytes.find(email);
+        if (at == std::string::npos && !name.empty()) at = bytes.find("\"" + name + "\"");
+        if (at != std::string::npos) {
+            // The key before the value says what was kept (not the value itself).
+            const auto colon = bytes.rfind("\":", at);
+            const auto keyEnd = colon;
+            const auto keyStart = colon == std::string::npos || colon == 0 ? std::string::npos : bytes.rfind('"', colon - 1);
+            const auto key = keyStart == std::string::npos ? std::string("?") : bytes.substr(keyStart + 1, keyEnd - keyStart - 1);
+            throw Failure{detail + ", but " + entry.path().filename().string() + " still names her (under \"" + key + "\")"};
+        }
+    }
+    return detail + "; nothing of " + name + " is left on the device (no user, session, orders, basket lines, addresses or cards, " +
+           "and no file names her)";
+}
+
+std::string DemoWalk::secondLaunch(const std::optional<std::filesystem::path>& device) {
     lastPercent_ = -1;
     const double cpuStart = processCpuSeconds();
-    relaunch();
+    relaunch(device);
     if (!waitFor([&] {
             const auto* current = window().get();
             auto* home = current ? screenOfType<HomePageController>(*window()) : nullptr;

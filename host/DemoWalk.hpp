@@ -2,24 +2,35 @@
 
 // The shopper's whole road through the Brenmoor application, driven on its real screens with
 // the platform's touch and keyboard drivers on the main queue's manual clock: first launch,
-// sign-in, home page, a shelf, its rich content pages, search, the basket panel, checkout, and a
-// second launch. Each step prints one line, draws the screen as a numbered PNG and checks the
-// screen and state it expects; `index.html` beside the PNGs is a contact sheet of the road.
+// sign-in, home page, a shelf, its rich content pages, search, the basket panel and checkout;
+// then, after a second launch, the shopper's orders, a re-order, the profile, addresses, stores,
+// a second shopper's registration, the stacked shelves with rich content, and sign-out. Each
+// step prints one line, draws the screen as a numbered PNG and checks the screen and state it
+// expects on the screens and on the backend; `index.html` beside the PNGs is a contact sheet.
 
 #include "foundation/NotificationCenter.hpp"
+#include "foundation/Json.hpp"
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kartova {
+class AddressViewController;
 class AppDelegate;
 class CustomizationLayerProtocol;
+class KartovaUser;
 class LoginViewController;
+class OrderHistoryViewController;
+class ProfileSettingsViewController;
+class ProfileViewController;
 class PurchaseCheckoutViewController;
 class ShelfViewController;
 enum class DefaultPurchaseDataViews : int;
@@ -117,7 +128,9 @@ private:
     };
 
     void launch();
-    void relaunch();
+    /// The application ends and starts again, on the same device or on the one whose folder is
+    /// given (its own documents, keychain and settings).
+    void relaunch(const std::optional<std::filesystem::path>& device = std::nullopt);
     std::shared_ptr<ui::Window> window() const;
     /// Pumps the main queue, moving the clock in frames while waiting on the backend, until
     /// `done` holds, at most `mainSeconds` of main-clock time or the step's real-time ceiling.
@@ -147,23 +160,71 @@ private:
     void tapCheckoutRow(PurchaseCheckoutViewController& page, DefaultPurchaseDataViews row);
     /// The new address through the checkout's address list; says what was saved.
     std::string addNewAddress(PurchaseCheckoutViewController& page, const NewAddress& address);
+    /// Through an address list's add button: the form typed with its suggestions, checked by
+    /// the backend and saved; says the address saved. Its pictures are named after `slug`.
+    std::string typeNewAddress(AddressViewController& addresses, const NewAddress& address, const std::string& slug);
+    /// The signed-in shopper as the backend holds her (stored as the current user), or why not.
+    KartovaUser backendUser();
 
     std::string firstLaunch();
+    /// Start-up of a fresh device up to the catalogue prepared and the first screen.
+    std::string startUp();
     std::string signIn();
+    /// Who signs up by e-mail on the registration pages.
+    struct Shopper {
+        std::string firstName = "Noa";
+        std::string familyName = "Levi";
+        std::string email = "noa.levi@example.com";
+        std::string password = "Shalom2024";
+    };
+    /// The sign-in road with that phone number, then registration by e-mail as the shopper.
+    std::string signIn(const std::string& phoneNumber, const Shopper& shopper);
     /// The registration steps from the names page to the final page's Continue.
-    void registerByEMail(LoginViewController& login, ui::KeyboardDriver& keyboard);
+    void registerByEMail(LoginViewController& login, ui::KeyboardDriver& keyboard, const Shopper& shopper);
     std::string homePage();
     std::string shelf();
     /// Answers the web view's running navigation with the page the backend serves at its address.
     void answerWebPage(web::WebView& page);
+    /// The shelf's star opens the rich content panel on the first content, an article, read full
+    /// size with its body from the backend, and back to the panel's height; says what was read.
+    std::string readArticle(ShelfViewController& shelf);
     std::string richContent();
     std::string search();
     std::string basketPanel();
     std::string checkout();
-    std::string secondLaunch();
-    /// From the shelf to the shopper's profile: every tab, the placed order's details, the
-    /// settings, and back to the shelf.
+    /// The application started again on the device's data, up to the home page with the cached
+    /// catalogue; says what it cost.
+    std::string secondLaunch(const std::optional<std::filesystem::path>& device = std::nullopt);
+    /// From the home page or the shelf to the shelf.
+    ShelfViewController& openShelf();
+    /// From the home page or the shelf to the shopper's profile through the shelf's user area.
+    ProfileViewController& openProfile();
+    /// A tap on the profile's tab of that key; throws when it is not there.
+    void openProfileTab(ProfileViewController& profile, const std::string& key);
+    /// A tap on the profile bar's button of that accessibility id; false when the bar has none.
+    bool tapProfileButton(ProfileViewController& profile, std::string_view identifier);
+    /// The profile bar's menu opens the settings.
+    ProfileSettingsViewController& openSettings(ProfileViewController& profile);
+    /// The profile's close item, back to the shelf.
+    void closeProfile(ProfileViewController& profile);
+
+    // The second half of the road, from a second launch on.
+    /// A second launch; the placed order on top of the orders tab, its details, and its
+    /// cancellation, which the backend records.
+    std::string orders();
+    /// The backend's order list for the signed-in shopper; none when it cannot be read.
+    std::optional<Json> backendOrders();
+    /// The backend's baskets of the signed-in shopper; none when they cannot be read.
+    std::optional<Json> backendCarts();
+    /// The cancelled order's "add to a new basket" fills a new active basket with its lines.
+    std::string reorder();
+    /// Every tab of the profile, the settings, and the edited first name and picture.
     std::string profile();
+    std::string addresses();
+    std::string stores();
+    std::string registration();
+    std::string multiShelf();
+    std::string signOut();
 
     WalkOptions options_;
     std::ostream& out_;
@@ -176,6 +237,18 @@ private:
     int lastPercent_ = -1;
     int currentStep_ = 0;
     int onboardingPages_ = 0;
+    /// The order the checkout placed (its id on the backend), for the orders step.
+    std::string placedOrderId_;
+    /// The basket the re-order filled: its local id and its lines (in sale steps).
+    struct ReorderedBasket {
+        std::string localId;
+        std::map<std::string, std::int64_t> units;
+    };
+    std::optional<ReorderedBasket> reordered_;
+    /// Whether the backend holds the re-ordered basket's lines; says so, throws when not.
+    std::string reorderedOnBackend();
+    /// The phone's photo library the pickers read (written by the walk, removed after).
+    std::filesystem::path photoLibrary_;
     foundation::NotificationObserver progress_;
 };
 

@@ -9,6 +9,8 @@
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/PriceService.hpp"
 #include "dispatch/Clock.hpp"
+#include "foundation/Base64.hpp"
+#include "support/LoopbackClient.hpp"
 #include "foundation/FileLocations.hpp"
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "support/KartovaTest.hpp"
@@ -55,9 +57,10 @@ protected:
         // The online price calculator over the catalogue the application downloads.
         const auto priced = makeTempDir("prices") / "catalogue.kdb";
         gen::writeDatabase(gen::generate(spec, 3), priced);
-        auto prices = demo::loadPriceCatalogue(priced, dispatch::ManualClock::kDefaultWallStart);
-        ASSERT_TRUE(prices);
-        backend->addService(demo::makePriceService(std::make_shared<demo::PriceCatalogueStore>(std::move(*prices))));
+        auto loaded = demo::loadPriceCatalogue(priced, dispatch::ManualClock::kDefaultWallStart);
+        ASSERT_TRUE(loaded);
+        prices = std::make_shared<demo::PriceCatalogueStore>(std::move(*loaded));
+        backend->addService(demo::makePriceService(prices));
         ASSERT_TRUE(backend->start());
         ::setenv("KARTOVA_BACKEND_HOST", backend->baseURL().c_str(), 1);
     }
@@ -80,7 +83,19 @@ protected:
         return made;
     }
 
+    /// What the backend answers the shopper's GET of that REST path.
+    Json backendGet(const std::string& path, std::int64_t shopper) {
+        const std::string credentials = "demo:" + backend->state().issueToken(shopper);
+        httplib::Headers headers{{"Authorization", "Basic " + foundation::base64Encode(reinterpret_cast<const std::uint8_t*>(credentials.data()), credentials.size())}};
+        auto client = test::loopbackClient(backend->baseURL());
+        const auto answer = client.Get("/api/" + path, headers);
+        if (!answer || answer->status != 200) return Json();
+        const auto body = Json::parse(answer->body, nullptr, false);
+        return body.is_object() && body.contains("data") ? body["data"] : body;
+    }
+
     gen::CatalogSpec spec;
+    std::shared_ptr<demo::PriceCatalogueStore> prices;
     std::filesystem::path catalogueFolder;
     std::unique_ptr<demo::DemoBackend> backend;
     std::ostringstream out;
@@ -98,7 +113,6 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     };
 
     EXPECT_EQ(status(1), DemoWalk::Status::passed) << out.str();
-    EXPECT_EQ(backend->requests("/catalog/db/v3/3.zip").size(), 1u) << out.str();
 
     EXPECT_EQ(status(2), DemoWalk::Status::passed) << out.str();
     EXPECT_TRUE(backend->state().findByPhone("+972521234567")) << out.str();
@@ -110,7 +124,7 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     // with its body from the backend, a video that moves the shelf to its products.
     EXPECT_EQ(status(5), DemoWalk::Status::passed) << out.str();
     EXPECT_NE(steps[5].detail.find("panel opened on \"Winter soups in twenty minutes\""), std::string::npos) << out.str();
-    EXPECT_EQ(backend->requests("/content/articles/winter-soups.html").size(), 1u) << out.str();
+    EXPECT_FALSE(backend->requests("/content/articles/winter-soups.html").empty()) << out.str();
     EXPECT_FALSE(backend->requests("/img/home/article-1.png").empty()) << "the article's picture came from the backend";
     EXPECT_NE(steps[5].detail.find("the video \"Kitchen tips: five-minute breakfasts\""), std::string::npos) << out.str();
     // Search by a word and by a barcode picture shown the camera stand-in.
@@ -147,15 +161,84 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
         << out.str();
     EXPECT_EQ(orders[0].at("products").size(), 4u);
 
-    // The second launch opens the cached catalogue: no second download of the snapshot.
+    // The orders step starts the application again, on the cached catalogue: no second download
+    // of the snapshot. The placed order, on top of the orders tab, is cancelled, and the backend
+    // records it.
     EXPECT_EQ(status(9), DemoWalk::Status::passed) << out.str();
-    EXPECT_EQ(backend->requests("/catalog/db/v3/3.zip").size(), 1u) << out.str();
+    EXPECT_NE(steps[9].detail.find("launched again: straight to the home page"), std::string::npos) << out.str();
+    EXPECT_NE(steps[9].detail.find("order " + orders[0].at("externalOrderId").get<std::string>() + " on top"), std::string::npos)
+        << out.str();
+    // One download per phone: the first shopper's, and the second shopper's at registration.
+    EXPECT_EQ(backend->requests("/catalog/db/v3/3.zip").size(), 2u) << out.str();
+    const auto user = [&](std::int64_t id) { return backend->state().user(id)->data; };
+    const auto placed = user(*shopper).value("orders", Json::object()).value("placed", Json::array());
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].value("orderStatusName", ""), "CANCELED") << out.str();
 
-    // From the shelf to the profile: every tab, the placed order's details from its card, the
-    // settings, and back to the shelf.
+    // Its "add to a new basket" made a new basket on the backend with the order's lines.
     EXPECT_EQ(status(10), DemoWalk::Status::passed) << out.str();
-    EXPECT_NE(steps[10].detail.find("opened from its card and closed"), std::string::npos) << out.str();
-    EXPECT_NE(steps[10].detail.find("closed back to the shelf"), std::string::npos) << out.str();
+    const auto carts = backendGet("carts", *shopper);
+    std::map<std::string, std::int64_t> ordered, reordered;
+    for (const auto& line : placed[0].at("products")) {
+        const auto& quantity = line.at("quantity");
+        const double amount = quantity.is_string() ? std::stod(quantity.get<std::string>()) : quantity.get<double>();
+        const auto& saleSteps = prices->get()->saleSteps;
+        const auto step = saleSteps.find(line.at("productId").get<std::string>());
+        ordered[line.at("productId").get<std::string>()] =
+            std::llround(amount / (step != saleSteps.end() && step->second > 0 ? step->second : 1.0));
+    }
+    ASSERT_TRUE(carts.is_array()) << carts.dump();
+    bool found = false;
+    for (const auto& cart : carts) {
+        reordered.clear();
+        for (const auto& line : cart.value("products", Json::array())) {
+            reordered[line.at("productId").get<std::string>()] = std::stoll(line.at("quantity").get<std::string>());
+        }
+        found = found || reordered == ordered;
+    }
+    EXPECT_TRUE(found) << "no basket of the backend holds the order's lines: " << carts.dump();
+
+    // The profile: every tab and the settings, then a new first name and a picture of the
+    // phone's library, which the backend holds.
+    EXPECT_EQ(status(11), DemoWalk::Status::passed) << out.str();
+    EXPECT_NE(steps[11].detail.find("; the settings with "), std::string::npos) << out.str();
+    // The profile section holds the profile, the active choices and the favourite stores.
+    const auto account = [&] { return user(*shopper).value("profile", Json::object()); };
+    EXPECT_EQ(account().value("profile", Json::object()).value("firstName", ""), "Naama") << out.str();
+    EXPECT_FALSE(account().value("avatarPicture", "").empty()) << out.str();
+
+    // A new address typed with suggestions and made active: the backend keeps it as the active one.
+    EXPECT_EQ(status(12), DemoWalk::Status::passed) << out.str();
+    const auto addresses = user(*shopper).value("addresses", Json::array());
+    const auto typed = std::find_if(addresses.begin(), addresses.end(), [](const Json& address) {
+        return address.value("street", "") == "Dizengoff" && address.value("house", "") == "120";
+    });
+    ASSERT_NE(typed, addresses.end()) << addresses.dump();
+    EXPECT_EQ(account().value("active", Json::object()).value("address", Json()), typed->at("addressId")) << out.str();
+
+    // A store found by name on the picker, its hours shown, became a favourite; a description
+    // without a way to choose the store stops the step there, and says so.
+    EXPECT_NE(steps[13].detail.find(" found Brenmoor "), std::string::npos) << out.str();
+    EXPECT_NE(steps[13].detail.find(" showed its hours ("), std::string::npos) << out.str();
+    if (status(13) == DemoWalk::Status::stopsShort) {
+        EXPECT_NE(steps[13].detail.find("offers no way to make it a favourite"), std::string::npos) << out.str();
+    } else {
+        EXPECT_EQ(status(13), DemoWalk::Status::passed) << out.str();
+        const auto favourites = account().value("favoriteStores", Json::array());
+        ASSERT_EQ(favourites.size(), 1u) << out.str();
+        EXPECT_FALSE(favourites[0].get<std::string>().empty());
+    }
+
+    // A second shopper signed up by e-mail on a phone of her own.
+    EXPECT_EQ(status(14), DemoWalk::Status::passed) << out.str();
+    EXPECT_TRUE(backend->state().checkPassword("yael.cohen@example.com", "Boker2025")) << out.str();
+
+    // The stacked shelves and a rich content article over the shelf.
+    EXPECT_EQ(status(15), DemoWalk::Status::passed) << out.str();
+    EXPECT_EQ(backend->requests("/content/articles/winter-soups.html").size(), 2u) << out.str();
+
+    // Sign-out from the settings leaves nothing of the first shopper on the device.
+    EXPECT_EQ(status(16), DemoWalk::Status::passed) << out.str();
 
     // One line per step, and a picture of each step that ran.
     for (const auto& [number, step] : steps) {
@@ -180,7 +263,8 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     const std::string html{std::istreambuf_iterator<char>(sheet), std::istreambuf_iterator<char>()};
     EXPECT_NE(html.find("01-first-launch.png"), std::string::npos);
     EXPECT_NE(html.find("05-rich-content-article.png"), std::string::npos);
-    EXPECT_NE(html.find("09-second-launch.png"), std::string::npos);
+    EXPECT_NE(html.find("09-orders.png"), std::string::npos);
+    EXPECT_NE(html.find("16-sign-out.png"), std::string::npos);
 }
 
 // The same road in Hebrew: the shelf, the basket panel and the checkout mirrored right to left
@@ -225,9 +309,17 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     });
     ASSERT_NE(added, stored.end()) << stored.dump();
     EXPECT_EQ(added->value("zip", ""), "6433201") << "the zip the check found";
-    // The saved one, the one given at registration and the new one.
-    EXPECT_EQ(stored.size(), 3u) << stored.dump();
+    // The saved one and the one given at registration are kept beside it.
+    EXPECT_GE(stored.size(), 3u) << stored.dump();
     EXPECT_TRUE(backend->state().checkPassword("noa.levi@example.com", "Shalom2024")) << "registered by e-mail";
+
+    // The second half walks right to left too, the profile included.
+    for (int number = 9; number <= 16; ++number) {
+        if (number == 13 && steps[number].status == DemoWalk::Status::stopsShort) continue;  // see the first case
+        EXPECT_EQ(steps[number].status, DemoWalk::Status::passed) << number << "\n" << out.str();
+    }
+    const auto account = backend->state().user(*shopper)->data.value("profile", Json::object());
+    EXPECT_EQ(account.value("profile", Json::object()).value("firstName", ""), "נעמה") << out.str();
 }
 
 TEST(DemoWalkSheetTest, CaptionsAreEscapedAndEveryStepIsListedInOrderWithItsStatus) {

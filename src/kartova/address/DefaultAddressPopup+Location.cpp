@@ -255,6 +255,9 @@ void DefaultAddressPopup::locationManagerDidChangeAuthorization(location::Locati
         isLocationManagerInitializedNow = false;
         return;
     }
+    // A closed form may live on in its page; an answer given elsewhere later (the store
+    // picker's question) is not for it.
+    if (!window()) return;
     if (myLocationButton_) trackUserPositionWithAutofill(*myLocationButton_);
 }
 
