@@ -174,3 +174,9 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   host/tests/BrenmoorHomeRoadTests.cpp
   src/retailers/brenmoor/home/
 )
+
+# The tests of the Brenmoor home page's delivery options cell compile on their own, for the same
+# reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/tests/BrenmoorDeliveryOptionsTests.cpp
+)

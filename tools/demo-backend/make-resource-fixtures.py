@@ -1348,6 +1348,28 @@ UNLISTED_THEME = {
 }
 
 
+# The home page's delivery slots: light capsules with the day in the heading font and the
+# month, weekday and hours in smaller type, brand dots while they load, the truck beside the
+# title, and a veil of the page's colour with its message in the error colour.
+THEME_WRITTEN.update({
+    "HomePage.Cells.DeliveryOptionsCell.TruckImage": "truck",
+    "HomePage.Cells.DeliveryOptionsCell.ContainerDeselectedBackgroundColor": "$Colors.Surface",
+    "HomePage.Cells.DeliveryOptionsCell.LoadingIndicatorTintColor": "$Colors.Brand",
+    "HomePage.Cells.DeliveryOptionsCell.ErrorContainerViewBackgroundColor": "$Colors.Background",
+    "HomePage.Cells.DeliveryOptionsCell.DayLabelTextFont": "$Fonts.Heading",
+    "HomePage.Cells.DeliveryOptionsCell.DayLabelDeselectedTextColor": "$Colors.Brand",
+    "HomePage.Cells.DeliveryOptionsCell.MonthLabelTextFont": "$Fonts.Small",
+    "HomePage.Cells.DeliveryOptionsCell.MonthLabelDeselectedTextColor": "$Colors.TextMuted",
+    "HomePage.Cells.DeliveryOptionsCell.DayOfWeekLabelTextFont": "$Fonts.Small",
+    "HomePage.Cells.DeliveryOptionsCell.DayOfWeekLabelDeselectedTextColor": "$Colors.TextMuted",
+    "HomePage.Cells.DeliveryOptionsCell.DeliveryTimeLabelTextFont": "DejaVu Sans|13",
+})
+WRITTEN.update({
+    "HomePage.Cells.DeliveryOptionsCell.ErrorLabelText": (
+        "Delivery times cannot be shown right now", "לא ניתן להציג כרגע את זמני המשלוח"),
+})
+
+
 def languages():
     files = {"Brenmoor-en": {}, "Brenmoor-he": {}, "Standard-en": {}, "Standard-he": {}}
     for path in key_paths("Text"):

@@ -26,6 +26,8 @@
 #include "retailers/brenmoor/richcontent/BrenmoorRichContentTopView.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
+// The home page's delivery options cell.
+#include "retailers/brenmoor/home/BrenmoorDeliveryOptionsScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
@@ -76,6 +78,8 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorProductInfoCells(registry);
     registerBrenmoorAddressPopupScreens(registry);
     registerBrenmoorHomeCellNibs(registry);
+    // The home page's delivery options cell.
+    registerBrenmoorDeliveryOptionsScreens(registry);
 }
 
 }  // namespace kartova

@@ -1,6 +1,7 @@
 #include "retailers/brenmoor/home/BrenmoorHomeCells.hpp"
 
 #include "kartova/home/cells/HomeCells.hpp"
+#include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.hpp"
 #include "retailers/brenmoor/home/BrenmoorGreetingsCell.hpp"
 #include "retailers/brenmoor/home/BrenmoorHomepageOrderHistoryCell.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -15,6 +16,7 @@ void registerBrenmoorHomeCellNibs(ui::ScreenRegistry& registry) {
     BrenmoorHomepageOrderHistoryCell::registerNib(registry);
 
     // The delivery options ("BrenmoorDeliveryOptionsCell").
+    BrenmoorDeliveryOptionsCell::registerNib(registry);
 
     // The nearest store ("BrenmoorStoresCell").
 }

@@ -73,7 +73,7 @@ TEST_F(BrenmoorHomePageViewModelTest, EachSectionTypeGetsItsNibsCellOrNone) {
         {SectionTypes::rate, nullptr, ""},
         {SectionTypes::orders, "BrenmoorHomepageOrderHistoryCell", "BrenmoorHomepageOrderHistoryCell"},
         {SectionTypes::dailyDeals, nullptr, ""},
-        {SectionTypes::timeSlots, "DeliveryOptionsCell", "BrenmoorDeliveryOptionsCell"},
+        {SectionTypes::timeSlots, "BrenmoorDeliveryOptionsCell", "BrenmoorDeliveryOptionsCell"},
         {SectionTypes::videoBanners, "ContentPlayCell", "ContentPlayCell"},
         {SectionTypes::greetings, "BrenmoorGreetingsCell", "BrenmoorGreetingsCell"},
         {SectionTypes::maintenance, "MaintenanceModeCell", "MaintenanceModeCell"},

@@ -1,0 +1,134 @@
+#include "retailers/brenmoor/home/BrenmoorDeliveryOptionsInnerCell.hpp"
+
+#include "kartova/elements/base/DotsIndicatorView.hpp"
+#include "kartova/keys/ThemeKeysHome.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/resources/ThemeManager.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/Outlets.hpp"
+
+#include <algorithm>
+
+namespace kartova {
+namespace {
+
+using BrenmoorInnerTheme = keys::theme::HomePage::DeliveryOptionsCell;
+
+// The capsule's inner layout, left to right; mirrored for a right-to-left language so that the
+// day always leads.
+constexpr double kBrenmoorSlotPadding = 16;
+constexpr double kBrenmoorSlotDayWidth = 36;
+constexpr double kBrenmoorSlotGap = 6;
+
+void brenmoorStyleSlotLabel(ui::Label& label, const char* font, const char* colour) {
+    ThemeBindings::set_font(label, std::string(font));
+    ThemeBindings::set_textColor(label, std::string(colour));
+    label.setTextAlignment(ui::TextAlignment::right);
+}
+
+}  // namespace
+
+void BrenmoorDeliveryOptionsInnerCell::setupCellContainer() {
+    ThemeBindings::setT_backgroundColor(*cellContainer, std::string(BrenmoorInnerTheme::containerDeselectedBackgroundColor));
+    cellContainer->layer().setCornerRadius(cellContainer->frame().size.height / 2);
+    cellContainer->setClipsToBounds(true);
+}
+
+void BrenmoorDeliveryOptionsInnerCell::setupDayLabel() {
+    brenmoorStyleSlotLabel(*dayLabel, BrenmoorInnerTheme::dayLabelTextFont, BrenmoorInnerTheme::dayLabelDeselectedTextColor);
+}
+
+void BrenmoorDeliveryOptionsInnerCell::setupMonthLabel() {
+    brenmoorStyleSlotLabel(*monthLabel, BrenmoorInnerTheme::monthLabelTextFont,
+                           BrenmoorInnerTheme::monthLabelDeselectedTextColor);
+}
+
+void BrenmoorDeliveryOptionsInnerCell::setupDayOfWeekLabel() {
+    brenmoorStyleSlotLabel(*dayOfWeekLabel, BrenmoorInnerTheme::dayOfWeekLabelTextFont,
+                           BrenmoorInnerTheme::dayOfWeekLabelDeselectedTextColor);
+}
+
+void BrenmoorDeliveryOptionsInnerCell::setupDeliveryTimeLabel() {
+    brenmoorStyleSlotLabel(*deliveryTimeLabel, BrenmoorInnerTheme::deliveryTimeLabelTextFont,
+                           BrenmoorInnerTheme::deliveryTimeLabelDeselectedTextColor);
+}
+
+void BrenmoorDeliveryOptionsInnerCell::setupActivityIndicator() {
+    // Looked up once: the dots keep this colour through theme changes.
+    const auto theme = ThemeManager::listDict();
+    if (const auto tint = ThemeManager::UIColorBy(BrenmoorInnerTheme::loadingIndicatorTintColor, theme.get())) {
+        dotsIndicatorView->setTintColor(*tint);
+        dotsIndicatorView->color = *tint;
+    }
+    ThemeBindings::setT_backgroundColor(*dotsIndicatorView,
+                                        std::string(BrenmoorInnerTheme::containerDeselectedBackgroundColor));
+    dotsIndicatorView->padding = cellContainer->bounds().size.height / 4;
+}
+
+void BrenmoorDeliveryOptionsInnerCell::setup(const BrenmoorDeliveryOptionsInnerCellViewModel& slot) {
+    dayLabel->setText(slot.day);
+    monthLabel->setText(slot.month);
+    dayOfWeekLabel->setText(slot.dayOfWeek);
+    deliveryTimeLabel->setText(slot.deliveryTimeSpan);
+}
+
+void BrenmoorDeliveryOptionsInnerCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    const auto bounds = contentView()->bounds();
+    const double width = bounds.size.width;
+    const double height = bounds.size.height;
+    const bool rtl = Utilities::isRTL();
+    const auto place = [&](ui::View& view, double x, double y, double w, double h) {
+        view.setFrame({rtl ? width - x - w : x, y, w, h});
+    };
+    cellContainer->setFrame(bounds);
+    dotsIndicatorView->setFrame(cellContainer->bounds());
+    const double line = height / 2 - 4;
+    place(*dayLabel, kBrenmoorSlotPadding, 4, kBrenmoorSlotDayWidth, line);
+    place(*monthLabel, kBrenmoorSlotPadding, height / 2, kBrenmoorSlotDayWidth, line);
+    const double separatorX = kBrenmoorSlotPadding + kBrenmoorSlotDayWidth + kBrenmoorSlotGap;
+    place(*separatorView, separatorX, 12, 1, std::max(0.0, height - 24));
+    const double textX = separatorX + 1 + kBrenmoorSlotGap;
+    const double textWidth = std::max(0.0, width - kBrenmoorSlotPadding - textX);
+    place(*dayOfWeekLabel, textX, 4, textWidth, line);
+    place(*deliveryTimeLabel, textX, height / 2, textWidth, line);
+}
+
+void BrenmoorDeliveryOptionsInnerCell::registerNib(ui::ScreenRegistry& registry) {
+    if (registry.hasNib(kNibName)) return;
+    registry.registerNib(kNibName, [](std::any&) -> std::shared_ptr<ui::View> {
+        const ui::Rect frame{0, 0, kWidth, kHeight};
+        auto cell = ui::View::make<BrenmoorDeliveryOptionsInnerCell>();
+        cell->setFrame(frame);
+        cell->cellContainer = ui::View::make<ui::View>(frame);
+        cell->separatorView = ui::View::make<ui::View>();
+        cell->dayOfWeekLabel = ui::View::make<ui::Label>();
+        cell->deliveryTimeLabel = ui::View::make<ui::Label>();
+        // The hours shrink a little rather than lose their end in a larger font.
+        cell->deliveryTimeLabel->setAdjustsFontSizeToFitWidth(true);
+        cell->deliveryTimeLabel->setMinimumScaleFactor(0.8);
+        cell->dayLabel = ui::View::make<ui::Label>();
+        cell->monthLabel = ui::View::make<ui::Label>();
+        cell->dotsIndicatorView = ui::View::make<DotsIndicatorView>(frame);
+        cell->contentView()->addSubview(cell->cellContainer);
+        for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
+                 cell->separatorView, cell->dayOfWeekLabel, cell->deliveryTimeLabel, cell->dayLabel, cell->monthLabel,
+                 cell->dotsIndicatorView}) {
+            cell->cellContainer->addSubview(view);
+        }
+        auto& outlets = ui::outletsOf(*cell);
+        outlets.add(kNibName, "cellContainer", cell->cellContainer);
+        outlets.add(kNibName, "separatorView", cell->separatorView);
+        outlets.add(kNibName, "dayOfWeekLabel", cell->dayOfWeekLabel);
+        outlets.add(kNibName, "deliveryTimeLabel", cell->deliveryTimeLabel);
+        outlets.add(kNibName, "dayLabel", cell->dayLabel);
+        outlets.add(kNibName, "monthLabel", cell->monthLabel);
+        outlets.add(kNibName, "dotsIndicatorView", cell->dotsIndicatorView);
+        cell->layoutIfNeeded();
+        return cell;
+    });
+}
+
+}  // namespace kartova

@@ -1,0 +1,467 @@
+// The Brenmoor home page's delivery slots: the view model's reading of the server's slots (keys,
+// format, order, texts in every zone and interface language), and the cell against the demo
+// backend: its loading capsules, the slots, the error veil, loading once, reuse and mirroring.
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+#include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.hpp"
+#include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCellViewModel.hpp"
+#include "retailers/brenmoor/home/BrenmoorDeliveryOptionsInnerCell.hpp"
+
+#include "demobackend/DemoBackend.hpp"
+#include "demobackend/TestBackend.hpp"
+#include "foundation/Date.hpp"
+#include "kartova/common/Constants.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/elements/base/DotsIndicatorView.hpp"
+#include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/UserAddress.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
+#include "security/Keychain.hpp"
+#include "support/KartovaTest.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+#include "ui/text/Label.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+namespace kartova {
+namespace {
+
+using Slot = BrenmoorDeliveryOptionsInnerCellViewModel;
+
+Json slot(const std::string& start, const std::string& end, const char* endKey = "endDate") {
+    return Json{{"startTime", start}, {endKey, end}};
+}
+
+// --- The view model ------------------------------------------------------------------------------
+
+class BrenmoorDeliveryOptionsViewModelTest : public test::KartovaTest {
+protected:
+    void TearDown() override {
+        foundation::TimeZone::setCurrent(std::nullopt);
+        KartovaTest::TearDown();
+    }
+
+    std::vector<Slot> create(const std::vector<Json>& slots) { return model->createTimeSlots(slots); }
+    std::vector<std::string> spans(const std::vector<Json>& slots) {
+        std::vector<std::string> out;
+        for (const auto& made : create(slots)) out.push_back(made.deliveryTimeSpan);
+        return out;
+    }
+
+    std::shared_ptr<BrenmoorDeliveryOptionsCellViewModel> model = std::make_shared<BrenmoorDeliveryOptionsCellViewModel>();
+};
+
+// The texts are read and shown in the device's zone, whatever it is: a slot the server wrote
+// for 23:30 on a Sunday is a Sunday 23:30 slot everywhere, and its end past midnight is 01:30.
+TEST_F(BrenmoorDeliveryOptionsViewModelTest, SlotsComeInStartOrderWithTheirOwnWallClockTextsInEveryZone) {
+    const std::vector<Json> server{
+        slot("2027-03-01 12:00:00", "2027-03-01 14:00:00"), slot("2027-03-01 08:00:00", "2027-03-01 10:00:00"),
+        slot("2027-02-28 23:30:00", "2027-03-01 01:30:00"), slot("2027-03-01 10:00:00", "2027-03-01 12:00:00"),
+        slot("2027-03-02 07:05:00", "2027-03-02 09:05:00"),
+    };
+    const std::vector<Slot> expected{
+        {"28", "פברואר", "יום ראשון", "23:30 - 01:30"}, {"1", "מרץ", "יום שני", "08:00 - 10:00"},
+        {"1", "מרץ", "יום שני", "10:00 - 12:00"},       {"1", "מרץ", "יום שני", "12:00 - 14:00"},
+        {"2", "מרץ", "יום שלישי", "07:05 - 09:05"},
+    };
+    for (const char* zone : {"UTC", "Asia/Jerusalem", "America/Los_Angeles", "Pacific/Kiritimati", "Pacific/Pago_Pago",
+                             "Asia/Kolkata", "Australia/Lord_Howe"}) {
+        foundation::TimeZone::setCurrent(*foundation::TimeZone::named(zone));
+        EXPECT_EQ(create(server), expected) << zone;
+    }
+}
+
+// The names are Hebrew in both interface languages.
+TEST_F(BrenmoorDeliveryOptionsViewModelTest, MonthAndWeekdayNamesAreHebrewWhateverTheInterfaceLanguage) {
+    foundation::TimeZone::setCurrent(foundation::TimeZone::utc());
+    demo::installBrenmoorFiles(test::sourceDir() / "tools/demo-backend/fixtures", makeTempDir("bundle"));
+    const std::vector<Json> server{slot("2027-01-01 08:00:00", "2027-01-01 10:00:00")};
+    for (const char* language : {"en", "he"}) {
+        demo::speakBrenmoor(language);
+        drain();
+        ASSERT_EQ(Utilities::isRTL(), std::string(language) == "he");
+        EXPECT_EQ(create(server), (std::vector<Slot>{{"1", "ינואר", "יום שישי", "08:00 - 10:00"}})) << language;
+    }
+}
+
+TEST_F(BrenmoorDeliveryOptionsViewModelTest, EqualStartsKeepTheServersOrderAndTheEndPlaysNoPart) {
+    foundation::TimeZone::setCurrent(foundation::TimeZone::utc());
+    EXPECT_EQ(spans({slot("2027-03-01 10:00:00", "2027-03-01 12:00:00"), slot("2027-03-01 08:00:00", "2027-03-01 11:00:00"),
+                     slot("2027-03-01 08:00:00", "2027-03-01 09:00:00"), slot("2027-03-01 08:00:00", "2027-03-01 10:00:00")}),
+              (std::vector<std::string>{"08:00 - 11:00", "08:00 - 09:00", "08:00 - 10:00", "10:00 - 12:00"}));
+    // An end before the start is shown as it came.
+    EXPECT_EQ(spans({slot("2027-03-01 10:00:00", "2027-03-01 08:00:00")}), (std::vector<std::string>{"10:00 - 08:00"}));
+}
+
+// A slot without a usable start or end is left out and its neighbours stay; "endTime" serves
+// when "endDate" is not there or not usable.
+TEST_F(BrenmoorDeliveryOptionsViewModelTest, UnusableSlotsAreLeftOutAndEitherEndKeyIsRead) {
+    foundation::TimeZone::setCurrent(foundation::TimeZone::utc());
+    const Json before = slot("2027-03-01 06:00:00", "2027-03-01 07:00:00");
+    const Json after = slot("2027-03-01 22:00:00", "2027-03-01 23:00:00");
+    struct Case {
+        const char* name;
+        Json middle;
+        std::vector<std::string> shown;
+    };
+    const std::vector<std::string> neighbours{"06:00 - 07:00", "22:00 - 23:00"};
+    const std::vector<std::string> withMiddle{"06:00 - 07:00", "12:00 - 14:00", "22:00 - 23:00"};
+    const std::vector<Case> cases{
+        {"start as a number", Json{{"startTime", 1803888000}, {"endDate", "2027-03-01 14:00:00"}}, neighbours},
+        {"start in the ISO form", slot("2027-03-01T12:00:00", "2027-03-01 14:00:00"), neighbours},
+        {"start without seconds", slot("2027-03-01 12:00", "2027-03-01 14:00:00"), neighbours},
+        {"start with a zone", slot("2027-03-01 12:00:00Z", "2027-03-01 14:00:00"), neighbours},
+        {"start missing", Json{{"endDate", "2027-03-01 14:00:00"}}, neighbours},
+        {"end missing", Json{{"startTime", "2027-03-01 12:00:00"}}, neighbours},
+        {"end not a text", Json{{"startTime", "2027-03-01 12:00:00"}, {"endDate", Json::array()}}, neighbours},
+        {"impossible date", slot("2027-02-30 12:00:00", "2027-03-01 14:00:00"), neighbours},
+        {"not an object", Json("2027-03-01 12:00:00"), neighbours},
+        {"end as endTime", slot("2027-03-01 12:00:00", "2027-03-01 14:00:00", "endTime"), withMiddle},
+        {"endDate wins over endTime",
+         Json{{"startTime", "2027-03-01 12:00:00"}, {"endDate", "2027-03-01 14:00:00"}, {"endTime", "2027-03-01 15:00:00"}},
+         withMiddle},
+        {"endTime when endDate is unusable",
+         Json{{"startTime", "2027-03-01 12:00:00"}, {"endDate", "soon"}, {"endTime", "2027-03-01 14:00:00"}}, withMiddle},
+    };
+    for (const auto& c : cases) EXPECT_EQ(spans({before, c.middle, after}), c.shown) << c.name;
+    EXPECT_TRUE(create({}).empty());
+    EXPECT_TRUE(create({Json{{"startTime", "x"}, {"endDate", "y"}}}).empty());
+}
+
+TEST_F(BrenmoorDeliveryOptionsViewModelTest, EachParseReplacesTheWholeListAndAGoneModelSendsNothing) {
+    foundation::TimeZone::setCurrent(foundation::TimeZone::utc());
+    int values = 0;
+    int completions = 0;
+    const auto run = [&](const std::shared_ptr<BrenmoorDeliveryOptionsCellViewModel>& target, std::vector<Json> slots) {
+        target->parseTimeSlots(std::move(slots)).start(rx::Observer<rx::Unit, rx::NoError>({
+            .value = [&](const rx::Unit&) { ++values; },
+            .completed = [&] { ++completions; },
+        }));
+    };
+    run(model, {slot("2027-03-01 08:00:00", "2027-03-01 10:00:00"), slot("2027-03-01 10:00:00", "2027-03-01 12:00:00")});
+    EXPECT_EQ(model->timeSlotsData.size(), 2u);
+    run(model, {slot("2027-03-02 12:00:00", "2027-03-02 14:00:00")});
+    ASSERT_EQ(model->timeSlotsData.size(), 1u);
+    EXPECT_EQ(model->timeSlotsData[0].day, "2");
+    run(model, {});
+    EXPECT_TRUE(model->timeSlotsData.empty());
+    EXPECT_EQ(values, 3);
+    EXPECT_EQ(completions, 3);
+
+    // The parse step holds its model weakly.
+    auto gone = std::make_shared<BrenmoorDeliveryOptionsCellViewModel>();
+    const auto step = gone->parseTimeSlots({slot("2027-03-01 08:00:00", "2027-03-01 10:00:00")});
+    gone.reset();
+    step.start(rx::Observer<rx::Unit, rx::NoError>({.value = [&](const rx::Unit&) { ++values; }}));
+    EXPECT_EQ(values, 3);
+}
+
+// --- The cell against the demo backend ---------------------------------------------------------------
+
+/// Today's date plus one day, UTC, as the backend counts its slot days: day of the month and weekday.
+std::pair<std::string, int> tomorrowUTC() {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + 86400;
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    return {std::to_string(parts.tm_mday), parts.tm_wday};
+}
+
+class BrenmoorDeliveryOptionsCellTest : public test::BrenmoorScreenTest {
+protected:
+    static constexpr const char* kAddressSlots = "/api/order/delivery/address/12";
+
+    void SetUp() override {
+        BrenmoorScreenTest::SetUp();
+        Constants::setURL_API(backend->apiURL());
+        layer = std::make_shared<BrenmoorCustomizationLayer>();
+        CustomizationLayer::set(layer);
+        account = *backend->state().createUser("dana@example.com", "pw-1");
+        Manager::getKeychain().set(backend->state().issueToken(account), "userToken");
+        ASSERT_TRUE(Manager::DBGetCurrentUser(true));
+    }
+
+    /// Address 12 saved on the device, as the active one unless told otherwise.
+    void saveAddress(bool active = true) {
+        localRealmWriterWithRealm([active](db::Database& database) {
+            auto user = *Manager::DBGetCurrentUser(false, &database);
+            user.addresses().append(UserAddress(database.create(
+                "UserAddress", {{"addressId", 12}, {"name", "Home"}, {"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"}},
+                db::UpdatePolicy::all)));
+            if (active) user.setLink("active", database.create("ActiveUserSection", {{"address", 12}}));
+        });
+    }
+
+    /// The cell as the home page places its section, at the top of a page.
+    std::shared_ptr<BrenmoorDeliveryOptionsCell> showCell() {
+        BrenmoorDeliveryOptionsCell::registerNib(ui::ScreenRegistry::shared());
+        page = show(std::make_shared<ui::ViewController>());
+        auto cell = ui::ScreenRegistry::shared().loadNib<BrenmoorDeliveryOptionsCell>(BrenmoorDeliveryOptionsCell::kNibName);
+        EXPECT_TRUE(cell);
+        if (!cell) return nullptr;
+        page->view().addSubview(cell);
+        cell->setFrame({0, 60, page->view().bounds().size.width, 98});
+        cell->layoutIfNeeded();
+        return cell;
+    }
+
+    /// The capsules on screen, first slot first.
+    static std::vector<BrenmoorDeliveryOptionsInnerCell*> capsules(BrenmoorDeliveryOptionsCell& cell) {
+        cell.deliveryCollectionView->layoutIfNeeded();
+        std::vector<std::pair<ui::IndexPath, BrenmoorDeliveryOptionsInnerCell*>> found;
+        for (auto* shown : cell.deliveryCollectionView->visibleCells()) {
+            if (const auto path = cell.deliveryCollectionView->indexPathForCell(*shown)) {
+                found.emplace_back(*path, static_cast<BrenmoorDeliveryOptionsInnerCell*>(shown));
+            }
+        }
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<BrenmoorDeliveryOptionsInnerCell*> out;
+        for (const auto& entry : found) out.push_back(entry.second);
+        return out;
+    }
+
+    static bool allPulsing(BrenmoorDeliveryOptionsCell& cell) {
+        const auto shown = capsules(cell);
+        return !shown.empty() && std::all_of(shown.begin(), shown.end(), [](auto* capsule) {
+                   return capsule->dotsIndicatorView->isAnimating() && capsule->dayLabel->text().empty();
+               });
+    }
+
+    /// Scrolls the strip to its far end; the item shown last there.
+    static long lastItemAtTheEnd(BrenmoorDeliveryOptionsCell& cell) {
+        auto& strip = *cell.deliveryCollectionView;
+        const bool flipped = strip.isLayoutFlipped();
+        strip.setContentOffset(flipped ? strip.minimumContentOffset() : strip.maximumContentOffset());
+        strip.layoutIfNeeded();
+        long last = -1;
+        for (auto* shown : strip.visibleCells()) {
+            if (const auto path = strip.indexPathForCell(*shown)) last = std::max(last, path->item);
+        }
+        return last;
+    }
+
+    std::size_t requests(const char* path) { return backend->requests(path).size(); }
+
+    /// Runs the clock on until `shown` holds, then lets the veil's fade end.
+    bool until(const std::function<bool()>& shown) {
+        const bool reached = runUntil([&] {
+            advance(0.05);
+            return shown();
+        });
+        settle(BrenmoorDeliveryOptionsCell::kErrorFadeDuration);
+        return reached;
+    }
+
+    demo::TestBackend backend;
+    std::shared_ptr<BrenmoorCustomizationLayer> layer;
+    std::shared_ptr<ui::ViewController> page;
+    std::int64_t account = 0;
+};
+
+TEST_F(BrenmoorDeliveryOptionsCellTest, FivePulsingCapsulesWhileTheSlotsAreAskedThenTheSlotsInOrderOnce) {
+    saveAddress();
+    const auto cell = showCell();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->titleLabel->text(), "Delivery options");
+    EXPECT_EQ(cell->errorContainerView->alpha(), 0);
+
+    backend->holdAnswers(kAddressSlots);
+    const auto dayBefore = tomorrowUTC();
+    cell->setupCell(nullptr);
+    ASSERT_TRUE(runUntil([&] { return requests(kAddressSlots) == 1; }));
+    drain();
+    EXPECT_TRUE(cell->isLoading);
+    EXPECT_EQ(cell->deliveryCollectionView->numberOfItems(0), BrenmoorDeliveryOptionsCell::kLoadingItems);
+    EXPECT_TRUE(allPulsing(*cell));
+    EXPECT_EQ(cell->errorContainerView->alpha(), 0);
+    EXPECT_EQ(lastItemAtTheEnd(*cell), 4) << "five places, the last one at the strip's end";
+    EXPECT_TRUE(allPulsing(*cell));
+    // Configured again while waiting, it does not ask twice.
+    cell->setupCell(nullptr);
+    drain();
+    EXPECT_EQ(requests(kAddressSlots), 1u);
+
+    backend->releaseAnswers();
+    ASSERT_TRUE(until([&] { return cell->dataIsFetched; }));
+    const auto dayAfter = tomorrowUTC();
+    EXPECT_TRUE(cell->dataIsFetched);
+    EXPECT_EQ(cell->errorContainerView->alpha(), 0);
+    // Three days of four windows, from tomorrow, earliest first.
+    ASSERT_EQ(cell->model->timeSlotsData.size(), 12u);
+    cell->deliveryCollectionView->setContentOffset(cell->deliveryCollectionView->minimumContentOffset());
+    const auto shown = capsules(*cell);
+    ASSERT_GE(shown.size(), 2u);
+    for (auto* capsule : shown) EXPECT_FALSE(capsule->dotsIndicatorView->isAnimating());
+    EXPECT_EQ(shown[0]->deliveryTimeLabel->text(), "08:00 - 10:00");
+    EXPECT_EQ(shown[1]->deliveryTimeLabel->text(), "12:00 - 14:00");
+    const std::vector<std::string> weekdays{"יום ראשון", "יום שני", "יום שלישי", "יום רביעי", "יום חמישי", "יום שישי", "יום שבת"};
+    const auto& first = cell->model->timeSlotsData.front();
+    EXPECT_TRUE((first.day == dayBefore.first && first.dayOfWeek == weekdays[dayBefore.second]) ||
+                (first.day == dayAfter.first && first.dayOfWeek == weekdays[dayAfter.second]))
+        << first.day << " " << first.dayOfWeek;
+    EXPECT_EQ(shown[0]->dayLabel->text(), first.day);
+    EXPECT_EQ(shown[0]->dayOfWeekLabel->text(), first.dayOfWeek);
+    EXPECT_EQ(shown[0]->monthLabel->text(), first.month);
+    std::vector<std::string> spans;
+    for (const auto& made : cell->model->timeSlotsData) spans.push_back(made.deliveryTimeSpan);
+    EXPECT_EQ(std::vector<std::string>(spans.begin(), spans.begin() + 5),
+              (std::vector<std::string>{"08:00 - 10:00", "12:00 - 14:00", "16:00 - 18:00", "20:00 - 22:00", "08:00 - 10:00"}));
+
+    // Loaded once: configuring the cell again asks nothing.
+    cell->setupCell(nullptr);
+    advance(1);
+    drain();
+    EXPECT_EQ(requests(kAddressSlots), 1u);
+}
+
+TEST_F(BrenmoorDeliveryOptionsCellTest, WithoutAnActiveAddressTheSlotsOfAddressMinusOneAreAsked) {
+    saveAddress(false);
+    const auto cell = showCell();
+    ASSERT_TRUE(cell);
+    cell->setupCell(nullptr);
+    ASSERT_TRUE(until([&] { return cell->dataIsFetched; }));
+    EXPECT_EQ(requests("/api/order/delivery/address/-1"), 1u);
+    EXPECT_EQ(requests(kAddressSlots), 0u);
+}
+
+TEST_F(BrenmoorDeliveryOptionsCellTest, AFailedLoadVeilsThePlaceholdersAndTheNextConfigurationAsksAgain) {
+    saveAddress();
+    const auto cell = showCell();
+    ASSERT_TRUE(cell);
+    backend->failAnswers(kAddressSlots, 500);
+    cell->setupCell(nullptr);
+    ASSERT_TRUE(until([&] { return cell->errorContainerView->alpha() == 1; }));
+    EXPECT_EQ(requests(kAddressSlots), 1u);
+    EXPECT_EQ(cell->errorLabel->text(), ResourceManager::shared().LocalizedStringBy("HomePage.Cells.DeliveryOptionsCell.ErrorLabelText"));
+    EXPECT_TRUE(cell->isLoading);
+    EXPECT_FALSE(cell->dataIsFetched);
+    EXPECT_EQ(cell->deliveryCollectionView->numberOfItems(0), BrenmoorDeliveryOptionsCell::kLoadingItems);
+    EXPECT_TRUE(allPulsing(*cell)) << "the placeholders stay";
+
+    backend->answersRestored();
+    cell->setupCell(nullptr);
+    ASSERT_TRUE(until([&] { return cell->dataIsFetched; }));
+    EXPECT_EQ(requests(kAddressSlots), 2u);
+    EXPECT_EQ(cell->errorContainerView->alpha(), 0);
+    EXPECT_EQ(capsules(*cell).front()->deliveryTimeLabel->text(), "08:00 - 10:00");
+}
+
+// Every window booked full: the server offers none.
+TEST_F(BrenmoorDeliveryOptionsCellTest, AnEmptyOfferVeilsTheStripWithoutReloadingIt) {
+    saveAddress();
+    const auto cell = showCell();
+    ASSERT_TRUE(cell);
+    const auto today = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) / 86400 * 86400;
+    for (int day = 0; day <= 4; ++day) {
+        for (const int hour : {8, 12, 16, 20}) {
+            demo::fillTimeSlot(backend->state(), account, "address-12-" + std::to_string(today + day * 86400 + hour * 3600));
+        }
+    }
+    drain();
+    const auto placesShown = capsules(*cell).size();
+    cell->setupCell(nullptr);
+    ASSERT_TRUE(until([&] { return !cell->isLoading; }));
+    EXPECT_EQ(requests(kAddressSlots), 1u);
+    EXPECT_TRUE(cell->model->timeSlotsData.empty());
+    EXPECT_FALSE(cell->dataIsFetched);
+    EXPECT_EQ(cell->errorContainerView->alpha(), 1);
+    EXPECT_EQ(capsules(*cell).size(), placesShown) << "what was shown stays";
+    EXPECT_TRUE(allPulsing(*cell));
+}
+
+TEST_F(BrenmoorDeliveryOptionsCellTest, AReusedCellDropsItsRunningLoadAndAsksAgainWhenConfigured) {
+    saveAddress();
+    const auto cell = showCell();
+    ASSERT_TRUE(cell);
+    backend->holdAnswers(kAddressSlots);
+    cell->setupCell(nullptr);
+    ASSERT_TRUE(runUntil([&] { return requests(kAddressSlots) == 1; }));
+    cell->prepareForReuse();
+    backend->releaseAnswers();
+    advance(1);
+    drain();
+    EXPECT_FALSE(cell->dataIsFetched);
+    EXPECT_EQ(cell->errorContainerView->alpha(), 0) << "the dropped load shows nothing";
+
+    cell->setupCell(nullptr);
+    ASSERT_TRUE(until([&] { return cell->dataIsFetched; }));
+    EXPECT_EQ(requests(kAddressSlots), 2u);
+    EXPECT_EQ(cell->model->timeSlotsData.size(), 12u);
+}
+
+// The first capsule leads: at the left in English, at the right in Hebrew; the title and the
+// capsule texts are right-aligned in both.
+TEST_F(BrenmoorDeliveryOptionsCellTest, TheStripIsMirroredForHebrewAndItsTextsAreRightAligned) {
+    saveAddress();
+    for (const char* language : {"en", "he"}) {
+        speak(language);
+        const bool rtl = std::string(language) == "he";
+        const auto cell = showCell();
+        ASSERT_TRUE(cell);
+        cell->setupCell(nullptr);
+        ASSERT_TRUE(until([&] { return cell->dataIsFetched; })) << language;
+        const auto shown = capsules(*cell);
+        ASSERT_GE(shown.size(), 2u) << language;
+        const auto first = shown[0]->convertRectTo(shown[0]->bounds(), cell.get());
+        const auto second = shown[1]->convertRectTo(shown[1]->bounds(), cell.get());
+        const double width = cell->bounds().size.width;
+        if (rtl) {
+            EXPECT_NEAR(first.maxX(), width - 24, 0.5) << "the first slot at the right edge";
+            EXPECT_NEAR(second.maxX(), first.minX() - BrenmoorDeliveryOptionsCell::kCapsuleSpacing, 0.5);
+        } else {
+            EXPECT_NEAR(first.minX(), 24, 0.5) << "the first slot at the left edge";
+            EXPECT_NEAR(second.minX(), first.maxX() + BrenmoorDeliveryOptionsCell::kCapsuleSpacing, 0.5);
+        }
+        EXPECT_EQ(first.size.width, 192);
+        EXPECT_EQ(first.size.height, 60);
+        EXPECT_EQ(cell->titleLabel->textAlignment(), ui::TextAlignment::right) << language;
+        for (auto* label : {shown[0]->dayLabel.get(), shown[0]->monthLabel.get(), shown[0]->dayOfWeekLabel.get(),
+                            shown[0]->deliveryTimeLabel.get()}) {
+            EXPECT_EQ(label->textAlignment(), ui::TextAlignment::right) << language;
+        }
+        // The day leads inside the capsule too.
+        const auto day = shown[0]->dayLabel->convertRectTo(shown[0]->dayLabel->bounds(), shown[0]);
+        const auto time = shown[0]->deliveryTimeLabel->convertRectTo(shown[0]->deliveryTimeLabel->bounds(), shown[0]);
+        EXPECT_EQ(rtl, day.minX() > time.minX()) << language;
+        cell->removeFromSuperview();
+    }
+}
+
+TEST_F(BrenmoorDeliveryOptionsCellTest, TappingOneCapsuleThenAnotherLeavesOnlyTheSecondSelectedAndChangesNothingShown) {
+    saveAddress();
+    const auto cell = showCell();
+    ASSERT_TRUE(cell);
+    cell->setupCell(nullptr);
+    ASSERT_TRUE(until([&] { return cell->dataIsFetched; }));
+    auto shown = capsules(*cell);
+    ASSERT_GE(shown.size(), 2u);
+    const auto colour = shown[0]->cellContainer->backgroundColor();
+    const auto text = shown[0]->dayOfWeekLabel->textColor();
+    touch().tap(*shown[0]);
+    drain();
+    EXPECT_TRUE(shown[0]->isSelected());
+    touch().tap(*shown[1]);
+    drain();
+    shown = capsules(*cell);
+    EXPECT_FALSE(shown[0]->isSelected());
+    EXPECT_TRUE(shown[1]->isSelected());
+    EXPECT_EQ(cell->deliveryCollectionView->selectedIndexPaths(), (std::vector<ui::IndexPath>{{1, 0}}));
+    EXPECT_EQ(shown[0]->cellContainer->backgroundColor(), colour);
+    EXPECT_EQ(shown[1]->cellContainer->backgroundColor(), colour);
+    EXPECT_EQ(shown[1]->dayOfWeekLabel->textColor(), text);
+}
+
+}  // namespace
+}  // namespace kartova
