@@ -180,3 +180,9 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
 list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/tests/BrenmoorDeliveryOptionsTests.cpp
 )
+
+# The Brenmoor address card and its tests compile on their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/profile/BrenmoorAddressCardFrameCell.cpp
+  src/retailers/brenmoor/tests/BrenmoorAddressCardTests.cpp
+)

@@ -399,6 +399,18 @@ def shopper(background):
     return paint
 
 
+def street_backdrop(u, v):
+    """A faint street plan behind the home page's store question: light streets on paper, a
+    canal across."""
+    a = 0.35
+    x = u * math.cos(a) - v * math.sin(a)
+    y = u * math.sin(a) + v * math.cos(a)
+    if abs(y - 0.15 + 0.25 * math.sin(x * 1.3)) < 0.07:
+        return (222, 236, 244)
+    if abs((x * 3.2) % 1 - 0.5) < 0.045 or abs((y * 2.6) % 1 - 0.5) < 0.04:
+        return (234, 238, 236)
+    return (248, 250, 249)
+
 def shape_of(colour, shape):
     return one_colour(colour, lambda u, v: shaped(shape, u, v))
 
@@ -454,6 +466,8 @@ PICTURES = {
     # The voice button's pictures fill the 60-point button: a disc with a light microphone inside.
     "voice": (voice_disc(BRAND), 60), "voiceListening": (voice_disc(ACCENT), 60),
 }
+# The home page's store cell asks for the location over a street plan as wide as the page.
+PICTURES["storesBackdrop"] = (street_backdrop, (414, 176))
 # The edit-user popup's gender buttons (tinted by the theme) and the shopper placeholders.
 PICTURES["genderMale"] = (one_colour(TEXT, gender_symbol("male")), 32)
 PICTURES["genderFemale"] = (one_colour(TEXT, gender_symbol("female")), 32)

@@ -1157,6 +1157,37 @@ WRITTEN.update({
                                                 "הסיסמה לא שונתה. יש לבדוק את הסיסמה הנוכחית ולנסות שוב."),
 })
 
+# The Brenmoor home page's store cell: the question for the location, the nearest store's
+# title and today's opening state, and its buttons.
+WRITTEN.update({
+    "HomePage.Cells.Location.NoPermissionTextLabel": ("Allow location access to see the store nearest to you",
+                                                      "אפשרו גישה למיקום כדי לראות את הסניף הקרוב אליכם"),
+    "HomePage.Cells.Location.LocateStoreButton": ("Find my store", "מצאו את הסניף שלי"),
+    "HomePage.Cells.Location.TopLabelText": ("Your nearest store", "הסניף הקרוב אליך"),
+    "HomePage.Cells.Location.BottomLabelTextOpen": ("Open today", "פתוח היום"),
+    "HomePage.Cells.Location.BottomLabelTextClosedUntil": ("Closed until", "סגור עד"),
+    "HomePage.Cells.Location.BottomLabelTextClose": ("Closed for today", "סגור להיום"),
+    "HomePage.Cells.Location.AllStoresButtonText": ("All stores", "כל הסניפים"),
+})
+# The store cell: the texts on a light gradient beside the map, today's state in the brand's
+# colour when open and in the error colour when closed, the buttons filled in the brand colour.
+THEME_WRITTEN.update({
+    "HomePage.Cells.Location.BackgroundGradientTopColor": "$Colors.Surface",
+    "HomePage.Cells.Location.BackgroundGradientBottomColor": "$Colors.Background",
+    "HomePage.Cells.Location.LabelTopTextColor": "$Colors.TextMuted",
+    "HomePage.Cells.Location.LabelTopTextFont": "$Fonts.Small",
+    "HomePage.Cells.Location.LabelBottomTextOpenColor": "$Colors.Brand",
+    "HomePage.Cells.Location.LabelBottomTextClosedColor": "$Colors.Error",
+    "HomePage.Cells.Location.AllStoresBackgroundColor": "$Colors.Brand",
+    "HomePage.Cells.Location.AllStoresButtonTextFont": "$Fonts.Small",
+    "HomePage.Cells.Location.LocateStoreButtonTextFont": "$Fonts.Small",
+    "HomePage.Cells.Location.BackgroundImage": "storesBackdrop",
+})
+# The address cards' strip of the active (or undeliverable) address: a light brand tint under the
+# dark address text (the order cards' bottom line shares it).
+PALETTE["BrandLight"] = "#d8ece3"
+THEME_WRITTEN["Profile.BottomCardViews.AddressCard.ActiveAddressCardBackgroundColor"] = "$Colors.BrandLight"
+
 
 METADATA_TEXTS = {
     "MetaData.AttributesTitles.general": ("Product details", "פרטי המוצר"),

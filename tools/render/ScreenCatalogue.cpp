@@ -93,6 +93,7 @@
 #include "kartova/util/Utilities.hpp"
 #include "location/Location.hpp"
 #include "StorePickerSamples.hpp"
+#include "BrenmoorCellSamples.hpp"
 #include "objectdb/Database.hpp"
 #include "kartova/shelf/search/SearchScreens.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
@@ -1013,6 +1014,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerProfileCardScreens(registry);
     // The store picker, from the favourite stores and the checkout's pick-up.
     registerStorePickerSamples(registry);
+    // The Brenmoor home page's store cell and the variant's address cards.
+    registerBrenmoorCellSamples(registry);
     // The payment cards: the card views and the card form.
     registerPaymentCardScreens(registry);
     // The favourite stores page shows the generated catalogue's stores.

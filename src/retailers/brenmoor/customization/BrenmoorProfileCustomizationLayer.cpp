@@ -9,6 +9,7 @@
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/storage/ManagerInitialSettings.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "retailers/brenmoor/profile/BrenmoorAddressCardFrameCell.hpp"
 
 namespace kartova {
 
@@ -46,6 +47,12 @@ void BrenmoorProfileCustomizationLayer::cofigurateTabBarOrder() {
     switched(ProfileTabKeys::adresses, Platform::Modules::K_Address_Support);
     switched(ProfileTabKeys::creditCard, Platform::Modules::K_CreditCard_Support);
     writeTabPosition(ProfileTabKeys::membership, std::nullopt);
+}
+
+// --- The address page's cards ------------------------------------------------------------------
+
+ReusebleCellClass<KovaAddressCardCell> BrenmoorProfileCustomizationLayer::getCustomAddressCardView() {
+    return ReusebleCellClass<KovaAddressCardCell>::of<BrenmoorAddressCardFrameCell>("BrenmoorAddressCardFrameCell");
 }
 
 }  // namespace kartova

@@ -16,6 +16,10 @@ public:
     void cofigurateTabBarOrder() override;
     /// The whole sign-out, ending on the splash.
     void logout() override;
+
+    // The address page's cards.
+    /// BrenmoorAddressCardFrameCell.
+    ReusebleCellClass<KovaAddressCardCell> getCustomAddressCardView() override;
 };
 
 }  // namespace kartova

@@ -4,6 +4,7 @@
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsCell.hpp"
 #include "retailers/brenmoor/home/BrenmoorGreetingsCell.hpp"
 #include "retailers/brenmoor/home/BrenmoorHomepageOrderHistoryCell.hpp"
+#include "retailers/brenmoor/home/BrenmoorStoresCell.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
@@ -19,6 +20,7 @@ void registerBrenmoorHomeCellNibs(ui::ScreenRegistry& registry) {
     BrenmoorDeliveryOptionsCell::registerNib(registry);
 
     // The nearest store ("BrenmoorStoresCell").
+    BrenmoorStoresCell::registerNib(registry);
 }
 
 }  // namespace kartova

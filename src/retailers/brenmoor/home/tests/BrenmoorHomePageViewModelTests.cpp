@@ -67,7 +67,7 @@ TEST_F(BrenmoorHomePageViewModelTest, EachSectionTypeGetsItsNibsCellOrNone) {
         {SectionTypes::carousel, nullptr, ""},
         {SectionTypes::share, "SharePromoCell", "SharePromoCell"},
         {SectionTypes::shelf, "ShelfPromoCell", ""},
-        {SectionTypes::store, "LocationCell", "BrenmoorStoresCell"},
+        {SectionTypes::store, "BrenmoorStoresCell", "BrenmoorStoresCell"},
         {SectionTypes::loyalty, nullptr, ""},
         {SectionTypes::folder, nullptr, ""},
         {SectionTypes::rate, nullptr, ""},

@@ -1,0 +1,143 @@
+#include "BrenmoorCellSamples.hpp"
+
+#include "CatalogGenerator.hpp"
+#include "dispatch/Clock.hpp"
+#include "dispatch/MainQueue.hpp"
+#include "foundation/Date.hpp"
+#include "foundation/FileLocations.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/profile/AddressViewController.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "location/Location.hpp"
+#include "objectdb/Database.hpp"
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+#include "retailers/brenmoor/home/BrenmoorStoresCell.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controllers/ViewController.hpp"
+
+#include <memory>
+#include <string>
+
+namespace kartova::tools {
+
+namespace {
+
+// The home page's store strip: the width of the page, its section height, on the page's grey.
+class StoresCellSample : public ui::ViewController {
+public:
+    const char* typeName() const override { return "BrenmoorStoresCellSample"; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::rgba(0.95, 0.95, 0.95));
+        const auto width = view().bounds().width();
+        cell = ui::View::make<BrenmoorStoresCell>();
+        cell->setFrame({0, 120, width, std::round(width / 2.35)});
+        view().addSubview(cell);
+    }
+    void viewDidAppear(bool animated) override {
+        ui::ViewController::viewDidAppear(animated);
+        cell->setupCell(navigationController(), std::nullopt, nullptr);
+    }
+    std::shared_ptr<BrenmoorStoresCell> cell;
+};
+
+// Twelve stores around a few towns, named in the reader's language; the shopper 2 km from the
+// second, on a Wednesday at `hour` o'clock of the device's zone.
+void installStoresAround(std::optional<int> hour) {
+    catalog_generator::CatalogSpec spec;
+    spec.products = 12;
+    spec.stores = 12;
+    spec.language = Utilities::isRTL() ? "he" : "en";
+    const auto file = foundation::FileLocations::documents() / "render-brenmoor-stores.kdb";
+    const auto catalog = catalog_generator::generate(spec);
+    catalog_generator::writeDatabase(catalog, file);
+    Manager::platformRealmConfigurator(file);
+    const auto& store = catalog.stores.at(1);
+    location::LocationManager::setDeviceLocation(location::Location(store.latitude - 0.018, store.longitude));
+    if (!hour) return;
+    location::LocationManager::setAuthorizationStatus(location::AuthorizationStatus::authorizedWhenInUse);
+    if (const auto at = foundation::Calendar().date({2026, 1, 7, *hour, 0, 0, 0, 0})) {
+        if (const auto clock = std::dynamic_pointer_cast<dispatch::ManualClock>(dispatch::MainQueue::shared().clockPtr())) {
+            clock->setWallTime(at->secondsSince1970);
+        }
+    }
+}
+
+struct AddressSample {
+    std::int64_t id;
+    const char* name;
+    const char* hebrewName;
+    const char* street;
+    const char* hebrewStreet;
+    const char* house;
+    const char* city;
+    const char* hebrewCity;
+    std::optional<const char*> location;
+    bool delivers;
+};
+
+// Haifa: a home with its place (the active address), a workplace typed in without one, and a
+// cabin in the north where no delivery goes.
+constexpr AddressSample kAddresses[] = {
+    {9101, "Home", "\u05D1\u05D9\u05EA", "Herzl", "\u05D4\u05E8\u05E6\u05DC", "12", "Haifa", "\u05D7\u05D9\u05E4\u05D4",
+     "POINT(32.8153 34.9963)", true},
+    {9102, "Work", "\u05E2\u05D1\u05D5\u05D3\u05D4", "HaNamal", "\u05D4\u05E0\u05DE\u05DC", "5", "Haifa",
+     "\u05D7\u05D9\u05E4\u05D4", std::nullopt, true},
+    {9103, "Cabin", "\u05D1\u05E7\u05EA\u05D4", "HaZeitim", "\u05D4\u05D6\u05D9\u05EA\u05D9\u05DD", "3", "Metula",
+     "\u05DE\u05D8\u05D5\u05DC\u05D4", "POINT(33.2776 35.5786)", false},
+};
+
+void installAddressShopper() {
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Address_Support, DataStorageIdentificators::platform);
+    const bool hebrew = Utilities::isRTL();
+    localRealmWriterWithRealm([&](db::Database& database) {
+        auto user = KartovaUser(database.create("KartovaUser", {{"userID", 7}, {"anonymous", false}}, db::UpdatePolicy::all));
+        int order = 0;
+        for (const auto& sample : kAddresses) {
+            Json fields{{"addressId", sample.id},
+                        {"name", hebrew ? sample.hebrewName : sample.name},
+                        {"street", hebrew ? sample.hebrewStreet : sample.street},
+                        {"house", sample.house},
+                        {"city", hebrew ? sample.hebrewCity : sample.city},
+                        {"isDeliveryAvailable", sample.delivers},
+                        {"createdAt", "2026-12-1" + std::to_string(order++) + "T10:00:00.000Z"}};
+            if (sample.location) fields["location"] = *sample.location;
+            user.addresses().append(UserAddress(database.create("UserAddress", fields, db::UpdatePolicy::all)));
+        }
+        if (!user.active()) user.setLink("active", database.create("ActiveUserSection", Json::object()));
+        user.active()->set("address", db::Value(kAddresses[0].id));
+    });
+}
+
+}  // namespace
+
+void registerBrenmoorCellSamples(ui::ScreenRegistry& registry) {
+    // The Brenmoor variant, as the running app has it.
+    const auto storesCell = [] {
+        CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
+        return std::make_shared<StoresCellSample>();
+    };
+    registry.registerScreen("Brenmoor", "StoresCell", storesCell);
+    registry.registerFixture("Brenmoor", "StoresCell", [](ui::ViewController&) { installStoresAround(12); });
+    registry.registerScreen("Brenmoor", "StoresCell.ClosedUntil", storesCell);
+    registry.registerFixture("Brenmoor", "StoresCell.ClosedUntil", [](ui::ViewController&) { installStoresAround(6); });
+    registry.registerScreen("Brenmoor", "StoresCell.Closed", storesCell);
+    registry.registerFixture("Brenmoor", "StoresCell.Closed", [](ui::ViewController&) { installStoresAround(23); });
+    registry.registerScreen("Brenmoor", "StoresCell.NoPermission", storesCell);
+    registry.registerFixture("Brenmoor", "StoresCell.NoPermission",
+                             [](ui::ViewController&) { installStoresAround(std::nullopt); });
+
+    registry.registerScreen("Brenmoor", "AddressCards", [] {
+        CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
+        return std::make_shared<AddressViewController>();
+    });
+    registry.registerFixture("Brenmoor", "AddressCards", [](ui::ViewController&) { installAddressShopper(); });
+}
+
+}  // namespace kartova::tools
