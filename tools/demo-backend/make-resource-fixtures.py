@@ -1379,7 +1379,7 @@ UNLISTED_THEME = {
 }
 
 
-# The home page's delivery slots: light capsules with the day in the heading font and the
+# The home page's delivery slots: light capsules with the day in the title font and the
 # month, weekday and hours in smaller type, brand dots while they load, the truck beside the
 # title, and a veil of the page's colour with its message in the error colour.
 THEME_WRITTEN.update({
@@ -1387,7 +1387,7 @@ THEME_WRITTEN.update({
     "HomePage.Cells.DeliveryOptionsCell.ContainerDeselectedBackgroundColor": "$Colors.Surface",
     "HomePage.Cells.DeliveryOptionsCell.LoadingIndicatorTintColor": "$Colors.Brand",
     "HomePage.Cells.DeliveryOptionsCell.ErrorContainerViewBackgroundColor": "$Colors.Background",
-    "HomePage.Cells.DeliveryOptionsCell.DayLabelTextFont": "$Fonts.Heading",
+    "HomePage.Cells.DeliveryOptionsCell.DayLabelTextFont": "$Fonts.Title",
     "HomePage.Cells.DeliveryOptionsCell.DayLabelDeselectedTextColor": "$Colors.Brand",
     "HomePage.Cells.DeliveryOptionsCell.MonthLabelTextFont": "$Fonts.Small",
     "HomePage.Cells.DeliveryOptionsCell.MonthLabelDeselectedTextColor": "$Colors.TextMuted",

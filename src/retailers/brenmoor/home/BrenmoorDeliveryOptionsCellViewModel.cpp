@@ -5,6 +5,7 @@
 #include "kartova/api/OrderAPILayerProtocol.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/carts/DeliveryMethods.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/user/UserAddress.hpp"
@@ -28,6 +29,14 @@ std::optional<foundation::Date> brenmoorSlotDate(const Json& slot, const char* k
     const auto it = slot.find(key);
     if (it == slot.end() || !it->is_string()) return std::nullopt;
     return formatter.parse(it->get_ref<const std::string&>());
+}
+
+/// The locale of the interface language for month and weekday names: Hebrew (the variant's own
+/// language) when none is chosen.
+std::string brenmoorSlotNamesLocale() {
+    const auto code = PlatformActiveUILanguageCode();
+    if (code.empty() || code == "he") return "he_IL";
+    return code;
 }
 
 }  // namespace
@@ -79,12 +88,18 @@ std::vector<BrenmoorDeliveryOptionsInnerCellViewModel> BrenmoorDeliveryOptionsCe
     std::stable_sort(spans.begin(), spans.end(),
                      [](const BrenmoorSlotSpan& a, const BrenmoorSlotSpan& b) { return a.startDate < b.startDate; });
 
-    const foundation::Calendar calendar(foundation::TimeZone::current());
+    // Names in the shopper's interface language, so an English page reads "Friday" and a Hebrew
+    // one "יום שישי"; all in the zone the texts were read in.
+    const auto zone = foundation::TimeZone::current();
+    const auto locale = brenmoorSlotNamesLocale();
+    const foundation::Calendar calendar(zone);
+    const foundation::DateFormatter monthName("MMMM", zone, locale);
+    const foundation::DateFormatter weekdayName("EEEE", zone, locale);
     std::vector<BrenmoorDeliveryOptionsInnerCellViewModel> result;
     result.reserve(spans.size());
     for (const auto& span : spans) {
-        result.push_back({std::to_string(calendar.components(span.startDate).day), getMonthIsrael(span.startDate),
-                          dayOfWeekIsrael(span.startDate),
+        result.push_back({std::to_string(calendar.components(span.startDate).day), monthName.format(span.startDate),
+                          weekdayName.format(span.startDate),
                           getCurrentTimeString(span.startDate, ":") + " - " + getCurrentTimeString(span.endDate, ":")});
     }
     return result;

@@ -14,9 +14,9 @@ namespace kartova {
 struct BrenmoorDeliveryOptionsInnerCellViewModel {
     /// Day of the month of the start, without a leading zero ("7", "23").
     std::string day;
-    /// Month name of the start (Hebrew).
+    /// Month name of the start, in the interface language.
     std::string month;
-    /// Weekday name of the start (Hebrew).
+    /// Weekday name of the start, in the interface language.
     std::string dayOfWeek;
     /// "HH:mm - HH:mm", start and end on the 24-hour clock.
     std::string deliveryTimeSpan;

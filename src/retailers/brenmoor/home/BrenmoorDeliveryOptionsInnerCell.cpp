@@ -7,9 +7,11 @@
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextMeasurer.hpp"
 #include "ui/views/Outlets.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kartova {
 namespace {
@@ -17,10 +19,15 @@ namespace {
 using BrenmoorInnerTheme = keys::theme::HomePage::DeliveryOptionsCell;
 
 // The capsule's inner layout, left to right; mirrored for a right-to-left language so that the
-// day always leads.
-constexpr double kBrenmoorSlotPadding = 16;
-constexpr double kBrenmoorSlotDayWidth = 36;
+// day always leads: the day's number, a separator, then the weekday and the month over the hours.
+constexpr double kBrenmoorSlotPadding = 14;
+constexpr double kBrenmoorSlotDayWidth = 30;
 constexpr double kBrenmoorSlotGap = 6;
+
+double brenmoorTextWidth(const ui::Label& label) {
+    if (label.text().empty()) return 0;
+    return std::ceil(ui::currentTextMeasurer()->measure(ui::AttributedString(label.text()), label.font()).width) + 1;
+}
 
 void brenmoorStyleSlotLabel(ui::Label& label, const char* font, const char* colour) {
     ThemeBindings::set_font(label, std::string(font));
@@ -72,6 +79,8 @@ void BrenmoorDeliveryOptionsInnerCell::setup(const BrenmoorDeliveryOptionsInnerC
     monthLabel->setText(slot.month);
     dayOfWeekLabel->setText(slot.dayOfWeek);
     deliveryTimeLabel->setText(slot.deliveryTimeSpan);
+    // The weekday's width places the month.
+    setNeedsLayout();
 }
 
 void BrenmoorDeliveryOptionsInnerCell::layoutSubviews() {
@@ -85,14 +94,16 @@ void BrenmoorDeliveryOptionsInnerCell::layoutSubviews() {
     };
     cellContainer->setFrame(bounds);
     dotsIndicatorView->setFrame(cellContainer->bounds());
-    const double line = height / 2 - 4;
-    place(*dayLabel, kBrenmoorSlotPadding, 4, kBrenmoorSlotDayWidth, line);
-    place(*monthLabel, kBrenmoorSlotPadding, height / 2, kBrenmoorSlotDayWidth, line);
+    const double line = height / 2 - 6;
+    place(*dayLabel, kBrenmoorSlotPadding, 0, kBrenmoorSlotDayWidth, height);
     const double separatorX = kBrenmoorSlotPadding + kBrenmoorSlotDayWidth + kBrenmoorSlotGap;
     place(*separatorView, separatorX, 12, 1, std::max(0.0, height - 24));
     const double textX = separatorX + 1 + kBrenmoorSlotGap;
     const double textWidth = std::max(0.0, width - kBrenmoorSlotPadding - textX);
-    place(*dayOfWeekLabel, textX, 4, textWidth, line);
+    const double weekdayWidth = std::min(textWidth, brenmoorTextWidth(*dayOfWeekLabel));
+    place(*dayOfWeekLabel, textX, 6, weekdayWidth, line);
+    const double monthX = textX + weekdayWidth + kBrenmoorSlotGap;
+    place(*monthLabel, monthX, 6, std::max(0.0, textX + textWidth - monthX), line);
     place(*deliveryTimeLabel, textX, height / 2, textWidth, line);
 }
 
@@ -111,6 +122,9 @@ void BrenmoorDeliveryOptionsInnerCell::registerNib(ui::ScreenRegistry& registry)
         cell->deliveryTimeLabel->setMinimumScaleFactor(0.8);
         cell->dayLabel = ui::View::make<ui::Label>();
         cell->monthLabel = ui::View::make<ui::Label>();
+        // A long month after a long weekday ("Wednesday September") shrinks to fit the line.
+        cell->monthLabel->setAdjustsFontSizeToFitWidth(true);
+        cell->monthLabel->setMinimumScaleFactor(0.65);
         cell->dotsIndicatorView = ui::View::make<DotsIndicatorView>(frame);
         cell->contentView()->addSubview(cell->cellContainer);
         for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{

@@ -15,9 +15,9 @@ namespace kartova {
 
 class DotsIndicatorView;
 
-/// One delivery slot of the home page's time-slot strip: a capsule with the day and month on
-/// its leading side and the weekday over the hours on the other, or pulsing dots while the
-/// slots load. The strip's cell styles it each time it hands it out.
+/// One delivery slot of the home page's time-slot strip: a capsule with the day's number on its
+/// leading side and the weekday and month over the hours on the other, or pulsing dots while
+/// the slots load. The strip's cell styles it each time it hands it out.
 class BrenmoorDeliveryOptionsInnerCell : public ui::CollectionViewCell {
 public:
     static constexpr const char* kNibName = "BrenmoorDeliveryOptionsInnerCell";

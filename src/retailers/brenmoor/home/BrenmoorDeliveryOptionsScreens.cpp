@@ -30,7 +30,8 @@ std::vector<Json> brenmoorPreviewSlots() {
     return slots;
 }
 
-// The cell as wide as the page, under the status bar, as the home page places its section.
+// The cell as wide as the page, under the status bar, as the home page places its section: a
+// white band on a grey page, so that the band itself shows.
 class BrenmoorDeliveryOptionsPreview : public ui::ViewController {
 public:
     explicit BrenmoorDeliveryOptionsPreview(BrenmoorDeliveryPreviewState state) : state_(state) {}
@@ -38,10 +39,11 @@ public:
 
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
-        view().setBackgroundColor(ui::Color::white());
+        view().setBackgroundColor(ui::Color::rgb255(236, 239, 237));
         BrenmoorDeliveryOptionsCell::registerNib(ui::ScreenRegistry::shared());
         cell = ui::ScreenRegistry::shared().loadNib<BrenmoorDeliveryOptionsCell>(BrenmoorDeliveryOptionsCell::kNibName);
         if (!cell) return;
+        cell->setBackgroundColor(ui::Color::white());
         view().addSubview(cell);
         // The same steps as a load from the server, with the slots or the failure at hand.
         switch (state_) {

@@ -49,9 +49,21 @@ Json slot(const std::string& start, const std::string& end, const char* endKey =
 
 class BrenmoorDeliveryOptionsViewModelTest : public test::KartovaTest {
 protected:
+    void SetUp() override {
+        KartovaTest::SetUp();
+        demo::installBrenmoorFiles(test::sourceDir() / "tools/demo-backend/fixtures", makeTempDir("bundle"));
+        speak("he");
+    }
     void TearDown() override {
         foundation::TimeZone::setCurrent(std::nullopt);
         KartovaTest::TearDown();
+    }
+
+    /// Makes the variant's `language` ("en" or "he") the interface language.
+    void speak(const std::string& language) {
+        demo::speakBrenmoor(language);
+        drain();
+        ASSERT_EQ(Utilities::isRTL(), language == "he");
     }
 
     std::vector<Slot> create(const std::vector<Json>& slots) { return model->createTimeSlots(slots); }
@@ -66,34 +78,30 @@ protected:
 
 // The texts are read and shown in the device's zone, whatever it is: a slot the server wrote
 // for 23:30 on a Sunday is a Sunday 23:30 slot everywhere, and its end past midnight is 01:30.
+// Month and weekday are named in the interface language.
 TEST_F(BrenmoorDeliveryOptionsViewModelTest, SlotsComeInStartOrderWithTheirOwnWallClockTextsInEveryZone) {
     const std::vector<Json> server{
         slot("2027-03-01 12:00:00", "2027-03-01 14:00:00"), slot("2027-03-01 08:00:00", "2027-03-01 10:00:00"),
         slot("2027-02-28 23:30:00", "2027-03-01 01:30:00"), slot("2027-03-01 10:00:00", "2027-03-01 12:00:00"),
         slot("2027-03-02 07:05:00", "2027-03-02 09:05:00"),
     };
-    const std::vector<Slot> expected{
-        {"28", "פברואר", "יום ראשון", "23:30 - 01:30"}, {"1", "מרץ", "יום שני", "08:00 - 10:00"},
-        {"1", "מרץ", "יום שני", "10:00 - 12:00"},       {"1", "מרץ", "יום שני", "12:00 - 14:00"},
-        {"2", "מרץ", "יום שלישי", "07:05 - 09:05"},
+    const std::vector<std::pair<std::string, std::vector<Slot>>> languages{
+        {"he",
+         {{"28", "פברואר", "יום ראשון", "23:30 - 01:30"}, {"1", "מרץ", "יום שני", "08:00 - 10:00"},
+          {"1", "מרץ", "יום שני", "10:00 - 12:00"}, {"1", "מרץ", "יום שני", "12:00 - 14:00"},
+          {"2", "מרץ", "יום שלישי", "07:05 - 09:05"}}},
+        {"en",
+         {{"28", "February", "Sunday", "23:30 - 01:30"}, {"1", "March", "Monday", "08:00 - 10:00"},
+          {"1", "March", "Monday", "10:00 - 12:00"}, {"1", "March", "Monday", "12:00 - 14:00"},
+          {"2", "March", "Tuesday", "07:05 - 09:05"}}},
     };
-    for (const char* zone : {"UTC", "Asia/Jerusalem", "America/Los_Angeles", "Pacific/Kiritimati", "Pacific/Pago_Pago",
-                             "Asia/Kolkata", "Australia/Lord_Howe"}) {
-        foundation::TimeZone::setCurrent(*foundation::TimeZone::named(zone));
-        EXPECT_EQ(create(server), expected) << zone;
-    }
-}
-
-// The names are Hebrew in both interface languages.
-TEST_F(BrenmoorDeliveryOptionsViewModelTest, MonthAndWeekdayNamesAreHebrewWhateverTheInterfaceLanguage) {
-    foundation::TimeZone::setCurrent(foundation::TimeZone::utc());
-    demo::installBrenmoorFiles(test::sourceDir() / "tools/demo-backend/fixtures", makeTempDir("bundle"));
-    const std::vector<Json> server{slot("2027-01-01 08:00:00", "2027-01-01 10:00:00")};
-    for (const char* language : {"en", "he"}) {
-        demo::speakBrenmoor(language);
-        drain();
-        ASSERT_EQ(Utilities::isRTL(), std::string(language) == "he");
-        EXPECT_EQ(create(server), (std::vector<Slot>{{"1", "ינואר", "יום שישי", "08:00 - 10:00"}})) << language;
+    for (const auto& [language, expected] : languages) {
+        speak(language);
+        for (const char* zone : {"UTC", "Asia/Jerusalem", "America/Los_Angeles", "Pacific/Kiritimati",
+                                 "Pacific/Pago_Pago", "Asia/Kolkata", "Australia/Lord_Howe"}) {
+            foundation::TimeZone::setCurrent(*foundation::TimeZone::named(zone));
+            EXPECT_EQ(create(server), expected) << zone << " " << language;
+        }
     }
 }
 
@@ -275,6 +283,10 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, FivePulsingCapsulesWhileTheSlotsAreAsked
     const auto cell = showCell();
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->titleLabel->text(), "Delivery options");
+    EXPECT_TRUE(cell->truckImageView->image());
+    for (const char* outlet : {"titleLabel", "truckImageView", "errorLabel"}) {
+        EXPECT_TRUE(exists(std::string("BrenmoorDeliveryOptionsCell_") + outlet)) << outlet;
+    }
     EXPECT_EQ(cell->errorContainerView->alpha(), 0);
 
     backend->holdAnswers(kAddressSlots);
@@ -306,7 +318,7 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, FivePulsingCapsulesWhileTheSlotsAreAsked
     for (auto* capsule : shown) EXPECT_FALSE(capsule->dotsIndicatorView->isAnimating());
     EXPECT_EQ(shown[0]->deliveryTimeLabel->text(), "08:00 - 10:00");
     EXPECT_EQ(shown[1]->deliveryTimeLabel->text(), "12:00 - 14:00");
-    const std::vector<std::string> weekdays{"יום ראשון", "יום שני", "יום שלישי", "יום רביעי", "יום חמישי", "יום שישי", "יום שבת"};
+    const std::vector<std::string> weekdays{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     const auto& first = cell->model->timeSlotsData.front();
     EXPECT_TRUE((first.day == dayBefore.first && first.dayOfWeek == weekdays[dayBefore.second]) ||
                 (first.day == dayAfter.first && first.dayOfWeek == weekdays[dayAfter.second]))
