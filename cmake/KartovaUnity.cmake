@@ -180,6 +180,7 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
 # Brenmoor's home page (its view model, action provider, layer and cells) and its tests compile
 # on their own: they came in after the batches were laid.
 list(APPEND KARTOVA_UNITY_EXCLUDED
+  host/tests/BrenmoorHomeRoadTests.cpp
   src/retailers/brenmoor/home/
 )
 

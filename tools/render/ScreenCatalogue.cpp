@@ -53,7 +53,9 @@
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/WidgetGalleryLabels.hpp"
 #include "kartova/catalog/ManagerLoadStageTwo.hpp"
+#include "kartova/home/HomePageController.hpp"
 #include "kartova/home/HomePageScreens.hpp"
+#include "kartova/home/HomePageService.hpp"
 #include "kartova/multishelf/MultiShelfHelper.hpp"
 #include "kartova/multishelf/MultiShelfViewController.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
@@ -136,6 +138,7 @@
 #include <filesystem>
 #include <future>
 #include <mutex>
+#include <algorithm>
 #include <fstream>
 #include <span>
 #include <system_error>
@@ -804,6 +807,53 @@ std::shared_ptr<ui::ViewController> screenCatalogueMakeProfile(int tab) {
     return layer->profileVC;
 }
 
+// Brenmoor's home page as the variant's layer runs it, for Noa signed in: her picture, her order
+// history, her saved home address that the store delivers to, and her position 2 km from a store.
+// The delivery slots come from a demo backend on loopback that lives as long as the tool.
+std::shared_ptr<ui::ViewController> screenCatalogueMakeBrenmoorHome() {
+    CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
+    return std::make_shared<HomePageController>();
+}
+
+void screenCatalogueInstallBrenmoorHome(ui::ViewController& screen) {
+    screenCatalogueInstallNearestStore(screen);
+    screenCatalogueInstallProfileShopper();
+    // The demo page with the shopper's own sections first, so one screen shows every cell.
+    std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "brenmoor-platform-config.json");
+    auto configuration = Json::parse(file, nullptr, false);
+    if (configuration.is_object() && configuration.contains("homepage") && configuration["homepage"].is_array()) {
+        Json first = Json::array(), rest = Json::array();
+        for (const auto type : {"header", "welcome_message", "time_slots", "store", "orders"}) {
+            for (const auto& section : configuration["homepage"]) {
+                if (section.value("sectionType", "") == type) first.push_back(section);
+            }
+        }
+        for (const auto& section : configuration["homepage"]) {
+            if (std::find(first.begin(), first.end(), section) == first.end()) rest.push_back(section);
+        }
+        for (auto& section : rest) first.push_back(std::move(section));
+        configuration["homepage"] = std::move(first);
+        HomePageService::sharedInstance().storeConfiguration(configuration);
+    }
+    // Her picture under its address, as the image downloader keeps it after a first load.
+    const auto user = Manager::DBGetCurrentUser(false);
+    const auto profile = user ? user->profile() : std::nullopt;
+    const auto avatar = profile ? profile->avatar() : std::nullopt;
+    const auto folder = foundation::FileLocations::documents() / "render-avatar";
+    for (const auto& medium : media::samplePhotoLibrary()) {
+        if (!avatar || medium.video || medium.width != medium.height) continue;
+        if (auto picture = ui::Image::fromFile(folder / medium.name)) KVImageDownloader::cache().setObject(*avatar, std::move(picture));
+        break;
+    }
+    static std::unique_ptr<demo::DemoBackend> backend;
+    backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{.dataFolder = KARTOVA_DEMO_FIXTURES});
+    if (!backend->start()) return;
+    Constants::setURL_API(backend->apiURL());
+    if (const auto account = backend->state().createUser("noa.levi@example.com", "render")) {
+        Manager::getKeychain().set(backend->state().issueToken(*account), "userToken");
+    }
+}
+
 }  // namespace
 
 void registerRenderableScreens(ui::ScreenRegistry& registry) {
@@ -1059,6 +1109,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
 
     // The delivery addresses page.
     AddressViewController::registerScreens(registry);
+
+    // Brenmoor's home page with every cell of the variant: the greeting, the delivery slots, the
+    // nearest store and the recent orders.
+    registry.registerScreen("Brenmoor", "HomePage", screenCatalogueMakeBrenmoorHome);
+    registry.registerFixture("Brenmoor", "HomePage", screenCatalogueInstallBrenmoorHome);
 
     // The membership and preferences pages and their popups; their clubs join the generated
     // catalogue.

@@ -1,0 +1,179 @@
+// The Brenmoor home page as a returning shopper meets it, headless: the application launched
+// through its delegate, signed in, against the loopback demo backend that holds her account,
+// her delivery address and her order history.
+#include "support/SourceDir.hpp"
+
+#include <nlohmann/json.hpp>  // before the headers that hold JSON values
+
+#include "CatalogGenerator.hpp"
+#include "demobackend/DemoBackend.hpp"
+#include "demobackend/OrderHistoryFixtures.hpp"
+#include "demobackend/UserData.hpp"
+#include "foundation/FileLocations.hpp"
+#include "kartova/entry/AppDelegate.hpp"
+#include "kartova/entry/KartovaSDK.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/home/HomePageController.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "objectdb/Database.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "net/Session.hpp"
+#include "net/TransfersInFlight.hpp"
+#include "render/PangoTextMeasurer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+#include "retailers/brenmoor/home/BrenmoorGreetingsCell.hpp"
+#include "retailers/brenmoor/home/BrenmoorHomepageOrderHistoryCell.hpp"
+#include "security/Keychain.hpp"
+#include "support/KartovaTest.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/WindowRoot.hpp"
+#include "ui/testkit/TouchDriver.hpp"
+#include "ui/text/Label.hpp"
+#include "ui/views/CollectionView.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace kartova::host {
+namespace {
+
+namespace gen = catalog_generator;
+
+class BrenmoorHomeRoadTest : public test::KartovaTest {
+protected:
+    void SetUp() override {
+        KartovaTest::SetUp();
+        render::PangoTextMeasurer::install();
+        const auto bundle = makeTempDir("bundle");
+        const auto sources = kartova::test::sourceDir();
+        for (const auto& folder : {sources / "host" / "Resources", sources / "tools" / "demo-backend" / "fixtures" / "files" / "Videos"}) {
+            std::filesystem::copy(folder, bundle, std::filesystem::copy_options::recursive);
+        }
+        foundation::FileLocations::setBundleResources(bundle);
+        const auto catalogueFolder = makeTempDir("catalogue");
+        spec.products = 120;
+        gen::writeCatalogueFolder(catalogueFolder, spec, 3);
+        backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{
+            .dataFolder = sources / "tools" / "demo-backend" / "fixtures", .catalogueFolder = catalogueFolder});
+        // Noa has ordered before: her saved home address and her orders are on the server.
+        const auto user = demo::addReturningShopper(backend->state(), "+972521234567", spec.defaultStoreId);
+        ASSERT_TRUE(user);
+        backend->state().updateUser(*user, [](demo::DemoUser& account) {
+            demo::userdata::profileOf(account)["firstName"] = "Noa";
+            demo::userdata::profileOf(account)["lastName"] = "Levi";
+        });
+        demo::addOrderHistory(backend->state(), *user, {"100001", "100002", "100003"});
+        ASSERT_TRUE(backend->start());
+        ::setenv("KARTOVA_BACKEND_HOST", backend->baseURL().c_str(), 1);
+        // A later launch, signed in: a first one starts by emptying the keychain. The earlier
+        // session left her account in the user database; the launch loads the rest.
+        Manager::getKeychain().set(backend->state().issueToken(*user), "userToken");
+        Manager::defaultsSave(Json(true), "LaunchedBefore", DataStorageIdentificators::staticData);
+        CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
+        localRealmWriterWithRealm([&](db::Database& database) {
+            database.create("KartovaUser", Json{{"userID", *user}, {"anonymous", false}, {"active", Json::object()}},
+                            db::UpdatePolicy::all);
+        });
+    }
+
+    void TearDown() override {
+        touch.reset();
+        delegate.reset();
+        KartovaTest::TearDown();
+        backend.reset();
+    }
+
+    void launch() {
+        KartovaSDK::shared().setCustomizationLayerFactory([] { return std::make_shared<BrenmoorCustomizationLayer>(); });
+        delegate = std::make_shared<AppDelegate>();
+        delegate->window = std::make_shared<ui::Window>();
+        delegate->didFinishLaunching(Json());
+    }
+
+    /// Runs the application, moving its clock, until `done` or 90 seconds of wall time.
+    bool runUntilShown(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const auto ran = drain();
+            if (done()) return true;
+            if (ran == 0) {
+                net::waitUntilNoTransferInFlight(0.5);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            advance(0.05);
+        }
+        return false;
+    }
+
+    ui::NavigationController* mainNavigation() const {
+        const auto window = KartovaSDK::shared().window();
+        auto* root = window ? ui::rootViewController(*window) : nullptr;
+        return dynamic_cast<ui::NavigationController*>(root);
+    }
+    ui::ViewController* top() const {
+        auto* navigation = mainNavigation();
+        return navigation ? navigation->topViewController() : nullptr;
+    }
+    HomePageController* home() const { return dynamic_cast<HomePageController*>(top()); }
+
+    template <class Cell>
+    Cell* sectionCell(HomePageController& page, SectionTypes type) {
+        for (std::size_t i = 0; i < page.homePageElements.size(); ++i) {
+            if (page.homePageElements[i].sectionType != type) continue;
+            const ui::IndexPath path(0, static_cast<long>(i));
+            page.collectionView->scrollToItem(path, ui::scrollPositionCenteredVertically, false);
+            page.collectionView->layoutIfNeeded();
+            return dynamic_cast<Cell*>(page.collectionView->cellForItem(path));
+        }
+        return nullptr;
+    }
+
+    gen::CatalogSpec spec;
+    std::unique_ptr<demo::DemoBackend> backend;
+    std::shared_ptr<AppDelegate> delegate;
+    std::unique_ptr<ui::TouchDriver> touch;
+};
+
+TEST_F(BrenmoorHomeRoadTest, TheSignedInShoppersHomeGreetsHerShowsHerOrdersAndHerGreetingOpensTheProfile) {
+    launch();
+    ASSERT_TRUE(runUntilShown([&] {
+        auto* page = home();
+        if (!page) return false;
+        const auto& sections = page->homePageElements;
+        return std::any_of(sections.begin(), sections.end(),
+                           [](const HomePageElement& e) { return e.sectionType == SectionTypes::orders; });
+    })) << "the home page with her orders did not appear (showing " << (top() ? top()->typeName() : "nothing") << ")";
+    auto* page = home();
+    ASSERT_TRUE(page);
+
+    auto* greeting = sectionCell<BrenmoorGreetingsCell>(*page, SectionTypes::greetings);
+    ASSERT_TRUE(greeting);
+    // The demo platform speaks Hebrew first: "Hello Noa, good to see you".
+    EXPECT_EQ(greeting->greetingsTextLabel->attributedText().string(),
+              "\u05E9\u05DC\u05D5\u05DD Noa, \u05D8\u05D5\u05D1 \u05DC\u05E8\u05D0\u05D5\u05EA \u05D0\u05D5\u05EA\u05DA");
+
+    auto* orders = sectionCell<BrenmoorHomepageOrderHistoryCell>(*page, SectionTypes::orders);
+    ASSERT_TRUE(orders);
+    ASSERT_TRUE(orders->orderHistoryVC());
+    EXPECT_EQ(orders->orderHistoryVC()->numberOfItems(), 12) << "the twelve orders of her history";
+    EXPECT_EQ(orders->superTitleLabel->text(), "\u05D4\u05D4\u05D6\u05DE\u05E0\u05D5\u05EA \u05E9\u05DC\u05DA");  // "Your orders"
+
+    greeting = sectionCell<BrenmoorGreetingsCell>(*page, SectionTypes::greetings);
+    ASSERT_TRUE(greeting);
+    touch = std::make_unique<ui::TouchDriver>(KartovaSDK::shared().window());
+    touch->tap(*greeting);
+    ASSERT_TRUE(runUntilShown([&] { return dynamic_cast<ProfileViewController*>(top()) != nullptr; }))
+        << "showing " << (top() ? top()->typeName() : "nothing");
+    auto* profile = dynamic_cast<ProfileViewController*>(top());
+    EXPECT_EQ(profile->userNameLabel->text(), "Noa Levi");
+}
+
+}  // namespace
+}  // namespace kartova::host
