@@ -169,7 +169,14 @@ void Utilities::getMapSnapShotForAddress(bool isThisStore, std::string_view long
                                          ImagePtr withPinImage, std::function<void(ImagePtr)> completion) {
     KARTOVA_ASSERT_MAIN_THREAD();
     std::string key = snapshotKey(latitude, longitude);
-    if (auto cached = snapshotState().locationImages.object(key)) {
+    const double scale = ui::Screen::main().scale();
+    // A map kept for the same place at a smaller size would be shown blown up: it is drawn again
+    // at the size asked for, and that one is kept instead.
+    const auto bigEnough = [size, scale](const ImagePtr& image) {
+        if (!image || !size) return image != nullptr;
+        return image->pixelWidth() + 1 >= size->width * scale && image->pixelHeight() + 1 >= size->height * scale;
+    };
+    if (auto cached = snapshotState().locationImages.object(key); bigEnough(cached)) {
         completion(std::move(cached));
         return;
     }
@@ -179,7 +186,6 @@ void Utilities::getMapSnapShotForAddress(bool isThisStore, std::string_view long
 
     const maps::LocationCoordinate2D center{*lat, *lon};
     const auto file = snapshotFile(snapshotFolder(), latitude, longitude);
-    const double scale = ui::Screen::main().scale();
     auto draw = [isThisStore, center, distance, size, file, key, pin = std::move(withPinImage), completion]() {
         maps::MapSnapshotter snapshotter({maps::regionMakeWithDistance(center, distance, distance), size, 0});
         snapshotter.start([isThisStore, center, file, key, pin, completion](std::shared_ptr<const maps::MapSnapshot> snapshot,
@@ -193,11 +199,12 @@ void Utilities::getMapSnapShotForAddress(bool isThisStore, std::string_view long
     };
     // The disk is read off the main queue; a map found there is kept in memory as a drawn one is.
     dispatch::DispatchQueue::global(dispatch::QoS::userInitiated)
-        .async([file, scale, key = std::move(key), draw = std::move(draw), completion = std::move(completion)]() mutable {
+        .async([file, scale, bigEnough, key = std::move(key), draw = std::move(draw), completion = std::move(completion)]() mutable {
             auto stored = readSnapshotFile(file, scale);
             dispatch::DispatchQueue::main().async(
-                [stored = std::move(stored), key = std::move(key), draw = std::move(draw), completion = std::move(completion)] {
-                    if (!stored) {
+                [stored = std::move(stored), bigEnough, key = std::move(key), draw = std::move(draw),
+                 completion = std::move(completion)] {
+                    if (!bigEnough(stored)) {
                         draw();
                         return;
                     }

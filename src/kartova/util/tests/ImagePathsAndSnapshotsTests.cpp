@@ -223,6 +223,30 @@ TEST_F(MapSnapshotTest, ACachedCoordinateAnswersInsideTheCallAndOtherTextsMakeNe
     EXPECT_TRUE(isColor(*other, 45, 45, kBlue));
 }
 
+TEST_F(MapSnapshotTest, AMapKeptSmallerThanAskedIsDrawnAgainAtTheAskedSize) {
+    Request r;
+    r.pin = ui::Image::filled({10, 10}, kRed);
+    const auto small = snapshot(r);
+    ASSERT_TRUE(small);
+
+    // Smaller or equal: the kept one answers at once.
+    bool inside = false;
+    r.size = ui::Size{50, 40};
+    EXPECT_EQ(snapshot(r, &inside, false), small);
+    EXPECT_TRUE(inside);
+
+    // Larger: drawn again at that size, and kept in place of the small one.
+    r.size = ui::Size{300, 240};
+    const auto large = snapshot(r, &inside);
+    EXPECT_FALSE(inside);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->size().width, 300);
+    EXPECT_EQ(large->size().height, 240);
+    r.size = ui::Size{100, 80};
+    EXPECT_EQ(snapshot(r, &inside, false), large);
+    EXPECT_TRUE(inside);
+}
+
 TEST_F(MapSnapshotTest, TextsThatRunTogetherAlikeAreDifferentPlaces) {
     // "32.08" + "34.78" and "32.083" + "4.78" are the same characters side by side.
     Request r;
