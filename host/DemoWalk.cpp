@@ -1669,9 +1669,18 @@ std::string DemoWalk::profile() {
         if (item) touch().tap(*item);
         settle();
     };
-    // The layer's right item opens them (its left one when the bar is reversed).
+    // The layer's own buttons when it names them (the menu opens the settings, back closes the
+    // profile), tapped where the shopper sees them; otherwise the layer's right item opens the
+    // settings (its left one when the bar is reversed) and the other one closes.
     const bool reversed = ShelfConstants::checkReversedNavigationBarItems();
-    tapItem(reversed ? profile->leftButtonWindow : profile->rightButtonWindow);
+    const auto tapShown = [&](std::string_view identifier) {
+        auto* button = ui::finders::byIdentifier(profile->view(), identifier);
+        if (!button) return false;
+        touch().tap(button->convertPointTo({button->bounds().width() / 2, button->bounds().height() / 2}, nullptr));
+        settle();
+        return true;
+    };
+    if (!tapShown("menuButton")) tapItem(reversed ? profile->leftButtonWindow : profile->rightButtonWindow);
     auto* settings = screenOfType<ProfileSettingsViewController>(*shown);
     if (!settings) throw Failure{detail + "; the navigation bar's item did not open the settings"};
     stepScreens_.push_back(snap(10, "profile-settings"));
@@ -1680,7 +1689,7 @@ std::string DemoWalk::profile() {
     if (screenOfType<ProfileViewController>(*shown) != profile) throw Failure{detail + "; the settings' back button stayed"};
 
     // Closing returns to the shelf.
-    tapItem(reversed ? profile->rightButtonWindow : profile->leftButtonWindow);
+    if (!tapShown("backButton")) tapItem(reversed ? profile->rightButtonWindow : profile->leftButtonWindow);
     if (!waitFor([&] { return screenOfType<ShelfViewController>(*shown) != nullptr; }, 5)) {
         auto* top = topScreen(*shown);
         throw Failure{detail + "; closing the profile showed " + (top ? top->typeName() : "nothing")};

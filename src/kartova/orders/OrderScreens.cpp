@@ -1,5 +1,8 @@
 #include "kartova/orders/OrderScreens.hpp"
 
+#include "kartova/orders/SimpleWebViewController.hpp"
+#include "kartova/util/Utilities.hpp"
+
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
@@ -95,6 +98,22 @@ void registerOrderScreens(ui::ScreenRegistry& registry) {
     for (const char* identifier : {"OrderViewController", "OrderViewController.Empty"}) {
         registry.registerScreen("Orders", identifier, ui::ScreenRegistry::factoryOf<OrderViewController>());
     }
+    // A web page under the SDK's header: the terms page the settings open.
+    registry.registerScreen("Orders", "SimpleWebViewController", ui::ScreenRegistry::factoryOf<SimpleWebViewController>());
+    registry.registerFixture("Orders", "SimpleWebViewController", [](ui::ViewController& screen) {
+        auto* page = dynamic_cast<SimpleWebViewController*>(&screen);
+        if (!page) return;
+        const bool he = Utilities::isRTL();
+        page->setup(web::URLRequest{.url = std::string("https://www.brenmoor.example/terms")});
+        page->webView->webView->commitNavigation(
+            he ? "<html><body><h1>תנאי שימוש</h1><p>ברוכים הבאים לברנמור. השימוש באפליקציה כפוף לתנאים "
+                 "הבאים.</p><h2>הזמנות</h2><p>הזמנה נשמרת לאחר אישור התשלום. ניתן לבטל עד שעתיים לפני "
+                 "חלון המשלוח.</p></body></html>"
+               : "<html><body><h1>Terms of use</h1><p>Welcome to Brenmoor. Using the app means you accept "
+                 "these terms.</p><h2>Orders</h2><p>An order is kept once its payment is approved. You can "
+                 "cancel it up to two hours before its delivery window.</p></body></html>");
+        page->webView->webView->finishNavigation();
+    });
     // The older orders page, made by its class name.
     registry.registerScreen("Orders", "OrdersViewController", ui::ScreenRegistry::factoryOf<OrdersViewController>());
     for (auto [identifier, show] : {std::pair{"OrderHistoryPopupView", &showPopup},
