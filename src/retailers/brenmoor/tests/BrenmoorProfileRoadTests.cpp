@@ -387,7 +387,8 @@ TEST_F(BrenmoorProfileRoadTest, SigningOutWithoutAServerStillTellsTheHostAndKeep
 
 // The add-card road: the profile's cards tab, its add button, the card processor's page the
 // backend names, the page's own move to its confirm page; the new card comes back active on
-// the cards page. A refused card offers to try the same page again without a new request.
+// the cards page once the refreshed cards show it. A refused card, or a refresh that fails,
+// offers to try the same page again without a new request.
 TEST_F(BrenmoorProfileRoadTest, ACardAddedOnTheProcessorsPageComesBackActiveOnTheCardsPage) {
     auto profile = openFromTheShelf();
     ASSERT_TRUE(profile);
@@ -431,8 +432,23 @@ TEST_F(BrenmoorProfileRoadTest, ACardAddedOnTheProcessorsPageComesBackActiveOnTh
     ASSERT_NE(refresh, std::string::npos) << answer->body;
     page->commitNavigation(answer->body);
     page->finishNavigation();
-    EXPECT_FALSE(page->navigate(backend->baseURL() + BrenmoorCreditCardInfoViewController::successPath))
-        << "the confirm page is not shown";
+    const auto confirm = backend->baseURL() + BrenmoorCreditCardInfoViewController::successPath;
+
+    // The cards cannot be fetched again: nothing is reported, the shopper may try again.
+    backend->failAnswers("/api/profile/full", 500);
+    EXPECT_FALSE(page->navigate(confirm)) << "the confirm page is not shown";
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.2);
+        return !backend->requests("/api/profile/full").empty() && alerts().isShowing();
+    }, 10)) << "the failure alert";
+    EXPECT_EQ(alerts().title(), "Card not saved");
+    EXPECT_EQ(navigation()->topViewController(), entry) << "still on the card page";
+    EXPECT_TRUE(cards->creditCards().empty()) << "no card reported from a failed refresh";
+    backend->answersRestored();
+    ASSERT_TRUE(alerts().tap("Try again"));
+    settle();
+
+    EXPECT_FALSE(page->navigate(confirm));
     ASSERT_TRUE(runUntil([&] {
         settle(0.2);
         return navigation()->topViewController() == profile.get() && !cards->creditCards().empty();
