@@ -197,3 +197,11 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/tests/BrenmoorAddressCardTests.cpp
   tools/render/BrenmoorCellSamples.cpp
 )
+
+# The SDK's web page wrapper and the Brenmoor card entry page compile on their own, for the
+# same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/kartova/elements/tests/WebViewTests.cpp
+  src/kartova/elements/widgets/WebView.cpp
+  src/retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.cpp
+)

@@ -79,6 +79,14 @@ std::string DefaultAuthRequests::path() const {
     return {};
 }
 
+std::optional<std::map<std::string, std::string>> DefaultAuthRequests::headers() const {
+    if (case_ != Case::signout) return std::nullopt;
+    auto headers = createHeaders();
+    const auto authorization = headers.find("Authorization");
+    if (authorization == headers.end()) return std::nullopt;
+    return std::map<std::string, std::string>{*authorization};
+}
+
 Json DefaultAuthRequests::parameters() const {
     switch (case_) {
         case Case::signin:

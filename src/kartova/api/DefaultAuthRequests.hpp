@@ -46,6 +46,9 @@ public:
     net::HttpMethod requestMethod() const override { return net::HttpMethod::post; }
     /// Null for signin, signup, signinAsGuest and signout, which send no body.
     Json parameters() const override;
+    /// The sign-out carries the session it ends from the moment it is built, since the local
+    /// sign-out deletes the token before the request leaves.
+    std::optional<std::map<std::string, std::string>> headers() const override;
 
 private:
     explicit DefaultAuthRequests(Case requestCase) : case_(requestCase) {}

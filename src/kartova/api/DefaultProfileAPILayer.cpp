@@ -1,4 +1,5 @@
 #include "kartova/api/DefaultProfileAPILayer.hpp"
+#include "kartova/user/RequestHeaders.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "kartova/api/DefaultResponseHandlers.hpp"
@@ -126,6 +127,14 @@ DefaultProfileRequests DefaultProfileRequests::setAvatar(const std::shared_ptr<c
 }
 
 DefaultProfileRequests DefaultProfileRequests::deleteAvatar() { return {Case::deleteAvatar, nullptr}; }
+
+std::optional<std::map<std::string, std::string>> DefaultProfileRequests::headers() const {
+    if (case_ != Case::deleteAvatar) return std::nullopt;
+    auto headers = createHeaders();
+    const auto authorization = headers.find("Authorization");
+    if (authorization == headers.end()) return std::nullopt;
+    return std::map<std::string, std::string>{*authorization};
+}
 
 std::string DefaultProfileRequests::path() const {
     switch (case_) {

@@ -28,6 +28,9 @@ public:
     std::string path() const override;
     net::HttpMethod requestMethod() const override;
     Json parameters() const override { return parameters_; }
+    /// The avatar's removal carries the session from the moment it is built: the sign-out
+    /// removes it and deletes the token before the request leaves.
+    std::optional<std::map<std::string, std::string>> headers() const override;
 
 private:
     DefaultProfileRequests(Case c, Json parameters) : case_(c), parameters_(std::move(parameters)) {}

@@ -62,6 +62,13 @@ void DefaultRequestRetrier::handleSessionError(const net::Request& request, cons
         handleRevokedSession(completion);
         return;
     }
+    if (request.headers.contains("Authorization") && !Manager::getKeychain().get(kUserToken)) {
+        // Sent in a session that was ended here meanwhile (the sign-out deletes the token before
+        // its own requests are answered): the refusal is no news, and signing out again would
+        // tell the host twice.
+        completion(net::RetryDecision::doNotRetry());
+        return;
+    }
     if (attemptCount > 1) {
         // Already sent again after a renewal; the caller gets this 401.
         completion(net::RetryDecision::doNotRetry());

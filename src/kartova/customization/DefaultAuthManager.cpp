@@ -167,11 +167,16 @@ void DefaultAuthManager::fetchKartovaToken(bool withPhoneNumber, Handler handler
 }
 
 rx::SignalProducer<rx::Unit, KovaError> DefaultAuthManager::logout() {
+    return signOutAtServer().on({.completed = [] {
+        if (const auto delegate = SDKConsumerSession::shared().delegate()) delegate->userLoggedOut();
+    }});
+}
+
+rx::SignalProducer<rx::Unit, KovaError> DefaultAuthManager::signOutAtServer() {
     const auto auth = authLayer();
     if (!auth) return rx::SignalProducer<rx::Unit, KovaError>::error(noLayer("auth API layer"));
     std::weak_ptr<DefaultAuthManager> weak = weak_from_this();
     return auth->signout().on({.completed = [weak] {
-        if (const auto delegate = SDKConsumerSession::shared().delegate()) delegate->userLoggedOut();
         // The signed-out user's answers (passwords among them) must not wait for the next one.
         dispatch::runOnMain([weak] {
             if (const auto self = weak.lock()) self->resetRegistrationData();

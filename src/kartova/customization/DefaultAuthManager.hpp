@@ -24,7 +24,11 @@ public:
     void login(const std::string& email, const std::string& password, LoginHandler successHandler) override;
     rx::SignalProducer<bool, KovaError> loginWithFacebook(const Json& parameters) override;
     void registerUser(const Json& data, Handler handler) override;
+    /// The server sign-out; the host hears of the logout when it completes.
     rx::SignalProducer<rx::Unit, KovaError> logout() override;
+    /// The same request without telling the host: for a caller that tells it itself once the
+    /// local sign-out is done, whatever the server answers.
+    rx::SignalProducer<rx::Unit, KovaError> signOutAtServer();
     void loadRegisteredUserData(Handler completion) override;
     void loadUserBaskets() override;
 

@@ -43,6 +43,13 @@ struct ProfileControllerTheme {
     static constexpr const char* orderStatusLabelColor = "Profile.OrderStatusLabelColor";
     static constexpr const char* profileMenuButtonImage = "Profile.ProfileMenuButtonImage";
     static constexpr const char* backButtonImage = "Profile.BackButtonImage";
+    static constexpr const char* backButtonImageColor = "Profile.BackButtonImageColor";
+    /// The profile bar's edit-profile button.
+    static constexpr const char* editProfileNavigationBarImage = "Profile.EditProfileNavigationBarImage";
+    static constexpr const char* editProfileNavigationBarImageColor = "Profile.EditProfileNavigationBarImageColor";
+    /// The back arrow of the card entry page, the simple web page and the settings screen.
+    static constexpr const char* validateCardBackButtonImage = "Profile.ValidateCardBackButtonImage";
+    static constexpr const char* validateCardBackButtonTintColor = "Profile.ValidateCardBackButtonTintColor";
     static constexpr const char* profileNoOrdersYetImage = "Profile.ProfileNoOrdersYetImage";
 
     struct TabBarItems {

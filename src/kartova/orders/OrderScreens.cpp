@@ -1,5 +1,8 @@
 #include "kartova/orders/OrderScreens.hpp"
 
+#include "kartova/orders/SimpleWebViewController.hpp"
+#include "kartova/util/Utilities.hpp"
+
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
@@ -95,6 +98,27 @@ void registerOrderScreens(ui::ScreenRegistry& registry) {
     for (const char* identifier : {"OrderViewController", "OrderViewController.Empty"}) {
         registry.registerScreen("Orders", identifier, ui::ScreenRegistry::factoryOf<OrderViewController>());
     }
+    // A web page under the SDK's header: the terms page the settings open.
+    registry.registerScreen("Orders", "SimpleWebViewController", ui::ScreenRegistry::factoryOf<SimpleWebViewController>());
+    registry.registerFixture("Orders", "SimpleWebViewController", [](ui::ViewController& screen) {
+        auto* page = dynamic_cast<SimpleWebViewController*>(&screen);
+        if (!page) return;
+        const bool he = Utilities::isRTL();
+        page->setup(web::URLRequest{.url = std::string("https://www.brenmoor.example/terms")});
+        page->webView->webView->commitNavigation(
+            he ? "<html><body><h1>תנאי שימוש</h1><p>ברוכים הבאים לברנמור. השימוש באפליקציה כפוף לתנאים "
+                 "הבאים.</p><h2>הזמנות</h2><p>הזמנה נשמרת לאחר אישור התשלום. ניתן לבטל עד שעתיים לפני "
+                 "חלון המשלוח.</p><h2>משלוחים</h2><p>המשלוח מגיע בחלון הזמן שבחרתם. מוצר שחסר במלאי יוחלף "
+                 "במוצר דומה רק אם אישרתם זאת בהזמנה.</p><h2>פרטיות</h2><p>פרטי התשלום נשמרים אצל חברת "
+                 "הסליקה בלבד. איננו שומרים את מספר הכרטיס.</p></body></html>"
+               : "<html><body><h1>Terms of use</h1><p>Welcome to Brenmoor. Using the app means you accept "
+                 "these terms.</p><h2>Orders</h2><p>An order is kept once its payment is approved. You can "
+                 "cancel it up to two hours before its delivery window.</p><h2>Deliveries</h2><p>Your order arrives "
+                 "in the delivery window you chose. A product out of stock is replaced by a similar one only "
+                 "when you allowed it.</p><h2>Privacy</h2><p>Your payment details stay with the card "
+                 "processor. We never keep your card number.</p></body></html>");
+        page->webView->webView->finishNavigation();
+    });
     // The older orders page, made by its class name.
     registry.registerScreen("Orders", "OrdersViewController", ui::ScreenRegistry::factoryOf<OrdersViewController>());
     for (auto [identifier, show] : {std::pair{"OrderHistoryPopupView", &showPopup},

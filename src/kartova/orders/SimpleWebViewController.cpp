@@ -1,35 +1,101 @@
 #include "kartova/orders/SimpleWebViewController.hpp"
 
+#include "kartova/elements/extensions/ViewDecorations.hpp"
+#include "kartova/keys/ThemeKeysProfile.hpp"
+#include "kartova/keys/ThemeManagerKeys.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/resources/ThemeManager.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
 
 namespace kartova {
 
-void SimpleWebViewController::setup(web::URLRequest request) {
-    request_ = std::move(request);
-    if (webView) webView->load(*request_);
+namespace {
+
+constexpr ui::Float kHeaderBarHeight = 44;
+constexpr ui::Float kLogoHeight = 40;
+constexpr ui::Float kBackButtonSide = 16;
+constexpr ui::Float kBorderThickness = 0.5;
+// The missing-colour fallback of the theme lookups.
+constexpr const char* kMissingColor = "#00ff00";
+
+}  // namespace
+
+SimpleWebViewController::SimpleWebViewController()
+    : headerView(ui::View::make<ui::View>()),
+      titlePlatformImage(ui::View::make<ui::ImageView>()),
+      backButton(ui::View::make<ui::Button>(ui::Button::ButtonType::custom)),
+      webView(ui::View::make<WebView>()) {}
+
+void SimpleWebViewController::setup(web::URLRequest urlRequest, std::weak_ptr<web::WebNavigationDelegate> delegate,
+                                    std::optional<web::WebViewConfiguration> configuration,
+                                    std::shared_ptr<ui::View> loadingView) {
+    webView->urlRequest = std::move(urlRequest);
+    webView->delegate = std::move(delegate);
+    webView->setupWebView(std::move(configuration));
+    webView->setupLoadingView(std::move(loadingView));
+    webView->loadUrlRequest();
 }
 
+void SimpleWebViewController::close() { dismiss(true); }
+
 void SimpleWebViewController::viewDidLoad() {
+    // Only the page's own parts: none of the base screen's bar set-up.
     ui::ViewController::viewDidLoad();
-    view().setBackgroundColor(ui::Color::white());
-    webView = ui::View::make<web::WebView>();
+    setupHeaderView();
+    setupTitlePlatformImage();
+    setupBackButton();
     webView->setAccessibilityIdentifier("SimpleWebViewController_webView");
     view().addSubview(webView);
-    closeButton = ui::View::make<ui::Button>();
-    closeButton->setAccessibilityIdentifier("SimpleWebViewController_closeButton");
-    closeButton->setTitle(std::string("✕"));
-    closeButton->setTitleColor(ui::Color::black());
-    closeButton->addTarget(this, [this](ui::Control&) { dismiss(true); }, ui::touchUpInside);
-    view().addSubview(closeButton);
-    if (request_) webView->load(*request_);
+}
+
+void SimpleWebViewController::setupHeaderView() {
+    using Keys = ThemeManagerKeys::NavigationBar;
+    ThemeBindings::setT_backgroundColor(*headerView, std::string(Keys::backgroundColor));
+    const auto theme = ThemeManager::listDict();
+    const auto border = ThemeManager::UIColorBy(Keys::borderLineColor, theme.get())
+                            .value_or(*ui::Color::fromHex(kMissingColor));
+    ViewExtensions::addBorder(*headerView, edgeBottom, border, kBorderThickness);
+    ViewExtensions::dropShadow(*headerView, ThemeManager::getShadowStyle(Keys::shadowColor));
+    headerView->setAccessibilityIdentifier("SimpleWebViewController_headerView");
+    view().addSubview(headerView);
+}
+
+void SimpleWebViewController::setupTitlePlatformImage() {
+    titlePlatformImage->setImage(ResourceManager::shared().UIImageBy(ThemeManager::retailerLogoImage, true));
+    titlePlatformImage->setContentMode(ui::ContentMode::scaleAspectFit);
+    titlePlatformImage->setAccessibilityIdentifier("SimpleWebViewController_titlePlatformImage");
+    headerView->addSubview(titlePlatformImage);
+}
+
+void SimpleWebViewController::setupBackButton() {
+    ThemeBindings::_setImage(*backButton, std::string(ProfileControllerTheme::validateCardBackButtonImage),
+                             ui::controlStateNormal);
+    ThemeBindings::set_tintColor(*backButton, std::string(ProfileControllerTheme::validateCardBackButtonTintColor));
+    backButton->imageView().setContentMode(ui::ContentMode::scaleAspectFit);
+    backButton->setAccessibilityIdentifier("SimpleWebViewController_backButton");
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    backButton->addTarget(
+        this,
+        [weakSelf](ui::Control&) {
+            if (const auto self = std::static_pointer_cast<SimpleWebViewController>(weakSelf.lock())) self->close();
+        },
+        ui::touchUpInside);
+    headerView->addSubview(backButton);
 }
 
 void SimpleWebViewController::viewDidLayoutSubviews() {
-    ui::ViewController::viewDidLayoutSubviews();
     const auto bounds = view().bounds();
-    const auto top = view().safeAreaInsets().top;
-    webView->setFrame({0, top + 44, bounds.size.width, bounds.size.height - top - 44});
-    closeButton->setFrame({bounds.size.width - 52, top, 44, 44});
+    const ui::Float status = statusBarHeight();
+    const ui::Float headerHeight = status + kHeaderBarHeight;
+    headerView->setFrame({0, 0, bounds.width(), headerHeight});
+    const ui::Float narrower = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 200 : 220;
+    const ui::Float logoWidth = std::max<ui::Float>(0, bounds.width() - narrower);
+    titlePlatformImage->setFrame({bounds.width() / 2 - logoWidth / 2, status, logoWidth, kLogoHeight});
+    backButton->setFrame({bounds.width() - 50, status + 14, kBackButtonSide, kBackButtonSide});
+    webView->setFrame({0, headerHeight, bounds.width(), std::max<ui::Float>(0, bounds.height() - headerHeight)});
 }
 
 }  // namespace kartova

@@ -34,18 +34,26 @@ void ProfileViewController::configureNavigationBar() {
         if (const auto self = weakSelf.lock()) self->titleWasTapped();
     }, true, navBarTitleLabel, true);
     const auto layer = profileLayer();
+    // Right to left the bar reads from the right: the layer's left views go to the right end
+    // and its right views to the left end; a tap still runs the action of the group it hit.
+    navigationBarMirrored_ = Utilities::isRTL();
+    const auto place = [this](bool atLeftEnd, std::function<void()> action,
+                              const std::vector<std::shared_ptr<ui::View>>& views) {
+        if (views.empty()) return;
+        if (atLeftEnd) {
+            initLeftContainer(std::move(action), false, views, 0);
+        } else {
+            initRightContainer(std::move(action), false, views, 0);
+        }
+    };
     leftNavigationItemViews = layer ? layer->getCustomLeftViewsForNavBar() : std::vector<std::shared_ptr<ui::View>>{};
-    if (!leftNavigationItemViews.empty()) {
-        initLeftContainer([weakSelf] {
-            if (const auto self = weakSelf.lock()) self->leftNavBarItemAction();
-        }, false, leftNavigationItemViews, 0);
-    }
+    place(!navigationBarMirrored_, [weakSelf] {
+        if (const auto self = weakSelf.lock()) self->leftNavBarItemAction();
+    }, leftNavigationItemViews);
     rightNavigationItemViews = layer ? layer->getCustomRightViewsForNavBar() : std::vector<std::shared_ptr<ui::View>>{};
-    if (!rightNavigationItemViews.empty()) {
-        initRightContainer([weakSelf] {
-            if (const auto self = weakSelf.lock()) self->rightNavBarItemAction();
-        }, false, rightNavigationItemViews, 0);
-    }
+    place(navigationBarMirrored_, [weakSelf] {
+        if (const auto self = weakSelf.lock()) self->rightNavBarItemAction();
+    }, rightNavigationItemViews);
 }
 
 void ProfileViewController::configureNavigationTitle(const std::string& text) {

@@ -1,5 +1,7 @@
 #include "kartova/signin/LoginPhoneScreen.hpp"
 
+#include "kartova/elements/extensions/LabelExtensions.hpp"
+
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/StatusEvents.hpp"
@@ -238,13 +240,7 @@ void LoginPhoneScreen::setupUI() {
     ThemeBindings::set_font(*helperTextLabel, std::string(LoginPhoneThemes::helperLadelTextFont));
     helperTextLabel->setNumberOfLines(0);
     helperTextLabel->setTextAlignment(ui::TextAlignment::center);
-    if (!helperTextLabel->text().empty()) {
-        ui::AttributedString spaced(helperTextLabel->text());
-        ui::TextAttributes kern;
-        kern.kern = -0.3;
-        spaced.addAttributes(kern, {0, spaced.length()});
-        helperTextLabel->setAttributedText(spaced);
-    }
+    LabelExtensions::addCharacterSpacing(*helperTextLabel, -0.3);
     ui::setAccessibilityIdentifiers(*this);
     updateNumber();
 }

@@ -316,6 +316,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, RequestRetrierMissingSecret,
                                            MissingSecret{"neither", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A request of a session the app has ended meanwhile (its token deleted while the request was
+// on its way) is refused without signing out a second time.
+TEST_F(RequestRetrierTest, A401ForASessionEndedMeanwhileDoesNotSignOutAgain) {
+    storeSecrets();
+    useRenewingAuth();
+    server.on("GET", "/api/orders", [](const test::RecordedRequest&) {
+        Manager::getKeychain().remove("userToken");
+        return Reply::json("{}", 401);
+    });
+
+    const Outcome outcome = loadOrders();
+
+    ASSERT_TRUE(outcome.error.has_value());
+    EXPECT_EQ(outcome.error->code, 401);
+    EXPECT_EQ(auth->calls, 0) << "no renewal for a session that is over";
+    drain();
+    EXPECT_EQ(layer->profile->logouts, 0);
+}
+
 struct OtherStatus {
     const char* name;
     int status;

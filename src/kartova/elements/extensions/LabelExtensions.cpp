@@ -29,6 +29,16 @@ std::optional<ui::Rect> boundingRectForCharacterRange(const ui::Label& label, ui
     return rect;
 }
 
+void addCharacterSpacing(ui::Label& label, double kernValue) {
+    if (label.text().empty()) return;
+    ui::AttributedString spaced(label.text());
+    if (spaced.length() == 0) return;
+    ui::TextAttributes kern;
+    kern.kern = kernValue;
+    spaced.addAttributes(kern, {0, spaced.length() - 1});
+    label.setAttributedText(std::move(spaced));
+}
+
 void strike(ui::Label& label, std::optional<ui::Color> color) {
     const auto stroke = color.value_or(label.textColor());
     if (label.text().empty()) return;

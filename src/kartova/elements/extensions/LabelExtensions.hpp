@@ -29,6 +29,10 @@ std::optional<ui::Rect> boundingRectForCharacterRange(const ui::Label& label, ui
 /// colour), 0.75 points wide, in the label's one "StrikeLine" layer (reused on every call).
 /// Nothing for a label without text.
 void strike(ui::Label& label, std::optional<ui::Color> color = std::nullopt);
+/// Letter spacing of `kernValue` points (negative tightens) after every character of the text
+/// but the last, so none trails it; the label's own font and colour still apply. Nothing for a
+/// label without text.
+void addCharacterSpacing(ui::Label& label, double kernValue);
 
 }  // namespace LabelExtensions
 

@@ -53,6 +53,37 @@ TEST_F(LabelExtensionsTest, StrikeLineIsOneReusedLayer) {
     EXPECT_NEAR(box.midX(), 100, 0.01);  // centred on the label
 }
 
+// Letter spacing goes after every character but the last; a one-character text gets none, and a
+// label without text is left alone.
+TEST_F(LabelExtensionsTest, CharacterSpacingLeavesNoneAfterTheLastCharacter) {
+    const auto kerned = [](const ui::Label& label) {
+        std::vector<std::pair<std::size_t, std::size_t>> ranges;
+        for (const auto& run : label.attributedText().runs()) {
+            if (run.attributes.kern) {
+                EXPECT_DOUBLE_EQ(*run.attributes.kern, -0.3);
+                ranges.emplace_back(run.range.location, run.range.length);
+            }
+        }
+        return ranges;
+    };
+    ui::Label hebrew;
+    hebrew.setText(std::string("מספר נייד"));  // 9 characters, 17 bytes
+    LabelExtensions::addCharacterSpacing(hebrew, -0.3);
+    EXPECT_EQ(hebrew.text(), "מספר נייד");
+    EXPECT_EQ(kerned(hebrew), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 8}}));
+
+    ui::Label one;
+    one.setText(std::string("A"));
+    LabelExtensions::addCharacterSpacing(one, -0.3);
+    EXPECT_TRUE(kerned(one).empty());
+    EXPECT_EQ(one.text(), "A");
+
+    ui::Label empty;
+    const auto before = empty.attributedText();
+    LabelExtensions::addCharacterSpacing(empty, -0.3);
+    EXPECT_EQ(empty.attributedText(), before);
+}
+
 TEST_F(LabelExtensionsTest, FontFollowsTheHeight) {
     struct Case {
         std::string text;

@@ -332,7 +332,7 @@ TEST_F(OrderDetailsScreenTest, TheReceiptOpensInAWebViewWithTheSessionsHeaders) 
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 200);
     EXPECT_NE(answer->body.find("Invoice " + order.orderId()), std::string::npos);
-    EXPECT_EQ(page->webView->loads().size(), 1u);
+    EXPECT_EQ(page->webView->webView->loads().size(), 1u);
 }
 
 TEST_F(OrderDetailsScreenTest, CallUsDialsTheStoredServiceNumberOrTheBuiltInOne) {

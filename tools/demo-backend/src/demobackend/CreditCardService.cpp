@@ -3,7 +3,8 @@
 // "lastName", "cardNumber", "cvv", "expirationDate" "MM/yy", optional "idNumber"}; answers the
 // saved card), DELETE "creditCards/<id>" removes a card. The card page ("/creditCards/page/<key>",
 // what the app opens in a web view) saves a demo card for the user who asked for it, or
-// renews the card "cid" named; each key opens the page once. Cards reach the app with the
+// renews the card "cid" named, and moves on to the confirm page "/card/validation/confirm/success"
+// ("/card/validation/confirm/fail" when the card is gone); each key opens the page once. Cards reach the app with the
 // profile, in the SDK's record form ("id", "name", "cardToken", "cardExpirationDate",
 // "lastDigits", "type", "createdAt", "updatedAt"); no card number is ever kept.
 #include "demobackend/DemoBackend.hpp"
@@ -20,11 +21,17 @@ namespace {
 
 using namespace userdata;
 
-DemoResponse page(int status, std::string_view message) {
+constexpr const char* kConfirmSuccess = "/card/validation/confirm/success";
+constexpr const char* kConfirmFail = "/card/validation/confirm/fail";
+
+// `next`: the confirm page the card page moves on to, as the processor's pages do.
+DemoResponse page(int status, std::string_view message, std::string_view next = {}) {
     DemoResponse response;
     response.status = status;
     response.contentType = "text/html; charset=utf-8";
-    response.body = "<!DOCTYPE html><html><body><p>" + std::string(message) + "</p></body></html>";
+    std::string head;
+    if (!next.empty()) head = "<head><meta http-equiv=\"refresh\" content=\"0; url=" + std::string(next) + "\"></head>";
+    response.body = "<!DOCTYPE html><html>" + head + "<body><p>" + std::string(message) + "</p></body></html>";
     return response;
 }
 
@@ -122,7 +129,7 @@ public:
 
         router.raw("GET", "/creditCards/page/([A-Za-z0-9]+)", [this, &state](const DemoRequest& request) {
             const auto visit = takeKey(request.captures.at(0));
-            if (!visit) return page(404, "This page has expired.");
+            if (!visit) return page(404, "This page has expired.", kConfirmFail);
             bool saved = false;
             state.updateUser(visit->userId, [&](DemoUser& user) {
                 if (visit->cardId) {
@@ -135,8 +142,12 @@ public:
                 saveCard(user, nextId_++);
                 saved = true;
             });
-            return saved ? page(200, "Your card is saved.") : page(404, "This card is gone.");
+            return saved ? page(200, "Your card is saved.", kConfirmSuccess) : page(404, "This card is gone.", kConfirmFail);
         });
+
+        // The processor's confirm pages, which the app recognises and does not show.
+        router.raw("GET", kConfirmSuccess, [](const DemoRequest&) { return page(200, "Card confirmed."); });
+        router.raw("GET", kConfirmFail, [](const DemoRequest&) { return page(200, "The card was not accepted."); });
     }
 
 private:
