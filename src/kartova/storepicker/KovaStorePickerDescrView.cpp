@@ -302,9 +302,7 @@ long StorePickerDescrView::numberOfRowsInSection(ui::TableView&, long section) {
     const bool additional = additionalAddressesSupported();
     switch (section) {
         case 0: return additional ? 1 : 0;
-        case 1:
-            if (selectedShop_ && storeType(selectedShop_->storeId()) == storeTypes::active) return 0;
-            return additional ? 1 : 0;
+        case 1: return offersChooseButton() ? 1 : 0;
         case 2: return PlatformApplicationId() == rawValue(PlatformId::velmstad) ? 1 : 2;
         case 3: return static_cast<long>(workingHours.size());
         default: return 0;
@@ -329,17 +327,9 @@ std::shared_ptr<ui::TableViewCell> StorePickerDescrView::titleCell() {
 }
 
 std::shared_ptr<ui::TableViewCell> StorePickerDescrView::cellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
-    auto self = std::dynamic_pointer_cast<StorePickerDescrView>(shared_from_this());
     switch (indexPath.section) {
         case 0: return titleCell();
-        case 1: {
-            auto cell = table.dequeueReusableCell("buttonCell", indexPath);
-            if (auto* row = dynamic_cast<NewCellWithButton*>(cell.get())) {
-                setStoreID(*row);
-                row->delegate = std::static_pointer_cast<ShopsDescrViewDelegate>(self);
-            }
-            return cell;
-        }
+        case 1: return chooseCell(table, indexPath);
         case 2: {
             auto cell = table.dequeueReusableCell("contactCell", indexPath);
             if (auto* row = dynamic_cast<NewCellWithContacts*>(cell.get())) setContactData(*row, indexPath);
@@ -355,6 +345,20 @@ std::shared_ptr<ui::TableViewCell> StorePickerDescrView::cellForRowAt(ui::TableV
         }
         default: return std::make_shared<ui::TableViewCell>();
     }
+}
+
+bool StorePickerDescrView::offersChooseButton() const {
+    if (selectedShop_ && storeType(selectedShop_->storeId()) == storeTypes::active) return false;
+    return additionalAddressesSupported();
+}
+
+std::shared_ptr<ui::TableViewCell> StorePickerDescrView::chooseCell(ui::TableView& table, const ui::IndexPath& indexPath) {
+    auto cell = table.dequeueReusableCell("buttonCell", indexPath);
+    if (auto* row = dynamic_cast<NewCellWithButton*>(cell.get())) {
+        setStoreID(*row);
+        row->delegate = std::dynamic_pointer_cast<ShopsDescrViewDelegate>(shared_from_this());
+    }
+    return cell;
 }
 
 void StorePickerDescrView::setStoreID(NewCellWithButton& cell) {

@@ -200,6 +200,12 @@ public:
 
 protected:
     std::shared_ptr<ui::TableViewCell> titleCell();
+    /// Whether the choose button is offered: the platform supports favourite stores and the
+    /// shown store is not the active one already.
+    bool offersChooseButton() const;
+    /// The choose button row (registered as "buttonCell"), bound to the shown store and to this
+    /// drawer, which hands the choice to its own receiver.
+    std::shared_ptr<ui::TableViewCell> chooseCell(ui::TableView& table, const ui::IndexPath& indexPath);
 };
 
 /// The platform's "additional addresses" switch: the description offers the choose button.

@@ -203,11 +203,17 @@ void BrenmoorStorePickerDescrView::registerNibs() {
     tableView->registerNib(BrenmoorStorePickerContactsCell::kNibName, BrenmoorStorePickerContactsCell::kNibName);
     tableView->registerNib(BrenmoorStorePickerOpeningHourCell::kNibName, BrenmoorStorePickerOpeningHourCell::kNibName);
     tableView->registerClass<BrenmoorStorePickerServiceNotesCell>(kServiceNotesCell);
+    tableView->registerClass<NewCellWithButton>("buttonCell");
+}
+
+bool BrenmoorStorePickerDescrView::showsChooseButton() const {
+    const auto receiver = delegate.lock();
+    return receiver && receiver->editable() && offersChooseButton();
 }
 
 long BrenmoorStorePickerDescrView::numberOfRowsInSection(ui::TableView&, long section) {
     switch (section) {
-        case 0: return 3;
+        case 0: return showsChooseButton() ? kChooseRow + 1 : kChooseRow;
         case 1: return static_cast<long>(workingHours.size());
         case 2: return 1;
         default: return 0;
@@ -222,6 +228,7 @@ std::shared_ptr<ui::TableViewCell> BrenmoorStorePickerDescrView::cellForRowAt(ui
                                                                              const ui::IndexPath& indexPath) {
     switch (indexPath.section) {
         case 0: {
+            if (indexPath.row() == kChooseRow) return chooseCell(table, indexPath);
             auto cell = table.dequeueReusableCell(BrenmoorStorePickerContactsCell::kNibName, indexPath);
             if (auto* row = dynamic_cast<BrenmoorStorePickerContactsCell*>(cell.get())) setContactData(*row, indexPath);
             return cell;
@@ -273,6 +280,7 @@ std::optional<ui::Float> BrenmoorStorePickerDescrView::heightForRowAt(ui::TableV
                 case 0: return shown(StringExtensions::hasText(selectedStreet()), kContactRowHeight);
                 case 1: return shown(StringExtensions::hasText(selectedShop_->storePhone()), kContactRowHeight);
                 case 2: return shown(StringExtensions::hasText(selectedShop_->storeFax()), kContactRowHeight);
+                case kChooseRow: return shown(showsChooseButton(), kRowHeight);
                 default: return 0;
             }
         case 1: return kHourRowHeight;

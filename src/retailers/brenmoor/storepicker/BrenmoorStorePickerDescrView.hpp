@@ -81,13 +81,16 @@ public:
 /// The Brenmoor store description drawer: the store's contacts (address, phone and fax; a row
 /// without text folds to nothing) under "<branch> <store name>", its opening hours, one row a
 /// day, under their title, and its service notes. A tap on the address asks for directions, one
-/// on the phone number starts a call.
+/// on the phone number starts a call. In a picker that may change the favourite store, and where
+/// the platform supports favourite stores, the contacts end with the choose button.
 class BrenmoorStorePickerDescrView : public StorePickerDescrView {
 public:
     static constexpr ui::Float kContactRowHeight = 40;
     static constexpr ui::Float kHourRowHeight = 40;
     static constexpr ui::Float kNotesRowHeight = 50;
     static constexpr ui::Float kTitleHeight = 40;
+    /// The row of the choose button in the contacts section, when it is offered.
+    static constexpr long kChooseRow = 3;
 
     explicit BrenmoorStorePickerDescrView(const ui::Rect& frame) : StorePickerDescrView(frame) {}
     const char* typeName() const override { return "BrenmoorStorePickerDescrView"; }
@@ -108,6 +111,8 @@ public:
     void setContactData(BrenmoorStorePickerContactsCell& cell, const ui::IndexPath& indexPath);
 
 private:
+    /// The choose button shows: the picker is editable and the generic drawer would offer it.
+    bool showsChooseButton() const;
     /// The street of the store's address document; "" without a store.
     std::string selectedStreet() const;
 };

@@ -2,7 +2,12 @@
 // row heights, opening hours and taps.
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerStoreDistance.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/FavoriteStore.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/storepicker/tests/StorePickerTest.hpp"
 #include "kartova/util/SdkBundleInfo.hpp"
 #include "location/Location.hpp"
@@ -10,6 +15,7 @@
 #include "retailers/brenmoor/storepicker/BrenmoorStorePickerDescrView.hpp"
 #include "retailers/brenmoor/storepicker/BrenmoorStorePickerListView.hpp"
 #include "ui/app/Application.hpp"
+#include "ui/controls/Button.hpp"
 #include "ui/controllers/AlertController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/WindowRoot.hpp"
@@ -345,6 +351,63 @@ TEST_F(BrenmoorStoreDescriptionTest, TheAddressAsksForDirectionsThePhoneCallsAnd
     auto* sheet = dynamic_cast<ui::AlertController*>(root->presentedViewController());
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->title(), "Directions Using");
+}
+
+/// The picker as the description sees it: whether it may change the favourite, and the choices.
+class ChoosingPicker : public ShopsDescrViewDelegate {
+public:
+    void change(storeTypes type, const std::string& storeId) override { changes.emplace_back(type, storeId); }
+    bool editable() override { return isEditable; }
+    void close() override {}
+    bool isEditable = true;
+    std::vector<std::pair<storeTypes, std::string>> changes;
+};
+
+TEST_F(BrenmoorStoreDescriptionTest, TheContactsEndWithTheChooseButtonOnlyInAnEditablePickerWithTheModuleOn) {
+    const auto shown = store("5", "Brenmoor Mill Lane", 51, -1, Json{{"storeFax", "+44 1632 960555"}});
+    auto picker = std::make_shared<ChoosingPicker>();
+    view->setDelegate(picker);
+    const struct {
+        bool module, editable, offered;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    for (const auto& c : cases) {
+        Manager::defaultsSave(Json(c.module), "modules.aditional_addresses_support", DataStorageIdentificators::platform);
+        picker->isEditable = c.editable;
+        view->setSelectedShop(shown);
+        view->tableView->reloadData();
+        const auto what = ::testing::Message() << "module " << c.module << ", editable " << c.editable;
+        ASSERT_EQ(view->tableView->numberOfRows(0), c.offered ? 4 : 3) << what;
+        // The contacts above it look as they do without it.
+        for (long row = 0; row < 3; ++row) EXPECT_EQ(rowHeight(row, 0), 40) << what << " row " << row;
+        EXPECT_EQ(view->tableView->numberOfRows(1), 1) << what;
+        if (!c.offered) continue;
+        EXPECT_EQ(rowHeight(BrenmoorStorePickerDescrView::kChooseRow, 0), StorePickerDescrView::kRowHeight);
+        const auto made = cell(BrenmoorStorePickerDescrView::kChooseRow, 0);
+        auto* row = dynamic_cast<NewCellWithButton*>(made.get());
+        ASSERT_TRUE(row && row->button) << what;
+        EXPECT_EQ(row->button->titleForState(ui::controlStateNormal),
+                  text(keys::text::HomePage::NewShopDescrView::makeFavoriteButtonText));
+        EXPECT_EQ(row->button->accessibilityIdentifier(), "StorePicker_chooseButton");
+        row->button->sendActionsForControlEvents(ui::touchUpInside);
+        ASSERT_EQ(picker->changes.size(), 1u);
+        EXPECT_EQ(picker->changes[0], std::make_pair(storeTypes::active, std::string("5")));
+        // A tap on the row beside the button does not choose.
+        view->didSelectRowAt(*view->tableView, ui::IndexPath::forRow(BrenmoorStorePickerDescrView::kChooseRow, 0));
+        EXPECT_EQ(picker->changes.size(), 1u);
+    }
+
+    // The store that is her active one already offers no button.
+    Manager::defaultsSave(Json(true), "modules.aditional_addresses_support", DataStorageIdentificators::platform);
+    picker->isEditable = true;
+    const auto user = Manager::DBGetCurrentUser(true);
+    ASSERT_TRUE(user);
+    const auto favourite = FavoriteStore::createFavorite(shown);
+    ASSERT_TRUE(favourite);
+    user->setActive(*favourite);
+    view->setSelectedShop(shown);
+    view->tableView->reloadData();
+    EXPECT_EQ(view->tableView->numberOfRows(0), 3);
+    EXPECT_EQ(rowHeight(BrenmoorStorePickerDescrView::kChooseRow, 0), 0);
 }
 
 }  // namespace

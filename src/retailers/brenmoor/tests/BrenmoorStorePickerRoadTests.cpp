@@ -1,7 +1,9 @@
 // The Brenmoor store picker reached as a shopper reaches it from the app's start: the shelf's
 // user area opens the profile, its stores tab's add button the picker, whose list she searches
 // by a store's name; the row she taps opens that store's description, where the phone number
-// calls the store and the address asks for directions.
+// calls the store and the address asks for directions, and its choose button makes the store
+// her active favourite: the picker closes onto the stores page, the store's card active there,
+// and the server holds the store as hers.
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 
 #include "CatalogGenerator.hpp"
@@ -16,6 +18,7 @@
 #include "kartova/entry/StartUpWiring.hpp"
 #include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/profile/AdditionalAddressViewController.hpp"
+#include "kartova/profile/KovaStoreCardCell.hpp"
 #include "kartova/profile/PageViewController.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
@@ -24,6 +27,7 @@
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storepicker/StorePickerViewController.hpp"
@@ -32,6 +36,7 @@
 #include "net/Reachability.hpp"
 #include "objectdb/Database.hpp"
 #include "reactive/Property.hpp"
+#include "security/Keychain.hpp"
 #include "retailers/brenmoor/storepicker/BrenmoorStorePickerDescrView.hpp"
 #include "retailers/brenmoor/storepicker/BrenmoorStorePickerListView.hpp"
 #include "ui/app/Application.hpp"
@@ -44,6 +49,8 @@
 #include "ui/views/TableView.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kartova {
 namespace {
@@ -81,7 +88,10 @@ protected:
                                Platform::Modules::K_CreditCard_Support}) {
             Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
         }
-        Json user{{"userID", 7},
+        // She is signed in with the demo backend, which keeps her favourite stores.
+        account = *backend->state().createUser("noa@example.com", "pw-1");
+        Manager::getKeychain().set(backend->state().issueToken(account), "userToken");
+        Json user{{"userID", account},
                   {"anonymous", false},
                   {"active", Json::object()},
                   {"profile", {{"externalId", "e-7"}, {"firstName", "Noa"}, {"lastName", "Levi"}}}};
@@ -98,6 +108,13 @@ protected:
     }
 
     ui::NavigationController* stack() { return dynamic_cast<ui::NavigationController*>(ui::rootViewController(window())); }
+
+    AdditionalAddressViewController* storesPage() {
+        auto* profile = stack() ? dynamic_cast<ProfileViewController*>(stack()->topViewController()) : nullptr;
+        if (!profile || !profile->pageControll) return nullptr;
+        const auto& pages = profile->pageControll->viewControllers();
+        return pages.empty() ? nullptr : dynamic_cast<AdditionalAddressViewController*>(pages.front().get());
+    }
 
     /// From the app's start on the shelf to the store picker of the profile's stores tab, its
     /// stores in; none (with the failure recorded) when a step does not show.
@@ -160,6 +177,7 @@ protected:
 
     catalog_generator::Catalog catalogue;
     demo::TestBackend backend;
+    std::int64_t account = 0;
     std::shared_ptr<net::Reachability> reachability;
     RoadWindow provider;
     std::shared_ptr<ExtractedLogic> shell;
@@ -236,6 +254,66 @@ TEST_F(BrenmoorStorePickerRoadTest, AStoreSearchedByNameInTheListOpensItsDescrip
     auto* sheet = dynamic_cast<ui::AlertController*>(ui::rootViewController(window())->presentedViewController());
     ASSERT_TRUE(sheet) << "the directions sheet shows";
     EXPECT_EQ(sheet->title(), "Directions Using");
+}
+
+TEST_F(BrenmoorStorePickerRoadTest, TheChooseButtonMakesTheStoreHerActiveCardOnTheStoresPageAndAFavouriteOnTheServer) {
+    auto* picker = openThePicker();
+    ASSERT_TRUE(picker);
+    settle(1);
+    ASSERT_TRUE(picker->isEditable());
+    auto list = std::dynamic_pointer_cast<BrenmoorStorePickerListView>(picker->viewWithShopList);
+    ASSERT_TRUE(list);
+    list->layoutIfNeeded();
+    // She picks the second store of the list.
+    auto* row = dynamic_cast<BrenmoorNewShopCell*>(list->tableView->cellForRow(ui::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(row && row->nameLabel);
+    const auto name = row->nameLabel->text();
+    touch().tap(*row);
+    settle(2);
+    ASSERT_TRUE(picker->isDescrViewOpen);
+    auto description = std::dynamic_pointer_cast<BrenmoorStorePickerDescrView>(picker->viewWithShopDescr);
+    ASSERT_TRUE(description && description->selectedShop());
+    ASSERT_EQ(description->selectedShop()->storeName(), name);
+    const auto storeId = description->selectedShop()->storeId();
+
+    // The contacts end with the choose button, in the language file's words.
+    description->layoutIfNeeded();
+    ASSERT_EQ(description->tableView->numberOfRows(0), BrenmoorStorePickerDescrView::kChooseRow + 1);
+    auto* chooseRow = dynamic_cast<NewCellWithButton*>(
+        description->tableView->cellForRow(ui::IndexPath::forRow(BrenmoorStorePickerDescrView::kChooseRow, 0)));
+    ASSERT_TRUE(chooseRow && chooseRow->button);
+    const auto* chooseText = keys::text::HomePage::NewShopDescrView::makeFavoriteButtonText;
+    EXPECT_EQ(chooseRow->button->titleForState(ui::controlStateNormal), ResourceManager::shared().LocalizedStringBy(chooseText));
+    EXPECT_NE(chooseRow->button->titleForState(ui::controlStateNormal).value_or(chooseText), chooseText);
+    touch().tap(*chooseRow->button);
+
+    // The picker closes onto the stores page, where the store's card is the active one.
+    ASSERT_TRUE(runUntil([&] {
+        settle(0.1);
+        return storesPage() != nullptr;
+    }, 10)) << "the picker closes onto the profile";
+    settle(2);
+    auto* stores = storesPage();
+    ASSERT_TRUE(stores && stores->scalledCollection);
+    const auto& held = stores->stores();
+    const auto at = std::find_if(held.begin(), held.end(), [&](const auto& s) { return s.favoriteStoreID() == storeId; });
+    ASSERT_NE(at, held.end()) << "the stores page lists the chosen store";
+    const int index = static_cast<int>(at - held.begin());
+    EXPECT_TRUE(stores->isActive(index));
+    auto* card = dynamic_cast<KovaStoreCardCell*>(stores->scalledCollection->collectionView->cell(index).get());
+    ASSERT_TRUE(card) << "its card shows";
+    EXPECT_TRUE(card->isActive);
+    ASSERT_TRUE(card->store);
+    EXPECT_EQ(card->store->storeId(), storeId);
+
+    // The server holds it as her favourite.
+    const auto serverFavourites = [&] {
+        return backend->state().user(account)->data.value("profile", Json::object()).value("favoriteStores", Json::array());
+    };
+    EXPECT_TRUE(runUntil([&] {
+        settle(0.1);
+        return serverFavourites() == Json::array({storeId});
+    }, 10)) << serverFavourites().dump();
 }
 
 }  // namespace
