@@ -61,6 +61,7 @@
 #include "kartova/storepicker/KovaStorePickerDescrView.hpp"
 #include "kartova/storepicker/KovaStorePickerListView.hpp"
 #include "kartova/storepicker/StorePickerViewController.hpp"
+#include "retailers/brenmoor/storepicker/BrenmoorStorePickerDescrView.hpp"
 #include "kartova/storepicker/ShopAnnotation.hpp"
 #include "maps/ClusterManager.hpp"
 #include "maps/MapView.hpp"
@@ -2205,6 +2206,10 @@ std::string DemoWalk::stores() {
     std::string hours;
     for (auto* day : ui::finders::allOfType<NewCellWithTime>(*picker->viewWithShopDescr)) {
         if (!day->timeLabel->text().empty() && hours.empty()) hours = day->dayNameLabel->text() + " " + day->timeLabel->text();
+    }
+    // Brenmoor's description has rows of its own.
+    for (auto* day : ui::finders::allOfType<BrenmoorStorePickerOpeningHourCell>(*picker->viewWithShopDescr)) {
+        if (!day->timeLabel->text().empty() && hours.empty()) hours = day->dayLabel->text() + " " + day->timeLabel->text();
     }
     if (hours.empty()) throw Failure{"the description of " + name + " shows no opening hours"};
     stepScreens_.push_back(snap(currentStep_, "stores-description"));

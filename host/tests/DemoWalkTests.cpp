@@ -216,18 +216,13 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     ASSERT_NE(typed, addresses.end()) << addresses.dump();
     EXPECT_EQ(account().value("active", Json::object()).value("address", Json()), typed->at("addressId")) << out.str();
 
-    // A store found by name on the picker, its hours shown, became a favourite; a description
-    // without a way to choose the store stops the step there, and says so.
+    // A store found by name on the picker, its hours shown, chosen: a favourite on the backend.
+    EXPECT_EQ(status(13), DemoWalk::Status::passed) << out.str();
     EXPECT_NE(steps[13].detail.find(" found Brenmoor "), std::string::npos) << out.str();
     EXPECT_NE(steps[13].detail.find(" showed its hours ("), std::string::npos) << out.str();
-    if (status(13) == DemoWalk::Status::stopsShort) {
-        EXPECT_NE(steps[13].detail.find("offers no way to make it a favourite"), std::string::npos) << out.str();
-    } else {
-        EXPECT_EQ(status(13), DemoWalk::Status::passed) << out.str();
-        const auto favourites = account().value("favoriteStores", Json::array());
-        ASSERT_EQ(favourites.size(), 1u) << out.str();
-        EXPECT_FALSE(favourites[0].get<std::string>().empty());
-    }
+    const auto favourites = account().value("favoriteStores", Json::array());
+    ASSERT_EQ(favourites.size(), 1u) << out.str();
+    EXPECT_FALSE(favourites[0].get<std::string>().empty());
 
     // A second shopper signed up by e-mail on a phone of her own.
     EXPECT_EQ(status(14), DemoWalk::Status::passed) << out.str();
@@ -309,13 +304,20 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     });
     ASSERT_NE(added, stored.end()) << stored.dump();
     EXPECT_EQ(added->value("zip", ""), "6433201") << "the zip the check found";
-    // The saved one and the one given at registration are kept beside it.
-    EXPECT_GE(stored.size(), 3u) << stored.dump();
+    // The saved one, the one given at registration, the one added at checkout and the one typed
+    // on the addresses tab, made the active one.
+    const auto typed = std::find_if(stored.begin(), stored.end(), [](const Json& address) {
+        return address.value("street", "") == "דיזנגוף" && address.value("house", "") == "120";
+    });
+    ASSERT_NE(typed, stored.end()) << stored.dump();
+    EXPECT_EQ(stored.size(), 4u) << stored.dump();
+    EXPECT_EQ(backend->state().user(*shopper)->data.value("profile", Json::object()).value("active", Json::object()).value("address", Json()),
+              typed->at("addressId"))
+        << out.str();
     EXPECT_TRUE(backend->state().checkPassword("noa.levi@example.com", "Shalom2024")) << "registered by e-mail";
 
     // The second half walks right to left too, the profile included.
     for (int number = 9; number <= 16; ++number) {
-        if (number == 13 && steps[number].status == DemoWalk::Status::stopsShort) continue;  // see the first case
         EXPECT_EQ(steps[number].status, DemoWalk::Status::passed) << number << "\n" << out.str();
     }
     const auto account = backend->state().user(*shopper)->data.value("profile", Json::object());

@@ -173,14 +173,15 @@ void BrenmoorProfileCustomizationLayer::performCustomActionOnLeftViewTapped(ui::
 }
 
 void BrenmoorProfileCustomizationLayer::logout() {
-    // Everything local happens now, whatever the network does: the two requests are started
-    // and left to finish on their own.
+    // Everything local happens now, whatever the network does: the server's sign-out is started
+    // and left to finish on its own.
     // Without a session there is nothing to end at the server, and a request without one would
     // only be refused, which signs out again: a sign-out answered by the server's refusal of an
     // earlier request stays local.
     const bool hasSession = Manager::getKeychain().get("userToken").has_value();
-    auto avatarRemoval = AvatarImageService().deleteUserAvatarImage();
-    if (hasSession) avatarRemoval.start();
+    // The picture is forgotten on this device only: removing it at the server would take it
+    // from the shopper's account, which she signs in to again.
+    AvatarImageService().clearAvatarImageCache();
     const auto root = CustomizationLayer::current();
     const auto auth = root ? root->authManager() : nullptr;
     if (hasSession) {

@@ -216,8 +216,9 @@ public:
 };
 
 // Signing out in the settings the menu button opens: the shopper, her session and her data go at
-// once and the host is told, the server hears of the sign-out and of the picture's removal, the
-// retailer's themes and texts are fetched anew, and the splash leads to the sign-in road.
+// once and the host is told, the server hears of the sign-out (her picture stays in her account and
+// leaves only this device), the retailer's themes and texts are fetched anew, and the splash leads
+// to the sign-in road.
 TEST_F(BrenmoorProfileRoadTest, SigningOutInTheSettingsDoesTheWholeSignOutAndLeadsToSignIn) {
     Manager::defaultsSave(Json::array({{{"type", "logout"}, {"identifier", "Logout"}}}), "settingsData",
                           DataStorageIdentificators::platform);
@@ -228,6 +229,10 @@ TEST_F(BrenmoorProfileRoadTest, SigningOutInTheSettingsDoesTheWholeSignOutAndLea
         std::string(ResourceManager::RemoteResourcesLoaded), [&](const foundation::Notification&) { ++lookReloaded; });
     auto profile = openFromTheShelf();
     ASSERT_TRUE(profile);
+    AvatarImageService().clearAvatarImageCache();
+    const auto upload = AvatarImageService().updateUserAvatarImage(ui::Image::filled({8, 8}, ui::Color{0.2, 0.5, 0.3, 1}));
+    (void)upload;  // never started: the picture is only shown here
+    ASSERT_TRUE(AvatarImageService().fetchUserAvatarImage()) << "a picture shown on this device";
     const auto layerButtons = profileLayer();
     ASSERT_TRUE(layerButtons);
     tapShown(*layerButtons->menuButton());
@@ -246,6 +251,7 @@ TEST_F(BrenmoorProfileRoadTest, SigningOutInTheSettingsDoesTheWholeSignOutAndLea
     EXPECT_TRUE(!user || user->anonymous()) << "the signed-in shopper is gone";
     EXPECT_FALSE(Manager::getKeychain().get("userToken")) << "and her session";
     EXPECT_EQ(host->loggedOut, 1) << "the host knows";
+    EXPECT_FALSE(AvatarImageService().fetchUserAvatarImage()) << "her picture left the device";
     EXPECT_TRUE(DefaultLaunchManager::isUIStarted());
     EXPECT_EQ(layer->launchManager()->currentAppState(), LaunchManagerProtocol::LaunchState::splashScreen);
 
@@ -259,7 +265,8 @@ TEST_F(BrenmoorProfileRoadTest, SigningOutInTheSettingsDoesTheWholeSignOutAndLea
         }, 10);
     };
     EXPECT_TRUE(reached("/api/auth/signout", "")) << "signed out at the server";
-    EXPECT_TRUE(reached("/api/profile/avatar", "DELETE")) << "the picture removed there";
+    // Her picture stays in her account (it was sent with the sign-out if at all).
+    for (const auto& request : backend->requests("/api/profile/avatar")) EXPECT_NE(request.method, "DELETE") << "the picture kept there";
     EXPECT_TRUE(runUntil([&] {
         for (const auto& request : backend->requests()) {
             if (request.path.starts_with("/Themes/")) return true;
