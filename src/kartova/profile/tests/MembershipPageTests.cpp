@@ -30,6 +30,7 @@
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/Switch.hpp"
+#include "kartova/elements/tests/WindowShell.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -42,20 +43,6 @@ namespace kartova {
 namespace {
 
 constexpr double kWait = 30;  // real seconds: sanitized processes share the machine
-
-class TestWindowShell : public KartovaDelegate {
-public:
-    explicit TestWindowShell(std::shared_ptr<ui::Window> window) : window_(std::move(window)) {}
-    void changeRootViewController(std::shared_ptr<ui::ViewController> controller, bool,
-                                  std::function<void(bool)> completion) override {
-        ui::setRootViewController(*window_, std::move(controller));
-        if (completion) completion(true);
-    }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-
-private:
-    std::shared_ptr<ui::Window> window_;
-};
 
 class RecordingMembershipDelegate : public MembershipViewControllerDelegate {
 public:
@@ -83,7 +70,7 @@ protected:
         account = *backend->state().createUser("dana@example.com", "pw-1");
         Manager::getKeychain().set(backend->state().issueToken(account), "userToken");
         ASSERT_TRUE(Manager::DBGetCurrentUser(true));
-        shell = std::make_shared<TestWindowShell>(windowPtr());
+        shell = std::make_shared<test::WindowShell>(windowPtr());
         setAppDelegate(shell);
     }
     void TearDown() override {
@@ -136,7 +123,7 @@ protected:
 
     demo::TestBackend backend;
     std::int64_t account = 0;
-    std::shared_ptr<TestWindowShell> shell;
+    std::shared_ptr<test::WindowShell> shell;
 };
 
 TEST_F(AccountPagesTest, AnEmptyPageAddsACardThatReachesTheServerWithoutKeepingItsPassword) {

@@ -15,6 +15,7 @@
 #include "objectdb/Database.hpp"
 #include "security/Keychain.hpp"
 #include "ui/controllers/WindowRoot.hpp"
+#include "kartova/elements/tests/WindowShell.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,21 +23,6 @@
 #include <string>
 
 namespace kartova::test {
-
-/// The window as the core sees it, so the popups find their presenter.
-class ProfileEditWindowShell : public KartovaDelegate {
-public:
-    explicit ProfileEditWindowShell(std::shared_ptr<ui::Window> window) : window_(std::move(window)) {}
-    void changeRootViewController(std::shared_ptr<ui::ViewController> controller, bool,
-                                  std::function<void(bool)> completion) override {
-        ui::setRootViewController(*window_, std::move(controller));
-        if (completion) completion(true);
-    }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-
-private:
-    std::shared_ptr<ui::Window> window_;
-};
 
 /// A screen test for the profile's edit forms: the Brenmoor look, the phone's sample photo
 /// library with access granted, the permission reports recorded, and Dana signed in at the
@@ -61,7 +47,7 @@ protected:
         media::PhotoLibrary::setAuthorizationStatus(media::AuthorizationStatus::authorized);
         media::CaptureDevice::setAuthorizationStatus(media::MediaType::video, media::AuthorizationStatus::authorized);
         loadUser();
-        shell = std::make_shared<ProfileEditWindowShell>(windowPtr());
+        shell = std::make_shared<WindowShell>(windowPtr());
         setAppDelegate(shell);
     }
     void TearDown() override {
@@ -103,7 +89,7 @@ protected:
 
     demo::TestBackend backend;
     std::int64_t account = 0;
-    std::shared_ptr<ProfileEditWindowShell> shell;
+    std::shared_ptr<WindowShell> shell;
 };
 
 }  // namespace kartova::test

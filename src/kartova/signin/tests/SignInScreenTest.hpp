@@ -18,6 +18,7 @@
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/WindowRoot.hpp"
+#include "kartova/elements/tests/WindowShell.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -91,21 +92,6 @@ public:
     void sendScreenName(const Json& params) override { screens.push_back(params.value("screenName", "")); }
     std::vector<std::string> events;
     std::vector<std::string> screens;
-};
-
-/// Makes the window's root whatever the launch manager shows.
-class WindowShell : public KartovaDelegate {
-public:
-    explicit WindowShell(std::shared_ptr<ui::Window> window) : window_(std::move(window)) {}
-    void changeRootViewController(std::shared_ptr<ui::ViewController> controller, bool,
-                                  std::function<void(bool)> completion) override {
-        ui::setRootViewController(*window_, std::move(controller));
-        if (completion) completion(true);
-    }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-
-private:
-    std::shared_ptr<ui::Window> window_;
 };
 
 /// The walk-through's world: the Brenmoor looks and texts, a customization layer with the chosen

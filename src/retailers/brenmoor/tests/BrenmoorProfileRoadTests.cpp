@@ -52,6 +52,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/testkit/AlertDriver.hpp"
+#include "kartova/elements/tests/WindowShell.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -61,21 +62,6 @@
 
 namespace kartova {
 namespace {
-
-// The window as the launch manager sees it: the splash and the sign-in road become its root.
-class RoadShell : public KartovaDelegate {
-public:
-    explicit RoadShell(std::shared_ptr<ui::Window> window) : window_(std::move(window)) {}
-    void changeRootViewController(std::shared_ptr<ui::ViewController> controller, bool,
-                                  std::function<void(bool)> completion) override {
-        ui::setRootViewController(*window_, std::move(controller));
-        if (completion) completion(true);
-    }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-
-private:
-    std::shared_ptr<ui::Window> window_;
-};
 
 class BrenmoorProfileRoadTest : public test::BrenmoorScreenTest {
 protected:
@@ -115,7 +101,7 @@ protected:
         // Stored as the variant's user type, which the profile's refreshes write.
         const auto type = layer->dataCustomizationLayer()->getUserType().className();
         localRealmWriterWithRealm([&](db::Database& database) { database.create(type, user, db::UpdatePolicy::all); });
-        shell = std::make_shared<RoadShell>(windowPtr());
+        shell = std::make_shared<test::WindowShell>(windowPtr());
         setAppDelegate(shell);
         Manager::getKeychain().set(backend->state().issueToken(account), "userToken");
     }
@@ -160,7 +146,7 @@ protected:
 
     demo::TestBackend backend;
     std::int64_t account = 0;
-    std::shared_ptr<RoadShell> shell;
+    std::shared_ptr<test::WindowShell> shell;
     std::shared_ptr<net::Reachability> reachability;
     std::shared_ptr<BrenmoorCustomizationLayer> layer;
     std::shared_ptr<ShelfViewController> shelf;

@@ -14,6 +14,7 @@
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/WindowRoot.hpp"
+#include "kartova/elements/tests/WindowShell.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -22,21 +23,6 @@
 #include <vector>
 
 namespace kartova::test {
-
-/// The window the SDK runs in, as start-up hands it out (the share sheet and the details need it).
-class BrenmoorHomeShell : public KartovaDelegate {
-public:
-    explicit BrenmoorHomeShell(std::shared_ptr<ui::Window> window) : window_(std::move(window)) {}
-    void changeRootViewController(std::shared_ptr<ui::ViewController> controller, bool,
-                                  std::function<void(bool)> completion) override {
-        ui::setRootViewController(*window_, std::move(controller));
-        if (completion) completion(true);
-    }
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-
-private:
-    std::shared_ptr<ui::Window> window_;
-};
 
 /// The home page as the Brenmoor variant runs it: the variant's customization layer (its home,
 /// profile and event layers), the strip events its event manager sends recorded, the SDK's log
@@ -51,7 +37,7 @@ protected:
         events = std::make_shared<analyticstest::RecordingDelegate>();
         KovaEventManager::current()->setDelegate(events);
         catalogueReady(true);
-        setAppDelegate(std::make_shared<BrenmoorHomeShell>(windowPtr()));
+        setAppDelegate(std::make_shared<WindowShell>(windowPtr()));
         foundation::setLogSink([this](foundation::LogLevel, std::string_view line) { logged.emplace_back(line); });
     }
     void TearDown() override {
