@@ -1316,13 +1316,17 @@ void DemoWalk::tapCheckoutRow(PurchaseCheckoutViewController& page, DefaultPurch
     const auto rows = model ? model->getDataSectionCount() : std::vector<DefaultPurchaseDataViews>{};
     const auto at = std::find(rows.begin(), rows.end(), row);
     if (at == rows.end()) throw Failure{std::string("the checkout shows no ") + dataRowName(row) + " row"};
-    // The shipping details are the table's fourth section.
+    // The shipping details are the table's fourth section. The sections above it (the
+    // suggestions among them) fill in as their data arrives, which moves the row: the page
+    // settles before the row is brought up, and the row is tapped near its top, clear of the
+    // bar over the bottom of the page.
+    settle(0.5);
     const auto index = ui::IndexPath::forRow(at - rows.begin(), 3);
     page.tableView->scrollToRow(index, 0, false);
     page.tableView->layoutIfNeeded();
     auto* cell = page.tableView->cellForRow(index);
     if (!cell) throw Failure{std::string("the ") + dataRowName(row) + " row is not on screen"};
-    touch().tap(*cell);
+    touch().tap(cell->convertPointTo({cell->bounds().size.width / 2, std::min(20.0, cell->bounds().size.height / 2)}, nullptr));
     settle(1);
 }
 

@@ -666,6 +666,9 @@ WRITTEN = {
     # The count beside the number in the shelf's basket drawer bar.
     "SupportingViews.BasketView.ProductsCountPlural": ("products", "מוצרים"),
     "SupportingViews.BasketView.ProductsCountSingle": ("product", "מוצר"),
+    # The basket name field's hint, and the line an order card shows in its place (an order
+    # carries no basket name).
+    "SupportingViews.BasketView.CartNameLabel": ("Your basket", "הסל שלך"),
     # The privacy notice under the checkout's loyalty card number; the link text is part of it.
     "MembershipPopup.WebUserInfoText": ("Your card number is used for this order only. Privacy policy",
                                         "מספר הכרטיס משמש להזמנה זו בלבד. מדיניות פרטיות"),
