@@ -8,6 +8,7 @@
 #include "kartova/keys/ThemeKeysProfilePopups.hpp"
 #include "kartova/keys/ThemeKeysShared.hpp"
 #include "kartova/profile/MembershipCardCells.hpp"
+#include "kartova/profile/MembershipView.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
@@ -226,18 +227,7 @@ void BasicMembershipPopup::setScalledScroll() {
 void BasicMembershipPopup::setTextFields() {
     textFields.push_back(userNameField);
     textFields.push_back(passwordField);
-    for (std::size_t i = 0; i < textFields.size(); ++i) {
-        auto& field = *textFields[i];
-        const ui::Float inset = Utilities::isRTL() ? -12 : 12;
-        field.setTextFieldInsets({inset, 6});
-        field.setPlaceholderInsets({inset, 10});
-        field.animateViewsForTextEntry();
-        field.setDelegate(this);
-        field.setTag(kFirstTag + static_cast<long>(i));
-        field.setReturnKeyType(ui::ReturnKeyType::next);
-        ThemeBindings::set_tintColor(field, std::string(keys::theme::KovaPopup::textCursorColor));
-    }
-    if (!textFields.empty()) textFields.back()->setReturnKeyType(ui::ReturnKeyType::done);
+    setUpMembershipFields(textFields, this, kFirstTag);
 }
 
 void BasicMembershipPopup::applyTheme() {

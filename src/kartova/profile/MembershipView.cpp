@@ -80,23 +80,27 @@ void MembershipView::awakeFromNib() {
     }
 }
 
-void MembershipView::setTextFields() {
-    textFields.push_back(userNameField);
-    textFields.push_back(passwordField);
-    for (std::size_t i = 0; i < textFields.size(); ++i) {
-        auto& field = *textFields[i];
-        // Text and placeholder clear of the field's rounded edge on the reading side (the
-        // field offsets its text rectangle rather than shrinking it).
+void setUpMembershipFields(const std::vector<std::shared_ptr<ui::MaterialLikeTextField>>& fields,
+                           ui::TextFieldDelegate* delegate, long firstTag) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        auto& field = *fields[i];
+        // The field offsets its text rectangle rather than shrinking it.
         const ui::Float inset = Utilities::isRTL() ? -12 : 12;
         field.setTextFieldInsets({inset, 6});
         field.setPlaceholderInsets({inset, 10});
         field.animateViewsForTextEntry();
-        field.setDelegate(this);
-        field.setTag(kFirstTag + static_cast<long>(i));
+        field.setDelegate(delegate);
+        field.setTag(firstTag + static_cast<long>(i));
         field.setReturnKeyType(ui::ReturnKeyType::next);
         ThemeBindings::set_tintColor(field, std::string(keys::theme::KovaPopup::textCursorColor));
     }
-    if (!textFields.empty()) textFields.back()->setReturnKeyType(ui::ReturnKeyType::done);
+    if (!fields.empty()) fields.back()->setReturnKeyType(ui::ReturnKeyType::done);
+}
+
+void MembershipView::setTextFields() {
+    textFields.push_back(userNameField);
+    textFields.push_back(passwordField);
+    setUpMembershipFields(textFields, this, kFirstTag);
 }
 
 void MembershipView::layoutSubviews() {

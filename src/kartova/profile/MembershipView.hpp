@@ -17,6 +17,12 @@ class MaterialLikeTextField;
 
 namespace kartova {
 
+/// The club forms' fields (the popup's and the page's), in tab order, set up alike: text and
+/// placeholder clear of the rounded edge on the reading side, `delegate`, tags from `firstTag`,
+/// return moving on with "next" and ending with "done".
+void setUpMembershipFields(const std::vector<std::shared_ptr<ui::MaterialLikeTextField>>& fields,
+                           ui::TextFieldDelegate* delegate, long firstTag);
+
 /// A membership sign-in form: the retailer's picture and title, user name and password, a
 /// forgot-password button, an already-verified box and a place for a card carousel. Both fields
 /// take the address popup's name-field style; return moves on with "next" and ends with "done".

@@ -10,6 +10,7 @@
 #include "kartova/profile/PopupViewController.hpp"
 #include "kartova/profile/ProfileEditViewController.hpp"
 #include "kartova/profile/ProfileEditViewModel.hpp"
+#include "kartova/profile/ProfileViewScreens.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "media/SamplePhotoLibrary.hpp"
@@ -67,14 +68,6 @@ ProfileEditViewModel sampleModel() {
     model.optionalFields = {true, true, false};
     return model;
 }
-
-class SamplePopupDelegate : public PopupViewControllerDelegate {
-public:
-    void popupDidClickOn(PopupViewController& popup, LoadingButton&, ui::ViewController&) override { popup.dismiss(true); }
-    void popupDidCancelFor(PopupViewController& popup, ui::ViewController&) override { popup.dismiss(true); }
-    std::string acceptTitleKey() const override { return keys::text::PopupViewContoller::acceptButtonTitle; }
-    std::string cancelTitleKey() const override { return keys::text::PopupViewContoller::cancelButtonTitle; }
-};
 
 /// The profile page under the edit form, which opens the form as the profile screen does.
 class ProfileEditHostScreen : public ui::ViewController {

@@ -104,15 +104,6 @@ public:
     std::shared_ptr<MembershipView> form;
 };
 
-/// Names the popup's buttons as the profile screen does, and closes it on either.
-class SamplePopupDelegate : public PopupViewControllerDelegate {
-public:
-    void popupDidClickOn(PopupViewController& popup, LoadingButton&, ui::ViewController&) override { popup.dismiss(true); }
-    void popupDidCancelFor(PopupViewController& popup, ui::ViewController&) override { popup.dismiss(true); }
-    std::string acceptTitleKey() const override { return keys::text::PopupViewContoller::acceptButtonTitle; }
-    std::string cancelTitleKey() const override { return keys::text::PopupViewContoller::cancelButtonTitle; }
-};
-
 /// The page under the popup, which presents it as soon as it shows.
 class PopupHostScreen : public ui::ViewController {
 public:

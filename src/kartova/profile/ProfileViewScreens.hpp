@@ -1,5 +1,10 @@
 #pragma once
 
+#include "kartova/keys/TextKeysPopupViewController.hpp"
+#include "kartova/profile/PopupViewController.hpp"
+
+#include <string>
+
 namespace kartova::ui {
 class ScreenRegistry;
 }
@@ -11,5 +16,15 @@ namespace kartova {
 /// membership form), "Profile/GenderSwitcher", "Profile/MembershipView",
 /// "Profile/MembershipPopupCardView", "Profile/PreferencesCardView" and "Profile/MembershipCardView".
 void registerProfileViewScreens(ui::ScreenRegistry& registry);
+
+/// The drawings' popup delegate: names the popup's buttons as the profile screen does, and closes
+/// it on either.
+class SamplePopupDelegate : public PopupViewControllerDelegate {
+public:
+    void popupDidClickOn(PopupViewController& popup, LoadingButton&, ui::ViewController&) override { popup.dismiss(true); }
+    void popupDidCancelFor(PopupViewController& popup, ui::ViewController&) override { popup.dismiss(true); }
+    std::string acceptTitleKey() const override { return keys::text::PopupViewContoller::acceptButtonTitle; }
+    std::string cancelTitleKey() const override { return keys::text::PopupViewContoller::cancelButtonTitle; }
+};
 
 }  // namespace kartova

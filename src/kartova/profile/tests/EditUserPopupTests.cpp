@@ -61,18 +61,7 @@ protected:
                     {"gender", "FEMALE"},      {"id", 77},                  {"app_id", 1}};
     }
 
-    PPAssetsActionController& sheet() {
-        if (!popup->assetsPicker) throw std::runtime_error("no picker sheet");
-        auto& shown = *popup->assetsPicker;
-        runUntil([&] { return !shown.assetsController().assets().empty(); });
-        settle(0.5);
-        return shown;
-    }
-    static std::vector<std::string> optionTitles(PPAssetsActionController& sheet) {
-        std::vector<std::string> titles;
-        for (const auto& option : sheet.optionsController().options) titles.push_back(option.title);
-        return titles;
-    }
+    PPAssetsActionController& sheet() { return shownSheet(popup->assetsPicker); }
 
     NoQuestions questions;
     std::shared_ptr<ui::ViewController> page;

@@ -52,16 +52,7 @@ protected:
     /// The picker sheet the form presented, once its strip has its media.
     PPAssetsActionController& sheet() {
         EXPECT_TRUE(form->assetsPicker);
-        if (!form->assetsPicker) throw std::runtime_error("no picker sheet");
-        auto& shown = *form->assetsPicker;
-        runUntil([&] { return !shown.assetsController().assets().empty(); });
-        settle(0.5);
-        return shown;
-    }
-    static std::vector<std::string> optionTitles(PPAssetsActionController& sheet) {
-        std::vector<std::string> titles;
-        for (const auto& option : sheet.optionsController().options) titles.push_back(option.title);
-        return titles;
+        return shownSheet(form->assetsPicker);
     }
 
     NoSaving delegate;

@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kartova::test {
 
@@ -29,6 +31,20 @@ namespace kartova::test {
 /// demo backend with her profile loaded through the profile API.
 class ProfileEditTest : public AssetPickerTest {
 protected:
+    /// The picker sheet a form presented, once its strip has its media.
+    PPAssetsActionController& shownSheet(const std::shared_ptr<PPAssetsActionController>& picker) {
+        if (!picker) throw std::runtime_error("no picker sheet");
+        auto& shown = *picker;
+        runUntil([&] { return !shown.assetsController().assets().empty(); });
+        settle(0.5);
+        return shown;
+    }
+    static std::vector<std::string> optionTitles(PPAssetsActionController& sheet) {
+        std::vector<std::string> titles;
+        for (const auto& option : sheet.optionsController().options) titles.push_back(option.title);
+        return titles;
+    }
+
     void SetUp() override {
         AssetPickerTest::SetUp();
         Constants::setURL_API(backend->apiURL());
