@@ -205,3 +205,9 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/elements/widgets/WebView.cpp
   src/retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.cpp
 )
+
+# The Brenmoor product panels' layer and its tests compile on their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/productinfo/BrenmoorProductInfoCustomizationLayer.cpp
+  src/retailers/brenmoor/tests/BrenmoorProductInfoLayerTests.cpp
+)

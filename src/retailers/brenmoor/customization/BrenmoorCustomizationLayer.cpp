@@ -25,6 +25,7 @@
 #include "retailers/brenmoor/onboarding/BrenmoorOnboardingViewCustomizationLayer.hpp"
 #include "retailers/brenmoor/shelf/BrenmoorShelfCustomizationLayer.hpp"
 #include "retailers/brenmoor/productinfo/BrenmoorProductInfoCells.hpp"
+#include "retailers/brenmoor/productinfo/BrenmoorProductInfoCustomizationLayer.hpp"
 #include "retailers/brenmoor/richcontent/BrenmoorRichContentTopView.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashCustomizationLayer.hpp"
 #include "retailers/brenmoor/splash/BrenmoorSplashViewController.hpp"
@@ -35,8 +36,8 @@
 
 namespace kartova {
 
-// The slots of the variant's other layers (orders, product info) keep the generic objects until
-// those layers are built.
+// The slots of the variant's other layers (orders) keep the generic objects until those layers
+// are built.
 BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     dataBaseManager_ = std::make_shared<BrenmoorDataBaseManager>();
     authManager_ = std::make_shared<DefaultAuthManager>();
@@ -58,6 +59,8 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     onboardingViewCustomizationLayer_ = std::make_shared<BrenmoorOnboardingViewCustomizationLayer>();
     storePickerCustomizationLayer_ = std::make_shared<BrenmoorStorePickerCustomizationLayer>();
     homePageCustomizationLayer_ = std::make_shared<BrenmoorHomePageCustomizationLayer>();
+    // The product panels' nutritional names.
+    productInfoCustomizationLayer_ = std::make_shared<BrenmoorProductInfoCustomizationLayer>();
     registerBrenmoorScreens(ui::ScreenRegistry::shared());
 }
 

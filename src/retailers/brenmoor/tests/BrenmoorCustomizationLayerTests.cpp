@@ -34,8 +34,19 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 
+// The screen layers' slots and their answers.
+#include "kartova/richcontent/RichContentView.hpp"
+#include "kartova/storepicker/KovaStorePickerMapHandler.hpp"
+#include "retailers/brenmoor/customization/BrenmoorAlternativeProductsCustomLayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorStorePickerCustomizationLayer.hpp"
+#include "retailers/brenmoor/home/BrenmoorHomePageCustomizationLayer.hpp"
+#include "retailers/brenmoor/onboarding/BrenmoorOnboardingViewCustomizationLayer.hpp"
+#include "retailers/brenmoor/productinfo/BrenmoorProductInfoCustomizationLayer.hpp"
+#include "retailers/brenmoor/richcontent/BrenmoorRichContentTopView.hpp"
+
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <typeindex>
 
 namespace kartova {
@@ -198,6 +209,50 @@ TEST_F(BrenmoorLayerTest, ProfileTabsPutOrdersAfterStoresAndShowEveryTitle) {
         profile.cofigurateTabBarOrder();
         EXPECT_EQ(profile.profileVC->tabBarDict, c.expected);
     }
+}
+
+// The screen layers: the variant's own object in each of their slots, each answering as the
+// variant does and leaving the rest to its base.
+TEST_F(BrenmoorLayerTest, EachScreenSlotHoldsTheVariantsLayer) {
+    const DefaultCustomizationLayer generic;
+    BrenmoorCustomizationLayer layer;
+    const std::vector<std::pair<const char*, std::pair<std::type_index, std::type_index>>> slots = {
+        {"7 storePickerCustomizationLayer",
+         {typeOf(layer.storePickerCustomizationLayer()), typeid(BrenmoorStorePickerCustomizationLayer)}},
+        {"9 homePageCustomizationLayer",
+         {typeOf(layer.homePageCustomizationLayer()), typeid(BrenmoorHomePageCustomizationLayer)}},
+        {"11 onboardingViewCustomizationLayer",
+         {typeOf(layer.onboardingViewCustomizationLayer()), typeid(BrenmoorOnboardingViewCustomizationLayer)}},
+        {"13 richContentCustomizationLayer",
+         {typeOf(layer.richContentCustomizationLayer()), typeid(BrenmoorRichContentCustomizationLayer)}},
+        {"14 productInfoCustomizationLayer",
+         {typeOf(layer.productInfoCustomizationLayer()), typeid(BrenmoorProductInfoCustomizationLayer)}},
+    };
+    for (const auto& [slot, types] : slots) EXPECT_EQ(types.first, types.second) << "slot " << slot;
+
+    // The store picker opens with its stores; the map handler and the first store stay the base's.
+    const auto picker = layer.storePickerCustomizationLayer();
+    const auto genericPicker = generic.storePickerCustomizationLayer();
+    ASSERT_TRUE(picker && genericPicker);
+    EXPECT_TRUE(picker->shouldShowStoresAtBeginning());
+    EXPECT_FALSE(genericPicker->shouldShowStoresAtBeginning());
+    EXPECT_EQ(picker->getCustomInitialStoreToShow(), std::nullopt);
+    EXPECT_EQ(typeOf(picker->getCustomStorePickerMapHandler()()), typeOf(genericPicker->getCustomStorePickerMapHandler()()));
+
+    // The rich content pages get the variant's bar, made with the frame's width, over plain pages.
+    const auto rich = layer.richContentCustomizationLayer();
+    const auto bar = rich->initRichContentTopView({0, 0, 390, 80});
+    ASSERT_TRUE(std::dynamic_pointer_cast<BrenmoorRichContentTopView>(bar));
+    EXPECT_EQ(bar->frame().size.width, 390);
+    EXPECT_EQ(typeOf(rich->getRichContentView()), typeOf(generic.richContentCustomizationLayer()->getRichContentView()));
+
+    // Nutritional names are shortened only by the variant's product panels.
+    const std::string name = "Saturated fat \u05DC-100 g";
+    EXPECT_EQ(layer.productInfoCustomizationLayer()->parseText(name), "Saturated fat");
+    EXPECT_EQ(generic.productInfoCustomizationLayer()->parseText(name), name);
+
+    // The alternatives layer is the generic one under the variant's name; no slot holds it.
+    static_assert(std::is_base_of_v<DefaultAlternativeProductsCustomLayer, BrenmoorAlternativeProductsCustomLayer>);
 }
 
 }  // namespace
