@@ -26,6 +26,9 @@
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "retailers/brenmoor/home/BrenmoorGreetingsCell.hpp"
 #include "retailers/brenmoor/home/BrenmoorHomepageOrderHistoryCell.hpp"
+// The home page's sections and bar as the variant's layer shapes them.
+#include "kartova/elements/extensions/ViewAnimations.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "security/Keychain.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/app/Window.hpp"
@@ -173,6 +176,37 @@ TEST_F(BrenmoorHomeRoadTest, TheSignedInShoppersHomeGreetsHerShowsHerOrdersAndHe
         << "showing " << (top() ? top()->typeName() : "nothing");
     auto* profile = dynamic_cast<ProfileViewController*>(top());
     EXPECT_EQ(profile->userNameLabel->text(), "Noa Levi");
+}
+
+// The demo's page holds every kind of section; the variant shows only its eleven kinds, in the
+// page's order (the header becomes the service menu behind the bar's right picture), and its bar
+// has nothing on the left.
+TEST_F(BrenmoorHomeRoadTest, TheHomePageShowsTheVariantsSectionsInThePagesOrderUnderItsOwnBar) {
+    using T = SectionTypes;
+    const auto has = [](const HomePageController& page, T kind) {
+        const auto& sections = page.homePageElements;
+        return std::any_of(sections.begin(), sections.end(), [kind](const HomePageElement& e) { return e.sectionType == kind; });
+    };
+    launch();
+    // Her orders and her delivered-to address come in after the page: both sections follow.
+    ASSERT_TRUE(runUntilShown([&] {
+        auto* page = home();
+        return page && has(*page, T::orders) && has(*page, T::timeSlots);
+    })) << "the home page with her orders and time slots did not appear (showing " << (top() ? top()->typeName() : "nothing") << ")";
+    auto* page = home();
+    ASSERT_TRUE(page);
+    std::vector<T> shown;
+    for (const auto& element : page->homePageElements) shown.push_back(element.sectionType);
+    EXPECT_EQ(shown, (std::vector<T>{T::greetings, T::banners, T::shelf, T::store, T::videoBanners, T::share, T::externalUrl,
+                                     T::orders, T::timeSlots}));
+    EXPECT_TRUE(page->serviceElement) << "the header's service settings";
+
+    EXPECT_TRUE(dynamic_cast<EmptyView*>(page->leftNavigationItemView.get()));
+    EXPECT_FALSE(page->fakeLeftContainer);
+    auto* picture = dynamic_cast<ui::ImageView*>(page->rightNavigationItemView.get());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->image()) << "the theme's picture";
+    EXPECT_EQ(picture->frame(), (ui::Rect{65, 7, 30, 30}));
 }
 
 }  // namespace

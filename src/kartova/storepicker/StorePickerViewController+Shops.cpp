@@ -79,8 +79,14 @@ void StorePickerViewController::downloadAllShops(const std::vector<std::string>&
                 screen->mapView->clusterManager().add(std::vector<std::shared_ptr<maps::Annotation>>(pins.begin(), pins.end()));
             }
             if (screen->activityIndicator) screen->activityIndicator->removeFromSuperview();
-            if (const auto first = activeStorePickerCustomizationLayer()->getCustomInitialStoreToShow()) {
+            const auto layer = activeStorePickerCustomizationLayer();
+            if (const auto first = layer->getCustomInitialStoreToShow()) {
                 screen->moveCameraToCoordinates({first->storeLatitude(), first->storeLongitude()}, false);
+            } else if (layer->shouldShowStoresAtBeginning() && screen->nearShopCoord) {
+                // A picker that opens with its list up opens on the nearest store: showing every
+                // pin now would move the map away from it. The list stays up.
+                screen->moveCameraToCoordinates(*screen->nearShopCoord, false);
+                screen->updateNearestShopTitle();
             } else {
                 screen->showAllAnnotations();
             }

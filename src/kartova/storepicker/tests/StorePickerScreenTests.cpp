@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 namespace kartova {
@@ -247,6 +248,29 @@ TEST_F(StorePickerScreenTest, TheDefaultLayerKeepsTheListClosedAndAVariantOpensI
     const auto centre = picker->mapView->centerCoordinate();
     EXPECT_NEAR(centre.latitude, 51.4545, 1e-3);
     EXPECT_NEAR(centre.longitude, -2.5879, 1e-3);
+}
+
+// Without a first store a variant that opens with the list up opens on the nearest store; the
+// generic picker shows every pin.
+TEST_F(StorePickerScreenTest, AVariantOpeningWithItsListStaysOnTheNearestStoreOnceThePinsAreIn) {
+    const auto variant = std::make_shared<OpeningLayer>();
+    CustomizationLayer::set(std::make_shared<OpeningPickerLayer>(variant));
+    openPicker(true, catalogue->object<Store>(std::string("3")));
+    ASSERT_TRUE(loaded());
+    settle();
+    EXPECT_TRUE(picker->isShopsListViewOpen);
+    const auto centre = picker->mapView->centerCoordinate();
+    EXPECT_NEAR(centre.latitude, 52.2053, 1e-4);
+    EXPECT_NEAR(centre.longitude, 0.1218, 1e-4);
+    EXPECT_EQ(title(), "Brenmoor Ashby");
+
+    // Without a nearest store it shows every pin, as the generic picker does.
+    openPicker();
+    ASSERT_TRUE(loaded());
+    settle();
+    EXPECT_TRUE(picker->isShopsListViewOpen);
+    const auto all = picker->mapView->centerCoordinate();
+    EXPECT_GT(std::abs(all.latitude - 52.2053) + std::abs(all.longitude - 0.1218), 0.1) << "not on one store";
 }
 
 TEST_F(StorePickerScreenTest, TheNearestStoreCoordinateKeepsOnlyValidDegrees) {

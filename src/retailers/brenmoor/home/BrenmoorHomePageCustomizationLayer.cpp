@@ -3,6 +3,11 @@
 #include "retailers/brenmoor/home/BrenmoorHomePageActionProvider.hpp"
 #include "retailers/brenmoor/home/BrenmoorHomePageViewModel.hpp"
 
+#include "kartova/elements/extensions/ViewAnimations.hpp"
+#include "kartova/keys/ThemeKeysHome.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
+#include "ui/controls/ImageView.hpp"
+
 namespace kartova {
 
 BrenmoorHomePageCustomizationLayer::BrenmoorHomePageCustomizationLayer() {
@@ -15,6 +20,18 @@ std::vector<SectionTypes> BrenmoorHomePageCustomizationLayer::supportedSections(
             SectionTypes::orders,    SectionTypes::share,        SectionTypes::shelf,
             SectionTypes::timeSlots, SectionTypes::videoBanners, SectionTypes::store,
             SectionTypes::maintenance, SectionTypes::externalUrl};
+}
+
+std::shared_ptr<ui::View> BrenmoorHomePageCustomizationLayer::getCustomLeftViewForNavBar() {
+    return ui::View::make<EmptyView>();
+}
+
+std::shared_ptr<ui::View> BrenmoorHomePageCustomizationLayer::getCustomRightViewForNavBar() {
+    auto picture = ui::View::make<ui::ImageView>(ui::Rect{65, 7, 30, 30});
+    ThemeBindings::set_image(*picture, std::string(keys::theme::HomePage::rightViewImage));
+    ThemeBindings::set_tintColor(*picture, std::string(keys::theme::HomePage::rightViewImageTintColor));
+    picture->setContentMode(ui::ContentMode::scaleAspectFill);
+    return picture;
 }
 
 }  // namespace kartova

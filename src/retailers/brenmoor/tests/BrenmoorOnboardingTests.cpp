@@ -6,7 +6,9 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
+#include "kartova/keys/ThemeKeysOnboarding.hpp"
 #include "kartova/launch/OnboardingViewController.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/PageControl.hpp"
@@ -52,6 +54,54 @@ TEST_F(BrenmoorOnboardingTest, ThreePagesWithoutABarAndSkipGoneOnTheLast) {
         return page->videoView->image() != nullptr;
     }));
     png("brenmoor-onboarding-last");
+}
+
+// The button decisions of each state, from each state the screen may be in: the next button's
+// title and its colour, and whether skip shows. `none` leaves both buttons as they were.
+TEST_F(BrenmoorOnboardingTest, EachStateDecidesTheNextTitleAndWhetherSkipShows) {
+    using S = OnboardingNextButtonState;
+    const auto screen = show(std::make_shared<OnboardingViewController>(), Container::navigation);
+    settle();
+    const auto layer = std::dynamic_pointer_cast<BrenmoorOnboardingViewCustomizationLayer>(
+        CustomizationLayer::current()->onboardingViewCustomizationLayer());
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(layer->onboardingVC(), screen);
+    const auto squeezed = ui::AffineTransform::scale(0.01, 1);
+    const auto textColour = ResourceManager::shared().UIColorBy(keys::theme::Onboarding::bottomButtonTextColor);
+    struct Case {
+        S from;
+        S to;
+        const char* title;
+        double skipAlpha;
+        bool skipSqueezed;
+    };
+    const std::vector<Case> cases = {
+        {S::nextPage, S::continueToShelf, "Let's shop", 0, true},
+        {S::continueToShelf, S::nextPage, "Next", 1, false},  // back from the last page
+        {S::nextPage, S::nextPage, "Next", 1, false},
+        {S::continueToShelf, S::continueToShelf, "Let's shop", 0, true},
+        {S::nextPage, S::none, "Next", 1, false},
+        {S::continueToShelf, S::none, "Let's shop", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.from)) + " -> " + std::to_string(static_cast<int>(c.to)));
+        layer->configureNextButton(c.from);
+        // Another colour, to see whether the state binds the theme's again.
+        screen->nextButton->setTitleColor(ui::Color::black(), ui::controlStateNormal);
+        layer->configureNextButton(c.to);
+        EXPECT_EQ(screen->nextButton->titleForState(ui::controlStateNormal), std::optional<std::string>(c.title));
+        EXPECT_EQ(screen->nextButton->titleColorForState(ui::controlStateNormal),
+                  c.to == S::none ? ui::Color::black() : textColour);
+        EXPECT_DOUBLE_EQ(screen->skipButton->alpha(), c.skipAlpha);
+        EXPECT_EQ(screen->skipButton->transform(), c.skipSqueezed ? squeezed : ui::AffineTransform{});
+    }
+
+    // Without its screen the layer changes nothing.
+    layer->configureNextButton(S::nextPage);
+    layer->setOnboardingVC(nullptr);
+    layer->configureNextButton(S::continueToShelf);
+    EXPECT_DOUBLE_EQ(screen->skipButton->alpha(), 1);
+    EXPECT_EQ(screen->nextButton->titleForState(ui::controlStateNormal), std::optional<std::string>("Next"));
 }
 
 }  // namespace

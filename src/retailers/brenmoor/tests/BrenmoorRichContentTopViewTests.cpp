@@ -11,6 +11,18 @@
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 #include "retailers/brenmoor/richcontent/BrenmoorRichContentTopView.hpp"
 
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/config/Platform.hpp"
+#include "kartova/customization/DefaultLaunchManager.hpp"
+#include "kartova/entry/StartUpWiring.hpp"
+#include "kartova/elements/base/BottomBar.hpp"
+#include "ui/testkit/Finders.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/WindowRoot.hpp"
+
 #include "foundation/NotificationCenter.hpp"
 #include "ui/controls/Button.hpp"
 
@@ -95,6 +107,71 @@ TEST_F(BrenmoorRichContentTopViewTest, AVoiceResultWithoutAPagerChangesNothing) 
     bar->detectRichContent("quick picks");
     settle();
     EXPECT_EQ(shelf->richContentVC->viewPager->currentPosition, before);
+}
+
+class RoadWindow : public WindowProvider {
+public:
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+    std::shared_ptr<ui::Window> window_;
+};
+
+/// The application opened by the variant's launch manager onto its shelf, as start-up does.
+class BrenmoorRichContentRoadTest : public ShelfScreenTest {
+protected:
+    void SetUp() override {
+        ShelfScreenTest::SetUp();
+        layer = std::make_shared<BrenmoorCustomizationLayer>();
+        CustomizationLayer::set(layer);
+        installStartUpHooks();
+        provider.window_ = windowPtr();
+        shell = std::make_shared<ExtractedLogic>(&provider, EnvironmentConfig{}, PlatformId::brenmoor, LoginCustomization{});
+        setAppDelegate(shell);
+        manager = std::dynamic_pointer_cast<DefaultLaunchManager>(layer->launchManager());
+        ASSERT_TRUE(manager);
+        manager->dbLoader()->dbState = DefaultDataBaseManager::DataBaseState::prepared;
+        Manager::defaultsSave(Json(true), Platform::Modules::K_Rich_Content_Support, DataStorageIdentificators::platform);
+    }
+    void TearDown() override {
+        setAppDelegate(nullptr);
+        ExtractedLogic::setPlatformID(PlatformId::unknown);
+        ShelfScreenTest::TearDown();
+    }
+    ui::NavigationController* stack() { return dynamic_cast<ui::NavigationController*>(ui::rootViewController(window())); }
+
+    RoadWindow provider;
+    std::shared_ptr<ExtractedLogic> shell;
+    std::shared_ptr<BrenmoorCustomizationLayer> layer;
+    std::shared_ptr<DefaultLaunchManager> manager;
+};
+
+// The shelf's star opens the catalogue's pages under Brenmoor's bar, which names the page in
+// front; its close button takes the shopper back to the shelf.
+TEST_F(BrenmoorRichContentRoadTest, TheShelfsStarOpensThePagesUnderTheBrenmoorBar) {
+    addRichContent(1, "Winter soups", "https://content.brenmoor.example/articles/winter-soups.html", {"100020"});
+    addRichContent(2, "Quick picks", "", {"100011"});
+    ContentManager::main().loadedContent.reset();
+    ExtractedLogic::setIsHomepageFirst(false);
+    manager->openApp();
+    settle();
+    auto* shelf = stack() ? dynamic_cast<ShelfViewController*>(stack()->topViewController()) : nullptr;
+    ASSERT_TRUE(shelf && shelf->richContentVC) << "the app opens on the shelf with its pages";
+    const auto bottom = shelf->shelfBottomBar();
+    ASSERT_TRUE(bottom && bottom->starButton);
+    touch().tap(*bottom->starButton);
+    settle();
+    ASSERT_EQ(shelf->currentState(), ShelfViewControllerState::richContentViewState);
+    auto& pages = *shelf->richContentVC;
+    const auto bar = std::dynamic_pointer_cast<BrenmoorRichContentTopView>(pages.topBar);
+    ASSERT_TRUE(bar) << "the pages' bar is Brenmoor's";
+    EXPECT_TRUE(ui::finders::isVisible(*bar));
+    EXPECT_FALSE(bar->shareButton);
+    EXPECT_FALSE(bar->maximizeMinimizeButton);
+    EXPECT_EQ(bar->titleLabel->text(), "Winter soups");
+    EXPECT_DOUBLE_EQ(bar->titleLabel->alpha(), 1);
+    png("brenmoor-rich-content-from-the-shelf");
+    touch().tap(*bar->closeButton);
+    settle();
+    EXPECT_EQ(shelf->currentState(), ShelfViewControllerState::normalState);
 }
 
 }  // namespace

@@ -37,6 +37,10 @@
 #include "kartova/signin/RegistrationPersonalDataScreen.hpp"
 #include "kartova/signin/SignInPageScreens.hpp"
 #include "kartova/signin/SignInScreens.hpp"
+// The onboarding the terms lead to.
+#include "kartova/launch/LaunchScreens.hpp"
+#include "kartova/launch/OnboardingViewController.hpp"
+#include "ui/controls/PageControl.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/signin/RegistrationCombinedScreen.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
@@ -499,6 +503,60 @@ TEST_F(BrenmoorSignInRoadTest, OnlyATokenWithAVerifiedPhoneCountsAsASignedInShop
     EXPECT_TRUE(LoginViewController::holdsVerifiedPhoneToken());
     Manager::getKeychain().remove("userToken");
     EXPECT_FALSE(LoginViewController::holdsVerifiedPhoneToken()) << "a flag left from an earlier session is not enough";
+}
+
+// With onboarding on, accepting the terms brings the variant's onboarding over the walk-through:
+// "Next" with skip beside it, "Let's shop" alone on the last page, skip back when she pages back;
+// skip closes it onto the walk-through.
+TEST_F(BrenmoorSignInRoadTest, TheTermsLeadToTheOnboardingWhoseButtonsFollowThePage) {
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Onboarding_Support, DataStorageIdentificators::platform);
+    registerLaunchScreens(ui::ScreenRegistry::shared());
+    auto phone = waitForPage<LoginPhoneScreen>();
+    ASSERT_NE(phone, nullptr);
+    touch().tap(*phone->numberField);
+    ASSERT_TRUE(keyboard.type("0521234567"));
+    settle(0.5);
+    touch().tap(*phone->continueView().continueButton());
+    ASSERT_TRUE(waitForPage<LoginSMSScreen>());
+    ASSERT_TRUE(keyboard.type(kCode));
+    auto terms = waitForPage<LoginLicenceScreen>();
+    ASSERT_TRUE(terms);
+    touch().tap(*terms->continueView().continueButton());
+    auto* root = ui::rootViewController(window());
+    OnboardingViewController* onboarding = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        onboarding = dynamic_cast<OnboardingViewController*>(root ? root->presentedViewController() : nullptr);
+        return onboarding != nullptr;
+    })) << "the onboarding is presented";
+    settle();
+    const auto title = [&] { return onboarding->nextButton->titleForState(ui::controlStateNormal).value_or(""); };
+    const auto squeezed = ui::AffineTransform::scale(0.01, 1);
+    EXPECT_EQ(title(), "Next");
+    EXPECT_DOUBLE_EQ(onboarding->skipButton->alpha(), 1);
+
+    const auto last = static_cast<long>(onboarding->onboardingVCs().size()) - 1;
+    ASSERT_GT(last, 0);
+    for (long page = 0; page < last; ++page) {
+        touch().tap(*onboarding->nextButton);
+        settle();
+    }
+    ASSERT_EQ(onboarding->currentIndex(), last);
+    EXPECT_EQ(title(), "Let's shop");
+    EXPECT_DOUBLE_EQ(onboarding->skipButton->alpha(), 0);
+    EXPECT_EQ(onboarding->skipButton->transform(), squeezed);
+
+    // Back one page by the dots' left half.
+    auto& dots = *onboarding->pageControl;
+    touch().tap(dots.convertPointTo({dots.bounds().width() * 0.3, dots.bounds().height() / 2}, nullptr));
+    settle();
+    ASSERT_EQ(onboarding->currentIndex(), last - 1);
+    EXPECT_EQ(title(), "Next");
+    EXPECT_DOUBLE_EQ(onboarding->skipButton->alpha(), 1);
+    EXPECT_EQ(onboarding->skipButton->transform(), ui::AffineTransform{});
+
+    touch().tap(*onboarding->skipButton);
+    ASSERT_TRUE(waitFor([&] { return root->presentedViewController() == nullptr; })) << "skip closes the onboarding";
+    EXPECT_TRUE(waitForPage<LoginOptionsScreen>()) << "the walk-through goes on";
 }
 
 }  // namespace

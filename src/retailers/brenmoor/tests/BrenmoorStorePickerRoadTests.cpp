@@ -31,6 +31,9 @@
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storepicker/StorePickerViewController.hpp"
+#include "kartova/storepicker/VerticalViewDrawer.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "maps/MapView.hpp"
 #include "kartova/util/Reachability.hpp"
 #include "location/Location.hpp"
 #include "net/Reachability.hpp"
@@ -51,6 +54,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kartova {
 namespace {
@@ -254,6 +258,37 @@ TEST_F(BrenmoorStorePickerRoadTest, AStoreSearchedByNameInTheListOpensItsDescrip
     auto* sheet = dynamic_cast<ui::AlertController*>(ui::rootViewController(window())->presentedViewController());
     ASSERT_TRUE(sheet) << "the directions sheet shows";
     EXPECT_EQ(sheet->title(), "Directions Using");
+}
+
+// The variant's picker opens with its list up and the map on the store nearest to her: not on
+// every pin, as the generic picker does. Its title names that store, the list starts with it.
+TEST_F(BrenmoorStorePickerRoadTest, ThePickerOpensWithTheListUpOnTheNearestStore) {
+    auto* picker = openThePicker();
+    ASSERT_TRUE(picker);
+    settle(1);
+    // The nearest of the generated stores to where she stands (Northgate's centre).
+    const auto nearest = std::min_element(catalogue.stores.begin(), catalogue.stores.end(), [](const auto& a, const auto& b) {
+        const auto metres = [](const catalog_generator::Store& s) {
+            const double dy = s.latitude - 51.7520;
+            const double dx = (s.longitude + 1.2577) * std::cos(51.7520 * M_PI / 180);
+            return dx * dx + dy * dy;
+        };
+        return metres(a) < metres(b);
+    });
+    ASSERT_NE(nearest, catalogue.stores.end());
+    ASSERT_TRUE(picker->nearShopCoord) << "the picker knows the nearest store";
+    const auto centre = picker->mapView->centerCoordinate();
+    EXPECT_NEAR(centre.latitude, nearest->latitude, 1e-4);
+    EXPECT_NEAR(centre.longitude, nearest->longitude, 1e-4);
+    EXPECT_TRUE(picker->isShopsListViewOpen);
+    EXPECT_EQ(picker->listViewDrawer->state(), VerticalDrawerState::opened);
+    EXPECT_EQ(picker->titleLabel->text(), nearest->name);
+    auto list = std::dynamic_pointer_cast<BrenmoorStorePickerListView>(picker->viewWithShopList);
+    ASSERT_TRUE(list);
+    list->layoutIfNeeded();
+    auto* first = dynamic_cast<BrenmoorNewShopCell*>(list->tableView->cellForRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(first && first->nameLabel);
+    EXPECT_EQ(first->nameLabel->text(), nearest->name);
 }
 
 TEST_F(BrenmoorStorePickerRoadTest, TheChooseButtonMakesTheStoreHerActiveCardOnTheStoresPageAndAFavouriteOnTheServer) {
