@@ -102,6 +102,20 @@ TEST_F(BrenmoorOnboardingTest, EachStateDecidesTheNextTitleAndWhetherSkipShows) 
     layer->configureNextButton(S::continueToShelf);
     EXPECT_DOUBLE_EQ(screen->skipButton->alpha(), 1);
     EXPECT_EQ(screen->nextButton->titleForState(ui::controlStateNormal), std::optional<std::string>("Next"));
+    png("brenmoor-onboarding-first");
+}
+
+// In Hebrew the texts are the language file's; the pager starts at its right-hand end.
+TEST_F(BrenmoorOnboardingTest, TheHebrewOnboardingReadsTheLanguageFilesTexts) {
+    speak("he");
+    const auto screen = show(std::make_shared<OnboardingViewController>(), Container::navigation);
+    settle();
+    const auto next = ResourceManager::shared().LocalizedStringBy("Onboarding.BottomButtonNext");
+    ASSERT_FALSE(next.empty());
+    EXPECT_NE(next, "Next");
+    EXPECT_EQ(screen->nextButton->titleForState(ui::controlStateNormal), std::optional<std::string>(next));
+    EXPECT_DOUBLE_EQ(screen->skipButton->alpha(), 1);
+    png("brenmoor-onboarding-first-he");
 }
 
 }  // namespace

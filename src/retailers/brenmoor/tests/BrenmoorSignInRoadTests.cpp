@@ -553,6 +553,7 @@ TEST_F(BrenmoorSignInRoadTest, TheTermsLeadToTheOnboardingWhoseButtonsFollowTheP
     EXPECT_EQ(title(), "Next");
     EXPECT_DOUBLE_EQ(onboarding->skipButton->alpha(), 1);
     EXPECT_EQ(onboarding->skipButton->transform(), ui::AffineTransform{});
+    png("brenmoor-onboarding-after-the-terms");
 
     touch().tap(*onboarding->skipButton);
     ASSERT_TRUE(waitFor([&] { return root->presentedViewController() == nullptr; })) << "skip closes the onboarding";
