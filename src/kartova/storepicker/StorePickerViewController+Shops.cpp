@@ -117,7 +117,9 @@ void StorePickerViewController::updateCurrentSelShopTitle() {
 
 void StorePickerViewController::showViewWithShopDescr(const std::shared_ptr<ShopAnnotation>& shop) {
     if (!shop) return;
-    if (isShopsListViewOpen) listViewDrawer->setState(VerticalDrawerState::closed);
+    // Also while the list is still rising (it opens as the picker appears): closing only an
+    // open list left both drawers up once the rise ended.
+    listViewDrawer->setState(VerticalDrawerState::closed);
     viewWithShopDescr->setSelectedShop(storeById(shop->storeId));
     {
         std::lock_guard lock(stateMutex_);

@@ -273,6 +273,22 @@ TEST_F(StorePickerScreenTest, AVariantOpeningWithItsListStaysOnTheNearestStoreOn
     EXPECT_GT(std::abs(all.latitude - 52.2053) + std::abs(all.longitude - 0.1218), 0.1) << "not on one store";
 }
 
+// A pin tapped while the list is still rising closes the list under the description: both
+// drawers up at once would cover the map.
+TEST_F(StorePickerScreenTest, APinTappedWhileTheListRisesClosesTheList) {
+    CustomizationLayer::set(std::make_shared<OpeningPickerLayer>(std::make_shared<OpeningLayer>()));
+    openPicker();
+    ASSERT_TRUE(loaded());
+    ASSERT_FALSE(picker->isShopsListViewOpen) << "the list is still on its way up";
+    picker->mapHandlerDidSelectShop(pin("2"));
+    settle(1);
+    EXPECT_TRUE(picker->isDescrViewOpen);
+    EXPECT_FALSE(picker->isShopsListViewOpen);
+    EXPECT_EQ(picker->listViewDrawer->state(), VerticalDrawerState::closed);
+    EXPECT_EQ(picker->viewWithShopList->frame().origin.y, picker->minSizePositionY);
+    EXPECT_EQ(shownStore(), "2");
+}
+
 TEST_F(StorePickerScreenTest, TheNearestStoreCoordinateKeepsOnlyValidDegrees) {
     const auto odd = store("9", "Brenmoor Odd", 91, 35);
     openPicker(true, odd);
