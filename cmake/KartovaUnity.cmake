@@ -205,3 +205,9 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/elements/widgets/WebView.cpp
   src/retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.cpp
 )
+
+# The Brenmoor order layer, its order cards and their tests compile on their own, for the same
+# reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/order/
+)

@@ -32,11 +32,14 @@
 // The home page's delivery options cell.
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+// The variant's order cards in every order carousel.
+#include "retailers/brenmoor/order/BrenmoorOrderCustomizationLayer.hpp"
+#include "retailers/brenmoor/order/BrenmoorOrderScreens.hpp"
 
 namespace kartova {
 
-// The slots of the variant's other layers (orders, product info) keep the generic objects until
-// those layers are built.
+// The slots of the variant's other layers (product info) keep the generic objects until those
+// layers are built.
 BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     dataBaseManager_ = std::make_shared<BrenmoorDataBaseManager>();
     authManager_ = std::make_shared<DefaultAuthManager>();
@@ -58,6 +61,8 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     onboardingViewCustomizationLayer_ = std::make_shared<BrenmoorOnboardingViewCustomizationLayer>();
     storePickerCustomizationLayer_ = std::make_shared<BrenmoorStorePickerCustomizationLayer>();
     homePageCustomizationLayer_ = std::make_shared<BrenmoorHomePageCustomizationLayer>();
+    // The order carousels show the variant's cards.
+    orderCustomizationLayer_ = std::make_shared<BrenmoorOrderCustomizationLayer>();
     registerBrenmoorScreens(ui::ScreenRegistry::shared());
 }
 
@@ -85,6 +90,8 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorHomeCellNibs(registry);
     // The home page's delivery options cell.
     registerBrenmoorDeliveryOptionsScreens(registry);
+    // The order cards, drawn in a carousel of the card's size.
+    registerBrenmoorOrderScreens(registry);
     // The card processor's form as the card entry screen shows it.
     registry.registerScreen("Brenmoor", "CreditCardInfo",
                             ui::ScreenRegistry::factoryOf<BrenmoorCreditCardInfoViewController>());
