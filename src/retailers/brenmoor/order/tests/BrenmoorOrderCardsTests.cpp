@@ -7,7 +7,6 @@
 #include "kartova/basket/RAReorderableLayout.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/elements/widgets/AttributedLabel.hpp"
-#include "kartova/keys/ThemeKeysOrderHistory.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -113,12 +112,15 @@ TEST_F(BrenmoorOrderCardsTest, ACancelledOrderShowsOnePointWithTheCancelImageOnE
         auto shown = card();
         shown->setData(orderIn("CANCELED"));
         EXPECT_EQ(shown->statusBar->numberOfPoints(), 1);
-        const auto cancel = ResourceManager::shared().UIImageBy(OrderHistoryThemes::HeaderCell::Images::cancelOrder, true);
+        const auto cancel = ResourceManager::shared().UIImageBy("OrderHistory.HeaderCell.Images.cancelOrder", true);
         ASSERT_TRUE(cancel) << "the theme has the cancel image";
         const auto image = shown->progressBarImageAtIndex(*shown->statusBar, 0);
         ASSERT_TRUE(image);
-        EXPECT_EQ(image->size(), cancel->size());
-        EXPECT_NE(image, Utilities::placeholderKartovaLogoImage());
+        EXPECT_EQ(image->pixels(), cancel->pixels()) << "the theme's cancel picture";
+        shown->setData(orderIn("NEW"));
+        const auto open = shown->progressBarImageAtIndex(*shown->statusBar, 0);
+        ASSERT_TRUE(open);
+        EXPECT_NE(open->pixels(), cancel->pixels()) << "an open order's first step";
     }
 }
 
