@@ -68,11 +68,14 @@ void BrenmoorOrderCardFrameCell::buildCard() {
     initBottomLabel();
     initStatusBarContainer();
     initStatusOrderView();
+    if (outletsNamed_) return;
+    // Once the views are made: the carousel lays its cards out on every frame of a scroll.
     KARTOVA_OUTLET(statusBar);
     KARTOVA_OUTLET(statusBarContainer);
     KARTOVA_OUTLET(bottomView);
     KARTOVA_OUTLET(label);
     DeviceExtensions::setAccessibilityIdentifiers(*this);
+    outletsNamed_ = true;
 }
 
 void BrenmoorOrderCardFrameCell::initLayout() {
@@ -100,11 +103,14 @@ void BrenmoorOrderCardFrameCell::initBottomView() {
     }
     bottomView->setFrame({0, 0.1 * H, W, 0.9 * H});
     // Masked over the bounds just set, so a card that changes size is rounded for its new size
-    // at once.
+    // at once; the same size keeps its mask.
     const auto box = bottomView->bounds();
-    auto mask = ui::ShapeLayer::create();
+    auto mask = std::dynamic_pointer_cast<ui::ShapeLayer>(bottomView->layer().mask());
+    if (mask && maskedBox_ == box) return;
+    mask = ui::ShapeLayer::create();
     mask->setPath(ui::Path::roundedRect(box, 0.222 * std::min(box.size.width, box.size.height)));
     bottomView->layer().setMask(mask);
+    maskedBox_ = box;
 }
 
 void BrenmoorOrderCardFrameCell::initCollectionView() {
@@ -189,6 +195,7 @@ void BrenmoorOrderCardFrameCell::replaceStatusBar() {
     if (statusBar) statusBar->removeFromSuperview();
     statusBar.reset();
     initStatusOrderView();
+    KARTOVA_OUTLET(statusBar);
 }
 
 void BrenmoorOrderCardFrameCell::setData(const Order& order) {

@@ -77,6 +77,10 @@ private:
     /// The shown order while it is still stored.
     const Order* shownOrder() const;
     void replaceStatusBar();
+
+    bool outletsNamed_ = false;
+    /// The lower area's bounds its mask was made for.
+    ui::Rect maskedBox_;
 };
 
 }  // namespace kartova

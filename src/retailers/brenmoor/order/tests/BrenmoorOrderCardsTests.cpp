@@ -160,6 +160,21 @@ TEST_F(BrenmoorOrderCardsTest, TheLayoutFollowsTheCardBody) {
     }
 }
 
+TEST_F(BrenmoorOrderCardsTest, ACardGivenAnotherSizeIsRoundedForItAtOnce) {
+    auto shown = card({375, 335});
+    const auto* before = shown->bottomView->layer().mask().get();
+    ReusebleCellAttribute attribute(0);
+    attribute.frame = attribute.originalFrame = {0, 0, 300, 240};
+    shown->applyAttribute(attribute);
+    auto mask = std::dynamic_pointer_cast<ui::ShapeLayer>(shown->bottomView->layer().mask());
+    ASSERT_TRUE(mask && mask->path());
+    expectFrame(mask->path()->bounds(), {0, 0, 300, 216}, "mask of the new size");
+    EXPECT_NE(mask.get(), before);
+    // Laid out again at the same size, the mask stays.
+    shown->layoutSubviews();
+    EXPECT_EQ(shown->bottomView->layer().mask(), mask);
+}
+
 TEST_F(BrenmoorOrderCardsTest, TheLineShowsTheDateOrThisOrdersOwnMethod) {
     struct Step {
         std::optional<std::string> status;
