@@ -211,3 +211,9 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/productinfo/BrenmoorProductInfoCustomizationLayer.cpp
   src/retailers/brenmoor/tests/BrenmoorProductInfoLayerTests.cpp
 )
+
+# The Brenmoor order layer, its order cards and their tests compile on their own, for the same
+# reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/order/
+)

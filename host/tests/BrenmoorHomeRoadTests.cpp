@@ -13,7 +13,11 @@
 #include "kartova/entry/AppDelegate.hpp"
 #include "kartova/entry/KartovaSDK.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/home/HomePageController.hpp"
+#include "kartova/orders/OrderViewController.hpp"
+#include "kartova/profile/PageViewController.hpp"
+#include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
@@ -29,6 +33,7 @@
 // The home page's sections and bar as the variant's layer shapes them.
 #include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "retailers/brenmoor/order/BrenmoorOrderCardFrameCell.hpp"
 #include "security/Keychain.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/app/Window.hpp"
@@ -138,13 +143,27 @@ protected:
         return nullptr;
     }
 
+    /// The carousel's shown cards are all the variant's order cards, the centred one showing the
+    /// newest order with its date.
+    static void expectBrenmoorCards(OrderViewController& carousel) {
+        const auto& cards = carousel.scalledCollection->collectionView->visibleCells;
+        ASSERT_FALSE(cards.empty());
+        for (const auto& cell : cards) {
+            auto* card = dynamic_cast<BrenmoorOrderCardFrameCell*>(cell.get());
+            ASSERT_NE(card, nullptr) << cell->typeName();
+            ASSERT_TRUE(card->currentOrder);
+            EXPECT_TRUE(card->currentOrder->isSameObject((*carousel.orderList)[static_cast<std::size_t>(cell->index)]));
+            if (cell->index == 0) EXPECT_EQ(card->label->text(), card->orderPlacedDateString().value_or("?"));
+        }
+    }
+
     gen::CatalogSpec spec;
     std::unique_ptr<demo::DemoBackend> backend;
     std::shared_ptr<AppDelegate> delegate;
     std::unique_ptr<ui::TouchDriver> touch;
 };
 
-TEST_F(BrenmoorHomeRoadTest, TheSignedInShoppersHomeGreetsHerShowsHerOrdersAndHerGreetingOpensTheProfile) {
+TEST_F(BrenmoorHomeRoadTest, TheSignedInShoppersHomeGreetsHerShowsHerOrderCardsAndHerGreetingOpensTheProfileWithThem) {
     launch();
     ASSERT_TRUE(runUntilShown([&] {
         auto* page = home();
@@ -167,6 +186,7 @@ TEST_F(BrenmoorHomeRoadTest, TheSignedInShoppersHomeGreetsHerShowsHerOrdersAndHe
     ASSERT_TRUE(orders->orderHistoryVC());
     EXPECT_EQ(orders->orderHistoryVC()->numberOfItems(), 12) << "the twelve orders of her history";
     EXPECT_EQ(orders->superTitleLabel->text(), "\u05D4\u05D4\u05D6\u05DE\u05E0\u05D5\u05EA \u05E9\u05DC\u05DA");  // "Your orders"
+    expectBrenmoorCards(*orders->orderHistoryVC());
 
     greeting = sectionCell<BrenmoorGreetingsCell>(*page, SectionTypes::greetings);
     ASSERT_TRUE(greeting);
@@ -176,6 +196,27 @@ TEST_F(BrenmoorHomeRoadTest, TheSignedInShoppersHomeGreetsHerShowsHerOrdersAndHe
         << "showing " << (top() ? top()->typeName() : "nothing");
     auto* profile = dynamic_cast<ProfileViewController*>(top());
     EXPECT_EQ(profile->userNameLabel->text(), "Noa Levi");
+
+    // Her orders tab holds the same cards.
+    const auto& items = profile->bottomBar->profileItems();
+    std::size_t tab = items.size();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->accessibilityIdentifier() == "orders") tab = i;
+    }
+    ASSERT_LT(tab, items.size()) << "the profile has an orders tab";
+    // The tab is tapped once the profile has come in.
+    advance(1);
+    drain();
+    touch->tap(*profile->bottomBar->buttons()[tab]);
+    OrderViewController* carousel = nullptr;
+    ASSERT_TRUE(runUntilShown([&] {
+        const auto& pages = profile->pageControll->viewControllers();
+        carousel = pages.empty() ? nullptr : dynamic_cast<OrderViewController*>(pages.front().get());
+        return carousel && carousel->numberOfItems() == 12 && !carousel->scalledCollection->collectionView->visibleCells.empty();
+    })) << "the orders tab with her twelve orders did not appear (showing "
+        << (profile->pageControll->viewControllers().empty() ? "no page" : profile->pageControll->viewControllers().front()->typeName())
+        << ", " << (carousel ? carousel->numberOfItems() : -1) << " cards)";
+    expectBrenmoorCards(*carousel);
 }
 
 // The demo's page holds every kind of section; the variant shows only its eleven kinds, in the

@@ -15,6 +15,7 @@ namespace ui {
 class Label;
 class TextField;
 }  // namespace ui
+class RAReorderableLayout;
 
 /// The base of every order card: the order handed to it and its product strip.
 class KovaOrderViewCell : public ReusebleCell {
@@ -24,6 +25,8 @@ public:
     const char* typeName() const override { return "KovaOrderViewCell"; }
 
     std::optional<Order> currentOrder;
+    /// The product grid's layout, for the cards whose grid has one.
+    std::shared_ptr<RAReorderableLayout> flowLayout;
     std::shared_ptr<ui::CollectionView> collectionView;
     std::string cellIdentifier = "orderCell";
 

@@ -158,7 +158,10 @@ void SteppedProgressBar::draw(const ui::Rect& rect) {
         const bool sameReveal = running && running->toValue == ui::AnimValue{target};
         if (duration > 0 || !sameReveal) {
             ui::AnimValue from = maskLayer_->presentationValue("path");
-            if (!std::holds_alternative<ui::Path>(from)) from = maskPath(centerPoints_.front());
+            // A bar that never revealed anything starts from its first point: from an empty path
+            // the reveal would show nothing until it ends.
+            const auto* shownPath = std::get_if<ui::Path>(&from);
+            if (!shownPath || shownPath->isEmpty()) from = maskPath(centerPoints_.front());
             ui::Transaction::begin();
             ui::Transaction::setDisableActions(true);
             std::weak_ptr<ui::View> weak = weak_from_this();

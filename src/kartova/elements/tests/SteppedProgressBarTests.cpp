@@ -168,6 +168,23 @@ TEST_F(SteppedProgressBarTest, MovingTwoStepsRevealsOverTwiceTheStepTimeAndSends
     EXPECT_EQ(recorder->log.size(), 2u);
 }
 
+// A card makes a new bar and gives it its step before the bar is first drawn: the reveal grows
+// from the first step instead of showing nothing until it ends.
+TEST_F(SteppedProgressBarTest, ABarGivenItsStepBeforeItsFirstDrawingRevealsFromItsFirstStep) {
+    auto bar = std::make_shared<SteppedProgressBar>(ui::Rect{0, 100, 300, 30});
+    bar->setNumberOfPoints(3);
+    bar->setCurrentIndex(2);
+    window().addSubview(bar);
+    drain();
+    EXPECT_NEAR(revealedTo(*bar), 30, 0.05) << "the first step shows at once";
+    settle(0.4);
+    const double halfway = revealedTo(*bar);
+    EXPECT_GT(halfway, 30);
+    EXPECT_LT(halfway, 285);
+    settle(0.5);
+    EXPECT_NEAR(revealedTo(*bar), 300, 0.05);
+}
+
 TEST_F(SteppedProgressBarTest, IndexesOutsideTheStepsRevealAllOrLeaveTheMask) {
     auto bar = makeBar(3);
     bar->stepAnimationDuration = 0;

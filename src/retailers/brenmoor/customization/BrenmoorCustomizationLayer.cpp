@@ -33,11 +33,13 @@
 // The home page's delivery options cell.
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsScreens.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+// The variant's order cards in every order carousel.
+#include "retailers/brenmoor/order/BrenmoorOrderCustomizationLayer.hpp"
+#include "retailers/brenmoor/order/BrenmoorOrderScreens.hpp"
 
 namespace kartova {
 
-// The slots of the variant's other layers (orders) keep the generic objects until those layers
-// are built.
+// Slots without a variant layer keep the generic objects.
 BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     dataBaseManager_ = std::make_shared<BrenmoorDataBaseManager>();
     authManager_ = std::make_shared<DefaultAuthManager>();
@@ -61,6 +63,8 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     homePageCustomizationLayer_ = std::make_shared<BrenmoorHomePageCustomizationLayer>();
     // The product panels' nutritional names.
     productInfoCustomizationLayer_ = std::make_shared<BrenmoorProductInfoCustomizationLayer>();
+    // The order carousels show the variant's cards.
+    orderCustomizationLayer_ = std::make_shared<BrenmoorOrderCustomizationLayer>();
     registerBrenmoorScreens(ui::ScreenRegistry::shared());
 }
 
@@ -88,6 +92,8 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorHomeCellNibs(registry);
     // The home page's delivery options cell.
     registerBrenmoorDeliveryOptionsScreens(registry);
+    // The order cards, drawn in a carousel of the card's size.
+    registerBrenmoorOrderScreens(registry);
     // The card processor's form as the card entry screen shows it.
     registry.registerScreen("Brenmoor", "CreditCardInfo",
                             ui::ScreenRegistry::factoryOf<BrenmoorCreditCardInfoViewController>());
