@@ -912,17 +912,17 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         return std::make_shared<ShelfViewController>();
     });
     registry.registerFixture("Velmstad", "Leaflet", screenCatalogueOpenVelmstadLeaflet);
-    // Velmstad's own drawings: an order ready for pick-up under its layer, and a product's
-    // promotions in Velmstad's checkout promotion cells. A generated product has one promotion:
-    // two more of the catalogue's stand in as its alternatives, so that the "or" shows.
+    // Velmstad's own drawings: an order waiting for its delivery under its layer, and a
+    // product's promotions in Velmstad's checkout promotion cells, from the catalogue of the
+    // drawing's home and language. A generated product has one promotion: two more of the
+    // catalogue's stand in as its alternatives, so that the "or" shows.
     registerVelmstadScreens(registry);
     registry.registerFixture("Velmstad", "OrderHistoryViewController", [](ui::ViewController& screen) {
         const auto history = installOrdersSampleHistory();
-        if (const auto order = installOrderHistorySample(history, "WAITING_FOR_PICKUP")) showOrderDetails(screen, *order);
+        if (const auto order = installOrderHistorySample(history, "WAITING_FOR_DELIVERY")) showOrderDetails(screen, *order);
     });
     registry.registerFixture("Velmstad", VelmstadPurchaseProductPromoCell::nibName, [](ui::ViewController& screen) {
-        installOrdersCatalogue();
-        cacheSamplePromotionIcons();
+        installShelfTileSamples(screen);
         const auto catalogue = db::Database::open();
         if (!catalogue) return;
         const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
@@ -936,7 +936,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                 for (const auto& shown : promotions) kindShown = kindShown || shown.promotionType() == other.promotionType();
                 if (!kindShown) promotions.push_back(other);
             }
-            showVelmstadPromotions(screen, products[i].productName(), promotions);
+            // The generated names are English in both languages: the card shows the promotions alone.
+            showVelmstadPromotions(screen, "", promotions);
             return;
         }
     });

@@ -36,6 +36,7 @@ public:
         nameLabel = ui::View::make<ui::Label>();
         ThemeBindings::set_font(*nameLabel, std::string(PurchaseTheme::ProductCell::productNameLabelTextFont));
         ThemeBindings::set_textColor(*nameLabel, std::string(PurchaseTheme::ProductCell::productNameLabelTextColor));
+        nameLabel->setHidden(true);
         card->addSubview(nameLabel);
         layout = std::make_shared<ui::CollectionViewFlowLayout>();
         layout->setMinimumLineSpacing(0);
@@ -51,10 +52,11 @@ public:
         const auto bounds = view().bounds();
         const ui::Float width = bounds.width() - 32;
         const ui::Float rows = static_cast<ui::Float>(promotions.size());
-        card->setFrame({16, 96, width, 56 + rows * (kPromotionRowHeight + 16)});
+        const ui::Float top = nameLabel->text().empty() ? 12 : 44;
+        card->setFrame({16, 96, width, top + 12 + rows * (kPromotionRowHeight + 16)});
         nameLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
         nameLabel->setFrame({16, 12, width - 32, 24});
-        promotionsView->setFrame({16, 44, width - 32, rows * (kPromotionRowHeight + 16)});
+        promotionsView->setFrame({16, top, width - 32, rows * (kPromotionRowHeight + 16)});
         layout->setItemSize({width - 32, kPromotionRowHeight + 16});
         promotionsView->reloadData();
     }
@@ -100,6 +102,7 @@ void showVelmstadPromotions(ui::ViewController& screen, const std::string& produ
     sample->view();
     sample->promotions = promotions;
     sample->nameLabel->setText(productName);
+    sample->nameLabel->setHidden(productName.empty());
     sample->view().setNeedsLayout();
 }
 

@@ -19,8 +19,8 @@ namespace kartova {
 /// for the second.
 void registerVelmstadScreens(ui::ScreenRegistry& registry);
 
-/// Shows `promotions` of the product named `productName` on the promotion sample page; nothing on
-/// another screen.
+/// Shows `promotions` of the product named `productName` (no heading when empty) on the promotion
+/// sample page; nothing on another screen.
 void showVelmstadPromotions(ui::ViewController& screen, const std::string& productName,
                             const std::vector<Promotion>& promotions);
 
