@@ -217,3 +217,13 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
 list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/order/
 )
+
+# Velmstad's order history and checkout promotion cell, their drawings and tests, and the order
+# history key catalogue tests compile on their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/kartova/keys/tests/OrderHistoryKeyCatalogueTests.cpp
+  src/retailers/velmstad/VelmstadScreens.cpp
+  src/retailers/velmstad/checkout/
+  src/retailers/velmstad/tests/VelmstadOrderHistoryTests.cpp
+  src/retailers/velmstad/tests/VelmstadPromoCellTests.cpp
+)

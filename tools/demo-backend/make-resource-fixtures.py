@@ -1270,7 +1270,7 @@ METADATA_TEXTS = {
     "OrderHistory.HeaderCell.OrderCancelErrorText": ("The order could not be cancelled", "לא ניתן לבטל את ההזמנה"),
     "OrderHistory.HeaderCell.OrderStatusUndefined": ("Unknown", "לא ידוע"),
     "OrderHistory.HeaderCell.OrderStatusNew": ("Received", "התקבלה"),
-    "OrderHistory.HeaderCell.OrderStatusWaitingForProcessing": ("Waiting for processing", "ממתינה לטיפול"),
+    "OrderHistory.HeaderCell.OrderStatusWaitingForProcessing": ("Waiting for processing", "ממתינה לעיבוד"),
     "OrderHistory.HeaderCell.OrderStatusWaitingForTreatment": ("Waiting for treatment", "ממתינה לטיפול"),
     "OrderHistory.HeaderCell.OrderStatusInProgress": ("Being prepared", "בהכנה"),
     "OrderHistory.HeaderCell.OrderStatusWaitingForDelivery": ("Waiting for delivery", "ממתינה למשלוח"),

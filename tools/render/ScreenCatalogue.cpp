@@ -108,6 +108,8 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
+#include "retailers/velmstad/VelmstadScreens.hpp"
+#include "retailers/velmstad/checkout/VelmstadPurchaseProductPromoCell.hpp"
 #include "render/ImageContext.hpp"
 #include "render/ScreenShots.hpp"
 #include "ui/core/GraphicsContext.hpp"
@@ -910,6 +912,35 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         return std::make_shared<ShelfViewController>();
     });
     registry.registerFixture("Velmstad", "Leaflet", screenCatalogueOpenVelmstadLeaflet);
+    // Velmstad's own drawings: an order waiting for its delivery under its layer, and a
+    // product's promotions in Velmstad's checkout promotion cells, from the catalogue of the
+    // drawing's home and language. A generated product has one promotion: two more of the
+    // catalogue's stand in as its alternatives, so that the "or" shows.
+    registerVelmstadScreens(registry);
+    registry.registerFixture("Velmstad", "OrderHistoryViewController", [](ui::ViewController& screen) {
+        const auto history = installOrdersSampleHistory();
+        if (const auto order = installOrderHistorySample(history, "WAITING_FOR_DELIVERY")) showOrderDetails(screen, *order);
+    });
+    registry.registerFixture("Velmstad", VelmstadPurchaseProductPromoCell::nibName, [](ui::ViewController& screen) {
+        installShelfTileSamples(screen);
+        const auto catalogue = db::Database::open();
+        if (!catalogue) return;
+        const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true");
+        for (std::size_t i = 0; i < products.count(); ++i) {
+            auto promotions = products[i].productInventoryPromotions();
+            if (promotions.empty()) continue;
+            const auto all = catalogue->objects<Promotion>();
+            for (std::size_t p = 0; p < all.count() && promotions.size() < 3; ++p) {
+                const auto other = all[p];
+                bool kindShown = false;
+                for (const auto& shown : promotions) kindShown = kindShown || shown.promotionType() == other.promotionType();
+                if (!kindShown) promotions.push_back(other);
+            }
+            // The generated names are English in both languages: the card shows the promotions alone.
+            showVelmstadPromotions(screen, "", promotions);
+            return;
+        }
+    });
     registerBottomBarStatesScreen(registry);
     registerShelfSearchScreens(registry);
     // The category browser over the generated tree: the first level, and a leaf picked below it.
@@ -1058,6 +1089,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The details open over the orders carousel that the shopper tapped.
     render::registerBackdrop("Orders/OrderHistoryViewController", "Orders/OrderViewController");
     render::registerBackdrop("Orders/OrderHistoryViewController.Canceled", "Orders/OrderViewController");
+    render::registerBackdrop("Velmstad/OrderHistoryViewController", "Orders/OrderViewController");
     // The store list opens over the checkout, in the catalogue the checkout installed.
     render::registerBackdrop("Purchase/PurchaseStoresPopupView", "Purchase/PurchaseCheckoutViewController");
     render::registerBackdrop("Basket/ShareContactsView", "Basket/BasketView");

@@ -1,7 +1,10 @@
 #pragma once
 
-// Text keys of the order history: the details screen, its header, rows, actions and the
-// confirmation bubble.
+// Text keys of the order history: the details screen and popup, their header with status and
+// actions, the price summary, delivery and comment rows, the confirmation bubble and the profile's
+// last-order block. Every retailer's order history reads them. The member names are the ones the
+// retailers' code has always used, misspellings included ("Witing"); the key texts are what the
+// language files hold.
 
 namespace kartova {
 
@@ -9,7 +12,7 @@ struct OrderHistoryLocalization {
     static constexpr const char* navigationBarTitle = "OrderHistory.NavigationBarTitle";
     static constexpr const char* summaryHeader = "OrderHistory.SummaryHeader";
     static constexpr const char* shippingDetailsHeader = "OrderHistory.ShippingDetailsHeader";
-    static constexpr const char* pickUpStoreHeader = "OrderHistory.PickUpStoreHeader";
+    static constexpr const char* pickupStoreHeader = "OrderHistory.PickUpStoreHeader";
     static constexpr const char* itemsPurchasedHeader = "OrderHistory.ItemsPurchasedHeader";
 
     struct HeaderCell {
@@ -19,14 +22,14 @@ struct OrderHistoryLocalization {
         static constexpr const char* editText = "OrderHistory.HeaderCell.EditText";
         static constexpr const char* deleteText = "OrderHistory.HeaderCell.DeleteText";
         static constexpr const char* receiptText = "OrderHistory.HeaderCell.ReceiptText";
-        static constexpr const char* contactUsText = "OrderHistory.HeaderCell.ContactUsText";
+        static constexpr const char* writeToServiceText = "OrderHistory.HeaderCell.ContactUsText";
         static constexpr const char* contactServiceText = "OrderHistory.HeaderCell.ContactServiceText";
         static constexpr const char* orderCancelErrorText = "OrderHistory.HeaderCell.OrderCancelErrorText";
         static constexpr const char* orderStatusUndefined = "OrderHistory.HeaderCell.OrderStatusUndefined";
         static constexpr const char* orderStatusNew = "OrderHistory.HeaderCell.OrderStatusNew";
         static constexpr const char* orderStatusWaitingForProcessing =
             "OrderHistory.HeaderCell.OrderStatusWaitingForProcessing";
-        static constexpr const char* orderStatusWaitingForTreatment =
+        static constexpr const char* orderStatusWitingForTreatment =
             "OrderHistory.HeaderCell.OrderStatusWaitingForTreatment";
         static constexpr const char* orderStatusInProgress = "OrderHistory.HeaderCell.OrderStatusInProgress";
         static constexpr const char* orderStatusWaitingForDelivery =
@@ -34,7 +37,7 @@ struct OrderHistoryLocalization {
         static constexpr const char* orderStatusInDelivery = "OrderHistory.HeaderCell.OrderStatusInDelivery";
         static constexpr const char* orderStatusPaymentError = "OrderHistory.HeaderCell.OrderStatusPaymentError";
         static constexpr const char* orderStatusCanceled = "OrderHistory.HeaderCell.OrderStatusCanceled";
-        static constexpr const char* orderStatusWaitingForPickup = "OrderHistory.HeaderCell.OrderStatusWaitingForPickup";
+        static constexpr const char* orderStatusWitingForPickup = "OrderHistory.HeaderCell.OrderStatusWaitingForPickup";
         static constexpr const char* orderStatusCollectionProcess =
             "OrderHistory.HeaderCell.OrderStatusCollectionProcess";
         static constexpr const char* orderStatusProvidedToCustomer =

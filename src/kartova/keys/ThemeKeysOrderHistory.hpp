@@ -1,16 +1,17 @@
 #pragma once
 
-// Theme keys of the order history: the details screen, its header, rows, actions and the
-// confirmation bubble.
+// Theme keys of the order history: the details screen and popup, their header, rows, actions, the
+// confirmation bubble and the order cards' progress images. The progress images end in
+// lower-camel names, unlike every other key.
 
 namespace kartova {
 
 struct OrderHistoryThemes {
     static constexpr const char* backgroundColor = "OrderHistory.BackgroundColor";
-    static constexpr const char* statusbarColor = "OrderHistory.StatusbarColor";
+    static constexpr const char* statusBarColorPath = "OrderHistory.StatusbarColor";
     static constexpr const char* sectionHeaderTextFont = "OrderHistory.SectionHeaderTextFont";
     static constexpr const char* sectionHeaderTextColor = "OrderHistory.SectionHeaderTextColor";
-    static constexpr const char* useWhiteBackgroundForOrderDetails = "OrderHistory.UseWhiteBackgroundForOrderDetails";
+    static constexpr const char* whiteBackgroundForOrderDetails = "OrderHistory.UseWhiteBackgroundForOrderDetails";
     static constexpr const char* modalPresentationStyle = "OrderHistory.ModalPresentationStyle";
 
     struct NavigationBar {
@@ -38,8 +39,8 @@ struct OrderHistoryThemes {
         static constexpr const char* editOrderImage = "OrderHistory.HeaderCell.EditOrderImage";
         static constexpr const char* cancelOrderImage = "OrderHistory.HeaderCell.CancelOrderImage";
         static constexpr const char* receiptOrderImage = "OrderHistory.HeaderCell.ReceiptOrderImage";
-        static constexpr const char* contactServiceByChatImage = "OrderHistory.HeaderCell.ContactServiceByChatImage";
-        static constexpr const char* contactServiceImage = "OrderHistory.HeaderCell.ContactServiceImage";
+        static constexpr const char* chatContactServiceImage = "OrderHistory.HeaderCell.ContactServiceByChatImage";
+        static constexpr const char* phoneContactServiceImage = "OrderHistory.HeaderCell.ContactServiceImage";
 
         struct Images {
             static constexpr const char* orderReceived = "OrderHistory.HeaderCell.Images.orderReceived";
@@ -47,7 +48,7 @@ struct OrderHistoryThemes {
             static constexpr const char* orderShipped = "OrderHistory.HeaderCell.Images.orderShipped";
             static constexpr const char* orderWaitingAtStore = "OrderHistory.HeaderCell.Images.orderWaitingAtStore";
             static constexpr const char* orderDelivered = "OrderHistory.HeaderCell.Images.orderDelivered";
-            static constexpr const char* cancelOrder = "OrderHistory.HeaderCell.Images.cancelOrder";
+            static constexpr const char* orderCancelled = "OrderHistory.HeaderCell.Images.cancelOrder";
         };
     };
     struct DeliveryCell {

@@ -47,13 +47,13 @@ std::string DefaultOrderCustomizationLayer::orderStatusText(const Order& order) 
         case ProgressOrderStatus::undefined: key = Keys::orderStatusUndefined; break;
         case ProgressOrderStatus::newOrder: key = Keys::orderStatusNew; break;
         case ProgressOrderStatus::waitingForProcessing: key = Keys::orderStatusWaitingForProcessing; break;
-        case ProgressOrderStatus::waitingForTreatment: key = Keys::orderStatusWaitingForTreatment; break;
+        case ProgressOrderStatus::waitingForTreatment: key = Keys::orderStatusWitingForTreatment; break;
         case ProgressOrderStatus::inProgress: key = Keys::orderStatusInProgress; break;
         case ProgressOrderStatus::waitingForDelivery: key = Keys::orderStatusWaitingForDelivery; break;
         case ProgressOrderStatus::inDelivery: key = Keys::orderStatusInDelivery; break;
         case ProgressOrderStatus::paymentError: key = Keys::orderStatusPaymentError; break;
         case ProgressOrderStatus::canceled: key = Keys::orderStatusCanceled; break;
-        case ProgressOrderStatus::waitingForPickup: key = Keys::orderStatusWaitingForPickup; break;
+        case ProgressOrderStatus::waitingForPickup: key = Keys::orderStatusWitingForPickup; break;
         case ProgressOrderStatus::collectionProcess: key = Keys::orderStatusCollectionProcess; break;
         case ProgressOrderStatus::providedToCustomer: key = Keys::orderStatusProvidedToCustomer; break;
     }
@@ -62,7 +62,7 @@ std::string DefaultOrderCustomizationLayer::orderStatusText(const Order& order) 
 
 std::string DefaultOrderCustomizationLayer::progressImageKey(int index, const Order& order) const {
     using Images = OrderHistoryThemes::HeaderCell::Images;
-    if (OrderStatusSteps::status(order.orderStatusName()) == ProgressOrderStatus::canceled) return Images::cancelOrder;
+    if (OrderStatusSteps::status(order.orderStatusName()) == ProgressOrderStatus::canceled) return Images::orderCancelled;
     const auto steps = OrderStatusSteps::stepList(ExtractedLogic::platformID());
     if (index < 0 || static_cast<std::size_t>(index) >= steps.size()) return Images::orderReceived;
     switch (steps[static_cast<std::size_t>(index)]) {
@@ -71,7 +71,7 @@ std::string DefaultOrderCustomizationLayer::progressImageKey(int index, const Or
         case OrderStatusSteppedProgress::inDelivery:
             return order.deliveryMethod() == DeliveryMethods::homeDelivery ? Images::orderShipped : Images::orderWaitingAtStore;
         case OrderStatusSteppedProgress::complete: return steps.size() >= 3 ? Images::orderDelivered : Images::orderPacked;
-        case OrderStatusSteppedProgress::canceled: return Images::cancelOrder;
+        case OrderStatusSteppedProgress::canceled: return Images::orderCancelled;
     }
     return Images::orderReceived;
 }

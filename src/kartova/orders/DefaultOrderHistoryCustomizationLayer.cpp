@@ -32,7 +32,7 @@ DefaultOrderHistoryCustomizationLayer::DefaultOrderHistoryCustomizationLayer() =
 DefaultOrderHistoryCustomizationLayer::~DefaultOrderHistoryCustomizationLayer() = default;
 
 bool DefaultOrderHistoryCustomizationLayer::shouldUseWhiteBackgroundForOrderDetails() const {
-    return ResourceManager::shared().stringBy(Themes::useWhiteBackgroundForOrderDetails) == "true";
+    return ResourceManager::shared().stringBy(Themes::whiteBackgroundForOrderDetails) == "true";
 }
 
 void DefaultOrderHistoryCustomizationLayer::registerCells(ui::TableView& tableView) {
@@ -108,7 +108,7 @@ std::shared_ptr<ui::TableViewCell> DefaultOrderHistoryCustomizationLayer::cellFo
 std::string DefaultOrderHistoryCustomizationLayer::getOrderDeliveryTitle() const {
     const auto delivery = orderObject && !orderObject->isInvalidated() ? orderObject->deliveryInfo() : std::nullopt;
     const auto method = delivery ? delivery->method() : std::nullopt;
-    return method && *method == "address" ? Texts::shippingDetailsHeader : Texts::pickUpStoreHeader;
+    return method && *method == "address" ? Texts::shippingDetailsHeader : Texts::pickupStoreHeader;
 }
 
 std::pair<std::string, std::string> DefaultOrderHistoryCustomizationLayer::deliveryPlaceAndTime(const Order& order) {
@@ -122,7 +122,10 @@ std::pair<std::string, std::string> DefaultOrderHistoryCustomizationLayer::deliv
         if (auto slot = delivery->timeSlot()) time = OrderDates::deliverySlotText(slot->startTime(), slot->endDate());
     } else if (method && *method == "store") {
         if (auto catalogue = db::Database::open()) {
-            if (auto store = catalogue->object<Store>(db::Value(delivery->objectId().value_or("")))) place = store->storeAddress();
+            // The catalogue keeps a store's address as a record: the shopper reads its line.
+            if (auto store = catalogue->object<Store>(db::Value(delivery->objectId().value_or("")))) {
+                place = Utilities::getAddressFrom(store->storeAddress());
+            }
         } else {
             Utilities::print("Failed to connect to DB");
         }
@@ -269,13 +272,13 @@ std::shared_ptr<Action> DefaultOrderHistoryCustomizationLayer::openRecieptAction
 }
 
 std::shared_ptr<Action> DefaultOrderHistoryCustomizationLayer::chatWithServiceAction() {
-    return makeAction(OrderHistoryActionType::make(OrderHistoryActionType::Kind::chatService), Texts::HeaderCell::contactUsText,
-                      Themes::HeaderCell::contactServiceByChatImage);
+    return makeAction(OrderHistoryActionType::make(OrderHistoryActionType::Kind::chatService), Texts::HeaderCell::writeToServiceText,
+                      Themes::HeaderCell::chatContactServiceImage);
 }
 
 std::shared_ptr<Action> DefaultOrderHistoryCustomizationLayer::callServiceNumberAction() {
     return makeAction(OrderHistoryActionType::make(OrderHistoryActionType::Kind::callServiceNumber),
-                      Texts::HeaderCell::contactServiceText, Themes::HeaderCell::contactServiceImage);
+                      Texts::HeaderCell::contactServiceText, Themes::HeaderCell::phoneContactServiceImage);
 }
 
 void DefaultOrderHistoryCustomizationLayer::executeWithConfirmation(const std::shared_ptr<Action>& action, ui::View& view,

@@ -9,6 +9,7 @@
 #include "kartova/orders/OrderStatusSteps.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/resources/ThemeManager.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
@@ -44,6 +45,10 @@ void OrderHistoryViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     setActions();
     initUI();
+}
+
+ui::StatusBarStyle OrderHistoryViewController::preferredStatusBarStyle() const {
+    return ThemeManager::getStatusBarStyle(Themes::statusBarColorPath);
 }
 
 void OrderHistoryViewController::viewWillDisappear(bool animated) {

@@ -54,6 +54,8 @@ public:
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
+    /// The order history theme's status bar colour: "light" gives light content.
+    ui::StatusBarStyle preferredStatusBarStyle() const override;
     void viewDidLayoutSubviews() override;
 
     virtual void setActions();

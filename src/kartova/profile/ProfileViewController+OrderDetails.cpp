@@ -3,6 +3,7 @@
 #include "kartova/carts/DeliveryMethods.hpp"
 #include "kartova/carts/Order.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/keys/TextKeysOrderHistory.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/orders/OrderViewController.hpp"
 #include "kartova/profile/PageViewController.hpp"
@@ -22,15 +23,15 @@ using OptionalOrder = std::optional<Order>;
 // as a pick-up.
 std::string getOrderDeliveryTitle(DeliveryMethods method) {
     return ResourceManager::shared().LocalizedStringBy(method == DeliveryMethods::homeDelivery
-                                                           ? "OrderHistory.ShippingDetailsHeader"
-                                                           : "OrderHistory.PickUpStoreHeader");
+                                                           ? OrderHistoryLocalization::shippingDetailsHeader
+                                                           : OrderHistoryLocalization::pickupStoreHeader);
 }
 
 // The caption directly followed by the status, each in its own font and colour, looked up for
 // every order shown.
 ui::AttributedString attributedOrderStatus(const std::string& status) {
     const auto& resources = ResourceManager::shared();
-    ui::AttributedString text(resources.LocalizedStringBy("OrderHistory.HeaderCell.StatusText"),
+    ui::AttributedString text(resources.LocalizedStringBy(OrderHistoryLocalization::HeaderCell::statusText),
                               {.font = resources.UIFontBy("Profile.OrderStatusTitleLabelFont"),
                                .foregroundColor = resources.UIColorBy("Profile.OrderStatusTitleLabelColor")});
     text.append(ui::AttributedString(status, {.font = resources.UIFontBy("Profile.OrderStatusLabelFont"),
@@ -48,7 +49,7 @@ std::string deliveryLine(const OptionalOrder& order) {
 std::string numberLine(const OptionalOrder& order) {
     const auto number = order ? order->externalOrderId() : std::nullopt;
     if (!number) return {};
-    return ResourceManager::shared().LocalizedStringBy("OrderHistory.HeaderCell.OrderNumberTitle") + " " + *number;
+    return ResourceManager::shared().LocalizedStringBy(OrderHistoryLocalization::HeaderCell::orderNumberTitle) + " " + *number;
 }
 
 }  // namespace

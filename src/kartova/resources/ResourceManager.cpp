@@ -339,22 +339,19 @@ std::vector<ResourceList> ResourceManager::listsWithoutActiveTheme() const {
 }
 
 ui::Font ResourceManager::UIFontBy(std::string_view keyPath, const FontCompletion& completion) const {
-    const auto active = ThemeManager::listDict();
-    if (auto font = ThemeManager::UIFontBy(keyPath, active.get())) {
-        if (completion) completion(true, font);
-        return *font;
-    }
+    // A font that arrives later (the theme's own file, downloaded) still reaches the caller:
+    // the active theme's look-up forwards it too, not only the other lists'.
     ThemeManager::FontCompletion forward;
     if (completion) {
         forward = [completion](bool success, std::optional<ui::Font> font) {
             if (font) completion(success, font);
         };
     }
+    const auto active = ThemeManager::listDict();
+    if (auto font = ThemeManager::UIFontBy(keyPath, active.get(), forward)) return *font;
     for (const auto& list : listsWithoutActiveTheme()) {
-        if (auto font = ThemeManager::UIFontBy(keyPath, list.dict.get(), forward)) {
-            if (completion) completion(true, font);
-            return *font;
-        }
+        // A found font has been handed to the completion already.
+        if (auto font = ThemeManager::UIFontBy(keyPath, list.dict.get(), forward)) return *font;
     }
     resourceLog("Couldn't get the font for: " + std::string(keyPath));
     const auto fallback = render::FontRegistry::shared().hasFont("LooksLikeSpht") ? ui::Font::named("LooksLikeSpht", 20)

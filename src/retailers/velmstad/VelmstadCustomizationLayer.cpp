@@ -1,6 +1,8 @@
 #include "retailers/velmstad/VelmstadCustomizationLayer.hpp"
 
+#include "retailers/velmstad/checkout/VelmstadPurchaseProductPromoCell.hpp"
 #include "retailers/velmstad/leaflet/VelmstadRichContentView.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
 
@@ -10,6 +12,9 @@ std::shared_ptr<RichContentView> VelmstadRichContentCustomizationLayer::getRichC
 
 VelmstadCustomizationLayer::VelmstadCustomizationLayer() {
     richContentCustomizationLayer_ = std::make_shared<VelmstadRichContentCustomizationLayer>();
+    registerVelmstadNibs(ui::ScreenRegistry::shared());
 }
+
+void registerVelmstadNibs(ui::ScreenRegistry& registry) { VelmstadPurchaseProductPromoCell::registerNib(registry); }
 
 }  // namespace kartova

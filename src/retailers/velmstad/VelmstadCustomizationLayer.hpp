@@ -3,6 +3,10 @@
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/richcontent/RichContentCustomizationLayer.hpp"
 
+namespace kartova::ui {
+class ScreenRegistry;
+}
+
 namespace kartova {
 
 /// Velmstad's rich content views: pages that also show its leaflet, the generic top bar.
@@ -11,10 +15,14 @@ public:
     std::shared_ptr<RichContentView> getRichContentView() override;
 };
 
-/// The Velmstad variant's layer: the generic slots, with its own rich content pages.
+/// The Velmstad variant's layer: the generic slots, with its own rich content pages; its
+/// interface files are known once it is made.
 class VelmstadCustomizationLayer : public DefaultCustomizationLayer {
 public:
     VelmstadCustomizationLayer();
 };
+
+/// Makes Velmstad's interface files known to `registry`: its checkout promotion cell.
+void registerVelmstadNibs(ui::ScreenRegistry& registry);
 
 }  // namespace kartova

@@ -35,7 +35,8 @@ PurchaseProductPromoCell::PurchaseProductPromoCell()
 void PurchaseProductPromoCell::awakeFromNib() {
     ui::CollectionViewCell::awakeFromNib();
     setupPromoLabel();
-    ThemeBindings::set_tintColor(*promoImage, std::string(keys::theme::BottomBar::starButtonFilledColor));
+    // The tint follows theme updates, as the separator text follows the language.
+    ThemeBindings::setS_tintColor(*promoImage, std::string(keys::theme::BottomBar::starButtonFilledColor));
     promoImage->setContentMode(ui::ContentMode::scaleAspectFit);
     setupOr();
 }

@@ -21,6 +21,8 @@
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/Store.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/text/Label.hpp"
@@ -198,6 +200,12 @@ TEST_F(OrderPopupAndCardsTest, TheDeliveryCardShowsWhereAndWhenForADeliveryAndAP
     EXPECT_EQ(cell->timeslotTitleLabel->text(), "Pick-up day");
     EXPECT_EQ(cell->addressValueLabel->text(), DefaultOrderHistoryCustomizationLayer::deliveryPlaceAndTime(pickup).first);
     EXPECT_EQ(cell->timeslotValueLabel->text(), DefaultOrderHistoryCustomizationLayer::deliveryPlaceAndTime(pickup).second);
+    // The store's address as a line (street, city, postcode), never the record it is kept as.
+    const auto store = db::Database::open()->object<Store>(db::Value(std::string("1")));
+    ASSERT_TRUE(store);
+    const auto line = Utilities::getAddressFrom(store->storeAddress());
+    EXPECT_FALSE(line.empty());
+    EXPECT_EQ(cell->addressValueLabel->text(), line);
 }
 
 TEST_F(OrderPopupAndCardsTest, AReusedProductRowShowsOnlyItsOwnLine) {

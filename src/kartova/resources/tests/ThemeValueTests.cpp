@@ -115,6 +115,28 @@ TEST_F(ThemeValues, RemoteFontArrivesLaterAndIsThenCached) {
     EXPECT_EQ(server.count("/res/Fonts/BrandMono-Bold.ttf"), 1u);
 }
 
+// The same for the active theme's own font: a label bound before the file has arrived gets it
+// when it does, and a font found at once is handed over once.
+TEST_F(ThemeValues, TheActiveThemesRemoteFontArrivesLaterToo) {
+    server.on("GET", "/res/Fonts/BrandMono-Bold.ttf", Reply{200, fileBytes(kFontFile), "font/ttf"});
+    activate("Acme", R"({"Remote": {"FontRemoteURL": "/Fonts/", "Fonts": {"brand": "BrandMono-Bold.ttf"}},
+                         "T": {"F": "BrandMono|15", "Installed": "DejaVu Sans|15"}})");
+    std::vector<std::pair<bool, std::string>> calls;
+    const auto first = ResourceManager::shared().UIFontBy("T.F", [&](bool success, std::optional<ui::Font> font) {
+        calls.emplace_back(success, font ? font->family : "");
+    });
+    EXPECT_EQ(first, ui::Font::system(17)) << "the fallback while the font downloads";
+    ASSERT_TRUE(runUntil([&] { return calls.size() == 2; }, 10));
+    EXPECT_FALSE(calls[0].first);
+    EXPECT_TRUE(calls[1].first);
+    EXPECT_EQ(calls[1].second, "DejaVuSansMono");
+
+    std::vector<bool> installed;
+    ResourceManager::shared().UIFontBy("T.Installed", [&](bool success, auto) { installed.push_back(success); });
+    drain();
+    EXPECT_EQ(installed, std::vector<bool>{true});
+}
+
 TEST_F(ThemeValues, FontNotFoundOnTheServerStaysAMiss) {
     server.on("GET", "/res/Fonts/Gone.ttf", Reply::text("no such font", 404));
     activate("Acme", R"({"Remote": {"FontRemoteURL": "/Fonts/", "Fonts": {"gone": "Gone.ttf"}}, "T": {"F": "Gone|15"}})");
