@@ -205,3 +205,11 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/elements/widgets/WebView.cpp
   src/retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.cpp
 )
+
+# The checkout header's Brenmoor price card (moved out of the SDK) and the Brenmoor purchase
+# layers compile on their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/checkout/BrenmoorPurchaseCustomizationLayer.cpp
+  src/retailers/brenmoor/checkout/BrenmoorPurchaseHeaderSummaryView.cpp
+  src/retailers/brenmoor/checkout/tests/
+)
