@@ -3,7 +3,8 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
-#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
+#include "kartova/checkout/views/CheckoutAmountsView.hpp"
+#include "reactive/Scheduler.hpp"
 #include "kartova/checkout/views/DefaultHeaderPurchaseSummury.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderSummuryView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
@@ -32,6 +33,7 @@ void CheckoutHeaderPage::viewDidLoad() {
             tableHeader = ui::View::make<DefaultPurchaseTableViewHeader>(ui::Rect{});
             tableHeader->setupUI();
             view().addSubview(tableHeader);
+            priceTableHeader();
             break;
         case Shows::summaryCard:
             summaryCard = DefaultPurchaseHeaderSummuryView::initView();
@@ -46,6 +48,24 @@ void CheckoutHeaderPage::viewDidLoad() {
             if (historyPanel) view().addSubview(historyPanel);
             break;
     }
+}
+
+void CheckoutHeaderPage::priceTableHeader() {
+    const auto checkout = DefaultCheckoutManager::manager().current();
+    if (!checkout->allProducts) return;
+    // As the checkout page does: the card's loaders run until the calculation's result is in.
+    if (tableHeader->summuryView) tableHeader->summuryView->showActivityIndicators();
+    std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    pricing_ = checkout->performPriceCalculation().observeOn(rx::QueueScheduler::main()).startWithValues([weak](bool) {
+        const auto page = std::static_pointer_cast<CheckoutHeaderPage>(weak.lock());
+        if (!page || !page->tableHeader || !page->tableHeader->summuryView) return;
+        page->tableHeader->summuryView->hideActivityIndicators();
+        page->tableHeader->summuryView->setData();
+    });
+}
+
+CheckoutHeaderPage::~CheckoutHeaderPage() {
+    if (pricing_) pricing_->dispose();
 }
 
 void CheckoutHeaderPage::viewWillAppear(bool animated) {

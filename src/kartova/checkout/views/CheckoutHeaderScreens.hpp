@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kartova/checkout/Purchase.hpp"
+#include "reactive/Disposable.hpp"
 #include "ui/controllers/ViewController.hpp"
 
 #include <memory>
@@ -26,6 +27,7 @@ public:
     enum class Shows { fakeNavigationBar, tableHeader, summaryCard, summaryHeader, historyPanel };
 
     explicit CheckoutHeaderPage(Shows shows) : shows_(shows) {}
+    ~CheckoutHeaderPage() override;
     const char* typeName() const override { return "CheckoutHeaderPage"; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -40,7 +42,10 @@ public:
     std::optional<Purchase> purchase;
 
 private:
+    void priceTableHeader();
     Shows shows_;
+    // The table header's checkout priced as the checkout page prices it.
+    rx::DisposablePtr pricing_;
 };
 
 /// The checkout's header views in the "Purchase" storyboard under their class names, and the
