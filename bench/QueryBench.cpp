@@ -142,11 +142,13 @@ void sideBySide(benchmark::State& state, Ours&& ours, Best&& best) {
     state.counters["ratio"] = b > 0 ? o / b : 0;
 }
 
-// A read-only connection of its own to the same file, with the same page cache as ours.
+// A read-only connection of its own to the same file, with the same page cache and file mapping
+// as ours.
 sqlite3* rawConnection(const std::filesystem::path& file) {
     sqlite3* raw = nullptr;
     sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_exec(raw, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     return raw;
 }
 
