@@ -1,9 +1,9 @@
 // A 10,000-row catalogue delta (9,000 product updates, 1,000 new products) applied to catalogues
 // of 50,000 and 200,000 products (the argument) by the delta updater, beside the floor: one
 // transaction, one prepared upsert over the same rows of the same CSV file, with the same
-// journal, synchronous mode and page cache, and the same search tables kept current (the
-// file's triggers note the changed rows for both, and the floor indexes them at once before it
-// commits, as the object database does). Each run starts from a fresh copy of the catalogue
+// journal, synchronous mode, page cache and file mapping, and the same search tables kept
+// current (the file's triggers note the changed rows for both, and the floor indexes them at
+// once before it commits, as the object database does). Each run starts from a fresh copy of the catalogue
 // file; the ratio is of the medians.
 #include "CatalogGenerator.hpp"
 
@@ -108,8 +108,10 @@ std::size_t runBareUpsert(int products) {
     sqlite3_open(working().c_str(), &raw);
     // The file's triggers fold the searched texts as the object database's connections do.
     db::detail::registerTextFunctions(raw);
-    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size = -65536;", nullptr,
-                 nullptr, nullptr);
+    sqlite3_exec(raw,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size = -65536; "
+                 "PRAGMA mmap_size = 1073741824;",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
     sqlite3_prepare_v2(raw,
                        "INSERT INTO Product (productId, productName, productBrand, productBarcode, productMeasure, "

@@ -15,8 +15,10 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "dispatch/Sync.hpp"
 #include "foundation/FileLocations.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/FileChanges.hpp"
 
 #include "BenchSupport.hpp"
 
@@ -140,11 +142,13 @@ void sideBySide(benchmark::State& state, Ours&& ours, Best&& best) {
     state.counters["ratio"] = b > 0 ? o / b : 0;
 }
 
-// A read-only connection of its own to the same file, with the same page cache as ours.
+// A read-only connection of its own to the same file, with the same page cache and file mapping
+// as ours.
 sqlite3* rawConnection(const std::filesystem::path& file) {
     sqlite3* raw = nullptr;
     sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_exec(raw, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
     return raw;
 }
 
@@ -270,32 +274,65 @@ void BM_SearchOneWord(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchOneWord)->Arg(50000)->Arg(200000)->Iterations(40)->Unit(benchmark::kMillisecond);
 
-// The first search after the catalogue changed (a launch, a delta): nothing is rebuilt, the
-// search tables are in the file. A new connection on a new thread, as the search thread has.
+// A commit to the catalogue that changes nothing a search returns: one product's rating moves.
+// Every connection's cached pages of the file are then stale, as after a delta.
+void changeCatalogue(db::Database& database) {
+    static double rate = 1.0;
+    rate = rate == 1.0 ? 2.0 : 1.0;
+    auto product = database.objects<Product>().first();
+    database.write([&] { product->setValue("productRate", db::Value(rate)); });
+    Manager::catalogueChanged();
+}
+
+// The first search after the catalogue changed (a delta: a commit to the file; with `launch`,
+// also no connection of an earlier search is left, as after a launch): nothing is rebuilt, the
+// search tables are in the file. On a new worker thread, as each search has; the best way opens
+// a connection of its own on its own thread each time.
 void BM_SearchFirstAfterChange(benchmark::State& state) {
     const Catalogue* info = nullptr;
     auto db = catalogue(static_cast<int>(state.range(0)), &info);
+    const bool launch = state.range(1) != 0;
     std::size_t matches = 0;
     std::size_t bestMatches = 0;
-    sideBySide(
-        state,
-        [&] {
-            Manager::catalogueChanged();
-            std::thread([&] {
-                const auto manager = searchManager(kWord);
-                benchmark::DoNotOptimize(manager->applyProductsFiltersForSearch());
-                matches = manager->currentProducts()->resolve()->count();
-            }).join();
-        },
-        [&] {
-            std::thread([&] {
-                TrigramLookup best(info->file);
-                bestMatches = best.run(kWord);
-            }).join();
+    const auto search = [&] {
+        dispatch::Thread worker("ProductQueriesThread", [&](dispatch::Thread&) {
+            const auto manager = searchManager(kWord);
+            benchmark::DoNotOptimize(manager->applyProductsFiltersForSearch());
+            matches = manager->currentProducts()->resolve()->count();
         });
+        worker.start();
+        worker.join();
+    };
+    // An earlier search, as a shopper's session has had.
+    search();
+    std::vector<double> oursMs;
+    std::vector<double> bestMs;
+    for (auto _ : state) {
+        changeCatalogue(*db);
+        if (launch) db::closeIdleConnections();
+        auto start = Clock::now();
+        search();
+        oursMs.push_back(millisecondsSince(start));
+        start = Clock::now();
+        std::thread([&] {
+            TrigramLookup best(info->file);
+            bestMatches = best.run(kWord);
+        }).join();
+        bestMs.push_back(millisecondsSince(start));
+    }
+    state.counters["ours_ms"] = median(oursMs);
+    state.counters["best_ms"] = median(bestMs);
+    state.counters["ratio"] = median(bestMs) > 0 ? median(oursMs) / median(bestMs) : 0;
     if (matches != bestMatches) state.SkipWithError("the search and the trigram lookup disagree");
 }
-BENCHMARK(BM_SearchFirstAfterChange)->Arg(50000)->Arg(200000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFirstAfterChange)
+    ->ArgNames({"products", "launch"})
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->Args({200000, 0})
+    ->Args({200000, 1})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // From the request on the main thread to the ids in the result block.
 void BM_SearchOneWord_EndToEnd(benchmark::State& state) {

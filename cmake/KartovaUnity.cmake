@@ -10,6 +10,7 @@
 # files together that clash; listing the new file keeps the batches as they were.
 set(KARTOVA_UNITY_EXCLUDED
   platform/dispatch/tests/SyncTests.cpp
+  platform/objectdb/tests/IdleConnectionTests.cpp
   platform/render/Renderer.cpp
   platform/security/Keychain.cpp
   platform/services/CardScannerViewController.cpp

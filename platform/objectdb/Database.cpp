@@ -2,7 +2,9 @@
 #include "objectdb/FileChanges.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "dispatch/Sync.hpp"
 #include "foundation/FileLocations.hpp"
+#include "objectdb/Error.hpp"
 #include "objectdb/Internal.hpp"
 
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cassert>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace kartova::db {
@@ -37,6 +40,10 @@ struct FileRegistry {
     std::set<std::string> compactionChecked;
     // Commits per file (and deletions of it), for caches of a file's content.
     std::map<std::string, std::uint64_t> commits;
+    // Per file: changes that may touch any type (set-ups, migrations, deletions), and commits
+    // per type whose records (or lists) they wrote.
+    std::map<std::string, std::uint64_t> wholeFileChanges;
+    std::map<std::string, std::map<std::string, std::uint64_t, std::less<>>> typeCommits;
 };
 
 FileRegistry& registry() {
@@ -47,9 +54,15 @@ FileRegistry& registry() {
 }  // namespace
 
 std::mutex& detail::fileRegistryMutex() { return registry().mutex; }
-void detail::noteFileChanged(const std::string& path) {
+void detail::noteFileChanged(const std::string& path, const ChangeSet* changes) {
     std::lock_guard lock(registry().mutex);
     ++registry().commits[path];
+    if (!changes) {
+        ++registry().wholeFileChanges[path];
+        return;
+    }
+    auto& types = registry().typeCommits[path];
+    for (const auto& [className, table] : changes->tables) ++types[className];
 }
 std::map<std::string, std::vector<std::weak_ptr<Database>>>& detail::fileConnections() {
     return registry().connections;
@@ -58,6 +71,117 @@ std::map<std::string, std::vector<std::weak_ptr<Database>>>& detail::fileConnect
 namespace {
 
 thread_local std::map<std::string, std::weak_ptr<Database>> threadConnections;
+
+// Connections of worker threads (dispatch::Thread) that ended, kept for the next thread that
+// opens the same file: their statements, parsed schema and page cache survive (SQLite drops
+// cached pages by itself once the file changed), where a new connection starts them all cold.
+// Each query thread opens the catalogue anew, so without them every search paid for that.
+class IdleConnections {
+public:
+    static constexpr std::size_t kPerFile = 2;
+    static constexpr std::size_t kTotal = 6;
+
+    // Takes the connection if it can serve another thread as it is; false leaves it to the caller.
+    bool park(Database* database) {
+        const auto layout = layoutStamp(*database);
+        if (!layout) return false;
+        std::unique_ptr<Database> evicted;
+        std::lock_guard lock(mutex_);
+        const auto& path = database->impl().path;
+        if (static_cast<std::size_t>(std::count_if(idle_.begin(), idle_.end(), [&](const Entry& e) {
+                return e.database->impl().path == path;
+            })) >= kPerFile) {
+            return false;
+        }
+        idle_.push_back({std::unique_ptr<Database>(database), *layout});
+        if (idle_.size() > kTotal) {
+            evicted = std::move(idle_.front().database);
+            idle_.erase(idle_.begin());
+        }
+        return true;
+    }
+    // An idle connection to the file opened as `configuration` asks, or none.
+    std::unique_ptr<Database> take(const std::string& path, const Configuration& configuration) {
+        std::vector<std::unique_ptr<Database>> stale;
+        std::unique_ptr<Database> found;
+        std::lock_guard lock(mutex_);
+        for (auto it = idle_.begin(); it != idle_.end() && !found;) {
+            const DatabaseImpl& d = it->database->impl();
+            const Configuration& c = d.config;
+            if (d.path != path || c.schemaVersion != configuration.schemaVersion ||
+                c.objectTypes != configuration.objectTypes || c.readOnly != configuration.readOnly) {
+                ++it;
+                continue;
+            }
+            // A file made anew at the path is another file, and one whose tables changed since
+            // (another program, a migration) is set up again as it opens: both take a new connection.
+            if (fileMoved(*it->database) || layoutStamp(*it->database) != it->layout) {
+                stale.push_back(std::move(it->database));
+            } else {
+                found = std::move(it->database);
+            }
+            it = idle_.erase(it);
+        }
+        return found;
+    }
+    // Closes the idle connections to the file (deleted, or about to be).
+    void drop(const std::string& path) {
+        std::vector<std::unique_ptr<Database>> gone;
+        std::lock_guard lock(mutex_);
+        for (auto it = idle_.begin(); it != idle_.end();) {
+            if (it->database->impl().path == path) {
+                gone.push_back(std::move(it->database));
+                it = idle_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    std::size_t count() {
+        std::lock_guard lock(mutex_);
+        return idle_.size();
+    }
+    void clear() {
+        std::vector<Entry> gone;
+        std::lock_guard lock(mutex_);
+        gone.swap(idle_);
+    }
+
+private:
+    struct Entry {
+        std::unique_ptr<Database> database;
+        std::int64_t layout = 0;
+    };
+    // SQLite's count of changes to the file's tables, indexes and triggers; none when unreadable.
+    static std::optional<std::int64_t> layoutStamp(Database& database) {
+        try {
+            Stmt s = database.impl().connection.prepare("PRAGMA schema_version");
+            if (!s.step()) return std::nullopt;
+            return s.int64(0);
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<Entry> idle_;  // oldest first
+};
+
+IdleConnections& idleConnections() {
+    static IdleConnections pool;
+    return pool;
+}
+
+// The last holder of a connection let it go: a worker thread's connection, idle and with nobody
+// to notify, waits for the next thread; any other closes (and, the last of its file, writes the
+// file's log back into it).
+void releaseConnection(Database* database) {
+    DatabaseImpl& d = database->impl();
+    const bool reusable = d.workerThread && !d.mainThread && !d.inWrite && d.registrations.empty() && d.undeliveredQueue.empty() &&
+                          !d.deliveryScheduled && !d.inboxDeliveryPosted && d.connection.handle() != nullptr;
+    if (reusable && idleConnections().park(database)) return;
+    delete database;
+}
 
 std::string canonicalPath(const std::filesystem::path& file) {
     std::error_code ec;
@@ -152,6 +276,7 @@ Database::~Database() = default;
 
 bool Database::deleteFiles(const std::filesystem::path& file) {
     noteFileChanged(canonicalPath(file));
+    idleConnections().drop(canonicalPath(file));
     std::error_code ec;
     bool removed = std::filesystem::remove(file, ec);
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
@@ -362,13 +487,35 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration, std
         }
     }
     std::shared_ptr<Database> db;
-    if (message.empty()) {
-        db = std::shared_ptr<Database>(new Database());
+    // A compaction rule not asked yet is asked by a connection that opens the file.
+    bool compactionAsked = !configuration.shouldCompactOnLaunch || configuration.readOnly;
+    if (!compactionAsked) {
+        std::lock_guard lock(registry().mutex);
+        compactionAsked = registry().compactionChecked.count(path) != 0;
+    }
+    if (message.empty() && compactionAsked) {
+        if (auto idle = idleConnections().take(path, configuration)) {
+            db = std::shared_ptr<Database>(idle.release(), releaseConnection);
+            DatabaseImpl& d = *db->impl_;
+            d.config = configuration;
+            d.owner = std::this_thread::get_id();
+            d.mainThread = dispatch::isMainThread();
+            d.workerThread = dispatch::Thread::current() != nullptr;
+            ++d.version;
+            {
+                std::lock_guard lock(d.inboxMutex);
+                d.inbox = {};
+            }
+        }
+    }
+    if (message.empty() && !db) {
+        db = std::shared_ptr<Database>(new Database(), releaseConnection);
         DatabaseImpl& d = *db->impl_;
         d.config = configuration;
         d.path = path;
         d.owner = std::this_thread::get_id();
         d.mainThread = dispatch::isMainThread();
+        d.workerThread = dispatch::Thread::current() != nullptr;
         d.types = configuration.objectTypes;
         buildTables(d);
         for (const auto* t : d.types) {
@@ -434,6 +581,8 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration, std
         }
     }
     if (!message.empty()) {
+        // A connection that failed to set up serves nobody else.
+        if (db) db->impl_->connection.close();
         if (error) *error = message;
         return nullptr;
     }
@@ -461,6 +610,23 @@ bool fileMoved(const Database& database) {
     if (!handle || sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK) return true;
     return moved != 0;
 }
+std::uint64_t typeChangeCount(const Database& database, std::string_view className) {
+    const auto& d = database.impl();
+    // A name of a base type counts the stored type that extends it.
+    const ObjectSchema* schema = d.schemaFor(className);
+    const std::string_view stored = schema ? std::string_view(schema->className()) : className;
+    std::lock_guard lock(registry().mutex);
+    std::uint64_t count = 0;
+    if (const auto it = registry().wholeFileChanges.find(d.path); it != registry().wholeFileChanges.end()) {
+        count += it->second;
+    }
+    if (const auto file = registry().typeCommits.find(d.path); file != registry().typeCommits.end()) {
+        if (const auto it = file->second.find(stored); it != file->second.end()) count += it->second;
+    }
+    return count;
+}
+std::size_t idleConnectionCount() { return idleConnections().count(); }
+void closeIdleConnections() { idleConnections().clear(); }
 const std::vector<const ObjectSchema*>& Database::schema() const { return impl_->types; }
 const ObjectSchema* Database::schemaFor(std::string_view className) const { return impl_->schemaFor(className); }
 
@@ -847,7 +1013,7 @@ void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {
     }
     inWrite = false;
     ++version;
-    noteFileChanged(path);
+    noteFileChanged(path, &pending);
     addedInTransaction.clear();
     ChangeSet changes = std::move(pending);
     pending = {};

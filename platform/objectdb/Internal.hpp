@@ -244,8 +244,9 @@ struct QueryCompiler {
 // The live connections of the process per file path.
 std::mutex& fileRegistryMutex();
 std::map<std::string, std::vector<std::weak_ptr<Database>>>& fileConnections();
-// Moves the file's change count on (a commit, or the file deleted).
-void noteFileChanged(const std::string& path);
+// Moves the file's change count on (a commit, or the file deleted), and the change counts of the
+// types a commit's changes name (all of them without its changes).
+void noteFileChanged(const std::string& path, const ChangeSet* changes = nullptr);
 
 // --- Connections -----------------------------------------------------------------------------
 
@@ -270,6 +271,8 @@ public:
     // Whether the owner thread is the main queue's; refreshed on the owner thread because the
     // main queue may be bound after the file was opened.
     std::atomic<bool> mainThread{false};
+    // Opened by the body of a dispatch::Thread (a worker that ends when its work does).
+    bool workerThread = false;
     Connection connection;
     std::uint64_t storedSchemaVersion = 0;
     std::vector<const ObjectSchema*> types;

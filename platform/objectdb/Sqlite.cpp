@@ -140,6 +140,12 @@ std::string Connection::open(const std::string& path, bool readOnly) {
     const std::uintmax_t fileBytes = std::filesystem::file_size(path, ec);
     const std::uintmax_t cacheBytes = std::clamp(ec ? 0 : fileBytes, kDefaultCacheBytes, kMaxCacheBytes);
     sqlite3_exec(db_, ("PRAGMA cache_size = -" + std::to_string(cacheBytes / 1024)).c_str(), nullptr, nullptr, nullptr);
+    // Pages read through a mapping of the file: after a commit SQLite drops every page it
+    // cached, and a mapping finds the unchanged ones where the system holds them instead of
+    // copying each in again with a read call. Query threads' connections outlive their threads
+    // (see Database::open), so the mapping is rarely taken down.
+    constexpr std::uintmax_t kMappedBytes = 1u << 30;
+    sqlite3_exec(db_, ("PRAGMA mmap_size = " + std::to_string(kMappedBytes)).c_str(), nullptr, nullptr, nullptr);
     return {};
 }
 

@@ -186,5 +186,72 @@ TEST_F(BulkLists, FileChangeCountFollowsCommitsOfEveryConnection) {
     EXPECT_GT(fileChangeCount(*db), afterOther);  // a deleted file is another file
 }
 
+TEST_F(BulkLists, TypeChangeCountFollowsCommitsThatWriteTheType) {
+    const auto counts = [&] {
+        return std::make_pair(typeChangeCount(*db, "Product"), typeChangeCount(*db, "Categories"));
+    };
+    auto before = counts();
+    Product kept = product("p1", "One", "X", 1);
+    mustWrite([&] { db->add(kept); });
+    auto after = counts();
+    EXPECT_GT(after.first, before.first);
+    EXPECT_EQ(after.second, before.second);  // no category was written
+
+    // A category made with a list, then only its list growing: the category's type moves on.
+    Categories shelf;
+    shelf.set("categoryId", std::string("c1"));
+    before = after;
+    mustWrite([&] {
+        shelf.list<Product>("categoryProducts").append(kept);
+        db->add(shelf);
+    });
+    after = counts();
+    EXPECT_GT(after.second, before.second);
+    before = after;
+    mustWrite([&] {
+        Product added = product("p2", "Two", "X", 1);
+        db->add(added);
+        shelf.list<Product>("categoryProducts").append(added);
+    });
+    after = counts();
+    EXPECT_GT(after.first, before.first);
+    EXPECT_GT(after.second, before.second);
+
+    // A product removed leaves the lists naming it: those lists' owners changed too.
+    before = after;
+    mustWrite([&] { db->remove(kept); });
+    after = counts();
+    EXPECT_GT(after.second, before.second);
+    EXPECT_EQ(shelf.list<Product>("categoryProducts").size(), 1u);
+
+    // A commit on another thread's connection counts; a cancelled one does not.
+    const auto configuration = db->configuration();
+    before = after;
+    std::thread([&] {
+        auto other = Database::open(configuration);
+        ASSERT_NE(other, nullptr);
+        ASSERT_FALSE(other->write([&] {
+            Product q = product("p3", "Three", "X", 1);
+            other->add(q);
+        }));
+    }).join();
+    db->beginWrite();
+    shelf.set("categoryName", std::string("Renamed"));
+    db->cancelWrite();
+    after = counts();
+    EXPECT_GT(after.first, before.first);
+    EXPECT_EQ(after.second, before.second);
+
+    // The file deleted: every type's records may differ.
+    before = after;
+    db.reset();
+    Database::deleteFiles(configuration.file);
+    db = Database::open(configuration);
+    ASSERT_NE(db, nullptr);
+    after = counts();
+    EXPECT_GT(after.first, before.first);
+    EXPECT_GT(after.second, before.second);
+}
+
 }  // namespace
 }  // namespace kartova::db::test

@@ -68,16 +68,17 @@ ImagesCache& cachedImages() {
     return cache;
 }
 
-// The product counts of leaf categories (none for a parent), valid until the next commit to the
-// catalogue file: finding a product's own category compares the counts of its categories, and a
-// search asks that for a hundred products of the same few large categories.
+// The product counts of leaf categories (none for a parent), valid until the next commit that
+// writes categories: finding a product's own category compares the counts of its categories, and
+// a search asks that for a hundred products of the same few large categories (counting them
+// anew after every commit made the first search after any change count whole shelves).
 class LeafCounts {
 public:
     std::optional<std::size_t> of(Categories& category, db::Database& database) {
         // Inside a write the file may already differ from what was committed.
         if (database.isInWriteTransaction()) return countOf(category);
         const auto id = category.categoryId();
-        const auto changes = db::fileChangeCount(database);
+        const auto changes = db::typeChangeCount(database, "Categories");
         {
             std::lock_guard lock(mutex_);
             if (file_ != database.configuration().file || changes_ != changes) {

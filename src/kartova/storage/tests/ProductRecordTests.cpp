@@ -107,6 +107,26 @@ TEST_F(ProductRecordTest, ProductCategoryIsTheLeafWithFewestProducts) {
     EXPECT_THAT(p1.getCategoriesIDs(), ElementsAre("B"));
 }
 
+TEST_F(ProductRecordTest, ProductCategoryFollowsCategoryWritesAndOutlivesOthers) {
+    product("p1");
+    product("p2");
+    product("p3");
+    category("A", {"p1", "p2"});
+    category("B", {"p1"});
+    const auto p1 = *db().object<Product>(db::Value("p1"));
+    EXPECT_EQ(p1.productCategory()->categoryId(), "B");
+    // A commit that writes products only: the counts read before still hold.
+    set(*db().object<Product>(db::Value("p3")), "productName", std::string("Renamed"));
+    EXPECT_EQ(p1.productCategory()->categoryId(), "B");
+    // B grows past A (its list only), then A is emptied: each answer follows.
+    category("B", {"p1", "p2", "p3"});
+    EXPECT_EQ(p1.productCategory()->categoryId(), "A");
+    category("A", {"p1"});
+    EXPECT_EQ(p1.productCategory()->categoryId(), "A");
+    category("A", {"p2"});
+    EXPECT_EQ(p1.productCategory()->categoryId(), "B");
+}
+
 TEST_F(ProductRecordTest, EqualLeavesKeepBacklinkOrder) {
     product("p1");
     product("p2");
