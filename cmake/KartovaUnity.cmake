@@ -205,3 +205,11 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/elements/widgets/WebView.cpp
   src/retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.cpp
 )
+
+# Brenmoor's shelf layer, bottom bar and messages manager and their tests compile on their own,
+# for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/shelf/
+  src/retailers/brenmoor/tests/BrenmoorMessagesManagerTests.cpp
+  src/retailers/brenmoor/tests/BrenmoorShelfLayerTests.cpp
+)

@@ -23,6 +23,8 @@ namespace {
 // as the shelf does when it builds the bar, then into the row's state.
 class BottomBarStatesScreen : public ui::ViewController {
 public:
+    using LayerFactory = std::function<std::shared_ptr<DefaultShelfCustomizationLayer>()>;
+    explicit BottomBarStatesScreen(LayerFactory makeLayer = nullptr) : makeLayer_(std::move(makeLayer)) {}
     const char* typeName() const override { return "BottomBarStates"; }
 
     void viewDidLoad() override {
@@ -48,7 +50,7 @@ public:
             view().addSubview(caption);
             y += 26;
 
-            auto layer = std::make_shared<DefaultShelfCustomizationLayer>();
+            auto layer = makeLayer_ ? makeLayer_() : std::make_shared<DefaultShelfCustomizationLayer>();
             auto shelf = std::make_shared<ShelfViewController>();
             auto bar = layer->initBottomBarFromXib();
             if (!bar) continue;
@@ -86,7 +88,12 @@ public:
             shelf->setButtonsImages();
             shelf->setButtonsTintColor();
             layer->normalState();
+            // The category browser's bar shows the open category's name, as it does over the
+            // browser.
+            const bool browsing = state == &DefaultShelfCustomizationLayer::categoriesState;
+            if (browsing) shelf->setCurrentState(ShelfViewControllerState::categoryViewState);
             (layer.get()->*state)();
+            if (browsing) shelf->setCurrentState(ShelfViewControllerState::normalState);
             label->setText(hebrew ? "מוצרי חלב" : "Dairy");
             ViewExtensions::roundCorners(*field);
             y += frame.size.height + 18;
@@ -95,6 +102,7 @@ public:
     }
 
 private:
+    LayerFactory makeLayer_;
     std::vector<std::pair<std::shared_ptr<DefaultShelfCustomizationLayer>, std::shared_ptr<ShelfViewController>>> rows_;
 };
 
@@ -102,6 +110,13 @@ private:
 
 void registerBottomBarStatesScreen(ui::ScreenRegistry& registry) {
     registry.registerScreen("Shelf", "BottomBarStates", ui::ScreenRegistry::factoryOf<BottomBarStatesScreen>());
+}
+
+void registerBottomBarStatesScreen(ui::ScreenRegistry& registry, const std::string& group, const std::string& name,
+                                   std::function<std::shared_ptr<DefaultShelfCustomizationLayer>()> makeLayer) {
+    registry.registerScreen(group, name, [makeLayer = std::move(makeLayer)]() -> std::shared_ptr<ui::ViewController> {
+        return ui::ViewController::make<BottomBarStatesScreen>(makeLayer);
+    });
 }
 
 }  // namespace kartova

@@ -31,6 +31,9 @@
 #include "retailers/brenmoor/storepicker/BrenmoorStorePickerDescrView.hpp"
 // The home page's delivery options cell.
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsScreens.hpp"
+// The shelf's bottom bar and its states.
+#include "kartova/shelf/BottomBarStatesScreen.hpp"
+#include "retailers/brenmoor/shelf/BrenmoorBottomBar.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 namespace kartova {
@@ -85,6 +88,10 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorHomeCellNibs(registry);
     // The home page's delivery options cell.
     registerBrenmoorDeliveryOptionsScreens(registry);
+    // The shelf's bottom bar, and its states as Brenmoor's shelf layer sets them.
+    BrenmoorBottomBar::registerNib(registry);
+    registerBottomBarStatesScreen(registry, "Brenmoor", "BottomBarStates",
+                                  [] { return std::make_shared<BrenmoorShelfCustomizationLayer>(); });
     // The card processor's form as the card entry screen shows it.
     registry.registerScreen("Brenmoor", "CreditCardInfo",
                             ui::ScreenRegistry::factoryOf<BrenmoorCreditCardInfoViewController>());
