@@ -16,6 +16,8 @@
 #include "ui/layout/LayoutAnchor.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 
+#include <algorithm>
+
 namespace kartova {
 namespace {
 
@@ -42,7 +44,13 @@ public:
             {"camera", "מצלמה", &DefaultShelfCustomizationLayer::cameraState},
             {"rich content", "תוכן עשיר", &DefaultShelfCustomizationLayer::richState},
         };
-        ui::Float y = 60;
+        // Every row on the screen: on a short phone the rows close up.
+        const auto screenHeight = ui::Screen::main().bounds().size.height;
+        const ui::Float barHeight = BottomBar::kButtonsHeight + ui::Screen::main().profile().safeAreaInsets.bottom;
+        const ui::Float rowsHeight = static_cast<ui::Float>(states.size()) * (26 + barHeight);
+        ui::Float y = screenHeight - rowsHeight >= 60 + 18 * static_cast<ui::Float>(states.size()) ? 60 : 28;
+        const ui::Float gap = std::clamp<ui::Float>((screenHeight - y - rowsHeight) / static_cast<ui::Float>(states.size()),
+                                                    4, 18);
         for (const auto& [name, hebrewName, state] : states) {
             auto caption = ui::View::make<ui::Label>(ui::Rect{16, y, width - 32, 24});
             caption->setText(hebrew ? hebrewName : name);
@@ -96,7 +104,7 @@ public:
             if (browsing) shelf->setCurrentState(ShelfViewControllerState::normalState);
             label->setText(hebrew ? "מוצרי חלב" : "Dairy");
             ViewExtensions::roundCorners(*field);
-            y += frame.size.height + 18;
+            y += frame.size.height + gap;
             rows_.push_back({layer, shelf});
         }
     }
