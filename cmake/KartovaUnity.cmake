@@ -236,3 +236,11 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/checkout/BrenmoorPurchaseHeaderSummaryView.cpp
   src/retailers/brenmoor/checkout/tests/
 )
+
+# Brenmoor's shelf layer, bottom bar and messages manager and their tests compile on their own,
+# for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/shelf/
+  src/retailers/brenmoor/tests/BrenmoorMessagesManagerTests.cpp
+  src/retailers/brenmoor/tests/BrenmoorShelfLayerTests.cpp
+)

@@ -19,6 +19,15 @@
 #include "kartova/profile/PageViewController.hpp"
 #include "kartova/profile/ProfileBottomBar.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
+// The shelf that the home page's go-shopping button opens.
+#include "kartova/config/PlatformGetters.hpp"
+#include "kartova/elements/widgets/StagedProgressButton.hpp"
+#include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelf/tile/KovaPriceView.hpp"
+#include "retailers/brenmoor/shelf/BrenmoorBottomBar.hpp"
+#include "retailers/brenmoor/shelf/BrenmoorMessagesManager.hpp"
+#include "ui/testkit/Finders.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -248,6 +257,54 @@ TEST_F(BrenmoorHomeRoadTest, TheHomePageShowsTheVariantsSectionsInThePagesOrderU
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->image()) << "the theme's picture";
     EXPECT_EQ(picture->frame(), (ui::Rect{65, 7, 30, 30}));
+}
+
+// From the home page the go-shopping button opens Brenmoor's shelf: 2.7 tiles across, every
+// price with the currency symbol before it, Brenmoor's bottom bar and messages manager.
+TEST_F(BrenmoorHomeRoadTest, GoShoppingOpensBrenmoorsShelfWithItsTilesPricesBarAndMessages) {
+    launch();
+    // The page as she meets it once it has loaded: her orders shown, the button on.
+    ASSERT_TRUE(runUntilShown([&] {
+        auto* page = home();
+        if (!page || !page->goShoppingView || !page->goShoppingView->isUserInteractionEnabled()) return false;
+        const auto& sections = page->homePageElements;
+        if (std::none_of(sections.begin(), sections.end(),
+                         [](const HomePageElement& e) { return e.sectionType == SectionTypes::orders; })) {
+            return false;
+        }
+        // The button is where a finger lands: the page's arrival has finished.
+        const auto window = KartovaSDK::shared().window();
+        auto* hit = window ? window->hitTest(ui::TouchDriver::centerOf(*page->goShoppingView), nullptr) : nullptr;
+        return hit && hit->isDescendantOf(page->goShoppingView.get());
+    })) << "the loaded home page did not appear (showing " << (top() ? top()->typeName() : "nothing") << ")";
+    touch = std::make_unique<ui::TouchDriver>(KartovaSDK::shared().window());
+    touch->tap(*home()->goShoppingView);
+    ShelfViewController* shelf = nullptr;
+    ASSERT_TRUE(runUntilShown([&] {
+        shelf = dynamic_cast<ShelfViewController*>(top());
+        return shelf && !shelf->getCentralProductID().empty();
+    })) << "showing " << (top() ? top()->typeName() : "nothing");
+
+    const auto strip = shelf->shelfView.lock();
+    ASSERT_TRUE(strip);
+    EXPECT_NEAR(strip->visibleItems, 2.7, 1e-6);
+    EXPECT_TRUE(std::dynamic_pointer_cast<BrenmoorBottomBar>(shelf->shelfBottomBar()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<BrenmoorMessagesManager>(shelf->messagesManager));
+
+    const auto symbol = PlatformCurrencySymbol();
+    ASSERT_FALSE(symbol.empty());
+    // The centred product's price under the strip, and every tile's that shows one.
+    ASSERT_TRUE(shelf->productPriceView);
+    ASSERT_TRUE(runUntilShown([&] { return !shelf->productPriceView->currentPrice.empty(); }))
+        << "the shelf shows no price for " << shelf->getCentralProductID();
+    std::vector<std::string> prices;
+    for (auto* price : ui::finders::allOfType<KovaPriceView>(shelf->view())) {
+        if (!price->currentPrice.empty()) prices.push_back(price->currentPrice);
+    }
+    for (const auto& price : prices) {
+        EXPECT_EQ(price.rfind(symbol, 0), 0u) << price;
+        EXPECT_EQ(price.find(symbol, symbol.size()), std::string::npos) << price << " carries the symbol once, first";
+    }
 }
 
 }  // namespace

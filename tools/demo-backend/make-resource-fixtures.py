@@ -1366,6 +1366,16 @@ UNLISTED_TEXTS = {
     "Profile.SettingsScreen.Version": ("Version", "גרסה"),
 }
 
+# The shelf's fixed-price promotion banners of Brenmoor, one template per promotion kind: buy X
+# for Y (units still needed, units, price), buy X get Y (units still needed, paid, free) and buy
+# X get Y with a percentage off (no values).
+UNLISTED_TEXTS.update({
+    "Notifications.Promotions.TypeMessages.2": ("Add %@ more: %@ for \u20aa%@", "הוסיפו עוד %@: %@ ב-\u20aa%@"),
+    "Notifications.Promotions.TypeMessages.3": ("Add %@ more: buy %@, get %@", "הוסיפו עוד %@: קנו %@, קבלו %@"),
+    "Notifications.Promotions.TypeMessages.5": ("Add one more and get it at a discount",
+                                                "הוסיפו עוד אחד וקבלו אותו בהנחה"),
+})
+
 # The profile screen: a light tab bar with muted inactive tabs, its menu button and tab pictures,
 # the header in the title font over muted contact lines, and a light settings bar.
 THEME_WRITTEN.update({

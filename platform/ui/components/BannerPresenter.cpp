@@ -47,6 +47,8 @@ struct BannerPresenter::Presentation {
     std::string id;
     State state = State::waiting;
     std::shared_ptr<Window> window;
+    /// The key window the banner's own window took over from.
+    std::weak_ptr<View> previousKeyWindow;
     std::shared_ptr<View> host;
     std::shared_ptr<View> frame;
     std::shared_ptr<View> dim;
@@ -200,7 +202,13 @@ void BannerPresenter::place(Presentation& p) {
     }
     p.host->addSubview(p.frame);
     container->addSubview(p.host);
-    if (p.window) p.window->setHidden(false);
+    if (p.window) {
+        p.window->setHidden(false);
+        if (p.config.becomeKeyWindow) {
+            if (Window* key = Application::shared().keyWindow()) p.previousKeyWindow = key->shared_from_this();
+            p.window->makeKey();
+        }
+    }
 
     p.offscreen = top ? -(y + height) : bounds.height() - y;
     p.state = State::showing;
@@ -271,7 +279,13 @@ void BannerPresenter::beginHide(bool animated) {
         current_.reset();
         gone->host->removeFromSuperview();
         gone->view->removeFromSuperview();
-        if (gone->window) gone->window->setHidden(true);
+        if (gone->window) {
+            const bool wasKey = gone->window->isKeyWindow();
+            gone->window->setHidden(true);
+            if (const auto previous = std::dynamic_pointer_cast<Window>(gone->previousKeyWindow.lock()); previous && wasKey) {
+                previous->makeKey();
+            }
+        }
         emit(*gone, Event::didHide);
         finishHide();
     };

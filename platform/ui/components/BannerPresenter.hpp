@@ -93,6 +93,10 @@ public:
         /// For the screens to read; the presenter leaves the status bar alone.
         std::optional<StatusBarStyle> preferredStatusBarStyle;
         bool ignoreDuplicates = true;
+        /// In a window context the banner's own window becomes the key window while it shows
+        /// (the one that was key before gets it back when the banner goes); other contexts have
+        /// no window of their own, so it changes nothing there.
+        bool becomeKeyWindow = false;
         /// Hears the banner's events.
         std::function<void(Event, View&)> eventListener;
     };

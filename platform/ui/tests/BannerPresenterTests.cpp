@@ -190,6 +190,38 @@ TEST_F(BannerPresenterTest, ContextsAndEdgesPlaceTheBanner) {
     }
 }
 
+TEST_F(BannerPresenterTest, ABannerWindowAskedToBeKeyTakesTheKeyWhileItShowsAndGivesItBack) {
+    auto screen = ViewController::make<ViewController>();
+    setRootViewController(*window, screen);
+    struct Case {
+        const char* name;
+        Presenter::Context context;
+        bool becomeKey;
+        bool bannerWindowKey;
+    };
+    const Case cases[] = {
+        {"own window, asked", Presenter::Context::window(5), true, true},
+        {"own window, not asked", Presenter::Context::window(5), false, false},
+        // A controller's context has no window of its own: the app's window stays key.
+        {"controller, asked", Presenter::Context::viewController(screen), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto cfg = config();
+        cfg.context = c.context;
+        cfg.becomeKeyWindow = c.becomeKey;
+        presenter().show(cfg, banner("b"));
+        advance(Presenter::kAnimationDuration);
+        const auto own = presenter().currentWindow();
+        EXPECT_EQ(own && own->isKeyWindow(), c.bannerWindowKey);
+        EXPECT_EQ(window->isKeyWindow(), !c.bannerWindowKey);
+        presenter().hide(true);
+        advance(Presenter::kAnimationDuration);
+        EXPECT_EQ(presenter().current(), nullptr);
+        EXPECT_TRUE(window->isKeyWindow()) << "the key goes back to the window that had it";
+    }
+}
+
 TEST_F(BannerPresenterTest, SwipeTowardsTheEdgeHidesAndTouchesElsewherePassThrough) {
     presenter().show(config(Presenter::Duration::forever()), banner("b", 80));
     advance(Presenter::kAnimationDuration);

@@ -33,7 +33,7 @@ bool lineIsLive(const std::optional<CartProduct>& line) { return line && !line->
 }  // namespace
 
 BasicMessagesManager::BasicMessagesManager(ShelfViewController* shelf)
-    : KovaMessagesManager(shelf), shelfData(ShelfViewControllerDataManager::shared()) {
+    : KovaMessagesManager(shelf) {
     observer_ = foundation::NotificationCenter::defaultCenter().addObserver(
         promoCellWasTappedNotification, [this](const foundation::Notification& n) { wasTappedOnPromoCell(n.payload()); });
 }
@@ -186,44 +186,6 @@ void BasicMessagesManager::didTapOnOTCNotification() {
     }
     shelf->openProductInfo(*product, std::nullopt, std::nullopt, true, false);
     ui::BannerPresenter::shared().hide(true);
-}
-
-std::optional<Product> BasicMessagesManager::findOrShowProduct(const std::string& productId) {
-    const auto lookUp = [&]() -> std::optional<Product> {
-        const auto index = shelfData.indexOfProductWithPrdID(productId);
-        if (index < 0 || !shelfData.products || index >= static_cast<std::int64_t>(shelfData.products->size()))
-            return std::nullopt;
-        return (*shelfData.products)[static_cast<std::size_t>(index)];
-    };
-    if (auto found = lookUp()) return found;
-    auto* shelf = shelfViewController;
-    const auto like = Manager::fetchProductsLikeProductID(productId, false);
-    if (!like.products || !shelf) return std::nullopt;
-    auto provider = shelf->createShelfProvider(ShelfProviderType::Promotion, ShelfProducts{*like.products});
-    if (const auto strip = shelf->shelfView.lock())
-        strip->makeTransitionToProductsWithScrollIndex(provider, 0, ShelfScrollVector::fromLeftToRight, true, true);
-    shelfData.setProducts(provider, true);
-    shelf->currentCategoryID = Manager::DBGetMainCategoryForProductID(shelf->getCentralProductID());
-    return lookUp();
-}
-
-void BasicMessagesManager::transitionToProduct(const Product& promoProduct) {
-    const auto found = findOrShowProduct(promoProduct.productId());
-    if (!found || !shelfViewController) return;
-    if (const auto strip = shelfViewController->shelfView.lock()) strip->scrollToProduct(*found, true);
-    shelfViewController->promoTriggered = true;
-}
-
-void BasicMessagesManager::wasTappedOnPromoCell(const std::any& object) {
-    const auto* id = std::any_cast<std::string>(&object);
-    if (!id) {
-        Utilities::print("ProductId is nil");
-        return;
-    }
-    const auto found = findOrShowProduct(*id);
-    if (!shelfViewController || *id == shelfViewController->getCentralProductID()) return;
-    if (found)
-        if (const auto strip = shelfViewController->shelfView.lock()) strip->scrollToProduct(*found, true);
 }
 
 }  // namespace kartova

@@ -8,28 +8,21 @@
 
 namespace kartova {
 
-class ShelfViewControllerDataManager;
-
 /// The retailer-neutral messages manager of the shelf: banner configurations, taps on default
 /// promotion banners and OTC notices, the hint line of the promotion-more banner and the jump
 /// to a tapped promotion cell's product. Main thread only.
 class BasicMessagesManager : public KovaMessagesManager {
 public:
-    static constexpr const char* promoCellWasTappedNotification = "PromoCellWasTappedNotification";
     static constexpr const char* redeemedText = "The offer has been redeemed";
 
     explicit BasicMessagesManager(ShelfViewController* shelfViewController);
     ~BasicMessagesManager() override;
-
-    ShelfViewControllerDataManager& shelfData;
 
     ui::BannerPresenter::Config setupPromoConfig() override;
     ui::BannerPresenter::Config setupBasketSharingConfing() override;
     void didTapOnOTCNotification() override;
     void didTapOnReplacePromo() override {}
     void didTapOnDefaultPromo(PromotionPopupSubtype type) override;
-    /// The notification's object is the product id as text.
-    void wasTappedOnPromoCell(const std::any& object);
     bool checkPromoAvailability(const std::optional<CartProduct>& cartProduct, const Promotion& promo) override;
     void updatePromoMoreLabel(const std::string& text, const std::optional<CartProduct>& cartProduct) override;
     std::string calculateAdditionalText(const std::optional<CartProduct>& cartProduct, const Promotion& promo,
@@ -42,9 +35,6 @@ public:
 
 private:
     std::string calculateHelper(std::int64_t productCount, const Promotion& promo) const;
-    void transitionToProduct(const Product& promoProduct);
-    /// Finds the product on the shelf, switching the shelf to it when needed.
-    std::optional<Product> findOrShowProduct(const std::string& productId);
     foundation::NotificationObserver observer_;
 };
 

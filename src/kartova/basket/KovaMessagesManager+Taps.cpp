@@ -8,6 +8,7 @@
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Store.hpp"
@@ -135,6 +136,46 @@ void KovaMessagesManager::didTapOnMoreMultiple() {
                                                        ShelfScrollVector::fromLeftToRight, true, true);
     hideBannerSoon();
     shelf->reportPromoMessagesEvent(PromoMessageEvent::EventAction::hide);
+}
+
+// ---- A tapped promotion cell ----------------------------------------------------------------
+
+std::optional<Product> KovaMessagesManager::findOrShowProduct(const std::string& productId) {
+    const auto lookUp = [&]() -> std::optional<Product> {
+        const auto index = shelfData.indexOfProductWithPrdID(productId);
+        if (index < 0 || !shelfData.products || index >= static_cast<std::int64_t>(shelfData.products->size()))
+            return std::nullopt;
+        return (*shelfData.products)[static_cast<std::size_t>(index)];
+    };
+    if (auto found = lookUp()) return found;
+    auto* shelf = shelfViewController;
+    const auto like = Manager::fetchProductsLikeProductID(productId, false);
+    if (!like.products || !shelf) return std::nullopt;
+    auto provider = shelf->createShelfProvider(ShelfProviderType::Promotion, ShelfProducts{*like.products});
+    if (const auto strip = shelf->shelfView.lock())
+        strip->makeTransitionToProductsWithScrollIndex(provider, 0, ShelfScrollVector::fromLeftToRight, true, true);
+    shelfData.setProducts(provider, true);
+    shelf->currentCategoryID = Manager::DBGetMainCategoryForProductID(shelf->getCentralProductID());
+    return lookUp();
+}
+
+void KovaMessagesManager::transitionToProduct(const Product& promoProduct) {
+    const auto found = findOrShowProduct(promoProduct.productId());
+    if (!found || !shelfViewController) return;
+    if (const auto strip = shelfViewController->shelfView.lock()) strip->scrollToProduct(*found, true);
+    shelfViewController->promoTriggered = true;
+}
+
+void KovaMessagesManager::wasTappedOnPromoCell(const std::any& object) {
+    const auto* id = std::any_cast<std::string>(&object);
+    if (!id) {
+        Utilities::print("ProductId is nil");
+        return;
+    }
+    const auto found = findOrShowProduct(*id);
+    if (!shelfViewController || *id == shelfViewController->getCentralProductID()) return;
+    if (found)
+        if (const auto strip = shelfViewController->shelfView.lock()) strip->scrollToProduct(*found, true);
 }
 
 }  // namespace kartova

@@ -2,6 +2,7 @@
 
 #include "kartova/carts/Cart.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/shelf/ShelfViewControllerDataManager.hpp"
 
 namespace kartova {
 
@@ -15,7 +16,8 @@ std::optional<LastMessage>& lastMessage() {
     return message;
 }
 
-KovaMessagesManager::KovaMessagesManager(ShelfViewController* shelf) : shelfViewController(shelf) {}
+KovaMessagesManager::KovaMessagesManager(ShelfViewController* shelf)
+    : shelfViewController(shelf), shelfData(ShelfViewControllerDataManager::shared()) {}
 KovaMessagesManager::~KovaMessagesManager() = default;
 
 ui::BannerPresenter::Config KovaMessagesManager::setupPromoConfig() {

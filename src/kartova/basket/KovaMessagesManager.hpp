@@ -21,6 +21,7 @@ class BasicPromoMoreNotificationView;
 class Cart;
 class CartProduct;
 class ShelfViewController;
+class ShelfViewControllerDataManager;
 
 /// Display time of promotion banners when the platform configuration names none.
 inline constexpr double durationOfPromo = 5.0;
@@ -49,6 +50,8 @@ std::optional<LastMessage>& lastMessage();
 class KovaMessagesManager : public DidTapNotificationDelegate {
 public:
     using Parameters = std::map<std::string, std::any>;
+    /// Posted by a promotion cell with its product id (text) as object.
+    static constexpr const char* promoCellWasTappedNotification = "PromoCellWasTappedNotification";
 
     /// The shelf owns its manager, so the manager only points back at it.
     explicit KovaMessagesManager(ShelfViewController* shelfViewController);
@@ -57,6 +60,17 @@ public:
     KovaMessagesManager& operator=(const KovaMessagesManager&) = delete;
 
     ShelfViewController* shelfViewController = nullptr;
+    /// The shelf's products (the shared instance).
+    ShelfViewControllerDataManager& shelfData;
+
+    /// A tapped promotion cell's product: brought to the middle of the shelf (the shelf switches
+    /// to it when it is not showing). The notification's object is the product id as text.
+    void wasTappedOnPromoCell(const std::any& object);
+
+protected:
+    /// Finds the product on the shelf, switching the shelf to it when needed.
+    std::optional<Product> findOrShowProduct(const std::string& productId);
+    void transitionToProduct(const Product& promoProduct);
 
 private:
     std::vector<std::function<void(bool)>> promoDelays_;

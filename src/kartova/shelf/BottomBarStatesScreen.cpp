@@ -16,6 +16,8 @@
 #include "ui/layout/LayoutAnchor.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 
+#include <algorithm>
+
 namespace kartova {
 namespace {
 
@@ -23,6 +25,8 @@ namespace {
 // as the shelf does when it builds the bar, then into the row's state.
 class BottomBarStatesScreen : public ui::ViewController {
 public:
+    using LayerFactory = std::function<std::shared_ptr<DefaultShelfCustomizationLayer>()>;
+    explicit BottomBarStatesScreen(LayerFactory makeLayer = nullptr) : makeLayer_(std::move(makeLayer)) {}
     const char* typeName() const override { return "BottomBarStates"; }
 
     void viewDidLoad() override {
@@ -40,7 +44,13 @@ public:
             {"camera", "מצלמה", &DefaultShelfCustomizationLayer::cameraState},
             {"rich content", "תוכן עשיר", &DefaultShelfCustomizationLayer::richState},
         };
-        ui::Float y = 60;
+        // Every row on the screen: on a short phone the rows close up.
+        const auto screenHeight = ui::Screen::main().bounds().size.height;
+        const ui::Float barHeight = BottomBar::kButtonsHeight + ui::Screen::main().profile().safeAreaInsets.bottom;
+        const ui::Float rowsHeight = static_cast<ui::Float>(states.size()) * (26 + barHeight);
+        ui::Float y = screenHeight - rowsHeight >= 60 + 18 * static_cast<ui::Float>(states.size()) ? 60 : 28;
+        const ui::Float gap = std::clamp<ui::Float>((screenHeight - y - rowsHeight) / static_cast<ui::Float>(states.size()),
+                                                    4, 18);
         for (const auto& [name, hebrewName, state] : states) {
             auto caption = ui::View::make<ui::Label>(ui::Rect{16, y, width - 32, 24});
             caption->setText(hebrew ? hebrewName : name);
@@ -48,7 +58,7 @@ public:
             view().addSubview(caption);
             y += 26;
 
-            auto layer = std::make_shared<DefaultShelfCustomizationLayer>();
+            auto layer = makeLayer_ ? makeLayer_() : std::make_shared<DefaultShelfCustomizationLayer>();
             auto shelf = std::make_shared<ShelfViewController>();
             auto bar = layer->initBottomBarFromXib();
             if (!bar) continue;
@@ -86,15 +96,21 @@ public:
             shelf->setButtonsImages();
             shelf->setButtonsTintColor();
             layer->normalState();
+            // The category browser's bar shows the open category's name, as it does over the
+            // browser.
+            const bool browsing = state == &DefaultShelfCustomizationLayer::categoriesState;
+            if (browsing) shelf->setCurrentState(ShelfViewControllerState::categoryViewState);
             (layer.get()->*state)();
+            if (browsing) shelf->setCurrentState(ShelfViewControllerState::normalState);
             label->setText(hebrew ? "מוצרי חלב" : "Dairy");
             ViewExtensions::roundCorners(*field);
-            y += frame.size.height + 18;
+            y += frame.size.height + gap;
             rows_.push_back({layer, shelf});
         }
     }
 
 private:
+    LayerFactory makeLayer_;
     std::vector<std::pair<std::shared_ptr<DefaultShelfCustomizationLayer>, std::shared_ptr<ShelfViewController>>> rows_;
 };
 
@@ -102,6 +118,13 @@ private:
 
 void registerBottomBarStatesScreen(ui::ScreenRegistry& registry) {
     registry.registerScreen("Shelf", "BottomBarStates", ui::ScreenRegistry::factoryOf<BottomBarStatesScreen>());
+}
+
+void registerBottomBarStatesScreen(ui::ScreenRegistry& registry, const std::string& group, const std::string& name,
+                                   std::function<std::shared_ptr<DefaultShelfCustomizationLayer>()> makeLayer) {
+    registry.registerScreen(group, name, [makeLayer = std::move(makeLayer)]() -> std::shared_ptr<ui::ViewController> {
+        return ui::ViewController::make<BottomBarStatesScreen>(makeLayer);
+    });
 }
 
 }  // namespace kartova

@@ -1,13 +1,23 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+
 namespace kartova::ui {
 class ScreenRegistry;
 }
 
 namespace kartova {
 
+class DefaultShelfCustomizationLayer;
+
 /// Registers "Shelf/BottomBarStates": the shelf's bottom bar in each of its six states, one
 /// under the other, as the default shelf layer sets them up.
 void registerBottomBarStatesScreen(ui::ScreenRegistry& registry);
+/// The same drawing of the bars a retailer's shelf layer makes, under `group`/`name`; each row
+/// gets a new layer from `makeLayer`.
+void registerBottomBarStatesScreen(ui::ScreenRegistry& registry, const std::string& group, const std::string& name,
+                                   std::function<std::shared_ptr<DefaultShelfCustomizationLayer>()> makeLayer);
 
 }  // namespace kartova

@@ -9,7 +9,7 @@ namespace {
 // The bubble rules as this layer and the process's shelf layer answer them.
 class DefaultShelfLayerBubbleRules final : public ShelfBubbleList {
 public:
-    explicit DefaultShelfLayerBubbleRules(const DefaultShelfCustomizationLayer& layer) : layer_(layer) {}
+    explicit DefaultShelfLayerBubbleRules(DefaultShelfCustomizationLayer& layer) : layer_(layer) {}
 
     bool addPromoBubbleToBubbleArray() const override {
         const auto global = ShelfCustomizationLayer::current();
@@ -18,9 +18,18 @@ public:
     std::optional<std::string> getNameForUserReactionBubbleImage(int rating) const override {
         return layer_.getNameForUserReactionBubbleImage(rating);
     }
+    void addRatingBubble(double rating, Bubbles& bubbles) override {
+        layer_.addRatingBubble(rating, bubbles);
+    }
+    void addUserReactionBubble(int userRating, Bubbles& bubbles) override {
+        layer_.addUserReactionBubble(userRating, bubbles);
+    }
+    std::vector<ProductAttribute> filterAttributesForBubbles(std::vector<ProductAttribute> attributes) const override {
+        return layer_.filterAttributesForBubbles(std::move(attributes));
+    }
 
 private:
-    const DefaultShelfCustomizationLayer& layer_;
+    DefaultShelfCustomizationLayer& layer_;
 };
 
 }  // namespace
@@ -38,6 +47,20 @@ void DefaultShelfCustomizationLayer::didSelectBubble(int index) {
 
 std::optional<std::string> DefaultShelfCustomizationLayer::getNameForUserReactionBubbleImage(int rating) const {
     return ShelfBubbleList().getNameForUserReactionBubbleImage(rating);
+}
+
+void DefaultShelfCustomizationLayer::addRatingBubble(double rating, std::vector<std::shared_ptr<KovaBubble>>& bubbles) {
+    ShelfBubbleList().addRatingBubble(rating, bubbles);
+}
+
+void DefaultShelfCustomizationLayer::addUserReactionBubble(int userRating,
+                                                           std::vector<std::shared_ptr<KovaBubble>>& bubbles) {
+    ShelfBubbleList().addUserReactionBubble(userRating, bubbles);
+}
+
+std::vector<ProductAttribute> DefaultShelfCustomizationLayer::filterAttributesForBubbles(
+    std::vector<ProductAttribute> attributes) const {
+    return attributes;
 }
 
 }  // namespace kartova

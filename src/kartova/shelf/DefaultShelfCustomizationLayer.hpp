@@ -11,7 +11,9 @@ class ViewPropertyAnimator;
 
 namespace kartova {
 
+class KovaBubble;
 class KovaPriceView;
+class ProductAttribute;
 class ShelfIndicatorViewCustomizationLayerProtocol;
 
 /// The standard shelf layer. A retailer variant derives from it and overrides single
@@ -81,6 +83,16 @@ public:
     void didSelectBubble(int index) override;
     std::optional<std::string> getNameForUserReactionBubbleImage(int rating) const override;
     // ---- end 19.109-19.110 ----
+
+    // ---- Bubble kinds a retailer's layer changes (the shelf's list asks these) ----
+    /// The average rating's bubble: from 3.5 up (not for a rating that is no number), first in
+    /// a right-to-left layout, else last.
+    virtual void addRatingBubble(double rating, std::vector<std::shared_ptr<KovaBubble>>& bubbles);
+    /// The shopper's own reaction bubble, placed as the rating's.
+    virtual void addUserReactionBubble(int userRating, std::vector<std::shared_ptr<KovaBubble>>& bubbles);
+    /// Of the nutritional attributes, those that become text bubbles: all of them here.
+    virtual std::vector<ProductAttribute> filterAttributesForBubbles(std::vector<ProductAttribute> attributes) const;
+    // ---- end bubble kinds ----
 
 private:
     void initDefaultPriceLabel();

@@ -128,7 +128,8 @@ void ShelfBubbleList::addPanoramicBubble(Bubbles& bubbles) {
 }
 
 void ShelfBubbleList::addRatingBubble(double rating, Bubbles& bubbles) {
-    if (rating < 3.5) return;
+    // Written so that a rating that is no number makes no bubble either.
+    if (!(rating >= 3.5)) return;
     if (auto bubble = Manager::createRatingBubble(rating)) addLeading(bubbles, std::move(bubble));
 }
 

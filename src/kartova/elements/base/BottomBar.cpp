@@ -13,13 +13,13 @@
 #include <initializer_list>
 
 namespace kartova {
-namespace {
 
 // The bar as its nib lays it out: a column of the button row and the filler; the search
 // container is one item of the row, between the left and the right buttons.
-std::shared_ptr<ui::View> buildBottomBar(std::any& /*owner*/) {
+void BottomBar::layOutFromNib(BottomBar& barRef, const char* owner) {
     const auto width = ui::Screen::main().bounds().size.width;
-    auto bar = ui::View::make<BottomBar>(ui::Rect{0, 0, width, BottomBar::kButtonsHeight});
+    barRef.setFrame(ui::Rect{0, 0, width, BottomBar::kButtonsHeight});
+    auto* bar = &barRef;
 
     auto button = [](const char* name) {
         auto made = ui::View::make<ui::Button>();
@@ -83,7 +83,6 @@ std::shared_ptr<ui::View> buildBottomBar(std::any& /*owner*/) {
     });
 
     auto& outlets = ui::outletsOf(*bar);
-    const char* owner = "BottomBar";
     outlets.add(owner, "searchBarView", bar->searchBarView);
     outlets.add(owner, "catButton", bar->catButton);
     outlets.add(owner, "basketButton", bar->basketButton);
@@ -97,17 +96,19 @@ std::shared_ptr<ui::View> buildBottomBar(std::any& /*owner*/) {
     outlets.add(owner, "arrowDown", bar->arrowDown);
     outlets.add(owner, "backButton", bar->backButton);
     outlets.add(owner, "bottomViewForIphoneX", bar->bottomViewForIphoneX);
-    return bar;
 }
-
-}  // namespace
 
 BottomBar::BottomBar() : BottomBar(ui::Rect{}) {}
 
 BottomBar::BottomBar(const ui::Rect& frame) : ui::View(frame) {}
 
 void BottomBar::registerNib(ui::ScreenRegistry& registry) {
-    if (!registry.hasNib(kNibName)) registry.registerNib(kNibName, buildBottomBar);
+    if (registry.hasNib(kNibName)) return;
+    registry.registerNib(kNibName, [](std::any& /*owner*/) -> std::shared_ptr<ui::View> {
+        auto bar = ui::View::make<BottomBar>();
+        layOutFromNib(*bar, kNibName);
+        return bar;
+    });
 }
 
 std::shared_ptr<BottomBar> BottomBar::initXib(ui::ScreenRegistry& registry) {

@@ -74,6 +74,11 @@ public:
     virtual void hideShowHomeButton(bool isHidden);
     virtual void hideShowArrowDownButton(bool isHidden);
 
+protected:
+    /// The nib's layout on a new bar: its rows, buttons, filler and outlets (named after
+    /// `owner`), as wide as the screen. A retailer's bar nib reuses it for its own class.
+    static void layOutFromNib(BottomBar& bar, const char* owner);
+
 private:
     void fade(const std::shared_ptr<ui::Button>& button, bool hide);
     void updateFillerHeight();

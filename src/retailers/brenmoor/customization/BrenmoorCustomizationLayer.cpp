@@ -33,6 +33,9 @@
 #include "retailers/brenmoor/storepicker/BrenmoorStorePickerDescrView.hpp"
 // The home page's delivery options cell.
 #include "retailers/brenmoor/home/BrenmoorDeliveryOptionsScreens.hpp"
+// The shelf's bottom bar and its states.
+#include "kartova/shelf/BottomBarStatesScreen.hpp"
+#include "retailers/brenmoor/shelf/BrenmoorBottomBar.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 // The variant's order cards in every order carousel.
 #include "retailers/brenmoor/order/BrenmoorOrderCustomizationLayer.hpp"
@@ -97,6 +100,10 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorOrderScreens(registry);
     // The checkout header's price card (every variant's checkout loads it by its nib name).
     registerBrenmoorCheckoutHeaderScreens(registry);
+    // The shelf's bottom bar, and its states as Brenmoor's shelf layer sets them.
+    BrenmoorBottomBar::registerNib(registry);
+    registerBottomBarStatesScreen(registry, "Brenmoor", "BottomBarStates",
+                                  [] { return std::make_shared<BrenmoorShelfCustomizationLayer>(); });
     // The card processor's form as the card entry screen shows it.
     registry.registerScreen("Brenmoor", "CreditCardInfo",
                             ui::ScreenRegistry::factoryOf<BrenmoorCreditCardInfoViewController>());
