@@ -205,3 +205,12 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/kartova/elements/widgets/WebView.cpp
   src/retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.cpp
 )
+
+# The radio button, the Brenmoor checkout summary page and their tests compile on their own, for
+# the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  platform/ui/components/RadioButton.cpp
+  platform/ui/tests/RadioButtonTests.cpp
+  src/retailers/brenmoor/checkout/BrenmoorSummaryViewController.cpp
+  src/retailers/brenmoor/tests/BrenmoorSummaryTests.cpp
+)
