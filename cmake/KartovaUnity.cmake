@@ -214,3 +214,11 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/checkout/BrenmoorSummaryViewController.cpp
   src/retailers/brenmoor/tests/BrenmoorSummaryTests.cpp
 )
+
+# The checkout header's Brenmoor price card (moved out of the SDK) and the Brenmoor purchase
+# layers compile on their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/retailers/brenmoor/checkout/BrenmoorPurchaseCustomizationLayer.cpp
+  src/retailers/brenmoor/checkout/BrenmoorPurchaseHeaderSummaryView.cpp
+  src/retailers/brenmoor/checkout/tests/
+)

@@ -27,7 +27,8 @@
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
-#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
+#include "retailers/brenmoor/checkout/BrenmoorPurchaseHeaderSummaryView.hpp"
+#include "retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.hpp"
 #include "kartova/checkout/views/DefaultFinishView.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
 #include "ui/components/RadioButton.hpp"
@@ -852,6 +853,32 @@ void DemoWalk::answerWebPage(web::WebView& page) {
     settle(1);
 }
 
+void DemoWalk::confirmCardOnProcessorsPage(BrenmoorCreditCardInfoViewController& entry, const std::string& detail) {
+    const auto asked = [&] { return entry.webView && entry.webView->webView && entry.webView->webView->isLoading(); };
+    if (!waitFor(asked, 10)) throw Failure{detail + "; the card processor's page was never asked for"};
+    auto& page = *entry.webView->webView;
+    const std::string address = page.request() && page.request()->url ? *page.request()->url : std::string();
+    answerWebPage(page);
+    stepScreens_.push_back(snap(currentStep_, "checkout-card-page"));
+    // The processor's page moves on by itself (a refresh to its confirm page on its own site).
+    const auto html = page.html().value_or("");
+    const std::string marker = "url=";
+    const auto at = html.find(marker);
+    const auto end = at == std::string::npos ? at : html.find('"', at);
+    if (end == std::string::npos) throw Failure{detail + "; the card processor's page leads nowhere: " + html};
+    std::string next = html.substr(at + marker.size(), end - at - marker.size());
+    if (next.starts_with("/")) {
+        const auto scheme = address.find("://");
+        const auto path = scheme == std::string::npos ? scheme : address.find('/', scheme + 3);
+        next = address.substr(0, path) + next;
+    }
+    page.navigate(next, web::NavigationType::other);
+    if (!waitFor([&] { return topScreen(*window()) != &entry; }, 10)) {
+        throw Failure{detail + "; the card processor's page stayed after confirming (" + next + ")"};
+    }
+    settle(1);
+}
+
 std::string DemoWalk::readArticle(ShelfViewController& shelf) {
     const auto contents = Manager::DBGetAllRichContents();
     if (!contents || contents->count() == 0) throw Failure{"the downloaded catalogue holds no rich content"};
@@ -1527,7 +1554,8 @@ std::string DemoWalk::checkout() {
     detail += "; slot " + slot.slotId() + " reserved";
     // The checkout is priced again with the slot: its summary's delivery row is the slot's price.
     const auto slotPrice = DefaultCheckoutPriceObject::number(slot.price().value_or(std::string()));
-    auto* summaryCard = page.tableHeader ? page.tableHeader->summuryView.get() : nullptr;
+    auto* summaryCard =
+        page.tableHeader ? dynamic_cast<BrenmoorPurchaseHeaderSummaryView*>(page.tableHeader->summuryView.get()) : nullptr;
     const auto deliveryShown = [&] {
         return summaryCard && summaryCard->deliveryValueLabel ? summaryCard->deliveryValueLabel->text() : std::string();
     };
@@ -1544,7 +1572,10 @@ std::string DemoWalk::checkout() {
     detail += " at " + *slot.price() + ", the delivery row reads \"" + deliveryShown() + "\"";
 
     // The payment card: the bottom bar asks for it and raises the card popup, which lists the
-    // shopper's saved cards; the shopper taps one and the popup sinks.
+    // shopper's saved cards; the shopper taps one. Brenmoor has a picked card checked on the card
+    // processor's page first (the checkout starts without a card): the page opens for it, the
+    // processor confirms it, the page closes and the popup's list makes it the checkout's card;
+    // the popup sinks.
     if (model->notFilledDataView() == DefaultPurchaseDataViews::creditCard) {
         touch().tap(*page.bottomPanelContainer);
         settle(1);
@@ -1560,7 +1591,12 @@ std::string DemoWalk::checkout() {
         const auto chosen = card->cardNumberLabel->text();
         stepScreens_.push_back(snap(currentStep_, "checkout-card"));
         touch().tap(*card);
-        if (!waitFor([&] { return model->creditCard.has_value() && !page.isPopUpOpened(); }, 3)) {
+        const auto entryShown = [&] { return dynamic_cast<BrenmoorCreditCardInfoViewController*>(topScreen(*window())); };
+        if (waitFor([&] { return entryShown() != nullptr; }, 2)) {
+            confirmCardOnProcessorsPage(*entryShown(), detail);
+            detail += "; the card processor's page confirmed it";
+        }
+        if (!waitFor([&] { return model->creditCard.has_value() && !page.isPopUpOpened(); }, 5)) {
             throw Failure{detail + "; the card tapped (" + chosen + ") was not taken" +
                           (model->creditCard ? ", or the popup stayed open" : "")};
         }

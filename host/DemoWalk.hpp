@@ -25,6 +25,7 @@
 namespace kartova {
 class AddressViewController;
 class AppDelegate;
+class BrenmoorCreditCardInfoViewController;
 class CustomizationLayerProtocol;
 class KartovaUser;
 class LoginViewController;
@@ -185,6 +186,8 @@ private:
     std::string shelf();
     /// Answers the web view's running navigation with the page the backend serves at its address.
     void answerWebPage(web::WebView& page);
+    /// The card processor's page shown for a picked card: answered, confirmed, closed.
+    void confirmCardOnProcessorsPage(BrenmoorCreditCardInfoViewController& entry, const std::string& detail);
     /// The shelf's star opens the rich content panel on the first content, an article, read full
     /// size with its body from the backend, and back to the panel's height; says what was read.
     std::string readArticle(ShelfViewController& shelf);

@@ -998,6 +998,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Purchase", "DefaultPurchaseHeaderSummuryView", screenCatalogueShowCheckoutWithExtras);
     registry.registerFixture("Purchase", "DefaultHeaderPurchaseSummury", screenCatalogueShowCheckoutWithExtras);
     registry.registerFixture("Purchase", "PurchaseHeaderSummuryView", screenCatalogueShowPastPurchase);
+    // Brenmoor's price card, in the checkout table's header of the priced sample checkout.
+    registry.registerFixture("Brenmoor", "BrenmoorPurchaseHeaderSummaryView", screenCatalogueShowCheckout);
     registry.registerFixture(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,
                              installTimeslotsPopupSample);
     registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,

@@ -3,6 +3,9 @@
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/popups/DeliveryMethodsPopupView.hpp"
+#include "kartova/checkout/views/CheckoutAmountsView.hpp"
+#include "kartova/checkout/views/CheckoutSelections.hpp"
+#include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Scheduler.hpp"
@@ -30,6 +33,11 @@ ui::TextField* cardNumberField(ui::View& row) {
 
 // ---- Prices ---------------------------------------------------------------------------------
 
+void DefaultCheckoutViewCustomLayer::selected(const UserCreditCard& creditCard) {
+    const auto screen = controll.lock();
+    if (screen && screen->selections) screen->selections->selectedCreditCard(creditCard);
+}
+
 void DefaultCheckoutViewCustomLayer::reloadPriceData() {
     const auto checkout = currentPurchase.lock();
     if (!checkout) return;
@@ -48,12 +56,18 @@ void DefaultCheckoutViewCustomLayer::reloadPriceData() {
     });
     // Only the latest calculation refreshes the header: a reply to an older one is not waited for.
     if (priceCalculationDisposable) priceCalculationDisposable->dispose();
+    // The header's amounts wait behind their loaders until the result is in.
+    if (header && header->summuryView) header->summuryView->showActivityIndicators();
     priceCalculationDisposable = checkout->performPriceCalculation()
                                      .observeOn(rx::QueueScheduler::main())
                                      .startWithValues([weak](bool) {
                                          const auto self = weak.lock();
                                          if (!self) return;
                                          self->animationState = ui::RowAnimation::automatic;
+                                         if (self->header && self->header->summuryView) {
+                                             self->header->summuryView->hideActivityIndicators();
+                                             self->header->summuryView->setData();
+                                         }
                                          if (const auto page = self->controll.lock()) {
                                              page->updateHeader();
                                              page->bottomPanelHandler();

@@ -1,7 +1,7 @@
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
-#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
+#include "kartova/checkout/views/CheckoutAmountsView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 

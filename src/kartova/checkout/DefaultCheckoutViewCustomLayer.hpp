@@ -26,6 +26,7 @@ class DefaultPurchaseTableViewHeader;
 class Product;
 class PurchaseAltProductsViewController;
 class PurchaseCheckoutViewController;
+class UserCreditCard;
 struct DeliveryMethod;
 
 /// The checkout page's layer: it follows the checkout's products and suggestions through their
@@ -170,6 +171,8 @@ public:
     DeliveryMethod deliveryMethod(long index) const;
     std::optional<long> selectedDeliveryMethodIndex() const;
     bool shouldShowCheckMarkForActiveCreditCard() const;
+    /// A card picked in the card popup: the checkout takes it and the popup sinks 0.7 s later.
+    virtual void selected(const UserCreditCard& creditCard);
     /// A section's title; empty for sections the table does not have.
     static std::string setHeaderName(long section);
 

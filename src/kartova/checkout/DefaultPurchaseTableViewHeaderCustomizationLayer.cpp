@@ -1,7 +1,7 @@
 #include "kartova/checkout/DefaultPurchaseTableViewHeaderCustomizationLayer.hpp"
 
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
-#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
+#include "kartova/checkout/views/CheckoutAmountsView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
 
@@ -12,9 +12,13 @@ std::shared_ptr<DefaultPurchaseHeaderTopView> DefaultPurchaseTableViewHeaderCust
     return header ? header->topView : nullptr;
 }
 
-std::shared_ptr<BrenmoorPurchaseHeaderSummaryView> DefaultPurchaseTableViewHeaderCustomizationLayer::getSummuryView() const {
+std::shared_ptr<CheckoutAmountsView> DefaultPurchaseTableViewHeaderCustomizationLayer::getSummuryView() const {
     const auto header = controll.lock();
     return header ? header->summuryView : nullptr;
+}
+
+std::shared_ptr<CheckoutAmountsView> DefaultPurchaseTableViewHeaderCustomizationLayer::makeSummuryView() const {
+    return CheckoutAmountsView::loadFromNib();
 }
 
 void DefaultPurchaseTableViewHeaderCustomizationLayer::setData(const DefaultCheckoutDataModel& purchase, bool /*isSummury*/) {

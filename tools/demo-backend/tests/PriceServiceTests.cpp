@@ -31,6 +31,7 @@ TEST(DemoPriceService, PricesPostedLinesWithTheCataloguePromotions) {
     const Json data = dataOf(answer);
     // 3 x 4 + 2 x 10, one B free.
     EXPECT_EQ(data["summaryPrice"]["totalPrice"], "32.00");
+    EXPECT_EQ(data["summaryPrice"]["totalPriceBeforeDiscount"], "32.00") << "the price before the promotions";
     EXPECT_EQ(data["summaryPrice"]["finalPrice"], "22.00");
     EXPECT_EQ(data["summaryPrice"]["discount"], "10.00");
     EXPECT_EQ(data["summaryPrice"]["delivery"], "0.00");

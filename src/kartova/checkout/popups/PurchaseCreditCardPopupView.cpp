@@ -3,6 +3,7 @@
 #include "kartova/checkout/popups/CheckoutPopupOwner.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -18,7 +19,8 @@ PurchaseCreditCardPopupView::Host PurchaseCreditCardPopupView::hostFor(
         return page ? page->currentPurchase() : nullptr;
     };
     host.selectedCreditCard = [weak](const UserCreditCard& card) {
-        if (const auto page = weak.lock(); page && page->selections) page->selections->selectedCreditCard(card);
+        // The checkout's layer decides what a pick means (a retailer may first have the card checked).
+        if (const auto page = weak.lock(); page && page->customLayer) page->customLayer->selected(card);
     };
     host.hidePopup = [weak](double delay) {
         if (const auto page = weak.lock()) page->hidePopupAnimation(delay, false);

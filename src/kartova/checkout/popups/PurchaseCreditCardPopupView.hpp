@@ -17,8 +17,8 @@ class ScreenRegistry;
 }
 
 /// The bottom popup in which the shopper picks the payment card: it hosts the profile's card
-/// page in selection mode; a picked card becomes the checkout's card and the popup closes 0.7 s
-/// later.
+/// page in selection mode; a picked card goes to the checkout's layer (which by default makes it
+/// the checkout's card and closes the popup 0.7 s later).
 class PurchaseCreditCardPopupView : public ui::View,
                                     public CreditCardViewControllerDelegate,
                                     public CheckoutPopupLifecycle {

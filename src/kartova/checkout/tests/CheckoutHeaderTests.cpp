@@ -5,7 +5,7 @@
 
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseHeaderSummuryViewCustomLayer.hpp"
-#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
+#include "kartova/checkout/views/CheckoutAmountsView.hpp"
 #include "kartova/checkout/views/DefaultHeaderPurchaseSummury.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderSummuryView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
@@ -17,6 +17,7 @@
 #include "kartova/elements/widgets/LabelWithPoints.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "ui/controllers/NavigationController.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -27,8 +28,27 @@
 namespace kartova {
 namespace {
 
+// The price block a retailer library registers for the checkout header, here one that keeps
+// what the checkout asked of it (the SDK alone has none).
+class NotedAmountsView : public CheckoutAmountsView {
+public:
+    const char* typeName() const override { return "NotedAmountsView"; }
+    void setData() override { calls.push_back("setData"); }
+    void showActivityIndicators() override { calls.push_back("show"); }
+    void hideActivityIndicators() override { calls.push_back("hide"); }
+    std::vector<std::string> calls;
+};
+
 class CheckoutHeaderTest : public test::CheckoutTest {
 protected:
+    void SetUp() override {
+        test::CheckoutTest::SetUp();
+        ui::ScreenRegistry::shared().registerNib(CheckoutAmountsView::nibName,
+                                                 [](std::any&) { return ui::View::make<NotedAmountsView>(); });
+    }
+    static NotedAmountsView* noted(const std::shared_ptr<DefaultPurchaseTableViewHeader>& header) {
+        return header ? dynamic_cast<NotedAmountsView*>(header->summuryView.get()) : nullptr;
+    }
     std::shared_ptr<DefaultPurchaseCustomizationLayer> purchaseLayer() {
         return std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
     }
@@ -364,10 +384,18 @@ TEST_F(CheckoutHeaderTest, CheckoutPageShowsItsHeaderAndTitledSections) {
     EXPECT_EQ(screen->tableView->tableHeaderView(), screen->tableHeader);
     EXPECT_EQ(purchase->checkoutLayer->header, screen->tableHeader);
     EXPECT_NEAR(screen->tableHeader->frame().size.height, 375 / 3.5 + 260, 1e-9);
-    const auto symbol = PlatformCurrencySymbol();
-    const auto total = model->prices->final;
-    EXPECT_EQ(screen->tableHeader->summuryView->totalValueLabel->text(), symbol.empty() ? total : symbol + " " + total);
-    EXPECT_EQ(screen->tableHeader->summuryView->itemsCountLabel->text(), "3 items");
+    // The header's price block is the registered one; each price calculation ran its loaders
+    // and had it read the checkout once the result was in.
+    const auto* amounts = noted(screen->tableHeader);
+    ASSERT_NE(amounts, nullptr);
+    const auto& calls = amounts->calls;
+    const auto shown = std::count(calls.begin(), calls.end(), "show");
+    EXPECT_GE(shown, 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "hide"), shown);
+    const auto lastHide = std::find(calls.rbegin(), calls.rend(), "hide");
+    const auto lastShow = std::find(calls.rbegin(), calls.rend(), "show");
+    EXPECT_LT(lastHide - calls.rbegin(), lastShow - calls.rbegin()) << "the loaders stop after the last start";
+    EXPECT_NE(std::find(calls.rbegin(), lastHide, "setData"), lastHide) << "the prices are read after the loaders stop";
     auto& table = *screen->tableView;
     struct Title {
         long section;

@@ -18,7 +18,6 @@
 #include "kartova/checkout/views/DefaultPurchaseSectionHeader.hpp"
 #include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
 #include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
-#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
 #include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
@@ -356,9 +355,7 @@ TEST_F(CheckoutScreenTest, DataRowsFollowTheChosenDetails) {
 
 // Right to left the data rows mirror: the mark at the right edge, the texts right-aligned
 // beside it, and the "incomplete" arrow turned to point at them; the check mark never turns.
-// The summary card's amounts read as written in both languages, its titles in the language's
-// direction.
-TEST_F(CheckoutScreenTest, InHebrewTheDataRowsMirrorWithTheirArrowAndAmountsReadAsWritten) {
+TEST_F(CheckoutScreenTest, InHebrewTheDataRowsMirrorWithTheirArrow) {
     item("a", 10.0);
     line("a", 1);
     for (const char* language : {"en", "he"}) {
@@ -367,13 +364,6 @@ TEST_F(CheckoutScreenTest, InHebrewTheDataRowsMirrorWithTheirArrowAndAmountsRead
         resetAppearanceDirections();
         const bool rtl = std::string(language) == "he";
         auto screen = openScreen();
-        ASSERT_TRUE(screen->tableHeader && screen->tableHeader->summuryView);
-        const auto& summary = *screen->tableHeader->summuryView;
-        for (const auto* amount : {summary.priceValueLabel.get(), summary.deliveryValueLabel.get(), summary.totalValueLabel.get()}) {
-            EXPECT_EQ(amount->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::leftToRight);
-        }
-        EXPECT_EQ(summary.priceLabel->effectiveUserInterfaceLayoutDirection(),
-                  rtl ? ui::LayoutDirection::rightToLeft : ui::LayoutDirection::leftToRight);
         auto* row = dataRow(*screen, DefaultPurchaseDataViews::addressView);
         ASSERT_NE(row, nullptr);
         row->layoutIfNeeded();

@@ -3,7 +3,7 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
-#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
+#include "kartova/checkout/views/CheckoutAmountsView.hpp"
 #include "kartova/checkout/views/DefaultHeaderPurchaseSummury.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderSummuryView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"

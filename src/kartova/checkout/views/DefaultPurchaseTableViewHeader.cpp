@@ -1,7 +1,8 @@
 #include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
 
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
-#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
+#include "kartova/checkout/DefaultPurchaseTableViewHeaderCustomizationLayer.hpp"
+#include "kartova/checkout/views/CheckoutAmountsView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 
@@ -18,7 +19,7 @@ void DefaultPurchaseTableViewHeader::setupUI() {
         customLayer->controll = std::static_pointer_cast<DefaultPurchaseTableViewHeader>(shared_from_this());
     }
     topView = DefaultPurchaseHeaderTopView::initView();
-    summuryView = BrenmoorPurchaseHeaderSummaryView::initializeView();
+    summuryView = customLayer ? customLayer->makeSummuryView() : CheckoutAmountsView::loadFromNib();
     if (topView) addSubview(topView);
     if (summuryView) addSubview(summuryView);
 }

@@ -7,7 +7,7 @@
 
 namespace kartova {
 
-class BrenmoorPurchaseHeaderSummaryView;
+class CheckoutAmountsView;
 class DefaultPurchaseHeaderTopView;
 class DefaultPurchaseTableViewHeaderCustomizationLayer;
 
@@ -23,7 +23,8 @@ public:
     explicit DefaultPurchaseTableViewHeader(const ui::Rect& frame);
     const char* typeName() const override { return "DefaultPurchaseTableViewHeader"; }
 
-    /// Makes itself its layer's header and builds the top strip and the price card.
+    /// Makes itself its layer's header and builds the top strip and the price card (the one
+    /// its layer makes).
     virtual void setupUI();
     /// Height and layout: with the bar the strip's height + 260 (the card 4 below the strip),
     /// without it 268 with the strip hidden and the card 4 below the top; always the screen's
@@ -35,7 +36,7 @@ public:
     void layoutSubviews() override;
 
     std::shared_ptr<DefaultPurchaseHeaderTopView> topView;
-    std::shared_ptr<BrenmoorPurchaseHeaderSummaryView> summuryView;
+    std::shared_ptr<CheckoutAmountsView> summuryView;
     ui::Float summuryViewTopPosition = 4;
     std::shared_ptr<DefaultPurchaseTableViewHeaderCustomizationLayer> customLayer;
 

@@ -26,7 +26,7 @@
 #include "kartova/checkout/views/DefaultPurchaseSliderCell.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseSectionHeader.hpp"
-#include "kartova/checkout/views/BrenmoorPurchaseHeaderSummaryView.hpp"
+#include "kartova/checkout/views/CheckoutAmountsView.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"

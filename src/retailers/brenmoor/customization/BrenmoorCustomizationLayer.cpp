@@ -5,6 +5,7 @@
 
 #include "retailers/brenmoor/checkout/BrenmoorPurchaseCustomizationLayer.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
+#include "retailers/brenmoor/checkout/BrenmoorPurchaseHeaderSummaryView.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 
 #include "kartova/common/ExtractedLogic.hpp"
@@ -49,7 +50,7 @@ BrenmoorCustomizationLayer::BrenmoorCustomizationLayer() {
     apiCustomizationLayer_ = std::make_shared<BrenmoorAPICustomizationLayer>();
     profileCustomizationLayer_ = std::make_shared<BrenmoorProfileCustomizationLayer>();
     richContentCustomizationLayer_ = std::make_shared<BrenmoorRichContentCustomizationLayer>();
-    purchaseCustomizationLayer_ = std::make_shared<BrenmoorPurchaseCustomizationLayer>();
+    purchaseCustomizationLayer_ = std::make_shared<BrenmoorPurchaseCustomisationLayer>();
     shelfCustomizationLayer_ = std::make_shared<BrenmoorShelfCustomizationLayer>();
     popupCustomizationLayer_ =
         PopupCustomizationFactory::makeCustomization(ExtractedLogic::popupCustomization().popupType);
@@ -88,6 +89,8 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorHomeCellNibs(registry);
     // The home page's delivery options cell.
     registerBrenmoorDeliveryOptionsScreens(registry);
+    // The checkout header's price card (every variant's checkout loads it by its nib name).
+    registerBrenmoorCheckoutHeaderScreens(registry);
     // The card processor's form as the card entry screen shows it.
     registry.registerScreen("Brenmoor", "CreditCardInfo",
                             ui::ScreenRegistry::factoryOf<BrenmoorCreditCardInfoViewController>());

@@ -102,7 +102,8 @@ DemoResponse priceReply(const PriceCatalogue& catalogue, const Json& body) {
         {"discount", summary.discount},   {"giftcard", summary.giftcard},  {"delivery", summary.delivery},
         {"tax", summary.tax},             {"totalPrice", summary.total},   {"finalPrice", summary.final},
         {"low_vat", summary.lowVAT},      {"hight_vat", summary.highVAT},  {"minimum", summary.minimumPrice},
-        {"totalPriceBeforeDiscount", summary.totalPriceBeforeDiscount}};
+        // The till's price before its promotions, as the orders service writes it too.
+        {"totalPriceBeforeDiscount", summary.total}};
     for (const auto& [key, amount] : amounts) summaryPrice[key] = moneyText(amount);
     if (const double delivery = reservedSlotPrice(body); delivery > 0) {
         summaryPrice["delivery"] = moneyText(summary.delivery + delivery);
