@@ -81,82 +81,80 @@ INSTANTIATE_TEST_SUITE_P(Languages, BrenmoorSummaryLanguageTest,
 
 TEST_P(BrenmoorSummaryLanguageTest, TheCheckoutReadsInTheShoppersLanguage) {
     const auto& c = GetParam();
-    {
-        speak(c.language);
-        const bool rtl = std::string(c.language) == "he";
-        ASSERT_EQ(Utilities::isRTL(), rtl);
-        auto summary = openSummary();
-        ASSERT_NE(summary, nullptr);
-        EXPECT_EQ(summary->headerTitleLabel->text(), c.header);
-        EXPECT_EQ(summary->contactAboutAlternativeVariantsButton->titleLabel().text(), c.firstOption);
-        EXPECT_EQ(summary->bottomContinueButton->titleLabel().text(), c.continueTitle);
-        // Every title comes from the language file (never a key path or an empty line).
-        auto& resources = ResourceManager::shared();
-        using Texts = PurchaseLocalized::BrenmoorSummaryLocalized;
-        const std::vector<std::pair<ui::Label*, const char*>> titles = {
-            {summary->summarySectionLabel.get(), Texts::summarySectionTitle},
-            {summary->priceTitleLabel.get(), Texts::priceLabel},
-            {summary->discountTitleLabel.get(), Texts::discountLabel},
-            {summary->shippingTitleLabel.get(), Texts::shippingLabel},
-            {summary->totalTitleLabel.get(), Texts::totalLabel},
-            {summary->deliverySectionLabel.get(), Texts::shippingSectionLabel},
-            {summary->ifNotInStockTitleLabel.get(), Texts::ifNotInStockLabel},
-            {&summary->notContactAboutAlternativeVariantsButton->titleLabel(), Texts::notContactAboutAlternativeLabel},
-            {&summary->doNotProvideAlternativeProductsButton->titleLabel(), Texts::doNotProvideAlternativeLabel},
-            {summary->fakeNavBar->label.get(), PurchaseLocalized::navigationBarTitleForSummary},
-        };
-        for (const auto& [label, key] : titles) {
-            EXPECT_EQ(label->text(), resources.LocalizedStringBy(key)) << key;
-            EXPECT_FALSE(label->text().empty()) << key;
-            EXPECT_EQ(label->text().find('.'), std::string::npos) << key << ": " << label->text();
-        }
-        EXPECT_EQ(summary->addCommentTextField->placeholder(), resources.LocalizedStringBy(Texts::addCommentPlaceholder));
-
-        // The amounts are the checkout's, the currency sign right before them.
-        const auto symbol = PlatformCurrencySymbol();
-        ASSERT_TRUE(model->prices);
-        EXPECT_EQ(summary->priceValueLabel->text(), symbol + model->prices->total);
-        EXPECT_EQ(summary->discountValueLabel->text(), symbol + model->prices->discount);
-        EXPECT_EQ(summary->shippingValueLabel->text(), symbol + model->prices->delivery);
-        EXPECT_EQ(summary->totalValueLabel->text(), symbol + model->prices->final);
-        EXPECT_NE(model->prices->final, "0.0");
-        // The address line ends at the city (the full address text ends with a separator).
-        EXPECT_EQ(model->shippingDetails->activeAddress->textForFullAddress(), "Grote Markt 12 Haarlem, ");
-        EXPECT_EQ(summary->deliveryAddressLabel->text(), "Grote Markt 12 Haarlem");
-        // Left to right, a mark keeps the slot's Hebrew weekday from turning the line around.
-        const auto slot = model->shippingDetails->activeTimeslot->textForAddressDelivery();
-        auto shown = summary->deliveryTimeSlotLabel->text();
-        if (!rtl) {
-            const std::string mark = "\u200E";
-            EXPECT_EQ(shown.rfind(mark, 0), 0u) << shown;
-            const auto date = shown.find(mark, mark.size());
-            ASSERT_NE(date, std::string::npos) << shown;
-            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(shown[date + mark.size()]))) << shown;
-            for (auto at = shown.find(mark); at != std::string::npos; at = shown.find(mark)) shown.erase(at, mark.size());
-        }
-        EXPECT_EQ(shown, slot);
-        EXPECT_FALSE(summary->deliveryTimeSlotLabel->text().empty());
-        EXPECT_EQ(summary->deliveryCreditCardLabel->text(), "Visa 1234");
-        // The first option is chosen to begin with.
-        EXPECT_EQ(summary->selectedChoice(), OutOfStockChoice::contactAboutAlternativeVariants);
-
-        // A row's title leads (on the right in Hebrew), its amount trails.
-        const auto title = summary->priceTitleLabel->frame();
-        const auto amount = summary->priceValueLabel->frame();
-        EXPECT_EQ(title.minX() > amount.minX(), rtl);
-        EXPECT_EQ(summary->priceTitleLabel->textAlignment(), rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
-        EXPECT_EQ(summary->contactAboutAlternativeVariantsButton->isIconOnRight(), rtl);
-
-        // Shown again, the page reads the checkout again.
-        model->creditCard.reset();
-        summary->backButton->sendActionsForControlEvents(ui::touchUpInside);
-        settle();
-        ASSERT_EQ(shownPage(*pager), page);
-        purchase()->nextPage();
-        settle();
-        ASSERT_EQ(shownPage(*pager), summary);
-        EXPECT_EQ(summary->deliveryCreditCardLabel->text(), " ");
+    speak(c.language);
+    const bool rtl = std::string(c.language) == "he";
+    ASSERT_EQ(Utilities::isRTL(), rtl);
+    auto summary = openSummary();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->headerTitleLabel->text(), c.header);
+    EXPECT_EQ(summary->contactAboutAlternativeVariantsButton->titleLabel().text(), c.firstOption);
+    EXPECT_EQ(summary->bottomContinueButton->titleLabel().text(), c.continueTitle);
+    // Every title comes from the language file (never a key path or an empty line).
+    auto& resources = ResourceManager::shared();
+    using Texts = PurchaseLocalized::BrenmoorSummaryLocalized;
+    const std::vector<std::pair<ui::Label*, const char*>> titles = {
+        {summary->summarySectionLabel.get(), Texts::summarySectionTitle},
+        {summary->priceTitleLabel.get(), Texts::priceLabel},
+        {summary->discountTitleLabel.get(), Texts::discountLabel},
+        {summary->shippingTitleLabel.get(), Texts::shippingLabel},
+        {summary->totalTitleLabel.get(), Texts::totalLabel},
+        {summary->deliverySectionLabel.get(), Texts::shippingSectionLabel},
+        {summary->ifNotInStockTitleLabel.get(), Texts::ifNotInStockLabel},
+        {&summary->notContactAboutAlternativeVariantsButton->titleLabel(), Texts::notContactAboutAlternativeLabel},
+        {&summary->doNotProvideAlternativeProductsButton->titleLabel(), Texts::doNotProvideAlternativeLabel},
+        {summary->fakeNavBar->label.get(), PurchaseLocalized::navigationBarTitleForSummary},
+    };
+    for (const auto& [label, key] : titles) {
+        EXPECT_EQ(label->text(), resources.LocalizedStringBy(key)) << key;
+        EXPECT_FALSE(label->text().empty()) << key;
+        EXPECT_EQ(label->text().find('.'), std::string::npos) << key << ": " << label->text();
     }
+    EXPECT_EQ(summary->addCommentTextField->placeholder(), resources.LocalizedStringBy(Texts::addCommentPlaceholder));
+
+    // The amounts are the checkout's, the currency sign right before them.
+    const auto symbol = PlatformCurrencySymbol();
+    ASSERT_TRUE(model->prices);
+    EXPECT_EQ(summary->priceValueLabel->text(), symbol + model->prices->total);
+    EXPECT_EQ(summary->discountValueLabel->text(), symbol + model->prices->discount);
+    EXPECT_EQ(summary->shippingValueLabel->text(), symbol + model->prices->delivery);
+    EXPECT_EQ(summary->totalValueLabel->text(), symbol + model->prices->final);
+    EXPECT_NE(model->prices->final, "0.0");
+    // The address line ends at the city (the full address text ends with a separator).
+    EXPECT_EQ(model->shippingDetails->activeAddress->textForFullAddress(), "Grote Markt 12 Haarlem, ");
+    EXPECT_EQ(summary->deliveryAddressLabel->text(), "Grote Markt 12 Haarlem");
+    // Left to right, a mark keeps the slot's Hebrew weekday from turning the line around.
+    const auto slot = model->shippingDetails->activeTimeslot->textForAddressDelivery();
+    auto shown = summary->deliveryTimeSlotLabel->text();
+    if (!rtl) {
+        const std::string mark = "\u200E";
+        EXPECT_EQ(shown.rfind(mark, 0), 0u) << shown;
+        const auto date = shown.find(mark, mark.size());
+        ASSERT_NE(date, std::string::npos) << shown;
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(shown[date + mark.size()]))) << shown;
+        for (auto at = shown.find(mark); at != std::string::npos; at = shown.find(mark)) shown.erase(at, mark.size());
+    }
+    EXPECT_EQ(shown, slot);
+    EXPECT_FALSE(summary->deliveryTimeSlotLabel->text().empty());
+    EXPECT_EQ(summary->deliveryCreditCardLabel->text(), "Visa 1234");
+    // The first option is chosen to begin with.
+    EXPECT_EQ(summary->selectedChoice(), OutOfStockChoice::contactAboutAlternativeVariants);
+
+    // A row's title leads (on the right in Hebrew), its amount trails.
+    const auto title = summary->priceTitleLabel->frame();
+    const auto amount = summary->priceValueLabel->frame();
+    EXPECT_EQ(title.minX() > amount.minX(), rtl);
+    EXPECT_EQ(summary->priceTitleLabel->textAlignment(), rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
+    EXPECT_EQ(summary->contactAboutAlternativeVariantsButton->isIconOnRight(), rtl);
+
+    // Shown again, the page reads the checkout again.
+    model->creditCard.reset();
+    summary->backButton->sendActionsForControlEvents(ui::touchUpInside);
+    settle();
+    ASSERT_EQ(shownPage(*pager), page);
+    purchase()->nextPage();
+    settle();
+    ASSERT_EQ(shownPage(*pager), summary);
+    EXPECT_EQ(summary->deliveryCreditCardLabel->text(), " ");
 }
 
 enum class Slot { held, lapsed, gone };
@@ -175,64 +173,62 @@ INSTANTIATE_TEST_SUITE_P(Reservations, BrenmoorSummaryReservationTest,
 
 TEST_P(BrenmoorSummaryReservationTest, ContinueChecksTheReservationBeforeThePlacement) {
     const Slot slot = GetParam();
-    {
-        auto summary = openSummary();
-        ASSERT_NE(summary, nullptr);
-        auto& details = *model->shippingDetails;
-        const auto slotId = details.activeTimeslot->slotId();
-        if (slot == Slot::lapsed) {
-            // Its time ran out while the shopper read the summary, on the device and on the server.
-            const db::Date past{foundation::Date::now().secondsSince1970 - 60};
-            details.activeTimeslot->set("validUntil", db::Value(past));
-            details.timeslots.front().set("validUntil", db::Value(past));
-            demo::lapseReservation(backend->state(), userId(), slotId);
-        }
-        if (slot == Slot::gone) details.activeTimeslot.reset();
-        const auto reservations = requestsOf("/api/order/delivery/reserve");
+    auto summary = openSummary();
+    ASSERT_NE(summary, nullptr);
+    auto& details = *model->shippingDetails;
+    const auto slotId = details.activeTimeslot->slotId();
+    if (slot == Slot::lapsed) {
+        // Its time ran out while the shopper read the summary, on the device and on the server.
+        const db::Date past{foundation::Date::now().secondsSince1970 - 60};
+        details.activeTimeslot->set("validUntil", db::Value(past));
+        details.timeslots.front().set("validUntil", db::Value(past));
+        demo::lapseReservation(backend->state(), userId(), slotId);
+    }
+    if (slot == Slot::gone) details.activeTimeslot.reset();
+    const auto reservations = requestsOf("/api/order/delivery/reserve");
 
-        backend->holdAnswers(slot == Slot::lapsed ? "/api/order/delivery/reserve" : "/api/orders/continue");
-        summary->bottomContinueButton->sendActionsForControlEvents(ui::touchUpInside);
-        if (slot != Slot::gone) {
-            // Waiting, the page takes no touches and is dimmed above the button.
-            ASSERT_TRUE(runUntil([&] {
-                return requestsOf(slot == Slot::lapsed ? "/api/order/delivery/reserve" : "/api/orders/continue") >
-                       (slot == Slot::lapsed ? reservations : 0);
-            }, 10));
-            EXPECT_TRUE(summary->isLoading());
-            EXPECT_FALSE(summary->view().isUserInteractionEnabled());
-            ASSERT_NE(summary->blurredView->superview(), nullptr);
-            EXPECT_EQ(summary->blurredView->frame().size.height,
-                      summary->view().bounds().size.height - summary->bottomContinueButton->frame().size.height);
-            if (slot == Slot::lapsed) EXPECT_EQ(requestsOf("/api/orders/continue"), 0u);
-        }
-        backend->releaseAnswers();
-        ASSERT_TRUE(runUntil([&] { return !summary->isLoading(); }, 10));
-        settle();
-        EXPECT_TRUE(isIdle(*summary));
-        switch (slot) {
-            case Slot::held:
-                EXPECT_EQ(requestsOf("/api/order/delivery/reserve"), reservations);
-                EXPECT_EQ(requestsOf("/api/orders/continue"), 1u);
-                EXPECT_NE(pager->finishView, nullptr);
-                break;
-            case Slot::lapsed:
-                EXPECT_EQ(requestsOf("/api/order/delivery/reserve"), reservations + 1);
-                EXPECT_EQ(lastBody("/api/order/delivery/reserve").value("slotId", ""), slotId);
-                // Renewed, the reservation holds for the order the server then places.
-                EXPECT_EQ(requestsOf("/api/orders/continue"), 1u);
-                EXPECT_NE(pager->finishView, nullptr);
-                EXPECT_FALSE(alerts().isShowing());
-                break;
-            case Slot::gone:
-                // Nothing is ordered: the checkout comes back and asks for a new slot.
-                EXPECT_EQ(requestsOf("/api/orders/continue"), 0u);
-                EXPECT_EQ(pager->finishView, nullptr);
-                EXPECT_EQ(purchase()->page().value(), DefaultPurchaseCustomizationLayer::Page::checkout);
-                EXPECT_EQ(shownPage(*pager), page);
-                EXPECT_NE(dynamic_cast<ExpiredTimeSlotViewController*>(navigation()->presentedViewController()), nullptr);
-                EXPECT_TRUE(page->isPopUpOpened());
-                break;
-        }
+    backend->holdAnswers(slot == Slot::lapsed ? "/api/order/delivery/reserve" : "/api/orders/continue");
+    summary->bottomContinueButton->sendActionsForControlEvents(ui::touchUpInside);
+    if (slot != Slot::gone) {
+        // Waiting, the page takes no touches and is dimmed above the button.
+        ASSERT_TRUE(runUntil([&] {
+            return requestsOf(slot == Slot::lapsed ? "/api/order/delivery/reserve" : "/api/orders/continue") >
+                   (slot == Slot::lapsed ? reservations : 0);
+        }, 10));
+        EXPECT_TRUE(summary->isLoading());
+        EXPECT_FALSE(summary->view().isUserInteractionEnabled());
+        ASSERT_NE(summary->blurredView->superview(), nullptr);
+        EXPECT_EQ(summary->blurredView->frame().size.height,
+                  summary->view().bounds().size.height - summary->bottomContinueButton->frame().size.height);
+        if (slot == Slot::lapsed) EXPECT_EQ(requestsOf("/api/orders/continue"), 0u);
+    }
+    backend->releaseAnswers();
+    ASSERT_TRUE(runUntil([&] { return !summary->isLoading(); }, 10));
+    settle();
+    EXPECT_TRUE(isIdle(*summary));
+    switch (slot) {
+        case Slot::held:
+            EXPECT_EQ(requestsOf("/api/order/delivery/reserve"), reservations);
+            EXPECT_EQ(requestsOf("/api/orders/continue"), 1u);
+            EXPECT_NE(pager->finishView, nullptr);
+            break;
+        case Slot::lapsed:
+            EXPECT_EQ(requestsOf("/api/order/delivery/reserve"), reservations + 1);
+            EXPECT_EQ(lastBody("/api/order/delivery/reserve").value("slotId", ""), slotId);
+            // Renewed, the reservation holds for the order the server then places.
+            EXPECT_EQ(requestsOf("/api/orders/continue"), 1u);
+            EXPECT_NE(pager->finishView, nullptr);
+            EXPECT_FALSE(alerts().isShowing());
+            break;
+        case Slot::gone:
+            // Nothing is ordered: the checkout comes back and asks for a new slot.
+            EXPECT_EQ(requestsOf("/api/orders/continue"), 0u);
+            EXPECT_EQ(pager->finishView, nullptr);
+            EXPECT_EQ(purchase()->page().value(), DefaultPurchaseCustomizationLayer::Page::checkout);
+            EXPECT_EQ(shownPage(*pager), page);
+            EXPECT_NE(dynamic_cast<ExpiredTimeSlotViewController*>(navigation()->presentedViewController()), nullptr);
+            EXPECT_TRUE(page->isPopUpOpened());
+            break;
     }
 }
 
