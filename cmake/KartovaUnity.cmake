@@ -229,6 +229,15 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/velmstad/tests/VelmstadPromoCellTests.cpp
 )
 
+# The radio button, the Brenmoor checkout summary page and their tests compile on their own, for
+# the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  platform/ui/components/RadioButton.cpp
+  platform/ui/tests/RadioButtonTests.cpp
+  src/retailers/brenmoor/checkout/BrenmoorSummaryViewController.cpp
+  src/retailers/brenmoor/tests/BrenmoorSummaryTests.cpp
+)
+
 # The checkout header's Brenmoor price card (moved out of the SDK) and the Brenmoor purchase
 # layers compile on their own, for the same reason.
 list(APPEND KARTOVA_UNITY_EXCLUDED

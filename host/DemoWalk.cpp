@@ -30,7 +30,8 @@
 #include "retailers/brenmoor/checkout/BrenmoorPurchaseHeaderSummaryView.hpp"
 #include "retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.hpp"
 #include "kartova/checkout/views/DefaultFinishView.hpp"
-#include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
+#include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
+#include "ui/components/RadioButton.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/DefaultCartAPILayer.hpp"
 #include "kartova/api/HttpClient.hpp"
@@ -1629,14 +1630,35 @@ std::string DemoWalk::checkout() {
     };
     if (!waitFor(summaryShown, 5)) throw Failure{detail + ", but the summary page did not slide in"};
     settle(1);
-    auto* summary = dynamic_cast<PurchaseSummuryViewController*>(pager->summuryVC.get());
-    if (!summary || !summary->bottomBar) throw Failure{detail + "; the summary page has no bar to place the order"};
+    auto* summary = dynamic_cast<BrenmoorSummaryViewController*>(pager->summuryVC.get());
+    if (!summary || !summary->bottomContinueButton) {
+        throw Failure{detail + "; the summary page is not Brenmoor's, or has no button to place the order"};
+    }
+    // The summary shows what the checkout priced, and where and when the order goes.
+    const auto summaryTotal = summary->totalValueLabel->text();
+    if (checkoutPrice.empty() || summaryTotal.find(checkoutPrice) == std::string::npos) {
+        throw Failure{detail + "; the summary's total reads \"" + summaryTotal + "\", the checkout priced " + checkoutPrice};
+    }
+    if (summary->deliveryAddressLabel->text().empty() || summary->deliveryTimeSlotLabel->text().empty()) {
+        throw Failure{detail + "; the summary does not say where or when the order goes"};
+    }
     stepScreens_.push_back(snap(currentStep_, "summary"));
+    // No calls about missing products: a similar one is fine. The options are at the page's
+    // end: the shopper scrolls down to them.
+    auto& option = *summary->notContactAboutAlternativeVariantsButton;
+    auto& summaryPage = *summary->scrollView;
+    summaryPage.setContentOffset({0, std::max<ui::Float>(0, option.frame().maxY() + 8 - summaryPage.bounds().size.height)});
+    settle(1);
+    touch().tap(option);
+    if (summary->selectedChoice() != OutOfStockChoice::notContactAboutAlternativeVariants) {
+        throw Failure{detail + "; the summary's second out-of-stock option could not be chosen"};
+    }
+    detail += "; summary total " + summaryTotal;
 
-    // The summary's bar places the order; the finish card rises with the order's number.
-    touch().tap(*summary->bottomBar);
-    const auto placing = pager->customLayer;
-    if (!waitFor([&] { return placing && !placing->isPlacingOrder().value() && (pager->finishView || !summary->lastOrderMessage().empty()); },
+    // The summary's button checks the slot and places the order; the finish card rises with
+    // the order's number.
+    touch().tap(*summary->bottomContinueButton);
+    if (!waitFor([&] { return !summary->isLoading() && (pager->finishView || !summary->lastOrderMessage().empty()); },
                  20)) {
         throw Failure{detail + "; the order was not placed from the summary page"};
     }
@@ -1657,6 +1679,9 @@ std::string DemoWalk::checkout() {
         if (order.is_object() && order.value("orderId", "") == orderId) placed = &order;
     }
     if (!placed) throw Failure{detail + "; the backend does not list order " + orderId};
+    if (placed->value("notAvailableProductAction", "") != "notContactAboutAlternativeVariants") {
+        throw Failure{detail + "; the backend's order does not carry the summary's out-of-stock choice"};
+    }
     const auto ordered = orderLines(*placed);
     if (!sameLines(ordered, bought)) {
         throw Failure{detail + "; the backend's order holds " + linesText(ordered) + ", the basket " + linesText(bought)};

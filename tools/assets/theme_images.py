@@ -488,6 +488,22 @@ for _name in ("play", "pause", "stepLeft", "stepRight", "chevronDown", "chevronU
     PICTURES[_name] = (shape_of(TEXT, _name), 24)
 
 
+# The radio options of the checkout summary: an empty ring, and the ring with a dot when chosen.
+def radio(chosen):
+    def paint(u, v):
+        r = math.hypot(u, v)
+        if 0.62 <= r <= 0.82:
+            return BRAND if chosen else MUTED
+        if chosen and r <= 0.4:
+            return BRAND
+        return None
+    return paint
+
+
+PICTURES["radioOff"] = (radio(False), 22)
+PICTURES["radioOn"] = (radio(True), 22)
+
+
 def write_all(folder, names=None):
     os.makedirs(folder, exist_ok=True)
     for name, (paint, side) in sorted(PICTURES.items()):

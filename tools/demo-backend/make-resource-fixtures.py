@@ -1445,6 +1445,62 @@ WRITTEN.update({
         "Delivery times cannot be shown right now", "לא ניתן להציג כרגע את זמני המשלוח"),
 })
 
+# The Brenmoor checkout summary page: its texts, its section titles in the brand's colour, the
+# muted amount titles, the bold total, the radio rings and the brand's continue bar.
+WRITTEN.update({
+    "Purchase.NavigationBarTitleForSummary": ("Order summary", "סיכום הזמנה"),
+    "Purchase.BrenmoorSummaryVC.HeaderTitleLabel": ("Your order", "ההזמנה שלך"),
+    "Purchase.BrenmoorSummaryVC.SummarySectionTitle": ("Price summary", "סיכום מחיר"),
+    "Purchase.BrenmoorSummaryVC.PriceLabel": ("Products", "מוצרים"),
+    "Purchase.BrenmoorSummaryVC.DiscountLabel": ("Discount", "הנחה"),
+    "Purchase.BrenmoorSummaryVC.ShippingLabel": ("Delivery", "משלוח"),
+    "Purchase.BrenmoorSummaryVC.TotalLabel": ("Total to pay", "סה\"כ לתשלום"),
+    "Purchase.BrenmoorSummaryVC.ShippingSectionLabel": ("Delivery and payment", "משלוח ותשלום"),
+    "Purchase.BrenmoorSummaryVC.AddCommentPlaceholder": ("A note for the picker (optional)",
+                                                        "הערה למלקט (לא חובה)"),
+    "Purchase.BrenmoorSummaryVC.IfNotInStockLabel": ("If a product is out of stock", "אם מוצר חסר במלאי"),
+    "Purchase.BrenmoorSummaryVC.ContactAboutAlternativeLabel": ("Call me to choose an alternative",
+                                                               "התקשרו אליי לבחירת מוצר חלופי"),
+    "Purchase.BrenmoorSummaryVC.NotContactAboutAlternativeLabel": ("Pick a similar product, no need to call",
+                                                                  "בחרו מוצר דומה, אין צורך להתקשר"),
+    "Purchase.BrenmoorSummaryVC.DoNotProvideAlternativeLabel": ("Leave the product out", "אל תספקו מוצר חלופי"),
+    "Purchase.BrenmoorSummaryVC.BottomContinueButtonText": ("Place order", "ביצוע הזמנה"),
+    "Purchase.BrenmoorSummaryVC.BottomContinueButtonLoadingText": ("Placing your order", "ההזמנה נשלחת"),
+})
+THEME_WRITTEN.update({
+    "Purchase.BrenmoorSummaryScreen.RetailerImage": "logo",
+    "Purchase.BrenmoorSummaryScreen.HeaderTitleTextColor": "$Colors.Text",
+    "Purchase.BrenmoorSummaryScreen.HeaderTitleTextFont": "$Fonts.Title",
+    "Purchase.BrenmoorSummaryScreen.SummarySectionLabelTextColor": "$Colors.Brand",
+    "Purchase.BrenmoorSummaryScreen.DeliverySectionLabelTextColor": "$Colors.Brand",
+    "Purchase.BrenmoorSummaryScreen.PriceTitleLabelTextColor": "$Colors.TextMuted",
+    "Purchase.BrenmoorSummaryScreen.DiscountTitleLabelTextColor": "$Colors.TextMuted",
+    "Purchase.BrenmoorSummaryScreen.ShippingTitleLabelTextColor": "$Colors.TextMuted",
+    "Purchase.BrenmoorSummaryScreen.PriceTitleLabelTextFont": "$Fonts.Body",
+    "Purchase.BrenmoorSummaryScreen.DiscountTitleLabelTextFont": "$Fonts.Body",
+    "Purchase.BrenmoorSummaryScreen.ShippingTitleLabelTextFont": "$Fonts.Body",
+    "Purchase.BrenmoorSummaryScreen.SummarySectionLabelTextFont": "$Fonts.Heading",
+    "Purchase.BrenmoorSummaryScreen.DeliverySectionLabelTextFont": "$Fonts.Heading",
+    "Purchase.BrenmoorSummaryScreen.PriceValueLabelTextFont": "$Fonts.Body",
+    "Purchase.BrenmoorSummaryScreen.DiscountValueLabelTextFont": "$Fonts.Body",
+    "Purchase.BrenmoorSummaryScreen.DiscountValueLabelTextColor": "$Colors.Error",
+    "Purchase.BrenmoorSummaryScreen.ShippingValueLabelTextFont": "$Fonts.Body",
+    "Purchase.BrenmoorSummaryScreen.TotalTitleLabelTextFont": "$Fonts.Heading",
+    "Purchase.BrenmoorSummaryScreen.TotalValueLabelTextFont": "$Fonts.Heading",
+    "Purchase.BrenmoorSummaryScreen.DeliverAddressLabelTextFont": "$Fonts.Body",
+    "Purchase.BrenmoorSummaryScreen.DeliveryCreditCardLabelTextFont": "$Fonts.Body",
+    "Purchase.BrenmoorSummaryScreen.IfNotInStockTitleLabelTextFont": "$Fonts.Heading",
+    "Purchase.BrenmoorSummaryScreen.ContactAboutAlternativeVariantsLabelTextFont": "$Fonts.Body",
+    "Purchase.BrenmoorSummaryScreen.ContactAboutAlternativeVariantsLabelTextColor": "$Colors.Text",
+    "Purchase.BrenmoorSummaryScreen.DoNotProvideAlternativeProductsLabelTextFont": "$Fonts.Body",
+    "Purchase.BrenmoorSummaryScreen.DoNotProvideAlternativeProductsLabelTextColor": "$Colors.Text",
+    "Purchase.BrenmoorSummaryScreen.ButtonSelectionChosenImage": "radioOn",
+    "Purchase.BrenmoorSummaryScreen.ButtonSelectionDefaultImage": "radioOff",
+    "Purchase.BrenmoorSummaryScreen.BottomContinueButtonBackgroundColor": "$Colors.Brand",
+    "Purchase.BrenmoorSummaryScreen.BottomContinueButtonTextColor": "$Colors.OnBrand",
+    "Purchase.BrenmoorSummaryScreen.BottomContinueButtonTextFont": "$Fonts.Heading",
+})
+
 
 def languages():
     files = {"Brenmoor-en": {}, "Brenmoor-he": {}, "Standard-en": {}, "Standard-he": {}}

@@ -22,15 +22,18 @@ namespace kartova::render::detail {
 
 namespace {
 
-// A paragraph's base direction is that of its first letter (Unicode's rules P2 and P3), so a
-// Hebrew line with a Latin word reads in Hebrew order whatever view shows it; a text without
-// letters (digits, signs) takes the view's direction.
+// A paragraph's base direction is that of its first letter or direction mark (Unicode's rules P2
+// and P3), so a Hebrew line with a Latin word reads in Hebrew order whatever view shows it; a text
+// without letters (digits, signs) takes the view's direction.
 bool baseDirectionIsRightToLeft(std::string_view utf8, bool viewIsRightToLeft) {
     const char* p = utf8.data();
     const char* end = p + utf8.size();
     while (p < end) {
         const gunichar c = g_utf8_get_char_validated(p, end - p);
         if (c == gunichar(-1) || c == gunichar(-2)) break;
+        // The explicit marks (left-to-right, right-to-left, Arabic letter) are strong too.
+        if (c == 0x200E) return false;
+        if (c == 0x200F || c == 0x061C) return true;
         const FriBidiCharType type = fribidi_get_bidi_type(FriBidiChar(c));
         if (FRIBIDI_IS_LETTER(type)) return FRIBIDI_IS_RTL(type) != 0;
         p = g_utf8_next_char(p);

@@ -164,13 +164,18 @@ TEST_F(TextEngineTest, MixedLinesTakeTheirBaseDirectionFromTheirFirstLetter) {
         {"hebrew line, right-to-left view", "\u05E9\u05DC\u05D5\u05DD SMS \u05E2\u05D5\u05DC\u05DD", 9, true, true},
         {"english line, right-to-left view", "Send \u05E9\u05DC\u05D5\u05DD code", 10, true, false},
         {"digits first, hebrew after", "4 \u05E9\u05DC\u05D5\u05DD SMS \u05E2\u05D5\u05DC", 11, false, true},
+        // An explicit direction mark is the line's first strong character.
+        {"left-to-right mark, hebrew after", "\u200E\u05E9\u05DC\u05D5\u05DD SMS \u05E2\u05D5\u05DC\u05DD", 10, true,
+         false},
+        {"right-to-left mark, english after", "\u200FSend \u05E9\u05DC\u05D5\u05DD code", 11, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AttributedString text(c.text);
         ui::TextAttributes redRun;
         redRun.foregroundColor = Color::redColor();
-        const std::size_t firstWordStart = std::string_view(c.text).front() == '4' ? 2 : 0;
+        const std::string_view start(c.text);
+        const std::size_t firstWordStart = start.front() == '4' ? 2 : start.starts_with("\u200E") || start.starts_with("\u200F") ? 1 : 0;
         text.addAttributes(redRun, {firstWordStart, 4});
         ui::TextAttributes blueRun;
         blueRun.foregroundColor = Color::blueColor();

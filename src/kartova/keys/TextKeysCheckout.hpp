@@ -5,6 +5,9 @@
 namespace kartova {
 
 struct PurchaseLocalized {
+    /// The Brenmoor summary page's texts (TextKeysBrenmoorSummary.hpp).
+    struct BrenmoorSummaryLocalized;
+
     static constexpr const char* confirmButtonTitle = "Purchase.ConfirmButtonTitle";
     static constexpr const char* navigationBarTitle = "Purchase.NavigationBarTitle";
     static constexpr const char* navigationBarTitleForSummary =

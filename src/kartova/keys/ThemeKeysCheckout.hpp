@@ -5,6 +5,9 @@
 namespace kartova {
 
 struct PurchaseTheme {
+    /// The Brenmoor summary page's look (ThemeKeysBrenmoorSummary.hpp).
+    struct BrenmoorSummaryTheme;
+
     static constexpr const char* backgroundColor = "Purchase.BackgroundColor";
     static constexpr const char* statusBarColorPath = "Purchase.StatusbarColor";
     static constexpr const char* sectionHeaderTextColor = "Purchase.SectionHeaderTextColor";

@@ -574,6 +574,34 @@ TEST_F(DemoBackendTest, OrdersArePerShopperAndTheInvoiceIsAPage) {
     EXPECT_EQ(data(post("orders/rate", {{"orderId", std::stoll(id)}, {"rate", 4}}, "s-1", annToken)).at("rate"), 4);
 }
 
+// Placing keeps what the shopper chose last on the summary page: the comment and the
+// out-of-stock choice by its code; a choice the backend does not know places nothing.
+TEST_F(DemoBackendTest, APlacedOrderKeepsTheSummarysCommentAndOutOfStockChoice) {
+    const auto [ann, annToken, annSecret] = signedInUser("ann@example.com", "s-1");
+    const Json body = {{"cartId", 5},
+                       {"orderComment", ""},
+                       {"notAvailableProductAction", ""},
+                       {"deliveryInfo", {{"method", "store"}, {"objectId", "3"}}},
+                       {"products", Json::array({{{"productId", "100001"}, {"quantity", "1.0"}}})}};
+    const auto id = data(post("orders/start", body, "s-1", annToken)).at("orderId").get<std::string>();
+    struct Case {
+        Json choice;
+        int status;
+    };
+    for (const auto& c : {Case{"Leave the product out", 400}, Case{42, 400}, Case{"doNotProvideAlternativeProducts", 200}}) {
+        Json placing = body;
+        placing["orderId"] = id;
+        placing["orderComment"] = "ring twice";
+        placing["notAvailableProductAction"] = c.choice;
+        const auto answer = post("orders/continue", placing, "s-1", annToken);
+        ASSERT_EQ(answer->status, c.status) << c.choice.dump();
+    }
+    const auto placed = data(get("orders", annToken));
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0].at("notAvailableProductAction"), "doNotProvideAlternativeProducts");
+    EXPECT_EQ(placed[0].at("orderComment"), "ring twice");
+}
+
 // With the basket price calculator on, an order costs what it priced the basket at: the order's
 // amounts (0.3 kg) counted in sale steps, the promotions taken off, and the delivery added.
 TEST_F(DemoBackendTest, AnOrderCostsWhatThePriceCalculatorPricedTheBasketAt) {

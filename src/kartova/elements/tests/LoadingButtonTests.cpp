@@ -188,5 +188,22 @@ TEST_F(LoadingButtonTest, TheTogglingVariantAlternatesDotsAndItsText) {
     EXPECT_EQ(title(), "Almost there") << "the variant's text became the saved title";
 }
 
+// An answer that comes before the dots have faded in stops them for good: the fade's end starts
+// no dots, no text and no timer.
+TEST_F(LoadingButtonTest, TheTogglingVariantStoppedWhileFadingInStaysStopped) {
+    button->showDotsAnimationForCustomButtonType(3.0, std::string("Almost there"));
+    advance(0.1);
+    button->dotsStopAnimation();
+    settle();
+    EXPECT_FALSE(button->timer() && button->timer()->isValid());
+    EXPECT_EQ(title(), "Pay");
+    EXPECT_EQ(button->activityIndicatorDots()->alpha(), 0);
+    EXPECT_EQ(button->titleLabel().alpha(), 1);
+    advance(3.5);
+    settle();
+    EXPECT_EQ(button->activityIndicatorDots()->alpha(), 0);
+    EXPECT_EQ(title(), "Pay");
+}
+
 }  // namespace
 }  // namespace kartova

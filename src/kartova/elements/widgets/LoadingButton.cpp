@@ -163,8 +163,13 @@ void LoadingButton::dotsStartAnimation() {
     fadeSubviewsForDots(true, nullptr);
 }
 
+// The dots' tag: 1 while they show, 0 while the title shows between them, kStoppedDots once
+// stopped (a stop may come before the dots have faded in).
+constexpr long kStoppedDots = -1;
+
 void LoadingButton::dotsStopAnimation() {
     if (timer_) timer_->invalidate();
+    if (activityIndicatorDots_) activityIndicatorDots_->setTag(kStoppedDots);
     std::weak_ptr<ui::View> weak = weak_from_this();
     dispatch::MainQueue::shared().async([weak] {
         auto strong = std::static_pointer_cast<LoadingButton>(weak.lock());
@@ -187,10 +192,12 @@ void LoadingButton::dotsStopAnimation() {
 void LoadingButton::showDotsAnimationForCustomButtonType(double every, std::optional<std::string> text) {
     if (timer_) timer_->invalidate();
     setupActivityIndicatorDots();
+    activityIndicatorDots_->setTag(0);
     std::weak_ptr<ui::View> weak = weak_from_this();
     fadeSubviewsForDots(true, [weak, every, text = std::move(text)](bool) {
         auto self = std::static_pointer_cast<LoadingButton>(weak.lock());
-        if (!self) return;
+        // Stopped while fading in: no dots, no loading text and no timer after all.
+        if (!self || self->activityIndicatorDots_->tag() == kStoppedDots) return;
         self->startDots();
         if (text) self->setTitle(*text);
         self->activityIndicatorDots_->setTag(1);

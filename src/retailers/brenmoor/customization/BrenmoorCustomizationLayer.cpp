@@ -4,6 +4,7 @@
 #include "retailers/brenmoor/customization/BrenmoorStorePickerCustomizationLayer.hpp"
 
 #include "retailers/brenmoor/checkout/BrenmoorPurchaseCustomizationLayer.hpp"
+#include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorPurchaseHeaderSummaryView.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 
@@ -90,6 +91,8 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
                                 {{BrenmoorSplashViewController::kStoryboardName, splash, nullptr, true}});
     registry.registerStoryboard("Brenmoor", {{"Splash", splash}});
     registerBrenmoorProductInfoCells(registry);
+    // The purchase flow's summary page, for every variant of this build.
+    registerBrenmoorSummaryScreens(registry);
     registerBrenmoorAddressPopupScreens(registry);
     // The store description's rows.
     BrenmoorStorePickerDescrView::registerNibs(registry);

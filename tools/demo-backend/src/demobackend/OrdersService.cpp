@@ -128,6 +128,12 @@ std::optional<std::string> reservedSlotOf(const Json& body) {
     return id->get<std::string>();
 }
 
+// The out-of-stock choices an order may carry; empty when the shopper chose none.
+bool isOutOfStockChoice(const std::string& code) {
+    return code.empty() || code == "contactAboutAlternativeVariants" || code == "notContactAboutAlternativeVariants" ||
+           code == "doNotProvideAlternativeProducts";
+}
+
 bool isReserved(const Json& data, const std::string& slotId) {
     const auto& reserved = data.at("reserved");
     const auto it = reserved.find(slotId);
@@ -356,6 +362,17 @@ public:
                         return;
                     }
                     data["reserved"].erase(*slot);  // taken by the order
+                }
+                // What the shopper chose on the summary page: the comment and what the store does
+                // when a product is out of stock, by its code (none chosen: empty).
+                const auto choice = body.value("notAvailableProductAction", Json());
+                if (!choice.is_null() && (!choice.is_string() || !isOutOfStockChoice(choice.get<std::string>()))) {
+                    answer = DemoResponse::error(400, "Unknown out-of-stock choice");
+                    return;
+                }
+                if (choice.is_string()) order["notAvailableProductAction"] = choice;
+                if (const auto comment = body.value("orderComment", Json()); comment.is_string()) {
+                    order["orderComment"] = comment;
                 }
                 started.erase(found);
                 order["orderStatusName"] = "WAITING_FOR_PROCESSING";
