@@ -1120,6 +1120,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // catalogue.
     registerProfileAccountScreens(registry, [] { screenCatalogueInstallCatalogue(false); });
 
+    // The bubbles' sample promotion shows a catalogue's promotion icon (the bubble view asks the
+    // picture cache for it under this address before it falls back to a small theme icon).
+    registry.registerFixture("Elements", "BubbleView", [](ui::ViewController&) {
+        cacheSamplePromotionIcon("https://images.example.invalid/promotions/2-for-1.png");
+    });
     // Fixtures that show one view of a page rather than the page: drawn over a plain ground,
     // captioned, and judged by the view's own area.
     for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
