@@ -548,6 +548,11 @@ std::optional<std::string> otherScriptIn(const std::string& text, const ScreenCh
     std::string word;
     const auto judge = [&](const std::string& token) -> bool {
         if (token.empty() || isAddressToken(token)) return false;
+        // A mask ("XXXX" of a card number) repeats one letter: it stands for digits, in any script.
+        const auto letters = codePoints(token);
+        if (letters.size() >= 3 && std::all_of(letters.begin(), letters.end(), [&](char32_t c) { return c == letters[0]; })) {
+            return false;
+        }
         int run = 0;
         for (const char32_t c : codePoints(token)) {
             if (hebrew ? isLatinLetter(c) : isHebrewLetter(c)) {

@@ -226,6 +226,15 @@ TEST_F(ScreenCheckRules, TheOtherLanguagesScript) {
     EXPECT_THAT(check("he"), ElementsAre(Field(&ScreenFinding::kind, "other-script")));
 }
 
+// A card number's mask stands for digits: it is no word of the other script; a word beside it is.
+TEST_F(ScreenCheckRules, ACardMaskIsNoWord) {
+    label("XXXX XXXX XXXX 4242", {20, 100, 300, 20});
+    EXPECT_THAT(check("he"), IsEmpty());
+    clearPage();
+    label("Card XXXX 4242", {20, 100, 300, 20});
+    EXPECT_THAT(check("he"), ElementsAre(Field(&ScreenFinding::kind, "other-script")));
+}
+
 TEST_F(ScreenCheckRules, PictureViewsLeftEmptyOrWithTheErrorPicture) {
     auto empty = std::make_shared<ui::ImageView>(ui::Rect{20, 100, 80, 80});
     page_->addSubview(empty);
