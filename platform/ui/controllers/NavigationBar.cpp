@@ -8,8 +8,6 @@ namespace kartova::ui {
 NavigationBar::NavigationBar() : View(Rect{0, 0, 0, kHeight}) {
     backgroundView_ = View::make<ImageView>();
     backgroundView_->setContentMode(ContentMode::scaleToFill);
-    // Shown only while it holds a background image: the bar's own colour shows otherwise.
-    backgroundView_->setHidden(true);
     shadowView_ = View::make<ImageView>();
     shadowView_->setBackgroundColor(Color::white(0, 0.3));
     titleLabel_ = View::make<Label>();

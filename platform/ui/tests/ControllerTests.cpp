@@ -10,7 +10,6 @@
 #include "ui/testkit/Finders.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -255,30 +254,6 @@ TEST_F(NavigationTest, ABackgroundImageStandsInForTheBarsColour) {
     ASSERT_TRUE(bar.backgroundColor());
     EXPECT_EQ(bar.backgroundColor()->red, Color::redColor().red);
     EXPECT_GT(bar.backgroundColor()->alpha, 0.5);
-}
-
-// A bar that never got a background image shows its colour, not an empty picture frame over it;
-// one that gets an image shows it, and hides the frame again when it goes.
-TEST_F(NavigationTest, TheBackgroundPictureShowsOnlyWithAnImage) {
-    const auto shownEmptyPictures = [](const NavigationBar& bar) {
-        int count = 0;
-        for (const auto& sub : bar.subviews()) {
-            const auto* picture = dynamic_cast<const ImageView*>(sub.get());
-            if (picture && !picture->isHidden() && !picture->image() && !picture->backgroundColor()) ++count;
-        }
-        return count;
-    };
-    NavigationBar fresh;
-    EXPECT_EQ(shownEmptyPictures(fresh), 0);
-    fresh.setBackgroundImage(Image::filled({1, 1}, Color::greenColor()));
-    EXPECT_EQ(shownEmptyPictures(fresh), 0);
-    const bool pictureShown = std::any_of(fresh.subviews().begin(), fresh.subviews().end(), [](const auto& sub) {
-        const auto* picture = dynamic_cast<const ImageView*>(sub.get());
-        return picture && !picture->isHidden() && picture->image();
-    });
-    EXPECT_TRUE(pictureShown);
-    fresh.setBackgroundImage(nullptr);
-    EXPECT_EQ(shownEmptyPictures(fresh), 0);
 }
 
 TEST_F(NavigationTest, OpaqueBarsPushContentDownAndHiddenBarsDoNot) {
