@@ -1,5 +1,6 @@
 #include "ScreenCatalogue.hpp"
 
+#include "ScreenGallery.hpp"
 #include "ShelfTileSamples.hpp"
 
 #include "demobackend/OrderHistoryFixtures.hpp"
@@ -1152,6 +1153,28 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The membership and preferences pages and their popups; their clubs join the generated
     // catalogue.
     registerProfileAccountScreens(registry, [] { screenCatalogueInstallCatalogue(false); });
+
+    // The bubbles' sample promotion shows a catalogue's promotion icon (the bubble view asks the
+    // picture cache for it under this address before it falls back to a small theme icon).
+    registry.registerFixture("Elements", "BubbleView", [](ui::ViewController&) {
+        cacheSamplePromotionIcon("https://images.example.invalid/promotions/2-for-1.png");
+    });
+    // Fixtures that show one view of a page rather than the page: drawn over a plain ground,
+    // captioned, and judged by the view's own area.
+    for (const auto& [name, caption] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Categories/FilterScaleView", "the filter's range slider"},
+             {"Elements/BubbleView", "the shelf's picture bubbles"},
+             {"Elements/KovaViewController", "the top bar every screen starts from"},
+             {"Elements/ReportFeedbackView", "the problem report form"},
+             {"Purchase/DefaultPurchaseGiftCardCell", "the checkout's gift card cell"},
+             {"Purchase/DefaultPurchaseLoyaltyCardCell", "the checkout's loyalty card cell"},
+             {"Purchase/PurchaseFakeNavigationBar", "the checkout's top bar"},
+             {"Shelf/NavigationBar", "the shelf's top bar"},
+             {"Shelf/NavigationBar.SignedIn", "the shelf's top bar, signed in"}}) {
+        registerSingleView(name, caption);
+    }
+    // Price views stand on a shelf tile's white.
+    registerSingleView("Shelf/PriceViews", "the shelf's price views, one style a row", ui::Color::white());
 }
 
 }  // namespace kartova::tools

@@ -21,6 +21,8 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace kartova::tools {
@@ -50,6 +52,14 @@ struct TextItem {
     std::string text;
     Rect rect;
     std::size_t order = 0;
+};
+
+// A label's text laid flush against its left edge with room to spare on its right.
+struct FlushLeftText {
+    std::string path;
+    std::string text;
+    ui::Float room = 0;
+    const ui::View* view = nullptr;
 };
 
 struct Cover {
@@ -89,6 +99,7 @@ struct Walk {
     // empty view with a picture drawn over it is that picture's coloured ground, not a hole.
     std::vector<Cover> pictures;
     std::vector<std::pair<Cover, ScreenFinding>> filledEmptyPictures;
+    std::vector<FlushLeftText> flushLeft;
 };
 
 std::string segmentOf(const ui::View& view) {
@@ -338,6 +349,27 @@ ui::Color textColourOf(const ui::Label& label) {
     return colour.value_or(label.textColor());
 }
 
+// Texts this much narrower than their label, laid against its left edge, were set to start on the
+// left; a one-line text that fills its label says nothing of its alignment.
+constexpr ui::Float kFlushRoom = 12;
+
+void noteFlushLeft(Walk& walk, const ui::Label& label, const std::string& path, const ui::TextLayout& layout) {
+    if (layout.lines().empty()) return;
+    const ui::Float width = label.bounds().width();
+    ui::Float left = width;
+    ui::Float right = 0;
+    for (const auto& line : layout.lines()) {
+        if (line.rect.width() <= 0) continue;
+        left = std::min(left, line.rect.minX());
+        right = std::max(right, line.rect.maxX());
+    }
+    if (right <= left) return;
+    const ui::Float room = width - right;
+    if (left <= 1 && room > std::max<ui::Float>(kFlushRoom, 0.15 * width)) {
+        walk.flushLeft.push_back({path, label.text(), room, &label});
+    }
+}
+
 void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect clip, const Rect& windowFrame,
            double alpha) {
     if (view.isHidden() || view.alpha() < 0.01) return;
@@ -390,6 +422,7 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
                 addText(label->text(), text);
                 if (shows) {
                     checkLabelCut(walk, *label, path, layout, text, text.intersection(clip));
+                    noteFlushLeft(walk, *label, path, layout);
                     ui::Color colour = textColourOf(*label);
                     colour.alpha *= alpha;
                     walk.marks.push_back({{&view, path, {}, text.intersection(clip), order}, "\"" + label->text() + "\"", colour});
@@ -515,6 +548,11 @@ std::optional<std::string> otherScriptIn(const std::string& text, const ScreenCh
     std::string word;
     const auto judge = [&](const std::string& token) -> bool {
         if (token.empty() || isAddressToken(token)) return false;
+        // A mask ("XXXX" of a card number) repeats one letter: it stands for digits, in any script.
+        const auto letters = codePoints(token);
+        if (letters.size() >= 3 && std::all_of(letters.begin(), letters.end(), [&](char32_t c) { return c == letters[0]; })) {
+            return false;
+        }
         int run = 0;
         for (const char32_t c : codePoints(token)) {
             if (hebrew ? isLatinLetter(c) : isHebrewLetter(c)) {
@@ -536,6 +574,114 @@ std::optional<std::string> otherScriptIn(const std::string& text, const ScreenCh
         }
     }
     return std::nullopt;
+}
+
+// Whether the text's first letter (of either script) is Hebrew: a text that reads right to left.
+bool readsRightToLeft(const std::string& text) {
+    for (const char32_t c : codePoints(text)) {
+        if (isHebrewLetter(c)) return true;
+        if (isLatinLetter(c)) return false;
+    }
+    return false;
+}
+
+// How an amount is written: the currency sign before or after the figures, a space between them
+// or none, and the decimal mark, drawn as a sample ("\u20AA 0.00", "0,00\u20AC").
+struct PriceStyle {
+    bool signFirst = false;
+    bool spaced = false;
+    char decimal = '.';
+    std::string sign;
+
+    std::string sample() const {
+        const std::string figures = std::string("0") + decimal + "00";
+        const std::string gap = spaced ? " " : "";
+        return signFirst ? sign + gap + figures : figures + gap + sign;
+    }
+    auto key() const { return std::make_tuple(signFirst, spaced, decimal); }
+};
+
+// The amounts written in the text with a currency sign beside them. A sign between two amounts
+// belongs to the one it touches ("5.79\u20AA 4.63\u20AA", "\u20AA5.79 \u20AA4.63").
+std::vector<PriceStyle> priceStylesIn(const std::string& text) {
+    enum class Kind { number, sign, gap, other };
+    struct Token {
+        Kind kind;
+        std::string text;
+    };
+    std::vector<Token> tokens;
+    const auto isDigit = [](char32_t c) { return c >= '0' && c <= '9'; };
+    const auto signOf = [](char32_t c) -> const char* {
+        switch (c) {
+            case 0x20AA: return "\u20AA";
+            case 0x20AC: return "\u20AC";
+            case 0x00A3: return "\u00A3";
+            case '$': return "$";
+            default: return nullptr;
+        }
+    };
+    const auto points = codePoints(text);
+    for (std::size_t i = 0; i < points.size();) {
+        const char32_t c = points[i];
+        if (isDigit(c)) {
+            std::string figures;
+            bool mark = false;
+            while (i < points.size()) {
+                if (isDigit(points[i])) {
+                    figures += char(points[i++]);
+                } else if (!mark && (points[i] == '.' || points[i] == ',') && i + 1 < points.size() && isDigit(points[i + 1])) {
+                    mark = true;
+                    figures += char(points[i++]);
+                } else {
+                    break;
+                }
+            }
+            tokens.push_back({Kind::number, figures});
+        } else if (const char* sign = signOf(c)) {
+            tokens.push_back({Kind::sign, sign});
+            ++i;
+        } else if (c == ' ' || c == 0x00A0 || c == 0x202F) {
+            tokens.push_back({Kind::gap, " "});
+            ++i;
+        } else {
+            tokens.push_back({Kind::other, {}});
+            ++i;
+        }
+    }
+    // The number next to token `at` in direction `step`, across at most one gap.
+    const auto neighbour = [&](std::size_t at, int step) -> std::optional<std::pair<std::size_t, bool>> {
+        std::size_t i = at;
+        bool gap = false;
+        for (int moved = 0; moved < 2; ++moved) {
+            if ((step < 0 && i == 0) || (step > 0 && i + 1 >= tokens.size())) return std::nullopt;
+            i = std::size_t(std::ptrdiff_t(i) + step);
+            if (tokens[i].kind == Kind::number) return std::make_pair(i, gap);
+            if (tokens[i].kind != Kind::gap || gap) return std::nullopt;
+            gap = true;
+        }
+        return std::nullopt;
+    };
+    std::map<std::size_t, PriceStyle> byNumber;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != Kind::sign) continue;
+        const auto before = neighbour(i, -1);
+        const auto after = neighbour(i, +1);
+        bool first;
+        if (before && after) {
+            first = before->second && !after->second;
+        } else if (before || after) {
+            first = bool(after);
+        } else {
+            continue;
+        }
+        const auto& [number, gap] = first ? *after : *before;
+        const auto& figures = tokens[number].text;
+        const auto mark = figures.find_first_of(".,");
+        byNumber.try_emplace(number, PriceStyle{first, gap, mark == std::string::npos ? '.' : figures[mark], tokens[i].text});
+    }
+    std::vector<PriceStyle> styles;
+    for (auto& [at, style] : byNumber) styles.push_back(std::move(style));
+    return styles;
 }
 
 std::string trimmed(std::string_view text) {
@@ -594,17 +740,23 @@ bool isRawKeyText(std::string_view text) {
     return std::any_of(text_.begin(), text_.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-bool hasContent(const ui::Image& image, double share) {
+namespace {
+
+// Whether at least `share` of the pixels in columns [x0, x1) and rows [y0, y1) differ from the
+// most common colour among them.
+bool hasContentIn(const ui::Image& image, int x0, int x1, int y0, int y1, double share) {
     const auto& px = image.pixels();
-    const std::size_t count = px.size() / 4;
-    if (count == 0) return false;
+    const int width = image.pixelWidth();
+    if (x1 <= x0 || y1 <= y0 || px.size() < std::size_t(width) * std::size_t(y1) * 4) return false;
     // Every third pixel is plenty to tell a page from an empty one.
     constexpr std::size_t kStride = 3;
-    const auto colourAt = [&px](std::size_t i) {
-        const std::size_t at = i * 4;
+    const auto colourAt = [&](std::size_t i) {
+        const std::size_t columns = std::size_t(x1 - x0);
+        const std::size_t at = ((std::size_t(y0) + i / columns) * std::size_t(width) + std::size_t(x0) + i % columns) * 4;
         return (std::uint32_t(px[at]) << 24) | (std::uint32_t(px[at + 1]) << 16) | (std::uint32_t(px[at + 2]) << 8) |
                px[at + 3];
     };
+    const std::size_t count = std::size_t(x1 - x0) * std::size_t(y1 - y0);
     const std::size_t sampled = (count + kStride - 1) / kStride;
     std::size_t most = 0;
     if (share < 0.5) {
@@ -623,6 +775,33 @@ bool hasContent(const ui::Image& image, double share) {
         for (std::size_t i = 0; i < count; i += kStride) most = std::max(most, ++colours[colourAt(i)]);
     }
     return static_cast<double>(sampled - most) >= share * static_cast<double>(sampled);
+}
+
+}  // namespace
+
+bool hasContent(const ui::Image& image, double share) {
+    return hasContentIn(image, 0, image.pixelWidth(), 0, image.pixelHeight(), share);
+}
+
+bool hasContent(const ui::Image& image, const ui::Rect& area, double share) {
+    if (area.isNull()) return false;
+    const double scale = image.scale() > 0 ? image.scale() : 1;
+    const int x0 = std::clamp(int(std::floor(area.minX() * scale)), 0, image.pixelWidth());
+    const int x1 = std::clamp(int(std::ceil(area.maxX() * scale)), 0, image.pixelWidth());
+    const int y0 = std::clamp(int(std::floor(area.minY() * scale)), 0, image.pixelHeight());
+    const int y1 = std::clamp(int(std::ceil(area.maxY() * scale)), 0, image.pixelHeight());
+    return hasContentIn(image, x0, x1, y0, y1, share);
+}
+
+bool anyViewShowsContent(const ui::Image& image, const std::vector<ui::Rect>& areas) {
+    // Kept off the edges, where a frame's shadow or border lies; a title word on a bar covers
+    // about 2 % of it, an empty card nothing.
+    constexpr ui::Float kEdge = 4;
+    constexpr double kShare = 0.01;
+    return std::any_of(areas.begin(), areas.end(), [&](const ui::Rect& area) {
+        if (area.width() <= 2 * kEdge || area.height() <= 2 * kEdge) return false;
+        return hasContent(image, area.insetBy(kEdge, kEdge), kShare);
+    });
 }
 
 std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, const ScreenCheckContext& context) {
@@ -659,6 +838,40 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
         }
         if (const auto word = otherScriptIn(text->text, context)) {
             walk.findings.push_back({"other-script", text->path, "\"" + *word + "\" in \"" + text->text + "\""});
+        }
+    }
+    // One screen writes its amounts one way: a shopper comparing two prices should not have to
+    // read two formats. The way most of them are written is the screen's; the others are found.
+    {
+        std::vector<std::pair<const TextItem*, PriceStyle>> prices;
+        for (const auto* text : shown) {
+            for (auto& style : priceStylesIn(text->text)) prices.push_back({text, std::move(style)});
+        }
+        std::map<std::tuple<bool, bool, char>, std::size_t> counts;
+        for (const auto& [text, style] : prices) ++counts[style.key()];
+        if (counts.size() > 1) {
+            const PriceStyle* main = nullptr;
+            for (const auto& [text, style] : prices) {
+                if (!main || counts[style.key()] > counts[main->key()]) main = &style;
+            }
+            std::set<std::string> reported;
+            for (const auto& [text, style] : prices) {
+                if (style.key() == main->key() || !reported.insert(text->path).second) continue;
+                walk.findings.push_back({"mixed-prices", text->path,
+                                         "\"" + text->text + "\" writes an amount as \"" + style.sample() +
+                                             "\" where the screen's other amounts read \"" + main->sample() + "\""});
+            }
+        }
+    }
+    // A right-to-left screen starts its texts at the right: one that reads right to left but is
+    // laid against the left edge was not mirrored.
+    if (context.language == "he") {
+        for (const auto& flush : walk.flushLeft) {
+            const bool visible = std::any_of(shown.begin(), shown.end(), [&](const TextItem* text) { return text->view == flush.view; });
+            if (!visible || !readsRightToLeft(flush.text)) continue;
+            walk.findings.push_back({"not-mirrored", flush.path,
+                                     "\"" + flush.text + "\" starts at the left edge with " + std::to_string(int(flush.room)) +
+                                         " pt free at its right, in a right-to-left screen"});
         }
     }
     if (const auto* picture = context.picture) {
@@ -717,7 +930,11 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
 
 std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const ScreenCheckContext& context) {
     std::vector<ScreenFinding> findings;
-    if (!hasContent(image)) findings.push_back({"blank", "", "fewer than 3 % of the pixels differ from the most common colour"});
+    if (context.viewAreas.empty()) {
+        if (!hasContent(image)) findings.push_back({"blank", "", "fewer than 3 % of the pixels differ from the most common colour"});
+    } else if (!anyViewShowsContent(image, context.viewAreas)) {
+        findings.push_back({"blank", "", "none of the views shows anything inside its edges"});
+    }
     ScreenCheckContext withPicture = context;
     withPicture.picture = &image;
     auto views = checkViews(ui::Application::shared().windows(), withPicture);

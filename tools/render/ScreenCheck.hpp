@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/core/Geometry.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +17,8 @@ namespace kartova::tools {
 /// One thing a shopper would take for a fault on a drawn screen.
 struct ScreenFinding {
     /// "throws", "blank", "placeholder", "raw-key", "cut-text", "overlap", "other-script",
-    /// "empty-picture", "error-picture", "upscaled-picture", "low-contrast" or "over-nothing".
+    /// "empty-picture", "error-picture", "upscaled-picture", "low-contrast", "over-nothing",
+    /// "mixed-prices" or "not-mirrored".
     std::string kind;
     /// The offending view's path from its window (two paths joined by " & " for an overlap).
     std::string path;
@@ -32,6 +35,10 @@ struct ScreenCheckContext {
     std::string language = "en";
     std::vector<std::string> names;
     const ui::Image* picture = nullptr;
+    /// Where a fixture that shows a single view (a cell, a bar, price views) has its views, in
+    /// points on the screen: such a drawing is judged blank by what those views show inside
+    /// their edges, not by the plain ground around them. Empty for a whole screen.
+    std::vector<ui::Rect> viewAreas;
 };
 
 /// The window's view path of `view`: one segment per view from the window down, its type, its
@@ -39,8 +46,14 @@ struct ScreenCheckContext {
 /// identifier in brackets when it has such siblings ("Window/View/Label#title[1]").
 std::string viewPath(const ui::View& view);
 
-/// True when at least `share` of the image's pixels differ from its most common colour.
+/// True when at least `share` of the image's pixels differ from its most common colour; with a
+/// rectangle (in points), of the pixels inside it.
 bool hasContent(const ui::Image& image, double share = 0.03);
+bool hasContent(const ui::Image& image, const ui::Rect& area, double share = 0.03);
+
+/// Whether any of the views in `areas` shows something inside its edges (its frame, shadow and
+/// border kept out): a view with a word or a mark on it is a view, an empty card or bar is not.
+bool anyViewShowsContent(const ui::Image& image, const std::vector<ui::Rect>& areas);
 
 /// Looks at every visible view of the given windows (lower window levels first, as drawn) and
 /// reports placeholder and raw-key texts, labels whose text is cut without an ellipsis, text
@@ -50,7 +63,8 @@ bool hasContent(const ui::Image& image, double share = 0.03);
 /// and tinted icons too close in colour to what they are drawn on.
 std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, const ScreenCheckContext& context);
 
-/// checkViews over the application's shown windows, and "blank" when the picture has no content.
+/// checkViews over the application's shown windows, and "blank" when the picture has no content
+/// (for a single view: when none of its views shows anything inside its edges).
 std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const ScreenCheckContext& context);
 
 /// Texts a screen must never show as they stand: the placeholders of the screen designer and

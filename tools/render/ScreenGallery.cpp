@@ -97,6 +97,16 @@ void startFresh(const ScreenRegistration& registration) {
     registration(ui::ScreenRegistry::shared());
 }
 
+struct SingleView {
+    std::string caption;
+    ui::Color ground;
+};
+
+std::map<std::string, SingleView>& singleViews() {
+    static std::map<std::string, SingleView> views;
+    return views;
+}
+
 void finish() {
     auto& queue = dispatch::MainQueue::shared();
     queue.drain();
@@ -115,12 +125,15 @@ GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std
     render::ScreenShotOptions shot;
     shot.device = device;
     shot.settleSeconds = options.settleSeconds;
-    shot.beforeDrawing = bringRunningTextsHome;
+    shot.beforeDrawing = beforeDrawingFor(entry.name());
+    entry.caption = singleViewCaption(entry.name()).value_or("");
     std::optional<render::DrawnScreen> drawn;
     try {
         drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), entry.name(), shot, &entry.error);
         if (drawn) {
-            entry.findings = checkShownScreen(*drawn->image, {.language = language, .names = namesOnScreen()});
+            ScreenCheckContext context{.language = language, .names = namesOnScreen()};
+            if (!entry.caption.empty()) context.viewAreas = singleViewAreas(*drawn->screen);
+            entry.findings = checkShownScreen(*drawn->image, context);
         }
     } catch (const std::exception& error) {
         entry.error = std::string("threw: ") + error.what();
@@ -159,6 +172,52 @@ void restartRunningTexts(ui::View& view) {
 }
 
 }  // namespace
+
+void registerSingleView(const std::string& name, const std::string& caption, ui::Color ground) {
+    if (caption.empty()) {
+        singleViews().erase(name);
+    } else {
+        singleViews()[name] = {caption, ground};
+    }
+}
+
+std::optional<std::string> singleViewCaption(const std::string& name) {
+    const auto it = singleViews().find(name);
+    if (it == singleViews().end()) return std::nullopt;
+    return it->second.caption;
+}
+
+std::function<void(ui::ViewController&)> beforeDrawingFor(const std::string& name) {
+    const auto it = singleViews().find(name);
+    if (it == singleViews().end()) return bringRunningTextsHome;
+    return [ground = it->second.ground](ui::ViewController& screen) {
+        bringRunningTextsHome(screen);
+        screen.view().setBackgroundColor(ground);
+    };
+}
+
+std::vector<ui::Rect> singleViewAreas(ui::ViewController& screen) {
+    const ui::Rect whole = ui::Screen::main().bounds();
+    const ui::View* holder = &screen.view();
+    for (int depth = 0; depth < 4; ++depth) {
+        std::vector<ui::Rect> areas;
+        const ui::View* filling = nullptr;
+        for (const auto& sub : holder->subviews()) {
+            if (sub->isHidden() || sub->alpha() < 0.01) continue;
+            const ui::Rect frame = sub->convertRectTo(sub->bounds(), nullptr).intersection(whole);
+            if (frame.isNull() || frame.width() <= 0 || frame.height() <= 0) continue;
+            areas.push_back(frame);
+            if (frame.width() * frame.height() >= 0.9 * whole.width() * whole.height()) filling = sub.get();
+        }
+        // One view that fills the screen is a container (a table, a scroll view): what it holds is the view.
+        if (areas.size() == 1 && filling) {
+            holder = filling;
+            continue;
+        }
+        return areas;
+    }
+    return {};
+}
 
 void bringRunningTextsHome(ui::ViewController&) {
     for (auto* window : ui::Application::shared().windows()) {
@@ -226,7 +285,7 @@ bool writeGalleryIndex(const std::filesystem::path& folder, const std::vector<Ga
            "body{font-family:sans-serif;margin:16px;background:#f4f4f4}\n"
            "table{border-collapse:collapse}td,th{vertical-align:top;padding:8px;border-bottom:1px solid #ccc}\n"
            "th{text-align:left}img{width:260px;border:1px solid #999;background:#fff}\n"
-           ".name{font-weight:bold}.ok{color:#2a7d2a}.findings{color:#b00020;font-size:12px;max-width:260px}\n"
+           ".name{font-weight:bold}.caption{font-style:italic;color:#555}.ok{color:#2a7d2a}.findings{color:#b00020;font-size:12px;max-width:260px}\n"
            ".findings li{margin-bottom:4px;word-break:break-all}\n"
            "</style></head><body>\n<h1>Kartova screens</h1>\n<p>"
         << order.size() << " screens and devices, " << passing << " of " << entries.size()
@@ -245,6 +304,9 @@ bool writeGalleryIndex(const std::filesystem::path& folder, const std::vector<Ga
                 }
                 out << "<div>" << escaped(entry->name() + " (" + entry->language + ", " + entry->device + ")")
                     << "</div>";
+                if (!entry->caption.empty()) {
+                    out << "<div class=\"caption\">a single view: " << escaped(entry->caption) << "</div>";
+                }
                 if (entry->findings.empty()) {
                     out << "<div class=\"ok\">no findings</div>";
                 } else {

@@ -2,11 +2,13 @@
 
 #include "ScreenCheck.hpp"
 
+#include "ui/core/Color.hpp"
 #include "ui/core/DeviceProfile.hpp"
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ struct GalleryEntry {
     std::string error;
     std::vector<ScreenFinding> findings;
     double seconds = 0;
+    /// What a fixture that shows a single view shows ("the loyalty card cell"); empty for a page.
+    std::string caption;
 
     std::string name() const { return storyboard + "/" + identifier; }
 };
@@ -48,6 +52,23 @@ struct GalleryOptions {
 /// Registers the screens (and fixtures) to draw in the shared screen registry; it runs again
 /// after each reset of the shared instances, which empties the registry.
 using ScreenRegistration = std::function<void(ui::ScreenRegistry& registry)>;
+
+/// Marks the registered screen `name` ("Storyboard/Identifier") as a fixture that shows one view
+/// (a cell, a bar, price views) rather than a page a shopper meets: the gallery draws it over the
+/// plain `ground` of the page it belongs on (the pale grey of a list by default), captions it, and the check judges it blank by the view's
+/// own area. An empty caption forgets it.
+void registerSingleView(const std::string& name, const std::string& caption,
+                        ui::Color ground = ui::Color::rgb255(239, 241, 240));
+/// The caption of a single-view fixture; nullopt for a page.
+std::optional<std::string> singleViewCaption(const std::string& name);
+
+/// What runs on the settled screen `name` right before it is drawn: its running texts brought
+/// home, and a single view's page given the plain ground it is drawn on.
+std::function<void(ui::ViewController& screen)> beforeDrawingFor(const std::string& name);
+
+/// Where the screen's own views lie on the window, in points: its view's shown subviews (through
+/// one that fills the screen, to what it holds). Empty when it shows none.
+std::vector<ui::Rect> singleViewAreas(ui::ViewController& screen);
 
 /// Draws every screen `registration` registers, with its fixture, in each language and device,
 /// one after another in this process, each on fresh folders and shared instances with the demo

@@ -182,6 +182,10 @@ std::shared_ptr<ui::Image> samplePromotionIcon(std::int64_t type, int pixels) {
 
 }  // namespace
 
+void cacheSamplePromotionIcon(const std::string& url) {
+    if (auto icon = samplePromotionIcon(1, 192)) KVImageDownloader::cache().setObject(url, std::move(icon));
+}
+
 void cacheSamplePromotionIcons() {
     const auto database = db::Database::open();
     if (!database) return;

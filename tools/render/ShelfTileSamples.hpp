@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace kartova::ui {
 class ScreenRegistry;
 class ViewController;
@@ -25,5 +27,9 @@ void cacheSamplePackshots(const catalog_generator::Catalog& catalog);
 /// Gives every promotion of the open catalogue database without an icon one (generated
 /// promotions carry none), in the picture cache under the address the promotion names.
 void cacheSamplePromotionIcons();
+
+/// Puts one promotion icon, sharp at the largest badge a tile or a bubble draws, in the picture
+/// cache under `url`.
+void cacheSamplePromotionIcon(const std::string& url);
 
 }  // namespace kartova::tools

@@ -248,6 +248,9 @@ int main(int argc, char** argv) {
         image = kartova::render::renderView(*scene);
     } else {
         std::string error;
+        if (const auto resolved = ScreenRegistry::shared().resolveScreenName(name)) {
+            options.beforeDrawing = kartova::tools::beforeDrawingFor(resolved->first + "/" + resolved->second);
+        }
         image = kartova::render::renderRegisteredScreen(ScreenRegistry::shared(), name, options, &error);
         if (!image) {
             std::fprintf(stderr, "render: %s\n", error.c_str());

@@ -104,6 +104,8 @@ CountriesPopUp::CountriesPopUp(const ui::Rect& frame, bool superviewPresentedMod
     navigationBar_->setFrame({0, ui::Application::shared().statusBarFrame().height(), width, barHeight});
     navigationBar_->setBarTintColor(ui::Color::white());
     navigationBar_->setShadowImage(std::make_shared<ui::Image>(0, 0, std::vector<std::uint8_t>{}));
+    // No background picture: the bar's own white shows, not an empty picture frame over it.
+    navigationBar_->setBackgroundImage(nullptr);
     navigationBar_->layer().setZPosition(1);
     navigationItem_ = std::make_unique<ui::NavigationItem>();
     auto close = ui::BarButtonItem::withTitle("X", ui::BarButtonItem::Style::plain, [this](ui::BarButtonItem&) { closePopup(); });

@@ -1,10 +1,12 @@
 // The screen check's rules on small view trees, each built to show one fault and its
 // look-alike that is fine.
 #include "ScreenCheck.hpp"
+#include "ScreenGallery.hpp"
 
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "support/ScreenTest.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controllers/ViewController.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/VisualEffectView.hpp"
 #include "ui/images/Image.hpp"
@@ -42,7 +44,10 @@ protected:
         for (const auto& view : std::vector<std::shared_ptr<ui::View>>(page_->subviews())) view->removeFromSuperview();
     }
 
+    // Checked as the window shell shows the language: a Hebrew reader's texts run right to left.
     std::vector<ScreenFinding> check(const std::string& language = "en", std::vector<std::string> names = {}) {
+        page_->setSemanticContentAttribute(language == "he" ? ui::SemanticContentAttribute::forceRightToLeft
+                                                            : ui::SemanticContentAttribute::unspecified);
         return checkViews({&window()}, {.language = language, .names = std::move(names)});
     }
 
@@ -221,6 +226,15 @@ TEST_F(ScreenCheckRules, TheOtherLanguagesScript) {
     EXPECT_THAT(check("he"), ElementsAre(Field(&ScreenFinding::kind, "other-script")));
 }
 
+// A card number's mask stands for digits: it is no word of the other script; a word beside it is.
+TEST_F(ScreenCheckRules, ACardMaskIsNoWord) {
+    label("XXXX XXXX XXXX 4242", {20, 100, 300, 20});
+    EXPECT_THAT(check("he"), IsEmpty());
+    clearPage();
+    label("Card XXXX 4242", {20, 100, 300, 20});
+    EXPECT_THAT(check("he"), ElementsAre(Field(&ScreenFinding::kind, "other-script")));
+}
+
 TEST_F(ScreenCheckRules, PictureViewsLeftEmptyOrWithTheErrorPicture) {
     auto empty = std::make_shared<ui::ImageView>(ui::Rect{20, 100, 80, 80});
     page_->addSubview(empty);
@@ -396,6 +410,119 @@ TEST_F(ScreenCheckRules, BlankPictures) {
     const auto page = snapshot();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(hasContent(*page));
+}
+
+// A single view is judged by what its views show inside their edges: a blank card on a grey
+// ground is blank however much of the screen it covers, and so is its shadow; a bar with one
+// word on it, or a card with a mark, is not, however little of the screen they cover.
+TEST_F(ScreenCheckRules, ASingleViewIsJudgedByItsViews) {
+    page_->setBackgroundColor(ui::Color::rgb255(239, 241, 240));
+    auto card = std::make_shared<ui::View>(ui::Rect{20, 200, 280, 80});
+    card->setBackgroundColor(ui::Color::white());
+    card->layer().setShadowOpacity(0.3);
+    card->layer().setShadowRadius(3);
+    page_->addSubview(card);
+    const auto blankCard = snapshot();
+    ASSERT_NE(blankCard, nullptr);
+    EXPECT_TRUE(hasContent(*blankCard)) << "the card stands off the ground";
+    EXPECT_FALSE(anyViewShowsContent(*blankCard, {card->frame()})) << "but shows nothing";
+    EXPECT_FALSE(anyViewShowsContent(*blankCard, {}));
+
+    auto word = std::make_shared<ui::Label>(ui::Rect{0, 0, 280, 80});
+    word->setText("Checkout");
+    word->setFont(ui::Font::system(15));
+    word->setTextAlignment(ui::TextAlignment::center);
+    card->addSubview(word);
+    const auto titled = snapshot();
+    ASSERT_NE(titled, nullptr);
+    EXPECT_TRUE(anyViewShowsContent(*titled, {card->frame()}));
+    EXPECT_TRUE(anyViewShowsContent(*titled, {{20, 400, 280, 80}, card->frame()})) << "one view that shows is enough";
+    EXPECT_FALSE(anyViewShowsContent(*titled, {{20, 400, 280, 80}}));
+    // Judged as a whole page on white, the same word is nearly nothing.
+    page_->setBackgroundColor(ui::Color::white());
+    const auto page = snapshot();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(hasContent(*page));
+    EXPECT_TRUE(anyViewShowsContent(*page, {card->frame()}));
+}
+
+TEST_F(ScreenCheckRules, AmountsWrittenTwoWaysOnOneScreen) {
+    label("\u20AA12.50", {20, 100, 200, 20});
+    label("Delivery \u20AA3.20", {20, 130, 200, 20});
+    label("4.10 \u20AA", {20, 160, 200, 20})->setAccessibilityIdentifier("odd");
+    EXPECT_THAT(check(), ElementsAre(AllOf(Field(&ScreenFinding::kind, "mixed-prices"),
+                                           Field(&ScreenFinding::path, "Window/View/Label#odd"))));
+
+    // One way throughout, whichever it is; a sign between two amounts goes with the one it
+    // touches; figures without a sign (a count, a weight) are no amount.
+    struct Case {
+        std::vector<const char*> texts;
+        std::size_t findings;
+    };
+    const std::vector<Case> cases{
+        {{"5.79\u20AA 4.63\u20AA", "11.66\u20AA"}, 0},
+        {{"\u20AA5.79 \u20AA4.63", "Total \u20AA11.66"}, 0},
+        {{"\u20AC 48.75", "\u20AC 2.10", "2 x 2", "0.1 kg"}, 0},
+        {{"\u20AA 29.20", "\u20AA 23.36", "11.66\u20AA"}, 1},
+        {{"12,50\u20AC", "3.20\u20AC"}, 1},
+        {{"Items 0.00 \u20AA", "Total \u20AA48.00", "Delivery \u20AA15.00"}, 1},
+    };
+    for (const auto& item : cases) {
+        clearPage();
+        ui::Float y = 100;
+        for (const char* text : item.texts) label(text, {20, y += 30, 300, 20});
+        EXPECT_EQ(check().size(), item.findings) << item.texts.front();
+    }
+}
+
+TEST_F(ScreenCheckRules, AHebrewTextLaidAgainstTheLeftEdge) {
+    const char* hebrew = "\u05E1\u05DC \u05E7\u05E0\u05D9\u05D5\u05EA";
+    auto left = label(hebrew, {20, 100, 300, 20});
+    left->setTextAlignment(ui::TextAlignment::left);
+    left->setAccessibilityIdentifier("heading");
+    EXPECT_THAT(check("he"), ElementsAre(AllOf(Field(&ScreenFinding::kind, "not-mirrored"),
+                                               Field(&ScreenFinding::path, "Window/View/Label#heading"))));
+    // Laid from the right or centred it reads right; so does a name in Latin letters on the
+    // left, and a text that fills its label.
+    for (const auto alignment : {ui::TextAlignment::right, ui::TextAlignment::center}) {
+        left->setTextAlignment(alignment);
+        EXPECT_THAT(check("he"), IsEmpty());
+    }
+    clearPage();
+    label("Sparkling Cream", {20, 100, 300, 20})->setTextAlignment(ui::TextAlignment::left);
+    auto filled = label(hebrew, {20, 130, 300, 20});
+    filled->setTextAlignment(ui::TextAlignment::left);
+    filled->sizeToFit();
+    EXPECT_THAT(check("he", {"Sparkling Cream"}), IsEmpty());
+}
+
+using SingleViewArea = test::ScreenTest;
+
+// The views of a single view fixture are what its page holds, through a container that fills
+// the screen (a table holding one cell); hidden ones are not among them.
+TEST_F(SingleViewArea, IsWhatThePageHolds) {
+    auto screen = std::make_shared<ui::ViewController>();
+    show(screen);
+    const ui::Rect whole = window().bounds();
+    auto cell = std::make_shared<ui::View>(ui::Rect{16, 120, whole.width() - 32, 90});
+    screen->view().addSubview(cell);
+    auto hidden = std::make_shared<ui::View>(ui::Rect{0, 500, 40, 40});
+    hidden->setHidden(true);
+    screen->view().addSubview(hidden);
+    const auto onWindow = [](const ui::View& view) { return view.convertRectTo(view.bounds(), nullptr); };
+    EXPECT_EQ(singleViewAreas(*screen), std::vector<ui::Rect>{onWindow(*cell)});
+
+    auto bar = std::make_shared<ui::View>(ui::Rect{0, 0, whole.width(), 44});
+    screen->view().addSubview(bar);
+    EXPECT_EQ(singleViewAreas(*screen), (std::vector<ui::Rect>{onWindow(*cell), onWindow(*bar)}));
+
+    for (const auto& view : {cell, hidden, bar}) view->removeFromSuperview();
+    auto table = std::make_shared<ui::View>(whole);
+    screen->view().addSubview(table);
+    table->addSubview(cell);
+    EXPECT_EQ(singleViewAreas(*screen), std::vector<ui::Rect>{onWindow(*cell)});
+    cell->removeFromSuperview();
+    EXPECT_TRUE(singleViewAreas(*screen).empty()) << "an empty container holds no view";
 }
 
 TEST(ScreenCheckContent, ShareOfTheMostCommonColour) {

@@ -141,7 +141,8 @@ public:
         };
         shelfSearch = std::make_shared<ShelfViewControllerSearchTextField>(ui::Rect{margin, y, inner, 40});
         auto scan = ui::View::make<ui::ImageView>(resources.UIImageBy(Bar::scanImage, false));
-        scan->setContentMode(ui::ContentMode::scaleAspectFit);
+        // An icon at its own size in the field's square, as the shelf's bar shows it.
+        scan->setContentMode(ui::ContentMode::center);
         scan->setTintColor(resources.UIColorBy(Bar::scanImageColor));
         shelfSearch->setLeftView(scan);
         shelfSearch->setLeftViewMode(ui::TextFieldViewMode::always);

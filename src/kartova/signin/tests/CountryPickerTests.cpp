@@ -5,6 +5,7 @@
 #include "kartova/storage/SearchIndex.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/controllers/NavigationBar.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
 
@@ -73,6 +74,17 @@ TEST_F(CountryPickerTest, EveryRowShowsItsCountrysFlag) {
     EXPECT_GT(flag->size().width, 0);
     EXPECT_DOUBLE_EQ(row.flagImageView->layer().cornerRadius(), row.flagImageView->frame().width() / 2);
     EXPECT_TRUE(row.flagImageView->clipsToBounds());
+}
+
+// The title bar shows its white, with no empty picture frame drawn over it.
+TEST_F(CountryPickerTest, TheTitleBarShowsNoEmptyPicture) {
+    const auto picker = showPicker();
+    int empty = 0;
+    for (const auto& sub : picker->navigationBar()->subviews()) {
+        const auto* picture = dynamic_cast<const ui::ImageView*>(sub.get());
+        if (picture && !picture->isHidden() && !picture->image() && !picture->backgroundColor()) ++empty;
+    }
+    EXPECT_EQ(empty, 0);
 }
 
 // One filter, ignoring case, over the whole list on every change: capitals never empty the list
