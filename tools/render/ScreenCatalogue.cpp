@@ -470,6 +470,12 @@ void screenCatalogueRenameBasket(ui::ViewController& screen) {
     Utilities::delay(0.05, [weakShelf] {
         const auto shelf = std::dynamic_pointer_cast<ShelfViewController>(weakShelf.lock());
         if (!shelf) return;
+        // The basket is named in the drawing's language: under load, a basket of the drawing
+        // before (the other language) has been seen to come back under its old name.
+        if (const auto drawer = shelf->cartView.lock()) {
+            const auto basket = drawer->focusedBasket();
+            if (const auto carts = CartsManager::current(); basket && carts) carts->change(Cart::defaultName(), *basket);
+        }
         screenCatalogueFillShelfBasket(*shelf);
         shelf->automaticMoveCart(true);
         Utilities::delay(0.5, [weakShelf] {

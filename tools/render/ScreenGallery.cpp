@@ -16,6 +16,7 @@
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/views/Responder.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -145,6 +146,9 @@ GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std
         const auto file = galleryFileName(entry.storyboard, entry.identifier, language, device.name);
         if (render::writePng(*drawn->image, options.folder / file)) entry.file = file;
     }
+    // An edit still open ends while the drawing's own folders and instances are in place, not
+    // in the next drawing's.
+    if (auto* editing = ui::Responder::currentFirstResponder()) editing->resignFirstResponder();
     if (drawn) drawn->window->setHidden(true);
     drawn.reset();
     finish();
