@@ -1,4 +1,4 @@
-#include "UiTest.hpp"
+#include "TouchWindowTest.hpp"
 
 #include "ui/animation/Transaction.hpp"
 #include "ui/app/Window.hpp"
@@ -88,15 +88,12 @@ public:
     }
 };
 
-class CollectionViewTest : public test::UiTest {
+class CollectionViewTest : public test::TouchWindowTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        TouchWindowTest::SetUp();
         gCellsMade = 0;
-        window = std::make_shared<Window>(Rect{0, 0, 375, 667});
-        window->makeKeyAndVisible();
         layout = std::make_shared<CollectionViewFlowLayout>();
-        driver = std::make_unique<TouchDriver>(window);
     }
 
     void make(Rect frame = {0, 0, 375, 667}) {
@@ -126,11 +123,9 @@ protected:
         return out;
     }
 
-    std::shared_ptr<Window> window;
     std::shared_ptr<CollectionViewFlowLayout> layout;
     std::shared_ptr<CollectionView> cv;
     Source source;
-    std::unique_ptr<TouchDriver> driver;
 };
 
 // --- Flow layout geometry --------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "UiTest.hpp"
+#include "TouchWindowTest.hpp"
 
 #include "ui/app/Window.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
@@ -39,13 +39,10 @@ private:
     CallLog* log_;
 };
 
-class ControlTest : public test::UiTest {
+class ControlTest : public test::TouchWindowTest {
 public:
     void SetUp() override {
-        UiTest::SetUp();
-        window = std::make_shared<Window>(Rect{0, 0, 375, 667});
-        window->makeKeyAndVisible();
-        driver = std::make_unique<TouchDriver>(window);
+        TouchWindowTest::SetUp();
     }
 
     void logEvents(Control& control) {
@@ -59,8 +56,6 @@ public:
         }
     }
 
-    std::shared_ptr<Window> window;
-    std::unique_ptr<TouchDriver> driver;
     CallLog log;
 };
 

@@ -1,4 +1,4 @@
-#include "UiTest.hpp"
+#include "TouchWindowTest.hpp"
 
 #include "ui/app/Window.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
@@ -26,15 +26,12 @@ private:
     CallLog* log_;
 };
 
-class GestureTest : public test::UiTest {
+class GestureTest : public test::TouchWindowTest {
 public:  // the case table's setup lambdas use these
     void SetUp() override {
-        UiTest::SetUp();
-        window = std::make_shared<Window>(Rect{0, 0, 375, 667});
-        window->makeKeyAndVisible();
+        TouchWindowTest::SetUp();
         view = std::make_shared<TouchLogView>(Rect{50, 50, 200, 200}, &log);
         window->addSubview(view);
-        driver = std::make_unique<TouchDriver>(window);
     }
 
     // A recogniser that logs "<name>.<state>" on every action.
@@ -65,9 +62,7 @@ public:  // the case table's setup lambdas use these
     };
 
     CallLog log;
-    std::shared_ptr<Window> window;
     std::shared_ptr<TouchLogView> view;
-    std::unique_ptr<TouchDriver> driver;
     const Point inside{150, 150};
 };
 

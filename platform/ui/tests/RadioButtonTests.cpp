@@ -1,4 +1,4 @@
-#include "UiTest.hpp"
+#include "TouchWindowTest.hpp"
 
 #include "ui/app/Window.hpp"
 #include "ui/components/RadioButton.hpp"
@@ -10,13 +10,10 @@
 namespace kartova::ui {
 namespace {
 
-class RadioButtonTest : public test::UiTest {
+class RadioButtonTest : public test::TouchWindowTest {
 public:
     void SetUp() override {
-        UiTest::SetUp();
-        window = std::make_shared<Window>(Rect{0, 0, 375, 667});
-        window->makeKeyAndVisible();
-        driver = std::make_unique<TouchDriver>(window);
+        TouchWindowTest::SetUp();
         for (int i = 0; i < 3; ++i) {
             auto button = View::make<RadioButton>();
             button->setFrame({20, 40.0 + 50 * i, 300, 40});
@@ -36,8 +33,6 @@ public:
 
     std::shared_ptr<Image> off = Image::filled({20, 20}, Color::white());
     std::shared_ptr<Image> on = Image::filled({20, 20}, Color::black());
-    std::shared_ptr<Window> window;
-    std::unique_ptr<TouchDriver> driver;
     std::vector<std::shared_ptr<RadioButton>> buttons;
 };
 

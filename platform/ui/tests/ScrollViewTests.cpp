@@ -1,4 +1,4 @@
-#include "UiTest.hpp"
+#include "TouchWindowTest.hpp"
 
 #include "ui/app/Window.hpp"
 #include "ui/testkit/CallLog.hpp"
@@ -34,25 +34,20 @@ public:
     std::optional<Point> rewrite;
 };
 
-class ScrollViewTest : public test::UiTest {
+class ScrollViewTest : public test::TouchWindowTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
-        window = std::make_shared<Window>(Rect{0, 0, 375, 667});
-        window->makeKeyAndVisible();
+        TouchWindowTest::SetUp();
         scroll = std::make_shared<ScrollView>(Rect{0, 0, 375, 667});
         scroll->setContentSize({375, 3000});
         scroll->setDelegate(&recorder);
         window->addSubview(scroll);
-        driver = std::make_unique<TouchDriver>(window);
     }
 
     double offsetY() const { return scroll->contentOffset().y; }
 
-    std::shared_ptr<Window> window;
     std::shared_ptr<ScrollView> scroll;
     Recorder recorder;
-    std::unique_ptr<TouchDriver> driver;
 };
 
 TEST_F(ScrollViewTest, SlowReleaseFollowsTheFingerAndStopsWithoutDecelerating) {

@@ -1,4 +1,4 @@
-#include "UiTest.hpp"
+#include "TouchWindowTest.hpp"
 
 #include "ui/animation/Transaction.hpp"
 #include "ui/app/Window.hpp"
@@ -92,14 +92,11 @@ public:
     }
 };
 
-class TableViewTest : public test::UiTest {
+class TableViewTest : public test::TouchWindowTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        TouchWindowTest::SetUp();
         gRowsMade = 0;
-        window = std::make_shared<Window>(Rect{0, 0, 375, 667});
-        window->makeKeyAndVisible();
-        driver = std::make_unique<TouchDriver>(window);
     }
 
     void make() {
@@ -126,10 +123,8 @@ protected:
         return out;
     }
 
-    std::shared_ptr<Window> window;
     std::shared_ptr<TableView> table;
     Rows rows;
-    std::unique_ptr<TouchDriver> driver;
 };
 
 TEST_F(TableViewTest, HeightsOfRowsHeadersAndFootersComeFromTheDelegate) {
