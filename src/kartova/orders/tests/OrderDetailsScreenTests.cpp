@@ -1,7 +1,6 @@
 // The order details screen as a shopper meets it: orders from the demo backend's history (and the
 // order the checkout walk places), stored by the real orders layer; the details built on their
 // own (construct, then set the order) with the Brenmoor looks; the actions run against the backend.
-#include "CatalogGenerator.hpp"
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "foundation/NotificationCenter.hpp"
@@ -16,6 +15,7 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/orders/tests/OrderTestCatalogue.hpp"
 #include "kartova/orders/ConfirmationPopTip.hpp"
 #include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
@@ -69,15 +69,7 @@ class OrderDetailsScreenTest : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
-        catalog_generator::CatalogSpec spec;
-        spec.products = 30;
-        const auto file = makeTempDir("catalogue") / "catalogue.kdb";
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
-        Manager::platformRealmConfigurator(file);
-        const auto catalogue = db::Database::open();
-        ASSERT_NE(catalogue, nullptr);
-        const auto products = catalogue->objects<Product>().filter("productInventoryAvailable == true AND productIsActive == true");
-        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+        ASSERT_NO_FATAL_FAILURE(test::useGeneratedCatalogue(makeTempDir("catalogue") / "catalogue.kdb", 30, 8, true, ids));
         ASSERT_GE(ids.size(), 6u);
 
         layer = std::make_shared<apitest::TestCustomizationLayer>();

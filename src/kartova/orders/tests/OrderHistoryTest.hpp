@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CatalogGenerator.hpp"
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/orders/tests/OrderTestCatalogue.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
@@ -24,15 +24,7 @@ class OrderHistoryTest : public BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
-        catalog_generator::CatalogSpec spec;
-        spec.products = 20;
-        const auto file = makeTempDir("catalogue") / "catalogue.kdb";
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
-        Manager::platformRealmConfigurator(file);
-        const auto catalogue = db::Database::open();
-        ASSERT_NE(catalogue, nullptr);
-        const auto products = catalogue->objects<Product>();
-        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+        ASSERT_NO_FATAL_FAILURE(useGeneratedCatalogue(makeTempDir("catalogue") / "catalogue.kdb", 20, 8, false, ids));
         layer = std::make_shared<apitest::TestCustomizationLayer>();
         CustomizationLayer::set(layer);
         ASSERT_TRUE(Manager::DBGetCurrentUser(true));

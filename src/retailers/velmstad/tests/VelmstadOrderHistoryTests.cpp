@@ -4,7 +4,6 @@
 // gives in English and Hebrew, and the order history theme on the screen.
 #include "retailers/velmstad/VelmstadCustomizationLayer.hpp"
 
-#include "CatalogGenerator.hpp"
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "demobackend/UserData.hpp"
@@ -18,6 +17,7 @@
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/orders/tests/OrderTestCatalogue.hpp"
 #include "kartova/elements/reusable/ReusebleCell.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
@@ -123,16 +123,7 @@ class VelmstadOrderHistoryTest : public test::BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
-        catalog_generator::CatalogSpec spec;
-        spec.products = 30;
-        const auto file = makeTempDir("catalogue") / "catalogue.kdb";
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
-        Manager::platformRealmConfigurator(file);
-        const auto catalogue = db::Database::open();
-        ASSERT_NE(catalogue, nullptr);
-        const auto products =
-            catalogue->objects<Product>().filter("productInventoryAvailable == true AND productIsActive == true");
-        for (std::size_t i = 0; i < products.count() && ids.size() < 8; ++i) ids.push_back(products[i].productId());
+        ASSERT_NO_FATAL_FAILURE(test::useGeneratedCatalogue(makeTempDir("catalogue") / "catalogue.kdb", 30, 8, true, ids));
         ASSERT_GE(ids.size(), 6u);
 
         // The SDK as Velmstad starts it: its platform and its layer.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "CatalogGenerator.hpp"
 #include "demobackend/OrderHistoryFixtures.hpp"
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/orders/tests/OrderTestCatalogue.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "objectdb/Database.hpp"
@@ -27,15 +27,7 @@ class BrenmoorOrderTest : public BrenmoorScreenTest {
 protected:
     void SetUp() override {
         BrenmoorScreenTest::SetUp();
-        catalog_generator::CatalogSpec spec;
-        spec.products = 20;
-        const auto file = makeTempDir("catalogue") / "catalogue.kdb";
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), file);
-        Manager::platformRealmConfigurator(file);
-        const auto catalogue = db::Database::open();
-        ASSERT_NE(catalogue, nullptr);
-        const auto products = catalogue->objects<Product>();
-        for (std::size_t i = 0; i < products.count() && ids.size() < 12; ++i) ids.push_back(products[i].productId());
+        ASSERT_NO_FATAL_FAILURE(useGeneratedCatalogue(makeTempDir("catalogue") / "catalogue.kdb", 20, 12, false, ids));
         layer = std::make_shared<BrenmoorCustomizationLayer>();
         CustomizationLayer::set(layer);
         history = demo::sampleOrderHistory(std::vector<std::string>(ids.begin(), ids.begin() + 8), 1001, 1766000000);
