@@ -208,6 +208,11 @@ void Runtime::deliver() {
 }
 
 void Runtime::reset() {
+    // A forgotten layer's animations would never end: their completions often hold the view
+    // that owns the layer, so the pair would outlive the reset as a cycle. Drop them unrun.
+    for (auto& w : animated_) {
+        if (auto layer = w.lock()) layer->animations_.clear();
+    }
     for (auto* list : {&animated_, &displayQueue_, &layoutQueue_}) {
         for (auto& w : *list) {
             if (auto layer = w.lock()) {

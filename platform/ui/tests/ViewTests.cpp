@@ -560,6 +560,27 @@ TEST_F(ViewTest, SharedInstanceResetsReturnTheViewLayerToAFreshStart) {
     EXPECT_EQ(Transaction::depth(), 0);
 }
 
+TEST_F(ViewTest, AResetFreesAViewWhoseUnfinishedAnimationHoldsIt) {
+    // The completion keeps the view alive until the animation ends; after a reset it never
+    // would, so the reset must let both go.
+    std::weak_ptr<View> watched;
+    bool completed = false;
+    {
+        // A page dropped as a whole (its window gone) never takes its views out one by one.
+        auto page = View::make();
+        auto faded = View::make();
+        page->addSubview(faded);
+        View::animate(0.3, [faded] { faded->setAlpha(0); }, [faded, &completed](bool) { completed = true; });
+        watched = faded;
+    }
+    drain();
+    ASSERT_FALSE(watched.expired()) << "the running animation holds the view";
+    foundation::resetSharedInstances();
+    EXPECT_TRUE(watched.expired());
+    advance(1);
+    EXPECT_FALSE(completed) << "a dropped animation's completion does not run";
+}
+
 TEST_F(ViewTest, RootControllerSlotFillsTheWindowAndJoinsTheResponderChain) {
     struct Controller : Responder {
         int touches = 0;
