@@ -108,6 +108,7 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
+#include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "retailers/velmstad/VelmstadScreens.hpp"
 #include "retailers/velmstad/checkout/VelmstadPurchaseProductPromoCell.hpp"
@@ -1036,6 +1037,13 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Purchase", "DefaultPurchaseHeaderSummuryView", screenCatalogueShowCheckoutWithExtras);
     registry.registerFixture("Purchase", "DefaultHeaderPurchaseSummury", screenCatalogueShowCheckoutWithExtras);
     registry.registerFixture("Purchase", "PurchaseHeaderSummuryView", screenCatalogueShowPastPurchase);
+    // Brenmoor's summary page over the generated catalogue, whose retailer names the currency
+    // its amounts carry.
+    registry.registerFixture(BrenmoorSummaryViewController::storyboardName, BrenmoorSummaryViewController::identifier,
+                             [](ui::ViewController& screen) {
+                                 screenCatalogueInstallCatalogue(false);
+                                 showBrenmoorSummarySample(screen);
+                             });
     // Brenmoor's price card, in the checkout table's header of the priced sample checkout.
     registry.registerFixture("Brenmoor", "BrenmoorPurchaseHeaderSummaryView", screenCatalogueShowCheckout);
     registry.registerFixture(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,

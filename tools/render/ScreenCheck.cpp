@@ -684,6 +684,22 @@ std::vector<PriceStyle> priceStylesIn(const std::string& text) {
     return styles;
 }
 
+// A row's trailing text (a count or an amount after its title) stands at the row's end, which in
+// a right-to-left row is its left: it is judged by the row. The row is mirrored when a text before
+// it (in reading order, a sibling on the same line) stands to its right and starts at the right.
+bool endsMirroredRow(const TextItem& text, const std::vector<const TextItem*>& shown,
+                     const std::vector<FlushLeftText>& flushLeft) {
+    const ui::View* parent = text.view ? text.view->superview() : nullptr;
+    if (!parent) return false;
+    return std::any_of(shown.begin(), shown.end(), [&](const TextItem* other) {
+        if (other == &text || other->view->superview() != parent || other->order >= text.order) return false;
+        const ui::Float overlap = std::min(text.rect.maxY(), other->rect.maxY()) - std::max(text.rect.minY(), other->rect.minY());
+        if (overlap < 0.5 * std::min(text.rect.height(), other->rect.height())) return false;
+        if (other->rect.minX() < text.rect.maxX() - 1) return false;
+        return std::none_of(flushLeft.begin(), flushLeft.end(), [&](const FlushLeftText& flush) { return flush.view == other->view; });
+    });
+}
+
 std::string trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\n");
     if (first == std::string_view::npos) return {};
@@ -864,11 +880,12 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
         }
     }
     // A right-to-left screen starts its texts at the right: one that reads right to left but is
-    // laid against the left edge was not mirrored.
+    // laid against the left edge was not mirrored, unless it ends a mirrored row.
     if (context.language == "he") {
         for (const auto& flush : walk.flushLeft) {
-            const bool visible = std::any_of(shown.begin(), shown.end(), [&](const TextItem* text) { return text->view == flush.view; });
-            if (!visible || !readsRightToLeft(flush.text)) continue;
+            const auto item = std::find_if(shown.begin(), shown.end(), [&](const TextItem* text) { return text->view == flush.view; });
+            if (item == shown.end() || !readsRightToLeft(flush.text)) continue;
+            if (endsMirroredRow(**item, shown, walk.flushLeft)) continue;
             walk.findings.push_back({"not-mirrored", flush.path,
                                      "\"" + flush.text + "\" starts at the left edge with " + std::to_string(int(flush.room)) +
                                          " pt free at its right, in a right-to-left screen"});

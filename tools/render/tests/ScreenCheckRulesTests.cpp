@@ -496,6 +496,54 @@ TEST_F(ScreenCheckRules, AHebrewTextLaidAgainstTheLeftEdge) {
     EXPECT_THAT(check("he", {"Sparkling Cream"}), IsEmpty());
 }
 
+TEST_F(ScreenCheckRules, ARowsTrailingTextIsJudgedByItsRow) {
+    // A card's heading row: the title first, then the count ("19 items") at the row's end. In a
+    // right-to-left row the end is the left, so the count lies against its label's left edge.
+    const char* title = "\u05E1\u05D9\u05DB\u05D5\u05DD \u05D4\u05D6\u05DE\u05E0\u05D4";
+    const char* count = "19 \u05E4\u05E8\u05D9\u05D8\u05D9\u05DD";
+    using A = ui::TextAlignment;
+    struct Case {
+        const char* name;
+        ui::Rect titleFrame;
+        A titleAlignment;
+        ui::Rect countFrame;
+        A countAlignment;
+        bool sameRow;  // whether the two share a parent and a line
+        std::vector<std::string> flagged;
+    };
+    const ui::Rect right{180, 100, 160, 24}, left{20, 100, 160, 24};
+    const std::vector<Case> cases{
+        {"mirrored row", right, A::right, left, A::left, true, {}},
+        {"row laid left to right", left, A::left, right, A::right, true, {"Label#title"}},
+        {"title laid from the left in its half", right, A::left, left, A::left, true, {"Label#title", "Label#count"}},
+        {"count alone on its line", right, A::right, {20, 140, 160, 24}, A::left, true, {"Label#count"}},
+        {"count in another view", right, A::right, left, A::left, false, {"View/Label#count"}},
+    };
+    for (const auto& item : cases) {
+        clearPage();
+        auto card = std::make_shared<ui::View>(page_->bounds());
+        page_->addSubview(card);
+        const auto add = [&](ui::View& parent, const char* text, const char* id, ui::Rect frame, A alignment) {
+            auto made = std::make_shared<ui::Label>(frame);
+            made->setText(text);
+            made->setFont(ui::Font::system(15));
+            made->setTextAlignment(alignment);
+            made->setAccessibilityIdentifier(id);
+            parent.addSubview(made);
+        };
+        add(*card, title, "title", item.titleFrame, item.titleAlignment);
+        auto holder = item.sameRow ? card : std::make_shared<ui::View>(page_->bounds());
+        if (!item.sameRow) card->addSubview(holder);
+        add(*holder, count, "count", item.countFrame, item.countAlignment);
+        std::vector<std::string> flagged;
+        for (const auto& finding : check("he")) {
+            EXPECT_EQ(finding.kind, "not-mirrored") << item.name;
+            flagged.push_back(finding.path.substr(std::string("Window/View/View/").size()));
+        }
+        EXPECT_EQ(flagged, item.flagged) << item.name;
+    }
+}
+
 using SingleViewArea = test::ScreenTest;
 
 // The views of a single view fixture are what its page holds, through a container that fills

@@ -11,7 +11,9 @@
 
 #include "foundation/PreferredLanguages.hpp"
 #include "render/PangoTextMeasurer.hpp"
+#include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
+#include "ui/app/Window.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextMeasurer.hpp"
@@ -158,6 +160,39 @@ TEST_F(DemoLook, TakesTheWindowShellsDirectionsForItsLanguage) {
         EXPECT_EQ(label->effectiveUserInterfaceLayoutDirection(), text) << language;
         EXPECT_EQ(table->effectiveUserInterfaceLayoutDirection(), text) << language;
     }
+}
+
+const ui::Label* labelWithIdentifier(const ui::View& view, std::string_view identifier) {
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view); label && view.accessibilityIdentifier() == identifier) {
+        return label;
+    }
+    for (const auto& sub : view.subviews()) {
+        if (const auto* found = labelWithIdentifier(*sub, identifier)) return found;
+    }
+    return nullptr;
+}
+
+// The Brenmoor summary page is drawn over a catalogue, as a shopper meets it after a download:
+// its amounts carry the currency of the catalogue's retailer, not the "$" of a start without one.
+TEST_F(DemoLook, TheBrenmoorSummaryPageIsDrawnInTheCataloguesCurrency) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    ASSERT_TRUE(theme.install(root() / "he", "he"));
+    std::string error;
+    const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Purchase/BrenmoorSummaryViewController",
+                                                    {}, &error);
+    ASSERT_TRUE(drawn) << error;
+    const std::pair<const char*, const char*> amounts[] = {{"priceValueLabel", "186.40"},
+                                                           {"discountValueLabel", "12.50"},
+                                                           {"shippingValueLabel", "19.90"},
+                                                           {"totalValueLabel", "193.80"}};
+    for (const auto& [outlet, amount] : amounts) {
+        const auto* label = labelWithIdentifier(drawn->screen->view(), std::string("BrenmoorSummaryViewController_") + outlet);
+        ASSERT_NE(label, nullptr) << outlet;
+        EXPECT_EQ(label->text(), std::string("\u20AA") + amount) << outlet;
+    }
+    drawn->window->setHidden(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, ScreenCheck, ::testing::Range(0, kScreenCheckParts),

@@ -98,10 +98,15 @@ TEST_F(PurchaseHistoryPanelTest, WithoutAPurchaseTheDiscountInfoDoesNothing) {
 TEST_F(PurchaseHistoryPanelTest, FillingFromAPurchaseShowsItsAmountsPromotionsAndGiftCards) {
     const auto view = panel();
     view->setData(purchase(2, {1.5, 3}));
+    drain();  // texts taken from the language files land on the next turn of the main queue
     // Amounts as the application writes them, in the purchase's own currency.
     EXPECT_EQ(view->priceValueLabel->text(), "48.75€");
     EXPECT_EQ(view->totalValueLabel->text(), "40.20€");
     EXPECT_EQ(view->loyaltyPointsValueLabel->text(), "48 points");
+    // The points are counted in the shopper's language, as the items are.
+    speak("he");
+    EXPECT_EQ(view->loyaltyPointsValueLabel->text(), "48 \u05E0\u05E7\u05D5\u05D3\u05D5\u05EA");
+    speak("en");
     EXPECT_FALSE(view->discountInfoButton->isHidden());
     EXPECT_DOUBLE_EQ(view->getGiftCardsContainerHeight(), 56);
     EXPECT_EQ(view->giftCard2ValueLabel->text(), "5.00€");

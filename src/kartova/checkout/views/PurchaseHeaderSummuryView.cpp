@@ -8,6 +8,7 @@
 #include "kartova/elements/extensions/ViewDecorations.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
+#include "kartova/keys/TextKeysOrderHistory.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
@@ -206,7 +207,9 @@ void PurchaseHeaderSummuryView::setData(const Purchase& purchase) {
         totalValueLabel->setText(money(prices.final));
         lowVATValueLabel->setText(money(prices.lowVAT));
         highVATValueLabel->setText(money(prices.highVAT));
-        loyaltyPointsValueLabel->setText(std::to_string(prices.points) + " points");
+        // The count and the word for points, in the shopper's language (the order history's).
+        ThemeBindings::_setText(*loyaltyPointsValueLabel, std::to_string(prices.points) + " %@",
+                                {OrderHistoryLocalization::SummaryCell::points});
     }
     // Each caption's tag is its card's position in the purchase.
     const auto rows = giftCardRows();

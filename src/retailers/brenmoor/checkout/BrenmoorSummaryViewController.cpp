@@ -709,11 +709,8 @@ bool BrenmoorSummaryViewController::textFieldShouldReturn(ui::TextField&) {
 
 // ---- Registration -------------------------------------------------------------------------
 
-namespace {
-
-// A week's shop delivered tomorrow at noon to a Tel Aviv street and paid by card, in the
-// language the page is drawn in.
-void showSampleCheckout(ui::ViewController& screen) {
+// In the language the page is drawn in.
+void showBrenmoorSummarySample(ui::ViewController& screen) {
     auto checkout = std::make_shared<DefaultCheckoutDataModel>();
     DefaultCheckoutPriceObject prices;
     prices.total = "186.40";
@@ -749,13 +746,11 @@ void showSampleCheckout(ui::ViewController& screen) {
     screen.view();
 }
 
-}  // namespace
-
 void registerBrenmoorSummaryScreens(ui::ScreenRegistry& registry) {
     registry.registerScreen(BrenmoorSummaryViewController::storyboardName, BrenmoorSummaryViewController::identifier,
                             ui::ScreenRegistry::factoryOf<BrenmoorSummaryViewController>());
     registry.registerFixture(BrenmoorSummaryViewController::storyboardName, BrenmoorSummaryViewController::identifier,
-                             showSampleCheckout);
+                             showBrenmoorSummarySample);
 }
 
 }  // namespace kartova

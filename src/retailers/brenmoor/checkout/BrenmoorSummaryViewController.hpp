@@ -175,4 +175,9 @@ private:
 /// ("Purchase", "BrenmoorSummaryViewController"), with a sample checkout for drawing it.
 void registerBrenmoorSummaryScreens(ui::ScreenRegistry& registry);
 
+/// The summary page's sample checkout (a week's shop delivered tomorrow at noon to a Tel Aviv
+/// street, paid by card), made current and shown on `screen`. Its amounts carry the currency of
+/// the catalogue in place: a drawing puts one behind it first.
+void showBrenmoorSummarySample(ui::ViewController& screen);
+
 }  // namespace kartova
