@@ -92,7 +92,9 @@ std::string panoramaHttpDate(std::time_t seconds) {
 
 constexpr int kPanoramaFrames = 36;
 constexpr int kPanoramaFps = 12;
-constexpr int kPanoramaSide = 240;
+// The viewer shows the frames as a square across the screen: 414 points wide on the largest phone,
+// at 2 pixels a point.
+constexpr int kPanoramaSide = 828;
 
 }  // namespace
 
