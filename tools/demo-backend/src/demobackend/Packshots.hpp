@@ -17,8 +17,9 @@ HashedColour hashedColour(const std::string& text, double saturation, double val
 int packshotPixels(const std::string& size);
 
 /// A product's packshot as PNG bytes, `pixels` square: a package in its brand's colour (a box
-/// for items, measure 0; a bag for weighed goods, 1; a bottle for liquids, 2) with the name and
-/// brand on it (the name on a label band in the package's lower part); with `shadow`, the package's grey silhouette. Any thread.
+/// for items, measure 0; a bag for weighed goods, 1; a bottle for liquids, 2) with the name on a
+/// label band in the package's lower part and the brand at its top; with `shadow`, the package's
+/// grey silhouette. Any thread.
 std::string packshotPng(const std::string& name, const std::string& brand, std::int64_t measure, int pixels,
                         bool shadow);
 
