@@ -411,7 +411,8 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     files = {
         "blank@2x.png": blank(8),
-        "UserPicturePlaceholderImage@2x.png": user_picture(120),
+        # The profile header shows it up to 200 points square.
+        "UserPicturePlaceholderImage@2x.png": user_picture(400),
         "KartovaLogoImage@2x.png": logo(120),
         "kartova_logo@2x.png": logo(240),
         "navigationBarBackBtn@2x.png": back_arrow(66),

@@ -472,12 +472,15 @@ PICTURES = {
 PICTURES["mapPlaceholder"] = (picture_frame, 400)
 # The home page's store cell asks for the location over a street plan as wide as the page.
 PICTURES["storesBackdrop"] = (street_backdrop, (414, 176))
-# The edit-user popup's gender buttons (tinted by the theme) and the shopper placeholders.
+# The edit-user popup's gender buttons (tinted by the theme) and the shopper placeholders, drawn
+# for the profile's header, which shows the avatar up to 200 points square; a shopper who has not
+# signed in gets a neutral one of their own.
 PICTURES["genderMale"] = (one_colour(TEXT, gender_symbol("male")), 32)
 PICTURES["genderFemale"] = (one_colour(TEXT, gender_symbol("female")), 32)
 PICTURES["genderNeutral"] = (one_colour(TEXT, gender_symbol("neutral")), 32)
-PICTURES["shopperMale"] = (shopper((150, 170, 190)), 120)
-PICTURES["shopperFemale"] = (shopper((206, 150, 170)), 120)
+PICTURES["shopperMale"] = (shopper((150, 170, 190)), 200)
+PICTURES["shopperFemale"] = (shopper((206, 150, 170)), 200)
+PICTURES["shopperAnonymous"] = (shopper((178, 188, 184)), 200)
 # The shelf's bottom bar, in the brand's colour.
 for _name, _shape in (("down", "down"), ("menu", "menu"), ("starLine", "starLine"), ("starFull", "starFull"),
                       ("home", "home"), ("microphone", "microphone"), ("flash", "flash"), ("camera", "camera"),

@@ -399,6 +399,10 @@ THEME_WRITTEN = {
     "Shelf.ProductInfoView.ProductAveragePriceLabelTextColor": "$Colors.TextMuted",
     "Shelf.ProductInfoView.CommentCell.PlaceholderColor": "$Colors.TextMuted",
     "Shelf.ProductInfoView.CommentCell.ErrorColor": "$Colors.Error",
+    # The review card's star is shown 60 points large: the star drawn for that size.
+    "HomePage.RateTheAppPopup.RateAppTopImage": "starLarge",
+    # The orders tab without orders shows the large basket.
+    "Profile.ProfileNoOrdersYetImage": "basket",
     # The rating faces: a filled face when chosen, a light one when not.
     "Shelf.ShelfView.RatingImages.Full": "starLarge",
     "Shelf.BubblesView.CommentImage": "starLarge",
@@ -1346,14 +1350,15 @@ WRITTEN.update({
 })
 
 # The home page's greeting: the shopper's first name before the comma, the part the cell sets
-# in the bold font, and a welcome for a shopper who has not signed in, beside a basket.
+# in the bold font, and a welcome for a shopper who has not signed in, beside a neutral avatar (the
+# shelf's bar and the profile show the same one for such a shopper).
 WRITTEN.update({
     "HomePage.Cells.GreetingsCell.GreetingsLabelText": ("Hello %@, good to see you", "שלום %@, טוב לראות אותך"),
     "HomePage.Cells.GreetingsCell.GreetingAnonymousLabelText": ("Welcome to Brenmoor", "ברוכים הבאים לברנמור"),
 })
 THEME_WRITTEN.update({
     "HomePage.Cells.GreetingsCell.GreetingsLabelTextBoldFont": "BrenmoorSans|15",
-    "HomePage.Cells.GreetingsCell.AnonymousImage": "basketIcon",
+    "HomePage.Cells.GreetingsCell.AnonymousImage": "shopperAnonymous",
 })
 
 # The settings rows the demo platform configuration names: the configuration, not a key

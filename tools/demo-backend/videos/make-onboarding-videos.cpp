@@ -14,7 +14,10 @@
 
 namespace {
 
-constexpr int kSide = 320;
+// The scenes are drawn in a square of kDesign units and scaled to kSide pixels: the page shows the
+// video across the whole screen's width, 414 points on the largest phone, at 2 pixels a point.
+constexpr int kDesign = 320;
+constexpr int kSide = 828;
 constexpr int kFps = 12;
 constexpr int kFrames = 36;  // three seconds
 
@@ -59,16 +62,16 @@ void products(cairo_t* cr, double y, int skip = -1) {
         cairo_fill(cr);
     }
     fill(cr, kShelf);
-    cairo_rectangle(cr, 16, y + 64, kSide - 32, 8);
+    cairo_rectangle(cr, 16, y + 64, kDesign - 32, 8);
     cairo_fill(cr);
 }
 
 // Fill the basket: a product travels from the shelf into the basket.
 void dragScene(cairo_t* cr, double t) {
     products(cr, 60, 1);
-    basket(cr, kSide / 2.0, 250);
+    basket(cr, kDesign / 2.0, 250);
     const double ease = 0.5 - 0.5 * std::cos(M_PI * std::min(1.0, t * 1.3));
-    const double x = 98 + (kSide / 2.0 - 26 - 98) * ease;
+    const double x = 98 + (kDesign / 2.0 - 26 - 98) * ease;
     const double y = 60 + (205 - 60) * ease;
     cairo_set_source_rgb(cr, 0.85, 0.33, 0.31);
     roundedBox(cr, x, y, 52, 64, 8);
@@ -82,7 +85,7 @@ void dragScene(cairo_t* cr, double t) {
 // Search: a magnifier sweeps along the shelf and lights the product it finds.
 void searchScene(cairo_t* cr, double t) {
     products(cr, 150);
-    const double x = 56 + (kSide - 112) * (0.5 - 0.5 * std::cos(2 * M_PI * t));
+    const double x = 56 + (kDesign - 112) * (0.5 - 0.5 * std::cos(2 * M_PI * t));
     fill(cr, kBrand);
     cairo_set_line_width(cr, 8);
     cairo_arc(cr, x, 120, 34, 0, 2 * M_PI);
@@ -91,14 +94,14 @@ void searchScene(cairo_t* cr, double t) {
     cairo_line_to(cr, x + 50, 170);
     cairo_stroke(cr);
     fill(cr, kBrand);
-    roundedBox(cr, 40, 40, kSide - 80, 36, 18);
+    roundedBox(cr, 40, 40, kDesign - 80, 36, 18);
     cairo_fill(cr);
 }
 
 // Delivery: a van drives across to the house.
 void deliveryScene(cairo_t* cr, double t) {
     fill(cr, kShelf);
-    cairo_rectangle(cr, 0, 236, kSide, 10);
+    cairo_rectangle(cr, 0, 236, kDesign, 10);
     cairo_fill(cr);
     fill(cr, kAccent);
     cairo_rectangle(cr, 228, 150, 70, 86);
@@ -121,8 +124,8 @@ void deliveryScene(cairo_t* cr, double t) {
 
 // Done: a check mark over the basket, its badge beating.
 void readyScene(cairo_t* cr, double t) {
-    basket(cr, kSide / 2.0, 200);
-    const double cx = kSide / 2.0 + 70, cy = 110;
+    basket(cr, kDesign / 2.0, 200);
+    const double cx = kDesign / 2.0 + 70, cy = 110;
     fill(cr, kAccent);
     cairo_arc(cr, cx, cy, 34 + 4 * std::sin(2 * M_PI * t), 0, 2 * M_PI);
     cairo_fill(cr);
@@ -140,6 +143,7 @@ void drawFrame(cairo_surface_t* surface, const std::function<void(cairo_t*, doub
     cairo_t* cr = cairo_create(surface);
     fill(cr, kPaper);
     cairo_paint(cr);
+    cairo_scale(cr, static_cast<double>(kSide) / kDesign, static_cast<double>(kSide) / kDesign);
     scene(cr, t);
     cairo_destroy(cr);
     cairo_surface_flush(surface);

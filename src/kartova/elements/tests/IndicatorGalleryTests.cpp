@@ -5,8 +5,10 @@
 #include "kartova/elements/widgets/IndicatorGallery.hpp"
 #include "kartova/elements/widgets/LabelWithPoints.hpp"
 #include "kartova/elements/widgets/ProgressBarView.hpp"
+#include "support/SharpPicture.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "ui/views/Outlets.hpp"
 #include "ui/text/Label.hpp"
 
@@ -42,6 +44,12 @@ TEST_F(IndicatorGalleryTest, TheGalleryShowsTheIndicatorsInTheThemeAndLanguage) 
     ASSERT_TRUE(stepped->textLayer(0));
     EXPECT_TRUE(stepped->textLayer(0)->contents()) << "the first step shows its image";
     EXPECT_TRUE(outlets.get<ProgressBarView>("progress")->isAnimating());
+    // The round views show their pictures without blowing them up.
+    for (const char* round : {"round", "simpleRound"}) {
+        const auto view = outlets.get<ui::ImageView>(round);
+        ASSERT_TRUE(view) << round;
+        EXPECT_TRUE(test::drawnWithinItsPixels(*view)) << round;
+    }
     png("widget-gallery-indicators");
 }
 

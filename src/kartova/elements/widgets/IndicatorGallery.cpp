@@ -13,9 +13,9 @@
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
+#include "kartova/keys/ThemeKeysSplash.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
-#include "kartova/resources/ThemeManager.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
@@ -119,7 +119,9 @@ public:
         root.addSubview(progress);
         y += 24;
 
-        const auto logo = ResourceManager::shared().UIImageBy(ThemeManager::retailerLogoImage, true);
+        // The retailer's mark on its own, larger than a bar shows it: the splash's large logo, so the
+        // round view never blows up the bar's small one.
+        const auto logo = ResourceManager::shared().UIImageBy(keys::theme::SplashScreen::retailerLogoPlaceHolderImage, true);
         round = std::make_shared<RoundImageView>(ui::Rect{leading(margin, 96), y, 96, 64});
         round->setBackgroundColor(ui::Color::rgb255(245, 247, 246));
         round->setContentMode(ui::ContentMode::scaleAspectFit);
@@ -169,6 +171,7 @@ public:
         outlets.add(owner, "steppedThree", steppedThree);
         outlets.add(owner, "progress", progress);
         outlets.add(owner, "round", round);
+        outlets.add(owner, "simpleRound", simpleRound);
         outlets.add(owner, "fading", fading);
     }
 

@@ -19,10 +19,12 @@
 #include "kartova/util/MessageDigest.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "media/Player.hpp"
+#include "support/SharpPicture.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/PageControl.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
@@ -271,6 +273,26 @@ TEST_F(OnboardingTest, PagesPlayTheirVideosInALoop) {
     page->resetVideo();
     EXPECT_EQ(page->player().lock(), nullptr);
     EXPECT_FALSE(page->playerObserver.isActive());
+}
+
+// The videos the application ships are as large as a page shows them across the widest phone.
+TEST_F(OnboardingTest, TheShippedVideosStillFramesAreNotBlownUpOnTheWidestPhone) {
+    useDevice(ui::DeviceProfile::large());
+    const auto screen = open(false);
+    ASSERT_EQ(screen->onboardingVCs().size(), 4u);
+    for (const auto& controller : screen->onboardingVCs()) {
+        auto* page = dynamic_cast<VideoPageViewController*>(controller.get());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->data);
+        page->view().setFrame(screen->containerView->bounds());
+        page->view().layoutIfNeeded();
+        ASSERT_TRUE(runUntil([&] {
+            drain();
+            return page->videoView->image() != nullptr;
+        })) << page->data->videoFilePath;
+        EXPECT_DOUBLE_EQ(page->videoView->bounds().width(), screen->view().bounds().width());
+        EXPECT_TRUE(test::drawnWithinItsPixels(*page->videoView)) << page->data->videoFilePath;
+    }
 }
 
 TEST_F(OnboardingTest, LeavingAPageRewindsItsVideoAndComingBackRestartsIt) {

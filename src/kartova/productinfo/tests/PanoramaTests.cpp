@@ -1,3 +1,4 @@
+#include "demobackend/DemoBackend.hpp"
 #include "kartova/elements/extensions/TransitionAnimators.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/productinfo/KeyframeImageGenerator.hpp"
@@ -12,8 +13,10 @@
 #include "media/VideoAsset.hpp"
 #include "media/VideoWriter.hpp"
 #include "support/LoopbackServer.hpp"
+#include "support/SharpPicture.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/layout/StackView.hpp"
 
@@ -383,6 +386,22 @@ TEST_F(PanoramaScreenTest, ReadyFramesTurnAndDragsStepThem) {
     touch().pan(centre, {centre.x + 40, centre.y}, 0.4);
     settle(0.2);
     EXPECT_GT((model.currentIndex() - start + 7) % 7, 0) << "a drag to the right steps forward";
+}
+
+// The demo backend's panoramas are as large as the viewer shows a frame across the widest phone.
+TEST_F(PanoramaScreenTest, TheDemoPanoramasFramesAreNotBlownUpOnTheWidestPhone) {
+    const auto file = makeTempDir("demo") / "360.mp4";
+    ASSERT_TRUE(demo::writePanoramaVideo(file, "4711"));
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    video = std::move(bytes).str();
+    serveVideo("/panorama/4711/360.mp4", "Wed, 21 Oct 2015 07:28:00 GMT");
+    useDevice(ui::DeviceProfile::large());
+    auto screen = present("4711");
+    ASSERT_TRUE(runUntil([&] { return !screen->productPanoramicView->viewModel->imagesURL.empty(); }, 60));
+    settle(0.6);
+    EXPECT_TRUE(test::drawnWithinItsPixels(*screen->productPanoramicView->imageView));
 }
 
 // Pinches zoom about the fingers up to twelve times; a quick closing pinch resets, a slow one

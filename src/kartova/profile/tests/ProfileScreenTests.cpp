@@ -24,6 +24,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
+#include "support/SharpPicture.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -198,6 +199,17 @@ TEST_F(ProfileScreenTest, TheHeaderShowsTheShoppersNamePhoneAndEMail) {
     EXPECT_DOUBLE_EQ(profile->pageView->frame().size.height, profile->view().bounds().width() * 2 / 3);
     EXPECT_DOUBLE_EQ(profile->pageView->frame().maxY(), profile->bottomBar->frame().minY());
     EXPECT_EQ(profile->bottomPageViewToBottomBar, 49);
+}
+
+// The header grows the avatar up to 200 points on a tall phone: the placeholder stays sharp there.
+TEST_F(ProfileScreenTest, ThePlaceholderAvatarIsNotBlownUpOnAnyPhone) {
+    for (const auto& phone : {ui::DeviceProfile::compact(), ui::DeviceProfile::standard(), ui::DeviceProfile::large()}) {
+        useDevice(phone);
+        auto profile = openProfile();
+        ASSERT_TRUE(profile) << phone.name;
+        EXPECT_GT(profile->userImageView->frame().size.height, 0) << phone.name;
+        EXPECT_TRUE(test::drawnWithinItsPixels(*profile->userImageView)) << phone.name;
+    }
 }
 
 TEST_F(ProfileScreenTest, AnAvatarOfThisRunIsShownAsItIs) {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kartova {
 namespace {
 
@@ -36,7 +38,21 @@ TEST_F(BrenmoorOnboardingTest, ThreePagesWithoutABarAndSkipGoneOnTheLast) {
     EXPECT_TRUE(navigation()->isNavigationBarHidden());
     EXPECT_FALSE(screen->fakeNavigationBar);
     EXPECT_FALSE(screen->navBarBackBtn);
+    // The button itself is square; its container rounds it to a pill, and the shopper sees the pill.
     EXPECT_DOUBLE_EQ(screen->nextButton->layer().cornerRadius(), 0);
+    const auto pill = screen->buttonContainer->convertRectTo(screen->buttonContainer->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(screen->buttonContainer->layer().cornerRadius(), pill.height() / 2);
+    EXPECT_TRUE(screen->buttonContainer->clipsToBounds());
+    {
+        const auto drawn = snapshot();
+        ASSERT_TRUE(drawn);
+        const double scale = device().scale;
+        const auto at = [&](double x, double y) { return drawn->pixel(int(x * scale), int(y * scale)); };
+        const auto inside = at(pill.minX() + pill.height() / 2, pill.midY());
+        const auto corner = at(pill.minX() + 2, pill.minY() + 2);
+        EXPECT_GT(std::abs(inside.green - corner.green) + std::abs(inside.red - corner.red), 0.2)
+            << "the corner of the next button is drawn in the button's colour";
+    }
     EXPECT_EQ(screen->nextButton->titleForState(ui::controlStateNormal), std::optional<std::string>("Next"));
 
     for (int i = 0; i < 2; ++i) {

@@ -15,6 +15,7 @@
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/richcontent/RichContentView.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
@@ -207,6 +208,15 @@ TEST_F(BrenmoorShelfLayerTest, AvatarsFollowTheSignInStateWhateverTheGender) {
     ASSERT_FALSE(anonymous.empty());
     ASSERT_FALSE(signedIn.empty());
     ASSERT_NE(anonymous, signedIn);
+    // A shopper who has not signed in gets an avatar of their own, not the bar's basket, drawn as
+    // large as the profile's header shows an avatar (200 points).
+    EXPECT_NE(anonymous, pixelsOf(keys::theme::BottomBar::basketButtonImage));
+    for (const char* key : {keys::theme::HomePage::GreetingsCell::anonymousImage, "MaleUserPlaceholderImage"}) {
+        const auto image = ResourceManager::shared().UIImageBy(key, false);
+        ASSERT_TRUE(image) << key;
+        EXPECT_GE(image->size().width, 200) << key;
+        EXPECT_GE(image->pixelWidth(), 200 * ui::Screen::main().scale()) << key;
+    }
 
     struct Case {
         const char* name;

@@ -64,27 +64,47 @@ ui::Color packshotBrandColor(const std::string& brand) {
     return ui::Color::rgba(colour.red, colour.green, colour.blue);
 }
 
-// The package outline in a square of side `side`, and where its label goes.
-std::pair<ui::Path, ui::Rect> packshotShape(std::int64_t measure, double side) {
+// The package outline in a square of side `side`, the white label band its name is printed on and
+// where its brand is written. The tiles write the basket quantity across the middle of the picture
+// and a weighed product's average weight under it: the name's band sits between the two, in the
+// lower part of the package, and the brand at the package's top.
+struct PackshotShape {
+    ui::Path outline;
+    ui::Rect label;
+    ui::Rect brand;
+};
+
+PackshotShape packshotShape(std::int64_t measure, double side) {
     const double u = side / 12;
     if (measure == 2) {  // a bottle: a neck and a rounded body
         ui::Path bottle = ui::Path::roundedRect(ui::Rect{3.5 * u, 3.2 * u, 5 * u, 8.3 * u}, u);
         bottle.append(ui::Path::rect(ui::Rect{5.2 * u, 1.2 * u, 1.6 * u, 2.3 * u}));
         bottle.append(ui::Path::roundedRect(ui::Rect{5 * u, 0.7 * u, 2 * u, 0.8 * u}, 0.2 * u));
-        return {bottle, ui::Rect{3.5 * u, 5.4 * u, 5 * u, 3.6 * u}};
+        return {bottle, ui::Rect{3.5 * u, 7.7 * u, 5 * u, 2.1 * u}, ui::Rect{3.5 * u, 3.5 * u, 5 * u, 0.8 * u}};
     }
     if (measure == 1) {  // a bag: wider at the bottom, a crimped top
         ui::Path bag;
         bag.moveTo({3 * u, 1.6 * u}).lineTo({9 * u, 1.6 * u}).lineTo({10.2 * u, 11 * u}).lineTo({1.8 * u, 11 * u}).close();
         bag.append(ui::Path::rect(ui::Rect{2.8 * u, 1 * u, 6.4 * u, 0.9 * u}));
-        return {bag, ui::Rect{2.6 * u, 5 * u, 6.8 * u, 3.6 * u}};
+        return {bag, ui::Rect{2.5 * u, 7.7 * u, 7 * u, 2.1 * u}, ui::Rect{3.4 * u, 2.2 * u, 5.2 * u, 0.9 * u}};
     }
     // an item: a box
     return {ui::Path::roundedRect(ui::Rect{2.2 * u, 1.2 * u, 7.6 * u, 10 * u}, 0.5 * u),
-            ui::Rect{2.2 * u, 4.6 * u, 7.6 * u, 4.2 * u}};
+            ui::Rect{2.2 * u, 7.7 * u, 7.6 * u, 2.1 * u}, ui::Rect{3.4 * u, 1.8 * u, 5.2 * u, 0.9 * u}};
+}
+
+// The name's place on its band.
+ui::Rect packshotNameRect(const ui::Rect& label) {
+    const double inset = label.size.width * 0.06, top = label.size.height * 0.08;
+    return ui::Rect{label.origin.x + inset, label.origin.y + top, label.size.width - 2 * inset, label.size.height - 2 * top};
 }
 
 }  // namespace
+
+PackshotArea packshotNameArea(std::int64_t measure) {
+    const auto name = packshotNameRect(packshotShape(measure, 1).label);
+    return {name.origin.x, name.origin.y, name.size.width, name.size.height};
+}
 
 std::string packshotPng(const std::string& name, const std::string& brand, std::int64_t measure, int pixels,
                         bool shadow) {
@@ -92,30 +112,24 @@ std::string packshotPng(const std::string& name, const std::string& brand, std::
     render::ImageContext image(ui::Size{static_cast<double>(pixels), static_cast<double>(pixels)}, false, 1);
     if (!image.isValid()) return {};
     auto& context = image.context();
-    const auto [shape, label] = packshotShape(product.measure, pixels);
+    const auto shape = packshotShape(product.measure, pixels);
     if (shadow) {
-        context.fillPath(shape, ui::Color::rgba(0.55, 0.55, 0.55, 1));
+        context.fillPath(shape.outline, ui::Color::rgba(0.55, 0.55, 0.55, 1));
     } else {
-        context.fillPath(shape, packshotBrandColor(product.brand));
-        context.fillRect(label, ui::Color::white(0.97));
+        context.fillPath(shape.outline, packshotBrandColor(product.brand));
+        context.fillRect(shape.label, ui::Color::white(0.97));
         ui::TextDrawStyle name;
-        name.font = ui::Font::boldSystem(pixels / 15.0);
+        name.font = ui::Font::boldSystem(pixels / 16.0);
         name.color = ui::Color::rgba(0.15, 0.15, 0.15, 1);
         name.alignment = ui::TextAlignment::center;
-        name.numberOfLines = 3;
+        name.numberOfLines = 2;
         name.lineBreakMode = ui::LineBreakMode::byWordWrapping;
-        const double inset = label.size.width * 0.06;
-        context.drawText(ui::AttributedString(product.name),
-                         ui::Rect{label.origin.x + inset, label.origin.y, label.size.width - 2 * inset, label.size.height * 0.72},
-                         name);
+        context.drawText(ui::AttributedString(product.name), packshotNameRect(shape.label), name);
         ui::TextDrawStyle brand = name;
         brand.font = ui::Font::system(pixels / 22.0);
         brand.numberOfLines = 1;
-        brand.color = packshotBrandColor(product.brand);
-        context.drawText(ui::AttributedString(product.brand),
-                         ui::Rect{label.origin.x + inset, label.origin.y + label.size.height * 0.7,
-                                  label.size.width - 2 * inset, label.size.height * 0.28},
-                         brand);
+        brand.color = ui::Color::white(0.95);
+        context.drawText(ui::AttributedString(product.brand), shape.brand, brand);
     }
     const auto picture = image.image();
     if (!picture) return {};

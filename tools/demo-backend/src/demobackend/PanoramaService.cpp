@@ -6,8 +6,10 @@
 
 #include "media/VideoWriter.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -62,23 +64,35 @@ void paintPanoramaFrame(const std::string& productId, int index, int frames, med
     const int top = planes.height / 6, bottom = planes.height - planes.height / 6;
     const int labelTop = planes.height * 2 / 5, labelBottom = planes.height * 3 / 5;
     const bool labelShown = std::cos(angle) > 0;
-    const auto colourAt = [&](int x, int y) {
-        if (y < top || y >= bottom || x < left || x >= left + total) return background;
-        const double into = x - left;
-        const bool onSide = sideFirst ? into < sideWidth : into >= frontWidth;
-        if (onSide) return side;
-        if (labelShown && y >= labelTop && y < labelBottom) return label;
-        return front;
+    // Each row is at most four runs of one colour (background, first face, second face,
+    // background), filled a run at a time: the frames are large and drawn on request.
+    const auto edge = [](double at, int limit) { return std::clamp(static_cast<int>(std::ceil(at)), 0, limit); };
+    const int boxStart = edge(left, planes.width), boxEnd = edge(left + total, planes.width);
+    const int faceEdge = edge(left + (sideFirst ? sideWidth : frontWidth), planes.width);
+    const auto facesOf = [&](int y) {
+        const auto shownFront = labelShown && y >= labelTop && y < labelBottom ? label : front;
+        return sideFirst ? std::pair{side, shownFront} : std::pair{shownFront, side};
+    };
+    // Fills one row of `width` samples, each standing for `step` pixels across.
+    const auto fillRow = [&](std::uint8_t* row, int width, int step, int y, auto channel) {
+        if (y < top || y >= bottom) {
+            std::memset(row, channel(background), static_cast<std::size_t>(width));
+            return;
+        }
+        const auto [first, second] = facesOf(y);
+        const auto at = [step](int pixel) { return (pixel + step - 1) / step; };
+        const int a = at(boxStart), b = at(faceEdge), c = at(boxEnd);
+        std::memset(row, channel(background), static_cast<std::size_t>(a));
+        std::memset(row + a, channel(first), static_cast<std::size_t>(b - a));
+        std::memset(row + b, channel(second), static_cast<std::size_t>(c - b));
+        std::memset(row + c, channel(background), static_cast<std::size_t>(width - c));
     };
     for (int y = 0; y < planes.height; ++y) {
-        for (int x = 0; x < planes.width; ++x) planes.y[y * planes.yStride + x] = colourAt(x, y).y;
+        fillRow(planes.y + y * planes.yStride, planes.width, 1, y, [](const PanoramaYuv& c) { return c.y; });
     }
     for (int y = 0; y < planes.height / 2; ++y) {
-        for (int x = 0; x < planes.width / 2; ++x) {
-            const auto colour = colourAt(2 * x, 2 * y);
-            planes.u[y * planes.uStride + x] = colour.u;
-            planes.v[y * planes.vStride + x] = colour.v;
-        }
+        fillRow(planes.u + y * planes.uStride, planes.width / 2, 2, 2 * y, [](const PanoramaYuv& c) { return c.u; });
+        fillRow(planes.v + y * planes.vStride, planes.width / 2, 2, 2 * y, [](const PanoramaYuv& c) { return c.v; });
     }
 }
 
@@ -92,7 +106,9 @@ std::string panoramaHttpDate(std::time_t seconds) {
 
 constexpr int kPanoramaFrames = 36;
 constexpr int kPanoramaFps = 12;
-constexpr int kPanoramaSide = 240;
+// The viewer shows the frames as a square across the screen: 414 points wide on the largest phone,
+// at 2 pixels a point.
+constexpr int kPanoramaSide = 828;
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "demobackend/Packshots.hpp"
 #include "kartova/shelf/tile/CenteredPriceViewWithPromotion.hpp"
 #include "kartova/shelf/tile/DefaultPriceView.hpp"
 #include "kartova/shelf/tile/LoyaltyPriceView.hpp"
@@ -10,6 +11,8 @@
 #include "ui/views/Outlets.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kartova {
 namespace {
@@ -37,6 +40,26 @@ protected:
                       {"productAttributes", Json::array({attribute(7, "Average weight", "1.2", "isAverageWeightAvailable")})}},
                  {{"productVariantInventoryPrice", 9.9}});
         pictured("p5", Json{{"productIsActive", false}}, {{"productVariantInventoryPrice", 8.0}});
+    }
+
+    // Where the tile's quantity text is drawn, in the tile's container: one line centred in the
+    // caption.
+    static ui::Rect countTextRect(ProductView& tile) {
+        const auto& label = *tile.countLabel;
+        const auto bounds = label.bounds();
+        const auto text = label.sizeThatFits({bounds.width(), 0});
+        const double width = std::min(text.width, bounds.width()), height = std::min(text.height, bounds.height());
+        return label.convertRectTo({bounds.midX() - width / 2, bounds.midY() - height / 2, width, height},
+                                   tile.containerView().get());
+    }
+
+    // Where the packshot shown by the tile prints the product's name, in the tile's container.
+    static ui::Rect packshotNameRect(ProductView& tile, std::int64_t measure) {
+        const auto picture = tile.imageView->imageRect();
+        const auto area = demo::packshotNameArea(measure);
+        return tile.imageView->convertRectTo({picture.minX() + area.x * picture.width(), picture.minY() + area.y * picture.height(),
+                                              area.width * picture.width(), area.height * picture.height()},
+                                             tile.containerView().get());
     }
 
     std::vector<std::shared_ptr<ProductView>> tiles(ui::ViewController& screen) {
@@ -70,6 +93,13 @@ TEST_F(ShelfTileScreensTest, ProductViewRowShowsEachTileState) {
         // The whole average-weight caption, the unit's name included. (After a switch to Hebrew
         // the fixture still holds the English shared texts ahead of the Hebrew ones.)
         if (std::string(language) == "en") { EXPECT_EQ(row[3]->averageWeightLabel()->text(), "approx.-1.2 kg per unit"); }
+        // The quantity written over a tile's picture keeps off the name printed on the package.
+        for (const auto& tile : {row[1], row[3]}) {
+            const auto written = countTextRect(*tile);
+            const auto name = packshotNameRect(*tile, tile->prdID == "p4" ? 1 : 0);
+            EXPECT_FALSE(written.intersects(name)) << tile->prdID << ": the quantity " << tile->countLabel->text()
+                                                   << " is written over the name";
+        }
         EXPECT_GT(row[2]->frame().size.width, row[1]->frame().size.width);
         const double mirror = std::string(language) == "he" ? -1 : 1;
         EXPECT_DOUBLE_EQ(row[2]->containerView()->transform().a, mirror * 1.6);
