@@ -25,7 +25,8 @@ def key_paths(prefix):
         if not (name.startswith(prefix) and name.endswith(".hpp")):
             continue
         with open(os.path.join(KEYS, name), encoding="utf-8") as f:
-            for match in re.finditer(r'"([A-Za-z0-9_]+(?:\.[A-Za-z0-9_]+)+)"', f.read()):
+            # A key may hold an empty segment ("Shelf..Categories.FiltersNames.BrandsCatName").
+            for match in re.finditer(r'"([A-Za-z0-9_]+(?:\.\.?[A-Za-z0-9_]+)+)"', f.read()):
                 paths.append(match.group(1))
     return sorted(set(paths))
 
@@ -862,6 +863,12 @@ WRITTEN = {
     "Shelf.NavigationBar.SetTitlleLabel": ("All products", "כל המוצרים"),
     # The category browser's virtual categories and its filter pages.
     "Shelf.Categories.PromotionCatName": ("Promotions", "מבצעים"),
+    # The filter groups the platform offers on every shelf, and a range open at its top.
+    "Shelf..Categories.FiltersNames.BrandsCatName": ("Brands", "מותגים"),
+    "Shelf..Categories.FiltersNames.PromotionCatName": ("Promotions", "מבצעים"),
+    "Shelf..Categories.FiltersNames.PricesCatName": ("Price", "מחיר"),
+    "Shelf..Categories.FiltersNames.RatingsCatName": ("Rating", "דירוג"),
+    "Shelf..Categories.FiltersNames.MoreThan": ("More than", "יותר מ-"),
     "Shelf.Categories.FavoriteCatName": ("Favourites", "מועדפים"),
     "Shelf.Categories.FilterCell.ResetText": ("Clear all", "ניקוי הכול"),
     "Shelf.Categories.Views.Scale.ClearText": ("Clear", "ניקוי"),

@@ -199,6 +199,17 @@ static std::vector<Json> installOrdersSampleHistory() {
 void screenCatalogueInstallCategories() {
     screenCatalogueInstallCatalogue(true);
 }
+
+// The filters the demo platform offers (promotions and brands, with the price, rating and brand
+// filters every platform has), stored as its configuration leaves them, over the catalogue.
+void screenCatalogueInstallPlatformFilters() {
+    screenCatalogueInstallCategories();
+    std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "brenmoor-platform-config.json");
+    const auto config = Json::parse(file, nullptr, false);
+    if (!config.is_object() || !config.contains("platformData")) return;
+    Manager::defaultsSave(config["platformData"].value("filter_types", Json::array()), Platform::Data::Filters::path,
+                          DataStorageIdentificators::platform);
+}
 // The drawer over a generated product, with the demo
 // platform's attribute metadata and the drawer's sections switched on.
 void screenCatalogueShowProductInfo(ui::ViewController& screen) {
@@ -964,11 +975,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The same browser in filter mode over the whole catalogue: the filters, and the values of
     // the one with most values, one of them picked.
     registry.registerFixture("Categories", "CategoryControllerFilters", [](ui::ViewController& screen) {
-        screenCatalogueInstallCategories();
+        screenCatalogueInstallPlatformFilters();
         openCategoryBrowserFilters(screen, {}, false);
     });
     registry.registerFixture("Categories", "CategoryControllerFilterValues", [](ui::ViewController& screen) {
-        screenCatalogueInstallCategories();
+        screenCatalogueInstallPlatformFilters();
         openCategoryBrowserFilters(screen, {}, true);
     });
     registerBasketScreens(registry);

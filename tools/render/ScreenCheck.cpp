@@ -11,6 +11,7 @@
 #include "ui/layers/Layer.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextField.hpp"
+#include "ui/views/CollectionViewCore.hpp"
 #include "ui/views/ScrollView.hpp"
 
 #include <algorithm>
@@ -945,10 +946,62 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
     return walk.findings;
 }
 
+// ---- A light page that is not blank ----------------------------------------------------------
+
+namespace {
+
+// A screen with this many lines of text is read, not taken for an empty page.
+constexpr std::size_t kReadableLines = 3;
+// Of a text's own box, at least this share is ink when the text is really drawn there.
+constexpr double kInkShare = 0.02;
+
+// Whether the view is, or lies in, something the shopper can tap: a control or a row.
+bool isTappable(const ui::View& view) {
+    for (const ui::View* at = &view; at; at = at->superview()) {
+        if (dynamic_cast<const ui::Control*>(at) || dynamic_cast<const ui::ReusableCell*>(at)) {
+            return at->isUserInteractionEnabled();
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool showsReadablePage(const ui::Image& image, const std::vector<ui::Window*>& windows) {
+    std::vector<ui::Window*> ordered;
+    for (auto* window : windows) {
+        if (window && !window->isHidden()) ordered.push_back(window);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const ui::Window* a, const ui::Window* b) { return a->windowLevel() < b->windowLevel(); });
+    const ScreenCheckContext context;
+    Walk walk{context, {}, {}, {}, 0};
+    for (auto* window : ordered) {
+        window->layoutIfNeeded();
+        visit(walk, *window, "", ui::Screen::main().bounds(), window->frame(), 1.0);
+    }
+    // Texts that show (not hidden under another view, their ink in the picture), one per line:
+    // a bar of three words is one line, a title over two rows is three.
+    std::vector<const TextItem*> lines;
+    bool tappable = false;
+    for (const auto& text : walk.texts) {
+        if (isOccluded(text, walk.covers) || !hasContent(image, text.rect, kInkShare)) continue;
+        tappable = tappable || isTappable(*text.view);
+        const bool sameLine = std::any_of(lines.begin(), lines.end(), [&](const TextItem* line) {
+            return text.rect.midY() >= line->rect.minY() && text.rect.midY() <= line->rect.maxY();
+        });
+        if (!sameLine) lines.push_back(&text);
+    }
+    return tappable && lines.size() >= kReadableLines;
+}
+
 std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const ScreenCheckContext& context) {
     std::vector<ScreenFinding> findings;
     if (context.viewAreas.empty()) {
-        if (!hasContent(image)) findings.push_back({"blank", "", "fewer than 3 % of the pixels differ from the most common colour"});
+        if (!hasContent(image) && !showsReadablePage(image, ui::Application::shared().windows())) {
+            findings.push_back({"blank", "", "fewer than 3 % of the pixels differ from the most common colour, and no "
+                                             "three lines of text with something to tap"});
+        }
     } else if (!anyViewShowsContent(image, context.viewAreas)) {
         findings.push_back({"blank", "", "none of the views shows anything inside its edges"});
     }

@@ -55,6 +55,10 @@ bool hasContent(const ui::Image& image, const ui::Rect& area, double share = 0.0
 /// border kept out): a view with a word or a mark on it is a view, an empty card or bar is not.
 bool anyViewShowsContent(const ui::Image& image, const std::vector<ui::Rect>& areas);
 
+/// Whether a light page (few pixels off its ground) is still a page a shopper reads: at least
+/// three lines of text drawn on it, one of them on a control or a row to tap.
+bool showsReadablePage(const ui::Image& image, const std::vector<ui::Window*>& windows);
+
 /// Looks at every visible view of the given windows (lower window levels first, as drawn) and
 /// reports placeholder and raw-key texts, labels whose text is cut without an ellipsis, text
 /// frames that overlap, text in the other language's script (names aside), picture views left
@@ -64,7 +68,7 @@ bool anyViewShowsContent(const ui::Image& image, const std::vector<ui::Rect>& ar
 std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, const ScreenCheckContext& context);
 
 /// checkViews over the application's shown windows, and "blank" when the picture has no content
-/// (for a single view: when none of its views shows anything inside its edges).
+/// and is no readable page (for a single view: when none of its views shows anything inside its edges).
 std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const ScreenCheckContext& context);
 
 /// Texts a screen must never show as they stand: the placeholders of the screen designer and

@@ -238,6 +238,10 @@ bool BasketView::textFieldShouldReturn(ui::TextField& field) {
 
 void BasketView::textFieldDidEndEditing(ui::TextField& field, ui::TextFieldDidEndEditingReason /*reason*/) {
     isChangedNameOfCart = false;
+    // An edit that ends after the drawer has left the screen (its window gone while the field
+    // kept the focus, and another field now takes it) is no shopper's rename: its text would be
+    // written over whatever basket the carts of that moment hold under this one's number.
+    if (!window()) return;
     updateCartName(field.text());
     if (delegate_) delegate_->didEndChangingCartName();
     if (!basketEngineView) return;

@@ -67,8 +67,13 @@ public:
             frame.size.width = width;
             bar->setFrame(frame);
             view().addSubview(bar);
-            // The field and its label sit in the bar's search container as the shelf puts them.
+            // The field and its label sit in the bar's search container as the shelf puts them,
+            // the container and the field in the language's direction.
+            const auto direction = hebrew ? ui::SemanticContentAttribute::forceRightToLeft
+                                          : ui::SemanticContentAttribute::forceLeftToRight;
+            bar->searchBarView->setSemanticContentAttribute(direction);
             auto field = ui::View::make<ShelfViewControllerSearchTextField>(ui::Rect{});
+            field->setSemanticContentAttribute(direction);
             field->setTranslatesAutoresizingMaskIntoConstraints(false);
             field->setTextAlignment(ui::TextAlignment::center);
             bar->searchBarView->addSubview(field);

@@ -103,8 +103,9 @@ void ShelfViewController::initFromXib() {
     const auto direction = Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
                                               : ui::SemanticContentAttribute::forceLeftToRight;
     if (bar->searchBarView) {
-        // The direction goes to the field alone: the container is an item of the bar's row,
-        // which lays its items out in the row's own direction.
+        // The container and the field read the language's direction; the bar's row keeps the
+        // order of its buttons (it lays its items out in its own direction).
+        bar->searchBarView->setSemanticContentAttribute(direction);
         if (searchField) {
             searchField->setSemanticContentAttribute(direction);
             bar->searchBarView->addSubview(searchField);

@@ -7,11 +7,13 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
 #include "kartova/elements/reusable/bubbles/BubbleView.hpp"
+#include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/shelf/tile/KovaPriceView.hpp"
 
 #include "ui/controls/Button.hpp"
+#include "ui/text/Label.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 
 #include <memory>
@@ -43,6 +45,17 @@ std::shared_ptr<ScalledView> cartRenameCards(const ShelfViewController& shelf) {
     return drawer && drawer->basketEngineView ? drawer->basketEngineView->scalledCollection : nullptr;
 }
 
+// The centred product's name and brand go with the strip they describe: the drawer rises over
+// the place where they stand, and a name with no product under it reads as a stray line.
+void cartRenameProductLabels(ShelfViewController& shelf, bool renaming) {
+    const double alpha = renaming ? 0 : 1;
+    const double time = renaming ? Constants::animationDuration : 0;
+    for (const auto& label : {std::shared_ptr<ui::Label>(shelf.productNameLabel.lock()), shelf.productBrandLabel.lock()}) {
+        if (!label) continue;
+        ui::View::animate(time, 0, ui::animationNoOptions, [label, alpha] { label->setAlpha(alpha); });
+    }
+}
+
 void cartRenameRunBubblesAction(ShelfViewController& shelf) {
     if (auto action = std::exchange(shelf.bubblesAction, nullptr)) action();
 }
@@ -67,6 +80,7 @@ void ShelfViewController::willChangeCartName() {
     hidePlusMinusButtons(true, false);
     if (productPriceView) productPriceView->hideProductPriceLabel(Constants::animationDuration);
     hideProductTitleLabel(Constants::animationDuration);
+    cartRenameProductLabels(*this, true);
     if (promotionSignView) hidePromotionSignView(false);
     const auto cards = cartRenameCards(*this);
     if (cards) cards->hideButtons(true);
@@ -109,6 +123,7 @@ void ShelfViewController::willEndChangeCartName() {
             self->checkMinusButtonState(false);
             self->showProductPriceLabelBy("", std::nullopt);
             if (self->titleLabel) self->titleLabel->setAlpha(1);
+            cartRenameProductLabels(*self, false);
             const auto drawer = self->cartView.lock();
             if (drawer) drawer->updateShareButton();
             if (self->isCartPickerOpen()) {

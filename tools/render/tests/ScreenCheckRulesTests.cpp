@@ -12,8 +12,12 @@
 #include "ui/images/Image.hpp"
 #include "ui/layers/Layer.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/views/CollectionViewCore.hpp"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <map>
 
 namespace kartova::tools {
 namespace {
@@ -412,6 +416,76 @@ TEST_F(ScreenCheckRules, BlankPictures) {
     EXPECT_TRUE(hasContent(*page));
 }
 
+// A light page (a settings list, a few filters) puts few pixels off its white ground and is still
+// a page: it is blank only when nothing on it reads as one. The texts must show (drawn in the
+// picture, not hidden under another view), stand on three lines, and something must take a tap.
+TEST_F(ScreenCheckRules, ALightPageIsReadNotBlank) {
+    struct Row {
+        const char* text;
+        ui::Float y;
+        bool inCell;  // in a row of a list, which takes a tap
+    };
+    struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        bool covered;   // an opaque view laid over the whole page
+        bool invisible; // texts written white on the white page
+        bool readable;
+        bool inert = false;  // the rows take no touches
+    };
+    const std::vector<Case> cases{
+        {"a title and five rows to tap", {{"Settings", 30, false}, {"Terms of use", 100, true}, {"Privacy policy", 160, true},
+                                          {"Change password", 220, true}, {"Version 4.12.0", 280, true}, {"Sign out", 340, true}},
+         false, false, true},
+        {"three rows to tap", {{"Allergens", 100, true}, {"Diet", 160, true}, {"Storage", 220, true}}, false, false, true},
+        {"an empty page", {}, false, false, false},
+        {"a bar title alone", {{"Settings", 30, false}}, false, false, false},
+        {"two rows", {{"Terms of use", 100, true}, {"Sign out", 160, true}}, false, false, false},
+        {"three words on one bar", {{"Back", 30, true}, {"Settings", 30, false}, {"Done", 30, true}}, false, false, false},
+        {"three lines and nothing to tap", {{"One", 100, false}, {"Two", 160, false}, {"Three", 220, false}}, false, false,
+         false},
+        {"rows under a page laid over them", {{"Allergens", 100, true}, {"Diet", 160, true}, {"Storage", 220, true}}, true,
+         false, false},
+        {"rows written white on white", {{"Allergens", 100, true}, {"Diet", 160, true}, {"Storage", 220, true}}, false,
+         true, false},
+        {"rows that take no touches", {{"Allergens", 100, true}, {"Diet", 160, true}, {"Storage", 220, true}}, false,
+         false, false, true},
+    };
+    for (const auto& item : cases) {
+        clearPage();
+        std::map<ui::Float, int> onLine;  // words on one line stand side by side
+        for (const auto& row : item.rows) {
+            const ui::Float x = 20 + 110 * ui::Float(onLine[row.y]++);
+            auto text = std::make_shared<ui::Label>(ui::Rect{x, 0, 100, 30});
+            text->setText(row.text);
+            text->setFont(ui::Font::system(15));
+            if (item.invisible) text->setTextColor(ui::Color::white());
+            if (row.inCell) {
+                auto cell = std::make_shared<ui::ReusableCell>(ui::Rect{0, row.y, window().bounds().width(), 30});
+                cell->setUserInteractionEnabled(!item.inert);
+                cell->contentView()->addSubview(text);
+                page_->addSubview(cell);
+            } else {
+                text->setFrame({x, row.y, 100, 30});
+                page_->addSubview(text);
+            }
+        }
+        if (item.covered) {
+            auto cover = std::make_shared<ui::View>(window().bounds());
+            cover->setBackgroundColor(ui::Color::white());
+            page_->addSubview(cover);
+        }
+        const auto shot = snapshot();
+        ASSERT_NE(shot, nullptr) << item.name;
+        ASSERT_FALSE(hasContent(*shot)) << item.name << ": the page must be light for the case to mean anything";
+        EXPECT_EQ(showsReadablePage(*shot, {&window()}), item.readable) << item.name;
+        // The whole screen's check reports such a page blank exactly when it is not read.
+        const auto findings = checkShownScreen(*shot, {});
+        const bool blank = std::any_of(findings.begin(), findings.end(), [](const auto& f) { return f.kind == "blank"; });
+        EXPECT_EQ(blank, !item.readable) << item.name;
+    }
+}
+
 // A single view is judged by what its views show inside their edges: a blank card on a grey
 // ground is blank however much of the screen it covers, and so is its shadow; a bar with one
 // word on it, or a card with a mark, is not, however little of the screen they cover.
@@ -598,3 +672,4 @@ TEST(ScreenCheckContent, ShareOfTheMostCommonColour) {
 
 }  // namespace
 }  // namespace kartova::tools
+

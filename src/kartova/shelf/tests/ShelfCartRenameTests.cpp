@@ -10,6 +10,7 @@
 #include "kartova/common/Constants.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/reusable/ScalledView.hpp"
+#include "kartova/elements/widgets/LinkedLabel.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/shelf/tile/KovaPriceView.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -141,6 +142,55 @@ TEST_F(ShelfCartRename, RenamingClearsTheShelfAndSendsTheName) {
     const auto* banner = ui::InAppBanner::current();
     const auto* message = banner ? messageIn(banner->window()) : nullptr;
     EXPECT_EQ(message ? message->bodyLabel().text() : std::string(), "") << "an accepted name says nothing";
+}
+
+// The drawer rises over the place of the centred product's name and brand: while the name is
+// typed no shelf label shows beneath it, and both come back with the strip.
+TEST_F(ShelfCartRename, NoShelfLabelShowsUnderTheRisenDrawer) {
+    const auto name = shelf->productNameLabel.lock();
+    const auto brand = shelf->productBrandLabel.lock();
+    ASSERT_TRUE(name && brand);
+    ASSERT_FALSE(name->text().empty());
+    startRenaming();
+    ASSERT_EQ(shelf->currentState(), S::renameBasketState);
+    auto& root = shelf->view();
+    root.layoutIfNeeded();
+    const double drawerTop = drawer->convertRectTo(drawer->bounds(), &root).minY();
+    for (const auto& label : {std::shared_ptr<ui::Label>(name), brand}) {
+        const auto frame = label->convertRectTo(label->bounds(), &root);
+        const bool shows = !label->isHidden() && label->alpha() > 0.01 && !label->text().empty();
+        EXPECT_FALSE(shows && frame.maxY() > drawerTop + 0.5)
+            << "\"" << label->text() << "\" reaches " << frame.maxY() << " under the drawer's top at " << drawerTop;
+    }
+    finishRenaming(1);
+    EXPECT_DOUBLE_EQ(name->alpha(), 1);
+    EXPECT_DOUBLE_EQ(brand->alpha(), 1);
+}
+
+// A name left being typed when the shelf's screen goes away keeps the focus with nothing to show
+// it; the next field to take the focus (another screen's) ends that edit, which must rename
+// nothing: no basket takes the stale text and nothing is sent.
+TEST_F(ShelfCartRename, AnEditEndedAfterTheDrawerLeftTheScreenRenamesNothing) {
+    const auto before = drawer->focusedBasket()->name().value_or("");
+    startRenaming();
+    ASSERT_TRUE(nameField()->isFirstResponder());
+    nameField()->setText("");
+    keyboard().type("Stale");
+    const auto field = nameField();
+    shelf->view().removeFromSuperview();
+    ASSERT_EQ(drawer->window(), nullptr);
+
+    auto other = std::make_shared<ui::Window>();
+    auto next = ui::View::make<ui::TextField>(ui::Rect{20, 100, 200, 40});
+    other->addSubview(next);
+    other->makeKeyAndVisible();
+    ASSERT_TRUE(next->becomeFirstResponder());
+    EXPECT_FALSE(field->isFirstResponder());
+    settle(1);
+    EXPECT_EQ(drawer->focusedBasket()->name().value_or(""), before);
+    EXPECT_EQ(renames.load(), 0);
+    next->resignFirstResponder();
+    other->setHidden(true);
 }
 
 // A basket whose name was cleared is sent with an empty name, never without one.

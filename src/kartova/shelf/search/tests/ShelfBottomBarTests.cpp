@@ -154,6 +154,7 @@ TEST_F(ShelfBottomBarTest, TheFieldAndItsContainerFollowTheLanguageDirection) {
         speak(language);
         const auto shelf = showFirstShelf();
         EXPECT_EQ(shelf->searchField->semanticContentAttribute(), direction);
+        EXPECT_EQ(shelf->shelfBottomBar()->searchBarView->semanticContentAttribute(), direction);
         // The row keeps its order: the field sits between the bar's buttons, not over them.
         const auto bar = shelf->shelfBottomBar();
         bar->layoutIfNeeded();
