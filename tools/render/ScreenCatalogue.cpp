@@ -1024,13 +1024,14 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         screenCatalogueInstallGeneratedRichContents();
     });
     registerLaunchScreens(registry);
-    // The picture sheets over the checkout, where the edit-user popup asks for the shopper's
-    // details (the profile screens that also open the avatar sheet are not here yet).
+    // The picture sheets over the edit-user popup, whose avatar opens the avatar sheet (the
+    // photo sheet, which no screen of the app opens, over the same popup, where a host would ask
+    // for a picture).
     registerMediaPickerScreens(registry);
     registry.registerFixture("MediaPickers", "PPAssetsActionController", screenCatalogueInstallPhotoLibrary);
     registry.registerFixture("MediaPickers", "ImagePickerSheetController", screenCatalogueInstallPhotoLibrary);
     for (const char* sheet : {"MediaPickers/PPAssetsActionController", "MediaPickers/ImagePickerSheetController"}) {
-        render::registerBackdrop(sheet, "Purchase/PurchaseMainViewController");
+        render::registerBackdrop(sheet, "Profile/BasicEditUserPopupView");
     }
     registerCheckoutScreens(registry);
     for (const char* identifier : {PurchaseCheckoutViewController::identifier, PurchaseMainViewController::identifier}) {

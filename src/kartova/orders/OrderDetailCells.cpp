@@ -20,6 +20,7 @@
 #include "ui/layout/StackView.hpp"
 #include "ui/text/Label.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -54,6 +55,23 @@ void clearOrderCell(ui::TableViewCell& cell) {
     cell.setBackgroundColor(ui::Color::clear());
     cell.contentView()->setBackgroundColor(ui::Color::clear());
     cell.setSelectionStyle(ui::TableViewCell::SelectionStyle::none);
+}
+
+void layoutOrderPriceLine(ui::Label* title, ui::Label* amount, const ui::Rect& row, bool rightToLeft) {
+    const ui::Float width = row.size.width;
+    ui::Float titleWidth = 0;
+    if (title) {
+        // A title never takes more than half the line when an amount shares it.
+        const ui::Float most = amount ? width / 2 : width;
+        titleWidth = std::min(most, std::ceil(title->intrinsicContentSize().width));
+        const ui::Float x = rightToLeft ? row.maxX() - titleWidth : row.minX();
+        title->setFrame({x, row.minY(), titleWidth, row.size.height});
+    }
+    if (amount) {
+        const ui::Float amountWidth = std::min(width - titleWidth, std::ceil(amount->intrinsicContentSize().width));
+        const ui::Float x = rightToLeft ? row.minX() : row.maxX() - amountWidth;
+        amount->setFrame({x, row.minY(), amountWidth, row.size.height});
+    }
 }
 
 // --- Summary ------------------------------------------------------------------------------------
@@ -170,9 +188,8 @@ void DefaultOrderPopupSummaryCell::layoutSubviews() {
         const bool rtl = stack->semanticContentAttribute() == ui::SemanticContentAttribute::forceRightToLeft;
         auto& subviews = stack->subviews();
         if (subviews.size() < 2) continue;
-        const ui::Float half = width * 0.5;
-        subviews[0]->setFrame({rtl ? half : 0, 0, half, rowHeight});
-        subviews[1]->setFrame({rtl ? 0 : half, 0, half, rowHeight});
+        layoutOrderPriceLine(dynamic_cast<ui::Label*>(subviews[0].get()), dynamic_cast<ui::Label*>(subviews[1].get()),
+                             {0, 0, width, rowHeight}, rtl);
     }
 }
 

@@ -22,6 +22,11 @@ class PromosLabel;
 void makeOrderCard(ui::View& view);
 /// A row that shows only its card: clear backgrounds, no selection highlight.
 void clearOrderCell(ui::TableViewCell& cell);
+/// Lays out one line of an order's price card inside `row`: the title hugs its text at the
+/// leading edge (the right one in a right-to-left language), the amount hugs its own at the
+/// trailing edge; the title never takes more than half a shared line. Either may be missing. The
+/// labels keep their own alignments, which a label as wide as its text no longer shows.
+void layoutOrderPriceLine(ui::Label* title, ui::Label* amount, const ui::Rect& row, bool rightToLeft);
 
 /// The price summary row of an order's details: price, discount, delivery and the total, each a
 /// title on the leading side and its amount on the trailing side.

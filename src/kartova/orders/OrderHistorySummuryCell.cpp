@@ -5,6 +5,7 @@
 #include "kartova/orders/OrderDetailCells.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/layout/StackView.hpp"
@@ -204,12 +205,15 @@ void OrderHistorySummuryCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     checkOutView->setFrame(contentView()->bounds().insetBy(12, 6));
     const ui::Float width = checkOutView->bounds().size.width - 24;
-    const ui::Float half = width / 2;
+    const bool rightToLeft = Utilities::isRTL();
     ui::Float y = 10;
     auto row = [&](ui::Label* title, ui::Label* value, ui::Float height) {
         if (title && title->isHidden()) return;
-        if (title) title->setFrame({12, y, value ? half : width, height});
-        if (value) value->setFrame({12 + half, y, half, height});
+        if (title && !value) {
+            title->setFrame({12, y, width, height});
+        } else {
+            layoutOrderPriceLine(title, value, {12, y, width, height}, rightToLeft);
+        }
         y += height;
     };
     headerLabel->setFrame({12, y, width, 24});

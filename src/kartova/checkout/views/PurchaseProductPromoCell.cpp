@@ -11,6 +11,9 @@
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kartova {
 
 PurchaseProductPromoCell::PurchaseProductPromoCell()
@@ -82,7 +85,10 @@ void PurchaseProductPromoCell::layoutSubviews() {
     stackView->setFrame({textX, 0, std::max<ui::Float>(0, size.width - side - 8), size.height});
     const auto stack = stackView->bounds().size;
     const ui::Float orHeight = orLabel->isHidden() ? 0 : 16;
-    promoText->setFrame({0, 0, stack.width, stack.height - orHeight});
+    // The text keeps its left alignment; right to left it hugs its text against the picture, so
+    // it still reads from the right (a text too long for the column runs the column's width).
+    const ui::Float textWidth = rtl ? std::min(stack.width, std::ceil(promoText->intrinsicContentSize().width)) : stack.width;
+    promoText->setFrame({stack.width - textWidth, 0, textWidth, stack.height - orHeight});
     orLabel->setFrame({0, stack.height - orHeight, stack.width, orHeight});
 }
 

@@ -301,6 +301,24 @@ TEST_F(LabelWidgetsTest, CardNumberGlyphsCutTheGradientOut) {
         EXPECT_FALSE(card->label()->currentLayout().isTruncated());
     }
 
+    // Labels of a right-to-left language lay their lines out right to left; a card number
+    // keeps its groups in the order printed on the card.
+    ui::View::setAppearanceSemanticContentAttribute("Label", ui::SemanticContentAttribute::forceRightToLeft);
+    {
+        auto number = std::make_shared<CreditCardLabel>(ui::Rect{0, 0, 240, 40});
+        number->setText("4580 \u2022\u2022\u2022\u2022 1234");
+        number->layoutIfNeeded();
+        EXPECT_EQ(number->label()->effectiveUserInterfaceLayoutDirection(), ui::LayoutDirection::leftToRight);
+        ui::RecordingGraphicsContext context;
+        {
+            ui::GraphicsContextScope scope(context);
+            number->label()->drawTextInRect(number->label()->bounds());
+        }
+        ASSERT_EQ(context.texts.size(), 1u);
+        EXPECT_FALSE(context.texts[0].style.rightToLeft) << "the groups are drawn in their own order";
+    }
+    ui::View::setAppearanceSemanticContentAttribute("Label", ui::SemanticContentAttribute::unspecified);
+
     auto card = std::make_shared<CreditCardLabel>(ui::Rect{0, 0, 160, 40});
     card->setFrame({0, 0, 240, 60});
     card->layoutIfNeeded();
@@ -437,6 +455,29 @@ TEST_F(LabelWidgetsTest, GalleryShowsEveryLabelInEnglishAndHebrew) {
         EXPECT_TRUE(outlets.get<AttributedLabel>("attributedLabel"));
         EXPECT_TRUE(outlets.get<CreditCardLabel>("cardNumber"));
         EXPECT_TRUE(outlets.get<LinkedLabel>("linkedLabel"));
+        // Each text starts at its reading side: the title's first word and the plain labels'
+        // lines at the right edge in Hebrew, at the left in English.
+        const bool rtl = std::string(language) == "he";
+        const auto waiting = title->sublabel().frame();
+        if (rtl) {
+            EXPECT_NEAR(waiting.maxX(), title->bounds().width(), 1.0) << "the title waits with its start at the right";
+        } else {
+            EXPECT_NEAR(waiting.minX(), 0, 1.0);
+        }
+        for (const char* name : {"linkedLabel", "topLabel", "bottomLabel"}) {
+            SCOPED_TRACE(name);
+            auto label = outlets.get<ui::Label>(name);
+            ASSERT_TRUE(label);
+            const auto lines = label->currentLayout().lines();
+            ASSERT_FALSE(lines.empty());
+            for (const auto& line : lines) {
+                if (rtl) {
+                    EXPECT_NEAR(line.rect.maxX(), label->bounds().width(), 1.0);
+                } else {
+                    EXPECT_NEAR(line.rect.minX(), 0, 1.0);
+                }
+            }
+        }
         png(std::string("widget-gallery-labels-") + language);
     }
 }

@@ -30,6 +30,9 @@ void CreditCardLabel::setupLabel() {
     label_->setAdjustsFontSizeToFitWidth(true);
     label_->setLineBreakMode(ui::LineBreakMode::byWordWrapping);
     label_->setNumberOfLines(0);
+    // A card's number and expiry read left to right in every language: a right-to-left line
+    // would put the last group of digits first.
+    label_->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
     ViewExtensions::dropShadow(*label_, ui::Color::white(), 0.3f, {0, -1}, 1, true, true);
     // The label only masks the container: a mask on this platform is never also a subview.
     containerView_->setMaskView(label_);

@@ -73,7 +73,10 @@ public:
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
         ThemeBindings::setT_backgroundColor(view(), std::string(labelGalleryKeys::ProductInfoViewContainer::backgroundColor));
-        const LabelGallerySamples samples = labelGallerySamples(Utilities::isRTL());
+        const bool rightToLeft = Utilities::isRTL();
+        const LabelGallerySamples samples = labelGallerySamples(rightToLeft);
+        // The plain labels start their lines at the reading side, as the app's screens set them.
+        const auto reading = rightToLeft ? ui::TextAlignment::right : ui::TextAlignment::left;
         const ui::Float width = view().bounds().width() - 32;
         const auto bodyFont = std::string(labelGalleryKeys::ProductInfoView::longTextTextFont);
         const auto bodyColor = std::string(labelGalleryKeys::ProductInfoView::longTextTextColor);
@@ -83,6 +86,9 @@ public:
         // as a shopper first sees it.
         titleMarquee = ui::View::make<MarqueeLabel>(ui::Rect{16, y, width, 28}, 8.0, 12.0);
         titleMarquee->setAnimationDelay(3);
+        // A title starts at the reading side: right to left it waits with its first word at the
+        // right edge and runs the other way, as the app's own running bars do.
+        titleMarquee->setType(rightToLeft ? MarqueeLabel::Type::continuousReverse : MarqueeLabel::Type::continuous);
         ThemeBindings::set_font(*titleMarquee, std::string(labelGalleryKeys::NavigationBar::centerTitleLabelTextFont));
         ThemeBindings::set_textColor(*titleMarquee, std::string(labelGalleryKeys::NavigationBar::centerTitleLabelTextColor));
         titleMarquee->setText(samples.title);
@@ -153,6 +159,7 @@ public:
         linkedLabel = ui::View::make<LinkedLabel>(ui::Rect{16, y, width, 24});
         ThemeBindings::set_font(*linkedLabel, bodyFont);
         ThemeBindings::set_textColor(*linkedLabel, bodyColor);
+        linkedLabel->setTextAlignment(reading);
         linkedLabel->setTintColor(labelGalleryColor(labelGalleryKeys::ProductInfoViewContainer::drawerSignViewColor));
         linkedLabel->setAttributedString(ui::AttributedString(samples.linkText));
         const auto at = samples.linkText.find(samples.linkWord);
@@ -169,12 +176,14 @@ public:
         y += 40;
 
         const ui::Float half = (width - 16) / 2;
-        topLabel = ui::View::make<TopAlignedLabel>(ui::Rect{16, y, half, 64});
-        bottomLabel = ui::View::make<BottomAlignedLabel>(ui::Rect{32 + half, y, half, 64});
+        // Read first, the top-aligned box stands on the reading side.
+        topLabel = ui::View::make<TopAlignedLabel>(ui::Rect{rightToLeft ? 32 + half : 16, y, half, 64});
+        bottomLabel = ui::View::make<BottomAlignedLabel>(ui::Rect{rightToLeft ? 16 : 32 + half, y, half, 64});
         for (const auto& box : {std::static_pointer_cast<ui::Label>(topLabel), std::static_pointer_cast<ui::Label>(bottomLabel)}) {
             ThemeBindings::set_font(*box, bodyFont);
             ThemeBindings::set_textColor(*box, bodyColor);
             box->setNumberOfLines(0);
+            box->setTextAlignment(reading);
             box->layer().setBorderWidth(1);
             if (auto line = labelGalleryColor(labelGalleryKeys::NavigationBar::borderLineColor)) box->layer().setBorderColor(*line);
             view().addSubview(box);

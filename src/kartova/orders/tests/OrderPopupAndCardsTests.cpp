@@ -25,6 +25,7 @@
 #include "kartova/util/Utilities.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "objectdb/Database.hpp"
+#include "ui/layout/StackView.hpp"
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,76 @@ TEST_F(OrderPopupAndCardsTest, TheSummaryCardWakesStyledWithFixedSidesAndFillsFr
     EXPECT_EQ(fresh->priceTitle->text(), ResourceManager::shared().LocalizedStringBy("OrderHistory.SummaryCell.PriceLabel"));
     EXPECT_NE(fresh->priceTitle->text(), "Items");
     EXPECT_EQ(fresh->priceValue->text(), "0.0");
+    speak("en");
+}
+
+// Where a label's shown text starts and ends, in the coordinates of `in`.
+std::pair<double, double> shownTextSpan(const ui::Label& label, const ui::View& in) {
+    double left = 1e9, right = -1e9;
+    const auto layout = label.currentLayout();
+    for (const auto& line : layout.lines()) {
+        left = std::min(left, line.rect.minX());
+        right = std::max(right, line.rect.maxX());
+    }
+    const auto frame = label.convertRectTo(label.bounds(), &in);
+    return {frame.minX() + left, frame.minX() + right};
+}
+
+// Both price cards of an order read from the language's own side: each title starts at the
+// leading edge (the right one in Hebrew) and its amount ends at the trailing edge, whatever
+// alignment the titles keep.
+TEST_F(OrderPopupAndCardsTest, ThePriceCardsPutTitlesAtTheLeadingEdgeAndAmountsAtTheTrailingOne) {
+    const auto order = stored("IN_DELIVERY");
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const bool rtl = std::string(language) == "he";
+        struct Line {
+            const char* name;
+            ui::Label* title;
+            ui::Label* amount;
+        };
+        const auto check = [&](const std::vector<Line>& lines, const ui::View& row, double from, double to) {
+            for (const auto& line : lines) {
+                SCOPED_TRACE(line.name);
+                ASSERT_FALSE(line.title->text().empty());
+                ASSERT_FALSE(line.amount->text().empty());
+                const auto [titleStart, titleEnd] = shownTextSpan(*line.title, row);
+                const auto [amountStart, amountEnd] = shownTextSpan(*line.amount, row);
+                EXPECT_NEAR(rtl ? titleEnd : titleStart, rtl ? to : from, 1.0) << "the title at the leading edge";
+                EXPECT_NEAR(rtl ? amountStart : amountEnd, rtl ? from : to, 1.0) << "the amount at the trailing edge";
+                EXPECT_TRUE(rtl ? amountEnd < titleStart : titleEnd < amountStart) << "title and amount apart";
+                for (const auto* label : {line.title, line.amount}) EXPECT_FALSE(label->currentLayout().isTruncated());
+            }
+        };
+        auto card = OrderHistorySummuryCell::loadFromNib();
+        card->setFrame({0, 0, 375, 260});
+        card->setData(order);
+        card->layoutIfNeeded();
+        const double inner = card->checkOutView->bounds().size.width - 12;
+        check({{"price", card->priceTitle.get(), card->priceValue.get()},
+               {"discount", card->discountTitle.get(), card->discountValue.get()},
+               {"delivery", card->deliveryTitle.get(), card->deliveryValue.get()},
+               {"total", card->totalTitle.get(), card->totalValue.get()},
+               {"low VAT", card->lowVATTitleLabel.get(), card->lowVATValueLabel.get()},
+               {"high VAT", card->highVATTitleLabel.get(), card->hightVATValueLabel.get()}},
+              *card->checkOutView, 12, inner);
+        // The popup's card lays each line out in its own stack, mirrored with the language.
+        auto popupCard = ui::View::make<DefaultOrderPopupSummaryCell>();
+        popupCard->setFrame({0, 0, 375, DefaultOrderPopupSummaryCell::rowHeight});
+        popupCard->setData(order);
+        popupCard->layoutIfNeeded();
+        ASSERT_EQ(popupCard->stackViews.size(), 4u);
+        const std::pair<const char*, std::pair<ui::Label*, ui::Label*>> rows[4] = {
+            {"price", {popupCard->priceTitle.get(), popupCard->priceValue.get()}},
+            {"discount", {popupCard->discountTitle.get(), popupCard->discountValue.get()}},
+            {"delivery", {popupCard->deliveryTitle.get(), popupCard->deliveryValue.get()}},
+            {"total", {popupCard->totalLabelTitle.get(), popupCard->totalLabelValue.get()}}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto& stack = *popupCard->stackViews[i];
+            check({{rows[i].first, rows[i].second.first, rows[i].second.second}}, stack, 0, stack.bounds().size.width);
+        }
+    }
     speak("en");
 }
 

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,6 +137,18 @@ TEST_F(VelmstadPromoCellTest, EachPromotionDecidesTheTextTheSeparatorAndThePictu
                 EXPECT_EQ(picture.minX(), 0);
                 EXPECT_GE(column.minX(), picture.maxX());
             }
+            // The text starts beside the picture: at the column's right edge right to left. It
+            // keeps its left alignment, so it shows from its label's left edge, as wide as it
+            // measures (or the label, when longer).
+            const auto text = cell->promoText->frame().offsetBy(column.minX(), column.minY());
+            EXPECT_EQ(cell->promoText->textAlignment(), ui::TextAlignment::left);
+            const double textEnd = text.minX() + std::min<double>(text.width(), cell->promoText->intrinsicContentSize().width);
+            if (rtl) {
+                EXPECT_NEAR(textEnd, column.maxX(), 1.0) << "the text reads from the picture's side";
+            } else {
+                EXPECT_NEAR(text.minX(), column.minX(), 1.0);
+            }
+            EXPECT_FALSE(cell->promoText->awayFromHome());
             const auto orFrame = cell->orLabel->frame();
             EXPECT_EQ(orFrame.size.height, c.orShown ? 16 : 0);
             EXPECT_EQ(cell->promoText->frame().size.height + orFrame.size.height, 60);
