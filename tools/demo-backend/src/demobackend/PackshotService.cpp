@@ -58,30 +58,35 @@ int packshotPixels(const std::string& size) {
 
 namespace {
 
+// Where the label starts, in twelfths of the picture's side from its top.
+constexpr double kPackshotLabelTop = 7.4;
+
 // A steady colour per brand: a hue from the name, kept saturated and dark enough for white text.
 ui::Color packshotBrandColor(const std::string& brand) {
     const auto colour = hashedColour(brand, 0.65, 0.72);
     return ui::Color::rgba(colour.red, colour.green, colour.blue);
 }
 
-// The package outline in a square of side `side`, and where its label goes.
+// The package outline in a square of side `side`, and where its label goes: low on the package,
+// so its middle stays the plain brand colour. The shelf and the basket write a tile's quantity
+// across the middle of its picture, which a printed name there would run into.
 std::pair<ui::Path, ui::Rect> packshotShape(std::int64_t measure, double side) {
     const double u = side / 12;
     if (measure == 2) {  // a bottle: a neck and a rounded body
         ui::Path bottle = ui::Path::roundedRect(ui::Rect{3.5 * u, 3.2 * u, 5 * u, 8.3 * u}, u);
         bottle.append(ui::Path::rect(ui::Rect{5.2 * u, 1.2 * u, 1.6 * u, 2.3 * u}));
         bottle.append(ui::Path::roundedRect(ui::Rect{5 * u, 0.7 * u, 2 * u, 0.8 * u}, 0.2 * u));
-        return {bottle, ui::Rect{3.5 * u, 5.4 * u, 5 * u, 3.6 * u}};
+        return {bottle, ui::Rect{3.6 * u, kPackshotLabelTop * u, 4.8 * u, 3.4 * u}};
     }
     if (measure == 1) {  // a bag: wider at the bottom, a crimped top
         ui::Path bag;
         bag.moveTo({3 * u, 1.6 * u}).lineTo({9 * u, 1.6 * u}).lineTo({10.2 * u, 11 * u}).lineTo({1.8 * u, 11 * u}).close();
         bag.append(ui::Path::rect(ui::Rect{2.8 * u, 1 * u, 6.4 * u, 0.9 * u}));
-        return {bag, ui::Rect{2.6 * u, 5 * u, 6.8 * u, 3.6 * u}};
+        return {bag, ui::Rect{2.6 * u, kPackshotLabelTop * u, 6.8 * u, 3.4 * u}};
     }
     // an item: a box
     return {ui::Path::roundedRect(ui::Rect{2.2 * u, 1.2 * u, 7.6 * u, 10 * u}, 0.5 * u),
-            ui::Rect{2.2 * u, 4.6 * u, 7.6 * u, 4.2 * u}};
+            ui::Rect{2.2 * u, kPackshotLabelTop * u, 7.6 * u, 3.4 * u}};
 }
 
 }  // namespace
