@@ -369,14 +369,32 @@ ui::TouchDriver& DemoWalk::touch() {
     return *touch_;
 }
 
+namespace {
+
+void restartRunningTexts(ui::View& view) {
+    if (auto* marquee = dynamic_cast<MarqueeLabel*>(&view)) marquee->restartLabel();
+    for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) restartRunningTexts(*sub);
+}
+
+}  // namespace
+
 std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool midAnimation) {
     char name[96];
     std::snprintf(name, sizeof name, "%02d-%s.png", number, slug.c_str());
     const auto path = options_.screensFolder / name;
+    // A running title is drawn where a shopper first reads it, at its start (as the gallery
+    // draws it), not at whatever point of its scroll the walk reached.
+    if (const auto shown = window(); shown && !midAnimation) restartRunningTexts(*shown);
     render::RenderOptions drawing;
     drawing.presentation = midAnimation;
     const auto image = render::renderScreen(drawing);
     if (!image || !render::writePng(*image, path)) throw Failure{"cannot write " + path.string()};
+    // The picture is judged as the shopper sees it: the views as they stand under the drawing.
+    if (const auto shown = window()) {
+        for (auto& finding : tools::checkLiveWindow(*shown, *image, options_.language, typedNames_)) {
+            stepFindings_.push_back({path.stem().string(), std::move(finding)});
+        }
+    }
     return path;
 }
 
@@ -388,6 +406,7 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     currentStep_ = number;
     const double cpuStart = processCpuSeconds();
     stepScreens_.clear();
+    stepFindings_.clear();
     try {
         step.detail = body();
         step.status = Status::passed;
@@ -418,6 +437,11 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     out_ << number << ". " << title << ": " << toString(step.status) << " - " << step.detail << cpu;
     if (step.screen) out_ << " [" << step.screen->filename().string() << "]";
     out_ << std::endl;
+    step.findings = std::move(stepFindings_);
+    stepFindings_.clear();
+    for (const auto& [frame, finding] : step.findings) {
+        out_ << "   " << frame << ": " << finding.kind << " " << finding.path << " - " << finding.detail << std::endl;
+    }
     steps_.push_back(std::move(step));
 }
 
@@ -527,6 +551,7 @@ std::string DemoWalk::startUp() {
 std::string DemoWalk::signIn() { return signIn(options_.phoneNumber, Shopper{}); }
 
 std::string DemoWalk::signIn(const std::string& phoneNumber, const Shopper& shopper) {
+    typedNames_.insert(typedNames_.end(), {shopper.firstName, shopper.familyName});
     const auto shown = window();
     if (!waitFor([&] {
             passOnboarding();
@@ -634,6 +659,7 @@ void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& k
     const auto& popup = *address->addressView;
     for (const auto& [field, text] : {std::pair{popup.city, "Tel Aviv"}, std::pair{popup.street, "Dizengoff"},
                                       std::pair{popup.house, "50"}}) {
+        typedNames_.push_back(text);
         address->addressView->closeAutocompleteView();
         typeInto(*field, text, "address");
     }
@@ -1087,6 +1113,7 @@ std::string DemoWalk::search() {
     const auto product = shelf.getCentralProduct();
     if (!product) throw Failure{"no product in the middle of the strip to search for"};
     const auto word = searchWordOf(product->productName());
+    typedNames_.push_back(word);  // a word of a product's name, as the shopper typed it
 
     // By a word: typed into the bottom bar's search field.
     ui::KeyboardDriver keyboard;
@@ -1395,6 +1422,7 @@ std::string DemoWalk::addNewAddress(PurchaseCheckoutViewController& page, const 
 }
 
 std::string DemoWalk::typeNewAddress(AddressViewController& addresses, const NewAddress& typed, const std::string& slug) {
+    typedNames_.insert(typedNames_.end(), {typed.city, typed.street});
     if (!addresses.scalledCollection || !addresses.scalledCollection->rightButton) {
         throw Failure{"the address list has no add button"};
     }

@@ -7,9 +7,12 @@
 // a second shopper's registration, the stacked shelves with rich content, and sign-out. Each
 // step prints one line, draws the screen as a numbered PNG and checks the screen and state it
 // expects on the screens and on the backend; `index.html` beside the PNGs is a contact sheet.
+// Every picture is judged by the screen check's rules as it is taken, and what they find is
+// printed under the step's line.
 
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/Json.hpp"
+#include "ScreenCheck.hpp"
 
 #include <filesystem>
 #include <cstdint>
@@ -89,6 +92,12 @@ class DemoWalk {
 public:
     enum class Status { passed, failed, stopsShort };
 
+    /// What the screen check found on one of the walk's pictures, named after its file ("04-shelf").
+    struct FrameFinding {
+        std::string frame;
+        tools::ScreenFinding finding;
+    };
+
     struct Step {
         int number = 0;
         std::string title;
@@ -98,6 +107,8 @@ public:
         double cpuSeconds = 0;
         /// Pictures taken along the way, before the step's own.
         std::vector<std::filesystem::path> moreScreens = {};
+        /// The screen check's findings on the step's pictures, in the order they were taken.
+        std::vector<FrameFinding> findings = {};
     };
 
     DemoWalk(WalkOptions options, std::ostream& out);
@@ -237,6 +248,10 @@ private:
     std::shared_ptr<ui::Window> touchWindow_;
     std::vector<Step> steps_;
     std::vector<std::filesystem::path> stepScreens_;
+    std::vector<FrameFinding> stepFindings_;
+    /// What the shoppers typed that names people, places and products: written as typed in any
+    /// language.
+    std::vector<std::string> typedNames_;
     int lastPercent_ = -1;
     int currentStep_ = 0;
     int onboardingPages_ = 0;

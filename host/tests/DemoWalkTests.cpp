@@ -19,9 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace kartova::host {
@@ -30,6 +32,51 @@ namespace {
 namespace gen = catalog_generator;
 
 constexpr const char* kSmsCode = "4321";
+
+// The screen check's findings on the walk's pictures that stay, each with its reason:
+// "<picture>\t<language>\t<kind>\t<view path>\t<why>" ("*" for the picture: on any picture of
+// the walk); the key is the line without its reason.
+std::set<std::string> knownWalkFindings(const std::string& language) {
+    std::ifstream file(KARTOVA_KNOWN_WALK_FINDINGS);
+    EXPECT_TRUE(file) << "cannot read " << KARTOVA_KNOWN_WALK_FINDINGS;
+    std::set<std::string> known;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line.starts_with("#")) continue;
+        const auto why = line.rfind('\t');
+        const auto fields = std::count(line.begin(), line.end(), '\t');
+        EXPECT_TRUE(fields == 4 && why + 1 < line.size()) << "a known walk finding without its reason: " << line;
+        if (fields != 4) continue;
+        const auto key = line.substr(0, why);
+        const auto first = key.find('\t');
+        if (key.substr(first + 1, key.find('\t', first + 1) - first - 1) == language) known.insert(key);
+    }
+    return known;
+}
+
+// Every finding of the screen check on the walk's pictures is on the known list; lines of the
+// list that no longer show are named (whoever mends one takes it off).
+void expectOnlyKnownFindings(const DemoWalk& walk, const std::string& language) {
+    const auto known = knownWalkFindings(language);
+    auto unseen = known;
+    std::ostringstream fresh;
+    for (const auto& step : walk.steps()) {
+        for (const auto& [frame, finding] : step.findings) {
+            const std::string rest = "\t" + language + "\t" + finding.kind + "\t" + finding.path;
+            bool listed = false;
+            for (const auto& key : {frame + rest, "*" + rest}) {
+                if (known.contains(key)) {
+                    unseen.erase(key);
+                    listed = true;
+                }
+            }
+            if (!listed) fresh << frame << rest << "\t(" << finding.detail << ")\n";
+        }
+    }
+    EXPECT_TRUE(fresh.str().empty()) << "the walk's pictures show what a shopper would take for a fault (mend it, "
+                                     << "or name it with its reason in " << KARTOVA_KNOWN_WALK_FINDINGS << "):\n"
+                                     << fresh.str();
+    for (const auto& line : unseen) std::printf("known walk finding that no longer shows: %s\n", line.c_str());
+}
 
 class DemoWalkTest : public test::KartovaTest {
 protected:
@@ -260,6 +307,7 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_NE(html.find("05-rich-content-article.png"), std::string::npos);
     EXPECT_NE(html.find("09-orders.png"), std::string::npos);
     EXPECT_NE(html.find("16-sign-out.png"), std::string::npos);
+    expectOnlyKnownFindings(walk, "en");
 }
 
 // The same road in Hebrew: the shelf, the basket panel and the checkout mirrored right to left
@@ -322,6 +370,7 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     }
     const auto account = backend->state().user(*shopper)->data.value("profile", Json::object());
     EXPECT_EQ(account.value("profile", Json::object()).value("firstName", ""), "נעמה") << out.str();
+    expectOnlyKnownFindings(walk, "he");
 }
 
 TEST(DemoWalkSheetTest, CaptionsAreEscapedAndEveryStepIsListedInOrderWithItsStatus) {

@@ -1,6 +1,9 @@
 #include "ScreenCheck.hpp"
 
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/Store.hpp"
+#include "objectdb/Database.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controls/Button.hpp"
@@ -23,6 +26,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <system_error>
 #include <tuple>
 #include <unordered_map>
 
@@ -1008,6 +1012,57 @@ std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const Screen
     ScreenCheckContext withPicture = context;
     withPicture.picture = &image;
     auto views = checkViews(ui::Application::shared().windows(), withPicture);
+    findings.insert(findings.end(), views.begin(), views.end());
+    return findings;
+}
+
+// --- A running application's screen ---------------------------------------------------------
+
+std::vector<std::string> catalogueNames() {
+    // The brands of the SDK's own variants, written as they are in every language.
+    std::set<std::string> names{"Kartova", "Brenmoor", "Velmstad", "Pastiel", "Merivane"};
+    const auto configuration = db::Configuration::defaultConfiguration();
+    std::error_code error;
+    if (!configuration.file.empty() && std::filesystem::exists(configuration.file, error)) {
+        if (const auto catalogue = db::Database::open()) {
+            const auto products = catalogue->objects<Product>();
+            for (std::size_t i = 0; i < products.count(); ++i) {
+                names.insert(products[i].productName());
+                names.insert(products[i].productBrand());
+            }
+            const auto stores = catalogue->objects<Store>();
+            for (std::size_t i = 0; i < stores.count(); ++i) {
+                names.insert(stores[i].storeName());
+                names.insert(stores[i].storeAddress());
+            }
+            const auto retailers = catalogue->objects<Retailer>();
+            for (std::size_t i = 0; i < retailers.count(); ++i) names.insert(retailers[i].retailerName());
+        }
+    }
+    names.erase("");
+    // Longer names first, so a name inside another does not leave the rest behind.
+    std::vector<std::string> ordered(names.begin(), names.end());
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    return ordered;
+}
+
+std::vector<ScreenFinding> checkLiveWindow(const ui::Window& window, const ui::Image& picture, const std::string& language,
+                                           const std::vector<std::string>& moreNames) {
+    std::vector<ScreenFinding> findings;
+    if (!hasContent(picture)) findings.push_back({"blank", "", "fewer than 3 % of the pixels differ from the most common colour"});
+    // What is drawn over the window (the keyboard, an alert, a banner) is part of what the
+    // shopper sees on it.
+    std::vector<ui::Window*> shown;
+    for (auto* other : ui::Application::shared().windows()) {
+        if (other && !other->isHidden() && (other == &window || other->windowLevel() >= window.windowLevel())) shown.push_back(other);
+    }
+    auto names = catalogueNames();
+    for (const auto& name : moreNames) {
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    const ScreenCheckContext context{.language = language, .names = std::move(names), .picture = &picture};
+    auto views = checkViews(shown, context);
     findings.insert(findings.end(), views.begin(), views.end());
     return findings;
 }

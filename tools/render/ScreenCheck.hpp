@@ -76,4 +76,16 @@ std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const Screen
 bool isPlaceholderText(std::string_view text);
 bool isRawKeyText(std::string_view text);
 
+/// The names a screen may write in any script: the SDK's variant brands and the products,
+/// brands, stores and retailers of the catalogue open now (none when no catalogue is open),
+/// longer names first.
+std::vector<std::string> catalogueNames();
+
+/// The check over a running application's screen as it stands, not a registered screen drawn
+/// for it: the shown windows' views (those above `window`, the keyboard's and alerts', with it)
+/// and `picture`, the screen drawn of them, in `language`, with the open catalogue's names and
+/// `moreNames` (what the shopper typed: her name, her street) allowed in any script.
+std::vector<ScreenFinding> checkLiveWindow(const ui::Window& window, const ui::Image& picture, const std::string& language,
+                                           const std::vector<std::string>& moreNames = {});
+
 }  // namespace kartova::tools

@@ -7,9 +7,6 @@
 #include "foundation/SharedInstances.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
-#include "kartova/storage/catalog/Product.hpp"
-#include "kartova/storage/catalog/Store.hpp"
-#include "objectdb/Database.hpp"
 #include "render/Renderer.hpp"
 #include "render/ScreenShots.hpp"
 #include "ui/app/Application.hpp"
@@ -18,6 +15,7 @@
 #include "ui/images/Image.hpp"
 #include "ui/views/Responder.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -32,41 +30,19 @@ namespace kartova::tools {
 
 namespace {
 
-// The brands of the SDK's own variants, written as they are in every language.
-constexpr std::array<const char*, 5> kVariantNames{"Kartova", "Brenmoor", "Velmstad", "Pastiel", "Merivane"};
-
-// Product, brand, store and place names of the catalogue the screen shows, if it has one.
+// Product, brand, store and place names of the catalogue the screen shows, if it has one, and
+// the retailers' platforms the platform picker offers (brands too).
 std::vector<std::string> namesOnScreen() {
-    std::set<std::string> names(kVariantNames.begin(), kVariantNames.end());
-    // The retailers' platforms the platform picker offers are brands too.
+    auto names = catalogueNames();
     for (const auto& platform : selectPlatformSamples()) {
         if (platform.contains("platformName") && platform["platformName"].is_string()) {
-            names.insert(platform["platformName"].get<std::string>());
+            const auto name = platform["platformName"].get<std::string>();
+            if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
         }
     }
-    const auto configuration = db::Configuration::defaultConfiguration();
-    std::error_code error;
-    if (!configuration.file.empty() && std::filesystem::exists(configuration.file, error)) {
-        if (const auto catalogue = db::Database::open()) {
-            const auto products = catalogue->objects<Product>();
-            for (std::size_t i = 0; i < products.count(); ++i) {
-                names.insert(products[i].productName());
-                names.insert(products[i].productBrand());
-            }
-            const auto stores = catalogue->objects<Store>();
-            for (std::size_t i = 0; i < stores.count(); ++i) {
-                names.insert(stores[i].storeName());
-                names.insert(stores[i].storeAddress());
-            }
-            const auto retailers = catalogue->objects<Retailer>();
-            for (std::size_t i = 0; i < retailers.count(); ++i) names.insert(retailers[i].retailerName());
-        }
-    }
-    names.erase("");
     // Longer names first, so a name inside another does not leave the rest behind.
-    std::vector<std::string> ordered(names.begin(), names.end());
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    return ordered;
+    std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    return names;
 }
 
 class ScratchFolder {

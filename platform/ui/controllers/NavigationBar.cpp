@@ -1,5 +1,7 @@
 #include "ui/controllers/NavigationBar.hpp"
 
+#include "ui/images/Image.hpp"
+
 
 #include <algorithm>
 
@@ -8,6 +10,7 @@ namespace kartova::ui {
 NavigationBar::NavigationBar() : View(Rect{0, 0, 0, kHeight}) {
     backgroundView_ = View::make<ImageView>();
     backgroundView_->setContentMode(ContentMode::scaleToFill);
+    backgroundView_->setHidden(true);  // shown only with a background image to draw
     shadowView_ = View::make<ImageView>();
     shadowView_->setBackgroundColor(Color::white(0, 0.3));
     titleLabel_ = View::make<Label>();
@@ -53,7 +56,9 @@ void NavigationBar::setBarTintColor(std::optional<Color> color) {
 
 void NavigationBar::setBackgroundImage(std::shared_ptr<const Image> image) {
     backgroundView_->setImage(std::move(image));
-    backgroundView_->setHidden(!backgroundView_->image());
+    // An empty image clears the bar; it has nothing to draw.
+    const auto& shown = backgroundView_->image();
+    backgroundView_->setHidden(!shown || shown->pixelWidth() == 0 || shown->pixelHeight() == 0);
     setBarTintColor(barTint_);
 }
 

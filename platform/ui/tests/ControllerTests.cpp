@@ -243,7 +243,14 @@ TEST_F(NavigationTest, ABackgroundImageStandsInForTheBarsColour) {
     const auto tinted = bar.backgroundColor();
     ASSERT_TRUE(tinted);
     EXPECT_GT(tinted->alpha, 0.5);
+    // The view that draws the image shows only with one to draw: an empty image leaves no
+    // empty picture on the bar.
+    const auto& background = *bar.subviews().front();
+    EXPECT_TRUE(background.isHidden());
+    bar.setBackgroundImage(Image::filled({1, 1}, Color::greenColor()));
+    EXPECT_FALSE(background.isHidden());
     bar.setBackgroundImage(std::make_shared<Image>(0, 0, std::vector<std::uint8_t>{}));
+    EXPECT_TRUE(background.isHidden());
     bar.setTranslucent(true);
     ASSERT_TRUE(bar.backgroundColor());
     EXPECT_EQ(bar.backgroundColor()->alpha, 0);

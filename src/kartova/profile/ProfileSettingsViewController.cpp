@@ -106,6 +106,8 @@ void ProfileSettingsViewController::viewDidLayoutSubviews() {
 }
 
 void ProfileSettingsViewController::configureNavigationBar() {
+    // The screen's own bar holds its back button; the navigation bar's would be a second one.
+    navigationItem().setHidesBackButton(true, false);
     initFakeNavigationBar(44, std::string("Profile.Settings.SettingsNavigationBarColor"), true);
     backButton = ui::View::make<ui::Button>(ui::Rect{82, 5.5, 33, 33});
     backButton->imageView().setContentMode(ui::ContentMode::scaleAspectFit);

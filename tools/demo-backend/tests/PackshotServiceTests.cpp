@@ -1,4 +1,5 @@
 // Product pictures drawn for the generated catalogue's variants.
+#include "demobackend/Packshots.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "ui/images/AnimatedImage.hpp"
 #include "ui/images/Image.hpp"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <set>
 #include <span>
 #include <unistd.h>
 
@@ -81,6 +84,38 @@ TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHer
         ASSERT_TRUE(image);
         EXPECT_EQ(image->pixelWidth(), c.pixels);
         EXPECT_EQ(grey(*image), c.shadow);
+    }
+}
+
+// The shelf and the basket write a tile's quantity across the middle of its picture: there the
+// package shows its plain colour, and its name is printed on the label below.
+TEST(Packshot, LeavesItsMiddleToTheTilesQuantity) {
+    constexpr int kSide = 240;
+    for (const std::int64_t measure : {0, 1, 2}) {
+        SCOPED_TRACE("measure " + std::to_string(measure));
+        const auto png = packshotPng("Sparkling Cream", "Hollow Farm", measure, kSide, false);
+        const auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+        ASSERT_TRUE(image);
+        const auto& px = image->pixels();
+        const auto at = [&](int x, int y) { return px.data() + (std::size_t(y) * kSide + std::size_t(x)) * 4; };
+        // The colours of the package's solid pixels in a band of rows, and whether one is dark (text).
+        const auto band = [&](double from, double to) {
+            std::set<std::array<int, 3>> colours;
+            bool dark = false;
+            for (int y = int(from * kSide); y < int(to * kSide); ++y) {
+                for (int x = 0; x < kSide; ++x) {
+                    const auto* p = at(x, y);
+                    if (p[3] != 255) continue;
+                    colours.insert({p[0] / 16, p[1] / 16, p[2] / 16});
+                    dark = dark || (p[0] < 80 && p[1] < 80 && p[2] < 80);
+                }
+            }
+            return std::make_pair(colours, dark);
+        };
+        const auto [middle, textInMiddle] = band(0.40, 0.60);
+        EXPECT_FALSE(textInMiddle);
+        EXPECT_EQ(middle.size(), 1u) << "the middle shows more than the package's colour";
+        EXPECT_TRUE(band(0.62, 0.90).second) << "no name on the label";
     }
 }
 

@@ -400,6 +400,50 @@ TEST_F(ScreenCheckRules, HiddenViewsAreNotLookedAt) {
     EXPECT_THAT(check(), IsEmpty());
 }
 
+// A running application's screen is judged with what is shown over its window (an alert's or
+// the keyboard's window above it), not with a window left beneath it; the picture drawn of it
+// tells whether it is blank.
+TEST_F(ScreenCheckRules, ALiveWindowWithTheWindowsOverIt) {
+    auto page = label("Delivery on Sunday", {20, 100, 200, 30});
+    auto band = std::make_shared<ui::View>(ui::Rect{0, 300, window().bounds().width(), 60});
+    band->setBackgroundColor(ui::Color::rgb255(240, 120, 0));
+    page_->addSubview(band);
+    const auto shot = snapshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_THAT(checkLiveWindow(window(), *shot, "en"), IsEmpty());
+
+    auto alert = std::make_shared<ui::Window>(window().frame());
+    auto message = std::make_shared<ui::Label>(ui::Rect{20, 105, 200, 30});
+    message->setText("No connection");
+    message->setFont(ui::Font::system(15));
+    alert->addSubview(message);
+    alert->setHidden(false);
+    struct Case {
+        double level;
+        bool seen;
+    };
+    for (const auto& [level, seen] : std::vector<Case>{{1, true}, {0, true}, {-1, false}}) {
+        alert->setWindowLevel(window().windowLevel() + level);
+        const auto findings = checkLiveWindow(window(), *shot, "en");
+        if (seen) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "overlap"),
+                                                    Field(&ScreenFinding::path, "Window/View/Label & Window/Label"))))
+                << "level " << level;
+        } else {
+            EXPECT_THAT(findings, IsEmpty()) << "level " << level;
+        }
+    }
+    alert->setHidden(true);
+    // In Hebrew the English text is in the other script.
+    EXPECT_THAT(checkLiveWindow(window(), *shot, "he"), ElementsAre(Field(&ScreenFinding::kind, "other-script")));
+
+    page->setHidden(true);
+    band->setHidden(true);
+    const auto empty = snapshot();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_THAT(checkLiveWindow(window(), *empty, "en"), ElementsAre(Field(&ScreenFinding::kind, "blank")));
+}
+
 TEST_F(ScreenCheckRules, BlankPictures) {
     // A dot on an empty page is still an empty page; a band of content is not.
     auto dot = std::make_shared<ui::View>(ui::Rect{100, 100, 10, 10});

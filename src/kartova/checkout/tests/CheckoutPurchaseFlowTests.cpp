@@ -16,6 +16,7 @@
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/util/tests/LogCapture.hpp"
 #include "ui/animation/Animation.hpp"
@@ -109,6 +110,17 @@ TEST_F(PurchaseFlowTest, PlacingShowsTheFinishCardOfThisOrder) {
     ASSERT_FALSE(model->externalOrderId.empty());
     EXPECT_NE(number.find(" " + model->externalOrderId + " "), std::string::npos) << number;
     EXPECT_EQ(number.find("OLD-0001"), std::string::npos) << number;
+    {
+        // In its popup, above the popup's own button row, the card is shorter than the screen:
+        // the rating row and the closing line still stand above its confirm button.
+        auto& card = *pager->finishView;
+        card.layoutIfNeeded();
+        const auto onScreen = [](const ui::View& view) { return view.convertRectTo(view.bounds(), nullptr); };
+        EXPECT_LT(onScreen(card).height(), ui::Screen::main().bounds().height());
+        EXPECT_LE(onScreen(*card.ratingView).maxY(), onScreen(*card.bottomTextLabel).minY());
+        EXPECT_LE(onScreen(*card.bottomTextLabel).maxY(), onScreen(*card.confirmButton).minY());
+        EXPECT_LE(onScreen(*card.confirmButton).maxY(), onScreen(card).maxY());
+    }
 
     // The rating is written to the log, nowhere else.
     auto& rating = *pager->finishView->ratingView;
@@ -183,6 +195,35 @@ TEST_F(FinishCardTest, PaddingsByDevice) {
         const auto card = DefaultFinishView::initFinishView(FinishViewState::success, nullptr, "K-1");
         EXPECT_EQ(card->topPadding, c.top);
         EXPECT_EQ(card->bottomPadding, c.bottom);
+    }
+}
+
+// However tall the card is made (the whole screen, or a popup above its button row), its rows
+// stand one under the other above the confirm button; the picture gives way first.
+TEST_F(FinishCardTest, TheRowsStandAboveTheConfirmButtonAtAnyHeight) {
+    struct Case {
+        ui::Float height;
+        ui::Float picture;  // its side; 0: smaller than on the whole screen
+    };
+    for (const auto& c : std::vector<Case>{{667, 120}, {560, 0}, {520, 0}}) {
+        SCOPED_TRACE(c.height);
+        const auto card = DefaultFinishView::initFinishView(FinishViewState::success, nullptr, "K-1");
+        card->setFrame({0, 0, 375, c.height});
+        card->layoutIfNeeded();
+        const std::vector<const ui::View*> rows{card->retailerImage.get(), card->topTextLabel.get(), card->middleTextlabel.get(),
+                                                card->reminderLabel.get(),  card->ratingView.get(),   card->bottomTextLabel.get(),
+                                                card->confirmButton.get()};
+        for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+            EXPECT_LE(rows[i]->frame().maxY(), rows[i + 1]->frame().minY()) << "row " << i << " runs into the next";
+        }
+        EXPECT_LE(card->confirmButton->frame().maxY(), c.height);
+        EXPECT_EQ(card->switcher->frame().minY(), card->reminderLabel->frame().minY());
+        if (c.picture > 0) {
+            EXPECT_EQ(card->retailerImage->frame().height(), c.picture);
+        } else {
+            EXPECT_LT(card->retailerImage->frame().height(), 120);
+            EXPECT_GE(card->retailerImage->frame().height(), 72);
+        }
     }
 }
 

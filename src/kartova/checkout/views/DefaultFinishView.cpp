@@ -17,6 +17,9 @@
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace kartova {
 
 
@@ -174,23 +177,36 @@ void DefaultFinishView::layoutSubviews() {
     const auto size = bounds().size;
     const ui::Float inset = 24;
     const ui::Float width = size.width - 2 * inset;
+    // The texts, the switch row, the rating row and the button keep their heights. A card shorter
+    // than the stack wants (in its popup, above the popup's own button row) takes the room from the
+    // picture first, then from the gaps, so the rating never slides under the confirm button.
+    constexpr ui::Float kTitle = 64, kNumber = 52, kSwitch = 31, kRating = 56, kClosing = 28, kButton = 52;
+    constexpr ui::Float kPicture = 120, kSmallestPicture = 72;
+    constexpr std::array<ui::Float, 6> kGaps{24, 12, 24, 24, 12, 16};  // the last one above the button
+    const ui::Float fixed = kTitle + kNumber + kSwitch + kRating + kClosing + kButton;
+    ui::Float gapsWanted = 0;
+    for (const auto gap : kGaps) gapsWanted += gap;
+    const ui::Float room = size.height - topPadding - bottomPadding - fixed;
+    const ui::Float picture = std::clamp(room - gapsWanted, kSmallestPicture, kPicture);
+    const ui::Float gapShare = gapsWanted > 0 ? std::clamp((room - picture) / gapsWanted, ui::Float(0.25), ui::Float(1)) : 1;
+    const auto gap = [&](std::size_t index) { return kGaps[index] * gapShare; };
+
     ui::Float y = topPadding;
-    retailerImage->setFrame({(size.width - 120) / 2, y, 120, 120});
-    y += 120 + 24;
-    topTextLabel->setFrame({inset, y, width, 64});
-    y += 64 + 12;
-    middleTextlabel->setFrame({inset, y, width, 52});
-    y += 52 + 24;
+    retailerImage->setFrame({(size.width - picture) / 2, y, picture, picture});
+    y += picture + gap(0);
+    topTextLabel->setFrame({inset, y, width, kTitle});
+    y += kTitle + gap(1);
+    middleTextlabel->setFrame({inset, y, width, kNumber});
+    y += kNumber + gap(2);
     const bool rtl = Utilities::isRTL();
     const ui::Float switchWidth = 51;
-    switcher->setFrame({rtl ? inset : size.width - inset - switchWidth, y, switchWidth, 31});
-    reminderLabel->setFrame({rtl ? inset + switchWidth + 12 : inset, y, width - switchWidth - 12, 31});
-    y += 31 + 24;
-    const ui::Float ratingHeight = 56;
-    ratingView->setFrame({inset, y, width, ratingHeight});
-    y += ratingHeight + 12;
-    bottomTextLabel->setFrame({inset, y, width, 28});
-    confirmButton->setFrame({inset, size.height - bottomPadding - 52, width, 52});
+    switcher->setFrame({rtl ? inset : size.width - inset - switchWidth, y, switchWidth, kSwitch});
+    reminderLabel->setFrame({rtl ? inset + switchWidth + 12 : inset, y, width - switchWidth - 12, kSwitch});
+    y += kSwitch + gap(3);
+    ratingView->setFrame({inset, y, width, kRating});
+    y += kRating + gap(4);
+    bottomTextLabel->setFrame({inset, y, width, kClosing});
+    confirmButton->setFrame({inset, size.height - bottomPadding - kButton, width, kButton});
 }
 
 }  // namespace kartova

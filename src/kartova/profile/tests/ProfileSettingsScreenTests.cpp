@@ -199,6 +199,8 @@ TEST_F(ProfileSettingsScreenTest, TheBackButtonReturnsToTheScreenUnder) {
     auto settings = std::make_shared<ProfileSettingsViewController>();
     navigation()->pushViewController(settings, false);
     settle();
+    // Its own bar carries the one way back: the navigation bar offers no second, untranslated one.
+    EXPECT_TRUE(navigation()->navigationBar().backButton().isHidden());
     ASSERT_TRUE(settings->rightButtonWindow);
     touch().tap(*settings->rightButtonWindow);
     settle();
