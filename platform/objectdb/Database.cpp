@@ -603,6 +603,10 @@ std::uint64_t fileChangeCount(const Database& database) {
     const auto it = registry().commits.find(database.impl().path);
     return it == registry().commits.end() ? 0 : it->second;
 }
+bool readSinceFileChanged(const Database& database) {
+    const auto& read = database.impl().wholeReadAtChanges;
+    return read && *read == fileChangeCount(database);
+}
 bool fileMoved(const Database& database) {
     sqlite3* handle = database.impl().connection.handle();
     int moved = 0;
