@@ -134,15 +134,10 @@ bool ResultsState::compile() const {
         // The first rows of a text search in its order, looked for among the type's first rows in
         // that order alone (read along an index of the sort): SQLite refuses it when the
         // conditions need more of the row than the window's columns, and the full order is read.
+        // Prepared only when the first rows are read alone.
         const std::string table = d.table(*schema).table;
-        std::string window = "SELECT t0._id FROM (SELECT t0._id" + windowColumns + " FROM " + table +
-                             " t0 ORDER BY " + order + baseOrder + " LIMIT " + std::to_string(kWindowRows) +
-                             ") t0 WHERE " + where + " LIMIT ";
-        try {
-            db->impl().connection.prepare(window + "1");
-            windowSql = std::move(window);
-        } catch (const Error&) {
-        }
+        windowSql = "SELECT t0._id FROM (SELECT t0._id" + windowColumns + " FROM " + table + " t0 ORDER BY " + order +
+                    baseOrder + " LIMIT " + std::to_string(kWindowRows) + ") t0 WHERE " + where + " LIMIT ";
     }
     // SQLite may still refuse a query that compiled (too deep, too many terms): such a result is
     // empty with the error, like one whose predicate failed. The statement stays in the
@@ -258,7 +253,13 @@ std::optional<std::int64_t> ResultsState::idAt(std::size_t index) const {
                     while (s.step()) firstIds.push_back(s.int64(0));
                 };
                 // Found in the window, they are the first rows: every row past it comes later.
-                if (!windowSql.empty()) read(windowSql);
+                if (!windowSql.empty()) {
+                    try {
+                        read(windowSql);
+                    } catch (const Error&) {
+                        windowSql.clear();  // the conditions need more than the window's columns
+                    }
+                }
                 if (windowSql.empty() || firstIds.size() < wanted) read(selectSql + " LIMIT ");
             } catch (const Error& e) {
                 error = e.what();
