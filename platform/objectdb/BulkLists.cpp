@@ -38,6 +38,23 @@ std::vector<std::int64_t> rowIds(const ResultsCore& results) {
     return results.state()->rowIds();
 }
 
+std::vector<std::int64_t> firstRowIds(const ResultsCore& results, std::size_t count) {
+    if (!results.state() || count == 0) return {};
+    const auto& s = *results.state();
+    if (count > s.firstRows()) {
+        s.firstRowsWanted = count;
+        s.firstIdsLoaded = false;  // the rows read before were fewer
+    }
+    std::vector<std::int64_t> out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto id = s.idAt(i);
+        if (!id) break;
+        out.push_back(*id);
+    }
+    return out;
+}
+
 std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::string_view className,
                                                   const std::vector<std::int64_t>& owners,
                                                   std::string_view listProperty) {

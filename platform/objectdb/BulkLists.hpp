@@ -15,6 +15,9 @@ namespace kartova::db {
 
 /// The row ids of a result's records, in result order; no record is loaded.
 std::vector<std::int64_t> rowIds(const ResultsCore& results);
+/// The row ids of a result's first `count` records (all when fewer match), without reading the
+/// others' while its ids are not read yet; the records at these indexes then load from them.
+std::vector<std::int64_t> firstRowIds(const ResultsCore& results, std::size_t count);
 
 /// For each owner row of `className`, in the given order, the row ids its list of records
 /// `listProperty` holds, in list order. Throws Error for an unknown type or a property that is

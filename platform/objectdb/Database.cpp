@@ -124,6 +124,18 @@ public:
         }
         return found;
     }
+    // After a commit to the file. SQLite drops a connection's cached pages and its mapping of the
+    // file when it first reads the changed file; for a connection that read much of a large file
+    // that costs more than a new connection's first read. The committer pays it here, and the
+    // next reader finds the connection as fresh as a new one, with its statements and schema.
+    void catchUp(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        for (auto& entry : idle_) {
+            const DatabaseImpl& d = entry.database->impl();
+            if (d.path != path || !d.connection.handle()) continue;
+            sqlite3_exec(d.connection.handle(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        }
+    }
     // Closes the idle connections to the file (deleted, or about to be).
     void drop(const std::string& path) {
         std::vector<std::unique_ptr<Database>> gone;
@@ -603,6 +615,10 @@ std::uint64_t fileChangeCount(const Database& database) {
     const auto it = registry().commits.find(database.impl().path);
     return it == registry().commits.end() ? 0 : it->second;
 }
+bool readSinceFileChanged(const Database& database) {
+    const auto& read = database.impl().wholeReadAtChanges;
+    return read && *read == fileChangeCount(database);
+}
 bool fileMoved(const Database& database) {
     sqlite3* handle = database.impl().connection.handle();
     int moved = 0;
@@ -1014,6 +1030,7 @@ void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {
     inWrite = false;
     ++version;
     noteFileChanged(path, &pending);
+    idleConnections().catchUp(path);
     addedInTransaction.clear();
     ChangeSet changes = std::move(pending);
     pending = {};

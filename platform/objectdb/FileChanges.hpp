@@ -18,6 +18,11 @@ std::uint64_t fileChangeCount(const Database& database);
 /// Columns the database keeps itself count for the type whose records were written.
 std::uint64_t typeChangeCount(const Database& database, std::string_view className);
 
+/// True when this connection has read a whole result since the last commit to its file: SQLite
+/// then still holds the pages it read, where after a commit (or on a new connection) it reads
+/// them anew.
+bool readSinceFileChanged(const Database& database);
+
 /// True when the file the connection reads was renamed or deleted since it was opened: a file
 /// made anew at its path is then another file, which only a new connection reads.
 bool fileMoved(const Database& database);

@@ -168,6 +168,11 @@ struct ResultsState {
     mutable std::vector<std::int64_t> firstIds;
     mutable bool firstIdsLoaded = false;
     mutable std::uint64_t firstIdsVersion = 0;
+    // How many first rows a reader asked for, past the few a screen shows.
+    mutable std::size_t firstRowsWanted = 0;
+    // A text search's first rows read from a window of the type's rows in the sort's order
+    // (ends in "LIMIT "); empty when the conditions need more than the sort's columns.
+    mutable std::string windowSql;
     // The stored columns of a page of rows read in one statement (rows [pageStart, pageEnd)),
     // by row id, in the table's column order (same version rule).
     mutable std::unordered_map<std::int64_t, std::vector<Value>> page;
@@ -185,6 +190,8 @@ struct ResultsState {
     bool idsCurrent() const;
     /// The number of rows, without reading their ids when they are not read yet.
     std::size_t size() const;
+    /// How many first rows idAt reads alone.
+    std::size_t firstRows() const;
     /// The row id at `index`, reading only the first rows when that is enough; nullopt past the end.
     std::optional<std::int64_t> idAt(std::size_t index) const;
     /// The record of row `id` at `index`, loaded from the page of rows around it: a page's rows
@@ -279,6 +286,8 @@ public:
     std::unordered_map<const ObjectSchema*, TableInfo> tables;
     std::unordered_map<std::string, const ObjectSchema*> byName;
     std::uint64_t version = 1;
+    // The file's commit count when this connection last read a whole result (none yet).
+    std::optional<std::uint64_t> wholeReadAtChanges;
     bool inWrite = false;
     ChangeSet pending;  // changes of the open write transaction
     struct PendingDelivery {

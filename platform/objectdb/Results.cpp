@@ -15,6 +15,20 @@ using namespace detail;
 
 namespace detail {
 
+namespace {
+
+// A screen's first rows: reading this many ids (with LIMIT) answers them without reading and
+// sorting every matching row. SQLite's cost of a LIMIT grows with it, so it stays small; a read
+// past it reads every id (a reader that wants more first rows says so, see firstRowIds).
+constexpr std::size_t kFirstRows = 32;
+
+// How many of the type's rows in a search's order its first rows are looked for in. A common
+// word has its first hundred well inside them, read along the sort's index without touching a
+// row; a rarer one has few matches, whose rows the full order reads cheaply.
+constexpr std::size_t kWindowRows = 16384;
+
+}  // namespace
+
 std::shared_ptr<ResultsState> ResultsState::derive() const {
     auto s = std::make_shared<ResultsState>();
     s->db = db;
@@ -75,6 +89,9 @@ bool ResultsState::compile() const {
     }
     searches = qc.searched;
     std::string order;
+    std::string windowColumns;  // the sort's columns, when every sort key is a column of the row
+    std::vector<std::string> sortColumns;
+    bool plainSort = source == Source::table && !sort.empty();
     for (const auto& key : sort) {
         std::string expression = qc.keyPathValue(key.keyPath, *schema, "t0");
         if (!qc.error.empty()) {
@@ -82,6 +99,22 @@ bool ResultsState::compile() const {
             return false;
         }
         order += expression + (key.ascending ? " ASC, " : " DESC, ");
+        const Property* p = schema->property(key.keyPath);
+        if (p && p->isColumn() && expression == "t0." + quoteIdentifier(p->name)) {
+            windowColumns += ", " + expression;
+            sortColumns.push_back(p->name);
+        } else {
+            plainSort = false;
+        }
+    }
+    // An index that leads with the sort's columns holds more of the row the window can offer.
+    for (const auto& index : schema->compositeIndexes()) {
+        if (!plainSort || index.size() <= sortColumns.size() ||
+            !std::equal(sortColumns.begin(), sortColumns.end(), index.begin())) {
+            continue;
+        }
+        for (std::size_t i = sortColumns.size(); i < index.size(); ++i) windowColumns += ", t0." + quoteIdentifier(index[i]);
+        break;
     }
     std::string distinctColumns;
     for (const auto& key : distinct) {
@@ -96,6 +129,16 @@ bool ResultsState::compile() const {
     for (const auto& c : conditions) where += (where.empty() ? "" : " AND ") + c;
     fromWhere = from + " WHERE " + (where.empty() ? std::string("1") : where);
     selectSql = "SELECT t0._id" + distinctColumns + " " + fromWhere + " ORDER BY " + order + baseOrder;
+    windowSql.clear();
+    if (plainSort && searches && distinct.empty()) {
+        // The first rows of a text search in its order, looked for among the type's first rows in
+        // that order alone (read along an index of the sort): SQLite refuses it when the
+        // conditions need more of the row than the window's columns, and the full order is read.
+        // Prepared only when the first rows are read alone.
+        const std::string table = d.table(*schema).table;
+        windowSql = "SELECT t0._id FROM (SELECT t0._id" + windowColumns + " FROM " + table + " t0 ORDER BY " + order +
+                    baseOrder + " LIMIT " + std::to_string(kWindowRows) + ") t0 WHERE " + where + " LIMIT ";
+    }
     // SQLite may still refuse a query that compiled (too deep, too many terms): such a result is
     // empty with the error, like one whose predicate failed. The statement stays in the
     // connection's cache for the first read.
@@ -124,15 +167,6 @@ std::string columnKey(sqlite3_stmt* s, int column) {
     }
     return key;
 }
-}  // namespace
-
-namespace {
-
-// A screen's first rows: reading this many ids (with LIMIT) answers them without reading and
-// sorting every matching row. SQLite's cost of a LIMIT grows with it, so it stays small; a read
-// past it reads every id.
-constexpr std::size_t kFirstRows = 32;
-
 }  // namespace
 
 void ResultsState::prepareRead() const {
@@ -175,6 +209,7 @@ const std::vector<std::int64_t>& ResultsState::rowIds() const {
     }
     idsLoaded = true;
     version = d.version;
+    d.wholeReadAtChanges = idsFileChanges;
     return ids;
 }
 
@@ -199,8 +234,11 @@ std::size_t ResultsState::size() const {
     return *counted;
 }
 
+std::size_t ResultsState::firstRows() const { return std::max(kFirstRows, firstRowsWanted); }
+
 std::optional<std::int64_t> ResultsState::idAt(std::size_t index) const {
-    if (!idsCurrent() && db && distinct.empty() && index < kFirstRows && compile()) {
+    const std::size_t wanted = firstRows();
+    if (!idsCurrent() && db && distinct.empty() && index < wanted && compile()) {
         DatabaseImpl& d = db->impl();
         d.assertOwner();
         if (!firstIdsLoaded || firstIdsVersion != d.version) {
@@ -208,16 +246,28 @@ std::optional<std::int64_t> ResultsState::idAt(std::size_t index) const {
             const std::uint64_t changes = fileChangeCount(*db);
             try {
                 prepareRead();
-                Stmt s = d.connection.prepare(selectSql + " LIMIT " + std::to_string(kFirstRows));
-                for (std::size_t i = 0; i < binds.size(); ++i) s.bind(static_cast<int>(i + 1), binds[i]);
-                while (s.step()) firstIds.push_back(s.int64(0));
+                const auto read = [&](const std::string& sql) {
+                    firstIds.clear();
+                    Stmt s = d.connection.prepare(sql + std::to_string(wanted));
+                    for (std::size_t i = 0; i < binds.size(); ++i) s.bind(static_cast<int>(i + 1), binds[i]);
+                    while (s.step()) firstIds.push_back(s.int64(0));
+                };
+                // Found in the window, they are the first rows: every row past it comes later.
+                if (!windowSql.empty()) {
+                    try {
+                        read(windowSql);
+                    } catch (const Error&) {
+                        windowSql.clear();  // the conditions need more than the window's columns
+                    }
+                }
+                if (windowSql.empty() || firstIds.size() < wanted) read(selectSql + " LIMIT ");
             } catch (const Error& e) {
                 error = e.what();
                 firstIds.clear();
             }
             firstIdsLoaded = true;
             firstIdsVersion = d.version;
-            if (firstIds.size() < kFirstRows && error.empty()) {
+            if (firstIds.size() < wanted && error.empty()) {
                 // Fewer than asked for: these are all the rows.
                 ids = std::move(firstIds);
                 firstIds.clear();
@@ -245,7 +295,7 @@ Object ResultsState::objectAt(std::size_t index, std::int64_t id) const {
         pageVersion = d.version;
         // A page of the first rows ends with them, so reading it needs no id past them.
         const std::size_t most =
-            !idsCurrent() && distinct.empty() && index < kFirstRows ? std::min(kPageRows, kFirstRows - index) : kPageRows;
+            !idsCurrent() && distinct.empty() && index < firstRows() ? std::min(kPageRows, firstRows() - index) : kPageRows;
         std::vector<std::int64_t> rows{id};
         while (rows.size() < most) {
             const auto next = idAt(index + rows.size());

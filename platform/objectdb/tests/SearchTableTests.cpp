@@ -4,6 +4,9 @@
 #include "SearchIndexCheck.hpp"
 #include "TestRecords.hpp"
 
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/FileChanges.hpp"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -331,6 +334,78 @@ TEST_F(SearchTableTest, ALayoutOnlyChangeOpensAtTheSameVersion) {
                                          .build();
     EXPECT_EQ(Database::open(configurationAt("same-notes.kdb", {&more}, 3), &error), nullptr);
     EXPECT_NE(error.find("Migration is required"), std::string::npos) << error;
+}
+
+// A search's first rows read alone are the first rows of its whole order: for words whose first
+// rows lie among the table's first rows in that order and for those whose do not, with ties in
+// the order, and with a condition the window cannot answer. More rows than a window holds.
+TEST(SearchFirstRows, AreTheFirstRowsOfTheWholeOrder) {
+    auto& main = dispatch::DispatchQueue::main();
+    main.bindToCurrentThread();
+    static const ObjectSchema ranked = ObjectSchema::Builder("RankedNote")
+                                           .string("noteId").primaryKey()
+                                           .string("noteTitle").searchable()
+                                           .doubleValue("noteRank")
+                                           .boolean("noteActive")
+                                           .index({"noteRank", "noteActive"})
+                                           .build();
+    const auto config = configurationAt("ranked.kdb", {&ranked});
+    Database::deleteFiles(config.file);
+    std::string error;
+    auto db = Database::open(config, &error);
+    ASSERT_NE(db, nullptr) << error;
+    constexpr int kRows = 24000;
+    ASSERT_FALSE(db->write([&] {
+        for (int i = 0; i < kRows; ++i) {
+            std::string title = "n";
+            if (i % 3 == 0) title += " common";
+            if (i % 200 == 0) title += " sparse";  // 120 rows, fewer than 100 of them in a window
+            if (i % 500 == 0) title += " rare";    // 48 rows
+            Object o(*db->schemaFor("RankedNote"));
+            o.setValue("noteId", Value(std::to_string(i)));
+            o.setValue("noteTitle", Value(title));
+            // A thousand ranks, each held by many rows: ties fall back to the row order.
+            o.setValue("noteRank", Value(static_cast<double>((i * 7919) % 1000) / 10.0));
+            o.setValue("noteActive", Value(i % 7 != 0));
+            db->add(o);
+        }
+    }));
+    // Nothing read yet since the rows were written.
+    EXPECT_FALSE(readSinceFileChanged(*db));
+    const auto expectFirstRows = [&](const Predicate& predicate, const std::string& what) {
+        const auto whole = db->objects("RankedNote").filter(predicate).sorted({{"noteRank", false}});
+        const auto all = rowIds(whole);
+        for (const std::size_t count : {std::size_t{1}, std::size_t{32}, std::size_t{100}, std::size_t{1000}}) {
+            const auto alone = db->objects("RankedNote").filter(predicate).sorted({{"noteRank", false}});
+            const auto first = firstRowIds(alone, count);
+            const auto expected = std::vector<std::int64_t>(all.begin(), all.begin() + std::min(count, all.size()));
+            EXPECT_EQ(first, expected) << what << ", first " << count;
+            // The records at these places load from the rows read.
+            if (!first.empty()) EXPECT_EQ(alone.at(first.size() - 1).value("noteId"), whole.at(first.size() - 1).value("noteId")) << what;
+        }
+        return all.size();
+    };
+    EXPECT_EQ(expectFirstRows(Predicate::format("noteTitle CONTAINS[c] %@", "common"), "common"), 8000u);
+    EXPECT_EQ(expectFirstRows(Predicate::format("noteTitle CONTAINS[cd] %@", "SPARSE"), "sparse"), 120u);
+    EXPECT_EQ(expectFirstRows(Predicate::format("noteTitle CONTAINS[c] %@", "rare"), "rare"), 48u);
+    EXPECT_EQ(expectFirstRows(Predicate::format("noteTitle CONTAINS[c] %@", "nowhere"), "nowhere"), 0u);
+    EXPECT_EQ(expectFirstRows(Predicate::format("noteTitle CONTAINS[c] %@ OR noteTitle CONTAINS[c] %@", "rare", "sparse"),
+                              "rare or sparse"),
+              144u);
+    // The window holds the columns of the index that leads with the sort; a condition on another
+    // column reads the whole order.
+    EXPECT_EQ(expectFirstRows(Predicate::format("noteActive == true AND noteTitle CONTAINS[c] %@", "common"), "active"),
+              6857u);
+    EXPECT_EQ(expectFirstRows(Predicate::format("noteId BEGINSWITH %@ AND noteTitle CONTAINS[c] %@", "1", "common"),
+                              "by id"),
+              3702u);
+    // Whole results were read and nothing committed since; a commit makes the pages stale.
+    EXPECT_TRUE(readSinceFileChanged(*db));
+    ASSERT_FALSE(db->write([&] { db->objects("RankedNote").first().setValue("noteRank", Value(1.5)); }));
+    EXPECT_FALSE(readSinceFileChanged(*db));
+    db.reset();
+    Database::deleteFiles(config.file);
+    main.reset();
 }
 
 TEST_F(SearchTableTest, AnIndexOverSeveralColumnsKeepsTheirOrder) {

@@ -8,6 +8,7 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "objectdb/BulkLists.hpp"
+#include "objectdb/FileChanges.hpp"
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -89,11 +90,12 @@ double computeRank(const Product& product, const std::vector<std::string>& words
     return score;
 }
 
-std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForSearch() {
-    return applyProductsFiltersForSearch(snapshot());
+std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForSearch(const SearchIdsBlock& first) {
+    return applyProductsFiltersForSearch(snapshot(), first);
 }
 
-std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForSearch(const Request& request) {
+std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForSearch(const Request& request,
+                                                                                     const SearchIdsBlock& first) {
     const auto predicate = ProductsFilterType::buildProductPredicate(request.queries, false);
     std::string text;
     for (const auto& filter : request.queries) {
@@ -102,21 +104,20 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
         if (!text.empty() && !Manager::isBlank(text)) break;
     }
     const auto database = makeRealmConnection();
-    if (!database) return std::vector<std::string>();
+    if (!database) {
+        if (first) first(std::vector<std::string>());
+        return std::vector<std::string>();
+    }
 
     // The search words are looked up in the catalogue's search tables by the predicate itself;
     // the rank order makes the best candidates the first rows.
     const auto products = database->objects<Product>().filter(predicate).sorted({{"productRank", false}});
-    // The whole match set is read once, here: the shelf that receives the result counts and
-    // shows it from these ids while the catalogue has not changed.
-    products.core().loadAll();
-    {
-        // A cancelled run leaves the newer run's result in place.
-        std::lock_guard lock(mutex_);
-        if (cancelledNow()) return std::nullopt;
-        currentProducts_.emplace(products);
-    }
-    if (request.needFetchFilters) fetchFilters(products);
+    // The shopper sees the scored candidates, the first rows. On a connection that holds the
+    // file's pages the whole match set costs little more and reads the search tables once: it
+    // comes first. After a change or a launch the pages are read anew, and the first rows alone
+    // (found along the rank index) come well before the whole match set.
+    if (db::readSinceFileChanged(*database)) products.core().loadAll();
+    const auto rows = db::firstRowIds(products.core(), kRankedProducts);
     if (cancelledNow()) return std::nullopt;
 
     const auto words = ProductsFilterType::splitToWords(text);
@@ -125,11 +126,9 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
         Product product;
     };
     std::vector<Scored> scored;
-    const auto count = std::min(products.count(), kRankedProducts);
+    const auto count = rows.size();
     scored.reserve(count);
     // The scored products' own categories in a few reads for all of them.
-    auto rows = db::rowIds(products.core());
-    rows.resize(std::min(rows.size(), count));
     const auto categories = productCategoriesOf(*database, rows);
     for (std::size_t i = 0; i < count; ++i) {
         auto product = products[i];
@@ -146,11 +145,26 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
     for (auto& s : scored) ordered.push_back(std::move(s.product));
     Manager::sortResultProducts(ordered);
 
-    std::vector<std::string> ids;
-    ids.reserve(ordered.size());
-    for (const auto& product : ordered) ids.push_back(product.productId());
-    if (ids.empty()) return std::nullopt;
-    if (ids.size() >= 2) std::swap(ids[0], ids[1]);
+    std::optional<std::vector<std::string>> ids;
+    if (!ordered.empty()) {
+        ids.emplace();
+        ids->reserve(ordered.size());
+        for (const auto& product : ordered) ids->push_back(product.productId());
+        if (ids->size() >= 2) std::swap((*ids)[0], (*ids)[1]);
+    }
+    if (first) first(ids);
+
+    // The whole match set is read once, here: the shelf that receives the result counts and
+    // shows it from these ids while the catalogue has not changed.
+    products.core().loadAll();
+    {
+        // A cancelled run leaves the newer run's result in place.
+        std::lock_guard lock(mutex_);
+        if (cancelledNow()) return std::nullopt;
+        currentProducts_.emplace(products);
+    }
+    if (request.needFetchFilters) fetchFilters(products);
+    if (cancelledNow()) return std::nullopt;
     return ids;
 }
 

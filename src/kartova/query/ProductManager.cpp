@@ -211,15 +211,16 @@ void ProductManager::run(const Request& request, const CategoryViewProtocol::Nod
     auto self = shared_from_this();
     if (std::find(request.sorting.begin(), request.sorting.end(), ProductSortingTypes::searchSorting) !=
         request.sorting.end()) {
-        auto ids = applyProductsFiltersForSearch(request);
-        if (dispatch::Thread::current() && dispatch::Thread::current()->isCancelled()) return;
-        deliver([block, ids = std::move(ids), requestTime]() mutable {
-            if (ids) {
-                block(std::move(*ids));
-            } else {
-                block(std::monostate());
-            }
-            debugPrint("Time to fetch result: ", secondsSince(requestTime));
+        // The shelf gets the ids as soon as they are known; the match set follows on this thread.
+        applyProductsFiltersForSearch(request, [&](const std::optional<std::vector<std::string>>& ids) {
+            deliver([block, ids, requestTime]() mutable {
+                if (ids) {
+                    block(std::move(*ids));
+                } else {
+                    block(std::monostate());
+                }
+                debugPrint("Time to fetch result: ", secondsSince(requestTime));
+            });
         });
         return;
     }

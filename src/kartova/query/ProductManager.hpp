@@ -97,9 +97,12 @@ public:
                                                              const std::optional<Categories>& category);
     bool shouldFilterOnlyShelf(const CategoryViewProtocol::Node& categoryProtocol,
                                const std::optional<Categories>& category) const;
+    /// Hears a search's ids as soon as they are known, before the whole match set is read.
+    using SearchIdsBlock = std::function<void(const std::optional<std::vector<std::string>>& ids)>;
     /// The ids of the current search query by match score, available products first (with the
-    /// first two places swapped); none when nothing matched; empty without a catalogue.
-    std::optional<std::vector<std::string>> applyProductsFiltersForSearch();
+    /// first two places swapped); none when nothing matched; empty without a catalogue. The whole
+    /// match set (currentProducts, the filter tree) is read after `first` heard the ids.
+    std::optional<std::vector<std::string>> applyProductsFiltersForSearch(const SearchIdsBlock& first = {});
 
     // --- Filter tree ----------------------------------------------------------------------
     /// Builds the filter tree of the current query's products on the query thread and hands it
@@ -147,7 +150,8 @@ private:
                                                              const std::optional<Categories>& category);
     bool shouldFilterOnlyShelf(const CategoryViewProtocol::Node& categoryProtocol,
                                const std::optional<Categories>& category, const std::string& categoryId) const;
-    std::optional<std::vector<std::string>> applyProductsFiltersForSearch(const Request& request);
+    std::optional<std::vector<std::string>> applyProductsFiltersForSearch(const Request& request,
+                                                                           const SearchIdsBlock& first);
 
     // The product pass reads the lists of every product of the set at once: each product is
     // given as its position in the set.

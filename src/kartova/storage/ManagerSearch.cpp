@@ -2,6 +2,7 @@
 
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
+#include "kartova/storage/catalog/ProductCategories.hpp"
 #include "kartova/storage/catalog/ProductPredicates.hpp"
 #include "kartova/util/Utilities.hpp"
 
@@ -9,6 +10,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "dispatch/Sync.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "objectdb/BulkLists.hpp"
 #include "objectdb/Database.hpp"
 
 #include <unicode/uchar.h>
@@ -159,11 +161,17 @@ void runSearch(dispatch::Thread& thread, std::string text, bool ignoreDiacritics
         Product product;
     };
     std::vector<Scored> scored;
-    const auto count = std::min(matching.count(), kScoredProducts);
+    // The scored products are the first rows alone (the whole match set is never read here), and
+    // their own categories are found in a few reads for all of them.
+    const auto rows = db::firstRowIds(matching.core(), kScoredProducts);
+    const auto categories = productCategoriesOf(*database, rows);
+    const auto count = rows.size();
     scored.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         auto product = matching[i];
-        const double score = computeRank(product, words);
+        const auto& category = i < categories.size() ? categories[i] : std::nullopt;
+        const auto name = category ? std::optional(category->categoryName()) : std::nullopt;
+        const double score = scoreOf(product, words, name ? &*name : nullptr);
         scored.push_back({score, std::move(product)});
     }
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });

@@ -7,6 +7,7 @@
 
 #include "CatalogGenerator.hpp"
 
+#include "kartova/query/ProductManager.hpp"
 #include "kartova/query/ProductsFilterType.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerSearch.hpp"
@@ -14,6 +15,7 @@
 #include "kartova/storage/catalog/CatalogRecords.hpp"
 #include "kartova/storage/catalog/ProductPredicates.hpp"
 
+#include "objectdb/BulkLists.hpp"
 #include "objectdb/tests/SearchIndexCheck.hpp"
 
 #include <gmock/gmock.h>
@@ -191,6 +193,39 @@ TEST_F(CatalogSearchTableTest, SearchMatchesWhatFoldingEveryProductMatches) {
     expectSearchesMatchTheFolding(kTexts);
 }
 
+// The products a search scores are its first hundred by rank, read without the rest: the same
+// as the first hundred of its whole match set, which follows for the filter tree.
+TEST_F(CatalogSearchTableTest, ASearchScoresTheFirstRowsOfItsWholeMatchSet) {
+    addForeignProducts();
+    for (const auto& text : kTexts) {
+        for (const bool ignoreDiacritics : {true, false}) {
+            const std::vector<ProductsFilterType> queries = {ProductsFilterType::search(text, ignoreDiacritics)};
+            const auto predicate = ProductsFilterType::buildProductPredicate(queries, false);
+            const auto whole = realm().objects<Product>().filter(predicate).sorted({{"productRank", false}});
+            const auto all = db::rowIds(whole.core());
+            const auto alone = realm().objects<Product>().filter(predicate).sorted({{"productRank", false}});
+            const auto first = db::firstRowIds(alone.core(), 100);
+            EXPECT_EQ(first, std::vector<std::int64_t>(all.begin(), all.begin() + std::min<std::size_t>(100, all.size())))
+                << "'" << text << "' ignoring diacritics: " << ignoreDiacritics;
+
+            const auto manager = ProductManager::create();
+            manager->newQuery(std::nullopt, queries, {ProductSortingTypes::searchSorting}, nullptr);
+            std::optional<std::vector<std::string>> heard;
+            const auto ids = manager->applyProductsFiltersForSearch([&](const auto& first) { heard = first; });
+            EXPECT_EQ(heard, ids) << "'" << text << "'";
+            Ids scored = ids.value_or(Ids{});
+            std::sort(scored.begin(), scored.end());
+            Ids expected;
+            for (std::size_t i = 0; i < first.size(); ++i) expected.push_back(whole[i].productId());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(scored, expected) << "'" << text << "' ignoring diacritics: " << ignoreDiacritics;
+            const auto matchSet = manager->currentProducts();
+            ASSERT_TRUE(matchSet);
+            EXPECT_EQ(matchSet->resolve()->count(), all.size()) << "'" << text << "'";
+        }
+    }
+}
+
 TEST_F(CatalogSearchTableTest, ADeltaLeavesSearchAndAvailabilityCurrent) {
     const auto delta = gen::evolve(
         generated(), gen::DeltaSpec{.updatedProducts = 300, .insertedProducts = 50, .deletedProducts = 20, .updatedVariants = 200},
@@ -253,8 +288,8 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
             sqlite3_finalize(s);
         }
         // Two search tables and their pending rows' table, three triggers noting the rows, the
-        // shelf's index and five triggers keeping availability.
-        ASSERT_THAT(drops, ::testing::SizeIs(::testing::Ge(3u + 3u + 1u + 5u)));
+        // shelf's and the search's rank indexes and five triggers keeping availability.
+        ASSERT_THAT(drops, ::testing::SizeIs(::testing::Ge(3u + 3u + 2u + 5u)));
         drops.push_back("ALTER TABLE Product DROP COLUMN anyVariantAvailable");
         for (const auto& sql : drops) {
             char* message = nullptr;
@@ -293,7 +328,8 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
     ASSERT_NE(opened, nullptr) << error;
     EXPECT_EQ(opened->schemaVersion(), Manager::kCatalogSchemaVersion);
     EXPECT_EQ(inconsistentAvailability(), 0u);
-    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'Product.idx.%.%'"), 1);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'Product.idx.%.%'"), 2);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.idx.productRank.productIsActive'"), 1);
     const auto products = static_cast<std::int64_t>(generated().products.size());
     EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.search.1\""), products);
     EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.search.3\""), products);

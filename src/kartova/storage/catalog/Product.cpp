@@ -202,6 +202,9 @@ const db::ObjectSchema& Product::schema() {
                                           // range or order, all answered from the index.
                                           .index({"productBrand", "productIsActive", "anyVariantAvailable",
                                                   "productSortPrice"})
+                                          // The search's rank order: a search's first rows are
+                                          // found along it without reading the products.
+                                          .index({"productRank", "productIsActive"})
                                           .build();
     return s;
 }
