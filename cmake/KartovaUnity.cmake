@@ -253,3 +253,9 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/tests/BrenmoorMessagesManagerTests.cpp
   src/retailers/brenmoor/tests/BrenmoorShelfLayerTests.cpp
 )
+
+# The asset catalogue's directional names compile on their own: they came in after the batches
+# were laid and keep the older files' batches as they were.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  platform/ui/images/ImageDirection.cpp
+)

@@ -105,6 +105,8 @@ struct Walk {
     std::vector<Cover> pictures;
     std::vector<std::pair<Cover, ScreenFinding>> filledEmptyPictures;
     std::vector<FlushLeftText> flushLeft;
+    // Directional pictures, with where and when each is drawn (a later opaque view may hide it).
+    std::vector<std::pair<DirectionalIcon, TextItem>> icons;
 };
 
 std::string segmentOf(const ui::View& view) {
@@ -375,6 +377,26 @@ void noteFlushLeft(Walk& walk, const ui::Label& label, const std::string& path, 
     }
 }
 
+// Smaller than this across or down, a picture is a dot or a hairline: no direction to read.
+constexpr ui::Float kDirectionalSide = 4;
+
+// A directional picture as this drawing shows it: where it sits across the screen and whether it
+// is drawn turned, by its image view or by flips on its way up the tree.
+void noteDirectionalIcon(Walk& walk, const ui::ImageView& view, const std::string& path, const Rect& visible,
+                         std::size_t order) {
+    const auto& image = view.displayedImage();
+    if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0) return;
+    if (!image->flipsForRightToLeftLayoutDirection() && !view.flipsImageForRightToLeftLayoutDirection()) return;
+    if (visible.width() < kDirectionalSide || visible.height() < kDirectionalSide) return;
+    // A transform that turns x back (a mirror, a half turn) on the view or above it turns the
+    // picture; two of them cancel.
+    bool flipped = false;
+    for (const ui::View* at = &view; at; at = at->superview()) flipped = flipped != (at->transform().a < 0);
+    const ui::Float width = ui::Screen::main().bounds().width();
+    walk.icons.push_back({{path, width > 0 ? visible.midX() / width : 0.5, flipped != view.showsImageMirrored()},
+                          {&view, path, {}, visible, order}});
+}
+
 void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect clip, const Rect& windowFrame,
            double alpha) {
     if (view.isHidden() || view.alpha() < 0.01) return;
@@ -460,6 +482,7 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
             walk.drawn.push_back({&view, visible, order});
             walk.pictures.push_back({&view, visible, order});
             checkUpscale(walk, *picture, *image, path, onScreen);
+            noteDirectionalIcon(walk, *picture, path, visible, order);
             if (picture->isTemplate() && visible.width() <= kIconSide && visible.height() <= kIconSide) {
                 ui::Color colour = picture->tintColor();
                 colour.alpha *= alpha;
@@ -825,19 +848,107 @@ bool anyViewShowsContent(const ui::Image& image, const std::vector<ui::Rect>& ar
     });
 }
 
-std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, const ScreenCheckContext& context) {
+namespace {
+
+// Walks the shown windows, lower window levels first, as they are drawn.
+void walkWindows(Walk& walk, const std::vector<ui::Window*>& windows) {
     std::vector<ui::Window*> ordered;
     for (auto* window : windows) {
         if (window && !window->isHidden()) ordered.push_back(window);
     }
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const ui::Window* a, const ui::Window* b) { return a->windowLevel() < b->windowLevel(); });
-    Walk walk{context, {}, {}, {}, 0};
     for (auto* window : ordered) {
         window->layoutIfNeeded();
         const Rect screen = ui::Screen::main().bounds();
         visit(walk, *window, "", screen, window->frame(), 1.0);
     }
+}
+
+// Within this much of the middle (a share of the screen's width) a picture has no side.
+constexpr double kMiddleBand = 0.1;
+
+// Directional pictures whose place and look a screen keeps in every language on purpose: the
+// accessibility identifier of the picture or of a view it lies in, and why.
+struct KeptIcon {
+    std::string_view identifier;
+    std::string_view why;
+};
+constexpr std::array<KeptIcon, 5> kKeptIcons{{
+    {"SimpleWebViewController_backButton",
+     "the web screen's header has its back button at its right end in every language"},
+    {"ProfileSettingsViewController_backButton",
+     "the settings screen's back button is the bar's right-hand view in every language"},
+    {"BrenmoorCreditCardInfoViewController_backButton",
+     "the card entry screen's back arrow is the bar's right-hand view in every language"},
+    {"PurchaseSummuryViewController_backButton",
+     "the checkout summary's back button sits 15 points from the left, untransformed, in every language"},
+    {"BrenmoorNewShopCell_arrowImageView",
+     "the Brenmoor store row keeps the same fixed places in every language, its arrow pointing left at its left end"},
+}};
+
+bool isKept(const std::string& path) {
+    return std::any_of(kKeptIcons.begin(), kKeptIcons.end(), [&](const KeptIcon& kept) {
+        const std::string mark = "#" + std::string(kept.identifier);
+        for (auto at = path.find(mark); at != std::string::npos; at = path.find(mark, at + 1)) {
+            const auto end = at + mark.size();
+            if (end == path.size() || path[end] == '/' || path[end] == '[') return true;
+        }
+        return false;
+    });
+}
+
+int sideOf(const DirectionalIcon& icon) {
+    if (std::abs(icon.across - 0.5) <= kMiddleBand) return 0;
+    return icon.across < 0.5 ? -1 : 1;
+}
+
+// The directional pictures of a walk that no later opaque view hides.
+std::vector<DirectionalIcon> shownIcons(const Walk& walk) {
+    std::vector<DirectionalIcon> shown;
+    for (const auto& [icon, at] : walk.icons) {
+        if (!isOccluded(at, walk.covers)) shown.push_back(icon);
+    }
+    return shown;
+}
+
+}  // namespace
+
+std::vector<DirectionalIcon> directionalIcons(const std::vector<ui::Window*>& windows) {
+    const ScreenCheckContext context;
+    Walk walk{context, {}, {}, {}, 0};
+    walkWindows(walk, windows);
+    return shownIcons(walk);
+}
+
+std::vector<ScreenFinding> checkIconMirroring(const std::vector<DirectionalIcon>& leftToRight,
+                                              const std::vector<DirectionalIcon>& rightToLeft) {
+    std::map<std::string, const DirectionalIcon*> before;
+    for (const auto& icon : leftToRight) before.try_emplace(icon.path, &icon);
+    std::vector<ScreenFinding> findings;
+    for (const auto& icon : rightToLeft) {
+        const auto found = before.find(icon.path);
+        if (found == before.end() || isKept(icon.path)) continue;
+        const DirectionalIcon& ltr = *found->second;
+        std::string detail;
+        if (icon.turned == ltr.turned) {
+            detail = std::string("drawn ") + (icon.turned ? "turned" : "unturned") +
+                     " as in the left-to-right drawing: it points the same way";
+        }
+        const int side = sideOf(icon);
+        if (side != 0 && side == sideOf(ltr)) {
+            if (!detail.empty()) detail += "; ";
+            detail += std::string("it sits on the ") + (side < 0 ? "left" : "right") +
+                      " half as in the left-to-right drawing";
+        }
+        if (!detail.empty()) findings.push_back({"icon-not-mirrored", icon.path, detail + ", in a right-to-left screen"});
+    }
+    return findings;
+}
+
+std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, const ScreenCheckContext& context) {
+    Walk walk{context, {}, {}, {}, 0};
+    walkWindows(walk, windows);
 
     for (auto& [ground, finding] : walk.filledEmptyPictures) {
         const bool carries = std::any_of(walk.pictures.begin(), walk.pictures.end(), [&](const Cover& picture) {
@@ -895,6 +1006,12 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
                                      "\"" + flush.text + "\" starts at the left edge with " + std::to_string(int(flush.room)) +
                                          " pt free at its right, in a right-to-left screen"});
         }
+    }
+    // A directional picture turns with the screen: right to left it points the other way, from
+    // the other half, than in the same screen drawn left to right.
+    if (context.language == "he" && context.leftToRightIcons) {
+        auto icons = checkIconMirroring(*context.leftToRightIcons, shownIcons(walk));
+        walk.findings.insert(walk.findings.end(), icons.begin(), icons.end());
     }
     if (const auto* picture = context.picture) {
         for (const auto& mark : walk.marks) {

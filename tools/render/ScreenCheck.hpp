@@ -18,7 +18,7 @@ namespace kartova::tools {
 struct ScreenFinding {
     /// "throws", "blank", "placeholder", "raw-key", "cut-text", "overlap", "other-script",
     /// "empty-picture", "error-picture", "upscaled-picture", "low-contrast", "over-nothing",
-    /// "mixed-prices" or "not-mirrored".
+    /// "mixed-prices", "not-mirrored" or "icon-not-mirrored".
     std::string kind;
     /// The offending view's path from its window (two paths joined by " & " for an overlap).
     std::string path;
@@ -26,6 +26,19 @@ struct ScreenFinding {
     std::string detail;
 
     friend bool operator==(const ScreenFinding&, const ScreenFinding&) = default;
+};
+
+/// A picture that points along the reading direction (a chevron, an arrow, a back button: marked
+/// so on its image or its image view) as one drawing shows it.
+struct DirectionalIcon {
+    std::string path;
+    /// Its centre across the screen: 0 at the left edge, 1 at the right.
+    double across = 0.5;
+    /// Drawn turned: mirrored by its image view, or by a horizontal flip of a view on its way to
+    /// the screen (an odd number of them all told).
+    bool turned = false;
+
+    friend bool operator==(const DirectionalIcon&, const DirectionalIcon&) = default;
 };
 
 /// What a check knows beyond the views: the language the screen speaks ("en" or "he") and the
@@ -39,6 +52,9 @@ struct ScreenCheckContext {
     /// points on the screen: such a drawing is judged blank by what those views show inside
     /// their edges, not by the plain ground around them. Empty for a whole screen.
     std::vector<ui::Rect> viewAreas;
+    /// The directional pictures of the same screen drawn left to right (in English), when it was:
+    /// a right-to-left drawing shows each of them turned the other way and on the other half.
+    const std::vector<DirectionalIcon>* leftToRightIcons = nullptr;
 };
 
 /// The window's view path of `view`: one segment per view from the window down, its type, its
@@ -64,8 +80,19 @@ bool showsReadablePage(const ui::Image& image, const std::vector<ui::Window*>& w
 /// frames that overlap, text in the other language's script (names aside), picture views left
 /// empty, showing the error image or blowing a picture up past its pixels, and a dimmed popup
 /// backdrop with no page beneath it. With the drawn screen in the context it also reports texts
-/// and tinted icons too close in colour to what they are drawn on.
+/// and tinted icons too close in colour to what they are drawn on; with the left-to-right
+/// drawing's directional pictures in a Hebrew context, those not turned with the screen.
 std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, const ScreenCheckContext& context);
+
+/// The visible directional pictures of the given windows.
+std::vector<DirectionalIcon> directionalIcons(const std::vector<ui::Window*>& windows);
+
+/// "icon-not-mirrored" for each picture of the right-to-left drawing that the left-to-right one
+/// shows at the same view path drawn turned the same way, or on the same half of the screen (a
+/// picture near the middle has no side). Pictures that one of the drawings lacks are not judged,
+/// and neither are those whose look in both directions is fixed on purpose (named in the rule).
+std::vector<ScreenFinding> checkIconMirroring(const std::vector<DirectionalIcon>& leftToRight,
+                                              const std::vector<DirectionalIcon>& rightToLeft);
 
 /// checkViews over the application's shown windows, and "blank" when the picture has no content
 /// and is no readable page (for a single view: when none of its views shows anything inside its edges).

@@ -94,8 +94,9 @@ void finish() {
 
 GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std::string, std::string>& screen,
                      const std::string& language, const ui::DeviceProfile& device, const GalleryOptions& options,
-                     const DemoThemeFiles& theme, const std::filesystem::path& root) {
-    GalleryEntry entry{screen.first, screen.second, language, device.name, {}, {}, {}, 0};
+                     const DemoThemeFiles& theme, const std::filesystem::path& root,
+                     const std::vector<DirectionalIcon>* leftToRightIcons) {
+    GalleryEntry entry{screen.first, screen.second, language, device.name, {}, {}, {}, {}, 0};
     const auto started = std::chrono::steady_clock::now();
     startFresh(registration);
     theme.install(root, language);
@@ -110,7 +111,9 @@ GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std
         if (drawn) {
             ScreenCheckContext context{.language = language, .names = namesOnScreen()};
             if (!entry.caption.empty()) context.viewAreas = singleViewAreas(*drawn->screen);
+            context.leftToRightIcons = leftToRightIcons;
             entry.findings = checkShownScreen(*drawn->image, context);
+            entry.icons = directionalIcons(ui::Application::shared().windows());
         }
     } catch (const std::exception& error) {
         entry.error = std::string("threw: ") + error.what();
@@ -233,9 +236,13 @@ std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, co
     entries.reserve(total);
     for (const auto& screen : screens) {
         for (const auto& device : options.devices) {
+            // The English drawing's directional pictures, for the Hebrew one to turn.
+            std::optional<std::vector<DirectionalIcon>> leftToRight;
             for (const auto& language : options.languages) {
                 const auto root = scratch.root() / std::to_string(entries.size());
-                entries.push_back(drawOne(registration, screen, language, device, options, theme, root));
+                entries.push_back(drawOne(registration, screen, language, device, options, theme, root,
+                                          leftToRight ? &*leftToRight : nullptr));
+                if (language == "en" && entries.back().error.empty()) leftToRight = entries.back().icons;
                 std::filesystem::remove_all(root, ignored);
                 if (options.progress) options.progress(entries.back(), entries.size(), total);
             }

@@ -30,6 +30,9 @@ struct GalleryEntry {
     /// Why there is no picture (the exception's message, or why the screen could not be drawn).
     std::string error;
     std::vector<ScreenFinding> findings;
+    /// The directional pictures the drawing shows (the right-to-left drawing of the screen on the
+    /// same device is checked against those of its left-to-right one).
+    std::vector<DirectionalIcon> icons;
     double seconds = 0;
     /// What a fixture that shows a single view shows ("the loyalty card cell"); empty for a page.
     std::string caption;

@@ -1,4 +1,5 @@
 #include "ui/images/Image.hpp"
+#include "ui/images/ImageDirection.hpp"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,39 @@ TEST(ImageTest, TheDirectionalMarkTravelsWithTheCopies) {
     EXPECT_TRUE(marked->withRenderingMode(Image::RenderingMode::alwaysTemplate)->flipsForRightToLeftLayoutDirection());
     EXPECT_TRUE(marked->scaled({8, 4}, 2)->flipsForRightToLeftLayoutDirection());
     EXPECT_TRUE(marked->cropped({0, 0, 2, 2})->flipsForRightToLeftLayoutDirection());
+}
+
+// The asset catalogue tells a directional picture by its name's words, not by letters inside a
+// longer word ("background", "feedback" and "playback" point nowhere).
+TEST(ImageTest, TheCatalogueMarksPicturesWhoseNamesPointAlongTheLine) {
+    struct Case {
+        const char* name;
+        bool directional;
+    };
+    const std::vector<Case> cases{
+        {"navigationBarBackBtn", true}, {"Brenmoor_Arrow_Left_Mini", true}, {"backArrow", true},
+        {"back", true}, {"arrow", true}, {"chevron", true}, {"next-page", true}, {"PREVIOUS", true},
+        {"disclosure.indicator", true}, {"back_he", true}, {"URLArrow", true},
+        // Pointing up or down reads alike in both directions.
+        {"ArrowDown", false}, {"chevronUp", false}, {"MultishelfArrowVertical", false}, {"down", false},
+        {"ScrollArrow", false},
+        // Symmetric pictures and words that only contain a pointing word.
+        {"close", false}, {"cross", false}, {"background", false}, {"feedback", false}, {"playback", false},
+        {"arrows2", false}, {"", false}, {"logo", false}, {"stepLeft", false},
+    };
+    const auto plain = Image::filled({4, 2}, Color::redColor());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isDirectionalImageName(c.name), c.directional);
+        const auto handedOut = assetImageNamed(plain, c.name);
+        ASSERT_TRUE(handedOut);
+        EXPECT_EQ(handedOut->flipsForRightToLeftLayoutDirection(), c.directional);
+        EXPECT_EQ(handedOut->pixels(), plain->pixels());
+    }
+    EXPECT_FALSE(plain->flipsForRightToLeftLayoutDirection()) << "the catalogue's copy is marked, not the original";
+    EXPECT_EQ(assetImageNamed(nullptr, "back"), nullptr);
+    const auto marked = plain->imageFlippedForRightToLeftLayoutDirection();
+    EXPECT_EQ(assetImageNamed(marked, "logo"), marked) << "a mark of its own stays";
 }
 
 }  // namespace

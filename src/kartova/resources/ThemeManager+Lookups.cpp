@@ -8,6 +8,7 @@
 #include "render/FontRegistry.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/images/ImageDirection.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -115,13 +116,16 @@ std::shared_ptr<const ui::Image> getRemoteImage(std::string_view imageName, std:
 std::shared_ptr<const ui::Image> getImageLocalOrRemote(std::string_view imageName, const Json* listDict,
                                                        std::string_view keyPath,
                                                        const ThemeManager::ImageCompletion& completion) {
-    if (auto asset = bundleImage(imageName)) {
+    // A chevron, an arrow or a back picture turns with its image view's direction, whether the
+    // bundle or the theme's server holds it.
+    if (auto asset = ui::assetImageNamed(bundleImage(imageName), imageName)) {
         if (completion) completion(true, asset);
         return asset;
     }
     // The image found at once reaches the caller both ways; the completion caches it.
-    auto inner = [completion, key = std::string(keyPath)](bool success, std::shared_ptr<const ui::Image> image) {
-        auto rescaled = success ? scaleResizedImage(image) : nullptr;
+    auto inner = [completion, key = std::string(keyPath), name = std::string(imageName)](
+                     bool success, std::shared_ptr<const ui::Image> image) {
+        auto rescaled = success ? ui::assetImageNamed(scaleResizedImage(image), name) : nullptr;
         if (rescaled) {
             RemoteResourceManager::cacheManager().set(key, std::shared_ptr<const ui::Image>(rescaled));
             if (completion) completion(true, std::move(rescaled));
@@ -129,7 +133,7 @@ std::shared_ptr<const ui::Image> getImageLocalOrRemote(std::string_view imageNam
             completion(false, nullptr);
         }
     };
-    return scaleResizedImage(getRemoteImage(imageName, keyPath, listDict, inner));
+    return ui::assetImageNamed(scaleResizedImage(getRemoteImage(imageName, keyPath, listDict, inner)), imageName);
 }
 
 std::optional<double> parseNumber(std::string_view text) {

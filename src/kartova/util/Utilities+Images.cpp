@@ -7,6 +7,7 @@
 #include "foundation/SharedInstances.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/images/ImageDirection.hpp"
 
 #include <cmath>
 #include <mutex>
@@ -72,7 +73,8 @@ Utilities::ImagePtr Utilities::getImage(std::string_view name) {
         }
     }
     if (best) {
-        if (auto image = ui::Image::decode(best->bytes, bestScale)) return image;
+        // The bundle's chevrons and arrows turn with their image view's direction.
+        if (auto image = ui::Image::decode(best->bytes, bestScale)) return ui::assetImageNamed(std::move(image), name);
     }
     print("Get image with error: can't find image with name: " + std::string(name));
     return nullptr;

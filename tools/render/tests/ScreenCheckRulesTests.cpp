@@ -662,6 +662,129 @@ TEST_F(ScreenCheckRules, ARowsTrailingTextIsJudgedByItsRow) {
     }
 }
 
+// A directional picture turns with a right-to-left screen: it points the other way and sits on
+// the other half, as the same screen's left-to-right drawing shows it. Each case draws a bar with
+// an arrow in English (at the bar's left end, pointing as drawn), then the Hebrew drawing.
+TEST_F(ScreenCheckRules, ADirectionalPictureTurnsWithTheScreen) {
+    enum class Mark { image, view, none };
+    struct Layout {
+        ui::Float x = 12;                      // the arrow's place in the bar
+        bool barFlipped = false;               // the bar mirrored by a -1 x-scale transform
+        bool readsRightToLeft = false;         // the page lays out right to left
+        Mark mark = Mark::image;
+        bool arrowFlipped = false;             // the arrow's own view mirrored by a transform
+    };
+    struct Case {
+        const char* what;
+        Layout hebrew;
+        std::vector<std::string> details;      // what each finding says in part; none when fine
+    };
+    const ui::Float width = window().bounds().width();
+    const ui::Float right = width - 32;
+    const std::vector<Case> cases{
+        {"turned by its image view and laid at the other end", {right, false, true}, {}},
+        {"the bar's transform mirrors place and picture at once", {12, true, false}, {}},
+        {"marked on the image view instead of the picture", {right, false, true, Mark::view}, {}},
+        {"near the middle it has no side", {width / 2 - 10, false, true}, {}},
+        {"a picture without a direction keeps its look", {12, false, true, Mark::none}, {}},
+        {"moved to the other end but drawn as in English", {right, false, false}, {"points the same way"}},
+        {"turned but left at the same end", {12, false, true}, {"left half"}},
+        {"neither turned nor moved", {12, false, false}, {"points the same way", "left half"}},
+        {"turned twice: by the bar's transform and by its image view", {12, true, true},
+         {"points the same way"}},
+        {"turned by its own transform at the other end", {right, false, false, Mark::image, true}, {}},
+        {"turned twice: by its own transform and by its image view", {right, false, true, Mark::image, true},
+         {"points the same way"}},
+    };
+    const auto arrow = icon(40, 2);
+    const auto build = [&](const Layout& layout) {
+        clearPage();
+        page_->setSemanticContentAttribute(layout.readsRightToLeft ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                   : ui::SemanticContentAttribute::forceLeftToRight);
+        auto bar = std::make_shared<ui::View>(ui::Rect{0, 100, width, 44});
+        bar->setAccessibilityIdentifier("bar");
+        if (layout.barFlipped) bar->setTransform(ui::AffineTransform::scale(-1, 1));
+        page_->addSubview(bar);
+        auto view = std::make_shared<ui::ImageView>(layout.mark == Mark::image ? arrow->imageFlippedForRightToLeftLayoutDirection()
+                                                                               : arrow);
+        view->setFlipsImageForRightToLeftLayoutDirection(layout.mark == Mark::view);
+        view->setFrame({layout.x, 12, 20, 20});
+        if (layout.arrowFlipped) view->setTransform(ui::AffineTransform::scale(-1, 1));
+        view->setAccessibilityIdentifier("back");
+        bar->addSubview(view);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout english;
+        english.mark = c.hebrew.mark;
+        build(english);
+        const auto leftToRight = directionalIcons({&window()});
+        ASSERT_EQ(leftToRight.size(), c.hebrew.mark == Mark::none ? 0u : 1u);
+        build(c.hebrew);
+        const auto findings = checkViews({&window()}, {.language = "he", .leftToRightIcons = &leftToRight});
+        if (c.details.empty()) {
+            EXPECT_THAT(findings, IsEmpty());
+            continue;
+        }
+        ASSERT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "icon-not-mirrored"),
+                                                Field(&ScreenFinding::path, "Window/View/View#bar/ImageView#back"))));
+        for (const auto& part : c.details) EXPECT_THAT(findings[0].detail, ::testing::HasSubstr(part));
+        // The English drawing itself is not judged, and without its pictures there is nothing
+        // to compare with.
+        EXPECT_THAT(checkViews({&window()}, {.language = "en", .leftToRightIcons = &leftToRight}), IsEmpty());
+        EXPECT_THAT(checkViews({&window()}, {.language = "he"}), IsEmpty());
+    }
+}
+
+// Only what the shopper sees is compared: a hidden or hairline arrow has no direction to read.
+TEST_F(ScreenCheckRules, OnlyShownDirectionalPicturesAreCompared) {
+    const auto arrow = icon(40, 2)->imageFlippedForRightToLeftLayoutDirection();
+    auto shown = std::make_shared<ui::ImageView>(arrow);
+    shown->setFrame({12, 100, 20, 20});
+    page_->addSubview(shown);
+    auto hidden = std::make_shared<ui::ImageView>(arrow);
+    hidden->setFrame({12, 140, 20, 20});
+    hidden->setHidden(true);
+    page_->addSubview(hidden);
+    auto hairline = std::make_shared<ui::ImageView>(arrow);
+    hairline->setFrame({12, 180, 20, 1});
+    page_->addSubview(hairline);
+    // Under an opaque sheet drawn after it.
+    auto covered = std::make_shared<ui::ImageView>(arrow);
+    covered->setFrame({12, 220, 20, 20});
+    page_->addSubview(covered);
+    auto sheet = std::make_shared<ui::View>(ui::Rect{0, 210, 100, 40});
+    sheet->setBackgroundColor(ui::Color::white());
+    page_->addSubview(sheet);
+    const auto icons = directionalIcons({&window()});
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0].path, "Window/View/ImageView[0]");
+    EXPECT_FALSE(icons[0].turned);
+    EXPECT_NEAR(icons[0].across, 22 / window().bounds().width(), 1e-9);
+}
+
+// A screen whose layout keeps a picture's place and look in every language on purpose is named
+// in the rule; another view with the same picture and place is still judged.
+TEST_F(ScreenCheckRules, APictureKeptInEveryLanguageIsNamedInTheRule) {
+    const auto arrow = icon(40, 2)->imageFlippedForRightToLeftLayoutDirection();
+    const auto button = [&](const char* identifier, ui::Float y) {
+        auto holder = std::make_shared<ui::View>(ui::Rect{300, y, 40, 40});
+        holder->setAccessibilityIdentifier(identifier);
+        auto view = std::make_shared<ui::ImageView>(arrow);
+        view->setFrame({10, 10, 20, 20});
+        holder->addSubview(view);
+        page_->addSubview(holder);
+    };
+    button("SimpleWebViewController_backButton", 100);
+    button("SimpleWebViewController_backButtonTwin", 160);
+    page_->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
+    const auto leftToRight = directionalIcons({&window()});
+    ASSERT_EQ(leftToRight.size(), 2u);
+    EXPECT_THAT(checkViews({&window()}, {.language = "he", .leftToRightIcons = &leftToRight}),
+                ElementsAre(AllOf(Field(&ScreenFinding::kind, "icon-not-mirrored"),
+                                  Field(&ScreenFinding::path, "Window/View/View#SimpleWebViewController_backButtonTwin/ImageView"))));
+}
+
 using SingleViewArea = test::ScreenTest;
 
 // The views of a single view fixture are what its page holds, through a container that fills

@@ -83,8 +83,12 @@ void FilterMainCell::layoutSubviews() {
     subtitle_->setFrame(filterCellFrame({textX, top + titleHeight, textWidth, subtitleHeight}, size.width));
     filterImage_->setFrame(filterCellFrame({margin, (size.height - icon) / 2, icon, icon}, size.width));
     arrowImage_->setFrame(filterCellFrame({size.width - margin - arrow, (size.height - arrow) / 2, arrow, arrow}, size.width));
-    // The arrow points the way the pages go: to the left in a right-to-left language.
-    arrowImage_->setTransform(Utilities::isRTL() ? ui::AffineTransform::scale(-1, 1) : ui::AffineTransform::identity());
+    // The arrow points the way the pages go: to the left in a right-to-left language. It turns
+    // as a directional picture in the language's direction (a transform on top would turn it
+    // back).
+    arrowImage_->setFlipsImageForRightToLeftLayoutDirection(true);
+    arrowImage_->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                : ui::SemanticContentAttribute::forceLeftToRight);
     const auto alignment = Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left;
     title_->setTextAlignment(alignment);
     subtitle_->setTextAlignment(alignment);

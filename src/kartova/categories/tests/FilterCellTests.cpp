@@ -197,8 +197,15 @@ TEST_F(FilterCells, HebrewMirrorsTheMainCell) {
     auto hebrew = cellFor<FilterGroupCell>(colour);
     EXPECT_GT(hebrew->title.lock()->frame().minX(), hebrew->arrowImage.lock()->frame().minX());
     EXPECT_EQ(hebrew->title.lock()->textAlignment(), ui::TextAlignment::right);
-    EXPECT_EQ(hebrew->arrowImage.lock()->transform().a, -1);  // pointing left
-    EXPECT_EQ(english->arrowImage.lock()->transform().a, 1);
+    // Drawn turned exactly once in Hebrew (pointing left), by its picture or by a transform,
+    // also where the cell lies in a view that reads right to left (the theme's arrow turns there
+    // by itself), and as drawn in English.
+    ASSERT_TRUE(hebrew->arrowImage.lock()->image()) << "the theme's arrow";
+    const auto turned = [](const ui::ImageView& arrow) { return arrow.showsImageMirrored() != (arrow.transform().a < 0); };
+    EXPECT_TRUE(turned(*hebrew->arrowImage.lock()));
+    hebrew->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
+    EXPECT_TRUE(turned(*hebrew->arrowImage.lock())) << "in a view that reads right to left";
+    EXPECT_FALSE(turned(*english->arrowImage.lock()));
     png("categories-filter-cells-he");
 }
 

@@ -261,6 +261,39 @@ TEST_F(ThemeValues, RemoteImageUsesTheScreenVariantAndLanguageEntry) {
     EXPECT_EQ(delivered.back()->pixel(0, 0), ui::Color::rgb255(9, 9, 9)) << "the language's own remote entry";
 }
 
+// A theme's chevrons, arrows and back pictures come marked to turn right to left, from the
+// bundle and from the server alike (its language variant too); its other pictures do not.
+TEST_F(ThemeValues, DirectionalPicturesComeMarkedToTurn) {
+    const auto bundle = foundation::FileLocations::bundleResources();
+    for (const char* name : {"back.png", "back_he.png", "close.png"}) {
+        ASSERT_FALSE(foundation::writeFileAtomically(bundle / name, pngOf(ui::Color::rgb255(5, 5, 5), 2)));
+    }
+    server.on("GET", "/res/Images/arrow@2x.png", Reply{200, pngOf(ui::Color::rgb255(1, 2, 3), 8), "image/png"});
+    server.on("GET", "/res/Images/logo@2x.png", Reply{200, pngOf(ui::Color::rgb255(1, 2, 3), 8), "image/png"});
+    activate("Acme", R"({"Remote": {"ImageRemoteURL": "/Images/"}, "Back": "back", "LocalBack": "back|he", "Close": "close"})");
+    Manager::defaultsSave(Json("he"), Platform::Config::activeUILangCode, DataStorageIdentificators::data);
+    for (const auto& [key, turns] : {std::pair{"Back", true}, {"LocalBack", true}, {"Close", false}}) {
+        const auto image = ResourceManager::shared().UIImageBy(key, false);
+        ASSERT_TRUE(image) << key;
+        EXPECT_EQ(image->flipsForRightToLeftLayoutDirection(), turns) << key;
+    }
+    // Downloads arrive through the themes listed after the active one.
+    writeDocument(ResourceDirectories::themes, "Kartova", R"({"Remote": {"ImageRemoteURL": "/Images/",
+        "Images": {"arrow": "arrow.png", "logo": "logo.png"}}, "Arrow": "arrow", "Logo": "logo"})");
+    ResourceManager::shared().registerAndAddTheme("Kartova", 1, true);
+    for (const auto& [key, turns] : {std::pair{"Arrow", true}, {"Logo", false}}) {
+        std::shared_ptr<const ui::Image> delivered;
+        ResourceManager::shared().UIImageBy(key, false, [&](bool success, std::shared_ptr<const ui::Image> image) {
+            if (success) delivered = std::move(image);
+        });
+        ASSERT_TRUE(runUntil([&] { return delivered != nullptr; }, 10)) << key;
+        EXPECT_EQ(delivered->flipsForRightToLeftLayoutDirection(), turns) << key;
+        const auto cached = ResourceManager::shared().UIImageBy(key, false);
+        ASSERT_TRUE(cached) << key;
+        EXPECT_EQ(cached->flipsForRightToLeftLayoutDirection(), turns) << key << ", as the cache keeps it";
+    }
+}
+
 TEST_F(ThemeValues, ImagesOutsideTheResourcesServerAreNotFetched) {
     activate("Acme", R"({"Remote": {"ImageRemoteURL": "/Images/", "Images": {"x": "http://images.invalid/x.png"}},
                         "X": "x"})");

@@ -29,6 +29,16 @@ TEST_F(BundledImagesTest, NamedImagesComeFromTheSdkBundleAtTheirScale) {
     EXPECT_EQ(logo->pixel(logo->pixelWidth() / 2, 5).alpha, 1);
 }
 
+// The bundle's back arrow and row arrow turn right to left; its logo and vertical arrow do not.
+TEST_F(BundledImagesTest, DirectionalPicturesComeMarkedToTurn) {
+    for (const auto& [name, turns] : {std::pair{"navigationBarBackBtn", true}, {"Brenmoor_Arrow_Left_Mini", true},
+                                      {"MultishelfArrowVertical", false}, {"KartovaLogoImage", false}}) {
+        const auto image = Utilities::getImage(name);
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->flipsForRightToLeftLayoutDirection(), turns) << name;
+    }
+}
+
 TEST_F(BundledImagesTest, AMissingNameIsAbsentWithItsLogLine) {
     for (const char* name : {"NoSuchImage", "", "blank@2x", "blank.png", "Blank"}) {
         test::LogCapture log;

@@ -74,6 +74,9 @@ void BrenmoorNewShopCell::initArrowImageView() {
     arrowImageView->setFrame({16, nameLabel->frame().maxY(), 12, (height - 10) * 0.5});
     arrowImageView->setImage(Utilities::getImage(kArrowImage));
     arrowImageView->setContentMode(ui::ContentMode::scaleAspectFit);
+    // The row has the same places in every language: its arrow keeps pointing left from the left
+    // end, where a list read right to left would turn it.
+    arrowImageView->setSemanticContentAttribute(ui::SemanticContentAttribute::forceLeftToRight);
     addSubview(arrowImageView);
     KARTOVA_OUTLET(arrowImageView);
 }

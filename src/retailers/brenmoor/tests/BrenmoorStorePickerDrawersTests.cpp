@@ -139,6 +139,20 @@ TEST_F(BrenmoorStoreListTest, ARowShowsNameAddressAndKilometresAndATapHandsOnThe
     EXPECT_EQ(picked->shown, std::vector<std::string>{"3"});
 }
 
+// The row keeps its places in every language, and so does its arrow's look: in a list that reads
+// right to left (as every table does in Hebrew) it still points left from the row's left end.
+TEST_F(BrenmoorStoreListTest, TheRowsArrowIsNeverTurned) {
+    for (const auto direction : {ui::SemanticContentAttribute::forceLeftToRight, ui::SemanticContentAttribute::forceRightToLeft}) {
+        list->tableView->setSemanticContentAttribute(direction);
+        auto* first = row(0);
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(first->arrowImageView->image());
+        EXPECT_TRUE(first->arrowImageView->image()->flipsForRightToLeftLayoutDirection()) << "a directional picture";
+        EXPECT_FALSE(first->arrowImageView->showsImageMirrored());
+        EXPECT_EQ(first->arrowImageView->frame().minX(), 16);
+    }
+}
+
 TEST_F(BrenmoorStoreListTest, WithoutTheDevicesLocationEveryRowReadsNoDistanceInCatalogueOrder) {
     location::LocationManager::setDeviceLocation(std::nullopt);
     list->setData(Manager::sortShopsByDistance({}));
