@@ -253,3 +253,8 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
   src/retailers/brenmoor/tests/BrenmoorMessagesManagerTests.cpp
   src/retailers/brenmoor/tests/BrenmoorShelfLayerTests.cpp
 )
+
+# The object database's packed rows compile on their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  platform/objectdb/PackedRows.cpp
+)

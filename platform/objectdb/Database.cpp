@@ -1006,6 +1006,7 @@ void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {
     if (!inWrite) throw Error("No write transaction to commit");
     try {
         indexPendingSearches();
+        keepPackedRowsCurrent(*this);
         connection.exec("COMMIT");
     } catch (const Error&) {
         rollback();
