@@ -99,12 +99,16 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-bool runUpdateManager(int products) {
+// What the updater's file keeps of the filter tree's packed product data: 2 packed and packed
+// again by the commit (the SDK), 1 noted stale by the file's triggers but not packed, 0 nothing
+// (the file as served, nothing kept: as before the packed rows).
+bool runUpdateManager(int products, int packed) {
     UpdateManager::shared().setCSVFileSource([products](const PlatformDataBaseFileType& type) {
         if (type.kind != PlatformDataBaseFileType::Kind::catalogUpdate) return UpdateManager::CSVFiles{};
         return UpdateManager::CSVFiles{{"Product", deltaFile(products)}};
     });
     Manager::platformRealmConfigurator(working());
+    if (packed < 2) db::forgetPackedRows(ProductFilterData::kPackedName);
     bool done = false;
     bool success = false;
     UpdateManager::shared().updateCatalog(PlatformDataBaseFileType::catalogUpdate(), nullptr,
@@ -187,13 +191,14 @@ std::size_t runBareUpsert(int products) {
 
 void BM_DeltaUpdate(benchmark::State& state) {
     const int products = static_cast<int>(state.range(0));
+    const int packed = static_cast<int>(state.range(1));
     prepare(products);
     std::vector<double> oursMs;
     std::vector<double> floorMs;
     for (auto _ : state) {
-        freshCopy(onDevice(products));
+        freshCopy(packed > 0 ? onDevice(products) : pristine(products));
         auto start = Clock::now();
-        if (!runUpdateManager(products)) state.SkipWithError("delta update failed");
+        if (!runUpdateManager(products, packed)) state.SkipWithError("delta update failed");
         oursMs.push_back(millisecondsSince(start));
         // The catalogue's connections let go of the file before it is replaced.
         Manager::platformRealmConfigurator(benchFolder() / "none.kdb");
@@ -209,7 +214,16 @@ void BM_DeltaUpdate(benchmark::State& state) {
     state.counters["ratio"] = f > 0 ? o / f : 0;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kDeltaRows));
 }
-BENCHMARK(BM_DeltaUpdate)->Arg(50000)->Arg(200000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeltaUpdate)
+    ->ArgNames({"products", "packed"})
+    ->Args({50000, 2})
+    ->Args({50000, 1})
+    ->Args({50000, 0})
+    ->Args({200000, 2})
+    ->Args({200000, 0})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "objectdb/Database.hpp"
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/FileChanges.hpp"
+#include "objectdb/Internal.hpp"
 #include "objectdb/PackedRows.hpp"
 
 #include "BenchSupport.hpp"
@@ -421,6 +422,17 @@ void BM_FilterTreeReads(benchmark::State& state) {
     const Catalogue* info = nullptr;
     auto db = catalogue(static_cast<int>(state.range(0)), &info);
     db::packRowsNow(*db, ProductFilterData::kPackedName);
+    // Packing every product again, as the first commit of a file or a delta that touches every
+    // chunk does: every chunk noted stale, then one commit.
+    double packAllMs = 0;
+    {
+        db->beginWrite();
+        auto& connection = db->impl().connection;
+        connection.exec("INSERT OR IGNORE INTO \"Product.filterData.stale\" (chunk) SELECT DISTINCT _id >> 8 FROM Product");
+        const auto start = Clock::now();
+        db->commitWrite();
+        packAllMs = millisecondsSince(start);
+    }
     const auto shelf = db->object<Categories>(db::Value(std::string("c1-1")))->categoryProducts().sorted({});
     shelf.core().loadAll();
     const auto rows = db::rowIds(shelf.core());
@@ -508,6 +520,7 @@ void BM_FilterTreeReads(benchmark::State& state) {
     state.counters["aggregate_ms"] = median(aggregate);
     state.counters["facets_ms"] = median(facetMs);
     state.counters["packed_ms"] = median(packed);
+    state.counters["pack_all_ms"] = packAllMs;
     state.counters["ratio"] = median(records) > 0 ? median(packed) / median(records) : 0;
     state.counters["products"] = static_cast<double>(read);
     for (auto* s : aggregates) sqlite3_finalize(s);

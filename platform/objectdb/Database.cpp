@@ -999,6 +999,7 @@ void DatabaseImpl::begin() {
     connection.exec("BEGIN IMMEDIATE");
     inWrite = true;
     pending = {};
+    packedRowsLeftStale = false;
 }
 
 void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {

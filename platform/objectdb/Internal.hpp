@@ -285,6 +285,7 @@ public:
     std::uint64_t version = 1;
     bool inWrite = false;
     ChangeSet pending;  // changes of the open write transaction
+    bool packedRowsLeftStale = false;  // the open transaction's commit leaves packed rows to a later one
     struct PendingDelivery {
         ChangeSet changes;
         std::vector<const Registration*> skipped;  // observers that do not hear of this commit

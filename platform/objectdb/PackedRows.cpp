@@ -235,11 +235,17 @@ void keepPackedRowsCurrent(DatabaseImpl& d) {
         const Layout layout = layoutOf(d, *rows);
         if (!layout.schema) continue;
         if (!complete(d, *rows, layout)) create(d, *rows, layout);
-        packStale(d, *rows, layout);
+        if (!d.packedRowsLeftStale) packStale(d, *rows, layout);
     }
 }
 
 }  // namespace detail
+
+void leavePackedRowsStale(Database& database) {
+    auto& d = database.impl();
+    d.requireWrite();
+    d.packedRowsLeftStale = true;
+}
 
 bool packRowsNow(Database& database, std::string_view name) {
     const auto rows = registeredNamed(name);

@@ -38,6 +38,10 @@ void keepPackedRows(PackedRows rows);
 /// triggers go on noting stale chunks, packed again once the name is kept again).
 void forgetPackedRows(std::string_view name);
 
+/// The open write transaction's commit leaves the chunks stale for the next commit to pack: for a
+/// long write that another one follows (until then, readers find those rows not packed).
+void leavePackedRowsStale(Database& database);
+
 /// Makes the packed rows of `name` current in the file now (in a write transaction of its own
 /// unless one is open). False when nothing is registered by that name or the file lacks the type.
 bool packRowsNow(Database& database, std::string_view name);

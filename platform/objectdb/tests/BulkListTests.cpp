@@ -389,6 +389,16 @@ TEST_F(PackedProducts, EveryCommitPacksWhatItsWritesMadeStale) {
     db->commitWrite();
     expectCurrent("the open transaction committed");
 
+    // A long write may leave its chunks to the next commit: not read until then.
+    db->beginWrite();
+    leavePackedRowsStale(*db);
+    products[11].set("productBrand", std::string("Later"));
+    db->commitWrite();
+    EXPECT_TRUE(readPackedRows(*db, "Product.packedTest", {rowIdOf(products[11])}).rows[0].empty());
+    EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.packedTest.stale\""), 1);
+    mustWrite([&] { products[12].set("productRank", 2.0); });
+    expectCurrent("the next commit");
+
     // A trigger lost (its table made anew, say): nothing is read until a commit makes them all again.
     db->impl().connection.exec("DROP TRIGGER \"Product.packedTest.update\"");
     EXPECT_TRUE(readPackedRows(*db, "Product.packedTest", rows()).rows.front().empty());
