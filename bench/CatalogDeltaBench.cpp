@@ -4,17 +4,22 @@
 // journal, synchronous mode, page cache and file mapping, and the same search tables kept
 // current (the file's triggers note the changed rows for both, and the floor indexes them at
 // once before it commits, as the object database does). Each run starts from a fresh copy of the catalogue
-// file; the ratio is of the medians.
+// file; the ratio is of the medians. The delta updater's copy is the catalogue as a device holds
+// it, with the filter tree's packed product data, which its commit packs again for the changed
+// products; the floor's copy has none (it does less than the updater).
 #include "CatalogGenerator.hpp"
 
 #include "kartova/catalog/UpdateManager.hpp"
+#include "kartova/query/ProductFilterData.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/util/CSVParser.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/FileChanges.hpp"
 #include "objectdb/Internal.hpp"
+#include "objectdb/PackedRows.hpp"
 
 #include "BenchSupport.hpp"
 
@@ -40,6 +45,9 @@ const std::filesystem::path& benchFolder() { return kartova::bench::scratchFolde
 using Clock = std::chrono::steady_clock;
 
 std::filesystem::path pristine(int products) { return benchFolder() / ("pristine-" + std::to_string(products) + ".kdb"); }
+// The same catalogue as a device holds it after its first commit: with the filter tree's packed
+// product data, which the delta updater's commit then keeps current.
+std::filesystem::path onDevice(int products) { return benchFolder() / ("device-" + std::to_string(products) + ".kdb"); }
 std::filesystem::path working() { return benchFolder() / "working.kdb"; }
 std::filesystem::path deltaFile(int products) {
     return benchFolder() / ("update-" + std::to_string(products)) / "Product.csv";
@@ -62,6 +70,12 @@ void prepare(int products) {
     spec.brands = 300;
     const gen::Catalog catalog = gen::generate(spec);
     gen::writeDatabase(catalog, pristine(products));
+    std::filesystem::copy_file(pristine(products), onDevice(products), std::filesystem::copy_options::overwrite_existing);
+    Manager::platformRealmConfigurator(onDevice(products));
+    if (auto database = db::Database::open()) db::packRowsNow(*database, ProductFilterData::kPackedName);
+    // Every connection closed: the file holds its write-ahead log's pages before it is copied.
+    db::closeIdleConnections();
+    Manager::platformRealmConfigurator(benchFolder() / "none.kdb");
     gen::Delta delta = gen::evolve(
         catalog, gen::DeltaSpec{.updatedProducts = 9000, .insertedProducts = 1000, .deletedProducts = 0, .updatedVariants = 0},
         2);
@@ -70,10 +84,10 @@ void prepare(int products) {
     ready[products] = true;
 }
 
-void freshCopy(int products) {
+void freshCopy(const std::filesystem::path& from) {
     std::error_code ignored;
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(working().string() + suffix, ignored);
-    std::filesystem::copy_file(pristine(products), working());
+    std::filesystem::copy_file(from, working());
 }
 
 double millisecondsSince(Clock::time_point start) {
@@ -85,12 +99,16 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-bool runUpdateManager(int products) {
+// What the updater's file keeps of the filter tree's packed product data: 2 packed and packed
+// again by the commit (the SDK), 1 noted stale by the file's triggers but not packed, 0 nothing
+// (the file as served, nothing kept: as before the packed rows).
+bool runUpdateManager(int products, int packed) {
     UpdateManager::shared().setCSVFileSource([products](const PlatformDataBaseFileType& type) {
         if (type.kind != PlatformDataBaseFileType::Kind::catalogUpdate) return UpdateManager::CSVFiles{};
         return UpdateManager::CSVFiles{{"Product", deltaFile(products)}};
     });
     Manager::platformRealmConfigurator(working());
+    if (packed < 2) db::forgetPackedRows(ProductFilterData::kPackedName);
     bool done = false;
     bool success = false;
     UpdateManager::shared().updateCatalog(PlatformDataBaseFileType::catalogUpdate(), nullptr,
@@ -173,17 +191,18 @@ std::size_t runBareUpsert(int products) {
 
 void BM_DeltaUpdate(benchmark::State& state) {
     const int products = static_cast<int>(state.range(0));
+    const int packed = static_cast<int>(state.range(1));
     prepare(products);
     std::vector<double> oursMs;
     std::vector<double> floorMs;
     for (auto _ : state) {
-        freshCopy(products);
+        freshCopy(packed > 0 ? onDevice(products) : pristine(products));
         auto start = Clock::now();
-        if (!runUpdateManager(products)) state.SkipWithError("delta update failed");
+        if (!runUpdateManager(products, packed)) state.SkipWithError("delta update failed");
         oursMs.push_back(millisecondsSince(start));
         // The catalogue's connections let go of the file before it is replaced.
         Manager::platformRealmConfigurator(benchFolder() / "none.kdb");
-        freshCopy(products);
+        freshCopy(pristine(products));
         start = Clock::now();
         if (runBareUpsert(products) != kDeltaRows) state.SkipWithError("not every row was written");
         floorMs.push_back(millisecondsSince(start));
@@ -195,7 +214,16 @@ void BM_DeltaUpdate(benchmark::State& state) {
     state.counters["ratio"] = f > 0 ? o / f : 0;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kDeltaRows));
 }
-BENCHMARK(BM_DeltaUpdate)->Arg(50000)->Arg(200000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeltaUpdate)
+    ->ArgNames({"products", "packed"})
+    ->Args({50000, 2})
+    ->Args({50000, 1})
+    ->Args({50000, 0})
+    ->Args({200000, 2})
+    ->Args({200000, 0})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -18,7 +18,10 @@
 #include "dispatch/Sync.hpp"
 #include "foundation/FileLocations.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/BulkLists.hpp"
 #include "objectdb/FileChanges.hpp"
+#include "objectdb/Internal.hpp"
+#include "objectdb/PackedRows.hpp"
 
 #include "BenchSupport.hpp"
 
@@ -356,31 +359,186 @@ void BM_SearchOneWord_EndToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchOneWord_EndToEnd)->Arg(50000)->Arg(200000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// The filter tree of the first of the ten shelves (a tenth of the catalogue), built again and
-// built first after a catalogue change (the product data kept for the tree is read anew).
+// The filter tree of the first of the ten shelves (a tenth of the catalogue): built again (the
+// product data kept from a build before), first after a launch (kept data forgotten, the file's
+// packed product data read) and first after a change (a commit to the catalogue, which packs the
+// changed products again, outside the timing). Beside each, the same build with the product data
+// read from the records alone, as before the packed rows (none kept or read).
 void BM_FilterTree(benchmark::State& state) {
     auto db = catalogue(static_cast<int>(state.range(0)));
     const auto shelf = db->object<Categories>(db::Value(std::string("c1-1")))->categoryProducts().sorted({});
     const auto manager = ProductManager::create();
-    const bool first = state.range(1) != 0;
-    // Built again: the product data is kept from a build before the timed ones.
-    if (!first) manager->fetchFilters(shelf);
+    const int kind = static_cast<int>(state.range(1));  // 0 again, 1 after a launch, 2 after a change
+    // Packs the file's rows (a commit); the records' build reads as if none were kept.
+    db::packRowsNow(*db, ProductFilterData::kPackedName);
+    const auto hide = [&](bool hidden) {
+        if (hidden) {
+            db::forgetPackedRows(ProductFilterData::kPackedName);
+        } else {
+            ProductFilterData::keepPacked();
+        }
+    };
+    const auto build = [&] {
+        // After a change: the records' build follows a commit that packed nothing.
+        if (kind == 2) changeCatalogue(*db);
+        if (kind != 0) ProductFilterData::invalidate();
+        const auto start = Clock::now();
+        const auto size = manager->fetchFilters(shelf).size();
+        return std::pair{millisecondsSince(start), size};
+    };
+    manager->fetchFilters(shelf);
+    std::vector<double> oursMs;
+    std::vector<double> recordsMs;
     std::size_t groups = 0;
+    std::size_t recordGroups = 0;
     for (auto _ : state) {
-        if (first) ProductFilterData::invalidate();
-        groups = manager->fetchFilters(shelf).size();
+        const auto [ours, size] = build();
+        oursMs.push_back(ours);
+        groups = size;
+        hide(true);
+        const auto [records, recordSize] = build();
+        recordsMs.push_back(records);
+        recordGroups = recordSize;
+        hide(false);
     }
+    state.counters["ours_ms"] = median(oursMs);
+    state.counters["records_ms"] = median(recordsMs);
+    state.counters["ratio"] = median(recordsMs) > 0 ? median(oursMs) / median(recordsMs) : 0;
     state.counters["products"] = static_cast<double>(shelf.count());
     state.counters["groups"] = static_cast<double>(groups);
+    if (groups != recordGroups) state.SkipWithError("the packed and the records' trees differ");
 }
 BENCHMARK(BM_FilterTree)
-    ->ArgNames({"products", "first"})
+    ->ArgNames({"products", "kind"})
     ->Args({50000, 0})
     ->Args({50000, 1})
+    ->Args({50000, 2})
     ->Args({200000, 0})
     ->Args({200000, 1})
+    ->Args({200000, 2})
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
+
+// What reading the first shelf's product data for its tree costs, each way measured once per
+// iteration on the same rows (cold kept data; the file's pages warm in every way):
+//   records    the product records and lists, every list of every product in one query (before);
+//   aggregate  the distinct values the tree needs, answered by SQL from the list tables' covering
+//              (owner, pos, value) indexes and the rows' brand, price and rate (no per-product data:
+//              a lower bound, since the tree also needs where each value first occurs);
+//   facets     a table of one row per product with its packed data, read by row id;
+//   packed     the packed rows the file keeps, 256 products a row (what the tree reads now).
+void BM_FilterTreeReads(benchmark::State& state) {
+    const Catalogue* info = nullptr;
+    auto db = catalogue(static_cast<int>(state.range(0)), &info);
+    db::packRowsNow(*db, ProductFilterData::kPackedName);
+    // Packing every product again, as the first commit of a file or a delta that touches every
+    // chunk does: every chunk noted stale, then one commit.
+    double packAllMs = 0;
+    {
+        db->beginWrite();
+        auto& connection = db->impl().connection;
+        connection.exec("INSERT OR IGNORE INTO \"Product.filterData.stale\" (chunk) SELECT DISTINCT _id >> 8 FROM Product");
+        const auto start = Clock::now();
+        db->commitWrite();
+        packAllMs = millisecondsSince(start);
+    }
+    const auto shelf = db->object<Categories>(db::Value(std::string("c1-1")))->categoryProducts().sorted({});
+    shelf.core().loadAll();
+    const auto rows = db::rowIds(shelf.core());
+    std::vector<std::int64_t> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    std::string json = "[";
+    for (const auto row : sorted) json += (json.size() > 1 ? "," : "") + std::to_string(row);
+    json += "]";
+
+    // The per-product facet table, in a file of its own beside the catalogue.
+    const auto facetsFile = benchFolder() / ("facets-" + std::to_string(state.range(0)) + ".sqlite");
+    std::filesystem::remove(facetsFile);
+    sqlite3* facets = nullptr;
+    sqlite3_open(facetsFile.c_str(), &facets);
+    sqlite3_exec(facets, "PRAGMA cache_size = -65536; PRAGMA mmap_size = 1073741824;", nullptr, nullptr, nullptr);
+    sqlite3_exec(facets, "CREATE TABLE facet (id INTEGER PRIMARY KEY, data BLOB NOT NULL)", nullptr, nullptr, nullptr);
+    {
+        const auto everyProduct = db->objects<Product>();
+        everyProduct.core().loadAll();
+        const auto productRows = db::rowIds(everyProduct.core());
+        sqlite3_exec(facets, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* put = nullptr;
+        sqlite3_prepare_v2(facets, "INSERT INTO facet VALUES (?1, ?2)", -1, &put, nullptr);
+        const auto read = db::readPackedRows(*db, ProductFilterData::kPackedName, productRows);
+        for (std::size_t i = 0; i < productRows.size(); ++i) {
+            sqlite3_bind_int64(put, 1, productRows[i]);
+            sqlite3_bind_blob(put, 2, read.rows[i].data(), static_cast<int>(read.rows[i].size()), SQLITE_STATIC);
+            sqlite3_step(put);
+            sqlite3_reset(put);
+        }
+        sqlite3_finalize(put);
+        sqlite3_exec(facets, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_stmt* facetRead = nullptr;
+    sqlite3_prepare_v2(facets, "SELECT f.id, f.data FROM json_each(?1) j JOIN facet f ON f.id = j.value", -1, &facetRead,
+                       nullptr);
+
+    sqlite3* raw = rawConnection(info->file);
+    std::vector<sqlite3_stmt*> aggregates;
+    for (const char* sql :
+         {"SELECT DISTINCT value FROM \"Product.productAttributes\" WHERE owner IN (SELECT value FROM json_each(?1))",
+          "SELECT DISTINCT value FROM \"Product.productPromotions\" WHERE owner IN (SELECT value FROM json_each(?1))",
+          "SELECT DISTINCT p.value FROM \"ProductVariant.productVariantInventoryPromotions\" p WHERE p.owner IN "
+          "(SELECT (SELECT l.value FROM \"Product.productVariants\" l WHERE l.owner = j.value ORDER BY l.pos LIMIT 1) "
+          "FROM json_each(?1) j)",
+          "SELECT DISTINCT productBrand FROM Product WHERE _id IN (SELECT value FROM json_each(?1))",
+          "SELECT min(productSortPrice), max(productSortPrice), max(productRate) FROM Product WHERE _id IN (SELECT value "
+          "FROM json_each(?1))"}) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw, sql, -1, &s, nullptr);
+        aggregates.push_back(s);
+    }
+
+    std::vector<double> records, aggregate, facetMs, packed;
+    std::size_t read = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        read = ProductFilterData::readRecords(*db, sorted).size();
+        records.push_back(millisecondsSince(start));
+
+        start = Clock::now();
+        std::size_t values = 0;
+        for (auto* s : aggregates) {
+            sqlite3_bind_text(s, 1, json.c_str(), -1, SQLITE_STATIC);
+            while (sqlite3_step(s) == SQLITE_ROW) ++values;
+            sqlite3_reset(s);
+        }
+        benchmark::DoNotOptimize(values);
+        aggregate.push_back(millisecondsSince(start));
+
+        start = Clock::now();
+        std::size_t bytes = 0;
+        sqlite3_bind_text(facetRead, 1, json.c_str(), -1, SQLITE_STATIC);
+        while (sqlite3_step(facetRead) == SQLITE_ROW) bytes += static_cast<std::size_t>(sqlite3_column_bytes(facetRead, 1));
+        sqlite3_reset(facetRead);
+        benchmark::DoNotOptimize(bytes);
+        facetMs.push_back(millisecondsSince(start));
+
+        start = Clock::now();
+        const auto fromPacked = ProductFilterData::readPacked(*db, sorted);
+        packed.push_back(millisecondsSince(start));
+        if (fromPacked.size() != read || !fromPacked.back()) state.SkipWithError("a product lacks its packed data");
+    }
+    state.counters["records_ms"] = median(records);
+    state.counters["aggregate_ms"] = median(aggregate);
+    state.counters["facets_ms"] = median(facetMs);
+    state.counters["packed_ms"] = median(packed);
+    state.counters["pack_all_ms"] = packAllMs;
+    state.counters["ratio"] = median(records) > 0 ? median(packed) / median(records) : 0;
+    state.counters["products"] = static_cast<double>(read);
+    for (auto* s : aggregates) sqlite3_finalize(s);
+    sqlite3_finalize(facetRead);
+    sqlite3_close(raw);
+    sqlite3_close(facets);
+    std::filesystem::remove(facetsFile);
+}
+BENCHMARK(BM_FilterTreeReads)->Arg(50000)->Arg(200000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

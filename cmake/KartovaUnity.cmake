@@ -259,3 +259,8 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
 list(APPEND KARTOVA_UNITY_EXCLUDED
   platform/ui/images/ImageDirection.cpp
 )
+
+# The object database's packed rows compile on their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  platform/objectdb/PackedRows.cpp
+)

@@ -165,6 +165,80 @@ std::vector<std::vector<Value>> rowValues(Database& database, std::string_view c
     return values;
 }
 
+std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>> listRowIdsBetween(Database& database,
+                                                                                 std::string_view className,
+                                                                                 std::int64_t low, std::int64_t high,
+                                                                                 std::string_view listProperty) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema& schema = d.requireSchema(className);
+    const Property& property = listOf(schema, className, listProperty);
+    std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>> lists;
+    // The list's (owner, pos, value) index alone, in its order.
+    Stmt q = d.connection.prepare("SELECT owner, value FROM " + listTableName(schema, property) +
+                                  " WHERE owner >= ?1 AND owner < ?2 ORDER BY owner, pos");
+    q.bindInt(1, low);
+    q.bindInt(2, high);
+    while (q.step()) {
+        const auto owner = q.int64(0);
+        if (lists.empty() || lists.back().first != owner) lists.emplace_back(owner, std::vector<std::int64_t>());
+        lists.back().second.push_back(q.int64(1));
+    }
+    return lists;
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> firstListRowIdsBetween(Database& database,
+                                                                         std::string_view className,
+                                                                         std::int64_t low, std::int64_t high,
+                                                                         std::string_view listProperty) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema& schema = d.requireSchema(className);
+    const Property& property = listOf(schema, className, listProperty);
+    std::vector<std::pair<std::int64_t, std::int64_t>> first;
+    Stmt q = d.connection.prepare("SELECT owner, value FROM " + listTableName(schema, property) +
+                                  " WHERE owner >= ?1 AND owner < ?2 ORDER BY owner, pos");
+    q.bindInt(1, low);
+    q.bindInt(2, high);
+    while (q.step()) {
+        const auto owner = q.int64(0);
+        if (first.empty() || first.back().first != owner) first.emplace_back(owner, q.int64(1));
+    }
+    return first;
+}
+
+std::vector<std::pair<std::int64_t, std::vector<Value>>> rowValuesBetween(Database& database,
+                                                                         std::string_view className,
+                                                                         std::int64_t low, std::int64_t high,
+                                                                         const std::vector<std::string>& properties) {
+    auto& d = database.impl();
+    d.assertOwner();
+    const ObjectSchema& schema = d.requireSchema(className);
+    std::vector<const Property*> columns;
+    std::string select = "SELECT _id";
+    for (const auto& name : properties) {
+        const Property* property = schema.property(name);
+        if (!property || !property->isColumn() || property->type == PropertyType::link) {
+            throw Error("'" + name + "' is not a scalar property of " + std::string(className));
+        }
+        columns.push_back(property);
+        select += ", " + quoteIdentifier(property->name);
+    }
+    std::vector<std::pair<std::int64_t, std::vector<Value>>> values;
+    Stmt q = d.connection.prepare(select + " FROM " + d.table(schema).table + " WHERE _id >= ?1 AND _id < ?2 ORDER BY _id");
+    q.bindInt(1, low);
+    q.bindInt(2, high);
+    while (q.step()) {
+        std::vector<Value> row(columns.size());
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const int at = static_cast<int>(c + 1);
+            row[c] = q.isNull(at) ? Value() : q.column(at, columns[c]->type);
+        }
+        values.emplace_back(q.int64(0), std::move(row));
+    }
+    return values;
+}
+
 Object objectWithRowId(Database& database, std::string_view className, std::int64_t rowId) {
     auto& d = database.impl();
     return d.objectFor(d.requireSchema(className), rowId);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Reading the lists of many records at once, for work that walks the lists of every record of a
@@ -47,6 +48,22 @@ std::vector<std::optional<std::int64_t>> firstListRowIds(Database& database, std
 std::vector<std::vector<Value>> rowValues(Database& database, std::string_view className,
                                           const std::vector<std::int64_t>& rows,
                                           const std::vector<std::string>& properties);
+
+/// The same three reads over every row of `className` in [low, high) instead of given rows, in
+/// row order: one pass over each table's order, for work that reads a whole range of rows.
+/// Rows whose list is empty are left out of the lists.
+std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>> listRowIdsBetween(Database& database,
+                                                                                 std::string_view className,
+                                                                                 std::int64_t low, std::int64_t high,
+                                                                                 std::string_view listProperty);
+std::vector<std::pair<std::int64_t, std::int64_t>> firstListRowIdsBetween(Database& database,
+                                                                         std::string_view className,
+                                                                         std::int64_t low, std::int64_t high,
+                                                                         std::string_view listProperty);
+std::vector<std::pair<std::int64_t, std::vector<Value>>> rowValuesBetween(Database& database,
+                                                                         std::string_view className,
+                                                                         std::int64_t low, std::int64_t high,
+                                                                         const std::vector<std::string>& properties);
 
 /// The record of `className` with that row id (loaded on first access).
 Object objectWithRowId(Database& database, std::string_view className, std::int64_t rowId);

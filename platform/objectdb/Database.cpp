@@ -1015,6 +1015,7 @@ void DatabaseImpl::begin() {
     connection.exec("BEGIN IMMEDIATE");
     inWrite = true;
     pending = {};
+    packedRowsLeftStale = false;
 }
 
 void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {
@@ -1022,6 +1023,7 @@ void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {
     if (!inWrite) throw Error("No write transaction to commit");
     try {
         indexPendingSearches();
+        keepPackedRowsCurrent(*this);
         connection.exec("COMMIT");
     } catch (const Error&) {
         rollback();

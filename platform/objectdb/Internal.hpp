@@ -254,6 +254,10 @@ std::map<std::string, std::vector<std::weak_ptr<Database>>>& fileConnections();
 // Moves the file's change count on (a commit, or the file deleted), and the change counts of the
 // types a commit's changes name (all of them without its changes).
 void noteFileChanged(const std::string& path, const ChangeSet* changes = nullptr);
+class DatabaseImpl;
+// Packs the registered packed rows' stale chunks again (see PackedRows.hpp), in the open write
+// transaction; every commit does it before it ends.
+void keepPackedRowsCurrent(DatabaseImpl& d);
 
 // --- Connections -----------------------------------------------------------------------------
 
@@ -290,6 +294,7 @@ public:
     std::optional<std::uint64_t> wholeReadAtChanges;
     bool inWrite = false;
     ChangeSet pending;  // changes of the open write transaction
+    bool packedRowsLeftStale = false;  // the open transaction's commit leaves packed rows to a later one
     struct PendingDelivery {
         ChangeSet changes;
         std::vector<const Registration*> skipped;  // observers that do not hear of this commit

@@ -2,6 +2,8 @@
 
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/FileChanges.hpp"
+#include "objectdb/Internal.hpp"
+#include "objectdb/PackedRows.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -251,6 +253,193 @@ TEST_F(BulkLists, TypeChangeCountFollowsCommitsThatWriteTheType) {
     after = counts();
     EXPECT_GT(after.first, before.first);
     EXPECT_GT(after.second, before.second);
+}
+
+// Packed rows of products: "<brand>|<price>|<promotion ids>|<first variant's promotion ids>", made
+// from the range readers, so each write the triggers must see shows in the bytes.
+class PackedProducts : public DatabaseTest {
+protected:
+    static std::string ids(const std::vector<std::int64_t>& rows) {
+        std::string out;
+        for (const auto row : rows) out += std::to_string(row) + ",";
+        return out;
+    }
+    static std::vector<std::pair<std::int64_t, std::string>> pack(Database& database, std::int64_t low,
+                                                                 std::int64_t high) {
+        ++packs();
+        const auto values = rowValuesBetween(database, "Product", low, high, {"productBrand", "productSortPrice"});
+        const auto promotions = listRowIdsBetween(database, "Product", low, high, "productPromotions");
+        const auto first = firstListRowIdsBetween(database, "Product", low, high, "productVariants");
+        std::vector<std::pair<std::int64_t, std::string>> out;
+        for (const auto& [row, v] : values) {
+            std::string bytes = v[0].asString() + "|" + std::to_string(v[1].asDouble().value_or(-1)) + "|";
+            for (const auto& [owner, list] : promotions) {
+                if (owner == row) bytes += ids(list);
+            }
+            bytes += "|";
+            for (const auto& [owner, variant] : first) {
+                if (owner == row) bytes += ids(listRowIds(database, "ProductVariant", {variant}, "productVariantInventoryPromotions")[0]);
+            }
+            out.emplace_back(row, bytes);
+        }
+        return out;
+    }
+    static int& packs() {
+        static int n = 0;
+        return n;
+    }
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        PackedRows rows;
+        rows.name = "Product.packedTest";
+        rows.className = "Product";
+        rows.columns = {"productBrand", "productSortPrice"};
+        rows.lists = {"productPromotions", "productVariants"};
+        rows.listedLists = {{"productVariants", "productVariantInventoryPromotions"}};
+        rows.pack = pack;
+        keepPackedRows(std::move(rows));
+    }
+    void TearDown() override {
+        forgetPackedRows("Product.packedTest");
+        DatabaseTest::TearDown();
+    }
+    std::vector<std::int64_t> rows() {
+        const auto all = db->objects<Product>();
+        all.core().loadAll();
+        return rowIds(all.core());
+    }
+    // The packed bytes of every product, and what packing them now would give.
+    void expectCurrent(const std::string& after) {
+        SCOPED_TRACE(after);
+        const auto every = rows();
+        const auto read = readPackedRows(*db, "Product.packedTest", every);
+        ASSERT_EQ(read.rows.size(), every.size());
+        const auto fresh = pack(*db, 0, every.empty() ? 0 : every.back() + 1);
+        --packs();
+        ASSERT_EQ(fresh.size(), every.size());
+        for (std::size_t i = 0; i < every.size(); ++i) EXPECT_EQ(read.rows[i], fresh[i].second) << every[i];
+    }
+    std::int64_t rawCount(const std::string& sql) {
+        auto q = db->impl().connection.prepare(sql);
+        q.step();
+        return q.int64(0);
+    }
+};
+
+TEST_F(PackedProducts, EveryCommitPacksWhatItsWritesMadeStale) {
+    // 600 products: three chunks of 256 rows.
+    std::vector<Product> products;
+    mustWrite([&] {
+        Promotion a;
+        a.set("promotionId", std::string("A"));
+        db->add(a);
+        for (int i = 0; i < 600; ++i) {
+            Product p = product("p" + std::to_string(i), "P", "Brand " + std::to_string(i % 7), i * 0.5);
+            ProductVariant v = variant("v" + std::to_string(i), true);
+            if (i % 3 == 0) v.list<Promotion>("productVariantInventoryPromotions").append(a);
+            p.list<ProductVariant>("productVariants").append(v);
+            if (i % 5 == 0) p.list<Promotion>("productPromotions").append(a);
+            db->add(p);
+            products.push_back(p);
+        }
+    });
+    expectCurrent("the first commit");
+    EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.packedTest\""), 3);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.packedTest.stale\""), 0);
+
+    const auto promotion = [&] { return db->objects<Promotion>().sorted("promotionId")[0]; };
+    const std::vector<std::pair<std::string, std::function<void()>>> writes = {
+        {"columns", [&] {
+             products[1].set("productBrand", std::string("Renamed"));
+             products[599].set("productSortPrice", 1.25);
+         }},
+        {"a list of the type", [&] { products[300].list<Promotion>("productPromotions").append(promotion()); }},
+        {"a list emptied", [&] { products[0].list<Promotion>("productPromotions").removeAll(); }},
+        {"a listed record's list", [&] {
+             products[257].productVariants()[0].list<Promotion>("productVariantInventoryPromotions").append(promotion());
+         }},
+        {"another first element", [&] {
+             ProductVariant v = variant("first", true);
+             v.list<Promotion>("productVariantInventoryPromotions").append(promotion());
+             products[2].list<ProductVariant>("productVariants").insert(0, v);
+         }},
+        {"a row removed", [&] { db->remove(products[598]); }},
+        {"a row added", [&] {
+             Product p = product("new", "N", "New", 3);
+             db->add(p);
+         }},
+    };
+    for (const auto& [name, write] : writes) {
+        const int before = packs();
+        mustWrite(write);
+        EXPECT_GT(packs(), before) << name;
+        expectCurrent(name);
+    }
+    // A commit that writes nothing packed leaves the chunks as they are.
+    const int before = packs();
+    mustWrite([&] { products[5].set("productRank", 9.0); });
+    EXPECT_EQ(packs(), before);
+
+    // Stale in the open transaction: that chunk reads as none until the commit.
+    db->beginWrite();
+    products[10].set("productBrand", std::string("Open"));
+    const auto open = readPackedRows(*db, "Product.packedTest", {rowIdOf(products[10]), rowIdOf(products[400])});
+    EXPECT_TRUE(open.rows[0].empty());
+    EXPECT_FALSE(open.rows[1].empty());
+    db->commitWrite();
+    expectCurrent("the open transaction committed");
+
+    // A long write may leave its chunks to the next commit: not read until then.
+    db->beginWrite();
+    leavePackedRowsStale(*db);
+    products[11].set("productBrand", std::string("Later"));
+    db->commitWrite();
+    EXPECT_TRUE(readPackedRows(*db, "Product.packedTest", {rowIdOf(products[11])}).rows[0].empty());
+    EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.packedTest.stale\""), 1);
+    mustWrite([&] { products[12].set("productRank", 2.0); });
+    expectCurrent("the next commit");
+
+    // A trigger lost (its table made anew, say): nothing is read until a commit makes them all again.
+    db->impl().connection.exec("DROP TRIGGER \"Product.packedTest.update\"");
+    EXPECT_TRUE(readPackedRows(*db, "Product.packedTest", rows()).rows.front().empty());
+    mustWrite([&] { products[20].set("productBrand", std::string("After")); });
+    expectCurrent("the triggers made again");
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.packedTest.update'"), 1);
+
+    // Forgotten: not read, and packed again once kept again.
+    forgetPackedRows("Product.packedTest");
+    EXPECT_TRUE(readPackedRows(*db, "Product.packedTest", rows()).rows.front().empty());
+    EXPECT_FALSE(packRowsNow(*db, "Product.packedTest"));
+}
+
+TEST_F(PackedProducts, RangeReadersReadEveryRowOfTheRange) {
+    mustWrite([&] {
+        Promotion a;
+        a.set("promotionId", std::string("A"));
+        for (int i = 0; i < 4; ++i) {
+            Product p = product("p" + std::to_string(i), "P", "B" + std::to_string(i), i);
+            if (i != 1) p.list<Promotion>("productPromotions").append(a);
+            if (i == 2) p.list<Promotion>("productPromotions").append(a);
+            if (i != 3) p.list<ProductVariant>("productVariants").append(variant("v" + std::to_string(i), true));
+            db->add(p);
+        }
+    });
+    const auto all = rows();
+    ASSERT_EQ(all.size(), 4u);
+    // [second, fourth): the second and third rows only.
+    const auto values = rowValuesBetween(*db, "Product", all[1], all[3], {"productBrand"});
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].first, all[1]);
+    EXPECT_EQ(values[1].second[0], Value(std::string("B2")));
+    const auto lists = listRowIdsBetween(*db, "Product", all[0], all[3] + 1, "productPromotions");
+    ASSERT_EQ(lists.size(), 3u);  // the second has none
+    EXPECT_EQ(lists[1].first, all[2]);
+    EXPECT_EQ(lists[1].second.size(), 2u);
+    const auto first = firstListRowIdsBetween(*db, "Product", all[0], all[3] + 1, "productVariants");
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[2].first, all[2]);
+    EXPECT_THROW(listRowIdsBetween(*db, "Product", 0, 10, "productName"), Error);
+    EXPECT_THROW(rowValuesBetween(*db, "Product", 0, 10, {"productVariants"}), Error);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/Date.hpp"
 #include "objectdb/Database.hpp"
+#include "objectdb/PackedRows.hpp"
 #include "objectdb/ObjectValues.hpp"
 #include "objectdb/Results.hpp"
 
@@ -52,6 +53,9 @@ void UpdateManager::runCatalogUpdate(const PlatformDataBaseFileType& type, const
         const auto schemas = realm->schema();
         classesTotal_ = static_cast<std::int64_t>(schemas.size());
         if (!realm->isInWriteTransaction()) realm->beginWrite();
+        // The store pass that follows every catalogue update packs the filter tree's product
+        // data again, with the stock it writes: this long write is not made longer by it.
+        if (type.kind == PlatformDataBaseFileType::Kind::catalogUpdate) db::leavePackedRowsStale(*realm);
         const float share = 1.0f / static_cast<float>(schemas.size() ? schemas.size() : 1);
         for (std::size_t i = 0; i < schemas.size(); ++i) {
             const db::ObjectSchema& schema = *schemas[i];

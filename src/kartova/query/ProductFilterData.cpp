@@ -5,8 +5,10 @@
 
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/FileChanges.hpp"
+#include "objectdb/PackedRows.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kartova {
 
@@ -49,6 +51,224 @@ void ProductFilterData::invalidate() {
     s.data.reset();
 }
 
+namespace {
+
+// --- The packed form of a product's data ------------------------------------------------------
+// A flags byte (brand text, sort price, rate present; always bit 7, so no product packs empty),
+// the brand as its length and bytes, the two numbers as 8 bytes each, then each list as its
+// length and row ids, lengths and ids as base-128 varints.
+
+constexpr unsigned char kHasBrand = 1;
+constexpr unsigned char kHasPrice = 2;
+constexpr unsigned char kHasRate = 4;
+constexpr unsigned char kPacked = 0x80;
+
+void putVarint(std::string& out, std::uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<char>((v & 0x7f) | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<char>(v));
+}
+
+void putDouble(std::string& out, double v) {
+    char bytes[sizeof v];
+    std::memcpy(bytes, &v, sizeof v);
+    out.append(bytes, sizeof v);
+}
+
+void putList(std::string& out, const std::vector<std::int64_t>& rows) {
+    putVarint(out, rows.size());
+    for (const auto row : rows) putVarint(out, static_cast<std::uint64_t>(row));
+}
+
+// None when a value is of a kind the form has no place for (the product is then read from its
+// records).
+std::optional<std::string> pack(const ProductFilterData::ProductData& data) {
+    unsigned char flags = kPacked;
+    if (data.brand.is<std::string>()) {
+        flags |= kHasBrand;
+    } else if (!data.brand.isNull()) {
+        return std::nullopt;
+    }
+    for (const auto& [value, flag] : {std::pair{&data.sortPrice, kHasPrice}, std::pair{&data.rate, kHasRate}}) {
+        if (value->is<double>()) {
+            flags |= flag;
+        } else if (!value->isNull()) {
+            return std::nullopt;
+        }
+    }
+    std::string out(1, static_cast<char>(flags));
+    if (flags & kHasBrand) {
+        const auto& brand = data.brand.asString();
+        putVarint(out, brand.size());
+        out += brand;
+    }
+    if (flags & kHasPrice) putDouble(out, *data.sortPrice.getIf<double>());
+    if (flags & kHasRate) putDouble(out, *data.rate.getIf<double>());
+    putList(out, data.attributeValues);
+    putList(out, data.promotions);
+    putList(out, data.storePromotions);
+    return out;
+}
+
+class Unpacker {
+public:
+    explicit Unpacker(std::string_view bytes) : bytes_(bytes) {}
+    bool varint(std::uint64_t& v) {
+        v = 0;
+        for (int shift = 0; shift < 64 && at_ < bytes_.size(); shift += 7) {
+            const auto byte = static_cast<unsigned char>(bytes_[at_++]);
+            v |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+            if (!(byte & 0x80)) return true;
+        }
+        return false;
+    }
+    bool real(double& v) {
+        if (bytes_.size() - at_ < sizeof v) return false;
+        std::memcpy(&v, bytes_.data() + at_, sizeof v);
+        at_ += sizeof v;
+        return true;
+    }
+    bool text(std::string& v) {
+        std::uint64_t size = 0;
+        if (!varint(size) || size > bytes_.size() - at_) return false;
+        v.assign(bytes_.data() + at_, static_cast<std::size_t>(size));
+        at_ += static_cast<std::size_t>(size);
+        return true;
+    }
+    bool list(std::vector<std::int64_t>& rows) {
+        std::uint64_t size = 0;
+        if (!varint(size) || size > bytes_.size() - at_) return false;
+        rows.resize(static_cast<std::size_t>(size));
+        for (auto& row : rows) {
+            std::uint64_t v = 0;
+            if (!varint(v)) return false;
+            row = static_cast<std::int64_t>(v);
+        }
+        return true;
+    }
+    bool byte(unsigned char& v) {
+        if (at_ >= bytes_.size()) return false;
+        v = static_cast<unsigned char>(bytes_[at_++]);
+        return true;
+    }
+    bool done() const { return at_ == bytes_.size(); }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+std::optional<ProductFilterData::ProductData> unpack(std::string_view bytes) {
+    Unpacker in(bytes);
+    unsigned char flags = 0;
+    if (!in.byte(flags) || !(flags & kPacked)) return std::nullopt;
+    ProductFilterData::ProductData data;
+    if (flags & kHasBrand) {
+        std::string brand;
+        if (!in.text(brand)) return std::nullopt;
+        data.brand = db::Value(std::move(brand));
+    }
+    double v = 0;
+    if (flags & kHasPrice) {
+        if (!in.real(v)) return std::nullopt;
+        data.sortPrice = db::Value(v);
+    }
+    if (flags & kHasRate) {
+        if (!in.real(v)) return std::nullopt;
+        data.rate = db::Value(v);
+    }
+    if (!in.list(data.attributeValues) || !in.list(data.promotions) || !in.list(data.storePromotions) || !in.done()) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+const std::vector<std::string> kColumns = {"productBrand", "productSortPrice", "productRate"};
+
+// The packed bytes of every product in [low, high), from the same reads over the range.
+std::vector<std::pair<std::int64_t, std::string>> packRange(db::Database& database, std::int64_t low,
+                                                          std::int64_t high) {
+    const auto columns = db::rowValuesBetween(database, "Product", low, high, kColumns);
+    const auto attributes = db::listRowIdsBetween(database, "Product", low, high, "productAttributes");
+    const auto promotions = db::listRowIdsBetween(database, "Product", low, high, "productPromotions");
+    const auto firstVariants = db::firstListRowIdsBetween(database, "Product", low, high, "productVariants");
+    std::vector<std::int64_t> variants;
+    variants.reserve(firstVariants.size());
+    for (const auto& [product, variant] : firstVariants) variants.push_back(variant);
+    auto storePromotions = db::listRowIds(database, "ProductVariant", variants, "productVariantInventoryPromotions");
+
+    std::vector<std::pair<std::int64_t, std::string>> packed;
+    packed.reserve(columns.size());
+    std::size_t a = 0;
+    std::size_t p = 0;
+    std::size_t v = 0;
+    for (const auto& [row, values] : columns) {
+        ProductFilterData::ProductData data;
+        data.brand = values[0];
+        data.sortPrice = values[1];
+        data.rate = values[2];
+        while (a < attributes.size() && attributes[a].first < row) ++a;
+        if (a < attributes.size() && attributes[a].first == row) data.attributeValues = attributes[a].second;
+        while (p < promotions.size() && promotions[p].first < row) ++p;
+        if (p < promotions.size() && promotions[p].first == row) data.promotions = promotions[p].second;
+        while (v < firstVariants.size() && firstVariants[v].first < row) ++v;
+        if (v < firstVariants.size() && firstVariants[v].first == row) data.storePromotions = std::move(storePromotions[v]);
+        if (auto bytes = pack(data)) packed.emplace_back(row, std::move(*bytes));
+    }
+    return packed;
+}
+
+}  // namespace
+
+void ProductFilterData::keepPacked() {
+    db::PackedRows rows;
+    rows.name = kPackedName;
+    rows.className = "Product";
+    rows.columns = kColumns;
+    rows.lists = {"productAttributes", "productPromotions", "productVariants"};
+    rows.listedLists = {{"productVariants", "productVariantInventoryPromotions"}};
+    rows.pack = packRange;
+    db::keepPackedRows(std::move(rows));
+}
+
+std::vector<ProductFilterData::ProductData> ProductFilterData::readRecords(db::Database& database,
+                                                                          const std::vector<std::int64_t>& rows) {
+    // Each list of every product in one query.
+    auto attributes = db::listRowIds(database, "Product", rows, "productAttributes");
+    auto promotions = db::listRowIds(database, "Product", rows, "productPromotions");
+    const auto firstVariants = db::firstListRowIds(database, "Product", rows, "productVariants");
+    std::vector<std::int64_t> variants;
+    for (const auto& variant : firstVariants) {
+        if (variant) variants.push_back(*variant);
+    }
+    auto storePromotions = db::listRowIds(database, "ProductVariant", variants, "productVariantInventoryPromotions");
+    auto columns = db::rowValues(database, "Product", rows, kColumns);
+    std::vector<ProductData> out(rows.size());
+    std::size_t nextVariant = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ProductData& data = out[i];
+        data.attributeValues = std::move(attributes[i]);
+        data.promotions = std::move(promotions[i]);
+        if (firstVariants[i]) data.storePromotions = std::move(storePromotions[nextVariant++]);
+        data.brand = std::move(columns[i][0]);
+        data.sortPrice = std::move(columns[i][1]);
+        data.rate = std::move(columns[i][2]);
+    }
+    return out;
+}
+
+std::vector<std::optional<ProductFilterData::ProductData>> ProductFilterData::readPacked(
+    db::Database& database, const std::vector<std::int64_t>& rows) {
+    const auto read = db::readPackedRows(database, kPackedName, rows);
+    std::vector<std::optional<ProductData>> out(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!read.rows[i].empty()) out[i] = unpack(read.rows[i]);
+    }
+    return out;
+}
+
 std::vector<const ProductFilterData::ProductData*> ProductFilterData::products(db::Database& database,
                                                                              const std::vector<std::int64_t>& rows) {
     std::vector<std::int64_t> missing;
@@ -58,36 +278,27 @@ std::vector<const ProductFilterData::ProductData*> ProductFilterData::products(d
             if (!products_.count(row)) missing.push_back(row);
         }
     }
-    // In row order, once each: the reads below then walk each table's index forwards, so
+    // In row order, once each: the reads below then walk each table's order forwards, so
     // neighbouring products share the pages they read.
     std::sort(missing.begin(), missing.end());
     missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
     if (!missing.empty()) {
-        // Read outside the lock: each list of every missing product in one query.
-        auto attributes = db::listRowIds(database, "Product", missing, "productAttributes");
-        auto promotions = db::listRowIds(database, "Product", missing, "productPromotions");
-        const auto firstVariants = db::firstListRowIds(database, "Product", missing, "productVariants");
-        std::vector<std::int64_t> variants;
-        for (const auto& variant : firstVariants) {
-            if (variant) variants.push_back(*variant);
+        // Read outside the lock: the packed rows first, the records of the products they lack.
+        auto packed = readPacked(database, missing);
+        std::vector<std::int64_t> unpacked;
+        for (std::size_t i = 0; i < missing.size(); ++i) {
+            if (!packed[i]) unpacked.push_back(missing[i]);
         }
-        auto storePromotions = db::listRowIds(database, "ProductVariant", variants, "productVariantInventoryPromotions");
-        auto columns = db::rowValues(database, "Product", missing, {"productBrand", "productSortPrice", "productRate"});
+        auto fromRecords = readRecords(database, unpacked);
 
         std::lock_guard lock(mutex_);
-        std::size_t nextVariant = 0;
+        std::size_t nextRecord = 0;
         for (std::size_t i = 0; i < missing.size(); ++i) {
-            ProductData data;
-            data.attributeValues = std::move(attributes[i]);
-            data.promotions = std::move(promotions[i]);
-            if (firstVariants[i]) data.storePromotions = std::move(storePromotions[nextVariant++]);
-            data.brand = std::move(columns[i][0]);
+            ProductData data = packed[i] ? std::move(*packed[i]) : std::move(fromRecords[nextRecord++]);
             if (data.brand.is<std::string>()) {
                 const auto next = static_cast<std::uint32_t>(brandIds_.size() + 1);
                 data.brandId = brandIds_.try_emplace(data.brand.asString(), next).first->second;
             }
-            data.sortPrice = std::move(columns[i][1]);
-            data.rate = std::move(columns[i][2]);
             products_.try_emplace(missing[i], std::move(data));
         }
     }

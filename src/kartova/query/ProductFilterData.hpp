@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,7 @@ public:
         std::uint32_t brandId = 0;
         db::Value sortPrice;
         db::Value rate;
+        bool operator==(const ProductData&) const = default;
     };
     struct AttributeValue {
         std::int64_t productAttributeId = 0;
@@ -49,6 +51,17 @@ public:
     static std::shared_ptr<ProductFilterData> of(const db::Database& database);
     /// Forgets the kept data.
     static void invalidate();
+    /// Keeps every catalogue file's product data packed beside its records (made at the file's
+    /// next commit, kept current by every commit after): a build first after a launch or a change
+    /// then reads the set's products a few hundred at a time instead of one by one.
+    static void keepPacked();
+    /// The name of the packed rows in the file.
+    static constexpr const char* kPackedName = "Product.filterData";
+    /// The data of the products with these row ids read from their records, not the packed rows,
+    /// in order (the packed rows are made from this).
+    static std::vector<ProductData> readRecords(db::Database& database, const std::vector<std::int64_t>& rows);
+    /// The same from the packed rows; none for a row the file holds no current packed data of.
+    static std::vector<std::optional<ProductData>> readPacked(db::Database& database, const std::vector<std::int64_t>& rows);
 
     /// The data of the products with these row ids, in order; products not read yet are read
     /// on `database`, the calling thread's connection to the same file.

@@ -1,5 +1,6 @@
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 
+#include "kartova/query/ProductFilterData.hpp"
 #include "kartova/storage/catalog/CatalogRecords.hpp"
 
 #include "foundation/FileLocations.hpp"
@@ -8,6 +9,8 @@
 #include <atomic>
 
 namespace kartova::Manager {
+
+using kartova::ProductFilterData;
 
 const std::vector<const db::ObjectSchema*>& platformRealmClasses() {
     static const auto classes =
@@ -30,6 +33,8 @@ void platformRealmConfigurator(const std::optional<std::filesystem::path>& path)
     configuration.migrationBlock = [](db::Migration&, std::uint64_t) {};
     configuration.shouldCompactOnLaunch = shouldCompactCatalog;
     db::Configuration::setDefaultConfiguration(std::move(configuration));
+    // The filter tree's product data, packed beside the catalogue's records.
+    ProductFilterData::keepPacked();
     catalogueChanged();
 }
 

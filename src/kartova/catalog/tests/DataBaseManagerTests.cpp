@@ -9,6 +9,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/query/ProductFilterData.hpp"
 #include "kartova/storage/CatalogFilesRemover.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
@@ -22,6 +23,7 @@
 
 #include "foundation/FileLocations.hpp"
 #include "foundation/NotificationCenter.hpp"
+#include "objectdb/BulkLists.hpp"
 #include "objectdb/Database.hpp"
 #include "objectdb/List.hpp"
 #include "objectdb/Results.hpp"
@@ -194,6 +196,16 @@ TEST_F(DataBaseManagerTest, DeltaUpdateEndToEndReadsBackTheNewCatalogue) {
         for (std::size_t i = 0; i < variants.count(); ++i) {
             EXPECT_EQ(variants.objectAt(i).value("productVariantId"), db::Value(expected.variants[i].id));
         }
+    }
+    // The update's own write left the filter tree's packed product data to the store pass after
+    // it: every product's is current again, as its records hold it.
+    products.loadAll();
+    const auto rows = db::rowIds(products);
+    const auto packed = ProductFilterData::readPacked(*database, rows);
+    const auto records = ProductFilterData::readRecords(*database, rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_TRUE(packed[i].has_value()) << rows[i];
+        EXPECT_TRUE(*packed[i] == records[i]) << rows[i];
     }
     const auto& last = delta.to.categories.back();
     const db::ListCore listed = database->object("Categories", db::Value(last.id)).listCore("categoryProducts");

@@ -9,6 +9,9 @@
 #include "kartova/query/ProductFilterData.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/PackedRows.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,7 +175,10 @@ protected:
             auto folder = std::filesystem::temp_directory_path() / ("kartova-filter-tree-" + std::to_string(::getpid()));
             std::filesystem::create_directories(folder);
             const auto path = folder / "catalogue.kdb";
+            // As the backend serves it: no packed product data (a device's first commit makes it).
+            db::forgetPackedRows(ProductFilterData::kPackedName);
             gen::writeDatabase(generated(), path);
+            ProductFilterData::keepPacked();
             return path;
         }();
         return written;
@@ -195,7 +201,38 @@ protected:
     void TearDown() override {
         database.reset();
         ProductFilterData::invalidate();
+        ProductFilterData::keepPacked();
         StorageTest::TearDown();
+    }
+
+    std::vector<std::int64_t> everyProductRow() {
+        const auto all = database->objects<Product>();
+        all.core().loadAll();
+        return db::rowIds(all.core());
+    }
+
+    // Every product's packed data is there and is what its records hold.
+    void expectPackedAsRecords(const std::string& after) {
+        SCOPED_TRACE(after);
+        const auto rows = everyProductRow();
+        const auto records = ProductFilterData::readRecords(*database, rows);
+        const auto packed = ProductFilterData::readPacked(*database, rows);
+        ASSERT_EQ(packed.size(), rows.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!packed[i] || !(*packed[i] == records[i])) ++differ;
+        }
+        EXPECT_EQ(differ, 0u) << "of " << rows.size();
+    }
+
+    // The tree as the records alone build it (no packed rows kept or read).
+    std::string recordsTree(const db::Results<Product>& set) {
+        db::forgetPackedRows(ProductFilterData::kPackedName);
+        ProductFilterData::invalidate();
+        auto tree = describe(ProductManager::create()->fetchFilters(set));
+        ProductFilterData::keepPacked();
+        ProductFilterData::invalidate();
+        return tree;
     }
 
     db::Results<Product> shelf(const std::string& categoryId) {
@@ -278,6 +315,85 @@ TEST_F(FilterTreeCatalogue, KeptPartlyKeptAndFirstReadDataBuildTheSameTree) {
     manager->fetchFilters(first);
     EXPECT_EQ(describe(manager->fetchFilters(wide)), wideRead);
     EXPECT_NE(secondRead, firstRead);
+}
+
+TEST_F(FilterTreeCatalogue, PackedProductDataBuildsTheTreeTheRecordsDo) {
+    // The file as the generator wrote it, before its first commit on the device: no packed rows,
+    // every product read from its records.
+    const auto rows = everyProductRow();
+    for (const auto& product : ProductFilterData::readPacked(*database, rows)) EXPECT_FALSE(product.has_value());
+    ASSERT_TRUE(db::packRowsNow(*database, ProductFilterData::kPackedName));
+    expectPackedAsRecords("the first commit");
+
+    const auto all = database->objects<Product>();
+    const std::vector<std::pair<std::string, db::Results<Product>>> sets = {
+        {"first shelf", shelf("c1-1")},
+        {"last shelf", shelf("c2-5")},
+        {"available, priced 5 to 35, by price",
+         all.filter("anyVariantAvailable == true AND productSortPrice BETWEEN {5, 35}").sorted({{"productSortPrice", true}})},
+        {"every product, by rank", all.sorted({{"productRank", false}})},
+    };
+    for (const auto& [name, set] : sets) {
+        SCOPED_TRACE(name);
+        ProductFilterData::invalidate();
+        const auto packed = describe(ProductManager::create()->fetchFilters(set));
+        ASSERT_FALSE(packed.empty());
+        EXPECT_EQ(packed, recordsTree(set));
+    }
+}
+
+TEST_F(FilterTreeCatalogue, EveryWriteThatChangesAProductsDataPacksItAgain) {
+    ASSERT_TRUE(db::packRowsNow(*database, ProductFilterData::kPackedName));
+    const auto product = [&](std::size_t index) { return database->objects<Product>().sorted("productId")[index]; };
+    const auto promotion = [&](std::size_t index) { return database->objects<Promotion>().sorted("promotionId")[index]; };
+    const auto attribute = [&](std::size_t index) { return database->objects<ProductAttribute>().sorted("productAttributeId")[index]; };
+    const std::vector<std::pair<std::string, std::function<void()>>> writes = {
+        {"a brand, a sort price and a rating", [&] {
+             product(3).setValue("productBrand", db::Value(std::string("Zephyr & Sons")));
+             product(300).setValue("productSortPrice", db::Value(99.5));
+             product(2999).setValue("productRate", db::Value(4.75));
+         }},
+        {"attribute values gained and lost", [&] {
+             product(10).listCore("productAttributes").append(attribute(5));
+             product(11).listCore("productAttributes").removeAll();
+         }},
+        {"a product's promotions", [&] {
+             product(20).listCore("productPromotions").append(promotion(7));
+             product(20).listCore("productPromotions").insert(0, promotion(8));
+         }},
+        {"the first variant's stock promotions", [&] {
+             const auto first = product(30).productVariants()[0];
+             first.listCore("productVariantInventoryPromotions").append(promotion(9));
+             const auto other = product(31).productVariants()[0];
+             other.listCore("productVariantInventoryPromotions").removeAll();
+         }},
+        {"another variant first", [&] { product(40).listCore("productVariants").remove(0); }},
+        {"a product removed", [&] { database->remove(product(50)); }},
+        {"a product added", [&] {
+             auto added = database->create("Product", Json::parse(R"({"productId":"added-1","productBrand":"Quill",
+                 "productSortPrice":12.5,"productRate":3.5})"));
+             added.listCore("productAttributes").append(attribute(2));
+             added.listCore("productPromotions").append(promotion(1));
+         }},
+    };
+    for (const auto& [name, write] : writes) {
+        ASSERT_EQ(database->write(write), std::nullopt) << name;
+        expectPackedAsRecords(name);
+    }
+    // A write in the open transaction leaves its chunk to the records until the commit packs it.
+    database->beginWrite();
+    product(60).setValue("productSortPrice", db::Value(1.25));
+    const auto row = db::rowIdOf(product(60));
+    const auto open = ProductFilterData::readPacked(*database, {row});
+    EXPECT_FALSE(open.front().has_value());
+    database->commitWrite();
+    const auto committed = ProductFilterData::readPacked(*database, {row});
+    ASSERT_TRUE(committed.front().has_value());
+    EXPECT_EQ(committed.front()->sortPrice, db::Value(1.25));
+
+    const auto first = shelf("c1-1");
+    ProductFilterData::invalidate();
+    EXPECT_EQ(describe(ProductManager::create()->fetchFilters(first)), recordsTree(first));
 }
 
 }  // namespace

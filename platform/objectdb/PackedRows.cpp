@@ -1,0 +1,311 @@
+#include "objectdb/PackedRows.hpp"
+
+#include "objectdb/Error.hpp"
+#include "objectdb/Internal.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace kartova::db {
+
+using detail::DatabaseImpl;
+using detail::Stmt;
+using detail::listTableName;
+using detail::quoteIdentifier;
+
+namespace {
+
+// Rows per chunk: 256, so a shelf's rows spread over a catalogue cost one read per 256 rows, and
+// a write to one row packs 256 again.
+constexpr int kChunkBits = 8;
+constexpr std::int64_t kChunkRows = std::int64_t(1) << kChunkBits;
+// Stale chunks packed per call of the packing function: one read of each table per run.
+constexpr std::int64_t kChunksPerPack = 64;
+// A chunk: (kChunkRows + 1) little-endian 32-bit offsets into it, row i's bytes between the i-th
+// and the next; then the bytes.
+constexpr std::size_t kHeaderBytes = (kChunkRows + 1) * 4;
+
+std::mutex& registryMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::vector<std::shared_ptr<const PackedRows>>& registry() {
+    static std::vector<std::shared_ptr<const PackedRows>> r;
+    return r;
+}
+
+std::vector<std::shared_ptr<const PackedRows>> registered() {
+    std::lock_guard lock(registryMutex());
+    return registry();
+}
+
+std::shared_ptr<const PackedRows> registeredNamed(std::string_view name) {
+    for (auto& rows : registered()) {
+        if (rows->name == name) return rows;
+    }
+    return nullptr;
+}
+
+std::uint32_t offsetAt(const std::string& chunk, std::size_t slot) {
+    std::uint32_t v = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(chunk.data()) + slot * 4;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+void putOffset(std::string& chunk, std::size_t slot, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) chunk[slot * 4 + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+struct Layout {
+    const ObjectSchema* schema = nullptr;
+    std::string table;  // the packed chunks, quoted
+    std::string stale;  // the chunks to pack again, quoted
+    std::string triggerPrefix;
+    // Name and body of every trigger.
+    std::vector<std::pair<std::string, std::string>> triggers;
+};
+
+const Property& listProperty(const ObjectSchema& schema, const std::string& name) {
+    const Property* p = schema.property(name);
+    if (!p || p->type != PropertyType::linkList) {
+        throw Error("'" + name + "' is not a list of records of " + schema.className());
+    }
+    return *p;
+}
+
+// What the file holds for the rows, or no schema when it lacks the type.
+Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
+    Layout layout;
+    layout.schema = d.schemaFor(rows.className);
+    if (!layout.schema || layout.schema->className() != rows.className) {
+        layout.schema = nullptr;
+        return layout;
+    }
+    const ObjectSchema& schema = *layout.schema;
+    layout.table = quoteIdentifier(rows.name);
+    layout.stale = quoteIdentifier(rows.name + ".stale");
+    layout.triggerPrefix = rows.name + ".";
+    const std::string bits = std::to_string(kChunkBits);
+    const auto note = [&](const std::string& row) {
+        return "INSERT OR IGNORE INTO " + layout.stale + " (chunk) VALUES (" + row + " >> " + bits + ");";
+    };
+    const auto add = [&](const std::string& what, const std::string& body) {
+        layout.triggers.emplace_back(rows.name + "." + what, body);
+    };
+    const std::string table = d.table(schema).table;
+    add("insert", "AFTER INSERT ON " + table + " BEGIN " + note("new._id") + " END");
+    add("delete", "AFTER DELETE ON " + table + " BEGIN " + note("old._id") + " END");
+    if (!rows.columns.empty()) {
+        std::string columns;
+        std::string changed;
+        for (const auto& name : rows.columns) {
+            const Property* p = schema.property(name);
+            if (!p || !p->isColumn()) throw Error("'" + name + "' is not a column of " + schema.className());
+            columns += (columns.empty() ? "" : ", ") + quoteIdentifier(name);
+            changed += (changed.empty() ? "" : " OR ") + ("old." + quoteIdentifier(name) + " IS NOT new." + quoteIdentifier(name));
+        }
+        add("update", "AFTER UPDATE OF " + columns + " ON " + table + " WHEN " + changed + " BEGIN " + note("new._id") + " END");
+    }
+    const auto listTriggers = [&](const std::string& list, const std::string& what,
+                                  const std::function<std::string(const std::string&)>& noteOwner) {
+        add(what + ".insert", "AFTER INSERT ON " + list + " BEGIN " + noteOwner("new.owner") + " END");
+        add(what + ".delete", "AFTER DELETE ON " + list + " BEGIN " + noteOwner("old.owner") + " END");
+        add(what + ".update", "AFTER UPDATE ON " + list + " BEGIN " + noteOwner("old.owner") + " " +
+                                  noteOwner("new.owner") + " END");
+    };
+    for (const auto& name : rows.lists) {
+        listTriggers(listTableName(schema, listProperty(schema, name)), name, note);
+    }
+    for (const auto& [outerName, innerName] : rows.listedLists) {
+        const Property& outer = listProperty(schema, outerName);
+        const ObjectSchema& element = d.requireSchema(outer.targetClass);
+        const std::string outerTable = listTableName(schema, outer);
+        listTriggers(listTableName(element, listProperty(element, innerName)), outerName + "." + innerName,
+                     [&](const std::string& listed) {
+                         return "INSERT OR IGNORE INTO " + layout.stale + " (chunk) SELECT owner >> " + bits + " FROM " +
+                                outerTable + " WHERE value = " + listed + ";";
+                     });
+    }
+    return layout;
+}
+
+bool tableExists(DatabaseImpl& d, const std::string& bareName) {
+    Stmt found = d.connection.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    found.bindText(1, bareName);
+    return found.step();
+}
+
+// Whether the file holds the tables and every trigger: without a trigger, writes since may have
+// left chunks stale unnoted.
+bool complete(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
+    if (!tableExists(d, rows.name) || !tableExists(d, rows.name + ".stale")) return false;
+    Stmt count = d.connection.prepare(
+        "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, length(?1)) = ?1");
+    count.bindText(1, layout.triggerPrefix);
+    count.step();
+    return count.int64(0) == static_cast<std::int64_t>(layout.triggers.size());
+}
+
+// Makes the tables and triggers and notes every chunk stale.
+void create(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
+    d.connection.exec("CREATE TABLE IF NOT EXISTS " + layout.table + " (chunk INTEGER PRIMARY KEY, data BLOB NOT NULL)");
+    d.connection.exec("CREATE TABLE IF NOT EXISTS " + layout.stale + " (chunk INTEGER PRIMARY KEY)");
+    for (const auto& [name, body] : layout.triggers) {
+        d.connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(name));
+        d.connection.exec("CREATE TRIGGER " + quoteIdentifier(name) + " " + body);
+    }
+    d.connection.exec("DELETE FROM " + layout.table);
+    d.connection.exec("INSERT OR IGNORE INTO " + layout.stale + " (chunk) SELECT DISTINCT _id >> " +
+                      std::to_string(kChunkBits) + " FROM " + d.table(*layout.schema).table);
+    (void)rows;
+}
+
+// Packs the stale chunks again (in the open write transaction).
+void packStale(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
+    std::vector<std::int64_t> stale;
+    {
+        Stmt q = d.connection.prepare("SELECT chunk FROM " + layout.stale + " ORDER BY chunk");
+        while (q.step()) stale.push_back(q.int64(0));
+    }
+    if (stale.empty()) return;
+    Stmt put = d.connection.prepare("INSERT OR REPLACE INTO " + layout.table + " (chunk, data) VALUES (?1, ?2)");
+    Stmt drop = d.connection.prepare("DELETE FROM " + layout.table + " WHERE chunk = ?1");
+    std::size_t at = 0;
+    while (at < stale.size()) {
+        // A run of neighbouring stale chunks, packed in one call.
+        std::size_t end = at + 1;
+        while (end < stale.size() && stale[end] < stale[at] + kChunksPerPack) ++end;
+        const std::int64_t low = stale[at] << kChunkBits;
+        const std::int64_t high = (stale[end - 1] + 1) << kChunkBits;
+        const auto packed = rows.pack(d.self_, low, high);
+        std::size_t next = 0;
+        for (std::size_t i = at; i < end; ++i) {
+            const std::int64_t first = stale[i] << kChunkBits;
+            while (next < packed.size() && packed[next].first < first) ++next;
+            std::string chunk(kHeaderBytes, '\0');
+            bool any = false;
+            for (std::int64_t slot = 0; slot < kChunkRows; ++slot) {
+                putOffset(chunk, static_cast<std::size_t>(slot), static_cast<std::uint32_t>(chunk.size()));
+                if (next < packed.size() && packed[next].first == first + slot) {
+                    chunk += packed[next].second;
+                    any = any || !packed[next].second.empty();
+                    ++next;
+                }
+            }
+            putOffset(chunk, kChunkRows, static_cast<std::uint32_t>(chunk.size()));
+            if (any) {
+                put.bindInt(1, stale[i]);
+                sqlite3_bind_blob(put.handle(), 2, chunk.data(), static_cast<int>(chunk.size()), SQLITE_TRANSIENT);
+                put.run();
+                sqlite3_reset(put.handle());
+            } else {
+                drop.bindInt(1, stale[i]);
+                drop.run();
+                sqlite3_reset(drop.handle());
+            }
+        }
+        at = end;
+    }
+    d.connection.exec("DELETE FROM " + layout.stale);
+}
+
+}  // namespace
+
+void keepPackedRows(PackedRows rows) {
+    auto kept = std::make_shared<const PackedRows>(std::move(rows));
+    std::lock_guard lock(registryMutex());
+    auto& r = registry();
+    std::erase_if(r, [&](const auto& other) { return other->name == kept->name; });
+    r.push_back(std::move(kept));
+}
+
+void forgetPackedRows(std::string_view name) {
+    std::lock_guard lock(registryMutex());
+    std::erase_if(registry(), [&](const auto& rows) { return rows->name == name; });
+}
+
+namespace detail {
+
+void keepPackedRowsCurrent(DatabaseImpl& d) {
+    for (const auto& rows : registered()) {
+        const Layout layout = layoutOf(d, *rows);
+        if (!layout.schema) continue;
+        if (!complete(d, *rows, layout)) create(d, *rows, layout);
+        if (!d.packedRowsLeftStale) packStale(d, *rows, layout);
+    }
+}
+
+}  // namespace detail
+
+void leavePackedRowsStale(Database& database) {
+    auto& d = database.impl();
+    d.requireWrite();
+    d.packedRowsLeftStale = true;
+}
+
+bool packRowsNow(Database& database, std::string_view name) {
+    const auto rows = registeredNamed(name);
+    if (!rows) return false;
+    auto& d = database.impl();
+    d.assertOwner();
+    if (!layoutOf(d, *rows).schema) return false;
+    // Every commit makes them current.
+    if (const auto error = database.write([] {})) throw Error(*error);
+    return true;
+}
+
+PackedRowsRead readPackedRows(Database& database, std::string_view name, const std::vector<std::int64_t>& rows) {
+    PackedRowsRead read;
+    read.rows.resize(rows.size());
+    if (rows.empty()) return read;
+    const auto registeredRows = registeredNamed(name);
+    if (!registeredRows) return read;
+    auto& d = database.impl();
+    d.assertOwner();
+    const Layout layout = layoutOf(d, *registeredRows);
+    if (!layout.schema || !complete(d, *registeredRows, layout)) return read;
+
+    std::vector<std::int64_t> wanted;
+    wanted.reserve(rows.size() / 16 + 1);
+    for (const auto row : rows) wanted.push_back(row >> kChunkBits);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+    // The chunks between the first and the last wanted, those of no wanted row skipped unread:
+    // one statement over the table's order, chunks stale in the open transaction left out.
+    Stmt q = d.connection.prepare("SELECT chunk, data FROM " + layout.table + " WHERE chunk >= ?1 AND chunk <= ?2 AND chunk NOT IN (SELECT chunk FROM " +
+                                  layout.stale + ") ORDER BY chunk");
+    q.bindInt(1, wanted.front());
+    q.bindInt(2, wanted.back());
+    std::vector<std::int64_t> chunkNumbers;
+    read.chunks.reserve(wanted.size());
+    std::size_t next = 0;
+    while (q.step()) {
+        const auto chunk = q.int64(0);
+        while (next < wanted.size() && wanted[next] < chunk) ++next;
+        if (next == wanted.size()) break;
+        if (wanted[next] != chunk) continue;
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(q.handle(), 1));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(q.handle(), 1));
+        if (!bytes || size < kHeaderBytes) continue;
+        read.chunks.emplace_back(bytes, size);
+        chunkNumbers.push_back(chunk);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto chunk = rows[i] >> kChunkBits;
+        const auto at = std::lower_bound(chunkNumbers.begin(), chunkNumbers.end(), chunk);
+        if (at == chunkNumbers.end() || *at != chunk) continue;
+        const std::string& data = read.chunks[static_cast<std::size_t>(at - chunkNumbers.begin())];
+        const auto slot = static_cast<std::size_t>(rows[i] & (kChunkRows - 1));
+        const auto begin = offsetAt(data, slot);
+        const auto end = offsetAt(data, slot + 1);
+        if (begin < end && end <= data.size()) read.rows[i] = std::string_view(data).substr(begin, end - begin);
+    }
+    return read;
+}
+
+}  // namespace kartova::db

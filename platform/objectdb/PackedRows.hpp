@@ -1,0 +1,59 @@
+#pragma once
+
+#include "objectdb/Database.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Bytes derived from the records of one type, kept in the file beside them in chunks of
+// consecutive rows, for work that reads a large share of a type at once: a chunk is one read
+// where the records would be several per row. Triggers note the chunks that writes to the named
+// columns and lists make stale, and every commit packs them again before it ends, whoever writes.
+namespace kartova::db {
+
+struct PackedRows {
+    /// Names the tables ("<name>" and "<name>.stale") and triggers the file holds for it.
+    std::string name;
+    std::string className;
+    /// Scalar properties of the type and lists of records of the type the bytes are made from.
+    std::vector<std::string> columns;
+    std::vector<std::string> lists;
+    /// Lists of the records a list of the type holds: {list of the type, list of its records}.
+    std::vector<std::pair<std::string, std::string>> listedLists;
+    /// The bytes of each row in [low, high) (ascending, none empty; rows left out have none),
+    /// read in the open write transaction.
+    std::function<std::vector<std::pair<std::int64_t, std::string>>(Database&, std::int64_t low, std::int64_t high)>
+        pack;
+};
+
+/// Keeps the packed rows in every file that holds the type, from its next commit on (the first
+/// one makes the tables and packs every row). Process-wide; a name registered again replaces it.
+void keepPackedRows(PackedRows rows);
+
+/// Stops keeping and reading the packed rows of that name (files keep their tables, and their
+/// triggers go on noting stale chunks, packed again once the name is kept again).
+void forgetPackedRows(std::string_view name);
+
+/// The open write transaction's commit leaves the chunks stale for the next commit to pack: for a
+/// long write that another one follows (until then, readers find those rows not packed).
+void leavePackedRowsStale(Database& database);
+
+/// Makes the packed rows of `name` current in the file now (in a write transaction of its own
+/// unless one is open). False when nothing is registered by that name or the file lacks the type.
+bool packRowsNow(Database& database, std::string_view name);
+
+/// The packed bytes of some rows, read in one statement.
+struct PackedRowsRead {
+    /// Per asked row, in the asked order: its bytes, or empty when the file holds none current
+    /// (no table yet, a chunk written in the open transaction, a row that is no record).
+    std::vector<std::string_view> rows;
+    /// What the views point into.
+    std::vector<std::string> chunks;
+};
+PackedRowsRead readPackedRows(Database& database, std::string_view name, const std::vector<std::int64_t>& rows);
+
+}  // namespace kartova::db
