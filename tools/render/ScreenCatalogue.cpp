@@ -610,6 +610,40 @@ void screenCatalogueShowSummary(ui::ViewController& screen) {
     screenCatalogueFillSummaryDetails(*DefaultCheckoutManager::manager().current());
 }
 
+// The slot popup over the checkout that raised it: the slots are that checkout's own, each
+// window at the price the backend charges for its delivery, and the checkout is priced again
+// with the window chosen, as choosing it does, so the page behind shows that window's delivery.
+void screenCatalogueShowTimeslotsOverCheckout(ui::ViewController& screen) {
+    auto& open = DefaultCheckoutManager::manager().purchaseArray;
+    const auto behind = open.empty() ? nullptr : open.front();
+    installTimeslotsPopupSample(screen);
+    auto* popup = dynamic_cast<PurchaseTimeslotsPopupPage*>(&screen);
+    const auto root = CustomizationLayer::current();
+    const auto purchase =
+        root ? std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(root->purchaseCustomizationLayer()) : nullptr;
+    if (!popup || !behind || open.empty() || open.front() == behind || !purchase || !purchase->checkoutLayer) return;
+    const auto sample = open.front();
+    open.erase(open.begin());
+    if (!sample->shippingDetails || !sample->shippingDetails->activeTimeslot) return;
+    if (!behind->shippingDetails) behind->shippingDetails = DefaultCheckoutShippingData{};
+    auto& details = *behind->shippingDetails;
+    details.timeslots = sample->shippingDetails->timeslots;
+    const auto chosen = sample->shippingDetails->activeTimeslot->slotId();
+    std::int64_t index = -1;
+    for (std::size_t i = 0; i < details.timeslots.size(); ++i) {
+        auto& slot = details.timeslots[i];
+        if (slot.slotId() == chosen) index = static_cast<std::int64_t>(i);
+        // A home delivery window costs what the backend charges for it; a free one stays free.
+        if (slot.price()) slot.setValue("price", db::Value(demo::moneyText(demo::slotPriceOf("address"))));
+    }
+    if (index < 0) return;
+    behind->setActiveTimeslot(index).start();
+    purchase->checkoutLayer->reloadPriceData();
+    dispatch::MainQueue::shared().runUntil([&] { return !behind->isCalculating(); }, 10);
+    popup->showCheckoutSlots();
+    popup->deliveryPopupView->collection->collectionView->scrollToIndex(index, false, false, false);
+}
+
 // The finish card of an order the demo backend started for the rendered checkout.
 void screenCatalogueShowFinishedOrder(ui::ViewController& screen) {
     screenCatalogueShowCheckout(screen);
@@ -1059,7 +1093,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // Brenmoor's price card, in the checkout table's header of the priced sample checkout.
     registry.registerFixture("Brenmoor", "BrenmoorPurchaseHeaderSummaryView", screenCatalogueShowCheckout);
     registry.registerFixture(PurchaseTimeslotsPopupPage::storyboardName, PurchaseTimeslotsPopupPage::identifier,
-                             installTimeslotsPopupSample);
+                             screenCatalogueShowTimeslotsOverCheckout);
     registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,
                              installDeliveryMethodsPopupSample);
     registerCheckoutCardScreens(registry);

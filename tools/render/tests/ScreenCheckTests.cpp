@@ -10,6 +10,10 @@
 #include "ScreenGallery.hpp"
 
 #include "foundation/PreferredLanguages.hpp"
+#include "kartova/checkout/DefaultCheckoutDataModel.hpp"
+#include "kartova/checkout/DefaultCheckoutManager.hpp"
+#include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
+#include "kartova/config/PlatformGetters.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
@@ -193,6 +197,36 @@ TEST_F(DemoLook, TheBrenmoorSummaryPageIsDrawnInTheCataloguesCurrency) {
         EXPECT_EQ(label->text(), std::string("\u20AA") + amount) << outlet;
     }
     drawn->window->setHidden(true);
+}
+
+// The slot popup is drawn over the checkout that raised it: the window it shows chosen is the
+// checkout's, and the price card behind it charges that window's price for the delivery, as the
+// demo backend priced the checkout with it.
+TEST_F(DemoLook, TheSlotPopupsCheckoutChargesTheChosenWindowForItsDelivery) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        std::string error;
+        const auto drawn =
+            render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Purchase/PurchaseTimeslotsPopupView", {}, &error);
+        ASSERT_TRUE(drawn) << error;
+        const auto checkout = DefaultCheckoutManager::manager().current();
+        ASSERT_TRUE(checkout && checkout->prices && checkout->shippingDetails && checkout->shippingDetails->activeTimeslot);
+        const auto slotPrice = DefaultCheckoutPriceObject::number(checkout->shippingDetails->activeTimeslot->price().value_or(""));
+        ASSERT_TRUE(slotPrice) << "the window shown chosen has a price";
+        EXPECT_GT(*slotPrice, 0);
+        const auto charged = DefaultCheckoutPriceObject::number(checkout->prices->delivery);
+        ASSERT_TRUE(charged) << checkout->prices->delivery;
+        EXPECT_NEAR(*charged, *slotPrice, 0.005);
+        // What the shopper reads on the page behind the popup.
+        const auto* delivery = labelWithIdentifier(*drawn->window, "BrenmoorPurchaseHeaderSummaryView_deliveryValueLabel");
+        ASSERT_NE(delivery, nullptr);
+        EXPECT_EQ(delivery->text(), PlatformCurrencySymbol() + " " + DefaultCheckoutPriceObject::money(*slotPrice));
+        drawn->window->setHidden(true);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, ScreenCheck, ::testing::Range(0, kScreenCheckParts),
