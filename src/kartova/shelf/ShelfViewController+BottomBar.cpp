@@ -103,8 +103,7 @@ void ShelfViewController::initFromXib() {
     const auto direction = Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
                                               : ui::SemanticContentAttribute::forceLeftToRight;
     if (bar->searchBarView) {
-        // The container and the field read the language's direction; the bar's row keeps the
-        // order of its buttons (it lays its items out in its own direction).
+        // The container and the field read the language's direction, as the bar's row does.
         bar->searchBarView->setSemanticContentAttribute(direction);
         if (searchField) {
             searchField->setSemanticContentAttribute(direction);

@@ -1,5 +1,7 @@
 #include "kartova/elements/base/BottomBar.hpp"
 
+#include "kartova/util/Utilities.hpp"
+
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/core/DeviceProfile.hpp"
@@ -67,6 +69,11 @@ void BottomBar::layOutFromNib(BottomBar& barRef, const char* owner) {
     bar->bottomViewForIphoneX = ui::View::make<ui::View>();
     bar->bottomViewHeight = bar->bottomViewForIphoneX->heightAnchor().constraintEqualToConstant(0);
     bar->bottomViewHeight->setActive(true);
+
+    // The row reads the language's way: in a right-to-left language its items run from the right,
+    // the back button first on the reading side, and the back picture turns with it.
+    bar->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                        : ui::SemanticContentAttribute::forceLeftToRight);
 
     bar->stackView = ui::View::make<ui::StackView>();
     bar->stackView->setAxis(ui::LayoutConstraintAxis::vertical);

@@ -147,19 +147,43 @@ TEST_F(ShelfBottomBarTest, TheBackButtonFollowsTheBackStackAndTheSortButtonCycle
     EXPECT_EQ(engine.currentSortState, SortButtonState::none);
 }
 
-TEST_F(ShelfBottomBarTest, TheFieldAndItsContainerFollowTheLanguageDirection) {
-    for (const auto& [language, direction] : {std::pair{"en", ui::SemanticContentAttribute::forceLeftToRight},
-                                              std::pair{"he", ui::SemanticContentAttribute::forceRightToLeft}}) {
-        SCOPED_TRACE(language);
-        speak(language);
+TEST_F(ShelfBottomBarTest, TheBarItsFieldAndItsBackPictureFollowTheLanguageDirection) {
+    struct Case {
+        const char* language;
+        ui::SemanticContentAttribute direction;
+        bool rightToLeft;
+    };
+    for (const auto& c : {Case{"en", ui::SemanticContentAttribute::forceLeftToRight, false},
+                          Case{"he", ui::SemanticContentAttribute::forceRightToLeft, true}}) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
         const auto shelf = showFirstShelf();
-        EXPECT_EQ(shelf->searchField->semanticContentAttribute(), direction);
-        EXPECT_EQ(shelf->shelfBottomBar()->searchBarView->semanticContentAttribute(), direction);
-        // The row keeps its order: the field sits between the bar's buttons, not over them.
+        EXPECT_EQ(shelf->searchField->semanticContentAttribute(), c.direction);
+        EXPECT_EQ(shelf->shelfBottomBar()->searchBarView->semanticContentAttribute(), c.direction);
         const auto bar = shelf->shelfBottomBar();
         bar->layoutIfNeeded();
-        EXPECT_GT(bar->searchBarView->frame().origin.x, bar->catButton->frame().origin.x);
-        EXPECT_LT(bar->searchBarView->frame().maxX(), bar->starButton->frame().origin.x + 0.5);
+        const auto inWindow = [](const std::shared_ptr<ui::Button>& view) {
+            return view->convertRectTo(view->bounds(), nullptr);
+        };
+        // The field sits between the bar's buttons, not over them, the row running the reading
+        // way: categories on the reading side of the field, the star after it.
+        const auto field = bar->searchBarView->convertRectTo(bar->searchBarView->bounds(), nullptr);
+        const auto cats = inWindow(bar->catButton);
+        const auto star = inWindow(bar->starButton);
+        if (c.rightToLeft) {
+            EXPECT_GE(cats.minX() + 0.5, field.maxX());
+            EXPECT_GE(field.minX() + 0.5, star.maxX());
+        } else {
+            EXPECT_GE(field.minX() + 0.5, cats.maxX());
+            EXPECT_GE(star.minX() + 0.5, field.maxX());
+        }
+        // The back button opens the row at the reading side's edge, its picture pointing the
+        // reading way: turned in a right-to-left language.
+        const auto back = inWindow(bar->backButton);
+        const auto screenWidth = ui::Screen::main().bounds().size.width;
+        EXPECT_EQ(c.rightToLeft ? back.maxX() : back.minX(), c.rightToLeft ? screenWidth : 0);
+        ASSERT_NE(bar->backButton->imageView().image(), nullptr);
+        EXPECT_EQ(bar->backButton->imageView().showsImageMirrored(), c.rightToLeft);
         // The placeholder is the language's own.
         ASSERT_TRUE(shelf->searchField->attributedPlaceholder().has_value());
         EXPECT_EQ(shelf->searchField->attributedPlaceholder()->string(),
