@@ -377,6 +377,9 @@ THEME_WRITTEN = {
     "Shelf.Categories.Cells.Clear.DisabledTitleTextColor": "#a9b2ae",
     "Shelf.Categories.Views.Scale.ClearButtonDisabledColor": "#a9b2ae",
     "Shelf.Categories.Cells.Category.SelectedCatNameTextColor": "$Colors.OnBrand",
+    # The shelf's title sits between the shopper's corner and the logo, in a narrow middle: the
+    # heading size keeps its own titles ("Search result") whole there; longer names scroll.
+    "Shelf.NavigationBar.CenterTitleLabelTextFont": "$Fonts.Heading",
     # The basket: a light tray of white cards, a brand buy bar, muted bars when buying is not possible.
     "Shelf.BasketView.BasketBackGroundColor": "$Colors.Surface",
     "Shelf.BasketView.BuyButtonDisabledBackgroundColor": "$Colors.Line",

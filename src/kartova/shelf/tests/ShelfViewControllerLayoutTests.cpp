@@ -1,5 +1,6 @@
 #include "ShelfScreenTest.hpp"
 
+#include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
@@ -10,10 +11,17 @@
 #include "ui/controls/ImageView.hpp"
 #include "kartova/shelf/tile/DefaultShelfIndicatorViewCustomizationLayer.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/FileContents.hpp"
 
+#include "render/FontRegistry.hpp"
+#include "support/LoopbackServer.hpp"
+#include "support/SourceDir.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/layout/LayoutConstraint.hpp"
 
@@ -239,6 +247,52 @@ TEST_F(ShelfSideButtons, MultiShelfAndVoiceButtonsMirrorInRightToLeft) {
         shelf->view().layoutIfNeeded();
         EXPECT_NEAR(inset(shelf->multiShelfButton->frame(), c.multiShelfOnTheRight), -100, 1e-6);
         EXPECT_NEAR(inset(shelf->voiceButton->frame(), !c.multiShelfOnTheRight), -100, 1e-6);
+    }
+}
+
+// The theme's title face comes from the retailer's resource server, as on a first launch.
+class ShelfTitle : public ShelfScreenTest {
+protected:
+    void SetUp() override {
+        ShelfScreenTest::SetUp();
+        std::string font;
+        ASSERT_FALSE(readFileContents(
+            kartova::test::sourceDir() / "tools/demo-backend/fixtures/files/Fonts/BrenmoorSans-Bold.ttf", font));
+        server.on("GET", "/res/Fonts/BrenmoorSans-Bold.ttf", Reply{200, font, "application/octet-stream"});
+        ExtractedLogic::setCurrentEnvironment(EnvironmentConfig{.resourcesBaseURL = server.url("/res")});
+    }
+
+    LoopbackServer server;
+};
+
+// The bar's title after a word search, in both languages: the title label keeps the width the
+// bar leaves it, and the text fits it at rest, so it is not drawn cut off under the fade.
+TEST_F(ShelfTitle, TheSearchResultTitleFitsTheBarsTitleLabel) {
+    catalog_generator::CatalogSpec spec;
+    spec.products = 200;
+    const auto first = catalog_generator::generate(spec).products.front().name;
+    const auto word = first.substr(0, first.find(' '));
+    ASSERT_FALSE(word.empty());
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto shelf = showShelf({"100001", "100002", "100003"});
+        ASSERT_TRUE(shelf->titleLabel);
+        ASSERT_TRUE(runUntil([&] { return server.count("/res/Fonts/BrenmoorSans-Bold.ttf") > 0; }, 5));
+        ASSERT_TRUE(runUntil([&] {
+            const auto& face = shelf->titleLabel->font();
+            return !face.isSystem() && render::FontRegistry::shared().hasFont(face.family);
+        }, 5));
+        // The catalogue search answers from a thread of its own.
+        shelf->detectWord(word, false, false, {}, false, false, true, nullptr);
+        ASSERT_TRUE(runUntil([&] { return shelf->shelfSearchResults; }, 3));
+        settle();
+        const auto& title = *shelf->titleLabel;
+        EXPECT_EQ(title.text(), ResourceManager::shared().LocalizedStringBy(keys::text::NavigationBar::searchResult));
+        EXPECT_NEAR(title.bounds().width(), shelf->view().bounds().size.width - 230, 1e-6);
+        EXPECT_FALSE(title.labelShouldScroll()) << "\"" << title.text() << "\" is wider than "
+                                                << title.bounds().width() << " pt at " << title.font().family << " "
+                                                << title.font().pointSize;
     }
 }
 
