@@ -10,10 +10,14 @@ extern "C" {
 }
 
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace kartova::media {
 namespace {
+
+// Row alignment and slack for the scaler's output (its widest vector blocks).
+constexpr std::size_t kRowAlignment = 64;
 
 void setError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -101,10 +105,21 @@ struct FileVideoAsset::Impl {
         sws = sws_getCachedContext(sws, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
                                    frame.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!sws) return nullptr;
-        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(frame.width) * frame.height * 4);
+        // The scaler's vector code writes whole blocks: a row whose length is not a multiple of
+        // them runs past its end, and the last row past the buffer. Scale into aligned rows with
+        // room to spare, then close the rows up.
+        const std::size_t row = static_cast<std::size_t>(frame.width) * 4;
+        const std::size_t stride = (row + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+        std::vector<std::uint8_t> rgba(stride * static_cast<std::size_t>(frame.height) + kRowAlignment);
         std::uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
-        int strides[4] = {frame.width * 4, 0, 0, 0};
+        int strides[4] = {static_cast<int>(stride), 0, 0, 0};
         sws_scale(sws, frame.data, frame.linesize, 0, frame.height, planes, strides);
+        if (stride != row) {
+            for (std::size_t y = 1; y < static_cast<std::size_t>(frame.height); ++y) {
+                std::memmove(rgba.data() + y * row, rgba.data() + y * stride, row);
+            }
+        }
+        rgba.resize(row * static_cast<std::size_t>(frame.height));
         return std::make_shared<ui::Image>(frame.width, frame.height, std::move(rgba));
     }
 };

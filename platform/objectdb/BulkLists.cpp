@@ -31,6 +31,34 @@ std::string jsonIds(const std::vector<std::int64_t>& rows) {
     return ids.dump();
 }
 
+// The named scalar columns, appended to `select` as ", <prefix><column>"; throws for a name that
+// is not one.
+std::vector<const Property*> scalarColumns(const ObjectSchema& schema, std::string_view className,
+                                           const std::vector<std::string>& properties, const std::string& prefix,
+                                           std::string& select) {
+    std::vector<const Property*> columns;
+    for (const auto& name : properties) {
+        const Property* property = schema.property(name);
+        if (!property || !property->isColumn() || property->type == PropertyType::link) {
+            throw Error("'" + name + "' is not a scalar property of " + std::string(className));
+        }
+        columns.push_back(property);
+        select += ", " + prefix + quoteIdentifier(property->name);
+    }
+    return columns;
+}
+
+// The list's (owner, value) pairs of the owners in [low, high), read from its (owner, pos, value)
+// index alone, in its order.
+Stmt listValuesBetween(detail::DatabaseImpl& d, const ObjectSchema& schema, const Property& property, std::int64_t low,
+                       std::int64_t high) {
+    Stmt q = d.connection.prepare("SELECT owner, value FROM " + listTableName(schema, property) +
+                                  " WHERE owner >= ?1 AND owner < ?2 ORDER BY owner, pos");
+    q.bindInt(1, low);
+    q.bindInt(2, high);
+    return q;
+}
+
 }  // namespace
 
 std::vector<std::int64_t> rowIds(const ResultsCore& results) {
@@ -140,16 +168,8 @@ std::vector<std::vector<Value>> rowValues(Database& database, std::string_view c
     auto& d = database.impl();
     d.assertOwner();
     const ObjectSchema& schema = d.requireSchema(className);
-    std::vector<const Property*> columns;
     std::string select = "SELECT j.key";
-    for (const auto& name : properties) {
-        const Property* property = schema.property(name);
-        if (!property || !property->isColumn() || property->type == PropertyType::link) {
-            throw Error("'" + name + "' is not a scalar property of " + std::string(className));
-        }
-        columns.push_back(property);
-        select += ", t." + quoteIdentifier(property->name);
-    }
+    const auto columns = scalarColumns(schema, className, properties, "t.", select);
     std::vector<std::vector<Value>> values(rows.size(), std::vector<Value>(properties.size()));
     if (rows.empty()) return values;
     Stmt q = d.connection.prepare(select + " FROM json_each(?1) j JOIN " + d.table(schema).table +
@@ -174,11 +194,7 @@ std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>> listRowIdsBetwee
     const ObjectSchema& schema = d.requireSchema(className);
     const Property& property = listOf(schema, className, listProperty);
     std::vector<std::pair<std::int64_t, std::vector<std::int64_t>>> lists;
-    // The list's (owner, pos, value) index alone, in its order.
-    Stmt q = d.connection.prepare("SELECT owner, value FROM " + listTableName(schema, property) +
-                                  " WHERE owner >= ?1 AND owner < ?2 ORDER BY owner, pos");
-    q.bindInt(1, low);
-    q.bindInt(2, high);
+    Stmt q = listValuesBetween(d, schema, property, low, high);
     while (q.step()) {
         const auto owner = q.int64(0);
         if (lists.empty() || lists.back().first != owner) lists.emplace_back(owner, std::vector<std::int64_t>());
@@ -196,10 +212,7 @@ std::vector<std::pair<std::int64_t, std::int64_t>> firstListRowIdsBetween(Databa
     const ObjectSchema& schema = d.requireSchema(className);
     const Property& property = listOf(schema, className, listProperty);
     std::vector<std::pair<std::int64_t, std::int64_t>> first;
-    Stmt q = d.connection.prepare("SELECT owner, value FROM " + listTableName(schema, property) +
-                                  " WHERE owner >= ?1 AND owner < ?2 ORDER BY owner, pos");
-    q.bindInt(1, low);
-    q.bindInt(2, high);
+    Stmt q = listValuesBetween(d, schema, property, low, high);
     while (q.step()) {
         const auto owner = q.int64(0);
         if (first.empty() || first.back().first != owner) first.emplace_back(owner, q.int64(1));
@@ -214,16 +227,8 @@ std::vector<std::pair<std::int64_t, std::vector<Value>>> rowValuesBetween(Databa
     auto& d = database.impl();
     d.assertOwner();
     const ObjectSchema& schema = d.requireSchema(className);
-    std::vector<const Property*> columns;
     std::string select = "SELECT _id";
-    for (const auto& name : properties) {
-        const Property* property = schema.property(name);
-        if (!property || !property->isColumn() || property->type == PropertyType::link) {
-            throw Error("'" + name + "' is not a scalar property of " + std::string(className));
-        }
-        columns.push_back(property);
-        select += ", " + quoteIdentifier(property->name);
-    }
+    const auto columns = scalarColumns(schema, className, properties, "", select);
     std::vector<std::pair<std::int64_t, std::vector<Value>>> values;
     Stmt q = d.connection.prepare(select + " FROM " + d.table(schema).table + " WHERE _id >= ?1 AND _id < ?2 ORDER BY _id");
     q.bindInt(1, low);

@@ -115,6 +115,29 @@ TEST_F(FrameSourceTest, TheTracksTransformTurnsFramesUpright) {
     EXPECT_NEAR(upright->pixel(kHeight / 4, kWidth / 2).red, 0.0, 0.03);
 }
 
+// A width whose picture rows are not a whole number of the scaler's blocks: every row lands where
+// it belongs (the top half bright, the bottom black, to the right edge and the last row).
+TEST_F(FrameSourceTest, AFrameOfAnAwkwardWidthKeepsItsRowsInPlace) {
+    constexpr int width = 90, height = 48;
+    auto path = makeTempDir("videos") / "awkward.mp4";
+    writeVideo(path, 3, 10, 0, width, height);
+    std::string error;
+    auto asset = FileVideoAsset::open(path, &error);
+    ASSERT_NE(asset, nullptr) << error;
+    auto image = AssetImageGenerator::create(asset)->copyImage(MediaTime::fromSeconds(0.2, 1000), nullptr, &error);
+    ASSERT_NE(image, nullptr) << error;
+    ASSERT_EQ(image->pixelWidth(), width);
+    ASSERT_EQ(image->pixelHeight(), height);
+    for (const int x : {2, width / 2, width - 3}) {
+        for (const int y : {2, height / 4, height / 2 - 3}) {
+            EXPECT_EQ(frameIndex(*image, x, y), 2) << x << "," << y;
+        }
+        for (const int y : {height / 2 + 3, height * 3 / 4, height - 1}) {
+            EXPECT_NEAR(image->pixel(x, y).red, 0.0, 0.03) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(FrameSourceTest, EmptyZeroLengthAndMissingFilesFailCleanly) {
     const auto dir = makeTempDir("bad");
     std::ofstream(dir / "empty.mp4").close();

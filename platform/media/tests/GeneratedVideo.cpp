@@ -8,17 +8,17 @@
 
 namespace kartova::media {
 
-void writeVideo(const std::filesystem::path& path, int frames, int fps, int clockwise) {
+void writeVideo(const std::filesystem::path& path, int frames, int fps, int clockwise, int width, int height) {
     std::string error;
     const bool written = writeVideo(
-        path, frames, fps, kWidth, kHeight,
-        [](int i, VideoFramePlanes& planes) {
-            for (int y = 0; y < kHeight; ++y) {
-                std::memset(planes.y + y * planes.yStride, y < kHeight / 2 ? 16 + i * kLumaStep : 16, kWidth);
+        path, frames, fps, width, height,
+        [width, height](int i, VideoFramePlanes& planes) {
+            for (int y = 0; y < height; ++y) {
+                std::memset(planes.y + y * planes.yStride, y < height / 2 ? 16 + i * kLumaStep : 16, width);
             }
-            for (int y = 0; y < kHeight / 2; ++y) {
-                std::memset(planes.u + y * planes.uStride, 128, kWidth / 2);
-                std::memset(planes.v + y * planes.vStride, 128, kWidth / 2);
+            for (int y = 0; y < height / 2; ++y) {
+                std::memset(planes.u + y * planes.uStride, 128, width / 2);
+                std::memset(planes.v + y * planes.vStride, 128, width / 2);
             }
         },
         clockwise, &error);
