@@ -347,6 +347,29 @@ TEST_F(PackedProducts, EveryCommitPacksWhatItsWritesMadeStale) {
     EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.packedTest\""), 3);
     EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.packedTest.stale\""), 0);
 
+    // A few rows asked, out of order, one twice, beside rows that are no record (one in a chunk
+    // the file holds, one far past it): each gets its own bytes, in the asked order.
+    {
+        const auto every = rows();
+        const auto fresh = pack(*db, 0, every.back() + 1);
+        --packs();
+        ASSERT_EQ(fresh.size(), 600u);
+        const std::vector<int> picks = {599, 3, -1, 300, 3, 255, 256, 0, -2, 1};
+        std::vector<std::int64_t> asked;
+        for (const int pick : picks) {
+            asked.push_back(pick == -1 ? every.back() + 1 : pick == -2 ? every.back() + 100000 : every[pick]);
+        }
+        const auto read = readPackedRows(*db, "Product.packedTest", asked);
+        ASSERT_EQ(read.rows.size(), asked.size());
+        for (std::size_t i = 0; i < picks.size(); ++i) {
+            if (picks[i] < 0) {
+                EXPECT_TRUE(read.rows[i].empty()) << asked[i];
+            } else {
+                EXPECT_EQ(read.rows[i], fresh[picks[i]].second) << asked[i];
+            }
+        }
+    }
+
     const auto promotion = [&] { return db->objects<Promotion>().sorted("promotionId")[0]; };
     const std::vector<std::pair<std::string, std::function<void()>>> writes = {
         {"columns", [&] {
