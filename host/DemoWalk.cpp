@@ -1576,6 +1576,7 @@ std::string DemoWalk::checkout() {
     if (!waitFor([&] { return !slots->isReserving() && model->shippingDetails->activeTimeslot.has_value(); }, 10)) {
         throw Failure{detail + "; the slot tapped was not reserved"};
     }
+    stepScreens_.push_back(snap(currentStep_, "checkout-time-slot"));
     settle(1);
     const auto& slot = *model->shippingDetails->activeTimeslot;
     detail += "; slot " + slot.slotId() + " reserved";
@@ -1597,8 +1598,6 @@ std::string DemoWalk::checkout() {
                       slot.price().value_or("no price")};
     }
     detail += " at " + *slot.price() + ", the delivery row reads \"" + deliveryShown() + "\"";
-    // Taken once the checkout is priced with the slot, as the shopper sees it a moment after the tap.
-    stepScreens_.push_back(snap(currentStep_, "checkout-time-slot"));
 
     // The payment card: the bottom bar asks for it and raises the card popup, which lists the
     // shopper's saved cards; the shopper taps one. Brenmoor has a picked card checked on the card
