@@ -322,9 +322,11 @@ THEME_WRITTEN = {
     "Shelf.PriceViews.Loyalty.OldPriceLabel.Currency": {"font": "$Fonts.Body", "textColor": "$Colors.TextMuted"},
     "Shelf.PriceViews.Loyalty.OldPriceLabel.FractionalPortion": {"font": "$Fonts.Body", "textColor": "$Colors.TextMuted"},
     "Shelf.PriceViews.Loyalty.DetailsLabel": {"font": "$Fonts.Small", "textColor": "$Colors.TextMuted"},
-    # The walk-through's bar is a brand bar with the retailer's logo or a light title.
+    # The walk-through's bar is white with the retailer's logo or a green title: its back arrow is
+    # drawn in the profile's back colour (the brand green) and must show on the bar.
     "Login.WalkThroughScreen.RetailerImage": "kartova",
-    "Login.WalkThroughScreen.NavigationTitleLabel": {"font": "$Fonts.Title", "textColor": "$Colors.OnBrand"},
+    "Login.WalkThroughScreen.NavigationBarBackgroundColor": "$Colors.Background",
+    "Login.WalkThroughScreen.NavigationTitleLabel": {"font": "$Fonts.Title", "textColor": "$Colors.Brand"},
     "SessionManager.Views.SessionExpired.Views.SessionExpired.ImageName": "logoLarge",
     "Login.SplashScreen.RetailerLogoPlaceHolderImage": "logoLarge",
     "SessionManager.Views.SessionExpired.Views.SessionExpired.DescriptionColor": "$Colors.TextMuted",
