@@ -18,6 +18,10 @@ std::string pickupDayText(const std::string& startTime) {
            foundation::DateFormatter("yyyy/MM/dd", zone).format(*start);
 }
 
+std::string timeRangeText(const std::string& from, const std::string& to) {
+    return from + "\u00A0-\u2060\u00A0" + to;
+}
+
 std::string deliverySlotText(const std::optional<std::string>& startTime, const std::optional<std::string>& endTime) {
     const auto utc = foundation::TimeZone::utc();
     const foundation::DateFormatter reader("yyyy-MM-dd HH:mm:ss", utc);
@@ -25,9 +29,9 @@ std::string deliverySlotText(const std::optional<std::string>& startTime, const 
     if (!start) return "";
     const foundation::DateFormatter hour("HH:mm", utc);
     const auto end = endTime ? reader.parse(*endTime) : std::nullopt;
-    return foundation::DateFormatter("EEEE", utc, localeIdentifier()).format(*start) + " " +
-           foundation::DateFormatter("dd/MM/yyyy", utc).format(*start) + ", " + hour.format(*start) +
-           (end ? " - " + hour.format(*end) : std::string());
+    const std::string day = foundation::DateFormatter("EEEE", utc, localeIdentifier()).format(*start) + " " +
+                            foundation::DateFormatter("dd/MM/yyyy", utc).format(*start) + ", ";
+    return day + (end ? timeRangeText(hour.format(*start), hour.format(*end)) : hour.format(*start));
 }
 
 }  // namespace kartova::OrderDates

@@ -43,6 +43,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <regex>
+
 namespace kartova {
 namespace {
 
@@ -335,6 +338,32 @@ TEST_F(OrderDetailsScreenTest, CallUsDialsTheStoredServiceNumberOrTheBuiltInOne)
     tapAction(*screen, "Call us");
     EXPECT_EQ(ui::Application::shared().openedURLs(),
               (std::vector<std::string>{std::string("tel://") + DefaultOrderHistoryAction::defaultServiceNumber, "tel://03-7654321"}));
+}
+
+// The delivery line wraps on a phone's width; the slot's hours move to the next line together, in
+// either language, instead of leaving the "-" alone at a line's end.
+TEST_F(OrderDetailsScreenTest, TheDeliverySlotsHoursWrapTogether) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        if (std::string(language) != "en") speak(language);
+        auto screen = open(stored("IN_DELIVERY"));
+        auto& table = *screen->tableView;
+        table.layoutIfNeeded();
+        auto* delivery = dynamic_cast<DefaultOrderHistoryDeliveryStandardCell*>(table.cellForRow({0, 1}));
+        ASSERT_NE(delivery, nullptr);
+        delivery->layoutIfNeeded();
+        const auto layout = delivery->textLabel->currentLayout();
+        ASSERT_GT(layout.lines().size(), 2u) << "the address and the slot take more than one line each";
+        // The slot's two hours ("HH:mm") sit on one line.
+        const std::regex hour("[0-9]{2}:[0-9]{2}");
+        std::vector<std::ptrdiff_t> hoursPerLine;
+        for (const auto& line : layout.lines()) {
+            const auto n = std::distance(std::sregex_iterator(line.text.begin(), line.text.end(), hour), std::sregex_iterator());
+            if (n > 0) hoursPerLine.push_back(n);
+        }
+        EXPECT_EQ(hoursPerLine, std::vector<std::ptrdiff_t>{2}) << delivery->textLabel->text();
+        png(std::string("order-details-slot-") + language);
+    }
 }
 
 TEST_F(OrderDetailsScreenTest, ACancelledOrderInHebrew) {
