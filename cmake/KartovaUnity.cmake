@@ -264,3 +264,8 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
 list(APPEND KARTOVA_UNITY_EXCLUDED
   platform/objectdb/PackedRows.cpp
 )
+
+# The demo theme's banner drawer, a program of its own, compiles on its own.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  tools/assets/make-banner-images.cpp
+)

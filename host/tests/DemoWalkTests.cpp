@@ -78,6 +78,18 @@ void expectOnlyKnownFindings(const DemoWalk& walk, const std::string& language) 
     for (const auto& line : unseen) std::printf("known walk finding that no longer shows: %s\n", line.c_str());
 }
 
+// The first launch as a shopper meets it: the splash (the retailer's logo, the progress line),
+// then the one-time banner as the step's picture, both while the catalogue still comes down.
+void expectFirstLaunchDrawnWhileDownloading(const DemoWalk::Step& first) {
+    EXPECT_NE(first.detail.find("; the splash and the one-time banner drawn while the catalogue came down"),
+              std::string::npos)
+        << first.detail;
+    ASSERT_TRUE(first.screen);
+    EXPECT_EQ(first.screen->filename(), "01-first-launch.png");
+    ASSERT_EQ(first.moreScreens.size(), 1u);
+    EXPECT_EQ(first.moreScreens[0].filename(), "01-first-launch-splash.png");
+}
+
 class DemoWalkTest : public test::KartovaTest {
 protected:
     void SetUp() override {
@@ -127,6 +139,9 @@ protected:
             return true;
         };
         made.startBackend = [this] { return backend->start(); };
+        // The first launch's snapshot download waits while the splash and the banner are drawn.
+        made.holdCatalogue = [this] { backend->holdAnswers("/catalog/db/v3/3.zip"); };
+        made.releaseCatalogue = [this] { backend->releaseAnswers(); };
         return made;
     }
 
@@ -160,6 +175,7 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     };
 
     EXPECT_EQ(status(1), DemoWalk::Status::passed) << out.str();
+    expectFirstLaunchDrawnWhileDownloading(steps[1]);
 
     EXPECT_EQ(status(2), DemoWalk::Status::passed) << out.str();
     EXPECT_TRUE(backend->state().findByPhone("+972521234567")) << out.str();
@@ -193,6 +209,9 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
     // The home delivery window costs 15.00, and the checkout's summary says so once it is taken.
     EXPECT_NE(steps[8].detail.find("reserved at 15.00, the delivery row reads \"₪ 15.00\""), std::string::npos)
+        << out.str();
+    // The time-slot picture is taken once the popup has sunk and the checkout is priced with it.
+    EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
         << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/start").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
@@ -325,6 +344,8 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     walk.run();
     std::map<int, DemoWalk::Step> steps;
     for (const auto& step : walk.steps()) steps[step.number] = step;
+    EXPECT_EQ(steps[1].status, DemoWalk::Status::passed) << out.str();
+    expectFirstLaunchDrawnWhileDownloading(steps[1]);
     EXPECT_EQ(steps[2].status, DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(steps[4].status, DemoWalk::Status::passed) << out.str();
     // The Hebrew contents: the panel, the article from its Hebrew page and the video.
@@ -335,6 +356,8 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     EXPECT_EQ(steps[8].status, DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
+    EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
+        << out.str();
 
     // The address form asked for suggestions as the shopper typed, checked the address, and the
     // backend stored it beside the saved one.

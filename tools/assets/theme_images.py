@@ -188,9 +188,6 @@ def shaped(shape, u, v, bar=None):
                   "basket": (0.42 <= u * u + (v + 0.05) ** 2 <= 0.56 and v <= -0.05)
                   or (-0.05 <= v <= 0.7 and abs(u) <= 0.9 - 0.3 * (v + 0.05) and not (
                       0.15 <= v <= 0.55 and any(abs(u - c) <= 0.07 for c in (-0.4, 0.0, 0.4)))),
-                  # A price tag with its hole, for the one-time promotion banner.
-                  # Drawn in the middle half, which a full-screen aspect fill keeps on a phone.
-                  "tag": (abs(u) + abs(v) <= 0.45 and abs(u - v) <= 0.34 and not ((u - 0.16) ** 2 + (v + 0.16) ** 2 <= 0.0025)),
                   # Share: an arrow up out of an open box.
                   "share": (abs(u) <= 0.1 and -0.55 <= v <= 0.25)
                   or (-0.85 <= v <= -0.45 and abs(u) <= 0.1 + 0.75 * (v + 0.85) and abs(u) >= 0.75 * (v + 0.85) - 0.2)
@@ -347,13 +344,6 @@ def basket_tab(u, v):
     return WHITE
 
 
-def promotion_banner(u, v):
-    """The one-time promotion over the whole screen: a price tag on a warm ground."""
-    if shaped("tag", u * 1.1, v * 1.1):
-        return ACCENT
-    return (255, 246, 224)
-
-
 def voice_disc(colour):
     def paint(u, v):
         if u * u + v * v > 0.98:
@@ -448,8 +438,10 @@ PICTURES = {
     "plusLarge": (one_colour(WHITE, lambda u, v: shaped("plus", u * 1.5, v * 1.5)), 120),
     "basket": (shape_of(BRAND, "basket"), 96), "turn": (shape_of(MUTED, "turn"), 96),
     "letter": (shape_of(BRAND, "envelope"), 140),
-    # Fills the screen (aspect fill): as tall and wide as the largest phone.
-    "promotion": (promotion_banner, (414, 896)),
+    # The one-time promotion banner fills the screen (aspect fill), as tall and wide as the
+    # largest phone. It carries its offer in both languages, so tools/assets/make-banner-images
+    # draws it (with Pango) after the retailer's mark it shows: no painter here.
+    "promotion": (None, (414, 896)),
     "basketTab": (basket_tab, (480, 48)),
     "hand": (shape_of(TEXT, "hand"), 64),
     "phone": (shape_of(BRAND, "phone"), 24), "receipt": (shape_of(BRAND, "receipt"), 24),
@@ -510,7 +502,7 @@ PICTURES["radioOn"] = (radio(True), 22)
 def write_all(folder, names=None):
     os.makedirs(folder, exist_ok=True)
     for name, (paint, side) in sorted(PICTURES.items()):
-        if names and name not in names:
+        if paint is None or (names and name not in names):
             continue
         width, height = side if isinstance(side, tuple) else (side, side)
         for scale, suffix in ((1, ""), (2, "@2x"), (3, "@3x")):

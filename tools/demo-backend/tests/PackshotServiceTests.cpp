@@ -56,6 +56,15 @@ TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHer
     EXPECT_EQ(images.at("base_image_url"), backend.baseURL() + "/img");
     EXPECT_EQ(images.at("product_placeholder_url"), backend.baseURL() + "/img/placeholder.png");
     EXPECT_EQ(images.at("product_placeholder_no_picture_url"), backend.baseURL() + "/img/no-picture.png");
+    // The checkout header's logo comes from here too: the theme's large mark.
+    const std::string topLogo = images.at("top_logo_url");
+    ASSERT_EQ(topLogo.rfind(backend.baseURL() + "/", 0), 0u) << topLogo;
+    const auto logo = http.Get(topLogo.substr(backend.baseURL().size()));
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->status, 200) << topLogo;
+    const auto mark = decode(logo->body);
+    ASSERT_TRUE(mark) << topLogo;
+    EXPECT_EQ(mark->pixelWidth(), 480);
 
     struct Case {
         std::string path;

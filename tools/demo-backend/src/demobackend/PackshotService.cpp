@@ -33,6 +33,8 @@ void pointImagesHere(Json& configuration, const BackendState& state, const DemoR
     images["base_image_url"] = base;
     images["product_placeholder_url"] = base + "/placeholder.png";
     images["product_placeholder_no_picture_url"] = base + "/no-picture.png";
+    // The checkout's header shows the retailer's mark the theme draws, served from here.
+    images["top_logo_url"] = "http://" + request.header("Host") + "/Images/logoLarge@3x.png";
 }
 
 namespace {
