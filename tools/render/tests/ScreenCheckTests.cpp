@@ -229,6 +229,36 @@ TEST_F(DemoLook, TheSlotPopupsCheckoutChargesTheChosenWindowForItsDelivery) {
     }
 }
 
+// The category tiles are laid three a row over the screen they are drawn on, the first where the
+// reader starts: on a narrow phone no tile runs past the edge with its name cut.
+TEST_F(DemoLook, TheCategoryTilesFitTheScreenFromTheReadersSide) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    for (const char* language : {"en", "he"}) {
+        for (const auto& device : {ui::DeviceProfile::compact(), ui::DeviceProfile::standard()}) {
+            SCOPED_TRACE(std::string(language) + " " + device.name);
+            ASSERT_TRUE(theme.install(root() / (std::string(language) + "-" + device.name), language));
+            render::ScreenShotOptions shot;
+            shot.device = device;
+            std::string error;
+            const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Categories/CategoryTiles", shot, &error);
+            ASSERT_TRUE(drawn) << error;
+            const auto& page = drawn->screen->view();
+            std::vector<ui::Rect> tiles;
+            for (const auto& tile : page.subviews()) tiles.push_back(tile->frame());
+            ASSERT_GE(tiles.size(), 3u) << "a full row of tiles";
+            for (const auto& frame : tiles) EXPECT_TRUE(page.bounds().contains(frame)) << frame.minX() << " " << frame.maxX();
+            if (std::string(language) == "he") {
+                EXPECT_GT(tiles[0].minX(), tiles[1].minX()) << "the first tile on the right";
+            } else {
+                EXPECT_LT(tiles[0].minX(), tiles[1].minX()) << "the first tile on the left";
+            }
+            drawn->window->setHidden(true);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Parts, ScreenCheck, ::testing::Range(0, kScreenCheckParts),
                          [](const ::testing::TestParamInfo<int>& info) { return "part" + std::to_string(info.param); });
 

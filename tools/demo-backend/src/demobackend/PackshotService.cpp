@@ -76,23 +76,31 @@ struct PackshotShape {
     ui::Rect brand;
 };
 
+// Where the label band starts and how tall it is, in twelfths of the picture's side. The basket's
+// grid and the order cards write their quantity over tiles of about 50 points in a 20-point font,
+// centred: the quantity reaches 0.71 of the way down such a tile, and the name starts below it.
+constexpr double kPackshotLabelTop = 8.5;
+constexpr double kPackshotLabelHeight = 2.2;
+
 PackshotShape packshotShape(std::int64_t measure, double side) {
     const double u = side / 12;
     if (measure == 2) {  // a bottle: a neck and a rounded body
         ui::Path bottle = ui::Path::roundedRect(ui::Rect{3.5 * u, 3.2 * u, 5 * u, 8.3 * u}, u);
         bottle.append(ui::Path::rect(ui::Rect{5.2 * u, 1.2 * u, 1.6 * u, 2.3 * u}));
         bottle.append(ui::Path::roundedRect(ui::Rect{5 * u, 0.7 * u, 2 * u, 0.8 * u}, 0.2 * u));
-        return {bottle, ui::Rect{3.5 * u, 7.7 * u, 5 * u, 2.1 * u}, ui::Rect{3.5 * u, 3.5 * u, 5 * u, 0.8 * u}};
+        return {bottle, ui::Rect{3.5 * u, kPackshotLabelTop * u, 5 * u, kPackshotLabelHeight * u},
+                ui::Rect{3.5 * u, 3.5 * u, 5 * u, 0.8 * u}};
     }
     if (measure == 1) {  // a bag: wider at the bottom, a crimped top
         ui::Path bag;
         bag.moveTo({3 * u, 1.6 * u}).lineTo({9 * u, 1.6 * u}).lineTo({10.2 * u, 11 * u}).lineTo({1.8 * u, 11 * u}).close();
         bag.append(ui::Path::rect(ui::Rect{2.8 * u, 1 * u, 6.4 * u, 0.9 * u}));
-        return {bag, ui::Rect{2.5 * u, 7.7 * u, 7 * u, 2.1 * u}, ui::Rect{3.4 * u, 2.2 * u, 5.2 * u, 0.9 * u}};
+        return {bag, ui::Rect{2.5 * u, kPackshotLabelTop * u, 7 * u, kPackshotLabelHeight * u},
+                ui::Rect{3.4 * u, 2.2 * u, 5.2 * u, 0.9 * u}};
     }
     // an item: a box
     return {ui::Path::roundedRect(ui::Rect{2.2 * u, 1.2 * u, 7.6 * u, 10 * u}, 0.5 * u),
-            ui::Rect{2.2 * u, 7.7 * u, 7.6 * u, 2.1 * u}, ui::Rect{3.4 * u, 1.8 * u, 5.2 * u, 0.9 * u}};
+            ui::Rect{2.2 * u, kPackshotLabelTop * u, 7.6 * u, kPackshotLabelHeight * u}, ui::Rect{3.4 * u, 1.8 * u, 5.2 * u, 0.9 * u}};
 }
 
 // The name's place on its band.
