@@ -1637,12 +1637,18 @@ std::string DemoWalk::checkout() {
     if (missing != DefaultPurchaseDataViews::none) {
         throw Failure{detail + "; the checkout still asks for the " + dataRowName(missing)};
     }
-    const auto checkoutPrice = model->prices ? model->prices->final : std::string();
+    // The shopper reads the price and continues once the checkout is priced: while it is priced
+    // again, its header shows loaders and its bar the loading state, and the summary refuses.
+    const auto checkoutPriced = [&] { return !model->isCalculating() && model->prices.has_value(); };
+    if (!waitFor(checkoutPriced, 10)) throw Failure{detail + "; the checkout is still being priced"};
+    auto checkoutPrice = model->prices->final;
 
     // Accepted, the order starts on the backend and the summary page slides in.
     auto* pager = dynamic_cast<PurchaseMainViewController*>(topScreen(*window()));
     if (!pager) throw Failure{detail + "; the purchase screen is gone"};
     stepScreens_.push_back(snap(currentStep_, "checkout-filled"));
+    if (!waitFor(checkoutPriced, 10)) throw Failure{detail + "; the checkout is still being priced"};
+    checkoutPrice = model->prices->final;
     touch().tap(*page.bottomPanelContainer);
     if (!waitFor([&] { return !page.isStartingOrder(); }, 20) || !page.lastOrderMessage().empty() || model->orderId.empty()) {
         throw Failure{detail + "; the order did not start" +
