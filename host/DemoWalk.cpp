@@ -405,6 +405,7 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     step.title = title;
     currentStep_ = number;
     const double cpuStart = processCpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
     stepScreens_.clear();
     stepFindings_.clear();
     try {
@@ -432,8 +433,9 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
             step.detail = failure.why;
         }
     }
-    char cpu[48];
-    std::snprintf(cpu, sizeof cpu, " (%.0f ms CPU)", step.cpuSeconds * 1000);
+    step.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    char cpu[64];
+    std::snprintf(cpu, sizeof cpu, " (%.0f ms, %.0f ms CPU)", step.wallSeconds * 1000, step.cpuSeconds * 1000);
     out_ << number << ". " << title << ": " << toString(step.status) << " - " << step.detail << cpu;
     if (step.screen) out_ << " [" << step.screen->filename().string() << "]";
     out_ << std::endl;
