@@ -407,6 +407,7 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     step.title = title;
     currentStep_ = number;
     const double cpuStart = processCpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
     stepScreens_.clear();
     stepFindings_.clear();
     stepPicture_.reset();
@@ -439,8 +440,9 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
             step.detail = failure.why;
         }
     }
-    char cpu[48];
-    std::snprintf(cpu, sizeof cpu, " (%.0f ms CPU)", step.cpuSeconds * 1000);
+    step.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    char cpu[64];
+    std::snprintf(cpu, sizeof cpu, " (%.0f ms, %.0f ms CPU)", step.wallSeconds * 1000, step.cpuSeconds * 1000);
     out_ << number << ". " << title << ": " << toString(step.status) << " - " << step.detail << cpu;
     if (step.screen) out_ << " [" << step.screen->filename().string() << "]";
     out_ << std::endl;
@@ -1714,12 +1716,18 @@ std::string DemoWalk::checkout() {
     if (missing != DefaultPurchaseDataViews::none) {
         throw Failure{detail + "; the checkout still asks for the " + dataRowName(missing)};
     }
-    const auto checkoutPrice = model->prices ? model->prices->final : std::string();
+    // The shopper reads the price and continues once the checkout is priced: while it is priced
+    // again, its header shows loaders and its bar the loading state, and the summary refuses.
+    const auto checkoutPriced = [&] { return !model->isCalculating() && model->prices.has_value(); };
+    if (!waitFor(checkoutPriced, 10)) throw Failure{detail + "; the checkout is still being priced"};
+    auto checkoutPrice = model->prices->final;
 
     // Accepted, the order starts on the backend and the summary page slides in.
     auto* pager = dynamic_cast<PurchaseMainViewController*>(topScreen(*window()));
     if (!pager) throw Failure{detail + "; the purchase screen is gone"};
     stepScreens_.push_back(snap(currentStep_, "checkout-filled"));
+    if (!waitFor(checkoutPriced, 10)) throw Failure{detail + "; the checkout is still being priced"};
+    checkoutPrice = model->prices->final;
     touch().tap(*page.bottomPanelContainer);
     if (!waitFor([&] { return !page.isStartingOrder(); }, 20) || !page.lastOrderMessage().empty() || model->orderId.empty()) {
         throw Failure{detail + "; the order did not start" +

@@ -111,6 +111,8 @@ public:
         std::string detail;
         std::optional<std::filesystem::path> screen;
         double cpuSeconds = 0;
+        /// Real time the step took, its closing picture included.
+        double wallSeconds = 0;
         /// Pictures taken along the way, before the step's own.
         std::vector<std::filesystem::path> moreScreens = {};
         /// The screen check's findings on the step's pictures, in the order they were taken.

@@ -55,6 +55,17 @@ void saveUserGuid(const std::optional<KartovaUser>& user) {
     Manager::defaultsSave(Json(guid), "userGuid", DataStorageIdentificators::data);
 }
 
+/// Whether the answer holds what decides the shopper's store: the active address, the addresses
+/// or the store itself. The card processor's page reloads the cards alone, which cannot move the
+/// catalogue; switching then would find the same store and still announce the catalogue as
+/// updated, which has an open checkout priced again just as the shopper continues.
+bool carriesTheStore(const Json& payload) {
+    for (const char* member : {"activeAddress", "active", "addresses", "storeID"}) {
+        if (payload.contains(member)) return true;
+    }
+    return false;
+}
+
 /// Stores the answered user; none (nothing stored) when the answer does not fit the record.
 std::optional<KartovaUser> storeFullProfile(const Json& payload) {
     const auto current = Manager::DBGetCurrentUser(false);
@@ -79,7 +90,7 @@ std::optional<KartovaUser> storeFullProfile(const Json& payload) {
     }
     if (unusable) return std::nullopt;
     // A returning user's catalogue follows the store of the active address.
-    if (current) UpdateManager::shared().downloadInventories();
+    if (current && carriesTheStore(payload)) UpdateManager::shared().downloadInventories();
     saveUserGuid(stored);
     return stored;
 }

@@ -5,6 +5,9 @@
 #include "kartova/checkout/tests/PurchaseFlowTest.hpp"
 
 #include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/api/ProfileAPILayerProtocol.hpp"
+#include "kartova/catalog/DefaultDataBaseManager.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/keys/TextKeysBrenmoorSummary.hpp"
@@ -298,6 +301,70 @@ TEST_F(BrenmoorSummaryTest, TheOrderCarriesTheChoicesCodeWhateverTheLanguageAndA
     backend->state().updateUser(userId(), [&](demo::DemoUser& user) { placed = user.data["orders"]["placed"]; });
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(placed[0].value("notAvailableProductAction", ""), "notContactAboutAlternativeVariants");
+}
+
+TEST_F(BrenmoorSummaryTest, ACardConfirmedJustBeforeContinuingLeavesThePricedCheckoutAndTheSummarySlidesIn) {
+    // The catalogue is ready on the store of the shopper's active address, as after a launch.
+    create("Store", {{"storeId", "1"}, {"storeIsSelected", true}});
+    const auto shopper = Manager::DBGetCurrentUser(false)->userID();
+    ASSERT_TRUE(localRealmWriterWithRealm([&](db::Database& users) {
+        users.create("KartovaUser", Json{{"userID", shopper}, {"activeAddress", {{"addressId", 12}, {"storeId", "1"}}}},
+                     db::UpdatePolicy::modified);
+    }));
+    const auto catalogue = CustomizationLayer::current()->dataBaseManager();
+    ASSERT_NE(catalogue, nullptr);
+    catalogue->isDataBaseUpdated = true;
+    int announced = 0;
+    auto announcements = foundation::NotificationCenter::defaultCenter().addObserver(
+        DefaultDataBaseManager::DataBaseDownloadFinished, [&](const foundation::Notification&) { ++announced; });
+
+    pager = openPurchase();
+    page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(shownPage(*pager));
+    ASSERT_NE(page, nullptr);
+    chooseDetails(*page);
+    model->shippingDetails->activeAddress->set("house", db::Value("12"));
+    page->reloadPriceData();
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
+    ASSERT_TRUE(model->prices);
+    const auto priced = model->prices->final;
+    ASSERT_NE(priced, "0.0");
+
+    // The card processor's page confirmed a card: it reloads the shopper's saved cards. A price
+    // call asked from here on is not answered until the shopper has continued.
+    backend->holdAnswers("/api/carts/price");
+    const auto pricesAsked = backend->requests("/api/carts/price").size();
+    std::optional<bool> reloaded;
+    layer->apiCustomizationLayer()->profileAPILayer()->getFullProfile(
+        {"creditCards"}, [&](bool success, std::optional<KartovaUser>, std::optional<PlatformError>) { reloaded = success; });
+    // Quiet: no background work runs and the main queue has nothing left, so whatever the reload
+    // set off has ended.
+    const auto quiet = [] {
+        return dispatch::waitUntilBackgroundIdle(0.05) && dispatch::MainQueue::shared().drain() == 0 &&
+               dispatch::waitUntilBackgroundIdle(0.05);
+    };
+    ASSERT_TRUE(runUntil([&] { return reloaded.has_value() && quiet(); }, 10));
+    settle(1);
+    EXPECT_TRUE(*reloaded);
+    EXPECT_EQ(announced, 0) << "the cards say nothing about the catalogue";
+    EXPECT_EQ(backend->requests("/api/carts/price").size(), pricesAsked);
+    EXPECT_FALSE(model->isCalculating());
+    EXPECT_EQ(model->prices->final, priced);
+    EXPECT_EQ(page->bottomPanel->lastState, DefaultPurchaseBottomPanelStates::filled);
+
+    // The shopper continues: the order starts and the summary slides in with the checkout's total.
+    touch().tap(*page->bottomPanelContainer);
+    ASSERT_TRUE(runUntil([&] { return !page->isStartingOrder(); }, 10));
+    settle();
+    backend->releaseAnswers();
+    auto summary = std::dynamic_pointer_cast<BrenmoorSummaryViewController>(shownPage(*pager));
+    ASSERT_NE(summary, nullptr) << "the checkout page stayed, priced again after " << announced << " catalogue notices";
+    EXPECT_EQ(summary->totalValueLabel->text(), PlatformCurrencySymbol() + priced);
+    EXPECT_EQ(backend->requests("/api/orders/start").size(), 1u);
+    // Nothing of the reload reaches the catalogue later either.
+    ASSERT_TRUE(runUntil(quiet, 10));
+    EXPECT_EQ(announced, 0);
+    announcements.remove();
 }
 
 TEST_F(BrenmoorSummaryTest, TheFloatingBarFadesInOncePastTheNavigationBar) {
