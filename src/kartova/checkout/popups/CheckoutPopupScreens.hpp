@@ -51,4 +51,9 @@ void installTimeslotsPopupSample(ui::ViewController& screen);
 /// The delivery page's fixture: the sample checkout, delivered home.
 void installDeliveryMethodsPopupSample(ui::ViewController& screen);
 
+/// Where and when a drawn checkout goes: home delivery to the shopper's street address (id 12,
+/// written in the language the screen is drawn in) in tomorrow's window from 12:00 to 14:00
+/// UTC (slot "summary-sample"). For previews and drawings.
+void fillHomeDeliverySample(DefaultCheckoutShippingData& details);
+
 }  // namespace kartova
