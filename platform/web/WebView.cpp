@@ -46,6 +46,7 @@ bool isShowable(const std::optional<std::string>& url) {
 
 constexpr double kWebDocumentMargin = 8;
 constexpr double kWebDocumentBlockSpacing = 10;
+constexpr double kWebDocumentCaptionSpacing = 4;
 
 std::string webDocumentLowerCased(std::string_view text) {
     std::string out(text);
@@ -339,7 +340,8 @@ void WebView::layoutDocument() {
         }
         const double height = std::ceil(view->sizeThatFits({width, 100000}).height);
         view->setFrame({kWebDocumentMargin, y, width, height});
-        y += height + kWebDocumentBlockSpacing;
+        // A caption sits close over the field it names.
+        y += height + (kind == TextBlock::Kind::fieldCaption ? kWebDocumentCaptionSpacing : kWebDocumentBlockSpacing);
     }
     scrollView()->setContentSize({bounds().size.width, y - kWebDocumentBlockSpacing + kWebDocumentMargin});
 }

@@ -109,6 +109,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
+#include "retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "retailers/velmstad/VelmstadScreens.hpp"
 #include "retailers/velmstad/checkout/VelmstadPurchaseProductPromoCell.hpp"
@@ -911,6 +912,16 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerShelfTileSamples(registry);
     registerShelfStripScreens(registry);
     registry.registerFixture("Shelf", "ShelfScrollView", installShelfTileSamples);
+    // The card entry screen shows the demo backend's card processor page for a checkout's amount.
+    registry.registerFixture("Brenmoor", "CreditCardInfo", [](ui::ViewController& screen) {
+        auto* entry = dynamic_cast<BrenmoorCreditCardInfoViewController*>(&screen);
+        if (!entry) return;
+        entry->urlStringForIFrame = "https://pay.brenmoor.example/v/page/7f3a";
+        entry->setupWebView();
+        entry->webView->webView->commitNavigation(
+            demo::cardEntryPageHtml(Utilities::isRTL() ? "he" : "en", "193.80", BrenmoorCreditCardInfoViewController::successPath));
+        entry->webView->webView->finishNavigation();
+    });
     registerShelfScreens(registry);
     // The shelf shows the first leaf category of the generated catalogue, with its pictures.
     registry.registerFixture("Shelf", "ShelfViewController", [](ui::ViewController& screen) {

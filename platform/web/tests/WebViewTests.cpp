@@ -388,7 +388,7 @@ TEST(WebViewDocumentTest, AFormShowsItsFieldsAndButtons) {
     EXPECT_EQ(caption->textAlignment(), ui::TextAlignment::right) << "a right-to-left page";
     const auto& field = *shown[1];
     EXPECT_EQ(field.frame().size.height, 44);
-    EXPECT_GT(field.frame().origin.y, shown[0]->frame().maxY());
+    EXPECT_EQ(field.frame().origin.y, shown[0]->frame().maxY() + 4) << "the caption sits close over its field";
     EXPECT_EQ(field.layer().borderWidth(), 1);
     ASSERT_EQ(field.subviews().size(), 1u);
     const auto* placeholder = dynamic_cast<const ui::Label*>(field.subviews().front().get());

@@ -36,62 +36,6 @@ DemoResponse page(int status, std::string_view message, std::string_view next = 
     return response;
 }
 
-// The processor's card entry page in the shopper's language: the amount to pay (the basket
-// last priced) when there is one, the card fields and the pay button. It saves the card as
-// soon as it opens and moves on to `next` by itself, as the processor does once the shopper
-// pays.
-DemoResponse cardEntryPage(const std::string& language, const std::optional<std::string>& amount, std::string_view next) {
-    const bool hebrew = language == "he";
-    struct Texts {
-        const char *heading, *intro, *amountCaption, *number, *validity, *validityHint, *code, *codeHint, *holderId,
-            *holderIdHint, *pay, *save, *secured;
-    };
-    static constexpr Texts english{"Secure card payment",
-                                   "Brenmoor's orders are paid through this secure page.",
-                                   "Amount to pay",
-                                   "Card number",
-                                   "Expiry date",
-                                   "MM / YY",
-                                   "Security code",
-                                   "3 digits on the back",
-                                   "Card holder's ID number",
-                                   "9 digits",
-                                   "Pay",
-                                   "Save card",
-                                   "Your card details travel encrypted and are never kept by the shop."};
-    static constexpr Texts hebrewTexts{"תשלום מאובטח בכרטיס אשראי",
-                                       "התשלום על הזמנות ברנמור מתבצע בעמוד מאובטח זה.",
-                                       "סכום לתשלום",
-                                       "מספר כרטיס",
-                                       "תוקף",
-                                       "חודש / שנה",
-                                       "קוד אבטחה",
-                                       "3 ספרות בגב הכרטיס",
-                                       "תעודת זהות של בעל הכרטיס",
-                                       "9 ספרות",
-                                       "לתשלום",
-                                       "שמירת כרטיס",
-                                       "פרטי הכרטיס נשלחים מוצפנים ואינם נשמרים בחנות."};
-    const Texts& t = hebrew ? hebrewTexts : english;
-    // The shekel sign after the amount in Hebrew, before it in English.
-    const std::string money = amount ? (hebrew ? *amount + " \u20AA" : "\u20AA" + *amount) : std::string();
-    std::string body = "<h1>" + std::string(t.heading) + "</h1><p>" + t.intro + "</p>";
-    if (amount) body += "<h2>" + std::string(t.amountCaption) + ": " + money + "</h2>";
-    body += "<form method=\"post\"><label>" + std::string(t.number) +
-            "</label><input type=\"text\" inputmode=\"numeric\" placeholder=\"0000 0000 0000 0000\"><label>" + t.validity +
-            "</label><input type=\"text\" placeholder=\"" + t.validityHint + "\"><label>" + t.code +
-            "</label><input type=\"password\" placeholder=\"" + t.codeHint + "\"><label>" + t.holderId +
-            "</label><input type=\"text\" placeholder=\"" + t.holderIdHint +
-            "\"><button type=\"submit\" style=\"background-color:#0a6e4f\">" +
-            (amount ? std::string(t.pay) + " " + money : std::string(t.save)) + "</button></form><p>" + t.secured + "</p>";
-    DemoResponse response;
-    response.contentType = "text/html; charset=utf-8";
-    response.body = "<!DOCTYPE html><html lang=\"" + std::string(hebrew ? "he" : "en") + "\" dir=\"" +
-                    (hebrew ? "rtl" : "ltr") + "\"><head><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0; url=" +
-                    std::string(next) + "\"><title>" + t.heading + "</title></head><body>" + body + "</body></html>";
-    return response;
-}
-
 bool allDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -205,7 +149,13 @@ public:
                 saveCard(user, nextId_++);
                 saved = true;
             });
-            return saved ? cardEntryPage(visit->language, amount, kConfirmSuccess) : page(404, "This card is gone.", kConfirmFail);
+            if (!saved) return page(404, "This card is gone.", kConfirmFail);
+            // The processor's form: it saves the card as soon as it opens and moves on to the
+            // confirm page by itself, as the processor does once the shopper pays.
+            DemoResponse form;
+            form.contentType = "text/html; charset=utf-8";
+            form.body = cardEntryPageHtml(visit->language, amount, kConfirmSuccess);
+            return form;
         });
 
         // The processor's confirm pages, which the app recognises and does not show.
@@ -266,6 +216,55 @@ Json& saveCard(DemoUser& user, std::int64_t id) {
 }
 
 }  // namespace userdata
+
+std::string cardEntryPageHtml(const std::string& language, const std::optional<std::string>& amount, std::string_view next) {
+    const bool hebrew = language == "he";
+    struct Texts {
+        const char *heading, *intro, *amountCaption, *number, *validity, *validityHint, *code, *codeHint, *holderId,
+            *holderIdHint, *pay, *save, *secured;
+    };
+    static constexpr Texts english{"Secure card payment",
+                                   "Brenmoor's orders are paid through this secure page.",
+                                   "Amount to pay",
+                                   "Card number",
+                                   "Expiry date",
+                                   "MM / YY",
+                                   "Security code",
+                                   "3 digits on the back",
+                                   "Card holder's ID number",
+                                   "9 digits",
+                                   "Pay",
+                                   "Save card",
+                                   "Your card details travel encrypted and are never kept by the shop."};
+    static constexpr Texts hebrewTexts{"תשלום מאובטח בכרטיס אשראי",
+                                       "התשלום על הזמנות ברנמור מתבצע בעמוד מאובטח זה.",
+                                       "סכום לתשלום",
+                                       "מספר כרטיס",
+                                       "תוקף",
+                                       "חודש / שנה",
+                                       "קוד אבטחה",
+                                       "3 ספרות בגב הכרטיס",
+                                       "תעודת זהות של בעל הכרטיס",
+                                       "9 ספרות",
+                                       "לתשלום",
+                                       "שמירת כרטיס",
+                                       "פרטי הכרטיס נשלחים מוצפנים ואינם נשמרים בחנות."};
+    const Texts& t = hebrew ? hebrewTexts : english;
+    // The shekel sign after the amount in Hebrew, before it in English.
+    const std::string money = amount ? (hebrew ? *amount + " \u20AA" : "\u20AA" + *amount) : std::string();
+    std::string body = "<h1>" + std::string(t.heading) + "</h1><p>" + t.intro + "</p>";
+    if (amount) body += "<h2>" + std::string(t.amountCaption) + ": " + money + "</h2>";
+    body += "<form method=\"post\"><label>" + std::string(t.number) +
+            "</label><input type=\"text\" inputmode=\"numeric\" placeholder=\"0000 0000 0000 0000\"><label>" + t.validity +
+            "</label><input type=\"text\" placeholder=\"" + t.validityHint + "\"><label>" + t.code +
+            "</label><input type=\"password\" placeholder=\"" + t.codeHint + "\"><label>" + t.holderId +
+            "</label><input type=\"text\" placeholder=\"" + t.holderIdHint +
+            "\"><button type=\"submit\" style=\"background-color:#0a6e4f\">" +
+            (amount ? std::string(t.pay) + " " + money : std::string(t.save)) + "</button></form><p>" + t.secured + "</p>";
+    return "<!DOCTYPE html><html lang=\"" + std::string(hebrew ? "he" : "en") + "\" dir=\"" +
+                    (hebrew ? "rtl" : "ltr") + "\"><head><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0; url=" +
+                    std::string(next) + "\"><title>" + t.heading + "</title></head><body>" + body + "</body></html>";
+}
 
 std::unique_ptr<Service> makeCreditCardService() { return std::make_unique<CreditCardService>(); }
 
