@@ -9,6 +9,7 @@
 namespace kartova {
 
 class CheckoutSelections;
+class DefaultCheckoutShippingData;
 
 /// A page that shows the time-slot popup docked at its foot, as the checkout screen does, over
 /// the open checkout (the first of the checkout manager's list).
