@@ -2,7 +2,7 @@
 // card page, POST "creditCards" saves a card typed into the app's own form ({"firstName",
 // "lastName", "cardNumber", "cvv", "expirationDate" "MM/yy", optional "idNumber"}; answers the
 // saved card), DELETE "creditCards/<id>" removes a card. The card page ("/creditCards/page/<key>",
-// what the app opens in a web view: a card entry form in the language the app asked in, with the
+// what the app opens in a web view: a card entry form in the shopper's language, with the
 // amount of the basket last priced) saves a demo card for the user who asked for it, or
 // renews the card "cid" named, and moves on to the confirm page "/card/validation/confirm/success"
 // ("/card/validation/confirm/fail" when the card is gone); each key opens the page once. Cards reach the app with the
@@ -83,12 +83,16 @@ public:
             }
             const auto host = request.header("Host");
             if (host.empty()) return DemoResponse::error(400, "Host header missing");
+            // The page speaks the shopper's language: the one a caller asks in, else the one the
+            // configuration has the application speak (its first language), as the app's backend
+            // calls name none. Read before the account is locked: the state shares one lock.
+            auto asked = request.header("Accept-Language");
+            if (asked.empty()) asked = state.languages().value_or("en");
+            const std::string language = asked.starts_with("he") ? "he" : "en";
             return withUser(state, request, [&](DemoUser& user) {
                 if (cardId && !findById(section(user, kCreditCards), "id", *cardId)) {
                     return DemoResponse::error(404, "No such card");
                 }
-                // The page speaks the language the app asks in.
-                const auto language = request.header("Accept-Language").starts_with("he") ? "he" : "en";
                 const auto key = newKey(Visit{user.id, cardId, language});
                 return DemoResponse::data(Json{{"url", "http://" + host + "/creditCards/page/" + key}});
             });
