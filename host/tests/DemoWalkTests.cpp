@@ -122,6 +122,10 @@ protected:
         backend->addService(demo::makePriceService(prices));
         ASSERT_TRUE(backend->start());
         ::setenv("KARTOVA_BACKEND_HOST", backend->baseURL().c_str(), 1);
+        // The catalogue the shopper downloads names this backend's address for its promotions'
+        // icons, known once it serves: written again, with them.
+        spec.promotionIconBase = backend->baseURL();
+        gen::writeCatalogueFolder(catalogueFolder, spec, 3);
     }
 
     void TearDown() override {
@@ -189,6 +193,12 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_NE(steps[5].detail.find("panel opened on \"Winter soups in twenty minutes\""), std::string::npos) << out.str();
     EXPECT_FALSE(backend->requests("/content/articles/winter-soups.html").empty()) << out.str();
     EXPECT_FALSE(backend->requests("/img/home/article-1.png").empty()) << "the article's picture came from the backend";
+    const auto promotionIcons = [&] {
+        std::size_t asked = 0;
+        for (int type = 1; type <= 10; ++type) asked += backend->requests("/img/promotions/" + std::to_string(type) + ".png").size();
+        return asked;
+    };
+    EXPECT_GT(promotionIcons(), 0u) << "the tiles' promotion badges came from the backend";
     EXPECT_NE(steps[5].detail.find("the video \"Kitchen tips: five-minute breakfasts\""), std::string::npos) << out.str();
     // Search by a word and by a barcode picture shown the camera stand-in.
     EXPECT_EQ(status(6), DemoWalk::Status::passed) << out.str();

@@ -653,6 +653,7 @@ HEBREW = {
     "store": "סניף", "stores": "סניפים", "street": "רחוב", "submit": "שלח", "summary": "סיכום",
     "time": "שעה", "title": "כותרת", "to": "אל", "total": "סה\"כ", "try": "נסה", "update": "עדכון",
     "user": "משתמש", "verify": "אמת", "voice": "קולי", "welcome": "ברוכים הבאים", "yes": "כן", "your": "שלך",
+    "anonymous": "אנונימי", "apartment": "דירה", "floor": "קומה", "prices": "מחירים", "promo": "מבצע", "top": "למעלה",
 }
 
 
@@ -661,6 +662,12 @@ PHRASES = {
     "search place holder for voice": "מה תרצו לחפש? דברו עכשיו", "done": "סיום", "or": "או", "ok": "אישור",
     "cancel": "ביטול", "go shopping": "לקניות", "welcome": "ברוכים הבאים", "price expiration": "המחיר בתוקף עד",
     "max available": "כמות מקסימלית זמינה", "powered by": "מופעל על ידי", "checkout": "לתשלום", "total price": "סה\"כ לתשלום",
+    # Hebrew puts the noun first: word by word these read backwards ("אשראי כרטיס").
+    "credit card": "כרטיס אשראי", "digital ticket": "כרטיס דיגיטלי", "digital ticket info": "פרטי כרטיס דיגיטלי",
+    "self scan": "סריקה עצמית", "smart shelf": "מדף חכם", "attach membership": "צירוף כרטיס מועדון",
+    "maintenance mode": "בתחזוקה", "text view placeholder": "הערה להזמנה",
+    "cant open camera alert titile": "אין גישה למצלמה", "cant open camera alert": "אפשרו גישה למצלמה בהגדרות",
+    "cant open camera alert action": "הגדרות",
 }
 
 

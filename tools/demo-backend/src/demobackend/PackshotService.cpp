@@ -3,7 +3,8 @@
 // [/shadow]/<index>?<stamp>"): a package in its brand's colour (a box for items, a bag for weighed
 // goods, a bottle for liquids) with the product's name on its label. The shadow picture is the
 // package's grey silhouette. A product listed with "animated": true gets a GIF in which the
-// package hops (its shadow stays a still PNG).
+// package hops (its shadow stays a still PNG). The promotions' icons are under
+// "/img/promotions/<type>.png", a badge per promotion kind.
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/Packshots.hpp"
 
@@ -147,6 +148,24 @@ std::string packshotPng(const std::string& name, const std::string& brand, std::
     return std::string(png.begin(), png.end());
 }
 
+std::shared_ptr<ui::Image> promotionIconImage(std::int64_t type, int pixels) {
+    render::ImageContext picture(ui::Size{double(pixels), double(pixels)}, false, 1);
+    if (!picture.isValid()) return nullptr;
+    auto& context = picture.context();
+    const double side = pixels;
+    const auto colour = hashedColour("promotion-" + std::to_string(type), 0.75, 0.7);
+    context.fillPath(ui::Path::ovalIn(ui::Rect{0, 0, side, side}), ui::Color::rgba(colour.red, colour.green, colour.blue));
+    const double ring = side * 0.11;
+    context.fillPath(ui::Path::ovalIn(ui::Rect{side * 0.27, side * 0.25, ring * 1.6, ring * 1.6}), ui::Color::white());
+    context.fillPath(ui::Path::ovalIn(ui::Rect{side * 0.73 - ring * 1.6, side * 0.75 - ring * 1.6, ring * 1.6, ring * 1.6}),
+                     ui::Color::white());
+    ui::Path slash;
+    slash.moveTo({side * 0.66, side * 0.22}).lineTo({side * 0.74, side * 0.28}).lineTo({side * 0.34, side * 0.78})
+        .lineTo({side * 0.26, side * 0.72}).close();
+    context.fillPath(slash, ui::Color::white());
+    return picture.image();
+}
+
 namespace {
 
 class PackshotService final : public Service {
@@ -173,6 +192,26 @@ public:
                 }
                 png = cached;
             }
+            DemoResponse response;
+            response.body = std::move(png);
+            response.contentType = "image/png";
+            return response;
+        });
+        // The generated promotions' icons, one per promotion kind ("/img/promotions/<type>.png").
+        router.raw("GET", R"(/img/promotions/(\d{1,2})\.png)", [this](const DemoRequest& request) {
+            std::string png;
+            {
+                std::lock_guard lock(mutex_);
+                auto& cached = drawn_["promotion/" + request.captures.at(0)];
+                if (cached.empty()) {
+                    if (const auto icon = promotionIconImage(std::stoll(request.captures.at(0)), kPromotionIconPixels)) {
+                        const auto bytes = icon->pngData();
+                        cached.assign(bytes.begin(), bytes.end());
+                    }
+                }
+                png = cached;
+            }
+            if (png.empty()) return DemoResponse::error(500, "Not drawn");
             DemoResponse response;
             response.body = std::move(png);
             response.contentType = "image/png";
