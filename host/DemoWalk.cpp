@@ -145,6 +145,7 @@
 #include "kartova/elements/extensions/DatePickerExtensions.hpp"
 #include "foundation/Date.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "kartova/elements/extensions/ImageLoadState.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/Renderer.hpp"
 #include "ui/app/Window.hpp"
@@ -232,6 +233,26 @@ std::string activeLanguage() {
 std::size_t productCount() {
     const auto catalogue = db::Database::open();
     return catalogue ? catalogue->objects("Product").count() : 0;
+}
+
+/// The image views a shopper sees on the window whose remote picture is still on its way.
+void collectWaitingPictures(ui::View& view, const ui::Rect& clip, std::vector<ui::ImageView*>& waiting) {
+    if (view.isHidden() || view.alpha() <= 0.01) return;
+    const auto onScreen = view.convertRectTo(view.bounds(), nullptr);
+    const auto visible = onScreen.intersection(clip);
+    if (auto* picture = dynamic_cast<ui::ImageView*>(&view);
+        picture && !visible.isEmpty() && ImageViewExtensions::isWaitingForImage(*picture)) {
+        waiting.push_back(picture);
+    }
+    const auto inner = view.clipsToBounds() ? visible : clip;
+    if (inner.isEmpty()) return;
+    for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) collectWaitingPictures(*sub, inner, waiting);
+}
+
+std::vector<ui::ImageView*> waitingPictures(ui::Window& window) {
+    std::vector<ui::ImageView*> waiting;
+    collectWaitingPictures(window, window.convertRectTo(window.bounds(), nullptr), waiting);
+    return waiting;
 }
 
 }  // namespace
@@ -356,8 +377,13 @@ bool DemoWalk::passOnboarding() {
 }
 
 void DemoWalk::letPicturesArrive() {
-    // Pictures come from the backend in real time while the clock runs on.
+    // Pictures come from the backend in real time while the clock runs on; on a busy machine
+    // some take longer than those frames, and the screen is drawn once the last has arrived.
     waitFor([] { return false; }, 2);
+    waitFor([this] {
+        const auto shown = window();
+        return !shown || waitingPictures(*shown).empty();
+    }, 20);
 }
 
 void DemoWalk::settle(double seconds) { dispatch::MainQueue::shared().advance(seconds); }
@@ -395,6 +421,11 @@ std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool m
     if (const auto shown = window()) {
         for (auto& finding : tools::checkLiveWindow(*shown, *image, options_.language, typedNames_)) {
             stepFindings_.push_back({path.stem().string(), std::move(finding)});
+        }
+        // A picture still on its way is a preloader or a gap where the shopper soon sees it.
+        for (auto* picture : waitingPictures(*shown)) {
+            stepFindings_.push_back({path.stem().string(),
+                                     {"waiting-picture", tools::viewPath(*picture), "drawn before its picture arrived"}});
         }
     }
     return path;
@@ -678,6 +709,8 @@ std::string DemoWalk::signIn(const std::string& phoneNumber, const Shopper& shop
                       (user ? (user->anonymous() ? ", an anonymous user" : ", a user without a profile") : ", no user") +
                       ")"};
     }
+    // Signing in ends on the home page, drawn once its sections and their pictures are in.
+    shownHomePage();
     const auto profile = Manager::DBGetCurrentUser(false)->profile();
     return "signed in with a mobile number, the SMS code the backend sent and the accepted terms, then "
            "registered by e-mail with names, password and delivery address; user " +
@@ -747,7 +780,7 @@ void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& k
     touch().tap(*final->continueView().continueButton());
 }
 
-std::string DemoWalk::homePage() {
+HomePageController& DemoWalk::shownHomePage() {
     const auto shown = window();
     if (!waitFor([&] {
             passOnboarding();
@@ -760,6 +793,12 @@ std::string DemoWalk::homePage() {
     }
     letPicturesArrive();
     auto* home = screenOfType<HomePageController>(*shown);
+    if (!home) throw Failure{"the home page left while its pictures came"};
+    return *home;
+}
+
+std::string DemoWalk::homePage() {
+    auto* home = &shownHomePage();
     std::string detail = "home page with " + std::to_string(home->homePageElements.size()) + " sections";
     if (onboardingPages_ > 0) detail += ", after the onboarding's " + std::to_string(onboardingPages_) + " pages";
     return detail;

@@ -30,6 +30,7 @@ class AddressViewController;
 class AppDelegate;
 class BrenmoorCreditCardInfoViewController;
 class CustomizationLayerProtocol;
+class HomePageController;
 class KartovaUser;
 class LoginViewController;
 class OrderHistoryViewController;
@@ -203,6 +204,8 @@ private:
     std::string signIn(const std::string& phoneNumber, const Shopper& shopper);
     /// The registration steps from the names page to the final page's Continue.
     void registerByEMail(LoginViewController& login, ui::KeyboardDriver& keyboard, const Shopper& shopper);
+    /// The home page once its sections and their pictures are in; throws when it does not come.
+    HomePageController& shownHomePage();
     std::string homePage();
     std::string shelf();
     /// Answers the web view's running navigation with the page the backend serves at its address.

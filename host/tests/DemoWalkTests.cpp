@@ -9,6 +9,7 @@
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/PriceService.hpp"
 #include "dispatch/Clock.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "foundation/Base64.hpp"
 #include "support/LoopbackClient.hpp"
 #include "foundation/FileLocations.hpp"
@@ -23,6 +24,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -170,6 +173,25 @@ protected:
 TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     auto made = options();
     made.newAddress = NewAddress{"Tel", "Tel Aviv", "Dize", "Dizengoff", "99"};
+    // The home page's first banner picture comes slowly, as on a busy network: its answer waits
+    // until three seconds of the main clock have passed since it was asked for. The sign-in
+    // ends on the home page, and its picture is drawn only once that banner is in.
+    const std::string slowPicture = "/img/home/banner-1.png";
+    made.releaseCatalogue = [this, slowPicture] {
+        backend->releaseAnswers();
+        backend->holdAnswers(slowPicture);
+    };
+    auto askedAt = std::make_shared<std::optional<dispatch::TimeInterval>>();
+    auto released = std::make_shared<bool>(false);
+    dispatch::MainQueue::shared().addTurnObserver([this, slowPicture, askedAt, released] {
+        if (*released) return;
+        auto& queue = dispatch::MainQueue::shared();
+        if (!*askedAt && !backend->requests(slowPicture).empty()) *askedAt = queue.now();
+        if (*askedAt && queue.now() >= **askedAt + 3.0) {
+            *released = true;
+            backend->releaseAnswers();
+        }
+    });
     DemoWalk walk(made, out);
     walk.run();
     std::map<int, DemoWalk::Step> steps;
@@ -183,6 +205,14 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
 
     EXPECT_EQ(status(2), DemoWalk::Status::passed) << out.str();
     EXPECT_TRUE(backend->state().findByPhone("+972521234567")) << out.str();
+    // Signing in ends on the home page, drawn as the shopper sees it: its pictures in, no
+    // preloader left (a picture drawn before its answer is named "waiting-picture").
+    EXPECT_TRUE(*released) << "the home page never asked for " << slowPicture;
+    ASSERT_TRUE(steps[2].screen);
+    EXPECT_EQ(steps[2].screen->filename(), "02-sign-in.png");
+    for (const auto& [frame, finding] : steps[2].findings) {
+        EXPECT_NE(finding.kind, "waiting-picture") << frame << ": " << finding.path;
+    }
 
     EXPECT_EQ(status(3), DemoWalk::Status::passed) << out.str();
     // The shelf: the product drawer, drags into the basket, the plus beside them, a hand drag.
