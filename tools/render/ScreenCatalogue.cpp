@@ -1013,6 +1013,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     });
     registerBasketScreens(registry);
     registry.registerFixture("Basket", "BasketView", screenCatalogueInstallGeneratedCatalogue);
+    // The invitation is priced in the catalogue's currency, as in the shopper's basket.
+    registry.registerFixture("Basket", "BasketPendingShareView", screenCatalogueInstallGeneratedCatalogue);
     registerMessagesScreens(registry);
     registry.registerFixture("Basket", "BasketProductUpdateNotification", screenCatalogueInstallGeneratedCatalogue);
     for (const char* banner : {"PromoDefaultNotificationView", "PromoDefaultNotificationView.Alternative",
@@ -1152,6 +1154,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     render::registerBackdrop("Purchase/PurchaseStoresPopupView", "Purchase/PurchaseCheckoutViewController");
     render::registerBackdrop("Basket/ShareContactsView", "Basket/BasketView");
     render::registerBackdrop("Basket/BasketView", "Shelf/ShelfViewController");
+    render::registerBackdrop("Basket/BasketPendingShareView", "Shelf/ShelfViewController");
     render::registerBackdrop("Login/CountryPicker", "Login/PhoneNumber");
     registerProfileCardScreens(registry);
     // The store picker, from the favourite stores and the checkout's pick-up.

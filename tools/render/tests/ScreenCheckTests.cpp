@@ -14,6 +14,7 @@
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
@@ -257,6 +258,42 @@ TEST_F(DemoLook, TheCategoryTilesFitTheScreenFromTheReadersSide) {
             drawn->window->setHidden(true);
         }
     }
+}
+
+void collectLabelTexts(const ui::View& view, std::vector<std::string>& texts) {
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view)) texts.push_back(label->text());
+    for (const auto& sub : view.subviews()) collectLabelTexts(*sub, texts);
+}
+
+const ShelfScrollView* findShelfStrip(const ui::View& view) {
+    if (const auto* strip = dynamic_cast<const ShelfScrollView*>(&view)) return strip;
+    for (const auto& sub : view.subviews()) {
+        if (const auto* found = findShelfStrip(*sub)) return found;
+    }
+    return nullptr;
+}
+
+// A basket shared with the shopper is pulled up over the shelf, as the shopper's own basket is:
+// the shelf shows above it (not a blank page) and its amounts are in the catalogue's currency,
+// not the "$" of a start without one.
+TEST_F(DemoLook, ThePendingSharedBasketIsDrawnOverTheShelfInTheCataloguesCurrency) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    // One language: the fixture does not depend on it, and the shelf behind is costly to draw.
+    ASSERT_TRUE(theme.install(root() / "he", "he"));
+    std::string error;
+    const auto drawn =
+        render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Basket/BasketPendingShareView", {}, &error);
+    ASSERT_TRUE(drawn) << error;
+    const auto* strip = findShelfStrip(*drawn->window);
+    ASSERT_NE(strip, nullptr) << "the shelf is behind the panel";
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_EQ(PlatformCurrencySymbol(), "\u20AA") << "the catalogue's currency";
+    std::vector<std::string> texts;
+    collectLabelTexts(*drawn->window, texts);
+    for (const auto& text : texts) EXPECT_EQ(text.find('$'), std::string::npos) << text;
+    drawn->window->setHidden(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, ScreenCheck, ::testing::Range(0, kScreenCheckParts),
