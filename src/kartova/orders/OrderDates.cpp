@@ -1,6 +1,7 @@
 #include "kartova/orders/OrderDates.hpp"
 
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/util/TimeRangeText.hpp"
 
 namespace kartova::OrderDates {
 
@@ -16,10 +17,6 @@ std::string pickupDayText(const std::string& startTime) {
     if (!start) return "";
     return foundation::DateFormatter("EEEE", zone, localeIdentifier()).format(*start) + " " +
            foundation::DateFormatter("yyyy/MM/dd", zone).format(*start);
-}
-
-std::string timeRangeText(const std::string& from, const std::string& to) {
-    return from + "\u00A0-\u2060\u00A0" + to;
 }
 
 std::string deliverySlotText(const std::optional<std::string>& startTime, const std::optional<std::string>& endTime) {

@@ -19,10 +19,6 @@ std::string headerText(foundation::Date date);
 /// read in the device's zone; "" for a text that does not read.
 std::string pickupDayText(const std::string& startTime);
 
-/// Two hours joined by " - " that a wrapping line never splits: non-breaking spaces around the
-/// hyphen and a word joiner after it (a line may otherwise break after a hyphen), so the range
-/// moves to the next line whole instead of leaving "-" alone at a line's end.
-std::string timeRangeText(const std::string& from, const std::string& to);
 /// A home delivery's slot: "<weekday> dd/MM/yyyy, HH:mm - HH:mm" with the figures the server
 /// wrote (read as UTC), the weekday in the active language, the hours kept together
 /// (`timeRangeText`); "" for a slot whose start does not read.

@@ -9,6 +9,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storepicker/StorePickerRowLayout.hpp"
+#include "kartova/util/TimeRangeText.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -199,7 +200,7 @@ void NewCellWithTime::setData(const WorkingDayDetails& day) {
     dayNameLabel->setText(day.name.value_or(""));
     if (day.hours && !day.hours->empty()) {
         const auto& first = day.hours->front();
-        timeLabel->setText(first.open.value_or("") + " - " + first.close.value_or(""));
+        timeLabel->setText(timeRangeText(first.open.value_or(""), first.close.value_or("")));
     } else {
         timeLabel->setText("");
     }

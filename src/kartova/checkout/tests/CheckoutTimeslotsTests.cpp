@@ -497,7 +497,7 @@ TEST_F(DeliveryCardTest, HoursReadStartToEndAndTheWeekdayIsTheDatesOwn) {
     // the figures the server wrote, weekday included.
     auto slot = TimeSlot::fromTimeSlotParams(slotJson("late", "2026-12-21 23:30:00", "2026-12-22 01:00:00"));
     cell->setData(slot, std::nullopt);
-    EXPECT_EQ(cell->timeInfoLabel->text(), "23:30 - 01:00");
+    EXPECT_EQ(cell->timeInfoLabel->text(), "23:30\u00A0-\u2060\u00A001:00");
     const auto monday = ResourceManager::shared().LocalizedStringBy("HomePage.NewShopDescrView.Monday");
     EXPECT_EQ(cell->dateInfoLabel->text(), monday + " 21/12/2026");
 }

@@ -155,7 +155,7 @@ TEST_F(StoreDescriptionTest, ADayWithoutHoursShowsNoneEvenOnARowThatShowedAnothe
     auto* row = dynamic_cast<NewCellWithTime*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 3)));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->dayNameLabel->text(), "Monday");
-    EXPECT_EQ(row->timeLabel->text(), "08:00 - 20:00");  // the first period only
+    EXPECT_EQ(row->timeLabel->text(), "08:00\u00A0-\u2060\u00A020:00");  // the first period only
     view->clearData();
     view->setSelectedShop(shut);
     view->layoutIfNeeded();
