@@ -293,31 +293,35 @@ std::vector<const ProductFilterData::ProductData*> ProductFilterData::products(d
         fresh.reserve(missing.size());
         std::vector<std::int64_t> unpacked;
         {
-            const auto read = db::readPackedRows(database, kPackedName, missing);
-            for (std::size_t i = 0; i < missing.size(); ++i) {
-                if (read.rows[i].empty()) {
-                    unpacked.push_back(missing[i]);
-                    continue;
-                }
+            // Unpacked as each chunk is read (in row order); rows passed over have no packed data.
+            std::size_t next = 0;
+            db::visitPackedRows(database, kPackedName, missing, [&](std::size_t i, std::string_view bytes) {
+                for (; next < i; ++next) unpacked.push_back(missing[next]);
+                next = i + 1;
                 const auto node = fresh.try_emplace(missing[i]).first;
-                if (!unpackInto(read.rows[i], node->second)) {
+                if (!unpackInto(bytes, node->second)) {
                     fresh.erase(node);
                     unpacked.push_back(missing[i]);
                 }
-            }
+            });
+            for (; next < missing.size(); ++next) unpacked.push_back(missing[next]);
         }
         auto fromRecords = readRecords(database, unpacked);
         for (std::size_t i = 0; i < unpacked.size(); ++i) fresh.try_emplace(unpacked[i], std::move(fromRecords[i]));
 
         std::lock_guard lock(mutex_);
         // Another thread may have kept some of them meanwhile: those stay as they are.
-        products_.reserve(products_.size() + fresh.size());
         for (auto& [row, data] : fresh) {
             if (!data.brand.is<std::string>() || products_.count(row)) continue;
             const auto next = static_cast<std::uint32_t>(brandIds_.size() + 1);
             data.brandId = brandIds_.try_emplace(data.brand.asString(), next).first->second;
         }
-        products_.merge(fresh);
+        if (products_.empty()) {
+            products_.swap(fresh);  // the first read of this data: nothing to merge with
+        } else {
+            products_.reserve(products_.size() + fresh.size());
+            products_.merge(fresh);
+        }
     }
     std::vector<const ProductData*> out;
     out.reserve(rows.size());
