@@ -49,7 +49,7 @@ std::shared_ptr<const PackedRows> registeredNamed(std::string_view name) {
     return nullptr;
 }
 
-std::uint32_t offsetAt(const std::string& chunk, std::size_t slot) {
+std::uint32_t offsetAt(std::string_view chunk, std::size_t slot) {
     std::uint32_t v = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(chunk.data()) + slot * 4;
     for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
@@ -258,20 +258,19 @@ bool packRowsNow(Database& database, std::string_view name) {
     return true;
 }
 
-PackedRowsRead readPackedRows(Database& database, std::string_view name, const std::vector<std::int64_t>& rows) {
-    PackedRowsRead read;
-    read.rows.resize(rows.size());
-    if (rows.empty()) return read;
+namespace {
+
+// Calls `chunkRead(chunk, bytes)` for each current chunk holding a wanted row (ascending, once
+// each), in chunk order, the bytes valid during the call only; false when the file holds no
+// current packed rows of that name.
+bool forEachChunk(Database& database, std::string_view name, std::vector<std::int64_t> wanted,
+                  const std::function<void(std::int64_t, std::string_view)>& chunkRead) {
     const auto registeredRows = registeredNamed(name);
-    if (!registeredRows) return read;
+    if (!registeredRows || wanted.empty()) return false;
     auto& d = database.impl();
     d.assertOwner();
     const Layout layout = layoutOf(d, *registeredRows);
-    if (!layout.schema || !complete(d, *registeredRows, layout)) return read;
-
-    std::vector<std::int64_t> wanted;
-    wanted.reserve(rows.size() / 16 + 1);
-    for (const auto row : rows) wanted.push_back(row >> kChunkBits);
+    if (!layout.schema || !complete(d, *registeredRows, layout)) return false;
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
@@ -281,8 +280,6 @@ PackedRowsRead readPackedRows(Database& database, std::string_view name, const s
                                   layout.stale + ") ORDER BY chunk");
     q.bindInt(1, wanted.front());
     q.bindInt(2, wanted.back());
-    std::vector<std::int64_t> chunkNumbers;
-    read.chunks.reserve(wanted.size());
     std::size_t next = 0;
     while (q.step()) {
         const auto chunk = q.int64(0);
@@ -292,20 +289,66 @@ PackedRowsRead readPackedRows(Database& database, std::string_view name, const s
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(q.handle(), 1));
         const auto size = static_cast<std::size_t>(sqlite3_column_bytes(q.handle(), 1));
         if (!bytes || size < kHeaderBytes) continue;
-        read.chunks.emplace_back(bytes, size);
-        chunkNumbers.push_back(chunk);
+        chunkRead(chunk, std::string_view(bytes, size));
     }
+    return true;
+}
+
+// Row `row`'s bytes in its chunk's bytes; empty when it has none.
+std::string_view rowIn(std::string_view chunk, std::int64_t row) {
+    const auto slot = static_cast<std::size_t>(row & (kChunkRows - 1));
+    const auto begin = offsetAt(chunk, slot);
+    const auto end = offsetAt(chunk, slot + 1);
+    if (begin < end && end <= chunk.size()) return chunk.substr(begin, end - begin);
+    return {};
+}
+
+}  // namespace
+
+PackedRowsRead readPackedRows(Database& database, std::string_view name, const std::vector<std::int64_t>& rows) {
+    PackedRowsRead read;
+    read.rows.resize(rows.size());
+    std::vector<std::int64_t> wanted;
+    wanted.reserve(rows.size() / 16 + 1);
+    for (const auto row : rows) wanted.push_back(row >> kChunkBits);
+    std::vector<std::int64_t> chunkNumbers;
+    read.chunks.reserve(wanted.size());
+    forEachChunk(database, name, std::move(wanted), [&](std::int64_t chunk, std::string_view bytes) {
+        read.chunks.emplace_back(bytes);
+        chunkNumbers.push_back(chunk);
+    });
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto chunk = rows[i] >> kChunkBits;
         const auto at = std::lower_bound(chunkNumbers.begin(), chunkNumbers.end(), chunk);
         if (at == chunkNumbers.end() || *at != chunk) continue;
-        const std::string& data = read.chunks[static_cast<std::size_t>(at - chunkNumbers.begin())];
-        const auto slot = static_cast<std::size_t>(rows[i] & (kChunkRows - 1));
-        const auto begin = offsetAt(data, slot);
-        const auto end = offsetAt(data, slot + 1);
-        if (begin < end && end <= data.size()) read.rows[i] = std::string_view(data).substr(begin, end - begin);
+        read.rows[i] = rowIn(read.chunks[static_cast<std::size_t>(at - chunkNumbers.begin())], rows[i]);
     }
     return read;
+}
+
+void visitPackedRows(Database& database, std::string_view name, const std::vector<std::int64_t>& rows,
+                     const std::function<void(std::size_t, std::string_view)>& visit) {
+    if (rows.empty()) return;
+    // The asked rows in row order, so each chunk's rows are met while it is read.
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (!std::is_sorted(rows.begin(), rows.end())) {
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rows[a] < rows[b]; });
+    }
+    std::vector<std::int64_t> wanted;
+    wanted.reserve(rows.size() / 16 + 1);
+    for (const auto i : order) {
+        const auto chunk = rows[i] >> kChunkBits;
+        if (wanted.empty() || wanted.back() != chunk) wanted.push_back(chunk);
+    }
+    std::size_t next = 0;
+    forEachChunk(database, name, std::move(wanted), [&](std::int64_t chunk, std::string_view bytes) {
+        while (next < order.size() && (rows[order[next]] >> kChunkBits) < chunk) ++next;
+        for (; next < order.size() && (rows[order[next]] >> kChunkBits) == chunk; ++next) {
+            const auto row = rowIn(bytes, rows[order[next]]);
+            if (!row.empty()) visit(order[next], row);
+        }
+    });
 }
 
 }  // namespace kartova::db

@@ -308,16 +308,31 @@ protected:
         all.core().loadAll();
         return rowIds(all.core());
     }
+    // The packed bytes of the asked rows (empty: none), read copied and read while each chunk is
+    // read: both ways must agree.
+    std::vector<std::string> packedOf(const std::vector<std::int64_t>& asked) {
+        const auto read = readPackedRows(*db, "Product.packedTest", asked);
+        std::vector<std::string> copied(read.rows.begin(), read.rows.end());
+        std::vector<std::string> visited(asked.size());
+        std::vector<int> visits(asked.size(), 0);
+        visitPackedRows(*db, "Product.packedTest", asked, [&](std::size_t i, std::string_view bytes) {
+            visited.at(i) = std::string(bytes);
+            ++visits.at(i);
+        });
+        EXPECT_EQ(visited, copied);
+        for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(visits[i], copied[i].empty() ? 0 : 1) << asked[i];
+        return copied;
+    }
     // The packed bytes of every product, and what packing them now would give.
     void expectCurrent(const std::string& after) {
         SCOPED_TRACE(after);
         const auto every = rows();
-        const auto read = readPackedRows(*db, "Product.packedTest", every);
-        ASSERT_EQ(read.rows.size(), every.size());
+        const auto read = packedOf(every);
+        ASSERT_EQ(read.size(), every.size());
         const auto fresh = pack(*db, 0, every.empty() ? 0 : every.back() + 1);
         --packs();
         ASSERT_EQ(fresh.size(), every.size());
-        for (std::size_t i = 0; i < every.size(); ++i) EXPECT_EQ(read.rows[i], fresh[i].second) << every[i];
+        for (std::size_t i = 0; i < every.size(); ++i) EXPECT_EQ(read[i], fresh[i].second) << every[i];
     }
     std::int64_t rawCount(const std::string& sql) {
         auto q = db->impl().connection.prepare(sql);
@@ -359,13 +374,13 @@ TEST_F(PackedProducts, EveryCommitPacksWhatItsWritesMadeStale) {
         for (const int pick : picks) {
             asked.push_back(pick == -1 ? every.back() + 1 : pick == -2 ? every.back() + 100000 : every[pick]);
         }
-        const auto read = readPackedRows(*db, "Product.packedTest", asked);
-        ASSERT_EQ(read.rows.size(), asked.size());
+        const auto read = packedOf(asked);
+        ASSERT_EQ(read.size(), asked.size());
         for (std::size_t i = 0; i < picks.size(); ++i) {
             if (picks[i] < 0) {
-                EXPECT_TRUE(read.rows[i].empty()) << asked[i];
+                EXPECT_TRUE(read[i].empty()) << asked[i];
             } else {
-                EXPECT_EQ(read.rows[i], fresh[picks[i]].second) << asked[i];
+                EXPECT_EQ(read[i], fresh[picks[i]].second) << asked[i];
             }
         }
     }
@@ -406,9 +421,9 @@ TEST_F(PackedProducts, EveryCommitPacksWhatItsWritesMadeStale) {
     // Stale in the open transaction: that chunk reads as none until the commit.
     db->beginWrite();
     products[10].set("productBrand", std::string("Open"));
-    const auto open = readPackedRows(*db, "Product.packedTest", {rowIdOf(products[10]), rowIdOf(products[400])});
-    EXPECT_TRUE(open.rows[0].empty());
-    EXPECT_FALSE(open.rows[1].empty());
+    const auto open = packedOf({rowIdOf(products[10]), rowIdOf(products[400])});
+    EXPECT_TRUE(open[0].empty());
+    EXPECT_FALSE(open[1].empty());
     db->commitWrite();
     expectCurrent("the open transaction committed");
 
@@ -417,21 +432,21 @@ TEST_F(PackedProducts, EveryCommitPacksWhatItsWritesMadeStale) {
     leavePackedRowsStale(*db);
     products[11].set("productBrand", std::string("Later"));
     db->commitWrite();
-    EXPECT_TRUE(readPackedRows(*db, "Product.packedTest", {rowIdOf(products[11])}).rows[0].empty());
+    EXPECT_TRUE(packedOf({rowIdOf(products[11])})[0].empty());
     EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.packedTest.stale\""), 1);
     mustWrite([&] { products[12].set("productRank", 2.0); });
     expectCurrent("the next commit");
 
     // A trigger lost (its table made anew, say): nothing is read until a commit makes them all again.
     db->impl().connection.exec("DROP TRIGGER \"Product.packedTest.update\"");
-    EXPECT_TRUE(readPackedRows(*db, "Product.packedTest", rows()).rows.front().empty());
+    EXPECT_TRUE(packedOf(rows()).front().empty());
     mustWrite([&] { products[20].set("productBrand", std::string("After")); });
     expectCurrent("the triggers made again");
     EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.packedTest.update'"), 1);
 
     // Forgotten: not read, and packed again once kept again.
     forgetPackedRows("Product.packedTest");
-    EXPECT_TRUE(readPackedRows(*db, "Product.packedTest", rows()).rows.front().empty());
+    EXPECT_TRUE(packedOf(rows()).front().empty());
     EXPECT_FALSE(packRowsNow(*db, "Product.packedTest"));
 }
 
