@@ -90,8 +90,13 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
     layout.stale = quoteIdentifier(rows.name + ".stale");
     layout.triggerPrefix = rows.name + ".";
     const std::string bits = std::to_string(kChunkBits);
+    // The notes skip chunks already noted themselves: an "OR IGNORE" here would be overridden by
+    // the conflict policy of the statement that fires the trigger (an upsert, an "OR REPLACE"),
+    // and a second row of one chunk would then abort that statement.
     const auto note = [&](const std::string& row) {
-        return "INSERT OR IGNORE INTO " + layout.stale + " (chunk) VALUES (" + row + " >> " + bits + ");";
+        const std::string chunk = "(" + row + " >> " + bits + ")";
+        return "INSERT INTO " + layout.stale + " (chunk) SELECT " + chunk + " WHERE NOT EXISTS (SELECT 1 FROM " +
+               layout.stale + " WHERE chunk = " + chunk + ");";
     };
     const auto add = [&](const std::string& what, const std::string& body) {
         layout.triggers.emplace_back(rows.name + "." + what, body);
@@ -126,8 +131,9 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
         const std::string outerTable = listTableName(schema, outer);
         listTriggers(listTableName(element, listProperty(element, innerName)), outerName + "." + innerName,
                      [&](const std::string& listed) {
-                         return "INSERT OR IGNORE INTO " + layout.stale + " (chunk) SELECT owner >> " + bits + " FROM " +
-                                outerTable + " WHERE value = " + listed + ";";
+                         return "INSERT INTO " + layout.stale + " (chunk) SELECT DISTINCT owner >> " + bits + " FROM " +
+                                outerTable + " WHERE value = " + listed + " AND (owner >> " + bits +
+                                ") NOT IN (SELECT chunk FROM " + layout.stale + ");";
                      });
     }
     return layout;
@@ -139,24 +145,45 @@ bool tableExists(DatabaseImpl& d, const std::string& bareName) {
     return found.step();
 }
 
-// Whether the file holds the tables and every trigger: without a trigger, writes since may have
-// left chunks stale unnoted.
+std::string createTrigger(const std::string& name, const std::string& body) {
+    return "CREATE TRIGGER " + quoteIdentifier(name) + " " + body;
+}
+
+// Whether the file holds the tables and every trigger as this build writes them: without a
+// trigger, writes since may have left chunks stale unnoted; one of another body (an older
+// build's) is made again, with every chunk packed again.
 bool complete(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
     if (!tableExists(d, rows.name) || !tableExists(d, rows.name + ".stale")) return false;
-    Stmt count = d.connection.prepare(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, length(?1)) = ?1");
-    count.bindText(1, layout.triggerPrefix);
-    count.step();
-    return count.int64(0) == static_cast<std::int64_t>(layout.triggers.size());
+    Stmt stored = d.connection.prepare(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, length(?1)) = ?1");
+    stored.bindText(1, layout.triggerPrefix);
+    std::size_t found = 0;
+    while (stored.step()) {
+        const std::string name = stored.text(0);
+        const auto it = std::find_if(layout.triggers.begin(), layout.triggers.end(),
+                                     [&](const auto& trigger) { return trigger.first == name; });
+        if (it == layout.triggers.end() || stored.text(1) != createTrigger(it->first, it->second)) return false;
+        ++found;
+    }
+    return found == layout.triggers.size();
 }
 
 // Makes the tables and triggers and notes every chunk stale.
 void create(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
     d.connection.exec("CREATE TABLE IF NOT EXISTS " + layout.table + " (chunk INTEGER PRIMARY KEY, data BLOB NOT NULL)");
     d.connection.exec("CREATE TABLE IF NOT EXISTS " + layout.stale + " (chunk INTEGER PRIMARY KEY)");
+    // Every trigger of the prefix goes, those this build no longer makes included.
+    std::vector<std::string> old;
+    {
+        Stmt stored = d.connection.prepare(
+            "SELECT name FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, length(?1)) = ?1");
+        stored.bindText(1, layout.triggerPrefix);
+        while (stored.step()) old.push_back(stored.text(0));
+    }
+    for (const auto& name : old) d.connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(name));
     for (const auto& [name, body] : layout.triggers) {
         d.connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(name));
-        d.connection.exec("CREATE TRIGGER " + quoteIdentifier(name) + " " + body);
+        d.connection.exec(createTrigger(name, body));
     }
     d.connection.exec("DELETE FROM " + layout.table);
     d.connection.exec("INSERT OR IGNORE INTO " + layout.stale + " (chunk) SELECT DISTINCT _id >> " +

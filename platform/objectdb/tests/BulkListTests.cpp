@@ -450,6 +450,82 @@ TEST_F(PackedProducts, EveryCommitPacksWhatItsWritesMadeStale) {
     EXPECT_FALSE(packRowsNow(*db, "Product.packedTest"));
 }
 
+// Writers that upsert through their own SQL (the catalogue's delta, say): the statement's conflict
+// policy is the triggers' too, so noting a chunk twice must not conflict.
+TEST_F(PackedProducts, UpsertsOfRowsOfOneChunkThroughPlainSql) {
+    mustWrite([&] {
+        for (int i = 0; i < 4; ++i) {
+            Product p = product("p" + std::to_string(i), "P", "B", i);
+            db->add(p);
+        }
+    });
+    expectCurrent("the first commit");
+    const std::string table = db->impl().table(Product::schema()).table;
+    const std::string columns =
+        " (productId, productName, productBrand, productSortPrice, productRank, productAgeRestriction, productIsActive) ";
+    const std::vector<std::pair<std::string, std::string>> statements = {
+        {"two rows of one chunk updated",
+         "INSERT INTO " + table + columns + "VALUES ('p1', 'P', 'Up 1', 1, 0, 0, 1), ('p2', 'P', 'Up 2', 2, 0, 0, 1) " +
+             "ON CONFLICT (productId) DO UPDATE SET productBrand = excluded.productBrand"},
+        {"two rows of one chunk added",
+         "INSERT INTO " + table + columns + "VALUES ('n1', 'N', 'New 1', 5, 0, 0, 1), ('n2', 'N', 'New 2', 6, 0, 0, 1) " +
+             "ON CONFLICT (productId) DO UPDATE SET productBrand = excluded.productBrand"},
+        {"an added row beside an updated one",
+         "INSERT INTO " + table + columns + "VALUES ('n3', 'N', 'New 3', 7, 0, 0, 1), ('p3', 'P', 'Up 3', 3, 0, 0, 1) " +
+             "ON CONFLICT (productId) DO UPDATE SET productBrand = excluded.productBrand, productSortPrice = 9"},
+    };
+    for (const auto& [name, sql] : statements) {
+        db->beginWrite();
+        EXPECT_NO_THROW(db->impl().connection.exec(sql)) << name;
+        db->commitWrite();
+        expectCurrent(name);
+    }
+    EXPECT_EQ(rawCount("SELECT count(*) FROM " + table + " WHERE productBrand LIKE 'Up %' OR productBrand LIKE 'New %'"), 6);
+}
+
+// A file written by an older build holds triggers of another body: they are made again, and
+// every chunk packed again, by the next commit.
+TEST_F(PackedProducts, OlderTriggersAreMadeAgain) {
+    mustWrite([&] {
+        for (int i = 0; i < 3; ++i) {
+            Product p = product("p" + std::to_string(i), "P", "B", i);
+            db->add(p);
+        }
+    });
+    const std::string table = db->impl().table(Product::schema()).table;
+    auto& connection = db->impl().connection;
+    connection.exec("DROP TRIGGER \"Product.packedTest.update\"");
+    connection.exec("CREATE TRIGGER \"Product.packedTest.update\" AFTER UPDATE OF \"productBrand\", \"productSortPrice\" ON " +
+                    table +
+                    " WHEN old.\"productBrand\" IS NOT new.\"productBrand\" OR old.\"productSortPrice\" IS NOT "
+                    "new.\"productSortPrice\" BEGIN INSERT OR IGNORE INTO \"Product.packedTest.stale\" (chunk) VALUES "
+                    "(new._id >> 8); END");
+    // Not read while the old trigger stands.
+    EXPECT_TRUE(packedOf(rows()).front().empty());
+    mustWrite([&] { Product p = product("p3", "P", "B", 3); db->add(p); });
+    expectCurrent("the triggers made again");
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'Product.packedTest.%' "
+                       "AND sql LIKE '%OR IGNORE%'"),
+              0);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.packedTest.update'"), 1);
+
+    // And the upsert the old one aborted now goes through.
+    db->beginWrite();
+    EXPECT_NO_THROW(connection.exec("INSERT INTO " + table +
+                                    " (productId, productName, productBrand, productSortPrice, productRank, "
+                                    "productAgeRestriction, productIsActive) VALUES ('p0', 'P', 'X', 0, 0, 0, 1), "
+                                    "('p1', 'P', 'Y', 1, 0, 0, 1) ON CONFLICT (productId) DO UPDATE SET productBrand = "
+                                    "excluded.productBrand"));
+    db->commitWrite();
+    expectCurrent("the upsert");
+    // A trigger this build no longer makes goes too (else the file would never count as current).
+    connection.exec("CREATE TRIGGER \"Product.packedTest.gone\" AFTER DELETE ON " + table +
+                    " BEGIN SELECT 1; END");
+    mustWrite([&] { Product p = product("p4", "P", "B", 4); db->add(p); });
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.packedTest.gone'"), 0);
+    expectCurrent("an unknown trigger dropped");
+}
+
 TEST_F(PackedProducts, RangeReadersReadEveryRowOfTheRange) {
     mustWrite([&] {
         Promotion a;
