@@ -1155,6 +1155,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     render::registerBackdrop("Basket/ShareContactsView", "Basket/BasketView");
     render::registerBackdrop("Basket/BasketView", "Shelf/ShelfViewController");
     render::registerBackdrop("Basket/BasketPendingShareView", "Shelf/ShelfViewController");
+    render::registerBackdrop("Shelf/VoicePermission", "Shelf/ShelfViewController");
     render::registerBackdrop("Login/CountryPicker", "Login/PhoneNumber");
     registerProfileCardScreens(registry);
     // The store picker, from the favourite stores and the checkout's pick-up.

@@ -296,6 +296,23 @@ TEST_F(DemoLook, ThePendingSharedBasketIsDrawnOverTheShelfInTheCataloguesCurrenc
     drawn->window->setHidden(true);
 }
 
+// The microphone prompt is a banner over the shelf: the shelf shows behind it, not a flat page.
+TEST_F(DemoLook, TheMicrophonePromptIsDrawnOverTheShelf) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    ASSERT_TRUE(theme.install(root() / "en", "en"));
+    std::string error;
+    const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Shelf/VoicePermission", {}, &error);
+    ASSERT_TRUE(drawn) << error;
+    const auto* strip = findShelfStrip(*drawn->window);
+    ASSERT_NE(strip, nullptr) << "the shelf is behind the prompt";
+    EXPECT_FALSE(strip->isHidden());
+    const auto ground = drawn->screen->view().backgroundColor();
+    EXPECT_TRUE(!ground || ground->isClear()) << "the page behind shows through";
+    drawn->window->setHidden(true);
+}
+
 INSTANTIATE_TEST_SUITE_P(Parts, ScreenCheck, ::testing::Range(0, kScreenCheckParts),
                          [](const ::testing::TestParamInfo<int>& info) { return "part" + std::to_string(info.param); });
 
