@@ -149,8 +149,12 @@ def shaped(shape, u, v, bar=None):
         return carton or lid or slash
     # The order details: the actions' icons and the steps of an order's progress.
     if shape == "phone":
-        grip = 0.3 <= u * u + v * v <= 0.55 and u <= 0.05
-        return grip or ((u - 0.2) ** 2 / 0.06 + (abs(v) - 0.62) ** 2 / 0.02 <= 1.0)
+        # A handset: the earpiece up on the left, the mouthpiece down on the right, and the grip
+        # bowing between them towards the lower left.
+        r = math.hypot(u - 0.5, v + 0.5)
+        grip = 0.86 <= r <= 1.2 and u <= 0.5 and v >= -0.5
+        ends = in_round_box(u + 0.62, v + 0.5, 0.24, 0.34, 0, 0.14) or in_round_box(u - 0.5, v - 0.62, 0.34, 0.24, 0, 0.14)
+        return grip or ends
     if shape == "receipt":
         paper = abs(u) <= 0.55 and abs(v) <= 0.8 and not (abs(u) <= 0.42 and abs(v) <= 0.67)
         return paper or (abs(u) <= 0.3 and any(abs(v - c) <= 0.05 for c in (-0.35, 0.0, 0.35)))
@@ -302,12 +306,14 @@ def clear_disc(u, v):
 
 
 def card(u, v):
+    """The tab bar's card: the tab tints an icon by its shape alone, so the magnetic stripe and the
+    chip are cut out of the card rather than painted on it."""
     if not in_round_box(u, v, 0.92, 0.6, 0, 0.12):
         return None
     if -0.34 <= v <= -0.14:
-        return TEXT
+        return None
     if -0.72 <= u <= -0.4 and 0.06 <= v <= 0.3:
-        return ACCENT
+        return None
     return BRAND_DARK
 
 
