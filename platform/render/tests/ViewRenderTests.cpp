@@ -59,6 +59,18 @@ public:
 
 using ViewRenderTest = RenderTest;
 
+/// An 80 x 40 white page with one-point black stripes: any blur over it shows as grey.
+std::shared_ptr<ui::View> stripedPage() {
+    auto root = ui::View::make(Rect{0, 0, 80, 40});
+    root->setBackgroundColor(Color::white());
+    for (int x = 0; x < 80; x += 2) {
+        auto stripe = ui::View::make(Rect{double(x), 0, 1, 40});
+        stripe->setBackgroundColor(Color::black());
+        root->addSubview(stripe);
+    }
+    return root;
+}
+
 TEST_F(ViewRenderTest, ContextClipsStrokesAndDrawsImagesAndText) {
     auto canvas = ui::View::make<CanvasView>(Rect{0, 0, 90, 80});
     canvas->picture = ui::Image::filled({2, 1}, Color::greenColor());
@@ -118,13 +130,7 @@ TEST_F(ViewRenderTest, ViewsDrawWithTheirAppearance) {
 
 TEST_F(ViewRenderTest, ABlurFrostsWhatLiesBeneathButNotItsOwnContent) {
     // One-point black and white stripes; a blur over the right half, a sharp black bar on it.
-    auto root = ui::View::make(Rect{0, 0, 80, 40});
-    root->setBackgroundColor(Color::white());
-    for (int x = 0; x < 80; x += 2) {
-        auto stripe = ui::View::make(Rect{double(x), 0, 1, 40});
-        stripe->setBackgroundColor(Color::black());
-        root->addSubview(stripe);
-    }
+    auto root = stripedPage();
     for (const bool effect : {true, false}) {
         SCOPED_TRACE(effect ? "with an effect" : "without an effect");
         auto glass = ui::View::make<ui::VisualEffectView>(
@@ -152,13 +158,7 @@ TEST_F(ViewRenderTest, ABlurFrostsWhatLiesBeneathButNotItsOwnContent) {
 // frosts the page beneath as well: a drawer with rounded corners and a shadow over a list keeps the
 // list's text from showing through.
 TEST_F(ViewRenderTest, ABlurInAGroupFrostsThePageBeneath) {
-    auto root = ui::View::make(Rect{0, 0, 80, 40});
-    root->setBackgroundColor(Color::white());
-    for (int x = 0; x < 80; x += 2) {
-        auto stripe = ui::View::make(Rect{double(x), 0, 1, 40});
-        stripe->setBackgroundColor(Color::black());
-        root->addSubview(stripe);
-    }
+    auto root = stripedPage();
     struct Case {
         const char* name;
         std::function<void(ui::View& holder, ui::View& glass)> dress;

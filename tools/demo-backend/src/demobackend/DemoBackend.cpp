@@ -107,6 +107,13 @@ DemoResponse DemoResponse::error(int status, std::string_view message) {
     return response;
 }
 
+DemoResponse DemoResponse::png(std::string bytes) {
+    DemoResponse response;
+    response.body = std::move(bytes);
+    response.contentType = "image/png";
+    return response;
+}
+
 std::string ReceivedRequest::header(std::string_view name) const { return headerValue(headers, name); }
 
 /// Turns the services' routes into server handlers with the access rule in front.

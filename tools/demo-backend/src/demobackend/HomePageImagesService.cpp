@@ -123,10 +123,7 @@ public:
                 png = cached;
             }
             if (png.empty()) return DemoResponse::error(500, "Not drawn");
-            DemoResponse response;
-            response.body = std::move(png);
-            response.contentType = "image/png";
-            return response;
+            return DemoResponse::png(std::move(png));
         });
     }
 

@@ -192,10 +192,7 @@ public:
                 }
                 png = cached;
             }
-            DemoResponse response;
-            response.body = std::move(png);
-            response.contentType = "image/png";
-            return response;
+            return DemoResponse::png(std::move(png));
         });
         // The generated promotions' icons, one per promotion kind ("/img/promotions/<type>.png").
         router.raw("GET", R"(/img/promotions/(\d{1,2})\.png)", [this](const DemoRequest& request) {
@@ -212,10 +209,7 @@ public:
                 png = cached;
             }
             if (png.empty()) return DemoResponse::error(500, "Not drawn");
-            DemoResponse response;
-            response.body = std::move(png);
-            response.contentType = "image/png";
-            return response;
+            return DemoResponse::png(std::move(png));
         });
         router.raw("GET", R"(/img/+products/([0-9A-Za-z_-]{1,40})/(extra_small|small|medium|large|extra_large|orig)(/shadow)?/(\d{1,3}))",
                    [this, &state](const DemoRequest& request) {

@@ -220,10 +220,7 @@ public:
             const auto picture = owner.find(kAvatarPicture);
             if (picture == owner.end() || version != request.captures.at(1)) return DemoResponse::error(404, "No such picture");
             const auto bytes = foundation::base64Decode(picture->get<std::string>());
-            DemoResponse response;
-            response.body.assign(bytes->begin(), bytes->end());
-            response.contentType = "image/png";
-            return response;
+            return DemoResponse::png(std::string(bytes->begin(), bytes->end()));
         });
 
         router.api("PUT", "profile/appdata", Access::user, [&state](const DemoRequest& request) {

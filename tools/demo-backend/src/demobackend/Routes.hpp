@@ -50,6 +50,8 @@ struct DemoResponse {
     /// A failure in the same envelope: {"responseType": "error", "code": status,
     /// "data": {"message": message}}.
     static DemoResponse error(int status, std::string_view message);
+    /// 200 with a PNG picture's bytes.
+    static DemoResponse png(std::string bytes);
 };
 
 /// Who may call a route.
