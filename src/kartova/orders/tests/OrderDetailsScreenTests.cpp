@@ -99,6 +99,22 @@ protected:
 
     OrderAPILayerProtocol& orders() { return *layer->apiCustomizationLayer()->orderAPILayer(); }
 
+    /// Places an order of these lines as the checkout does (a reserved slot, started, continued)
+    /// and loads the history again.
+    void placeOrder(const Json& products) {
+        const auto slots = runAndWait(orders().getTimeSlots(DeliveryMethods::homeDelivery, "12")).values.front();
+        ASSERT_FALSE(slots.empty());
+        ASSERT_EQ(runAndWait(orders().reserve(slots[0])).values.size(), 1u);
+        const Json body = {{"applicationId", "10042"}, {"retailerId", 1}, {"orderId", ""}, {"rate", 0}, {"cartId", 9},
+                           {"deliveryInfo", {{"method", "address"}, {"objectId", "12"}, {"timeSlot", slots[0]}}},
+                           {"paymentInfo", {{"method", "creditCard"}, {"objectId", "-1"}, {"iframeURL", ""}}},
+                           {"products", products}, {"upsaleProducts", Json::array()}, {"promotions", Json::array()},
+                           {"giftCarts", Json::array()}};
+        ASSERT_EQ(runAndWait(orders().startOrder(body)).values.size(), 1u);
+        ASSERT_EQ(runAndWait(orders().continueOrder(body)).completed, 1);
+        ASSERT_EQ(runAndWait(orders().history()).values.size(), 1u);
+    }
+
     static Order stored(const std::string& status) {
         auto found = Manager::getLocalDB(true)->objects<Order>().filter("orderStatusName == %@", status);
         EXPECT_GT(found.count(), 0u) << status;
@@ -204,17 +220,7 @@ TEST_F(OrderDetailsScreenTest, TheScreenFollowsItsStoredOrder) {
 
 TEST_F(OrderDetailsScreenTest, TheOrderTheWalkPlacedIsFoundOpenedAndCancelled) {
     // The checkout walk's order: a reserved slot, then placed; the history lists it first.
-    const auto slots = runAndWait(orders().getTimeSlots(DeliveryMethods::homeDelivery, "12")).values.front();
-    ASSERT_FALSE(slots.empty());
-    ASSERT_EQ(runAndWait(orders().reserve(slots[0])).values.size(), 1u);
-    Json body = {{"applicationId", "10042"}, {"retailerId", 1}, {"orderId", ""}, {"rate", 0}, {"cartId", 9},
-                 {"deliveryInfo", {{"method", "address"}, {"objectId", "12"}, {"timeSlot", slots[0]}}},
-                 {"paymentInfo", {{"method", "creditCard"}, {"objectId", "-1"}, {"iframeURL", ""}}},
-                 {"products", Json::array({{{"productId", ids[0]}, {"quantity", "2.0"}}})},
-                 {"upsaleProducts", Json::array()}, {"promotions", Json::array()}, {"giftCarts", Json::array()}};
-    ASSERT_EQ(runAndWait(orders().startOrder(body)).values.size(), 1u);
-    ASSERT_EQ(runAndWait(orders().continueOrder(body)).completed, 1);
-    ASSERT_EQ(runAndWait(orders().history()).values.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(placeOrder(Json::array({{{"productId", ids[0]}, {"quantity", "2.0"}}})));
     auto newest = Manager::getLocalDB(true)->objects<Order>().sorted("createdAt", false);
     ASSERT_EQ(newest.count(), 13u);
     const auto placed = newest[0];
@@ -325,17 +331,7 @@ TEST_F(OrderDetailsScreenTest, OrderAgainOfAPlacedOrderKeepsEachLinesAmount) {
     const Case cases[] = {{loose, 3 * step}, {packed, 2}};
     Json products = Json::array();
     for (const auto& c : cases) products.push_back({{"productId", c.productId}, {"quantity", std::to_string(c.amount)}});
-    const auto slots = runAndWait(orders().getTimeSlots(DeliveryMethods::homeDelivery, "12")).values.front();
-    ASSERT_FALSE(slots.empty());
-    ASSERT_EQ(runAndWait(orders().reserve(slots[0])).values.size(), 1u);
-    Json body = {{"applicationId", "10042"}, {"retailerId", 1}, {"orderId", ""}, {"rate", 0}, {"cartId", 9},
-                 {"deliveryInfo", {{"method", "address"}, {"objectId", "12"}, {"timeSlot", slots[0]}}},
-                 {"paymentInfo", {{"method", "creditCard"}, {"objectId", "-1"}, {"iframeURL", ""}}},
-                 {"products", products}, {"upsaleProducts", Json::array()}, {"promotions", Json::array()},
-                 {"giftCarts", Json::array()}};
-    ASSERT_EQ(runAndWait(orders().startOrder(body)).values.size(), 1u);
-    ASSERT_EQ(runAndWait(orders().continueOrder(body)).completed, 1);
-    ASSERT_EQ(runAndWait(orders().history()).values.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(placeOrder(products));
     const auto placed = Manager::getLocalDB(true)->objects<Order>().sorted("createdAt", false)[0];
     ASSERT_EQ(placed.products().count(), std::size(cases));
 
