@@ -137,7 +137,7 @@ TEST_F(PackshotServiceTest, TheGeneratedPromotionsIconsAreServedHere) {
 }
 
 // The shelf and the basket write a tile's quantity across the middle of its picture: there the
-// package shows its plain colour, and its name is printed on the label below.
+// package shows its plain colour, and its name is printed on the label above.
 TEST(Packshot, LeavesItsMiddleToTheTilesQuantity) {
     constexpr int kSide = 240;
     for (const std::int64_t measure : {0, 1, 2}) {
@@ -164,7 +164,10 @@ TEST(Packshot, LeavesItsMiddleToTheTilesQuantity) {
         const auto [middle, textInMiddle] = band(0.40, 0.60);
         EXPECT_FALSE(textInMiddle);
         EXPECT_EQ(middle.size(), 1u) << "the middle shows more than the package's colour";
-        EXPECT_TRUE(band(0.62, 0.90).second) << "no name on the label";
+        const auto name = packshotNameArea(measure);
+        EXPECT_TRUE(band(name.y, name.y + name.height).second) << "no name on the label";
+        // Nor under it, where the shelf writes a weighed product's unit.
+        EXPECT_FALSE(band(0.62, 0.95).second) << "dark text under the quantity";
     }
 }
 

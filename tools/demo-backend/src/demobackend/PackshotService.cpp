@@ -12,6 +12,7 @@
 #include "ui/core/GraphicsContext.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/layers/Path.hpp"
+#include "ui/text/TextMeasurer.hpp"
 
 #include <gif_lib.h>
 
@@ -22,6 +23,7 @@
 #include <span>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <mutex>
 
 namespace kartova::demo {
@@ -69,8 +71,10 @@ ui::Color packshotBrandColor(const std::string& brand) {
 
 // The package outline in a square of side `side`, the white label band its name is printed on and
 // where its brand is written. The tiles write the basket quantity across the middle of the picture
-// and a weighed product's average weight under it: the name's band sits between the two, in the
-// lower part of the package, and the brand at the package's top.
+// and the shelf's weighed tiles their unit under it, anywhere down to the package's foot on the
+// smaller phones: the name's band sits at the top of the package, above the quantity, and the
+// brand over it (on a bottle, at its foot). The shelf's promotion and favourite badges take the
+// top corners, two sevenths of the side: the band keeps between them.
 struct PackshotShape {
     ui::Path outline;
     ui::Rect label;
@@ -78,36 +82,66 @@ struct PackshotShape {
 };
 
 // Where the label band starts and how tall it is, in twelfths of the picture's side. The basket's
-// grid and the order cards write their quantity over tiles of about 50 points in a 20-point font,
-// centred: the quantity reaches 0.71 of the way down such a tile, and the name starts below it.
-constexpr double kPackshotLabelTop = 8.5;
-constexpr double kPackshotLabelHeight = 2.2;
+// grid and the order cards write their quantity in a 20-point font centred over tiles of about 50
+// points: it starts 0.29 of the way down such a tile, and the name ends above it.
+constexpr double kPackshotLabelTop = 1.4;
+constexpr double kPackshotLabelHeight = 2.0;
 
 PackshotShape packshotShape(std::int64_t measure, double side) {
     const double u = side / 12;
-    if (measure == 2) {  // a bottle: a neck and a rounded body
-        ui::Path bottle = ui::Path::roundedRect(ui::Rect{3.5 * u, 3.2 * u, 5 * u, 8.3 * u}, u);
-        bottle.append(ui::Path::rect(ui::Rect{5.2 * u, 1.2 * u, 1.6 * u, 2.3 * u}));
-        bottle.append(ui::Path::roundedRect(ui::Rect{5 * u, 0.7 * u, 2 * u, 0.8 * u}, 0.2 * u));
+    if (measure == 2) {  // a bottle: a short neck and a rounded body
+        ui::Path bottle = ui::Path::roundedRect(ui::Rect{3.5 * u, 1.1 * u, 5 * u, 10.5 * u}, u);
+        bottle.append(ui::Path::rect(ui::Rect{5.2 * u, 0.5 * u, 1.6 * u, 0.8 * u}));
+        bottle.append(ui::Path::roundedRect(ui::Rect{5 * u, 0.1 * u, 2 * u, 0.6 * u}, 0.2 * u));
         return {bottle, ui::Rect{3.5 * u, kPackshotLabelTop * u, 5 * u, kPackshotLabelHeight * u},
-                ui::Rect{3.5 * u, 3.5 * u, 5 * u, 0.8 * u}};
+                ui::Rect{3.5 * u, 10.6 * u, 5 * u, 0.8 * u}};
     }
     if (measure == 1) {  // a bag: wider at the bottom, a crimped top
         ui::Path bag;
-        bag.moveTo({3 * u, 1.6 * u}).lineTo({9 * u, 1.6 * u}).lineTo({10.2 * u, 11 * u}).lineTo({1.8 * u, 11 * u}).close();
-        bag.append(ui::Path::rect(ui::Rect{2.8 * u, 1 * u, 6.4 * u, 0.9 * u}));
-        return {bag, ui::Rect{2.5 * u, kPackshotLabelTop * u, 7 * u, kPackshotLabelHeight * u},
-                ui::Rect{3.4 * u, 2.2 * u, 5.2 * u, 0.9 * u}};
+        bag.moveTo({3 * u, 1.0 * u}).lineTo({9 * u, 1.0 * u}).lineTo({10.2 * u, 11.6 * u}).lineTo({1.8 * u, 11.6 * u}).close();
+        bag.append(ui::Path::rect(ui::Rect{2.8 * u, 0.2 * u, 6.4 * u, 0.9 * u}));
+        return {bag, ui::Rect{3.2 * u, kPackshotLabelTop * u, 5.6 * u, kPackshotLabelHeight * u},
+                ui::Rect{3.4 * u, 0.25 * u, 5.2 * u, 0.8 * u}};
     }
     // an item: a box
-    return {ui::Path::roundedRect(ui::Rect{2.2 * u, 1.2 * u, 7.6 * u, 10 * u}, 0.5 * u),
-            ui::Rect{2.2 * u, kPackshotLabelTop * u, 7.6 * u, kPackshotLabelHeight * u}, ui::Rect{3.4 * u, 1.8 * u, 5.2 * u, 0.9 * u}};
+    return {ui::Path::roundedRect(ui::Rect{2.2 * u, 0.4 * u, 7.6 * u, 11.2 * u}, 0.5 * u),
+            ui::Rect{3.2 * u, kPackshotLabelTop * u, 5.6 * u, kPackshotLabelHeight * u}, ui::Rect{3.4 * u, 0.5 * u, 5.2 * u, 0.8 * u}};
 }
 
 // The name's place on its band.
 ui::Rect packshotNameRect(const ui::Rect& label) {
     const double inset = label.size.width * 0.06, top = label.size.height * 0.08;
     return ui::Rect{label.origin.x + inset, label.origin.y + top, label.size.width - 2 * inset, label.size.height - 2 * top};
+}
+
+// The name's font: the largest that wraps the whole name on at most two lines of `width`, so a
+// long name shrinks rather than losing its last words.
+ui::Font packshotNameFont(const std::string& name, double width, int pixels) {
+    const auto measurer = ui::currentTextMeasurer();
+    std::vector<std::string> words;
+    std::istringstream split(name);
+    for (std::string word; split >> word;) words.push_back(word);
+    const auto fits = [&](const ui::Font& font) {
+        int lines = 1;
+        double line = 0;
+        const double space = measurer->width(" ", font);
+        for (const auto& word : words) {
+            const double w = measurer->width(word, font);
+            if (w > width) return false;
+            if (line > 0 && line + space + w > width) {
+                ++lines;
+                line = w;
+            } else {
+                line += (line > 0 ? space : 0) + w;
+            }
+        }
+        return lines <= 2;
+    };
+    for (double divisor = 17; divisor < 26; divisor += 1) {
+        const auto font = ui::Font::boldSystem(pixels / divisor);
+        if (fits(font)) return font;
+    }
+    return ui::Font::boldSystem(pixels / 26.0);
 }
 
 }  // namespace
@@ -130,7 +164,7 @@ std::string packshotPng(const std::string& name, const std::string& brand, std::
         context.fillPath(shape.outline, packshotBrandColor(product.brand));
         context.fillRect(shape.label, ui::Color::white(0.97));
         ui::TextDrawStyle name;
-        name.font = ui::Font::boldSystem(pixels / 16.0);
+        name.font = packshotNameFont(product.name, packshotNameRect(shape.label).size.width, pixels);
         name.color = ui::Color::rgba(0.15, 0.15, 0.15, 1);
         name.alignment = ui::TextAlignment::center;
         name.numberOfLines = 2;

@@ -44,13 +44,14 @@ protected:
 
     // Where the tile's quantity text is drawn, in the tile's container: one line centred in the
     // caption.
-    static ui::Rect countTextRect(ProductView& tile) {
-        const auto& label = *tile.countLabel;
+    static ui::Rect countTextRect(ProductView& tile) { return textRect(*tile.countLabel, tile.containerView().get()); }
+
+    // Where a label's one centred line is drawn, in `container`.
+    static ui::Rect textRect(const ui::Label& label, const ui::View* container) {
         const auto bounds = label.bounds();
         const auto text = label.sizeThatFits({bounds.width(), 0});
         const double width = std::min(text.width, bounds.width()), height = std::min(text.height, bounds.height());
-        return label.convertRectTo({bounds.midX() - width / 2, bounds.midY() - height / 2, width, height},
-                                   tile.containerView().get());
+        return label.convertRectTo({bounds.midX() - width / 2, bounds.midY() - height / 2, width, height}, container);
     }
 
     // Where the packshot shown by the tile prints the product's name, in the tile's container.
@@ -99,6 +100,30 @@ TEST_F(ShelfTileScreensTest, ProductViewRowShowsEachTileState) {
             const auto name = packshotNameRect(*tile, tile->prdID == "p4" ? 1 : 0);
             EXPECT_FALSE(written.intersects(name)) << tile->prdID << ": the quantity " << tile->countLabel->text()
                                                    << " is written over the name";
+        }
+        // So does the unit written under a weighed product's quantity, on the shelf's tiles of
+        // every phone (a tile is 0.55 of the screen's width) and on every package shape.
+        const auto& weighed = row[3];
+        const auto& unit = *weighed->averageWeightLabel();
+        ASSERT_FALSE(unit.text().empty());
+        for (const double screenWidth : {320.0, 375.0, 414.0}) {
+            const double side = 0.55 * screenWidth;
+            weighed->recalculateContainerFrame({side, side});
+            for (const std::int64_t measure : {0, 1, 2}) {
+                SCOPED_TRACE("screen " + std::to_string(screenWidth) + ", measure " + std::to_string(measure));
+                const auto written = textRect(unit, weighed->containerView().get());
+                const auto quantity = countTextRect(*weighed);
+                const auto name = packshotNameRect(*weighed, measure);
+                EXPECT_FALSE(written.intersects(name)) << "the unit \"" << unit.text() << "\" spans " << written.minY()
+                                                       << "-" << written.maxY() << " pt; the name " << name.minY() << "-"
+                                                       << name.maxY() << " pt";
+                EXPECT_FALSE(quantity.intersects(name)) << "the quantity spans " << quantity.minY() << "-" << quantity.maxY();
+                for (const auto* badge : {weighed->promoContainer.get(), weighed->favoriteContainer.get()}) {
+                    const auto corner = badge->convertRectTo(badge->bounds(), weighed->containerView().get());
+                    EXPECT_FALSE(corner.intersects(name)) << "a corner badge spans " << corner.minX() << "-" << corner.maxX()
+                                                          << " pt; the name " << name.minX() << "-" << name.maxX() << " pt";
+                }
+            }
         }
         EXPECT_GT(row[2]->frame().size.width, row[1]->frame().size.width);
         const double mirror = std::string(language) == "he" ? -1 : 1;
