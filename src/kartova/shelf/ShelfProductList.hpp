@@ -5,6 +5,7 @@
 #include "objectdb/Results.hpp"
 
 #include <cstddef>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -28,9 +29,18 @@ public:
         return std::get<std::vector<Product>>(products_).size();
     }
     bool empty() const { return size() == 0; }
-    /// The product at a carousel index (inside the list).
+    /// The product at a carousel index (inside the list). A result set can shrink under an index
+    /// the strip laid out: another thread's commit is read before the main thread hears of it and
+    /// the shelf reloads. Such a row is an empty product (a blank tile) until then.
     Product operator[](std::size_t index) const {
-        if (const auto* results = std::get_if<db::Results<Product>>(&products_)) return (*results)[index];
+        if (const auto* results = std::get_if<db::Results<Product>>(&products_)) {
+            if (index >= results->count()) return Product();
+            try {
+                return (*results)[index];
+            } catch (const std::out_of_range&) {
+                return Product();  // counted before the commit, its ids read after it
+            }
+        }
         return std::get<std::vector<Product>>(products_)[index];
     }
     /// The result set behind the list, when it is one.
