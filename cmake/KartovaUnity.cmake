@@ -264,3 +264,14 @@ list(APPEND KARTOVA_UNITY_EXCLUDED
 list(APPEND KARTOVA_UNITY_EXCLUDED
   platform/objectdb/PackedRows.cpp
 )
+
+# The demo theme's banner drawer, a program of its own, compiles on its own.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  tools/assets/make-banner-images.cpp
+)
+
+# The time range text and its tests compile on their own, for the same reason.
+list(APPEND KARTOVA_UNITY_EXCLUDED
+  src/kartova/util/TimeRangeText.cpp
+  src/kartova/util/tests/TimeRangeTextTests.cpp
+)

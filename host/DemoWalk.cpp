@@ -87,6 +87,8 @@
 #include "ui/text/Label.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
+#include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
+#include "kartova/checkout/views/DefaultPurchaseTableViewHeader.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "kartova/util/Reachability.hpp"
@@ -143,6 +145,7 @@
 #include "kartova/elements/extensions/DatePickerExtensions.hpp"
 #include "foundation/Date.hpp"
 #include "ui/controls/ImageView.hpp"
+#include "kartova/elements/extensions/ImageLoadState.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/Renderer.hpp"
 #include "ui/app/Window.hpp"
@@ -230,6 +233,26 @@ std::string activeLanguage() {
 std::size_t productCount() {
     const auto catalogue = db::Database::open();
     return catalogue ? catalogue->objects("Product").count() : 0;
+}
+
+/// The image views a shopper sees on the window whose remote picture is still on its way.
+void collectWaitingPictures(ui::View& view, const ui::Rect& clip, std::vector<ui::ImageView*>& waiting) {
+    if (view.isHidden() || view.alpha() <= 0.01) return;
+    const auto onScreen = view.convertRectTo(view.bounds(), nullptr);
+    const auto visible = onScreen.intersection(clip);
+    if (auto* picture = dynamic_cast<ui::ImageView*>(&view);
+        picture && !visible.isEmpty() && ImageViewExtensions::isWaitingForImage(*picture)) {
+        waiting.push_back(picture);
+    }
+    const auto inner = view.clipsToBounds() ? visible : clip;
+    if (inner.isEmpty()) return;
+    for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(view.subviews())) collectWaitingPictures(*sub, inner, waiting);
+}
+
+std::vector<ui::ImageView*> waitingPictures(ui::Window& window) {
+    std::vector<ui::ImageView*> waiting;
+    collectWaitingPictures(window, window.convertRectTo(window.bounds(), nullptr), waiting);
+    return waiting;
 }
 
 }  // namespace
@@ -354,8 +377,13 @@ bool DemoWalk::passOnboarding() {
 }
 
 void DemoWalk::letPicturesArrive() {
-    // Pictures come from the backend in real time while the clock runs on.
+    // Pictures come from the backend in real time while the clock runs on; on a busy machine
+    // some take longer than those frames, and the screen is drawn once the last has arrived.
     waitFor([] { return false; }, 2);
+    waitFor([this] {
+        const auto shown = window();
+        return !shown || waitingPictures(*shown).empty();
+    }, 20);
 }
 
 void DemoWalk::settle(double seconds) { dispatch::MainQueue::shared().advance(seconds); }
@@ -394,6 +422,11 @@ std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool m
         for (auto& finding : tools::checkLiveWindow(*shown, *image, options_.language, typedNames_)) {
             stepFindings_.push_back({path.stem().string(), std::move(finding)});
         }
+        // A picture still on its way is a preloader or a gap where the shopper soon sees it.
+        for (auto* picture : waitingPictures(*shown)) {
+            stepFindings_.push_back({path.stem().string(),
+                                     {"waiting-picture", tools::viewPath(*picture), "drawn before its picture arrived"}});
+        }
     }
     return path;
 }
@@ -408,6 +441,7 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     const auto wallStart = std::chrono::steady_clock::now();
     stepScreens_.clear();
     stepFindings_.clear();
+    stepPicture_.reset();
     try {
         step.detail = body();
         step.status = Status::passed;
@@ -426,7 +460,11 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     stepScreens_.clear();
     // The screen as it stands, passed or not: a failed step's picture says most about why.
     try {
-        if (window()) step.screen = snap(number, slug);
+        if (stepPicture_ && step.status == Status::passed) {
+            step.screen = std::exchange(stepPicture_, std::nullopt);
+        } else if (window()) {
+            step.screen = snap(number, slug);
+        }
     } catch (const Failure& failure) {
         if (step.status == Status::passed) {
             step.status = Status::failed;
@@ -510,28 +548,78 @@ std::string DemoWalk::contactSheet(const std::vector<Step>& steps) {
 // --- The steps ---------------------------------------------------------------------------------
 
 std::string DemoWalk::firstLaunch() {
+    if (options_.holdCatalogue) options_.holdCatalogue();
     launch();
-    return startUp();
+    return startUp(true);
 }
 
-std::string DemoWalk::startUp() {
+namespace {
+
+/// Lets the held catalogue download go on however the pictures before it end.
+class CatalogueRelease {
+public:
+    explicit CatalogueRelease(std::function<void()> release) : release_(std::move(release)) {}
+    ~CatalogueRelease() { now(); }
+    CatalogueRelease(const CatalogueRelease&) = delete;
+    CatalogueRelease& operator=(const CatalogueRelease&) = delete;
+    void now() {
+        if (auto release = std::exchange(release_, nullptr)) release();
+    }
+
+private:
+    std::function<void()> release_;
+};
+
+bool catalogueDownloading() {
+    const auto state = catalogueState();
+    return state && *state != DataBaseState::prepared && *state != DataBaseState::failed;
+}
+
+}  // namespace
+
+std::string DemoWalk::startUp(bool pictures) {
+    CatalogueRelease held(pictures ? options_.releaseCatalogue : nullptr);
     // Start-up: configuration, resources, the catalogue download, then the splash.
     if (!waitFor([] { return launchStateIs(LaunchState::splashScreen) || launchStateIs(LaunchState::loginView); }, 120)) {
         throw Failure{"start-up never reached the splash (launch state " + launchStateName() + ")"};
     }
     const bool splashShown = launchStateIs(LaunchState::splashScreen);
-    if (splashShown) {
-        // The splash once its animation has played, its progress line running while the
-        // catalogue comes down: drawn as its hand-over raises the one-time banner, which still
-        // stands below the screen at that moment (the step's own picture shows the banner in
-        // place). A splash that hands over to nothing is drawn once its animation is surely over.
-        const auto bannerRising = [this] {
+    std::string drawn;
+    if (splashShown && pictures) {
+        // The splash once its animation has played, the retailer's logo in and its progress line
+        // running while the catalogue comes down: drawn as its hand-over raises the one-time
+        // banner, which still stands below the screen at that moment. A splash that hands over
+        // to nothing is drawn once its animation is surely over.
+        const auto bannerView = [this]() -> ui::ImageView* {
             const auto shown = window();
-            return shown && ui::finders::byIdentifier(*shown, "SplashBannerViewController_promotionImageView") != nullptr;
+            return shown ? dynamic_cast<ui::ImageView*>(
+                               ui::finders::byIdentifier(*shown, "SplashBannerViewController_promotionImageView"))
+                         : nullptr;
         };
-        waitFor(bannerRising, 3);
-        stepScreens_.push_back(snap(1, "first-launch-splash", true));
+        waitFor([&] { return bannerView() != nullptr; }, 3);
+        const bool splashDuringDownload = catalogueDownloading();
+        stepScreens_.push_back(snap(currentStep_, "first-launch-splash", true));
+        // The banner once it has slid in with its picture (it stays five seconds): the step's
+        // picture, as the shopper sees the launch go on.
+        if (bannerView()) {
+            const bool inPlace = waitFor([&] {
+                auto* banner = bannerView();
+                return banner && banner->image() &&
+                       Manager::defaultsGetBool("ShowedSplashBannerBefore", DataStorageIdentificators::staticData, false);
+            }, 2);
+            if (!inPlace) throw Failure{"the one-time banner did not slide in with its picture"};
+            const bool bannerDuringDownload = catalogueDownloading();
+            stepPicture_ = snap(currentStep_, "first-launch");
+            drawn = splashDuringDownload && bannerDuringDownload
+                        ? "; the splash and the one-time banner drawn while the catalogue came down"
+                        : std::string("; the splash and the one-time banner drawn, ") +
+                              (splashDuringDownload ? "the banner" : "both") + " after the catalogue had come down";
+        } else {
+            drawn = splashDuringDownload ? "; the splash drawn while the catalogue came down, no banner"
+                                         : "; the splash drawn after the catalogue had come down, no banner";
+        }
     }
+    held.now();
     if (!waitFor([] { return catalogueState() == DataBaseState::prepared || catalogueState() == DataBaseState::failed; },
                  120)) {
         throw Failure{"the catalogue download did not end"};
@@ -545,6 +633,7 @@ std::string DemoWalk::startUp() {
     const bool onboarding = ui::ScreenRegistry::shared().hasScreen("Onboarding", "OnboardingPagerScreen");
     std::string detail = "in " + language + ", catalogue of " + std::to_string(productCount()) + " products downloaded";
     detail += splashShown ? ", splash shown" : ", the splash had handed over already";
+    detail += drawn;
     detail += onboarding ? "; an onboarding screen is registered (walked when it shows)"
                          : "; no onboarding screen is registered, going on";
     return detail;
@@ -620,6 +709,8 @@ std::string DemoWalk::signIn(const std::string& phoneNumber, const Shopper& shop
                       (user ? (user->anonymous() ? ", an anonymous user" : ", a user without a profile") : ", no user") +
                       ")"};
     }
+    // Signing in ends on the home page, drawn once its sections and their pictures are in.
+    shownHomePage();
     const auto profile = Manager::DBGetCurrentUser(false)->profile();
     return "signed in with a mobile number, the SMS code the backend sent and the accepted terms, then "
            "registered by e-mail with names, password and delivery address; user " +
@@ -689,7 +780,7 @@ void DemoWalk::registerByEMail(LoginViewController& login, ui::KeyboardDriver& k
     touch().tap(*final->continueView().continueButton());
 }
 
-std::string DemoWalk::homePage() {
+HomePageController& DemoWalk::shownHomePage() {
     const auto shown = window();
     if (!waitFor([&] {
             passOnboarding();
@@ -702,6 +793,12 @@ std::string DemoWalk::homePage() {
     }
     letPicturesArrive();
     auto* home = screenOfType<HomePageController>(*shown);
+    if (!home) throw Failure{"the home page left while its pictures came"};
+    return *home;
+}
+
+std::string DemoWalk::homePage() {
+    auto* home = &shownHomePage();
     std::string detail = "home page with " + std::to_string(home->homePageElements.size()) + " sections";
     if (onboardingPages_ > 0) detail += ", after the onboarding's " + std::to_string(onboardingPages_) + " pages";
     return detail;
@@ -1509,6 +1606,16 @@ std::string DemoWalk::checkout() {
     const auto products = model->availableProducts().count();
     std::string detail = "\"" + price + "\" opened the checkout with " + std::to_string(products) + " of the basket's " +
                          std::to_string(lines) + " products";
+    // The header's retailer logo comes from the backend: drawn once it is in, as the shopper
+    // sees the page a moment later.
+    const auto headerLogo = [&]() -> ui::ImageView* {
+        return page.tableHeader && page.tableHeader->topView ? page.tableHeader->topView->retailerImageView.get() : nullptr;
+    };
+    if (headerLogo() && !waitFor([&] { return headerLogo()->image() != nullptr; }, 5)) {
+        throw Failure{detail + "; the header's retailer logo never arrived"};
+    }
+    // The suggested products' pictures too.
+    letPicturesArrive();
     stepScreens_.push_back(snap(currentStep_, "checkout-page"));
 
     // The delivery method: home delivery. Where the checkout offers a choice, its row raises the
@@ -1578,8 +1685,6 @@ std::string DemoWalk::checkout() {
     if (!waitFor([&] { return !slots->isReserving() && model->shippingDetails->activeTimeslot.has_value(); }, 10)) {
         throw Failure{detail + "; the slot tapped was not reserved"};
     }
-    stepScreens_.push_back(snap(currentStep_, "checkout-time-slot"));
-    settle(1);
     const auto& slot = *model->shippingDetails->activeTimeslot;
     detail += "; slot " + slot.slotId() + " reserved";
     // The checkout is priced again with the slot: its summary's delivery row is the slot's price.
@@ -1595,11 +1700,22 @@ std::string DemoWalk::checkout() {
         return delivery && std::abs(*delivery - *slotPrice) < 0.005 &&
                deliveryShown().find(model->prices->delivery) != std::string::npos;
     };
-    if (!waitFor(pricedWithSlot, 10)) {
+    // The popup shows the check on the reserved card for half a second, then asks for the price
+    // with the slot and sinks at the same moment. The picture is taken once it has sunk and the
+    // price answer is in: a moment that no real time of the answer moves.
+    settle(PurchaseTimeslotsPopupView::kPriceAfterReserveSeconds);
+    if (!model->isCalculating() && !pricedWithSlot()) {
+        throw Failure{detail + "; the checkout was not priced again half a second after the reservation"};
+    }
+    const bool repriced = waitFor(pricedWithSlot, 10);
+    settle(1);
+    if (!repriced || !pricedWithSlot()) {
         throw Failure{detail + ", but the summary's delivery reads \"" + deliveryShown() + "\" after a slot of " +
                       slot.price().value_or("no price")};
     }
-    detail += " at " + *slot.price() + ", the delivery row reads \"" + deliveryShown() + "\"";
+    if (page.isPopUpOpened()) throw Failure{detail + "; the slot popup stayed up after the reservation"};
+    stepScreens_.push_back(snap(currentStep_, "checkout-time-slot"));
+    detail += " at " + *slot.price() + ", the delivery row reads \"" + deliveryShown() + "\" once the popup has sunk";
 
     // The payment card: the bottom bar asks for it and raises the card popup, which lists the
     // shopper's saved cards; the shopper taps one. Brenmoor has a picked card checked on the card

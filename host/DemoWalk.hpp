@@ -30,6 +30,7 @@ class AddressViewController;
 class AppDelegate;
 class BrenmoorCreditCardInfoViewController;
 class CustomizationLayerProtocol;
+class HomePageController;
 class KartovaUser;
 class LoginViewController;
 class OrderHistoryViewController;
@@ -84,6 +85,12 @@ struct WalkOptions {
     /// address list (the address form with its suggestions and the server check), then picks
     /// the saved address again for the order.
     std::optional<NewAddress> newAddress;
+    /// Hold and release the backend's answer to the first launch's catalogue download, so the
+    /// first launch is drawn as a shopper meets it: the splash and the one-time banner while the
+    /// catalogue comes down. Either may be empty (a backend started holding it needs only the
+    /// release; without both the pictures are taken whenever the download lets them).
+    std::function<void()> holdCatalogue;
+    std::function<void()> releaseCatalogue;
     /// Real seconds a step may wait for the backend and the screens before it fails.
     double stepWallSeconds = 60;
 };
@@ -181,8 +188,10 @@ private:
     KartovaUser backendUser();
 
     std::string firstLaunch();
-    /// Start-up of a fresh device up to the catalogue prepared and the first screen.
-    std::string startUp();
+    /// Start-up of a fresh device up to the catalogue prepared and the first screen; with
+    /// `pictures`, the splash and the one-time banner are drawn on the way (the banner as the
+    /// step's picture) while the catalogue download is held.
+    std::string startUp(bool pictures = false);
     std::string signIn();
     /// Who signs up by e-mail on the registration pages.
     struct Shopper {
@@ -195,6 +204,8 @@ private:
     std::string signIn(const std::string& phoneNumber, const Shopper& shopper);
     /// The registration steps from the names page to the final page's Continue.
     void registerByEMail(LoginViewController& login, ui::KeyboardDriver& keyboard, const Shopper& shopper);
+    /// The home page once its sections and their pictures are in; throws when it does not come.
+    HomePageController& shownHomePage();
     std::string homePage();
     std::string shelf();
     /// Answers the web view's running navigation with the page the backend serves at its address.
@@ -250,6 +261,9 @@ private:
     std::shared_ptr<ui::Window> touchWindow_;
     std::vector<Step> steps_;
     std::vector<std::filesystem::path> stepScreens_;
+    /// The step's own picture when the step took it at its moment (the screen it ends on is
+    /// then not drawn again).
+    std::optional<std::filesystem::path> stepPicture_;
     std::vector<FrameFinding> stepFindings_;
     /// What the shoppers typed that names people, places and products: written as typed in any
     /// language.

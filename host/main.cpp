@@ -54,7 +54,8 @@ constexpr const char* kUsage =
     "(default 120), writing each screen as a PNG; with --walk it walks the shopper's whole road on the\n"
     "real screens instead, one line and one PNG per step, with index.html as the contact sheet.\n"
     "The backend is KARTOVA_BACKEND_HOST (for example the loopback demo backend); with --backend-pid\n"
-    "the walk stops that demo backend for a moment (SIGUSR1, then SIGUSR2) to show the offline price.\n";
+    "the walk stops that demo backend for a moment (SIGUSR1, then SIGUSR2) to show the offline price,\n"
+    "and lets its held first catalogue download go on (SIGRTMIN) once the splash is drawn.\n";
 
 // Whether something accepts connections at the backend's address ("http://127.0.0.1:8080").
 bool backendAnswers(const std::string& address) {
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
             const auto backend = static_cast<pid_t>(pid);
             walkOptions.stopBackend = [backend] { return signalBackend(backend, SIGUSR1, false); };
             walkOptions.startBackend = [backend] { return signalBackend(backend, SIGUSR2, true); };
+            // A backend started with --hold-catalogue keeps the first download waiting until this.
+            walkOptions.releaseCatalogue = [backend] { ::kill(backend, SIGRTMIN); };
         } else if (arg == "--language") {
             walkOptions.language = argv[++i];
             if (walkOptions.language != "en" && walkOptions.language != "he") {

@@ -9,6 +9,7 @@
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/PriceService.hpp"
 #include "dispatch/Clock.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "foundation/Base64.hpp"
 #include "support/LoopbackClient.hpp"
 #include "foundation/FileLocations.hpp"
@@ -23,6 +24,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -78,6 +81,18 @@ void expectOnlyKnownFindings(const DemoWalk& walk, const std::string& language) 
     for (const auto& line : unseen) std::printf("known walk finding that no longer shows: %s\n", line.c_str());
 }
 
+// The first launch as a shopper meets it: the splash (the retailer's logo, the progress line),
+// then the one-time banner as the step's picture, both while the catalogue still comes down.
+void expectFirstLaunchDrawnWhileDownloading(const DemoWalk::Step& first) {
+    EXPECT_NE(first.detail.find("; the splash and the one-time banner drawn while the catalogue came down"),
+              std::string::npos)
+        << first.detail;
+    ASSERT_TRUE(first.screen);
+    EXPECT_EQ(first.screen->filename(), "01-first-launch.png");
+    ASSERT_EQ(first.moreScreens.size(), 1u);
+    EXPECT_EQ(first.moreScreens[0].filename(), "01-first-launch-splash.png");
+}
+
 class DemoWalkTest : public test::KartovaTest {
 protected:
     void SetUp() override {
@@ -110,6 +125,10 @@ protected:
         backend->addService(demo::makePriceService(prices));
         ASSERT_TRUE(backend->start());
         ::setenv("KARTOVA_BACKEND_HOST", backend->baseURL().c_str(), 1);
+        // The catalogue the shopper downloads names this backend's address for its promotions'
+        // icons, known once it serves: written again, with them.
+        spec.promotionIconBase = backend->baseURL();
+        gen::writeCatalogueFolder(catalogueFolder, spec, 3);
     }
 
     void TearDown() override {
@@ -127,6 +146,9 @@ protected:
             return true;
         };
         made.startBackend = [this] { return backend->start(); };
+        // The first launch's snapshot download waits while the splash and the banner are drawn.
+        made.holdCatalogue = [this] { backend->holdAnswers("/catalog/db/v3/3.zip"); };
+        made.releaseCatalogue = [this] { backend->releaseAnswers(); };
         return made;
     }
 
@@ -151,6 +173,25 @@ protected:
 TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     auto made = options();
     made.newAddress = NewAddress{"Tel", "Tel Aviv", "Dize", "Dizengoff", "99"};
+    // The home page's first banner picture comes slowly, as on a busy network: its answer waits
+    // until three seconds of the main clock have passed since it was asked for. The sign-in
+    // ends on the home page, and its picture is drawn only once that banner is in.
+    const std::string slowPicture = "/img/home/banner-1.png";
+    made.releaseCatalogue = [this, slowPicture] {
+        backend->releaseAnswers();
+        backend->holdAnswers(slowPicture);
+    };
+    auto askedAt = std::make_shared<std::optional<dispatch::TimeInterval>>();
+    auto released = std::make_shared<bool>(false);
+    dispatch::MainQueue::shared().addTurnObserver([this, slowPicture, askedAt, released] {
+        if (*released) return;
+        auto& queue = dispatch::MainQueue::shared();
+        if (!*askedAt && !backend->requests(slowPicture).empty()) *askedAt = queue.now();
+        if (*askedAt && queue.now() >= **askedAt + 3.0) {
+            *released = true;
+            backend->releaseAnswers();
+        }
+    });
     DemoWalk walk(made, out);
     walk.run();
     std::map<int, DemoWalk::Step> steps;
@@ -160,9 +201,18 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     };
 
     EXPECT_EQ(status(1), DemoWalk::Status::passed) << out.str();
+    expectFirstLaunchDrawnWhileDownloading(steps[1]);
 
     EXPECT_EQ(status(2), DemoWalk::Status::passed) << out.str();
     EXPECT_TRUE(backend->state().findByPhone("+972521234567")) << out.str();
+    // Signing in ends on the home page, drawn as the shopper sees it: its pictures in, no
+    // preloader left (a picture drawn before its answer is named "waiting-picture").
+    EXPECT_TRUE(*released) << "the home page never asked for " << slowPicture;
+    ASSERT_TRUE(steps[2].screen);
+    EXPECT_EQ(steps[2].screen->filename(), "02-sign-in.png");
+    for (const auto& [frame, finding] : steps[2].findings) {
+        EXPECT_NE(finding.kind, "waiting-picture") << frame << ": " << finding.path;
+    }
 
     EXPECT_EQ(status(3), DemoWalk::Status::passed) << out.str();
     // The shelf: the product drawer, drags into the basket, the plus beside them, a hand drag.
@@ -173,6 +223,12 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_NE(steps[5].detail.find("panel opened on \"Winter soups in twenty minutes\""), std::string::npos) << out.str();
     EXPECT_FALSE(backend->requests("/content/articles/winter-soups.html").empty()) << out.str();
     EXPECT_FALSE(backend->requests("/img/home/article-1.png").empty()) << "the article's picture came from the backend";
+    const auto promotionIcons = [&] {
+        std::size_t asked = 0;
+        for (int type = 1; type <= 10; ++type) asked += backend->requests("/img/promotions/" + std::to_string(type) + ".png").size();
+        return asked;
+    };
+    EXPECT_GT(promotionIcons(), 0u) << "the tiles' promotion badges came from the backend";
     EXPECT_NE(steps[5].detail.find("the video \"Kitchen tips: five-minute breakfasts\""), std::string::npos) << out.str();
     // Search by a word and by a barcode picture shown the camera stand-in.
     EXPECT_EQ(status(6), DemoWalk::Status::passed) << out.str();
@@ -193,6 +249,9 @@ TEST_F(DemoWalkTest, TheRoadReachesEachBuiltStepsScreenAndState) {
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
     // The home delivery window costs 15.00, and the checkout's summary says so once it is taken.
     EXPECT_NE(steps[8].detail.find("reserved at 15.00, the delivery row reads \"₪ 15.00\""), std::string::npos)
+        << out.str();
+    // The time-slot picture is taken once the popup has sunk and the checkout is priced with it.
+    EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
         << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/start").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
@@ -325,6 +384,8 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     walk.run();
     std::map<int, DemoWalk::Step> steps;
     for (const auto& step : walk.steps()) steps[step.number] = step;
+    EXPECT_EQ(steps[1].status, DemoWalk::Status::passed) << out.str();
+    expectFirstLaunchDrawnWhileDownloading(steps[1]);
     EXPECT_EQ(steps[2].status, DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(steps[4].status, DemoWalk::Status::passed) << out.str();
     // The Hebrew contents: the panel, the article from its Hebrew page and the video.
@@ -335,6 +396,8 @@ TEST_F(DemoWalkTest, TheRoadPassesRightToLeft) {
     EXPECT_EQ(steps[8].status, DemoWalk::Status::passed) << out.str();
     EXPECT_EQ(backend->requests("/backend/order/delivery/reserve").size(), 1u) << out.str();
     EXPECT_EQ(backend->requests("/backend/orders/continue").size(), 1u) << out.str();
+    EXPECT_NE(steps[8].detail.find("the delivery row reads \"₪ 15.00\" once the popup has sunk"), std::string::npos)
+        << out.str();
 
     // The address form asked for suggestions as the shopper typed, checked the address, and the
     // backend stored it beside the saved one.

@@ -1,6 +1,36 @@
 #include "dispatch/DispatchInternal.hpp"
+#include "dispatch/SerialWork.hpp"
 
 namespace kartova::dispatch::detail {
+
+namespace {
+
+// Tasks queued on or running in any serial queue, for waitUntilSerialQueuesIdle.
+struct SerialWork {
+    std::mutex mutex;
+    std::condition_variable idle;
+    long busy = 0;
+
+    static SerialWork& shared() {
+        // Never destroyed: queue threads may finish after static destruction begins.
+        static auto* work = new SerialWork;
+        return *work;
+    }
+    void add() {
+        std::lock_guard lock(mutex);
+        ++busy;
+    }
+    void done() {
+        bool none = false;
+        {
+            std::lock_guard lock(mutex);
+            none = --busy == 0;
+        }
+        if (none) idle.notify_all();
+    }
+};
+
+}  // namespace
 
 struct SerialQueue::Core {
     std::string label;
@@ -23,6 +53,7 @@ struct SerialQueue::Core {
             lock.unlock();
             runTask(owner.load(), label, task);
             task = nullptr;  // captures die before the next task, outside the lock
+            SerialWork::shared().done();
             lock.lock();
         }
     }
@@ -51,6 +82,7 @@ SerialQueue::~SerialQueue() {
 }
 
 void SerialQueue::async(Task task) {
+    SerialWork::shared().add();
     {
         std::lock_guard lock(core_->mutex);
         core_->tasks.push_back(std::move(task));
@@ -75,3 +107,13 @@ void SerialQueue::sync(const Task& task) {
 bool SerialQueue::isCurrent() const { return DispatchQueue::current() == this; }
 
 }  // namespace kartova::dispatch::detail
+
+namespace kartova::dispatch {
+
+bool waitUntilSerialQueuesIdle(TimeInterval timeout) {
+    auto& work = detail::SerialWork::shared();
+    std::unique_lock lock(work.mutex);
+    return work.idle.wait_for(lock, detail::toWait(timeout), [&work] { return work.busy == 0; });
+}
+
+}  // namespace kartova::dispatch

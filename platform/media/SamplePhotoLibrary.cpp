@@ -139,8 +139,10 @@ void basketFrame(int index, VideoFramePlanes& planes) {
 }  // namespace
 
 const std::vector<SampleMedium>& samplePhotoLibrary() {
+    // The newest is a camera-sized photo: shrunk to a quarter as a picked avatar is, it still
+    // fills the profile's 200-point avatar on a three-times screen.
     static const std::vector<SampleMedium> media{
-        {"IMG_0106.jpg", 800, 600, false}, {"IMG_0105.mp4", 320, 240, true}, {"IMG_0104.jpg", 600, 800, false},
+        {"IMG_0106.jpg", 3200, 2400, false}, {"IMG_0105.mp4", 320, 240, true}, {"IMG_0104.jpg", 600, 800, false},
         {"IMG_0103.jpg", 640, 640, false}, {"IMG_0102.jpg", 1200, 500, false}, {"IMG_0101.jpg", 480, 900, false},
     };
     return media;

@@ -157,6 +157,7 @@ struct ResultsState {
     mutable bool compiled = false;
     mutable std::string selectSql;
     mutable std::string fromWhere;  // "FROM ... WHERE ..." shared by aggregates
+    mutable std::string countSql;   // the rows' count
     mutable std::vector<Value> binds;
     mutable bool searches = false;  // reads the search tables
     mutable std::uint64_t version = 0;

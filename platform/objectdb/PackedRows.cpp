@@ -49,7 +49,7 @@ std::shared_ptr<const PackedRows> registeredNamed(std::string_view name) {
     return nullptr;
 }
 
-std::uint32_t offsetAt(const std::string& chunk, std::size_t slot) {
+std::uint32_t offsetAt(std::string_view chunk, std::size_t slot) {
     std::uint32_t v = 0;
     const auto* p = reinterpret_cast<const unsigned char*>(chunk.data()) + slot * 4;
     for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
@@ -90,8 +90,13 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
     layout.stale = quoteIdentifier(rows.name + ".stale");
     layout.triggerPrefix = rows.name + ".";
     const std::string bits = std::to_string(kChunkBits);
+    // The notes skip chunks already noted themselves: an "OR IGNORE" here would be overridden by
+    // the conflict policy of the statement that fires the trigger (an upsert, an "OR REPLACE"),
+    // and a second row of one chunk would then abort that statement.
     const auto note = [&](const std::string& row) {
-        return "INSERT OR IGNORE INTO " + layout.stale + " (chunk) VALUES (" + row + " >> " + bits + ");";
+        const std::string chunk = "(" + row + " >> " + bits + ")";
+        return "INSERT INTO " + layout.stale + " (chunk) SELECT " + chunk + " WHERE NOT EXISTS (SELECT 1 FROM " +
+               layout.stale + " WHERE chunk = " + chunk + ");";
     };
     const auto add = [&](const std::string& what, const std::string& body) {
         layout.triggers.emplace_back(rows.name + "." + what, body);
@@ -126,8 +131,9 @@ Layout layoutOf(DatabaseImpl& d, const PackedRows& rows) {
         const std::string outerTable = listTableName(schema, outer);
         listTriggers(listTableName(element, listProperty(element, innerName)), outerName + "." + innerName,
                      [&](const std::string& listed) {
-                         return "INSERT OR IGNORE INTO " + layout.stale + " (chunk) SELECT owner >> " + bits + " FROM " +
-                                outerTable + " WHERE value = " + listed + ";";
+                         return "INSERT INTO " + layout.stale + " (chunk) SELECT DISTINCT owner >> " + bits + " FROM " +
+                                outerTable + " WHERE value = " + listed + " AND (owner >> " + bits +
+                                ") NOT IN (SELECT chunk FROM " + layout.stale + ");";
                      });
     }
     return layout;
@@ -139,24 +145,45 @@ bool tableExists(DatabaseImpl& d, const std::string& bareName) {
     return found.step();
 }
 
-// Whether the file holds the tables and every trigger: without a trigger, writes since may have
-// left chunks stale unnoted.
+std::string createTrigger(const std::string& name, const std::string& body) {
+    return "CREATE TRIGGER " + quoteIdentifier(name) + " " + body;
+}
+
+// Whether the file holds the tables and every trigger as this build writes them: without a
+// trigger, writes since may have left chunks stale unnoted; one of another body (an older
+// build's) is made again, with every chunk packed again.
 bool complete(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
     if (!tableExists(d, rows.name) || !tableExists(d, rows.name + ".stale")) return false;
-    Stmt count = d.connection.prepare(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, length(?1)) = ?1");
-    count.bindText(1, layout.triggerPrefix);
-    count.step();
-    return count.int64(0) == static_cast<std::int64_t>(layout.triggers.size());
+    Stmt stored = d.connection.prepare(
+        "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, length(?1)) = ?1");
+    stored.bindText(1, layout.triggerPrefix);
+    std::size_t found = 0;
+    while (stored.step()) {
+        const std::string name = stored.text(0);
+        const auto it = std::find_if(layout.triggers.begin(), layout.triggers.end(),
+                                     [&](const auto& trigger) { return trigger.first == name; });
+        if (it == layout.triggers.end() || stored.text(1) != createTrigger(it->first, it->second)) return false;
+        ++found;
+    }
+    return found == layout.triggers.size();
 }
 
 // Makes the tables and triggers and notes every chunk stale.
 void create(DatabaseImpl& d, const PackedRows& rows, const Layout& layout) {
     d.connection.exec("CREATE TABLE IF NOT EXISTS " + layout.table + " (chunk INTEGER PRIMARY KEY, data BLOB NOT NULL)");
     d.connection.exec("CREATE TABLE IF NOT EXISTS " + layout.stale + " (chunk INTEGER PRIMARY KEY)");
+    // Every trigger of the prefix goes, those this build no longer makes included.
+    std::vector<std::string> old;
+    {
+        Stmt stored = d.connection.prepare(
+            "SELECT name FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, length(?1)) = ?1");
+        stored.bindText(1, layout.triggerPrefix);
+        while (stored.step()) old.push_back(stored.text(0));
+    }
+    for (const auto& name : old) d.connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(name));
     for (const auto& [name, body] : layout.triggers) {
         d.connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(name));
-        d.connection.exec("CREATE TRIGGER " + quoteIdentifier(name) + " " + body);
+        d.connection.exec(createTrigger(name, body));
     }
     d.connection.exec("DELETE FROM " + layout.table);
     d.connection.exec("INSERT OR IGNORE INTO " + layout.stale + " (chunk) SELECT DISTINCT _id >> " +
@@ -258,20 +285,19 @@ bool packRowsNow(Database& database, std::string_view name) {
     return true;
 }
 
-PackedRowsRead readPackedRows(Database& database, std::string_view name, const std::vector<std::int64_t>& rows) {
-    PackedRowsRead read;
-    read.rows.resize(rows.size());
-    if (rows.empty()) return read;
+namespace {
+
+// Calls `chunkRead(chunk, bytes)` for each current chunk holding a wanted row (ascending, once
+// each), in chunk order, the bytes valid during the call only; false when the file holds no
+// current packed rows of that name.
+bool forEachChunk(Database& database, std::string_view name, std::vector<std::int64_t> wanted,
+                  const std::function<void(std::int64_t, std::string_view)>& chunkRead) {
     const auto registeredRows = registeredNamed(name);
-    if (!registeredRows) return read;
+    if (!registeredRows || wanted.empty()) return false;
     auto& d = database.impl();
     d.assertOwner();
     const Layout layout = layoutOf(d, *registeredRows);
-    if (!layout.schema || !complete(d, *registeredRows, layout)) return read;
-
-    std::vector<std::int64_t> wanted;
-    wanted.reserve(rows.size() / 16 + 1);
-    for (const auto row : rows) wanted.push_back(row >> kChunkBits);
+    if (!layout.schema || !complete(d, *registeredRows, layout)) return false;
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
@@ -281,8 +307,6 @@ PackedRowsRead readPackedRows(Database& database, std::string_view name, const s
                                   layout.stale + ") ORDER BY chunk");
     q.bindInt(1, wanted.front());
     q.bindInt(2, wanted.back());
-    std::vector<std::int64_t> chunkNumbers;
-    read.chunks.reserve(wanted.size());
     std::size_t next = 0;
     while (q.step()) {
         const auto chunk = q.int64(0);
@@ -292,20 +316,66 @@ PackedRowsRead readPackedRows(Database& database, std::string_view name, const s
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(q.handle(), 1));
         const auto size = static_cast<std::size_t>(sqlite3_column_bytes(q.handle(), 1));
         if (!bytes || size < kHeaderBytes) continue;
-        read.chunks.emplace_back(bytes, size);
-        chunkNumbers.push_back(chunk);
+        chunkRead(chunk, std::string_view(bytes, size));
     }
+    return true;
+}
+
+// Row `row`'s bytes in its chunk's bytes; empty when it has none.
+std::string_view rowIn(std::string_view chunk, std::int64_t row) {
+    const auto slot = static_cast<std::size_t>(row & (kChunkRows - 1));
+    const auto begin = offsetAt(chunk, slot);
+    const auto end = offsetAt(chunk, slot + 1);
+    if (begin < end && end <= chunk.size()) return chunk.substr(begin, end - begin);
+    return {};
+}
+
+}  // namespace
+
+PackedRowsRead readPackedRows(Database& database, std::string_view name, const std::vector<std::int64_t>& rows) {
+    PackedRowsRead read;
+    read.rows.resize(rows.size());
+    std::vector<std::int64_t> wanted;
+    wanted.reserve(rows.size() / 16 + 1);
+    for (const auto row : rows) wanted.push_back(row >> kChunkBits);
+    std::vector<std::int64_t> chunkNumbers;
+    read.chunks.reserve(wanted.size());
+    forEachChunk(database, name, std::move(wanted), [&](std::int64_t chunk, std::string_view bytes) {
+        read.chunks.emplace_back(bytes);
+        chunkNumbers.push_back(chunk);
+    });
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto chunk = rows[i] >> kChunkBits;
         const auto at = std::lower_bound(chunkNumbers.begin(), chunkNumbers.end(), chunk);
         if (at == chunkNumbers.end() || *at != chunk) continue;
-        const std::string& data = read.chunks[static_cast<std::size_t>(at - chunkNumbers.begin())];
-        const auto slot = static_cast<std::size_t>(rows[i] & (kChunkRows - 1));
-        const auto begin = offsetAt(data, slot);
-        const auto end = offsetAt(data, slot + 1);
-        if (begin < end && end <= data.size()) read.rows[i] = std::string_view(data).substr(begin, end - begin);
+        read.rows[i] = rowIn(read.chunks[static_cast<std::size_t>(at - chunkNumbers.begin())], rows[i]);
     }
     return read;
+}
+
+void visitPackedRows(Database& database, std::string_view name, const std::vector<std::int64_t>& rows,
+                     const std::function<void(std::size_t, std::string_view)>& visit) {
+    if (rows.empty()) return;
+    // The asked rows in row order, so each chunk's rows are met while it is read.
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (!std::is_sorted(rows.begin(), rows.end())) {
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rows[a] < rows[b]; });
+    }
+    std::vector<std::int64_t> wanted;
+    wanted.reserve(rows.size() / 16 + 1);
+    for (const auto i : order) {
+        const auto chunk = rows[i] >> kChunkBits;
+        if (wanted.empty() || wanted.back() != chunk) wanted.push_back(chunk);
+    }
+    std::size_t next = 0;
+    forEachChunk(database, name, std::move(wanted), [&](std::int64_t chunk, std::string_view bytes) {
+        while (next < order.size() && (rows[order[next]] >> kChunkBits) < chunk) ++next;
+        for (; next < order.size() && (rows[order[next]] >> kChunkBits) == chunk; ++next) {
+            const auto row = rowIn(bytes, rows[order[next]]);
+            if (!row.empty()) visit(order[next], row);
+        }
+    });
 }
 
 }  // namespace kartova::db

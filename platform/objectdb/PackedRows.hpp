@@ -56,4 +56,10 @@ struct PackedRowsRead {
 };
 PackedRowsRead readPackedRows(Database& database, std::string_view name, const std::vector<std::int64_t>& rows);
 
+/// The same without a copy of the chunks: `visit(i, bytes)` for each asked row i (its index in
+/// `rows`) the file holds current bytes of, in row order, while its chunk is read (the bytes are
+/// valid during the call only).
+void visitPackedRows(Database& database, std::string_view name, const std::vector<std::int64_t>& rows,
+                     const std::function<void(std::size_t, std::string_view)>& visit);
+
 }  // namespace kartova::db

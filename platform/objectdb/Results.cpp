@@ -129,6 +129,16 @@ bool ResultsState::compile() const {
     for (const auto& c : conditions) where += (where.empty() ? "" : " AND ") + c;
     fromWhere = from + " WHERE " + (where.empty() ? std::string("1") : where);
     selectSql = "SELECT t0._id" + distinctColumns + " " + fromWhere + " ORDER BY " + order + baseOrder;
+    countSql = "SELECT count(*) " + fromWhere;
+    if (source == Source::list && predicates.empty() && sort.empty() && distinct.empty()) {
+        // A whole list in its own order is its rows alone, read from the list's index: joined
+        // to the records, each element costs a seek into the type's table. A list holds no row
+        // that is gone (deleting a record takes it out of every list), as the list reads itself.
+        const Property& p = ownerSchema->properties()[static_cast<std::size_t>(ownerProperty)];
+        const std::string listOnly = "FROM " + listTableName(*ownerSchema, p) + " l0 WHERE l0.owner = ?1";
+        selectSql = "SELECT l0.value " + listOnly + " ORDER BY l0.pos";
+        countSql = "SELECT count(*) " + listOnly;
+    }
     windowSql.clear();
     if (plainSort && searches && distinct.empty()) {
         // The first rows of a text search in its order, looked for among the type's first rows in
@@ -222,7 +232,7 @@ std::size_t ResultsState::size() const {
     d.assertOwner();
     try {
         prepareRead();
-        Stmt s = d.connection.prepare("SELECT count(*) " + fromWhere);
+        Stmt s = d.connection.prepare(countSql);
         for (std::size_t i = 0; i < binds.size(); ++i) s.bind(static_cast<int>(i + 1), binds[i]);
         s.step();
         counted = static_cast<std::size_t>(s.int64(0));

@@ -219,11 +219,45 @@ private:
         }
         double sigma = kBlurSigma, unused = 0;
         cairo_user_to_device_distance(cr_, &sigma, &unused);
+        sigma = std::hypot(sigma, unused);
         cairo_surface_t* target = cairo_get_group_target(cr_);
         double ox = 0, oy = 0;
         cairo_surface_get_device_offset(target, &ox, &oy);
-        detail::blurImageRegion(target, int(std::floor(x0 + ox)), int(std::floor(y0 + oy)), int(std::ceil(x1 + ox)),
-                                int(std::ceil(y1 + oy)), std::hypot(sigma, unused));
+        cairo_surface_t* page = cairo_get_target(cr_);
+        if (target == page) {
+            detail::blurImageRegion(target, int(std::floor(x0 + ox)), int(std::floor(y0 + oy)), int(std::ceil(x1 + ox)),
+                                    int(std::ceil(y1 + oy)), sigma);
+            return;
+        }
+        // Inside a group (the glass or a view around it has a mask, a shadow or an opacity) the
+        // group holds only what that view drew so far: the page beneath is on the outer target.
+        // Frost the page with the group's drawing over it and put the result into the group, so
+        // the group's mask and opacity apply to the frosted backdrop as to the rest of it.
+        const int dx0 = int(std::floor(x0)), dy0 = int(std::floor(y0));
+        const int w = int(std::ceil(x1)) - dx0, h = int(std::ceil(y1)) - dy0;
+        if (w <= 0 || h <= 0) return;
+        detail::SurfacePtr frosted(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        if (cairo_surface_status(frosted.get()) != CAIRO_STATUS_SUCCESS) return;
+        cairo_surface_flush(page);
+        cairo_surface_flush(target);
+        // As sources, both surfaces are placed by their device offsets: device (dx0, dy0) lands
+        // on the copy's origin.
+        cairo_t* copy = cairo_create(frosted.get());
+        cairo_set_source_surface(copy, page, -dx0, -dy0);
+        cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(copy);
+        cairo_set_source_surface(copy, target, -dx0, -dy0);
+        cairo_set_operator(copy, CAIRO_OPERATOR_OVER);
+        cairo_paint(copy);
+        cairo_destroy(copy);
+        detail::blurImageRegion(frosted.get(), 0, 0, w, h, sigma);
+        cairo_save(cr_);
+        cairo_identity_matrix(cr_);
+        cairo_set_source_surface(cr_, frosted.get(), dx0, dy0);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr_, dx0, dy0, w, h);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
     }
 
     void paintContents(const ui::Layer& v, bool mirrored) {

@@ -2,6 +2,7 @@
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
+#include "dispatch/SerialWork.hpp"
 #include "net/TransfersInFlight.hpp"
 #include "render/Renderer.hpp"
 #include "ui/app/Window.hpp"
@@ -58,6 +59,10 @@ std::optional<DrawnScreen> drawRegisteredScreen(ui::ScreenRegistry& registry, st
     auto& queue = dispatch::MainQueue::shared();
     const auto settle = [&] {
         queue.drain();
+        // What the screen reads on a queue of its own (a store list from the catalogue) lands
+        // before the clock moves: landing somewhere in the settle, by the machine's load, it
+        // left what it starts (a drawer closing) caught half-way.
+        if (dispatch::waitUntilSerialQueuesIdle(5)) queue.drain();
         if (options.settleSeconds > 0) queue.advance(options.settleSeconds);
     };
     // A popup is drawn as the shopper meets it: presented over its page, which is shown first.
@@ -88,11 +93,14 @@ std::optional<DrawnScreen> drawRegisteredScreen(ui::ScreenRegistry& registry, st
     // Settled includes what background work hands back (decoded pictures, video frames), also
     // when handing back starts more of it (a fetch whose answers each load a picture), and what
     // a transfer still in flight brings (a loopback server may answer after the page is idle).
-    // A transfer that outlasts its wait (a stream) is not waited for again.
+    // A transfer that outlasts its wait (a stream) is not waited for again, and neither is a
+    // queue of the screen's own that never goes idle.
     bool handedBack = false;
     bool transfersSettle = true;
+    bool serialSettles = true;
     for (int round = 0; round < 8; ++round) {
         if (transfersSettle) transfersSettle = net::waitUntilNoTransferInFlight(5);
+        if (serialSettles) serialSettles = dispatch::waitUntilSerialQueuesIdle(5);
         if (!dispatch::waitUntilBackgroundIdle(5) || queue.drain() == 0) break;
         handedBack = true;
     }

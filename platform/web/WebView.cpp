@@ -46,6 +46,7 @@ bool isShowable(const std::optional<std::string>& url) {
 
 constexpr double kWebDocumentMargin = 8;
 constexpr double kWebDocumentBlockSpacing = 10;
+constexpr double kWebDocumentCaptionSpacing = 4;
 
 std::string webDocumentLowerCased(std::string_view text) {
     std::string out(text);
@@ -120,6 +121,36 @@ std::string webDocumentCollapsedSpaces(const std::string& text) {
     return out;
 }
 
+// The value of `name="..."` (or '...') in a tag's text, entities decoded.
+std::optional<std::string> webTagAttribute(const std::string& tag, const std::string& lowerTag, std::string_view name) {
+    for (std::size_t at = lowerTag.find(name); at != std::string::npos; at = lowerTag.find(name, at + 1)) {
+        const bool starts = at > 0 && std::isspace(static_cast<unsigned char>(lowerTag[at - 1]));
+        std::size_t equals = at + name.size();
+        while (equals < lowerTag.size() && lowerTag[equals] == ' ') ++equals;
+        if (!starts || equals >= lowerTag.size() || lowerTag[equals] != '=') continue;
+        std::size_t open = equals + 1;
+        while (open < tag.size() && tag[open] == ' ') ++open;
+        if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\'')) continue;
+        const auto close = tag.find(tag[open], open + 1);
+        if (close == std::string::npos) return std::nullopt;
+        return webDocumentDecodedEntities(tag.substr(open + 1, close - open - 1));
+    }
+    return std::nullopt;
+}
+
+// "#rrggbb" of a "background" or "background-color" in an inline style.
+std::optional<std::string> webStyleBackground(const std::string& style) {
+    const std::string lower = webDocumentLowerCased(style);
+    const auto at = lower.find("background");
+    if (at == std::string::npos) return std::nullopt;
+    const auto hash = lower.find('#', at);
+    const auto end = lower.find(';', at);
+    if (hash == std::string::npos || (end != std::string::npos && hash > end)) return std::nullopt;
+    auto stop = lower.find_first_not_of("0123456789abcdef", hash + 1);
+    if (stop == std::string::npos) stop = lower.size();
+    return lower.substr(hash, stop - hash);
+}
+
 }  // namespace
 
 std::vector<WebView::TextBlock> WebView::textBlocksOfHTML(const std::string& html) {
@@ -132,9 +163,12 @@ std::vector<WebView::TextBlock> WebView::textBlocksOfHTML(const std::string& htm
     const std::size_t end = std::min(lower.find("</body", at), lower.size());
     std::string text;
     TextBlock::Kind kind = TextBlock::Kind::paragraph;
+    std::optional<std::string> buttonFill;
     const auto flush = [&] {
         auto cleaned = webDocumentCollapsedSpaces(webDocumentDecodedEntities(text));
-        if (!cleaned.empty()) blocks.push_back({kind, std::move(cleaned)});
+        if (!cleaned.empty()) {
+            blocks.push_back({kind, std::move(cleaned), kind == TextBlock::Kind::button ? buttonFill : std::nullopt});
+        }
         text.clear();
     };
     for (std::size_t i = at + 1; i < end;) {
@@ -144,25 +178,53 @@ std::vector<WebView::TextBlock> WebView::textBlocksOfHTML(const std::string& htm
         }
         const std::size_t close = lower.find('>', i);
         if (close == std::string::npos) break;
-        std::string tag = lower.substr(i + 1, close - i - 1);
+        const std::string rawTag = html.substr(i + 1, close - i - 1);
+        const std::string lowerTag = lower.substr(i + 1, close - i - 1);
+        std::string tag = lowerTag;
         const bool closing = !tag.empty() && tag[0] == '/';
         if (closing) tag.erase(0, 1);
         tag = tag.substr(0, tag.find_first_of(" \t\n/"));
+        // A text field shows what its placeholder (or its value) says.
+        if (!closing && tag == "input") {
+            flush();
+            const auto type = webTagAttribute(rawTag, lowerTag, "type");
+            if (!type || (*type != "hidden" && *type != "submit")) {
+                auto shown = webTagAttribute(rawTag, lowerTag, "value");
+                if (!shown || shown->empty()) shown = webTagAttribute(rawTag, lowerTag, "placeholder");
+                blocks.push_back({TextBlock::Kind::field, webDocumentCollapsedSpaces(shown.value_or("")), std::nullopt});
+            }
+            i = close + 1;
+            continue;
+        }
+        if (tag == "button") {
+            flush();
+            if (!closing) {
+                kind = TextBlock::Kind::button;
+                const auto style = webTagAttribute(rawTag, lowerTag, "style");
+                buttonFill = style ? webStyleBackground(*style) : std::nullopt;
+            } else {
+                kind = TextBlock::Kind::paragraph;
+            }
+            i = close + 1;
+            continue;
+        }
         // Scripts and styles are no text of the page.
         if (!closing && (tag == "script" || tag == "style")) {
             const std::size_t skip = lower.find("</" + tag, close);
             i = skip == std::string::npos ? end : lower.find('>', skip) + 1;
             continue;
         }
-        static const std::string_view blockTags[] = {"p", "div", "h1", "h2", "h3", "h4", "li", "ul", "ol", "br",
-                                                     "section", "article", "header", "footer", "figure", "blockquote"};
+        static const std::string_view blockTags[] = {"p",      "div",     "h1",     "h2",     "h3",     "h4",
+                                                     "li",     "ul",      "ol",     "br",     "section", "article",
+                                                     "header", "footer",  "figure", "blockquote", "form", "label"};
         if (std::find(std::begin(blockTags), std::end(blockTags), tag) != std::end(blockTags)) {
             flush();
             if (!closing) {
                 kind = tag == "h1" ? TextBlock::Kind::heading
                        : (tag == "h2" || tag == "h3" || tag == "h4") ? TextBlock::Kind::subheading
-                       : tag == "li" ? TextBlock::Kind::listItem
-                                     : TextBlock::Kind::paragraph;
+                       : tag == "li"    ? TextBlock::Kind::listItem
+                       : tag == "label" ? TextBlock::Kind::fieldCaption
+                                        : TextBlock::Kind::paragraph;
             } else {
                 kind = TextBlock::Kind::paragraph;
             }
@@ -222,10 +284,42 @@ void WebView::showDocument() {
             case TextBlock::Kind::subheading: label->setFont(ui::Font::boldSystem(17)); break;
             case TextBlock::Kind::paragraph: label->setFont(ui::Font::system(15)); break;
             case TextBlock::Kind::listItem: label->setFont(ui::Font::system(15)); break;
+            case TextBlock::Kind::fieldCaption:
+                label->setFont(ui::Font::system(13));
+                label->setTextColor(ui::Color{0.36, 0.36, 0.36, 1});
+                break;
+            case TextBlock::Kind::field:
+                label->setFont(ui::Font::system(16));
+                label->setNumberOfLines(1);
+                label->setTextColor(ui::Color{0.6, 0.6, 0.6, 1});
+                break;
+            case TextBlock::Kind::button:
+                label->setFont(ui::Font::boldSystem(17));
+                label->setNumberOfLines(1);
+                label->setTextAlignment(ui::TextAlignment::center);
+                label->setTextColor(ui::Color::white());
+                break;
         }
         label->setText(block.kind == TextBlock::Kind::listItem ? "\u2022 " + block.text : block.text);
-        scrollView()->addSubview(label);
-        blockLabels_.push_back(label);
+        if (block.kind != TextBlock::Kind::field && block.kind != TextBlock::Kind::button) {
+            scrollView()->addSubview(label);
+            blockLabels_.push_back(label);
+            continue;
+        }
+        // A form control: its text sits in a box the way a browser draws the control.
+        auto box = ui::View::make<ui::View>();
+        box->layer().setCornerRadius(8);
+        if (block.kind == TextBlock::Kind::field) {
+            box->setBackgroundColor(ui::Color::white());
+            box->layer().setBorderWidth(1);
+            box->layer().setBorderColor(ui::Color{0.74, 0.74, 0.74, 1});
+        } else {
+            const auto fill = block.fill ? ui::Color::fromHex(*block.fill) : std::nullopt;
+            box->setBackgroundColor(fill.value_or(ui::Color{0.2, 0.2, 0.2, 1}));
+        }
+        box->addSubview(label);
+        scrollView()->addSubview(box);
+        blockLabels_.push_back(box);
     }
     layoutDocument();
 }
@@ -234,10 +328,20 @@ void WebView::layoutDocument() {
     if (blockLabels_.empty()) return;
     const double width = std::max(0.0, bounds().size.width - 2 * kWebDocumentMargin);
     double y = kWebDocumentMargin;
-    for (const auto& label : blockLabels_) {
-        const double height = std::ceil(label->sizeThatFits({width, 100000}).height);
-        label->setFrame({kWebDocumentMargin, y, width, height});
-        y += height + kWebDocumentBlockSpacing;
+    for (std::size_t index = 0; index < blockLabels_.size(); ++index) {
+        const auto& view = blockLabels_[index];
+        const auto kind = index < blocks_.size() ? blocks_[index].kind : TextBlock::Kind::paragraph;
+        if (kind == TextBlock::Kind::field || kind == TextBlock::Kind::button) {
+            const double height = kind == TextBlock::Kind::field ? 44 : 48;
+            view->setFrame({kWebDocumentMargin, y, width, height});
+            if (!view->subviews().empty()) view->subviews().front()->setFrame({12, 0, std::max(0.0, width - 24), height});
+            y += height + kWebDocumentBlockSpacing;
+            continue;
+        }
+        const double height = std::ceil(view->sizeThatFits({width, 100000}).height);
+        view->setFrame({kWebDocumentMargin, y, width, height});
+        // A caption sits close over the field it names.
+        y += height + (kind == TextBlock::Kind::fieldCaption ? kWebDocumentCaptionSpacing : kWebDocumentBlockSpacing);
     }
     scrollView()->setContentSize({bounds().size.width, y - kWebDocumentBlockSpacing + kWebDocumentMargin});
 }

@@ -210,12 +210,16 @@ public:
 
     /// The committed page's text as the view lays it out: headings, paragraphs and list items
     /// of its body, one block each, in the page's own scroll view (a page without a body shows
-    /// none). "document.height" and "document.body.offsetHeight" answer the laid-out height;
-    /// "document.URL" answers the committed address.
+    /// none); a form's field captions, its text fields (an outlined box showing the field's
+    /// placeholder) and its buttons (a filled box, the colour of the button's inline
+    /// "background" style). "document.height" and "document.body.offsetHeight" answer the
+    /// laid-out height; "document.URL" answers the committed address.
     struct TextBlock {
-        enum class Kind { heading, subheading, paragraph, listItem };
+        enum class Kind { heading, subheading, paragraph, listItem, fieldCaption, field, button };
         Kind kind = Kind::paragraph;
         std::string text;
+        /// A button's fill, from its inline style.
+        std::optional<std::string> fill;
     };
     const std::vector<TextBlock>& documentBlocks() const { return blocks_; }
     /// The height of the laid-out text at the view's width, 8 points of margin above and below.

@@ -149,8 +149,12 @@ def shaped(shape, u, v, bar=None):
         return carton or lid or slash
     # The order details: the actions' icons and the steps of an order's progress.
     if shape == "phone":
-        grip = 0.3 <= u * u + v * v <= 0.55 and u <= 0.05
-        return grip or ((u - 0.2) ** 2 / 0.06 + (abs(v) - 0.62) ** 2 / 0.02 <= 1.0)
+        # A handset: the earpiece up on the left, the mouthpiece down on the right, and the grip
+        # bowing between them towards the lower left.
+        r = math.hypot(u - 0.5, v + 0.5)
+        grip = 0.86 <= r <= 1.2 and u <= 0.5 and v >= -0.5
+        ends = in_round_box(u + 0.62, v + 0.5, 0.24, 0.34, 0, 0.14) or in_round_box(u - 0.5, v - 0.62, 0.34, 0.24, 0, 0.14)
+        return grip or ends
     if shape == "receipt":
         paper = abs(u) <= 0.55 and abs(v) <= 0.8 and not (abs(u) <= 0.42 and abs(v) <= 0.67)
         return paper or (abs(u) <= 0.3 and any(abs(v - c) <= 0.05 for c in (-0.35, 0.0, 0.35)))
@@ -188,9 +192,6 @@ def shaped(shape, u, v, bar=None):
                   "basket": (0.42 <= u * u + (v + 0.05) ** 2 <= 0.56 and v <= -0.05)
                   or (-0.05 <= v <= 0.7 and abs(u) <= 0.9 - 0.3 * (v + 0.05) and not (
                       0.15 <= v <= 0.55 and any(abs(u - c) <= 0.07 for c in (-0.4, 0.0, 0.4)))),
-                  # A price tag with its hole, for the one-time promotion banner.
-                  # Drawn in the middle half, which a full-screen aspect fill keeps on a phone.
-                  "tag": (abs(u) + abs(v) <= 0.45 and abs(u - v) <= 0.34 and not ((u - 0.16) ** 2 + (v + 0.16) ** 2 <= 0.0025)),
                   # Share: an arrow up out of an open box.
                   "share": (abs(u) <= 0.1 and -0.55 <= v <= 0.25)
                   or (-0.85 <= v <= -0.45 and abs(u) <= 0.1 + 0.75 * (v + 0.85) and abs(u) >= 0.75 * (v + 0.85) - 0.2)
@@ -305,12 +306,14 @@ def clear_disc(u, v):
 
 
 def card(u, v):
+    """The tab bar's card: the tab tints an icon by its shape alone, so the magnetic stripe and the
+    chip are cut out of the card rather than painted on it."""
     if not in_round_box(u, v, 0.92, 0.6, 0, 0.12):
         return None
     if -0.34 <= v <= -0.14:
-        return TEXT
+        return None
     if -0.72 <= u <= -0.4 and 0.06 <= v <= 0.3:
-        return ACCENT
+        return None
     return BRAND_DARK
 
 
@@ -345,13 +348,6 @@ def basket_tab(u, v):
     if v < -1 + radius and abs(u) > reach - radius:
         return WHITE if (abs(u) - (reach - radius)) ** 2 + (v - (-1 + radius)) ** 2 <= radius * radius else None
     return WHITE
-
-
-def promotion_banner(u, v):
-    """The one-time promotion over the whole screen: a price tag on a warm ground."""
-    if shaped("tag", u * 1.1, v * 1.1):
-        return ACCENT
-    return (255, 246, 224)
 
 
 def voice_disc(colour):
@@ -448,8 +444,10 @@ PICTURES = {
     "plusLarge": (one_colour(WHITE, lambda u, v: shaped("plus", u * 1.5, v * 1.5)), 120),
     "basket": (shape_of(BRAND, "basket"), 96), "turn": (shape_of(MUTED, "turn"), 96),
     "letter": (shape_of(BRAND, "envelope"), 140),
-    # Fills the screen (aspect fill): as tall and wide as the largest phone.
-    "promotion": (promotion_banner, (414, 896)),
+    # The one-time promotion banner fills the screen (aspect fill), as tall and wide as the
+    # largest phone. It carries its offer in both languages, so tools/assets/make-banner-images
+    # draws it (with Pango) after the retailer's mark it shows: no painter here.
+    "promotion": (None, (414, 896)),
     "basketTab": (basket_tab, (480, 48)),
     "hand": (shape_of(TEXT, "hand"), 64),
     "phone": (shape_of(BRAND, "phone"), 24), "receipt": (shape_of(BRAND, "receipt"), 24),
@@ -510,7 +508,7 @@ PICTURES["radioOn"] = (radio(True), 22)
 def write_all(folder, names=None):
     os.makedirs(folder, exist_ok=True)
     for name, (paint, side) in sorted(PICTURES.items()):
-        if names and name not in names:
+        if paint is None or (names and name not in names):
             continue
         width, height = side if isinstance(side, tuple) else (side, side)
         for scale, suffix in ((1, ""), (2, "@2x"), (3, "@3x")):

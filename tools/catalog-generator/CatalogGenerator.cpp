@@ -380,6 +380,9 @@ Catalog generate(const CatalogSpec& spec, std::int64_t version) {
         promotion.endDate = date(2027, 1 + p % 12, 28);
         promotion.priority = p % 5;
         promotion.minimumPurchase = promotion.type == 8 ? 50 : 0;
+        if (!spec.promotionIconBase.empty()) {
+            promotion.icon = spec.promotionIconBase + "/img/promotions/" + std::to_string(promotion.type) + ".png";
+        }
         catalog.promotions.push_back(std::move(promotion));
     }
 
@@ -625,6 +628,7 @@ void writeDatabase(const Catalog& catalog, const std::filesystem::path& file) {
                                                                {"promotionIsOnlyForLoyaltyUsers", false},
                                                                {"promotionIsPersonal", false},
                                                                {"promotionIsCoupon", p.type == 7}});
+            if (!p.icon.empty()) record.setValue("promotionIcon", db::Value(p.icon));
             // The shelf shows a new price's end date: an unset one would read as 1 January 1970.
             record.setValue("promotionStartDate", db::Value(db::Date{isoSeconds(p.startDate)}));
             record.setValue("promotionEndDate", db::Value(db::Date{isoSeconds(p.endDate)}));

@@ -39,6 +39,9 @@ struct CatalogSpec {
     /// The language of the contents, the category, promotion and attribute names: "en" or "he"
     /// (products, brands and places are named in English either way).
     std::string language = "en";
+    /// Where the promotions' icons are served ("http://127.0.0.1:8080": each promotion's icon is
+    /// "<base>/img/promotions/<type>.png", as the demo backend serves them); empty: no icons.
+    std::string promotionIconBase;
     /// With the rich contents, also the retailer's weekly leaflet (content type "magazine", its
     /// pages under the backend's "/leaflet/"), for a variant whose rich content pages show one.
     bool leaflet = false;
@@ -101,6 +104,8 @@ struct Promotion {
     std::string endDate;
     std::int64_t priority = 0;
     double minimumPurchase = 0;
+    /// The icon's address; empty for none.
+    std::string icon;
 };
 
 struct Attribute {

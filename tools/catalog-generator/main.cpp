@@ -1,4 +1,5 @@
-// catalog-generator [--language en|he] [--leaflet] <out folder> [products] [version]: writes the
+// catalog-generator [--language en|he] [--leaflet] [--promotion-icons <address>] <out folder> [products]
+// [version]: writes the
 // snapshot archive (with the rich contents the demo backend serves, in that language, and with
 // --leaflet the weekly leaflet of a variant whose pages show one), one delta archive
 // to the next version and the stores' full inventory archives of a generated catalogue, with
@@ -41,13 +42,15 @@ int writeShipped(const std::filesystem::path& archive, const CatalogSpec& spec) 
 
 void printUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: catalog-generator [--language en|he] [--leaflet] <out folder> [products] [version]\n"
+                 "usage: catalog-generator [--language en|he] [--leaflet] [--promotion-icons <address>] <out folder>\n"
+                 "                         [products] [version]\n"
                  "       catalog-generator --shipped <archive file> [products]\n"
                  "       catalog-generator --help\n"
                  "Writes a generated Brenmoor catalogue (default %d products, version 1): the snapshot archive,\n"
                  "one delta archive to the next version, the stores' inventory archives and catalogue.json;\n"
                  "the snapshot carries articles and shoppable videos in the --language given (default en),\n"
-                 "and with --leaflet the weekly leaflet (a \"magazine\" content) too;\n"
+                 "and with --leaflet the weekly leaflet (a \"magazine\" content) too; with --promotion-icons the\n"
+                 "promotions carry icons at <address>/img/promotions/<kind>.png, as the demo backend serves them;\n"
                  "with --shipped, only the snapshot archive an application ships among its resources.\n",
                  CatalogSpec{}.products);
 }
@@ -65,6 +68,7 @@ std::optional<long long> positiveNumber(std::string_view text) {
 int main(int argc, char** argv) {
     std::string language = "en";
     bool leaflet = false;
+    std::string promotionIcons;
     // The leading options, in any order; the rest reads as if they were not there.
     while (argc > 1) {
         const std::string_view option = argv[1];
@@ -74,6 +78,15 @@ int main(int argc, char** argv) {
                 return 2;
             }
             language = argv[2];
+            argv[2] = argv[0];
+            argv += 2;
+            argc -= 2;
+        } else if (option == "--promotion-icons") {
+            if (argc < 3 || !(std::string_view(argv[2]).starts_with("http://") || std::string_view(argv[2]).starts_with("https://"))) {
+                std::fprintf(stderr, "catalog-generator: --promotion-icons takes the address that serves them (http://...)\n");
+                return 2;
+            }
+            promotionIcons = argv[2];
             argv[2] = argv[0];
             argv += 2;
             argc -= 2;
@@ -109,6 +122,7 @@ int main(int argc, char** argv) {
     spec.richContents = true;
     spec.language = language;
     spec.leaflet = leaflet;
+    spec.promotionIconBase = promotionIcons;
     std::int64_t version = 1;
     if (argc > first + 1) {
         const auto products = positiveNumber(argv[first + 1]);

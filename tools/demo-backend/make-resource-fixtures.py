@@ -4,7 +4,8 @@
 Run from the repository root: tools/demo-backend/make-resource-fixtures.py
 Key paths come from the key catalogues in src/kartova/keys; values follow each key's kind
 (colour, font, image, shadow style, element dictionary or text). The images are drawn by
-tools/assets/theme_images.py, the drawable is a one-page PDF written here, and the remote font a link to a DejaVu font the
+tools/assets/theme_images.py (the promotion banner, with its texts, by tools/assets/make-banner-images
+of a build), the drawable is a one-page PDF written here, and the remote font a link to a DejaVu font the
 system installs (fonts-dejavu-core), so nothing is downloaded.
 """
 import json
@@ -193,7 +194,8 @@ THEME_WRITTEN = {
     "OrderHistory.ActionConfirmationView.BackgroundColor": "$Colors.Surface",
     "OrderHistory.ActionConfirmationView.DelimiterColor": "$Colors.Line",
     "OrderHistory.UseWhiteBackgroundForOrderDetails": "false",
-    "OrderHistory.ModalPresentationStyle": "0",
+    # The details are presented over the profile (over the full screen), which stays beneath.
+    "OrderHistory.ModalPresentationStyle": "5",
     # The promotion pop-up's pill carries a basket, not a star.
     "Notifications.PromoNotifications.PromoDefaultNotification.ButtonViewIconImage": "basket",
     # The replace banner points from the basket product to its rival.
@@ -322,9 +324,11 @@ THEME_WRITTEN = {
     "Shelf.PriceViews.Loyalty.OldPriceLabel.Currency": {"font": "$Fonts.Body", "textColor": "$Colors.TextMuted"},
     "Shelf.PriceViews.Loyalty.OldPriceLabel.FractionalPortion": {"font": "$Fonts.Body", "textColor": "$Colors.TextMuted"},
     "Shelf.PriceViews.Loyalty.DetailsLabel": {"font": "$Fonts.Small", "textColor": "$Colors.TextMuted"},
-    # The walk-through's bar is a brand bar with the retailer's logo or a light title.
+    # The walk-through's bar is white with the retailer's logo or a green title: its back arrow is
+    # drawn in the profile's back colour (the brand green) and must show on the bar.
     "Login.WalkThroughScreen.RetailerImage": "kartova",
-    "Login.WalkThroughScreen.NavigationTitleLabel": {"font": "$Fonts.Title", "textColor": "$Colors.OnBrand"},
+    "Login.WalkThroughScreen.NavigationBarBackgroundColor": "$Colors.Background",
+    "Login.WalkThroughScreen.NavigationTitleLabel": {"font": "$Fonts.Title", "textColor": "$Colors.Brand"},
     "SessionManager.Views.SessionExpired.Views.SessionExpired.ImageName": "logoLarge",
     "Login.SplashScreen.RetailerLogoPlaceHolderImage": "logoLarge",
     "SessionManager.Views.SessionExpired.Views.SessionExpired.DescriptionColor": "$Colors.TextMuted",
@@ -649,6 +653,7 @@ HEBREW = {
     "store": "סניף", "stores": "סניפים", "street": "רחוב", "submit": "שלח", "summary": "סיכום",
     "time": "שעה", "title": "כותרת", "to": "אל", "total": "סה\"כ", "try": "נסה", "update": "עדכון",
     "user": "משתמש", "verify": "אמת", "voice": "קולי", "welcome": "ברוכים הבאים", "yes": "כן", "your": "שלך",
+    "anonymous": "אנונימי", "apartment": "דירה", "floor": "קומה", "prices": "מחירים", "promo": "מבצע", "top": "למעלה",
 }
 
 
@@ -657,6 +662,12 @@ PHRASES = {
     "search place holder for voice": "מה תרצו לחפש? דברו עכשיו", "done": "סיום", "or": "או", "ok": "אישור",
     "cancel": "ביטול", "go shopping": "לקניות", "welcome": "ברוכים הבאים", "price expiration": "המחיר בתוקף עד",
     "max available": "כמות מקסימלית זמינה", "powered by": "מופעל על ידי", "checkout": "לתשלום", "total price": "סה\"כ לתשלום",
+    # Hebrew puts the noun first: word by word these read backwards ("אשראי כרטיס").
+    "credit card": "כרטיס אשראי", "digital ticket": "כרטיס דיגיטלי", "digital ticket info": "פרטי כרטיס דיגיטלי",
+    "self scan": "סריקה עצמית", "smart shelf": "מדף חכם", "attach membership": "צירוף כרטיס מועדון",
+    "maintenance mode": "בתחזוקה", "text view placeholder": "הערה להזמנה",
+    "cant open camera alert titile": "אין גישה למצלמה", "cant open camera alert": "אפשרו גישה למצלמה בהגדרות",
+    "cant open camera alert action": "הגדרות",
 }
 
 
@@ -1404,6 +1415,8 @@ THEME_WRITTEN.update({
     "Profile.ValidateCardBackButtonImage": "backArrow",
     "Profile.ValidateCardBackButtonTintColor": "$Colors.Brand",
     "Profile.Settings.SettingsNavigationBarColor": "$Colors.Background",
+    # The settings rows are white on a light ground, which the gaps between them show.
+    "Profile.Settings.TableViewBackgroundColor": "$Colors.Surface",
     "Profile.TabBarItemsImages.AdditionalAddressNormalImage": "location",
     "Profile.TabBarItemsImages.AdditionalAddressesSelectedImage": "location",
     "Profile.TabBarItemsImages.AddressNormalImage": "house",
@@ -1558,12 +1571,24 @@ def write(relative, data):
         f.write(data)
 
 
+def draw_banner(folder):
+    """The promotion banner, with its texts, by make-banner-images of a build of the project."""
+    import glob
+    import subprocess
+    tools = sorted(glob.glob(os.path.join(ROOT, "build", "*", "tools", "make-banner-images")))
+    if not tools:
+        print("make-resource-fixtures: no build has make-banner-images; the promotion banner is kept as it is")
+        return
+    subprocess.run([tools[0], folder], check=True)
+
+
 def main():
     write("Themes/Brenmoor.json", json.dumps(brenmoor_theme(), ensure_ascii=False, indent=1, sort_keys=True) + "\n")
     write("Themes/Kartova.json", json.dumps(base_theme(), ensure_ascii=False, indent=1, sort_keys=True) + "\n")
     for name, document in languages().items():
         write("Languages/%s.json" % name, json.dumps(document, ensure_ascii=False, indent=1, sort_keys=True) + "\n")
     theme_images.write_all(os.path.join(OUT, "Images"))
+    draw_banner(os.path.join(OUT, "Images"))
     write("Drawables/store-map.pdf", store_map_pdf())
     font = os.path.join(OUT, "Fonts", "BrenmoorSans-Bold.ttf")
     os.makedirs(os.path.dirname(font), exist_ok=True)

@@ -109,6 +109,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "retailers/brenmoor/BrenmoorScreens.hpp"
 #include "retailers/brenmoor/checkout/BrenmoorSummaryViewController.hpp"
+#include "retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.hpp"
 #include "retailers/pastiel/PastielScreens.hpp"
 #include "retailers/velmstad/VelmstadScreens.hpp"
 #include "retailers/velmstad/checkout/VelmstadPurchaseProductPromoCell.hpp"
@@ -585,23 +586,7 @@ void screenCatalogueShowCheckout(ui::ViewController& screen) {
 // Where and when the rendered checkout goes: a street address and tomorrow's noon window.
 void screenCatalogueFillSummaryDetails(DefaultCheckoutDataModel& checkout) {
     if (!checkout.shippingDetails) checkout.shippingDetails = DefaultCheckoutShippingData{};
-    auto& details = *checkout.shippingDetails;
-    details.deliveryMethod = DeliveryMethods::homeDelivery;
-    // The shopper's own street, written in the language they read.
-    const bool hebrew = Utilities::isRTL();
-    UserAddress address;
-    address.set("addressId", std::int64_t{12});
-    address.set("street", db::Value(hebrew ? "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3 50" : "Dizengoff 50"));
-    address.set("city", db::Value(hebrew ? "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1" : "Tel Aviv"));
-    address.set("zip", db::Value("6433201"));
-    details.activeAddress = address;
-    const double tomorrow = (std::floor(foundation::Date::now().secondsSince1970 / 86400) + 1) * 86400;
-    const foundation::DateFormatter text(foundation::DateFormats::dateTime, foundation::TimeZone::utc());
-    const auto slots = TimeSlot::parse(Json::array({{{"slotId", "summary-sample"},
-                                                     {"startTime", text.format(foundation::Date{tomorrow + 12 * 3600})},
-                                                     {"endDate", text.format(foundation::Date{tomorrow + 14 * 3600})},
-                                                     {"delimeterDate", text.format(foundation::Date{tomorrow})}}}));
-    if (!slots.empty()) details.activeTimeslot = slots.front();
+    fillHomeDeliverySample(*checkout.shippingDetails);
 }
 
 // The summary page of the rendered checkout, its details chosen.
@@ -927,6 +912,16 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerShelfTileSamples(registry);
     registerShelfStripScreens(registry);
     registry.registerFixture("Shelf", "ShelfScrollView", installShelfTileSamples);
+    // The card entry screen shows the demo backend's card processor page for a checkout's amount.
+    registry.registerFixture("Brenmoor", "CreditCardInfo", [](ui::ViewController& screen) {
+        auto* entry = dynamic_cast<BrenmoorCreditCardInfoViewController*>(&screen);
+        if (!entry) return;
+        entry->urlStringForIFrame = "https://pay.brenmoor.example/v/page/7f3a";
+        entry->setupWebView();
+        entry->webView->webView->commitNavigation(
+            demo::cardEntryPageHtml(Utilities::isRTL() ? "he" : "en", "193.80", BrenmoorCreditCardInfoViewController::successPath));
+        entry->webView->webView->finishNavigation();
+    });
     registerShelfScreens(registry);
     // The shelf shows the first leaf category of the generated catalogue, with its pictures.
     registry.registerFixture("Shelf", "ShelfViewController", [](ui::ViewController& screen) {
@@ -1018,6 +1013,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     });
     registerBasketScreens(registry);
     registry.registerFixture("Basket", "BasketView", screenCatalogueInstallGeneratedCatalogue);
+    // The invitation is priced in the catalogue's currency, as in the shopper's basket.
+    registry.registerFixture("Basket", "BasketPendingShareView", screenCatalogueInstallGeneratedCatalogue);
     registerMessagesScreens(registry);
     registry.registerFixture("Basket", "BasketProductUpdateNotification", screenCatalogueInstallGeneratedCatalogue);
     for (const char* banner : {"PromoDefaultNotificationView", "PromoDefaultNotificationView.Alternative",
@@ -1157,6 +1154,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     render::registerBackdrop("Purchase/PurchaseStoresPopupView", "Purchase/PurchaseCheckoutViewController");
     render::registerBackdrop("Basket/ShareContactsView", "Basket/BasketView");
     render::registerBackdrop("Basket/BasketView", "Shelf/ShelfViewController");
+    render::registerBackdrop("Basket/BasketPendingShareView", "Shelf/ShelfViewController");
+    render::registerBackdrop("Shelf/VoicePermission", "Shelf/ShelfViewController");
     render::registerBackdrop("Login/CountryPicker", "Login/PhoneNumber");
     registerProfileCardScreens(registry);
     // The store picker, from the favourite stores and the checkout's pick-up.

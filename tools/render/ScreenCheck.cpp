@@ -162,6 +162,8 @@ Rect labelTextRect(const ui::Label& label, const ui::TextLayout& layout) {
     return used.offsetBy(bounds.origin.x, bounds.origin.y + dy);
 }
 
+bool readsRightToLeft(const std::string& text);
+
 void checkLabelCut(Walk& walk, const ui::Label& label, const std::string& path, const ui::TextLayout& layout,
                    const Rect& onScreen, const Rect& visible) {
     // A marquee runs past its bounds, but a shopper first sees it at its start: one caught
@@ -171,6 +173,17 @@ void checkLabelCut(Walk& walk, const ui::Label& label, const std::string& path, 
     if (marquee) {
         if (marquee->awayFromHome()) {
             walk.findings.push_back({"cut-text", path, "\"" + label.text() + "\" is drawn mid-scroll, not at its start"});
+            return;
+        }
+        // At rest the text's start is in sight: the left end of a text read left to right, the
+        // right end of one read right to left. Its other end may run past the edge.
+        if (visible.isNull() || visible.width() <= 0) return;
+        const bool startsRight = readsRightToLeft(label.text());
+        const bool cut = startsRight ? onScreen.maxX() > visible.maxX() + 0.5 : onScreen.minX() < visible.minX() - 0.5;
+        if (cut) {
+            walk.findings.push_back({"cut-text", path,
+                                     "\"" + label.text() + "\" rests cut at its start (" +
+                                         (startsRight ? "right" : "left") + " edge)"});
         }
         return;
     }

@@ -155,28 +155,13 @@ std::string packshotSizeOf(const std::string& url) {
     return url.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
 }
 
-// A promotion's icon as a retailer's catalogue carries one: a round badge in the promotion
-// kind's colour with a white percent sign, drawn from its outline at `pixels` a side.
+// A promotion's icon drawn as the demo backend serves it, kept per kind and size.
 std::shared_ptr<ui::Image> samplePromotionIcon(std::int64_t type, int pixels) {
     static std::map<std::pair<std::int64_t, int>, std::shared_ptr<ui::Image>> drawn;
     const auto key = std::make_pair(type, pixels);
     if (const auto found = drawn.find(key); found != drawn.end()) return found->second;
-    render::ImageContext picture(ui::Size{double(pixels), double(pixels)}, false, 1);
-    if (!picture.isValid()) return nullptr;
-    auto& context = picture.context();
-    const double side = pixels;
-    const auto colour = demo::hashedColour("promotion-" + std::to_string(type), 0.75, 0.7);
-    context.fillPath(ui::Path::ovalIn(ui::Rect{0, 0, side, side}), ui::Color::rgba(colour.red, colour.green, colour.blue));
-    const double ring = side * 0.11;
-    context.fillPath(ui::Path::ovalIn(ui::Rect{side * 0.27, side * 0.25, ring * 1.6, ring * 1.6}), ui::Color::white());
-    context.fillPath(ui::Path::ovalIn(ui::Rect{side * 0.73 - ring * 1.6, side * 0.75 - ring * 1.6, ring * 1.6, ring * 1.6}),
-                     ui::Color::white());
-    ui::Path slash;
-    slash.moveTo({side * 0.66, side * 0.22}).lineTo({side * 0.74, side * 0.28}).lineTo({side * 0.34, side * 0.78})
-        .lineTo({side * 0.26, side * 0.72}).close();
-    context.fillPath(slash, ui::Color::white());
-    auto image = picture.image();
-    drawn.emplace(key, image);
+    auto image = demo::promotionIconImage(type, pixels);
+    if (image) drawn.emplace(key, image);
     return image;
 }
 

@@ -1,4 +1,5 @@
 #include "dispatch/DispatchQueue.hpp"
+#include "dispatch/SerialWork.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,25 @@ TEST(BackgroundIdleTest, GivesUpOnATaskThatDoesNotEnd) {
     release.set_value();
     ASSERT_TRUE(waitUntilBackgroundIdle(30));
     EXPECT_TRUE(finished.load());
+}
+
+// A queue of its own (not the shared pool's) is waited for until its task ends.
+TEST(BackgroundIdleTest, WaitsForTheTaskOfAPrivateSerialQueue) {
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::atomic<bool> finished{false};
+    auto queue = DispatchQueue::create("own");
+    queue->async([released, &finished] {
+        released.wait();
+        finished = true;
+    });
+    EXPECT_FALSE(waitUntilSerialQueuesIdle(0.05));
+    release.set_value();
+    ASSERT_TRUE(waitUntilSerialQueuesIdle(30));
+    EXPECT_TRUE(finished.load());
+    // A task waiting for its delay is not under way yet.
+    queue->asyncAfter(3600, [] {});
+    EXPECT_TRUE(waitUntilSerialQueuesIdle(0));
 }
 
 }  // namespace

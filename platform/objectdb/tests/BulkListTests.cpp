@@ -308,16 +308,31 @@ protected:
         all.core().loadAll();
         return rowIds(all.core());
     }
+    // The packed bytes of the asked rows (empty: none), read copied and read while each chunk is
+    // read: both ways must agree.
+    std::vector<std::string> packedOf(const std::vector<std::int64_t>& asked) {
+        const auto read = readPackedRows(*db, "Product.packedTest", asked);
+        std::vector<std::string> copied(read.rows.begin(), read.rows.end());
+        std::vector<std::string> visited(asked.size());
+        std::vector<int> visits(asked.size(), 0);
+        visitPackedRows(*db, "Product.packedTest", asked, [&](std::size_t i, std::string_view bytes) {
+            visited.at(i) = std::string(bytes);
+            ++visits.at(i);
+        });
+        EXPECT_EQ(visited, copied);
+        for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(visits[i], copied[i].empty() ? 0 : 1) << asked[i];
+        return copied;
+    }
     // The packed bytes of every product, and what packing them now would give.
     void expectCurrent(const std::string& after) {
         SCOPED_TRACE(after);
         const auto every = rows();
-        const auto read = readPackedRows(*db, "Product.packedTest", every);
-        ASSERT_EQ(read.rows.size(), every.size());
+        const auto read = packedOf(every);
+        ASSERT_EQ(read.size(), every.size());
         const auto fresh = pack(*db, 0, every.empty() ? 0 : every.back() + 1);
         --packs();
         ASSERT_EQ(fresh.size(), every.size());
-        for (std::size_t i = 0; i < every.size(); ++i) EXPECT_EQ(read.rows[i], fresh[i].second) << every[i];
+        for (std::size_t i = 0; i < every.size(); ++i) EXPECT_EQ(read[i], fresh[i].second) << every[i];
     }
     std::int64_t rawCount(const std::string& sql) {
         auto q = db->impl().connection.prepare(sql);
@@ -359,13 +374,13 @@ TEST_F(PackedProducts, EveryCommitPacksWhatItsWritesMadeStale) {
         for (const int pick : picks) {
             asked.push_back(pick == -1 ? every.back() + 1 : pick == -2 ? every.back() + 100000 : every[pick]);
         }
-        const auto read = readPackedRows(*db, "Product.packedTest", asked);
-        ASSERT_EQ(read.rows.size(), asked.size());
+        const auto read = packedOf(asked);
+        ASSERT_EQ(read.size(), asked.size());
         for (std::size_t i = 0; i < picks.size(); ++i) {
             if (picks[i] < 0) {
-                EXPECT_TRUE(read.rows[i].empty()) << asked[i];
+                EXPECT_TRUE(read[i].empty()) << asked[i];
             } else {
-                EXPECT_EQ(read.rows[i], fresh[picks[i]].second) << asked[i];
+                EXPECT_EQ(read[i], fresh[picks[i]].second) << asked[i];
             }
         }
     }
@@ -406,9 +421,9 @@ TEST_F(PackedProducts, EveryCommitPacksWhatItsWritesMadeStale) {
     // Stale in the open transaction: that chunk reads as none until the commit.
     db->beginWrite();
     products[10].set("productBrand", std::string("Open"));
-    const auto open = readPackedRows(*db, "Product.packedTest", {rowIdOf(products[10]), rowIdOf(products[400])});
-    EXPECT_TRUE(open.rows[0].empty());
-    EXPECT_FALSE(open.rows[1].empty());
+    const auto open = packedOf({rowIdOf(products[10]), rowIdOf(products[400])});
+    EXPECT_TRUE(open[0].empty());
+    EXPECT_FALSE(open[1].empty());
     db->commitWrite();
     expectCurrent("the open transaction committed");
 
@@ -417,22 +432,98 @@ TEST_F(PackedProducts, EveryCommitPacksWhatItsWritesMadeStale) {
     leavePackedRowsStale(*db);
     products[11].set("productBrand", std::string("Later"));
     db->commitWrite();
-    EXPECT_TRUE(readPackedRows(*db, "Product.packedTest", {rowIdOf(products[11])}).rows[0].empty());
+    EXPECT_TRUE(packedOf({rowIdOf(products[11])})[0].empty());
     EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.packedTest.stale\""), 1);
     mustWrite([&] { products[12].set("productRank", 2.0); });
     expectCurrent("the next commit");
 
     // A trigger lost (its table made anew, say): nothing is read until a commit makes them all again.
     db->impl().connection.exec("DROP TRIGGER \"Product.packedTest.update\"");
-    EXPECT_TRUE(readPackedRows(*db, "Product.packedTest", rows()).rows.front().empty());
+    EXPECT_TRUE(packedOf(rows()).front().empty());
     mustWrite([&] { products[20].set("productBrand", std::string("After")); });
     expectCurrent("the triggers made again");
     EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.packedTest.update'"), 1);
 
     // Forgotten: not read, and packed again once kept again.
     forgetPackedRows("Product.packedTest");
-    EXPECT_TRUE(readPackedRows(*db, "Product.packedTest", rows()).rows.front().empty());
+    EXPECT_TRUE(packedOf(rows()).front().empty());
     EXPECT_FALSE(packRowsNow(*db, "Product.packedTest"));
+}
+
+// Writers that upsert through their own SQL (the catalogue's delta, say): the statement's conflict
+// policy is the triggers' too, so noting a chunk twice must not conflict.
+TEST_F(PackedProducts, UpsertsOfRowsOfOneChunkThroughPlainSql) {
+    mustWrite([&] {
+        for (int i = 0; i < 4; ++i) {
+            Product p = product("p" + std::to_string(i), "P", "B", i);
+            db->add(p);
+        }
+    });
+    expectCurrent("the first commit");
+    const std::string table = db->impl().table(Product::schema()).table;
+    const std::string columns =
+        " (productId, productName, productBrand, productSortPrice, productRank, productAgeRestriction, productIsActive) ";
+    const std::vector<std::pair<std::string, std::string>> statements = {
+        {"two rows of one chunk updated",
+         "INSERT INTO " + table + columns + "VALUES ('p1', 'P', 'Up 1', 1, 0, 0, 1), ('p2', 'P', 'Up 2', 2, 0, 0, 1) " +
+             "ON CONFLICT (productId) DO UPDATE SET productBrand = excluded.productBrand"},
+        {"two rows of one chunk added",
+         "INSERT INTO " + table + columns + "VALUES ('n1', 'N', 'New 1', 5, 0, 0, 1), ('n2', 'N', 'New 2', 6, 0, 0, 1) " +
+             "ON CONFLICT (productId) DO UPDATE SET productBrand = excluded.productBrand"},
+        {"an added row beside an updated one",
+         "INSERT INTO " + table + columns + "VALUES ('n3', 'N', 'New 3', 7, 0, 0, 1), ('p3', 'P', 'Up 3', 3, 0, 0, 1) " +
+             "ON CONFLICT (productId) DO UPDATE SET productBrand = excluded.productBrand, productSortPrice = 9"},
+    };
+    for (const auto& [name, sql] : statements) {
+        db->beginWrite();
+        EXPECT_NO_THROW(db->impl().connection.exec(sql)) << name;
+        db->commitWrite();
+        expectCurrent(name);
+    }
+    EXPECT_EQ(rawCount("SELECT count(*) FROM " + table + " WHERE productBrand LIKE 'Up %' OR productBrand LIKE 'New %'"), 6);
+}
+
+// A file written by an older build holds triggers of another body: they are made again, and
+// every chunk packed again, by the next commit.
+TEST_F(PackedProducts, OlderTriggersAreMadeAgain) {
+    mustWrite([&] {
+        for (int i = 0; i < 3; ++i) {
+            Product p = product("p" + std::to_string(i), "P", "B", i);
+            db->add(p);
+        }
+    });
+    const std::string table = db->impl().table(Product::schema()).table;
+    auto& connection = db->impl().connection;
+    connection.exec("DROP TRIGGER \"Product.packedTest.update\"");
+    connection.exec("CREATE TRIGGER \"Product.packedTest.update\" AFTER UPDATE OF \"productBrand\", \"productSortPrice\" ON " +
+                    table +
+                    " WHEN old.\"productBrand\" IS NOT new.\"productBrand\" OR old.\"productSortPrice\" IS NOT "
+                    "new.\"productSortPrice\" BEGIN INSERT OR IGNORE INTO \"Product.packedTest.stale\" (chunk) VALUES "
+                    "(new._id >> 8); END");
+    // Not read while the old trigger stands.
+    EXPECT_TRUE(packedOf(rows()).front().empty());
+    mustWrite([&] { Product p = product("p3", "P", "B", 3); db->add(p); });
+    expectCurrent("the triggers made again");
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'Product.packedTest.%' "
+                       "AND sql LIKE '%OR IGNORE%'"),
+              0);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.packedTest.update'"), 1);
+
+    // And the upsert the old one aborted now goes through.
+    db->beginWrite();
+    EXPECT_NO_THROW(connection.exec("INSERT INTO " + table +
+                                    " (productId, productName, productBrand, productSortPrice, productRank, "
+                                    "productAgeRestriction, productIsActive) VALUES ('p0', 'P', 'X', 0, 0, 0, 1), "
+                                    "('p1', 'P', 'Y', 1, 0, 0, 1) ON CONFLICT (productId) DO UPDATE SET productBrand = "
+                                    "excluded.productBrand"));
+    db->commitWrite();
+    expectCurrent("the upsert");
+    // A trigger this build no longer makes goes too (else the file would never count as current).
+    connection.exec("CREATE TRIGGER \"Product.packedTest.gone\" AFTER DELETE ON " + table +
+                    " BEGIN SELECT 1; END");
+    mustWrite([&] { Product p = product("p4", "P", "B", 4); db->add(p); });
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.packedTest.gone'"), 0);
+    expectCurrent("an unknown trigger dropped");
 }
 
 TEST_F(PackedProducts, RangeReadersReadEveryRowOfTheRange) {

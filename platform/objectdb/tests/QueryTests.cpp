@@ -593,6 +593,48 @@ TEST_F(QueryTest, ListsAndResultsFilterAgain) {
     EXPECT_EQ(ids(db->object<Categories>("c1")->list<Product>("categoryProducts").filter("productNope > 2")), Ids{});
 }
 
+// A whole list as a result (no condition, no sort) is read from the list alone, not joined to
+// the records: it must still hold what the list holds, in its order, through every change.
+TEST_F(QueryTest, AWholeListAsAResultHoldsTheListThroughChanges) {
+    const auto category = *db->object<Categories>("c1");
+    const auto list = category.list<Product>("categoryProducts");
+    const auto listed = [&] {
+        Ids out;
+        for (std::size_t i = 0; i < list.count(); ++i) out.push_back(list[i].productId());
+        return out;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Ids expected;
+    };
+    const std::vector<Step> steps = {
+        {"as made", [] {}, {"p1", "p2"}},
+        {"one listed twice", [&] { list.append(*db->object<Product>("p4")); list.append(*db->object<Product>("p1")); },
+         {"p1", "p2", "p4", "p1"}},
+        {"one put first", [&] { list.insert(0, *db->object<Product>("p3")); }, {"p3", "p1", "p2", "p4", "p1"}},
+        {"one taken out", [&] { list.remove(2); }, {"p3", "p1", "p4", "p1"}},
+        {"a listed record deleted", [&] { db->remove(*db->object<Product>("p1")); }, {"p3", "p4"}},
+        {"emptied", [&] { list.removeAll(); }, {}},
+    };
+    const auto kept = list.asResults();
+    EXPECT_EQ(kept.count(), 2u);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        mustWrite(step.change);
+        EXPECT_EQ(listed(), step.expected);
+        for (const auto& whole : {kept, list.asResults(), list.sorted({})}) {
+            EXPECT_EQ(ids(whole), step.expected);
+            EXPECT_EQ(whole.count(), step.expected.size());
+        }
+        // The same list read joined to its records (a condition every product meets).
+        EXPECT_EQ(ids(list.filter("productSortPrice > -1")), step.expected);
+        const auto fresh = list.asResults();
+        EXPECT_EQ(fresh.count(), step.expected.size());  // counted before any row is read
+        EXPECT_EQ(fresh.max("productSortPrice").has_value(), !step.expected.empty());
+    }
+}
+
 TEST_F(QueryTest, ResultsAreLiveAndBulkOperationsWork) {
     auto active = db->objects<Product>().filter("productIsActive == true").sorted("productRank", false);
     EXPECT_EQ(active.count(), 3u);

@@ -1,12 +1,15 @@
 #include "RenderTest.hpp"
 
+#include "dispatch/DispatchQueue.hpp"
 #include "net/Session.hpp"
 #include "render/ScreenShots.hpp"
 #include "support/LoopbackServer.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/views/View.hpp"
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace kartova::render::test {
 namespace {
@@ -118,6 +121,35 @@ TEST_F(ScreenShotTest, WaitsForWhatATransferInFlightBrings) {
     auto drawn = drawRegisteredScreen(registry, "FetchedSwatch", options);
     ASSERT_TRUE(drawn);
     EXPECT_EQ(server.count("/colour"), 1u);
+    EXPECT_TRUE(pixelIs(*drawn->image, 600, 1100, ui::Color::rgba(0, 0, 1)));
+    drawn->window->setHidden(true);
+}
+
+/// A screen that reads its colour on a queue of its own, slowly (a catalogue read under load),
+/// and shows it when the read hands it back.
+class SlowlyReadSwatchScreen : public SwatchScreen {
+public:
+    void viewDidLoad() override {
+        SwatchScreen::viewDidLoad();
+        std::weak_ptr<ui::ViewController> weak = std::static_pointer_cast<ui::ViewController>(shared_from_this());
+        auto own = dispatch::DispatchQueue::create("read");
+        own->async([weak, own] {
+            // The read's own pace, not a wait of the test's: the drawing must wait for it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            dispatch::DispatchQueue::main().async([weak] {
+                if (const auto screen = weak.lock()) screen->view().setBackgroundColor(ui::Color::rgba(0, 0, 1));
+            });
+        });
+    }
+};
+
+TEST_F(ScreenShotTest, WaitsForWhatTheScreensOwnQueueHandsBack) {
+    auto& registry = ui::ScreenRegistry::shared();
+    registry.registerScreen("Shop", "SlowSwatch", ui::ScreenRegistry::factoryOf<SlowlyReadSwatchScreen>());
+    ScreenShotOptions options;
+    options.device = ui::DeviceProfile::compact();
+    auto drawn = drawRegisteredScreen(registry, "SlowSwatch", options);
+    ASSERT_TRUE(drawn);
     EXPECT_TRUE(pixelIs(*drawn->image, 600, 1100, ui::Color::rgba(0, 0, 1)));
     drawn->window->setHidden(true);
 }

@@ -6,7 +6,10 @@
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/controls/VisualEffectView.hpp"
+#include "ui/layers/ShapeLayers.hpp"
 #include "ui/views/View.hpp"
+
+#include <functional>
 
 namespace kartova::render::test {
 namespace {
@@ -142,6 +145,53 @@ TEST_F(ViewRenderTest, ABlurFrostsWhatLiesBeneathButNotItsOwnContent) {
         }
         EXPECT_TRUE(pixelIs(*image, 60, 32, Color::black()));  // the glass's own content stays sharp
         glass->removeFromSuperview();
+    }
+}
+
+// A glass drawn in an offscreen group (its own mask, or a shadow or opacity of a view around it)
+// frosts the page beneath as well: a drawer with rounded corners and a shadow over a list keeps the
+// list's text from showing through.
+TEST_F(ViewRenderTest, ABlurInAGroupFrostsThePageBeneath) {
+    auto root = ui::View::make(Rect{0, 0, 80, 40});
+    root->setBackgroundColor(Color::white());
+    for (int x = 0; x < 80; x += 2) {
+        auto stripe = ui::View::make(Rect{double(x), 0, 1, 40});
+        stripe->setBackgroundColor(Color::black());
+        root->addSubview(stripe);
+    }
+    struct Case {
+        const char* name;
+        std::function<void(ui::View& holder, ui::View& glass)> dress;
+    };
+    const Case cases[] = {
+        {"a mask on the glass",
+         [](ui::View&, ui::View& glass) {
+             auto mask = std::make_shared<ui::ShapeLayer>();
+             mask->setPath(ui::Path::roundedRect({0, 0, 40, 40}, ui::Path::topLeft | ui::Path::topRight, 10));
+             glass.layer().setMask(mask);
+         }},
+        {"a shadow on the view around it",
+         [](ui::View& holder, ui::View&) {
+             holder.layer().setShadowOpacity(0.33);
+             holder.layer().setShadowColor(Color::black());
+             holder.layer().setShadowRadius(3);
+         }},
+        {"a view around it half transparent", [](ui::View& holder, ui::View&) { holder.setAlpha(0.99); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto holder = ui::View::make(Rect{40, 0, 40, 40});
+        auto glass = ui::View::make<ui::VisualEffectView>(ui::VisualEffectView::BlurStyle::extraLight);
+        glass->setFrame({0, 0, 40, 40});
+        holder->addSubview(glass);
+        c.dress(*holder, *glass);
+        root->addSubview(holder);
+        root->layoutIfNeeded();
+        auto image = renderView(*root, {.scale = 1});
+        const auto contrast = [&](int x, int y) { return std::abs(image->pixel(x, y).red - image->pixel(x + 1, y).red); };
+        EXPECT_GT(contrast(10, 20), 0.9);  // the page beside the glass stays sharp
+        EXPECT_LT(contrast(60, 20), 0.05);  // beneath it, frosted to an even grey
+        holder->removeFromSuperview();
     }
 }
 

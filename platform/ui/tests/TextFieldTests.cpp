@@ -259,6 +259,44 @@ TEST_F(TextFieldTest, RectsMakeRoomForSideViewsAndPlaceholdersShowWhenEmpty) {
     EXPECT_EQ(field->text(), "pw");
 }
 
+// The left view is the leading one: right to left it sits at the right edge, and the right view
+// and the clear button beside it at the left; the text keeps clear of both wherever they are.
+TEST_F(TextFieldTest, SideViewsAndTheClearButtonSwapSidesRightToLeft) {
+    struct Case {
+        SemanticContentAttribute direction;
+        Rect left, right, clear, editing;
+    };
+    const Case cases[] = {
+        {SemanticContentAttribute::forceLeftToRight, {0, 5, 20, 20}, {170, 10, 30, 10}, {146, 5.5, 19, 19}, {20, 0, 126, 30}},
+        {SemanticContentAttribute::forceRightToLeft, {180, 5, 20, 20}, {0, 10, 30, 10}, {35, 5.5, 19, 19}, {54, 0, 126, 30}},
+    };
+    field->setLeftView(View::make<View>(Rect{0, 0, 20, 20}));
+    field->setLeftViewMode(TextFieldViewMode::always);
+    field->setRightView(View::make<View>(Rect{0, 0, 30, 10}));
+    field->setRightViewMode(TextFieldViewMode::always);
+    field->setClearButtonMode(TextFieldViewMode::always);
+    field->setText("milk");
+    field->becomeFirstResponder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction == SemanticContentAttribute::forceRightToLeft ? "right to left" : "left to right");
+        field->setSemanticContentAttribute(c.direction);
+        field->setNeedsLayout();
+        field->layoutIfNeeded();
+        EXPECT_EQ(field->leftView()->frame(), c.left);
+        EXPECT_EQ(field->rightView()->frame(), c.right);
+        EXPECT_FALSE(field->clearButton().isHidden());
+        EXPECT_EQ(field->clearButton().frame(), c.clear);
+        EXPECT_EQ(field->textLabel().frame(), c.editing);
+    }
+    // A right-to-left superview is enough: the field follows its effective direction.
+    field->setSemanticContentAttribute(SemanticContentAttribute::unspecified);
+    window->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
+    field->setNeedsLayout();
+    field->layoutIfNeeded();
+    EXPECT_EQ(field->leftView()->frame(), cases[1].left);
+    window->setSemanticContentAttribute(SemanticContentAttribute::unspecified);
+}
+
 // A placeholder too long for its field ends in an ellipsis, as the platform draws it; the typed
 // text is clipped instead, since the field scrolls it while it is edited.
 TEST_F(TextFieldTest, ALongPlaceholderEndsInAnEllipsisATypedTextIsClipped) {

@@ -166,22 +166,29 @@ std::string TextField::visibleText() const {
     return dots;
 }
 
+// The side views are the leading and the trailing one: right to left, the left view sits at the
+// right edge and the right view (and the clear button beside it) at the left, as the text reads.
+static bool sideViewsSwap(const View& field) {
+    return field.effectiveUserInterfaceLayoutDirection() == LayoutDirection::rightToLeft;
+}
+
 Rect TextField::leftViewRectForBounds(const Rect& b) const {
     if (!leftView_) return Rect::zero();
     const Size s = leftView_->bounds().size;
-    return {b.minX(), b.midY() - s.height / 2, s.width, s.height};
+    return {sideViewsSwap(*this) ? b.maxX() - s.width : b.minX(), b.midY() - s.height / 2, s.width, s.height};
 }
 
 Rect TextField::rightViewRectForBounds(const Rect& b) const {
     if (!rightView_) return Rect::zero();
     const Size s = rightView_->bounds().size;
-    return {b.maxX() - s.width, b.midY() - s.height / 2, s.width, s.height};
+    return {sideViewsSwap(*this) ? b.minX() : b.maxX() - s.width, b.midY() - s.height / 2, s.width, s.height};
 }
 
 Rect TextField::clearButtonRectForBounds(const Rect& b) const {
-    Float right = b.maxX() - 5;
-    if (rightView_ && shows(rightViewMode_)) right -= rightView_->bounds().width();
-    return {right - kClearButtonSize, b.midY() - kClearButtonSize / 2, kClearButtonSize, kClearButtonSize};
+    const Float beside = rightView_ && shows(rightViewMode_) ? rightView_->bounds().width() : 0;
+    const Float y = b.midY() - kClearButtonSize / 2;
+    if (sideViewsSwap(*this)) return {b.minX() + 5 + beside, y, kClearButtonSize, kClearButtonSize};
+    return {b.maxX() - 5 - beside - kClearButtonSize, y, kClearButtonSize, kClearButtonSize};
 }
 
 Rect TextField::textRectForBounds(const Rect& b) const {
@@ -210,7 +217,13 @@ Rect TextField::textRectForBounds(const Rect& b) const {
 
 Rect TextField::editingRectForBounds(const Rect& b) const {
     Rect r = textRectForBounds(b);
-    if (!clearButton_->isHidden()) r.size.width = std::max<Float>(0, clearButtonRectForBounds(b).minX() - r.minX());
+    if (clearButton_->isHidden()) return r;
+    const Rect clear = clearButtonRectForBounds(b);
+    if (clear.midX() < r.midX()) {
+        const Float left = std::max(r.minX(), clear.maxX());
+        return {left, r.minY(), std::max<Float>(0, r.maxX() - left), r.height()};
+    }
+    r.size.width = std::max<Float>(0, clear.minX() - r.minX());
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "web/PlayerEngine.hpp"
 #include "web/WebView.hpp"
+#include "ui/text/Label.hpp"
 
 #include "support/KartovaTest.hpp"
 #include "ui/views/ScrollView.hpp"
@@ -339,6 +340,71 @@ TEST(WebViewDocumentTest, TheBodysTextIsLaidOutAndMeasured) {
     // A narrower view wraps the text onto more lines.
     view->setFrame({0, 0, 120, 480});
     EXPECT_GT(view->documentHeight(), height);
+}
+
+
+// A payment page's form reads as a form: captions over outlined fields showing their
+// placeholders (a typed value first), and a filled button; hidden inputs show nothing.
+TEST(WebViewDocumentTest, AFormShowsItsFieldsAndButtons) {
+    using Kind = WebView::TextBlock::Kind;
+    const auto blocks = WebView::textBlocksOfHTML(
+        "<html dir=\"rtl\"><body><h1>Pay</h1><form action=\"/pay\"><label for=\"n\">Card number</label>"
+        "<input id=\"n\" type=\"text\" placeholder=\"0000 0000 0000 0000\"><input type=\"hidden\" value=\"secret\">"
+        "<label>Holder</label><input type='text' value='Dana &amp; Co' placeholder='Name'>"
+        "<button type=\"submit\" style=\"color: #fff; background-color:#0A6E4F;\">Pay <b>12.50</b></button>"
+        "<button>Cancel</button></form><p>Secured.</p></body></html>");
+    struct Expected {
+        Kind kind;
+        std::string text;
+        std::optional<std::string> fill;
+    };
+    const std::vector<Expected> expected{{Kind::heading, "Pay", std::nullopt},
+                                         {Kind::fieldCaption, "Card number", std::nullopt},
+                                         {Kind::field, "0000 0000 0000 0000", std::nullopt},
+                                         {Kind::fieldCaption, "Holder", std::nullopt},
+                                         {Kind::field, "Dana & Co", std::nullopt},
+                                         {Kind::button, "Pay 12.50", "#0a6e4f"},
+                                         {Kind::button, "Cancel", std::nullopt},
+                                         {Kind::paragraph, "Secured.", std::nullopt}};
+    ASSERT_EQ(blocks.size(), expected.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(blocks[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(blocks[i].text, expected[i].text) << i;
+        EXPECT_EQ(blocks[i].fill, expected[i].fill) << i;
+    }
+
+    auto view = std::make_shared<WebView>(ui::Rect{0, 0, 320, 600});
+    URLRequest request;
+    request.url = "https://pay.example/card";
+    view->load(request);
+    view->commitNavigation("<html dir=\"rtl\"><body><label>Card number</label><input placeholder=\"0000\">"
+                           "<button style=\"background:#0a6e4f\">Pay</button></body></html>");
+    view->finishNavigation();
+    view->layoutSubviews();
+    const auto& shown = view->scrollView()->subviews();
+    ASSERT_EQ(shown.size(), 3u);
+    const auto* caption = dynamic_cast<const ui::Label*>(shown[0].get());
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->textAlignment(), ui::TextAlignment::right) << "a right-to-left page";
+    const auto& field = *shown[1];
+    EXPECT_EQ(field.frame().size.height, 44);
+    EXPECT_EQ(field.frame().origin.y, shown[0]->frame().maxY() + 4) << "the caption sits close over its field";
+    EXPECT_EQ(field.layer().borderWidth(), 1);
+    ASSERT_EQ(field.subviews().size(), 1u);
+    const auto* placeholder = dynamic_cast<const ui::Label*>(field.subviews().front().get());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->text(), "0000");
+    EXPECT_EQ(placeholder->textAlignment(), ui::TextAlignment::right);
+    EXPECT_EQ(placeholder->frame().size.height, 44);
+    const auto& button = *shown[2];
+    EXPECT_EQ(button.frame().size.height, 48);
+    EXPECT_EQ(button.backgroundColor(), ui::Color::fromHex("#0a6e4f"));
+    const auto* title = dynamic_cast<const ui::Label*>(button.subviews().front().get());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Pay");
+    EXPECT_EQ(title->textAlignment(), ui::TextAlignment::center);
+    EXPECT_EQ(title->textColor(), ui::Color::white());
+    EXPECT_EQ(view->documentHeight(), button.frame().maxY() + 8);
 }
 
 }  // namespace

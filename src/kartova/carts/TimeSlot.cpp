@@ -2,6 +2,7 @@
 
 #include "foundation/Date.hpp"
 #include "kartova/util/CalendarService.hpp"
+#include "kartova/util/TimeRangeText.hpp"
 
 #include <algorithm>
 
@@ -91,7 +92,7 @@ std::array<std::string, 4> TimeSlot::weekDayDateHourMinutesStrings() const {
 
 std::string TimeSlot::textForAddressDelivery() const {
     const auto [weekday, date, startHour, endHour] = weekDayDateHourMinutesStrings();
-    return weekday + " " + date + ", " + startHour + " - " + endHour;
+    return weekday + " " + date + ", " + timeRangeText(startHour, endHour);
 }
 
 }  // namespace kartova

@@ -19,6 +19,7 @@
 
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/views/Outlets.hpp"
 
 #include <cmath>
@@ -171,11 +172,18 @@ public:
                 nodes.push_back(std::make_shared<ShelfCategory>(row));
             }
         }
-        constexpr ui::Float width = 115;
+        // Three tiles a row across the screen it is drawn on (a tile past the edge cuts its
+        // name), the first where the reader starts.
+        constexpr ui::Float margin = 8;
+        constexpr ui::Float gap = 6;
         constexpr ui::Float height = 110;
+        const ui::Float across = view().bounds().width() > 0 ? view().bounds().width() : ui::Screen::main().bounds().width();
+        const ui::Float width = std::floor((across - 2 * margin - 2 * gap) / 3);
+        const bool rightToLeft = Utilities::isRTL();
         for (std::size_t i = 0; i < nodes.size(); ++i) {
-            const ui::Rect frame{8 + static_cast<ui::Float>(i % 3) * (width + 6), 70 + static_cast<ui::Float>(i / 3) * (height + 8),
-                                 width, height};
+            const ui::Float column = static_cast<ui::Float>(i % 3);
+            const ui::Float x = rightToLeft ? across - margin - width - column * (width + gap) : margin + column * (width + gap);
+            const ui::Rect frame{x, 70 + static_cast<ui::Float>(i / 3) * (height + 8), width, height};
             const auto& node = nodes[i];
             if (std::dynamic_pointer_cast<LogoCategory>(node)) {
                 auto tile = ui::View::make<LogoCategoryCell>(frame);

@@ -127,6 +127,7 @@ void DefaultOrderCustomizationLayer::presentOrderHistoryModalController(const Or
     auto details = std::make_shared<OrderHistoryViewController>();
     showOrderDetails(*details, order);
     details->presentationStyleNumber = orderHistoryCustomizationLayer->orderHistoryModalPresentationStyle();
+    details->setModalPresentationStyle(OrderHistoryViewController::presentationStyle(details->presentationStyleNumber));
     navigation->present(details, true);
 }
 

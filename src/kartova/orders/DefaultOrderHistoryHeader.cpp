@@ -98,8 +98,7 @@ void DefaultOrderHistoryHeader::setupOrderStatusView() {
     orderStatusView->setAccessibilityIdentifier("DefaultOrderHistoryHeader_statusBar");
     orderStatusContainerView->addSubview(orderStatusView);
     // Mirrored in every language: the points advance from right to left.
-    orderStatusView->isRTL = true;
-    orderStatusView->setTransform(ui::AffineTransform::scale(-1, 1));
+    orderStatusView->setRunsRightToLeft(true);
     orderStatusView->setNumberOfPoints(orderStatusCount_);
     orderStatusView->setUserInteractionEnabled(false);
     orderStatusView->setRadius(25);

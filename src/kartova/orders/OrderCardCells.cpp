@@ -121,6 +121,9 @@ void DefaultOrderViewFrameCell::setupUI() {
         containerView->addSubview(collectionView);
     }
     const auto stripHeight = std::max<ui::Float>(0, H - 4 * p - 30 - statusOrderViewContainerHeight);
+    // The tiles start on the reading side.
+    collectionView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                   : ui::SemanticContentAttribute::forceLeftToRight);
     collectionView->setFrame({p, p + 30 + p, W - 2 * p, stripHeight});
     if (auto* flow = dynamic_cast<ui::CollectionViewFlowLayout*>(collectionView->collectionViewLayout().get())) {
         const auto side = (W - 2 * p) / 6;
@@ -145,8 +148,12 @@ void DefaultOrderViewFrameCell::initStatusOrderView() {
         statusOrderedView->setAccessibilityIdentifier("DefaultOrderViewFrameCell_statusBar");
         statusOrderViewContainer->addSubview(statusOrderedView);
     }
-    const auto box = statusOrderViewContainer->bounds();
-    statusOrderedView->setFrame({-2 * padding, 0, box.size.width, box.size.height});
+    // The steps run the reading way. The bar keeps its place (shifted left by twice the padding)
+    // whichever way it runs, so it is placed by bounds and centre, as its frame is mirrored.
+    statusOrderedView->setRunsRightToLeft(Utilities::isRTL());
+    const auto box = statusOrderViewContainer->bounds().size;
+    statusOrderedView->setBounds({{0, 0}, box});
+    statusOrderedView->setCenter({-2 * padding + box.width / 2, box.height / 2});
     statusOrderedView->setUserInteractionEnabled(false);
     statusOrderedView->setNumberOfPoints(points());
     statusOrderedView->setLineHeight(5);
@@ -289,6 +296,9 @@ void OrderCardView::setupUI() {
     if (auto* flow = dynamic_cast<ui::CollectionViewFlowLayout*>(collectionView->collectionViewLayout().get())) {
         flow->setItemSize({W / 5, H / 5});
     }
+    // The tiles start on the reading side.
+    collectionView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                   : ui::SemanticContentAttribute::forceLeftToRight);
     collectionView->setFrame({0, 50, W, std::max<ui::Float>(0, H * 2.75 * 0.25 - 50)});
     if (!label) {
         label = ui::View::make<ui::Label>();
@@ -322,9 +332,12 @@ void OrderCardView::setupUI() {
         statusBarContainer->addSubview(statusBar);
     }
     statusBar->delegate = std::dynamic_pointer_cast<SteppedProgressBarDelegate>(weak_from_this().lock());
+    // The steps run the reading way; nine tenths of the band, in its middle (by bounds and centre,
+    // as a mirrored bar's frame is mirrored too).
+    statusBar->setRunsRightToLeft(Utilities::isRTL());
     const auto band = statusBarContainer->bounds().size;
-    statusBar->setFrame({(band.width - 0.9 * band.width) / 2, (band.height - 0.9 * band.height) / 2, 0.9 * band.width,
-                         0.9 * band.height});
+    statusBar->setBounds({0, 0, 0.9 * band.width, 0.9 * band.height});
+    statusBar->setCenter({band.width / 2, band.height / 2});
 }
 
 void OrderCardView::setInsideCellData() {

@@ -1,6 +1,7 @@
 #include "kartova/orders/OrderDates.hpp"
 
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/util/TimeRangeText.hpp"
 
 namespace kartova::OrderDates {
 
@@ -25,9 +26,9 @@ std::string deliverySlotText(const std::optional<std::string>& startTime, const 
     if (!start) return "";
     const foundation::DateFormatter hour("HH:mm", utc);
     const auto end = endTime ? reader.parse(*endTime) : std::nullopt;
-    return foundation::DateFormatter("EEEE", utc, localeIdentifier()).format(*start) + " " +
-           foundation::DateFormatter("dd/MM/yyyy", utc).format(*start) + ", " + hour.format(*start) +
-           (end ? " - " + hour.format(*end) : std::string());
+    const std::string day = foundation::DateFormatter("EEEE", utc, localeIdentifier()).format(*start) + " " +
+                            foundation::DateFormatter("dd/MM/yyyy", utc).format(*start) + ", ";
+    return day + (end ? timeRangeText(hour.format(*start), hour.format(*end)) : hour.format(*start));
 }
 
 }  // namespace kartova::OrderDates

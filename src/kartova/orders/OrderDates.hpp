@@ -20,7 +20,8 @@ std::string headerText(foundation::Date date);
 std::string pickupDayText(const std::string& startTime);
 
 /// A home delivery's slot: "<weekday> dd/MM/yyyy, HH:mm - HH:mm" with the figures the server
-/// wrote (read as UTC), the weekday in the active language; "" for a slot whose start does not read.
+/// wrote (read as UTC), the weekday in the active language, the hours kept together
+/// (`timeRangeText`); "" for a slot whose start does not read.
 std::string deliverySlotText(const std::optional<std::string>& startTime, const std::optional<std::string>& endTime);
 
 }  // namespace OrderDates

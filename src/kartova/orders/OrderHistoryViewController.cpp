@@ -103,6 +103,15 @@ void OrderHistoryViewController::initTableView() {
     tableView->setContentInset({0, 0, 36, 0});
 }
 
+ui::ModalPresentationStyle OrderHistoryViewController::presentationStyle(int number) {
+    switch (number) {
+        case 4: return ui::ModalPresentationStyle::custom;
+        case 5: return ui::ModalPresentationStyle::overFullScreen;
+        case 6: return ui::ModalPresentationStyle::overCurrentContext;
+        default: return ui::ModalPresentationStyle::fullScreen;
+    }
+}
+
 void OrderHistoryViewController::initMainBackButton() {
     if (presentationStyleNumber == 1) return;
     backButton = ui::View::make<ui::Button>();

@@ -47,6 +47,10 @@ public:
     std::optional<db::NotificationToken> orderNotification;
     /// The style number the presenter chose (1: a page sheet, closed by the system's swipe).
     int presentationStyleNumber = 0;
+    /// How a style number is presented, in the system's numbering the theme writes: 4 custom, 5
+    /// over the full screen and 6 over the current context keep the page beneath (the backdrop
+    /// blurs it); every other number covers the screen.
+    static ui::ModalPresentationStyle presentationStyle(int number);
 
     /// Keeps an `Order` record and observes it; anything else is ignored.
     void set(const std::any& order);

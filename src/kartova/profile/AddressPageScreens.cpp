@@ -16,7 +16,10 @@ namespace kartova {
 namespace {
 
 /// The page where the profile screen shows it: the lower part of the screen, between the
-/// profile's header and its tab bar (in the checkout: the address popup's height).
+/// profile's header and its tab bar, as high as the profile makes it (no height given), or in
+/// the checkout the address popup's height.
+constexpr ui::Float kProfilePageHeight = 0;
+
 class AddressPageHost : public ui::ViewController {
 public:
     AddressPageHost(bool selectMode, ui::Float height) : height_(height) {
@@ -40,7 +43,9 @@ public:
     }
     ui::Rect pageFrame() {
         const auto size = view().bounds().size;
-        return {0, size.height - height_ - 60, size.width, height_};
+        // The profile gives its pages two thirds of the screen's width in height.
+        const ui::Float height = height_ > 0 ? height_ : size.width * 2 / 3;
+        return {0, size.height - height - 60, size.width, height};
     }
     void viewDidAppear(bool animated) override {
         ui::ViewController::viewDidAppear(animated);
@@ -70,13 +75,13 @@ void reloadPage(ui::ViewController& screen) {
 
 void AddressViewController::registerScreens(ui::ScreenRegistry& registry) {
     DefaultAddressPopup::registerNibs(registry);
-    registry.registerScreen("Profile", "AddressViewController", [] { return std::make_shared<AddressPageHost>(false, 420); });
+    registry.registerScreen("Profile", "AddressViewController", [] { return std::make_shared<AddressPageHost>(false, kProfilePageHeight); });
     registry.registerFixture("Profile", "AddressViewController", [](ui::ViewController& screen) {
         installProfileAddressSamples();
         reloadPage(screen);
     });
     registry.registerScreen("Profile", "AddressViewController.Empty",
-                            [] { return std::make_shared<AddressPageHost>(false, 420); });
+                            [] { return std::make_shared<AddressPageHost>(false, kProfilePageHeight); });
     registry.registerFixture("Profile", "AddressViewController.Empty", [](ui::ViewController& screen) {
         Manager::DBGetCurrentUser(true);
         localRealmWriterWithRealm([](db::Database& database) { database.objects<UserAddress>().deleteAll(); });
@@ -84,7 +89,7 @@ void AddressViewController::registerScreens(ui::ScreenRegistry& registry) {
     });
     // The popup opened on the centred card, as a tap opens it (over the profile's navigation).
     registry.registerScreen("Profile", "AddressViewController.Popup", [] {
-        auto navigation = ui::ViewController::make<ui::NavigationController>(std::make_shared<AddressPageHost>(false, 420));
+        auto navigation = ui::ViewController::make<ui::NavigationController>(std::make_shared<AddressPageHost>(false, kProfilePageHeight));
         navigation->setNavigationBarHidden(true, false);
         return navigation;
     });

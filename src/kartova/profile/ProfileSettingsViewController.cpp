@@ -42,6 +42,8 @@ ui::ViewController* topScreen() {
 // --- Cell --------------------------------------------------------------------------------------
 
 SettingCell::SettingCell() : label(ui::View::make<ui::Label>()) {
+    // A white row on the table's ground, which shows in the gaps between the rows.
+    setBackgroundColor(ui::Color::white());
     label->setNumberOfLines(1);
     contentView()->addSubview(label);
 }

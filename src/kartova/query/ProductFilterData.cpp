@@ -160,28 +160,31 @@ private:
     std::size_t at_ = 0;
 };
 
-std::optional<ProductFilterData::ProductData> unpack(std::string_view bytes) {
+// Fills `data` (made empty) from the bytes; false when they are no packed product.
+bool unpackInto(std::string_view bytes, ProductFilterData::ProductData& data) {
     Unpacker in(bytes);
     unsigned char flags = 0;
-    if (!in.byte(flags) || !(flags & kPacked)) return std::nullopt;
-    ProductFilterData::ProductData data;
+    if (!in.byte(flags) || !(flags & kPacked)) return false;
     if (flags & kHasBrand) {
         std::string brand;
-        if (!in.text(brand)) return std::nullopt;
+        if (!in.text(brand)) return false;
         data.brand = db::Value(std::move(brand));
     }
     double v = 0;
     if (flags & kHasPrice) {
-        if (!in.real(v)) return std::nullopt;
+        if (!in.real(v)) return false;
         data.sortPrice = db::Value(v);
     }
     if (flags & kHasRate) {
-        if (!in.real(v)) return std::nullopt;
+        if (!in.real(v)) return false;
         data.rate = db::Value(v);
     }
-    if (!in.list(data.attributeValues) || !in.list(data.promotions) || !in.list(data.storePromotions) || !in.done()) {
-        return std::nullopt;
-    }
+    return in.list(data.attributeValues) && in.list(data.promotions) && in.list(data.storePromotions) && in.done();
+}
+
+std::optional<ProductFilterData::ProductData> unpack(std::string_view bytes) {
+    ProductFilterData::ProductData data;
+    if (!unpackInto(bytes, data)) return std::nullopt;
     return data;
 }
 
@@ -283,23 +286,41 @@ std::vector<const ProductFilterData::ProductData*> ProductFilterData::products(d
     std::sort(missing.begin(), missing.end());
     missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
     if (!missing.empty()) {
-        // Read outside the lock: the packed rows first, the records of the products they lack.
-        auto packed = readPacked(database, missing);
+        // Read outside the lock, each product unpacked into the node it is kept in (the nodes
+        // are moved into the kept map whole); the records read for the products the packed rows
+        // lack.
+        std::unordered_map<std::int64_t, ProductData> fresh;
+        fresh.reserve(missing.size());
         std::vector<std::int64_t> unpacked;
-        for (std::size_t i = 0; i < missing.size(); ++i) {
-            if (!packed[i]) unpacked.push_back(missing[i]);
+        {
+            // Unpacked as each chunk is read (in row order); rows passed over have no packed data.
+            std::size_t next = 0;
+            db::visitPackedRows(database, kPackedName, missing, [&](std::size_t i, std::string_view bytes) {
+                for (; next < i; ++next) unpacked.push_back(missing[next]);
+                next = i + 1;
+                const auto node = fresh.try_emplace(missing[i]).first;
+                if (!unpackInto(bytes, node->second)) {
+                    fresh.erase(node);
+                    unpacked.push_back(missing[i]);
+                }
+            });
+            for (; next < missing.size(); ++next) unpacked.push_back(missing[next]);
         }
         auto fromRecords = readRecords(database, unpacked);
+        for (std::size_t i = 0; i < unpacked.size(); ++i) fresh.try_emplace(unpacked[i], std::move(fromRecords[i]));
 
         std::lock_guard lock(mutex_);
-        std::size_t nextRecord = 0;
-        for (std::size_t i = 0; i < missing.size(); ++i) {
-            ProductData data = packed[i] ? std::move(*packed[i]) : std::move(fromRecords[nextRecord++]);
-            if (data.brand.is<std::string>()) {
-                const auto next = static_cast<std::uint32_t>(brandIds_.size() + 1);
-                data.brandId = brandIds_.try_emplace(data.brand.asString(), next).first->second;
-            }
-            products_.try_emplace(missing[i], std::move(data));
+        // Another thread may have kept some of them meanwhile: those stay as they are.
+        for (auto& [row, data] : fresh) {
+            if (!data.brand.is<std::string>() || products_.count(row)) continue;
+            const auto next = static_cast<std::uint32_t>(brandIds_.size() + 1);
+            data.brandId = brandIds_.try_emplace(data.brand.asString(), next).first->second;
+        }
+        if (products_.empty()) {
+            products_.swap(fresh);  // the first read of this data: nothing to merge with
+        } else {
+            products_.reserve(products_.size() + fresh.size());
+            products_.merge(fresh);
         }
     }
     std::vector<const ProductData*> out;

@@ -8,6 +8,8 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storepicker/StorePickerRowLayout.hpp"
+#include "kartova/util/TimeRangeText.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -124,7 +126,8 @@ NewCellWithContacts::NewCellWithContacts() {
     const ui::Float width = ui::Screen::main().bounds().size.width;
     const ui::Float own = width;  // rows are as wide as the screen when they are made
     iconImageView = ui::View::make<ui::ImageView>();
-    iconImageView->setFrame({16, 16.5, own * 0.1, 33});
+    const ui::Rect icon{16, 16.5, own * 0.1, 33};
+    iconImageView->setFrame(StorePickerRows::inReadingOrder(icon, width));
     iconImageView->setContentMode(ui::ContentMode::scaleAspectFit);
     iconImageView->setUserInteractionEnabled(true);
     iconImageView->setAccessibilityIdentifier("StorePicker_contactIcon");
@@ -133,14 +136,15 @@ NewCellWithContacts::NewCellWithContacts() {
     });
     iconImageView->addGestureRecognizer(tap);
     titleLabel = ui::View::make<ui::Label>();
-    titleLabel->setFrame({iconImageView->frame().maxX() + 12, 0, own * 0.4, 66});
-    titleLabel->setTextAlignment(ui::TextAlignment::left);
+    const ui::Rect title{icon.maxX() + 12, 0, own * 0.4, 66};
+    titleLabel->setFrame(StorePickerRows::inReadingOrder(title, width));
+    titleLabel->setTextAlignment(StorePickerRows::inReadingOrder(ui::TextAlignment::left));
     ThemeBindings::set_font(*titleLabel, std::string(DescrKeys::contactLeftTextFont));
     ThemeBindings::set_textColor(*titleLabel, std::string(DescrKeys::contactLeftTextColor));
-    const ui::Float titleMaxX = titleLabel->frame().maxX();
+    const ui::Float titleMaxX = title.maxX();
     dataLabel = ui::View::make<ui::Label>();
-    dataLabel->setFrame({titleMaxX, 0, width - titleMaxX - 5, 66});
-    dataLabel->setTextAlignment(ui::TextAlignment::right);
+    dataLabel->setFrame(StorePickerRows::inReadingOrder({titleMaxX, 0, width - titleMaxX - 5, 66}, width));
+    dataLabel->setTextAlignment(StorePickerRows::inReadingOrder(ui::TextAlignment::right));
     dataLabel->setNumberOfLines(0);
     dataLabel->setAdjustsFontSizeToFitWidth(true);
     ThemeBindings::set_font(*dataLabel, std::string(DescrKeys::contactRightTextFont));
@@ -178,13 +182,14 @@ NewCellWithTime::NewCellWithTime() {
     setSelectionStyle(SelectionStyle::none);
     setBackgroundColor(ui::Color::clear());
     const ui::Float width = ui::Screen::main().bounds().size.width;
-    dayNameLabel = ui::View::make<ui::Label>(ui::Rect{15, 0, width * 0.3, 66});
-    dayNameLabel->setTextAlignment(ui::TextAlignment::left);
+    const ui::Rect day{15, 0, width * 0.3, 66};
+    dayNameLabel = ui::View::make<ui::Label>(StorePickerRows::inReadingOrder(day, width));
+    dayNameLabel->setTextAlignment(StorePickerRows::inReadingOrder(ui::TextAlignment::left));
     ThemeBindings::set_font(*dayNameLabel, std::string(DescrKeys::timeLeftTextFont));
     ThemeBindings::set_textColor(*dayNameLabel, std::string(DescrKeys::timeLeftTextColor));
-    const ui::Float dayMaxX = dayNameLabel->frame().maxX();
-    timeLabel = ui::View::make<ui::Label>(ui::Rect{dayMaxX, 0, width - dayMaxX - 5, 66});
-    timeLabel->setTextAlignment(ui::TextAlignment::right);
+    const ui::Float dayMaxX = day.maxX();
+    timeLabel = ui::View::make<ui::Label>(StorePickerRows::inReadingOrder({dayMaxX, 0, width - dayMaxX - 5, 66}, width));
+    timeLabel->setTextAlignment(StorePickerRows::inReadingOrder(ui::TextAlignment::right));
     ThemeBindings::set_font(*timeLabel, std::string(DescrKeys::timeRightTextFont));
     ThemeBindings::set_textColor(*timeLabel, std::string(DescrKeys::timeRightTextColor));
     addSubview(dayNameLabel);
@@ -195,7 +200,7 @@ void NewCellWithTime::setData(const WorkingDayDetails& day) {
     dayNameLabel->setText(day.name.value_or(""));
     if (day.hours && !day.hours->empty()) {
         const auto& first = day.hours->front();
-        timeLabel->setText(first.open.value_or("") + " - " + first.close.value_or(""));
+        timeLabel->setText(timeRangeText(first.open.value_or(""), first.close.value_or("")));
     } else {
         timeLabel->setText("");
     }

@@ -7,6 +7,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storepicker/ShopAnnotation.hpp"
+#include "kartova/storepicker/StorePickerRowLayout.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
@@ -177,8 +178,9 @@ NewShopCell::NewShopCell() : screenSize_(ui::Screen::main().bounds()) {
 }
 
 void NewShopCell::initNameLabel() {
-    nameLabel = ui::View::make<ui::Label>(ui::Rect{10, 0, screenSize_.size.width * 0.7, height * 0.5});
-    nameLabel->setTextAlignment(ui::TextAlignment::left);
+    const ui::Float w = screenSize_.size.width;
+    nameLabel = ui::View::make<ui::Label>(StorePickerRows::inReadingOrder(ui::Rect{10, 0, w * 0.7, height * 0.5}, w));
+    nameLabel->setTextAlignment(StorePickerRows::inReadingOrder(ui::TextAlignment::left));
     nameLabel->setNumberOfLines(0);
     nameLabel->setAdjustsFontSizeToFitWidth(true);
     ThemeBindings::set_font(*nameLabel, std::string(ListViewKeys::ListView::nameTextFont));
@@ -187,9 +189,9 @@ void NewShopCell::initNameLabel() {
 }
 
 void NewShopCell::initDescrLabel() {
-    const auto name = nameLabel->frame();
-    descrLabel = ui::View::make<ui::Label>(ui::Rect{name.minX(), name.maxY(), screenSize_.size.width * 0.7, height * 0.5});
-    descrLabel->setTextAlignment(ui::TextAlignment::left);
+    const ui::Float w = screenSize_.size.width;
+    descrLabel = ui::View::make<ui::Label>(StorePickerRows::inReadingOrder(ui::Rect{10, height * 0.5, w * 0.7, height * 0.5}, w));
+    descrLabel->setTextAlignment(StorePickerRows::inReadingOrder(ui::TextAlignment::left));
     descrLabel->setNumberOfLines(0);
     descrLabel->setAdjustsFontSizeToFitWidth(true);
     ThemeBindings::set_font(*descrLabel, std::string(ListViewKeys::ListView::descriptionTextFont));
@@ -198,9 +200,10 @@ void NewShopCell::initDescrLabel() {
 }
 
 void NewShopCell::initDistLabel() {
-    const auto descr = descrLabel->frame();
+    const ui::Float w = screenSize_.size.width;
+    // Beside the address: from its far edge to the row's end.
     distanceLabel = ui::View::make<ui::Label>(
-        ui::Rect{descr.maxX(), (height - height * 0.5) * 0.5, screenSize_.size.width * 0.3, height * 0.5});
+        StorePickerRows::inReadingOrder(ui::Rect{10 + w * 0.7, (height - height * 0.5) * 0.5, w * 0.3, height * 0.5}, w));
     distanceLabel->setTextAlignment(ui::TextAlignment::center);
     ThemeBindings::set_font(*distanceLabel, std::string(ListViewKeys::ListView::distanceTextFont));
     ThemeBindings::set_textColor(*distanceLabel, std::string(ListViewKeys::ListView::distanceTextColor));

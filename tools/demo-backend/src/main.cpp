@@ -1,10 +1,12 @@
 // demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]
 //              [--events-path <path>] [--catalogue <catalogue database file>]
 //              [--catalogue-files <folder written by catalog-generator>] [--languages <list>]
-//              [--returning-shopper <mobile number>]
+//              [--returning-shopper <mobile number>] [--hold-catalogue]
 // Serves the loopback backend until SIGINT or SIGTERM; prints its base address on start. SIGUSR1
 // stops serving (connections are refused) and SIGUSR2 serves again on the same port, so a client
-// can be shown the backend going away for a moment. The
+// can be shown the backend going away for a moment. With --hold-catalogue the answer to the
+// catalogue snapshot's download waits until SIGRTMIN, so a client can be drawn while it downloads.
+// The
 // events service takes the key of the KARTOVA_EVENTS_KEY environment variable (no key: it
 // refuses every upload). With a catalogue file, "carts/price" prices baskets from it; with a
 // catalogue folder, the SDK downloads that catalogue from here.
@@ -25,7 +27,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: demo-backend --data <folder> [--port <port>] [--host <address>] [--sms-code <code>]\n"
     "                    [--events-path <path>] [--catalogue <file>] [--catalogue-files <folder>]\n"
-    "                    [--languages <list>] [--returning-shopper <mobile number>]\n"
+    "                    [--languages <list>] [--returning-shopper <mobile number>] [--hold-catalogue]\n"
     "       demo-backend --help\n"
     "Serves the loopback backend from the fixture folder until SIGINT or SIGTERM (port 0: the system\n"
     "picks one; the address served is printed on start). --catalogue prices baskets from a catalogue\n"
@@ -33,7 +35,8 @@ constexpr const char* kUsage =
     "replaces the configuration's languages (\"en,he\": the application speaks the first);\n"
     "--returning-shopper gives the account of that mobile number (\"+972521234567\") a saved home\n"
     "address served by the catalogue's default store and a saved payment card. SIGUSR1 stops\n"
-    "serving, SIGUSR2 serves again.\n";
+    "serving, SIGUSR2 serves again. --hold-catalogue keeps the answer to the catalogue snapshot's\n"
+    "download waiting until SIGRTMIN.\n";
 
 int fail(const std::string& message) {
     std::cerr << "demo-backend: " << message << " (demo-backend --help shows the usage)\n";
@@ -58,12 +61,17 @@ int main(int argc, char** argv) {
     std::optional<std::filesystem::path> catalogueFile;
     std::optional<std::string> returningShopper;
     kartova::demo::EventsServiceOptions events;
+    bool holdCatalogue = false;
     if (const char* key = std::getenv("KARTOVA_EVENTS_KEY")) events.key = key;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
+        }
+        if (arg == "--hold-catalogue") {
+            holdCatalogue = true;
+            continue;
         }
         if (!takesValue(arg)) return fail("unknown option " + std::string(arg));
         if (i + 1 >= argc) return fail(std::string(arg) + " needs a value");
@@ -106,6 +114,7 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGUSR1);
     sigaddset(&signals, SIGUSR2);
+    sigaddset(&signals, SIGRTMIN);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     kartova::demo::DemoBackend backend(options);
@@ -134,13 +143,21 @@ int main(int argc, char** argv) {
         std::cerr << "demo-backend: cannot listen on " << options.host << ":" << options.port << "\n";
         return 1;
     }
+    if (holdCatalogue) {
+        const auto& catalogue = backend.state().catalogue();
+        if (!catalogue) return fail("--hold-catalogue needs --catalogue-files");
+        backend.holdAnswers("/catalog/db/v3/" + std::to_string(catalogue->version) + ".zip");
+    }
     std::cout << "demo-backend: serving " << backend.baseURL() << " (API at " << backend.apiURL() << ")"
               << std::endl;
     bool serving = true;
     while (true) {
         int signal = 0;
         sigwait(&signals, &signal);
-        if (signal == SIGUSR1) {
+        if (signal == SIGRTMIN) {
+            backend.releaseAnswers();
+            std::cout << "demo-backend: the catalogue download goes on" << std::endl;
+        } else if (signal == SIGUSR1) {
             if (serving) backend.stop();
             serving = false;
             std::cout << "demo-backend: stopped for a moment" << std::endl;

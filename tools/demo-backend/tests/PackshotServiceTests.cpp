@@ -1,4 +1,5 @@
 // Product pictures drawn for the generated catalogue's variants.
+#include "CatalogGenerator.hpp"
 #include "demobackend/Packshots.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "ui/images/AnimatedImage.hpp"
@@ -56,6 +57,15 @@ TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHer
     EXPECT_EQ(images.at("base_image_url"), backend.baseURL() + "/img");
     EXPECT_EQ(images.at("product_placeholder_url"), backend.baseURL() + "/img/placeholder.png");
     EXPECT_EQ(images.at("product_placeholder_no_picture_url"), backend.baseURL() + "/img/no-picture.png");
+    // The checkout header's logo comes from here too: the theme's large mark.
+    const std::string topLogo = images.at("top_logo_url");
+    ASSERT_EQ(topLogo.rfind(backend.baseURL() + "/", 0), 0u) << topLogo;
+    const auto logo = http.Get(topLogo.substr(backend.baseURL().size()));
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->status, 200) << topLogo;
+    const auto mark = decode(logo->body);
+    ASSERT_TRUE(mark) << topLogo;
+    EXPECT_EQ(mark->pixelWidth(), 480);
 
     struct Case {
         std::string path;
@@ -72,6 +82,11 @@ TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHer
         {"/img/products/100002/medium/1", 404, 0, false},      // not in the catalogue
         {"/img/products/100001/huge/1", 404, 0, false},
         {"/img/products/..%2Fcatalogue.json/medium/1", 404, 0, false},
+        // The promotions' icons, one per promotion kind, whatever the catalogue.
+        {"/img/promotions/3.png", 200, kPromotionIconPixels, false},
+        {"/img/promotions/10.png", 200, kPromotionIconPixels, false},
+        {"/img/promotions/123.png", 404, 0, false},
+        {"/img/promotions/x.png", 404, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -85,6 +100,40 @@ TEST_F(PackshotServiceTest, DrawsEachListedVariantAtItsSizeAndPointsTheImagesHer
         EXPECT_EQ(image->pixelWidth(), c.pixels);
         EXPECT_EQ(grey(*image), c.shadow);
     }
+    // Each kind its own colour, the badge round (its corner clear).
+    const auto icon = [&](const char* path) { return decode(http.Get(path)->body); };
+    const auto three = icon("/img/promotions/3.png");
+    const auto ten = icon("/img/promotions/10.png");
+    ASSERT_TRUE(three && ten);
+    EXPECT_NE(three->pixel(kPromotionIconPixels / 2, kPromotionIconPixels / 10), ten->pixel(kPromotionIconPixels / 2, kPromotionIconPixels / 10));
+    EXPECT_EQ(three->pixel(1, 1).alpha, 0);
+}
+
+// A catalogue generated for this backend names it for its promotions' icons, and every one of
+// them is served; one generated without an address carries none.
+TEST_F(PackshotServiceTest, TheGeneratedPromotionsIconsAreServedHere) {
+    DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder(), .catalogueFolder = folder});
+    ASSERT_TRUE(backend.start());
+    auto http = test::loopbackClient(backend.baseURL());
+    catalog_generator::CatalogSpec spec;
+    spec.products = 20;
+    for (const auto& promotion : catalog_generator::generate(spec, 1).promotions) EXPECT_EQ(promotion.icon, "") << promotion.id;
+    spec.promotionIconBase = backend.baseURL();
+    const auto catalogue = catalog_generator::generate(spec, 1);
+    ASSERT_FALSE(catalogue.promotions.empty());
+    std::set<std::string> icons;
+    for (const auto& promotion : catalogue.promotions) {
+        SCOPED_TRACE(promotion.id);
+        ASSERT_TRUE(promotion.icon.starts_with(backend.baseURL() + "/img/promotions/")) << promotion.icon;
+        icons.insert(promotion.icon);
+        const auto answer = http.Get(promotion.icon.substr(backend.baseURL().size()).c_str());
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        const auto image = decode(answer->body);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), kPromotionIconPixels);
+    }
+    EXPECT_EQ(icons.size(), 10u) << "one icon per promotion kind";
 }
 
 // The shelf and the basket write a tile's quantity across the middle of its picture: there the

@@ -185,5 +185,68 @@ TEST(DemoPriceService, AStartedOrderIsPricedAsThePriceCallPricesItsBasket) {
     EXPECT_EQ(started["products"][1]["unitPrice"], "10.00");
 }
 
+
+// The card processor's page speaks the language its caller asks in, else the one the
+// configuration has the application speak (the app's backend calls name none), and shows the
+// amount the shopper's basket was last priced at; before any pricing it only saves the card.
+TEST(DemoPriceService, TheCardPageAsksForTheLastPricedAmountInTheShoppersLanguage) {
+    struct Case {
+        const char* language;  // the caller's Accept-Language; "" for none
+        const char* configured;  // the configuration's languages; "" for the fixture's
+        bool priced;
+        const char* heading;
+        const char* direction;
+        const char* button;  // followed by the amount when priced
+    };
+    const Case cases[] = {
+        {"en", "he,en", true, "<h1>Secure card payment</h1>", "dir=\"ltr\"", "Pay "},
+        {"he-IL", "", true, "<h1>\u05EA\u05E9\u05DC\u05D5\u05DD \u05DE\u05D0\u05D5\u05D1\u05D8\u05D7", "dir=\"rtl\"", "\u05DC\u05EA\u05E9\u05DC\u05D5\u05DD "},
+        {"", "he,en", true, "<h1>\u05EA\u05E9\u05DC\u05D5\u05DD \u05DE\u05D0\u05D5\u05D1\u05D8\u05D7", "dir=\"rtl\"", "\u05DC\u05EA\u05E9\u05DC\u05D5\u05DD "},
+        {"", "en,he", false, "<h1>Secure card payment</h1>", "dir=\"ltr\"", "Save card"},
+        {"he", "", false, "<h1>\u05EA\u05E9\u05DC\u05D5\u05DD", "dir=\"rtl\"", "\u05E9\u05DE\u05D9\u05E8\u05EA \u05DB\u05E8\u05D8\u05D9\u05E1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + "/" + c.configured + (c.priced ? " priced" : " not priced"));
+        DemoBackend backend(BackendOptions{.dataFolder = projectFixturesFolder()});
+        if (*c.configured) backend.state().setLanguages(std::string(c.configured));
+        backend.addService(makePriceService(std::make_shared<PriceCatalogueStore>(catalogue())));
+        backend.addService(makeCreditCardService());
+        ASSERT_TRUE(backend.start());
+        const auto user = backend.state().createUser("ann@example.com", "pw-1");
+        ASSERT_TRUE(user);
+        httplib::Headers headers{{"Authorization", basic(backend.state().issueToken(*user))}};
+        if (*c.language) headers.emplace("Accept-Language", c.language);
+        auto http = test::loopbackClient(backend.baseURL());
+        std::string amount;
+        if (c.priced) {
+            const Json basket{{"products", {{{"productId", "A"}, {"quantity", "1"}}, {{"productId", "B"}, {"quantity", "2"}}}}};
+            const auto priced = http.Post("/api/carts/price", headers, basket.dump(), "application/json");
+            ASSERT_TRUE(priced);
+            amount = Json::parse(priced->body)["data"]["summaryPrice"]["finalPrice"].get<std::string>();
+            ASSERT_EQ(amount, "14.00");
+        }
+        const auto validate = http.Get("/api/creditCards/validate", headers);
+        ASSERT_TRUE(validate);
+        ASSERT_EQ(validate->status, 200);
+        const auto url = Json::parse(validate->body)["data"]["url"].get<std::string>();
+        const auto page = http.Get(url.substr(backend.baseURL().size()));
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->status, 200);
+        const auto& html = page->body;
+        EXPECT_NE(html.find(c.heading), std::string::npos) << html;
+        EXPECT_NE(html.find(c.direction), std::string::npos) << html;
+        const bool hebrew = std::string(*c.language ? c.language : c.configured).starts_with("he");
+        const std::string money = !c.priced ? "" : hebrew ? amount + " \u20AA" : "\u20AA" + amount;
+        EXPECT_NE(html.find(std::string(c.button) + money + "</button>"), std::string::npos) << html;
+        EXPECT_EQ(html.find("\u20AA") != std::string::npos, c.priced) << "the amount only once priced";
+        std::size_t fields = 0;
+        for (auto at = html.find("<input"); at != std::string::npos; at = html.find("<input", at + 1)) ++fields;
+        EXPECT_EQ(fields, 4u) << "number, expiry, security code, holder's id";
+        EXPECT_NE(html.find("placeholder=\"0000 0000 0000 0000\""), std::string::npos) << "the card number field";
+        // Still moves on to the processor's confirm page, as the walk follows it.
+        EXPECT_NE(html.find("url=/card/validation/confirm/success\""), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace kartova::demo

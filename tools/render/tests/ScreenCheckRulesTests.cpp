@@ -140,6 +140,54 @@ TEST_F(ScreenCheckRules, AMarqueeAtRestMayRunPastItsBounds) {
     EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "cut-text")));
 }
 
+// At rest a marquee shows the start of its text: the left end of an English text, the right end
+// of a Hebrew one; the end that runs past the edge is what the scroll brings in.
+TEST_F(ScreenCheckRules, AMarqueeAtRestShowsTheStartOfItsText) {
+    const std::string english = "A promotion text much longer than its label";
+    const std::string hebrew = "\u05DE\u05D1\u05E6\u05E2 \u05D7\u05D3\u05E9 \u05E2\u05DC \u05DB\u05DC "
+                               "\u05DE\u05D5\u05E6\u05E8\u05D9 \u05D4\u05D7\u05DC\u05D1 \u05D1\u05E1\u05E0\u05D9\u05E3";
+    struct Case {
+        const char* name;
+        MarqueeType type;
+        bool hebrewText;
+        // Where a clipping box cuts the marquee's own frame: 0 for none, <0 its left, >0 its right.
+        int clippedSide;
+        bool cut;
+    };
+    const std::vector<Case> cases{
+        {"left-aligned English", MarqueeType::continuous, false, 0, false},
+        {"bouncing left-aligned English", MarqueeType::leftRight, false, 0, false},
+        {"right-aligned Hebrew", MarqueeType::rightLeft, true, 0, false},
+        {"endless right-aligned Hebrew", MarqueeType::continuousReverse, true, 0, false},
+        {"left-aligned Hebrew shows its end", MarqueeType::continuous, true, 0, true},
+        {"bouncing left-aligned Hebrew", MarqueeType::leftRight, true, 0, true},
+        {"right-aligned English shows its end", MarqueeType::rightLeft, false, 0, true},
+        {"English whose box cuts its left side", MarqueeType::continuous, false, -1, true},
+        {"English whose box cuts its right side", MarqueeType::continuous, false, 1, false},
+        {"Hebrew whose box cuts its right side", MarqueeType::rightLeft, true, 1, true},
+    };
+    for (const auto& item : cases) {
+        clearPage();
+        auto box = std::make_shared<ui::View>(ui::Rect{20, 100, 200, 30});
+        box->setClipsToBounds(true);
+        page_->addSubview(box);
+        const ui::Float x = item.clippedSide < 0 ? -20 : item.clippedSide > 0 ? 60 : 20;
+        auto marquee = std::make_shared<MarqueeLabel>(ui::Rect{x, 0, 160, 30});
+        marquee->setType(item.type);
+        marquee->setHoldScrolling(true);
+        marquee->setText(item.hebrewText ? hebrew : english);
+        box->addSubview(marquee);
+        window().layoutIfNeeded();
+        ASSERT_FALSE(marquee->awayFromHome()) << item.name;
+        const auto findings = check(item.hebrewText ? "he" : "en");
+        if (item.cut) {
+            EXPECT_THAT(findings, ElementsAre(Field(&ScreenFinding::kind, "cut-text"))) << item.name;
+        } else {
+            EXPECT_THAT(findings, IsEmpty()) << item.name;
+        }
+    }
+}
+
 TEST_F(ScreenCheckRules, OverlappingTextsUnlessCovered) {
     label("0.1 kg", {20, 100, 100, 20});
     label("Sparkling Cream", {30, 105, 150, 20});

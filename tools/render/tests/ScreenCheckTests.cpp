@@ -14,6 +14,7 @@
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
@@ -227,6 +228,89 @@ TEST_F(DemoLook, TheSlotPopupsCheckoutChargesTheChosenWindowForItsDelivery) {
         EXPECT_EQ(delivery->text(), PlatformCurrencySymbol() + " " + DefaultCheckoutPriceObject::money(*slotPrice));
         drawn->window->setHidden(true);
     }
+}
+
+// The category tiles are laid three a row over the screen they are drawn on, the first where the
+// reader starts: on a narrow phone no tile runs past the edge with its name cut.
+TEST_F(DemoLook, TheCategoryTilesFitTheScreenFromTheReadersSide) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    for (const char* language : {"en", "he"}) {
+        for (const auto& device : {ui::DeviceProfile::compact(), ui::DeviceProfile::standard()}) {
+            SCOPED_TRACE(std::string(language) + " " + device.name);
+            ASSERT_TRUE(theme.install(root() / (std::string(language) + "-" + device.name), language));
+            render::ScreenShotOptions shot;
+            shot.device = device;
+            std::string error;
+            const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Categories/CategoryTiles", shot, &error);
+            ASSERT_TRUE(drawn) << error;
+            const auto& page = drawn->screen->view();
+            std::vector<ui::Rect> tiles;
+            for (const auto& tile : page.subviews()) tiles.push_back(tile->frame());
+            ASSERT_GE(tiles.size(), 3u) << "a full row of tiles";
+            for (const auto& frame : tiles) EXPECT_TRUE(page.bounds().contains(frame)) << frame.minX() << " " << frame.maxX();
+            if (std::string(language) == "he") {
+                EXPECT_GT(tiles[0].minX(), tiles[1].minX()) << "the first tile on the right";
+            } else {
+                EXPECT_LT(tiles[0].minX(), tiles[1].minX()) << "the first tile on the left";
+            }
+            drawn->window->setHidden(true);
+        }
+    }
+}
+
+void collectLabelTexts(const ui::View& view, std::vector<std::string>& texts) {
+    if (const auto* label = dynamic_cast<const ui::Label*>(&view)) texts.push_back(label->text());
+    for (const auto& sub : view.subviews()) collectLabelTexts(*sub, texts);
+}
+
+const ShelfScrollView* findShelfStrip(const ui::View& view) {
+    if (const auto* strip = dynamic_cast<const ShelfScrollView*>(&view)) return strip;
+    for (const auto& sub : view.subviews()) {
+        if (const auto* found = findShelfStrip(*sub)) return found;
+    }
+    return nullptr;
+}
+
+// A basket shared with the shopper is pulled up over the shelf, as the shopper's own basket is:
+// the shelf shows above it (not a blank page) and its amounts are in the catalogue's currency,
+// not the "$" of a start without one.
+TEST_F(DemoLook, ThePendingSharedBasketIsDrawnOverTheShelfInTheCataloguesCurrency) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    // One language: the fixture does not depend on it, and the shelf behind is costly to draw.
+    ASSERT_TRUE(theme.install(root() / "he", "he"));
+    std::string error;
+    const auto drawn =
+        render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Basket/BasketPendingShareView", {}, &error);
+    ASSERT_TRUE(drawn) << error;
+    const auto* strip = findShelfStrip(*drawn->window);
+    ASSERT_NE(strip, nullptr) << "the shelf is behind the panel";
+    EXPECT_FALSE(strip->isHidden());
+    EXPECT_EQ(PlatformCurrencySymbol(), "\u20AA") << "the catalogue's currency";
+    std::vector<std::string> texts;
+    collectLabelTexts(*drawn->window, texts);
+    for (const auto& text : texts) EXPECT_EQ(text.find('$'), std::string::npos) << text;
+    drawn->window->setHidden(true);
+}
+
+// The microphone prompt is a banner over the shelf: the shelf shows behind it, not a flat page.
+TEST_F(DemoLook, TheMicrophonePromptIsDrawnOverTheShelf) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    ASSERT_TRUE(theme.install(root() / "en", "en"));
+    std::string error;
+    const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Shelf/VoicePermission", {}, &error);
+    ASSERT_TRUE(drawn) << error;
+    const auto* strip = findShelfStrip(*drawn->window);
+    ASSERT_NE(strip, nullptr) << "the shelf is behind the prompt";
+    EXPECT_FALSE(strip->isHidden());
+    const auto ground = drawn->screen->view().backgroundColor();
+    EXPECT_TRUE(!ground || ground->isClear()) << "the page behind shows through";
+    drawn->window->setHidden(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, ScreenCheck, ::testing::Range(0, kScreenCheckParts),

@@ -1,5 +1,7 @@
 #include "BasketPanelTest.hpp"
 
+#include "demobackend/Packshots.hpp"
+
 #include "kartova/basket/BasketItemCollectionCell.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/AttributedLabel.hpp"
@@ -62,6 +64,39 @@ TEST_F(BasketTileTest, TheReplacementMarkComesAloneAndGoesWithTheNextQuantity) {
     tile->set("x", std::nullopt);
     tile->addSwaper();
     EXPECT_EQ(marks(), 1);
+}
+
+// The quantity is written across the middle of the tile's packshot; the name the demo packshots
+// print on their label must stay clear of it, on the basket's grid tiles of every phone and in
+// both languages (the order cards' tiles too).
+TEST_F(BasketTileTest, TheQuantityKeepsOffTheNamePrintedOnThePackshot) {
+    struct Case {
+        const char* tile;
+        ui::Float side;
+    };
+    const std::vector<Case> sides{{"compact basket grid", 320.0 / 6}, {"standard basket grid", 375.0 / 6},
+                                  {"large basket grid", 414.0 / 6}, {"order card", 48}};
+    for (const char* language : {"en", "he"}) {
+        speak(language);
+        for (const auto& [tileName, side] : sides) {
+            for (const double step : {1.0, 0.1}) {
+                for (const std::int64_t measure : {0, 1, 2}) {
+                    SCOPED_TRACE(std::string(language) + ", " + tileName + ", step " + std::to_string(step) +
+                                 ", measure " + std::to_string(measure));
+                    auto tile = ui::View::make<BasketItemCollectionCell>(ui::Rect{0, 0, side, side});
+                    tile->set("1", step);
+                    const auto text = tile->countLabel->sizeThatFits({side, side});
+                    ASSERT_GT(text.height, 0);
+                    const ui::Rect written{(side - text.width) / 2, (side - text.height) / 2, text.width, text.height};
+                    const auto area = demo::packshotNameArea(measure);
+                    const ui::Rect name{area.x * side, area.y * side, area.width * side, area.height * side};
+                    EXPECT_FALSE(written.intersects(name))
+                        << "\"" << tile->countLabel->text().value_or("") << "\" reaches down to " << written.maxY()
+                        << " pt; the name starts at " << name.minY() << " pt";
+                }
+            }
+        }
+    }
 }
 
 std::string basketTileFixtureImage(const char* name) {

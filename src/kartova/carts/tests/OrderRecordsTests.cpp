@@ -180,7 +180,7 @@ TEST_F(TimeSlotTest, DisplayTextsShowTheServersFiguresStartFirst) {
     EXPECT_EQ(date, "06/05/2031");
     EXPECT_EQ(start, "23:30");
     EXPECT_EQ(end, "01:30");
-    EXPECT_EQ(slot.textForAddressDelivery(), weekday + " 06/05/2031, 23:30 - 01:30");
+    EXPECT_EQ(slot.textForAddressDelivery(), weekday + " 06/05/2031, 23:30\u00A0-\u2060\u00A001:30");
 
     const auto unreadable = TimeSlot::fromTimeSlotParams({{"endDate", "soon"}});
     EXPECT_EQ(unreadable.startInterval(), -1);

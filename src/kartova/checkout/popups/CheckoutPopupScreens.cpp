@@ -9,6 +9,9 @@
 #include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "kartova/carts/TimeSlot.hpp"
+#include "kartova/user/UserAddress.hpp"
+#include "kartova/util/Utilities.hpp"
 
 namespace kartova {
 
@@ -103,6 +106,26 @@ std::shared_ptr<DefaultCheckoutDataModel> installTimeslotsSampleCheckout() {
     auto& open = DefaultCheckoutManager::manager().purchaseArray;
     open.insert(open.begin(), checkout);
     return checkout;
+}
+
+void fillHomeDeliverySample(DefaultCheckoutShippingData& details) {
+    details.deliveryMethod = DeliveryMethods::homeDelivery;
+    // The shopper's own street, written in the language they read.
+    const bool hebrew = Utilities::isRTL();
+    UserAddress address;
+    address.set("addressId", std::int64_t{12});
+    address.set("street", db::Value(hebrew ? "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3" : "Dizengoff"));
+    address.set("house", db::Value("50"));
+    address.set("city", db::Value(hebrew ? "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1" : "Tel Aviv"));
+    address.set("zip", db::Value("6433201"));
+    details.activeAddress = address;
+    const double tomorrow = (std::floor(foundation::Date::now().secondsSince1970 / 86400) + 1) * 86400;
+    const foundation::DateFormatter text(foundation::DateFormats::dateTime, foundation::TimeZone::utc());
+    const auto slots = TimeSlot::parse(Json::array({{{"slotId", "summary-sample"},
+                                                     {"startTime", text.format(foundation::Date{tomorrow + 12 * 3600})},
+                                                     {"endDate", text.format(foundation::Date{tomorrow + 14 * 3600})},
+                                                     {"delimeterDate", text.format(foundation::Date{tomorrow})}}}));
+    if (!slots.empty()) details.activeTimeslot = slots.front();
 }
 
 void installTimeslotsPopupSample(ui::ViewController& screen) {

@@ -9,6 +9,7 @@
 namespace kartova {
 
 class CheckoutSelections;
+class DefaultCheckoutShippingData;
 
 /// A page that shows the time-slot popup docked at its foot, as the checkout screen does, over
 /// the open checkout (the first of the checkout manager's list).
@@ -50,5 +51,10 @@ std::shared_ptr<DefaultCheckoutDataModel> installTimeslotsSampleCheckout();
 void installTimeslotsPopupSample(ui::ViewController& screen);
 /// The delivery page's fixture: the sample checkout, delivered home.
 void installDeliveryMethodsPopupSample(ui::ViewController& screen);
+
+/// Where and when a drawn checkout goes: home delivery to the shopper's street address (id 12,
+/// written in the language the screen is drawn in) in tomorrow's window from 12:00 to 14:00
+/// UTC (slot "summary-sample"). For previews and drawings.
+void fillHomeDeliverySample(DefaultCheckoutShippingData& details);
 
 }  // namespace kartova

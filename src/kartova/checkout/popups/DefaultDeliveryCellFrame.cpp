@@ -1,5 +1,6 @@
 #include "kartova/checkout/popups/DefaultDeliveryCellFrame.hpp"
 
+#include "foundation/Date.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/elements/base/CheckMarkView.hpp"
@@ -9,8 +10,8 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/CalendarService.hpp"
+#include "kartova/util/TimeRangeText.hpp"
 #include "kartova/util/Utilities.hpp"
-#include "foundation/Date.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/layers/ShapeLayers.hpp"
@@ -299,7 +300,7 @@ std::string DefaultDeliveryCellFrame::dateLineText(const TimeSlot& slot) {
 
 std::string DefaultDeliveryCellFrame::hoursLineText(const TimeSlot& slot) {
     const auto strings = slot.weekDayDateHourMinutesStrings();
-    return strings[2] + " - " + strings[3];
+    return timeRangeText(strings[2], strings[3]);
 }
 
 void DefaultDeliveryCellFrame::setData(const TimeSlot& slot, const std::optional<std::string>& /*retailerImageURL*/) {

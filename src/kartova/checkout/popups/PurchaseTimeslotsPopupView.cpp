@@ -178,7 +178,7 @@ void PurchaseTimeslotsPopupView::chooseSlot(int index) {
                                                 self->disposableChosenTimeSlot_.reset();
                                                 self->setInactiveCell(index, false);
                                                 self->updateStateForVisibleCells();
-                                                Utilities::delay(0.5, [self] {
+                                                Utilities::delay(kPriceAfterReserveSeconds, [self] {
                                                     if (self->host.reloadPriceData) self->host.reloadPriceData();
                                                     if (self->host.hidePopup) self->host.hidePopup();
                                                 });

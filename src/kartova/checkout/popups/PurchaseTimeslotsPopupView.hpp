@@ -26,6 +26,9 @@ class PurchaseCheckoutViewController;
 /// popup, a failed reservation veils the card as unavailable. Main queue only.
 class PurchaseTimeslotsPopupView : public ui::View, public ScalledCollectionViewDelegate {
 public:
+    /// How long the check stays on a reserved card before the checkout is priced again and the
+    /// popup sinks.
+    static constexpr double kPriceAfterReserveSeconds = 0.5;
     /// What the popup reaches of the checkout screen; every member may be left empty.
     struct Host {
         std::function<std::shared_ptr<DefaultCheckoutDataModel>()> checkout;

@@ -98,7 +98,7 @@ TEST_F(SummaryRowTest, HomeDeliveryNamesTheAddressAndTheSlotHoursAsTheServerWrot
     // The separators stay around the missing city.
     EXPECT_EQ(cell->deliveryBlockLabel->text(), "Grote Markt 12, , 2011 RD");
     EXPECT_EQ(cell->timeslotBlockHeader->text(), "Bezorgdatum");
-    EXPECT_EQ(cell->timeslotBlockLabel->text(), text("HomePage.NewShopDescrView.Friday") + " 25/12/2026 20:00 - 22:00");
+    EXPECT_EQ(cell->timeslotBlockLabel->text(), text("HomePage.NewShopDescrView.Friday") + " 25/12/2026 20:00\u00A0-\u2060\u00A022:00");
     EXPECT_FALSE(cell->timeslotBlockLabel->isHidden());
     // No digital product: the whole digital block is hidden.
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{

@@ -5,6 +5,7 @@
 
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
+#include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
 #include "kartova/checkout/popups/DefaultDeliveryCellFrame.hpp"
 #include "kartova/checkout/popups/ExpiredTimeSlotViewController.hpp"
 #include "kartova/checkout/popups/PurchaseTimeslotsPopupView.hpp"
@@ -496,7 +497,7 @@ TEST_F(DeliveryCardTest, HoursReadStartToEndAndTheWeekdayIsTheDatesOwn) {
     // the figures the server wrote, weekday included.
     auto slot = TimeSlot::fromTimeSlotParams(slotJson("late", "2026-12-21 23:30:00", "2026-12-22 01:00:00"));
     cell->setData(slot, std::nullopt);
-    EXPECT_EQ(cell->timeInfoLabel->text(), "23:30 - 01:00");
+    EXPECT_EQ(cell->timeInfoLabel->text(), "23:30\u00A0-\u2060\u00A001:00");
     const auto monday = ResourceManager::shared().LocalizedStringBy("HomePage.NewShopDescrView.Monday");
     EXPECT_EQ(cell->dateInfoLabel->text(), monday + " 21/12/2026");
 }
@@ -546,6 +547,40 @@ TEST_F(DeliveryCardTest, TheVeilFadesOnlyWhenItsStateChanges) {
 }
 
 // --- The lapsed reservation notice ----------------------------------------------------------------
+
+// The drawn checkouts (the gallery's and the summary's own) share one delivery: a whole street
+// address (its house number a field of its own, so the address line keeps it) in the language
+// drawn, and tomorrow's noon window.
+class HomeDeliverySampleTest : public test::CheckoutTest {};
+
+TEST_F(HomeDeliverySampleTest, AWholeAddressInTheDrawnLanguageAndTomorrowsNoonWindow) {
+    struct Case {
+        bool hebrew;
+        const char* street;
+        const char* city;
+    };
+    for (const auto& c : {Case{false, "Dizengoff", "Tel Aviv"},
+                          Case{true, "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3", "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1"}}) {
+        SCOPED_TRACE(c.hebrew ? "he" : "en");
+        Manager::defaultsSave(Json(true), "kartovaSimulateRTL", DataStorageIdentificators::data);
+        Manager::defaultsSave(Json(c.hebrew), "kartovaRTLNB", DataStorageIdentificators::data);
+        DefaultCheckoutShippingData details;
+        details.deliveryMethod = DeliveryMethods::pickUpInStore;
+        fillHomeDeliverySample(details);
+        EXPECT_EQ(details.deliveryMethod, DeliveryMethods::homeDelivery);
+        ASSERT_TRUE(details.activeAddress);
+        EXPECT_EQ(details.activeAddress->addressId(), 12);
+        EXPECT_EQ(details.activeAddress->street(), c.street);
+        EXPECT_EQ(details.activeAddress->house(), "50");
+        EXPECT_EQ(details.activeAddress->city(), c.city);
+        ASSERT_TRUE(details.activeTimeslot);
+        EXPECT_EQ(details.activeTimeslot->slotId(), "summary-sample");
+        const double tomorrow = (std::floor(foundation::Date::now().secondsSince1970 / 86400) + 1) * 86400;
+        const foundation::DateFormatter text(foundation::DateFormats::dateTime, foundation::TimeZone::utc());
+        EXPECT_EQ(details.activeTimeslot->startTime(), text.format(foundation::Date{tomorrow + 12 * 3600}));
+        EXPECT_EQ(details.activeTimeslot->endDate(), text.format(foundation::Date{tomorrow + 14 * 3600}));
+    }
+}
 
 class ExpiredTimeSlotTest : public test::CheckoutTest {};
 

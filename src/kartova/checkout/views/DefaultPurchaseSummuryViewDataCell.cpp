@@ -11,6 +11,7 @@
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/TimeRangeText.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -175,7 +176,7 @@ void DefaultPurchaseSummuryViewDataCell::fillTimeslotBlock(const DefaultCheckout
     std::string text = DefaultDeliveryCellFrame::dateLineText(slot);
     if (purchaseObject.shippingDetails->deliveryMethod == DeliveryMethods::homeDelivery) {
         const auto strings = slot.weekDayDateHourMinutesStrings();
-        text += " " + strings[2] + " - " + strings[3];
+        text += " " + timeRangeText(strings[2], strings[3]);
     }
     showSummaryLabel(*timeslotBlockLabel, text);
     ThemeBindings::set_text(*timeslotBlockHeader, std::nullopt);

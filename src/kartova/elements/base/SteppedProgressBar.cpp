@@ -246,6 +246,11 @@ ui::Path SteppedProgressBar::maskPath(const ui::Point& c) const {
     return path;
 }
 
+void SteppedProgressBar::setRunsRightToLeft(bool rightToLeft) {
+    isRTL = rightToLeft;
+    setTransform(rightToLeft ? ui::AffineTransform::scale(-1, 1) : ui::AffineTransform::identity());
+}
+
 void SteppedProgressBar::renderTextIndexes() {
     const auto height = bounds().size.height;
     // The effective radius, so automatic sizes give the images a visible square too.

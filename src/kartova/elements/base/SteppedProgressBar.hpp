@@ -66,6 +66,10 @@ public:
     void setSelectedBackgoundColor(ui::Color color);
     /// Mirrors the step images (for a bar its owner mirrors).
     bool isRTL = false;
+    /// Runs the bar from the right (or back from the left): the bar mirrored as a whole about its
+    /// centre, its step images mirrored back so they read the right way. Set before the bar
+    /// first draws its images; place a mirrored bar by bounds and centre, not by frame.
+    void setRunsRightToLeft(bool rightToLeft);
     std::weak_ptr<SteppedProgressBarDelegate> delegate;
 
     // Effective sizes in the current bounds.

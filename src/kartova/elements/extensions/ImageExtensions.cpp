@@ -1,4 +1,5 @@
 #include "kartova/elements/extensions/ImageExtensions.hpp"
+#include "kartova/elements/extensions/ImageLoadState.hpp"
 
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/extensions/ThreadExtensions.hpp"
@@ -122,6 +123,11 @@ void animateChangeOfImages(ui::ImageView& view, const std::shared_ptr<const ui::
 std::optional<std::string> currentImageURL(ui::ImageView& view) {
     if (auto* tag = currentLoad(view)) return tag->url;
     return std::nullopt;
+}
+
+bool isWaitingForImage(ui::ImageView& view) {
+    const auto* tag = currentLoad(view);
+    return tag && tag->download && !tag->download->isDisposed();
 }
 
 void cancelImageLoad(ui::ImageView& view) {

@@ -1,4 +1,5 @@
 #include "kartova/elements/extensions/ImageExtensions.hpp"
+#include "kartova/elements/extensions/ImageLoadState.hpp"
 
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
@@ -143,6 +144,54 @@ TEST_F(ImageLoadingTest, AnOlderLoadNeverOverwritesANewerOne) {
     EXPECT_EQ(oldCompletions, 0);
     ASSERT_TRUE(view->image());
     EXPECT_EQ(view->image()->pixelWidth(), 9);
+}
+
+// A view waits for its picture from the load's start until the answer is shown, and no longer
+// once the load was cancelled; a cached picture or a view that never loaded one is not waited for.
+TEST_F(ImageLoadingTest, AViewWaitsForItsPictureUntilTheAnswerIsShown) {
+    EXPECT_FALSE(ImageViewExtensions::isWaitingForImage(*view));
+    const auto cachedURL = server.url("/cached.png");
+    KVImageDownloader::cache().setObject(cachedURL, ui::Image::filled({6, 6}, ui::Color::greenColor(), 1));
+    ImageViewExtensions::loadImage(view, cachedURL);
+    EXPECT_FALSE(ImageViewExtensions::isWaitingForImage(*view));
+
+    // Each answer waits until the test lets it go, so the waiting is seen before it ends.
+    struct Case {
+        const char* path;
+        test::Reply reply;
+    };
+    const Case cases[] = {{"/held.png", pngReply(5, 5, ui::Color::redColor())},
+                          {"/held-missing.png", test::Reply::text("no", 404)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto release = std::make_shared<std::promise<void>>();
+        auto released = release->get_future().share();
+        server.on("GET", c.path, [released, reply = c.reply](const test::RecordedRequest&) {
+            released.wait_for(std::chrono::seconds(5));
+            return reply;
+        });
+        int completions = 0;
+        ImageViewExtensions::loadImage(view, server.url(c.path), {.showPreloader = true}, [&] { ++completions; });
+        ASSERT_TRUE(server.waitForCount(c.path, 1));
+        drain();
+        EXPECT_TRUE(ImageViewExtensions::isWaitingForImage(*view));
+        release->set_value();
+        ASSERT_TRUE(runUntil([&] { return completions == 1; }));
+        EXPECT_FALSE(ImageViewExtensions::isWaitingForImage(*view));
+    }
+
+    auto never = std::make_shared<std::promise<void>>();
+    auto opened = never->get_future().share();
+    server.on("GET", "/slow.png", [opened](const test::RecordedRequest&) {
+        opened.wait_for(std::chrono::seconds(5));
+        return pngReply(5, 5, ui::Color::redColor());
+    });
+    ImageViewExtensions::loadImage(view, server.url("/slow.png"));
+    ASSERT_TRUE(server.waitForCount("/slow.png", 1));
+    EXPECT_TRUE(ImageViewExtensions::isWaitingForImage(*view));
+    ImageViewExtensions::cancelImageLoad(*view);
+    EXPECT_FALSE(ImageViewExtensions::isWaitingForImage(*view));
+    never->set_value();
 }
 
 TEST_F(ImageLoadingTest, CrossFadeSetsTheNewPicture) {

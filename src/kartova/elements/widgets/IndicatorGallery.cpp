@@ -97,8 +97,7 @@ public:
         auto makeStepped = [&](int points, int index) {
             auto bar = std::make_shared<SteppedProgressBar>(ui::Rect{margin, y, inner, 24});
             bar->setNumberOfPoints(points);
-            bar->isRTL = rtl;
-            if (rtl) bar->setTransform(ui::AffineTransform::scale(-1, 1));
+            bar->setRunsRightToLeft(rtl);
             ThemeBindings::set_selectedBackgoundColor(
                 *bar, std::string(ProfileControllerTheme::BottomCardViews::Order::progressBarFilledColor));
             bar->stepAnimationDuration = 0;

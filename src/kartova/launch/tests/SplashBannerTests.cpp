@@ -190,5 +190,39 @@ TEST_F(SplashBannerTest, DrawnOnItsOwnItShowsItsPictureUnderEitherName) {
     }
 }
 
+// The demo theme's banner as the shopper sees it at launch: drawn for the device's scale and at
+// least as large as the screen (aspect fill only shrinks it), with the retailer's mark in its
+// upper part and its offer written in the middle, not a bare shape.
+TEST_F(SplashBannerTest, TheThemesBannerCarriesTheRetailersMarkAndItsOfferAtTheDevicesScale) {
+    checkBanner();
+    settle(SplashBannerViewController::kSlideSeconds + 0.1);
+    auto* shown = banner();
+    ASSERT_TRUE(shown && shown->promotionImageView);
+    const auto picture = shown->promotionImageView->image();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->scale(), device().scale);
+    const auto screen = window().bounds().size;
+    EXPECT_GE(picture->size().width, screen.width);
+    EXPECT_GE(picture->size().height, screen.height);
+
+    // Pixels of one colour in a band of the picture's height (fractions from its top).
+    const auto count = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b, double from, double to) {
+        const int w = picture->pixelWidth(), h = picture->pixelHeight();
+        std::size_t found = 0;
+        for (int y = int(from * h); y < int(to * h); ++y) {
+            for (int x = 0; x < w; ++x) {
+                const auto* p = picture->pixels().data() + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+                found += p[0] == r && p[1] == g && p[2] == b;
+            }
+        }
+        return found;
+    };
+    const double square = picture->scale() * picture->scale();
+    // The mark's green square, at least 100 points on a side, in the upper third.
+    EXPECT_GT(double(count(11, 110, 79, 0, 0.35)), 100 * 100 * square) << "the retailer's mark";
+    // The headlines' dark green strokes in the middle.
+    EXPECT_GT(double(count(8, 81, 58, 0.45, 0.65)), 600 * square) << "the offer's written lines";
+}
+
 }  // namespace
 }  // namespace kartova

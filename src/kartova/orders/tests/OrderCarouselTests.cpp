@@ -6,6 +6,7 @@
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/tests/ApiTestSupport.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/elements/base/SteppedProgressBar.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/orders/OrderCardCells.hpp"
@@ -15,6 +16,8 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "objectdb/Database.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/views/CollectionView.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextField.hpp"
 
@@ -129,6 +132,74 @@ TEST_F(OrderCarouselTest, TheProfileCardShowsDateMethodStepsAndProducts) {
     card.label->setText("kept");
     card.setData(orders[orders.count() - 1]);
     EXPECT_EQ(card.label->text(), "kept");
+}
+
+// Where the first and the last step and the first tile of a card sit, across the card: the
+// first step's x and the last's, and the first tile's gap to the card's leading and trailing edges.
+struct ReadingWay {
+    ui::Float firstStep = 0;
+    ui::Float lastStep = 0;
+    ui::Float tileToLeft = 0;
+    ui::Float tileToRight = 0;
+};
+
+ReadingWay readingWay(ui::View& card, SteppedProgressBar& bar, ui::CollectionView& strip) {
+    ReadingWay way;
+    const auto& centres = bar.centerPoints();
+    if (centres.size() < 2) return way;
+    way.firstStep = bar.convertPointTo(centres.front(), &card).x;
+    way.lastStep = bar.convertPointTo(centres.back(), &card).x;
+    strip.layoutIfNeeded();
+    if (auto* tile = strip.cellForItem(ui::IndexPath(0, 0))) {
+        const auto frame = tile->convertRectTo(tile->bounds(), &card);
+        way.tileToLeft = frame.minX();
+        way.tileToRight = card.bounds().width() - frame.maxX();
+    }
+    return way;
+}
+
+// Both order cards of the SDK run the reading way: in Hebrew the first step stands at the right
+// and the last at the left, and the products start at the right edge; in English the other way.
+TEST_F(OrderCarouselTest, TheCardsStepsAndProductsRunTheReadingWay) {
+    store(3);
+    auto carousel = showCarousel();
+    const auto order = (*carousel->orderList)[0];
+    ASSERT_GT(order.products().count(), 1u);
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const bool hebrew = std::string_view(language) == "he";
+        auto check = [&](const char* name, const ReadingWay& way) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(way.firstStep > way.lastStep, hebrew) << way.firstStep << " " << way.lastStep;
+            EXPECT_EQ(way.tileToRight < way.tileToLeft, hebrew) << way.tileToLeft << " " << way.tileToRight;
+        };
+
+        auto frameCell = ui::View::make<DefaultOrderViewFrameCell>(ui::Rect{0, 0, 375, 300});
+        frameCell->setData(order);
+        window().addSubview(frameCell);
+        drain();
+        const auto frameWay = readingWay(*frameCell, *frameCell->statusOrderedView, *frameCell->collectionView);
+        check("DefaultOrderViewFrameCell", frameWay);
+        // The bar keeps its place, shifted left by twice the padding, whichever way it runs.
+        const auto box = frameCell->statusOrderedView->superview()->bounds();
+        EXPECT_EQ(frameCell->statusOrderedView->frame(),
+                  (ui::Rect{-2 * frameCell->padding, 0, box.width(), box.height()}));
+
+        auto cardView = ui::View::make<OrderCardView>(ui::Rect{0, 0, 300, 400});
+        ReusebleCellAttribute attribute(0);
+        attribute.frame = attribute.originalFrame = {0, 0, 300, 400};
+        cardView->applyAttribute(attribute);
+        cardView->setData(order);
+        window().addSubview(cardView);
+        drain();
+        check("OrderCardView", readingWay(*cardView, *cardView->statusBar, *cardView->collectionView));
+        const auto band = cardView->statusBar->superview()->bounds();
+        EXPECT_EQ(cardView->statusBar->frame(), (ui::Rect{0.05 * band.width(), 0.05 * band.height(), 0.9 * band.width(),
+                                                           0.9 * band.height()}));
+        frameCell->removeFromSuperview();
+        cardView->removeFromSuperview();
+    }
 }
 
 }  // namespace

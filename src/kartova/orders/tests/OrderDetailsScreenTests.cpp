@@ -43,6 +43,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <regex>
+
 namespace kartova {
 namespace {
 
@@ -301,6 +304,62 @@ TEST_F(OrderDetailsScreenTest, OrderAgainFillsANewActiveBasketAndOpensIt) {
     EXPECT_EQ(opened, 1);
 }
 
+TEST_F(OrderDetailsScreenTest, OrderAgainOfAPlacedOrderKeepsEachLinesAmount) {
+    // A placed order names amounts (0.3 kg of a weighed product, two packs); ordering it again must
+    // put the same amounts in the basket, not one kilogram or one pack of each.
+    const auto catalogue = db::Database::open();
+    const auto weighed = catalogue->objects<Product>().filter(
+        "productSaleStep > 0 AND productSaleStep < 1 AND productInventoryAvailable == true AND productIsActive == true");
+    ASSERT_GT(weighed.count(), 0u) << "the generated catalogue holds a weighed product";
+    const std::string loose = weighed[0].productId();
+    const double step = weighed[0].productSaleStep();
+    std::string packed;
+    for (const auto& id : ids) {
+        if (id != loose && Manager::DBGetProductByID(id)->productSaleStep() == 1) packed = id;
+    }
+    ASSERT_FALSE(packed.empty());
+    struct Case {
+        std::string productId;
+        double amount;
+    };
+    const Case cases[] = {{loose, 3 * step}, {packed, 2}};
+    Json products = Json::array();
+    for (const auto& c : cases) products.push_back({{"productId", c.productId}, {"quantity", std::to_string(c.amount)}});
+    const auto slots = runAndWait(orders().getTimeSlots(DeliveryMethods::homeDelivery, "12")).values.front();
+    ASSERT_FALSE(slots.empty());
+    ASSERT_EQ(runAndWait(orders().reserve(slots[0])).values.size(), 1u);
+    Json body = {{"applicationId", "10042"}, {"retailerId", 1}, {"orderId", ""}, {"rate", 0}, {"cartId", 9},
+                 {"deliveryInfo", {{"method", "address"}, {"objectId", "12"}, {"timeSlot", slots[0]}}},
+                 {"paymentInfo", {{"method", "creditCard"}, {"objectId", "-1"}, {"iframeURL", ""}}},
+                 {"products", products}, {"upsaleProducts", Json::array()}, {"promotions", Json::array()},
+                 {"giftCarts", Json::array()}};
+    ASSERT_EQ(runAndWait(orders().startOrder(body)).values.size(), 1u);
+    ASSERT_EQ(runAndWait(orders().continueOrder(body)).completed, 1);
+    ASSERT_EQ(runAndWait(orders().history()).values.size(), 1u);
+    const auto placed = Manager::getLocalDB(true)->objects<Order>().sorted("createdAt", false)[0];
+    ASSERT_EQ(placed.products().count(), std::size(cases));
+
+    auto screen = open(placed);
+    ui::ScreenRegistry::shared().registerScreen("KartovaMain", "MainNavigation",
+                                                [] { return std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>()); });
+    tapAction(*screen, "Order again");
+    settle();
+    const auto active = DefaultActivationService().findActive();
+    ASSERT_TRUE(active);
+    const auto lines = CartsManager::current()->productsArray(*active);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.productId);
+        const double saleStep = Manager::DBGetProductByID(c.productId)->productSaleStep();
+        bool found = false;
+        for (const auto& line : lines) {
+            if (line.productId() != c.productId) continue;
+            found = true;
+            EXPECT_NEAR(static_cast<double>(line.quantity()) * saleStep, c.amount, 1e-9);
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(OrderDetailsScreenTest, TheReceiptOpensInAWebViewWithTheSessionsHeaders) {
     const auto order = stored("IN_DELIVERY");
     auto screen = open(order);
@@ -335,6 +394,32 @@ TEST_F(OrderDetailsScreenTest, CallUsDialsTheStoredServiceNumberOrTheBuiltInOne)
     tapAction(*screen, "Call us");
     EXPECT_EQ(ui::Application::shared().openedURLs(),
               (std::vector<std::string>{std::string("tel://") + DefaultOrderHistoryAction::defaultServiceNumber, "tel://03-7654321"}));
+}
+
+// The delivery line wraps on a phone's width; the slot's hours move to the next line together, in
+// either language, instead of leaving the "-" alone at a line's end.
+TEST_F(OrderDetailsScreenTest, TheDeliverySlotsHoursWrapTogether) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        if (std::string(language) != "en") speak(language);
+        auto screen = open(stored("IN_DELIVERY"));
+        auto& table = *screen->tableView;
+        table.layoutIfNeeded();
+        auto* delivery = dynamic_cast<DefaultOrderHistoryDeliveryStandardCell*>(table.cellForRow({0, 1}));
+        ASSERT_NE(delivery, nullptr);
+        delivery->layoutIfNeeded();
+        const auto layout = delivery->textLabel->currentLayout();
+        ASSERT_GT(layout.lines().size(), 2u) << "the address and the slot take more than one line each";
+        // The slot's two hours ("HH:mm") sit on one line.
+        const std::regex hour("[0-9]{2}:[0-9]{2}");
+        std::vector<std::ptrdiff_t> hoursPerLine;
+        for (const auto& line : layout.lines()) {
+            const auto n = std::distance(std::sregex_iterator(line.text.begin(), line.text.end(), hour), std::sregex_iterator());
+            if (n > 0) hoursPerLine.push_back(n);
+        }
+        EXPECT_EQ(hoursPerLine, std::vector<std::ptrdiff_t>{2}) << delivery->textLabel->text();
+        png(std::string("order-details-slot-") + language);
+    }
 }
 
 TEST_F(OrderDetailsScreenTest, ACancelledOrderInHebrew) {

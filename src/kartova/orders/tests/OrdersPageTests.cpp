@@ -11,16 +11,19 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
+#include "kartova/orders/DefaultOrderCustomizationLayer.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
 #include "kartova/orders/OrderCardCells.hpp"
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/orders/OrdersViewController.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "objectdb/Database.hpp"
+#include "ui/app/Window.hpp"
 #include "ui/controllers/NavigationController.hpp"
 
 #include <gtest/gtest.h>
@@ -127,6 +130,52 @@ TEST_F(OrdersPageTest, ATapPushesTheDetailsOnTheProfileScreenOnlyWhenItIsVisible
     settle(1);
     EXPECT_EQ(stack->viewControllers().size(), 2u);
     EXPECT_EQ(page->selectedIndex, 1);
+}
+
+// The theme's style number, in the system's numbering, picks how the details cover the profile.
+TEST(OrderDetailsPresentationTest, TheThemesStyleNumberPicksWhetherThePageStaysBeneath) {
+    const std::pair<int, ui::ModalPresentationStyle> cases[] = {
+        {0, ui::ModalPresentationStyle::fullScreen},   {1, ui::ModalPresentationStyle::fullScreen},
+        {4, ui::ModalPresentationStyle::custom},       {5, ui::ModalPresentationStyle::overFullScreen},
+        {6, ui::ModalPresentationStyle::overCurrentContext}, {-1, ui::ModalPresentationStyle::fullScreen},
+        {42, ui::ModalPresentationStyle::fullScreen},
+    };
+    for (const auto& [number, style] : cases) {
+        EXPECT_EQ(OrderHistoryViewController::presentationStyle(number), style) << number;
+    }
+}
+
+// The window the profile runs in, as the SDK's shell gives it.
+class ProfileWindowShell : public KartovaDelegate {
+public:
+    explicit ProfileWindowShell(std::shared_ptr<ui::Window> window) : window_(std::move(window)) {}
+    void changeRootViewController(std::shared_ptr<ui::ViewController>, bool, std::function<void(bool)>) override {}
+    std::shared_ptr<ui::Window> window() const override { return window_; }
+
+private:
+    std::shared_ptr<ui::Window> window_;
+};
+
+// The carousel presents the details in the demo theme's style, over the full screen: the profile
+// stays in the window beneath the details' blurred backdrop, as the shopper sees it.
+TEST_F(OrdersPageTest, TheCarouselsDetailsArePresentedOverTheProfile) {
+    store(0, 3);
+    setAppDelegate(std::make_shared<ProfileWindowShell>(windowPtr()));
+    auto profile = show(std::make_shared<ProfileViewController>(), Container::navigation);
+    settle();
+    const auto orders = DefaultOrderCustomizationLayer::active();
+    ASSERT_TRUE(orders);
+    const auto stored = Manager::getLocalDB(true)->objects<Order>();
+    ASSERT_GT(stored.count(), 0u);
+    orders->presentOrderHistoryModalController(stored[0]);
+    settle(1);
+    auto* details = dynamic_cast<OrderHistoryViewController*>(navigation()->presentedViewController());
+    ASSERT_NE(details, nullptr) << "the details are presented from the profile's stack";
+    EXPECT_EQ(details->presentationStyleNumber, 5);
+    EXPECT_EQ(details->modalPresentationStyle(), ui::ModalPresentationStyle::overFullScreen);
+    EXPECT_EQ(profile->view().window(), &window()) << "the profile stays beneath the details";
+    EXPECT_EQ(details->view().window(), &window());
+    setAppDelegate(nullptr);
 }
 
 }  // namespace

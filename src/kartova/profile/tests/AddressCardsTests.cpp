@@ -6,11 +6,13 @@
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
 #include "kartova/profile/AddressCardView.hpp"
+#include "kartova/profile/AddressViewController.hpp"
 #include "kartova/profile/ProfileCardScreens.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/animation/Animation.hpp"
+#include "ui/app/Window.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
@@ -265,6 +267,36 @@ TEST_F(AddressCardsTest, TheCarouselPageShowsTheSampleAddressesWithTheActiveOneC
         EXPECT_TRUE(waitForMap(*cell->snapShotImageView)) << cell->nameLabel->text();
     }
     EXPECT_EQ(checked, 1);
+}
+
+// The badge overhangs its card's corner by a quarter of its side; at the height the profile
+// gives its pages that overhang stays inside the window, in both reading directions.
+TEST_F(AddressCardsTest, TheActiveCardsBadgeStaysInsideTheWindowInBothLanguages) {
+    AddressViewController::registerScreens(ui::ScreenRegistry::shared());
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        auto screen = showRegistered("Profile/AddressViewController");
+        ASSERT_TRUE(screen);
+        settle();
+        const ui::Rect bounds = window().bounds();
+        int checked = 0;
+        for (auto* cell : ui::finders::allOfType<AddressCardFrameCell>(screen->view())) {
+            if (!cell->checkMarkView || cell->checkMarkView->state() != CheckMarkState::success) continue;
+            // Only the card in sight; the carousel's neighbours wait beside the window.
+            const ui::Rect card = cell->convertRectTo(cell->bounds(), nullptr);
+            if (card.midX() < bounds.minX() || card.midX() > bounds.maxX()) continue;
+            ++checked;
+            const ui::Float h = cell->containerViewFrame.height();
+            EXPECT_NEAR(cell->checkMarkView->frame().height(), h / 3, 0.01);
+            const ui::Rect badge = cell->checkMarkView->convertRectTo(cell->checkMarkView->bounds(), nullptr);
+            EXPECT_GE(badge.minX(), bounds.minX());
+            EXPECT_LE(badge.maxX(), bounds.maxX()) << "badge " << badge.minX() << ".." << badge.maxX();
+            EXPECT_GE(badge.minY(), bounds.minY());
+            EXPECT_LE(badge.maxY(), bounds.maxY());
+        }
+        EXPECT_EQ(checked, 1);
+    }
 }
 
 TEST_F(AddressCardsTest, TheNibCardStylesItsTwoViewsAndLooksLikeACardInTheCarousel) {

@@ -4,6 +4,7 @@
 
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
+#include "kartova/profile/AvatarPicking.hpp"
 #include "kartova/profile/BasicEditUserPopupView.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
 #include "kartova/profile/ProfileEditScreens.hpp"
@@ -14,6 +15,7 @@
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "media/SamplePhotoLibrary.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/CollectionView.hpp"
@@ -241,6 +243,25 @@ TEST_F(EditUserPopupTest, APickedPictureIsShrunkAndNoEditIsForgottenWhenThePicke
     settle();
     EXPECT_TRUE(showsPlaceholder()) << "the male placeholder";
     EXPECT_NE(form.userImageView->image()->pixels(), female->pixels());
+}
+
+// The phone's newest photo, shrunk as a picked picture is, still has the pixels the profile's
+// largest avatar (200 points, filled) needs on a three-times screen: a photo of a camera's size.
+TEST_F(EditUserPopupTest, TheNewestLibraryPhotoShrunkStillFillsTheLargestAvatarSharply) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "avatar-sample-photos";
+    std::filesystem::remove_all(folder);
+    std::string error;
+    ASSERT_TRUE(media::writeSamplePhotoLibrary(folder, &error)) << error;
+    const auto& newest = media::samplePhotoLibrary().front();
+    ASSERT_FALSE(newest.video);
+    const auto photo = ui::Image::fromFile(folder / newest.name);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(photo);
+    const auto shrunk = AvatarPicking::shrunkAvatar(*photo, 0.35, 0.25);
+    ASSERT_TRUE(shrunk);
+    constexpr int kLargestAvatarPixels = 200 * 3;
+    EXPECT_GE(std::min(shrunk->pixelWidth(), shrunk->pixelHeight()), kLargestAvatarPixels)
+        << shrunk->pixelWidth() << "x" << shrunk->pixelHeight();
 }
 
 TEST_F(EditUserPopupTest, TheIdentityProviderFillsItsOwnFieldsAndKeepsTheRest) {

@@ -11,6 +11,8 @@
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
+#include "kartova/keys/ThemeKeysOrderHistory.hpp"
+#include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/orders/OrderViewController.hpp"
 #include "kartova/profile/MembershipViewController.hpp"
 #include "kartova/profile/PageViewController.hpp"
@@ -19,6 +21,7 @@
 #include "kartova/profile/ProfileScreens.hpp"
 #include "kartova/profile/ProfileSettingsViewController.hpp"
 #include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -202,6 +205,58 @@ TEST_F(ProfileScreenTest, TheHeaderShowsTheShoppersNamePhoneAndEMail) {
 }
 
 // The header grows the avatar up to 200 points on a tall phone: the placeholder stays sharp there.
+/// How much of a part of an icon its shape covers: the share of pixels that are mostly opaque
+/// in the part (fractions of the shape's own bounding box, 0 to 1 each way).
+struct IconShape {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    const ui::Image* image = nullptr;
+
+    explicit IconShape(const ui::Image& picture) : image(&picture) {
+        left = picture.pixelWidth(), top = picture.pixelHeight();
+        for (int y = 0; y < picture.pixelHeight(); ++y)
+            for (int x = 0; x < picture.pixelWidth(); ++x)
+                if (opaque(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                                  bottom = std::max(bottom, y);
+    }
+    bool opaque(int x, int y) const { return image->pixel(x, y).alpha > 0.5; }
+    double cover(double u0, double v0, double u1, double v1) const {
+        const int w = right - left + 1, h = bottom - top + 1;
+        int in = 0, all = 0;
+        for (int y = top + static_cast<int>(v0 * h); y < top + static_cast<int>(v1 * h); ++y)
+            for (int x = left + static_cast<int>(u0 * w); x < left + static_cast<int>(u1 * w); ++x) ++all, in += opaque(x, y);
+        return all ? static_cast<double>(in) / all : 0;
+    }
+};
+
+// The tab bar and the order's call button tint their icons, so only an icon's shape shows: a
+// card has its stripe cut through it, and a handset lies corner to corner with its hollow up on
+// the right (not a block, not a letter).
+TEST_F(ProfileScreenTest, TheCardAndCallIconsShowTheirShapesThroughATint) {
+    auto& resources = ResourceManager::shared();
+    const auto card = resources.UIImageBy(ProfileControllerTheme::TabBarItems::creditCardNormalImage, false);
+    ASSERT_TRUE(card);
+    const IconShape cardShape(*card);
+    ASSERT_GT(cardShape.right, cardShape.left);
+    bool stripeCut = false;
+    for (int y = cardShape.top + 2; y < cardShape.bottom - 2 && !stripeCut; ++y) {
+        bool clear = true;
+        for (int x = cardShape.left + 2; x <= cardShape.right - 2 && clear; ++x) clear = !cardShape.opaque(x, y);
+        stripeCut = clear;
+    }
+    EXPECT_TRUE(stripeCut) << "no stripe runs through the card";
+    EXPECT_GT(cardShape.cover(0, 0, 1, 1), 0.5);
+    EXPECT_LT(cardShape.cover(0, 0, 1, 1), 0.9);
+
+    const auto phone = resources.UIImageBy(OrderHistoryThemes::HeaderCell::phoneContactServiceImage, false);
+    ASSERT_TRUE(phone);
+    const IconShape handset(*phone);
+    ASSERT_GT(handset.right, handset.left);
+    EXPECT_GT(handset.cover(0, 0, 0.5, 0.5), 0.25) << "earpiece";
+    EXPECT_GT(handset.cover(0.5, 0.5, 1, 1), 0.25) << "mouthpiece";
+    EXPECT_GT(handset.cover(0, 0.5, 0.5, 1), 0.1) << "grip";
+    EXPECT_LT(handset.cover(0.5, 0, 1, 0.5), 0.05) << "the hollow above the grip";
+}
+
 TEST_F(ProfileScreenTest, ThePlaceholderAvatarIsNotBlownUpOnAnyPhone) {
     for (const auto& phone : {ui::DeviceProfile::compact(), ui::DeviceProfile::standard(), ui::DeviceProfile::large()}) {
         useDevice(phone);

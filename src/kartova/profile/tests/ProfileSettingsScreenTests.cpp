@@ -139,6 +139,33 @@ TEST_F(ProfileSettingsScreenTest, ListsTheKnownTitledRowsInTheirOrder) {
     }
 }
 
+// The rows stand apart: each is a row of its own on the table's ground, which shows in the gap
+// under every row and below the last one, so the page reads as a list, not as loose lines.
+TEST_F(ProfileSettingsScreenTest, TheRowsStandApartOnTheTablesGround) {
+    configure(Json::array({{{"type", "change_password"}, {"identifier", "ChangePassword"}},
+                           {{"type", "version"}, {"identifier", "Version"}},
+                           {{"type", "logout"}, {"identifier", "Logout"}}}));
+    auto screen = showSettings();
+    const auto picture = snapshot();
+    ASSERT_TRUE(picture);
+    const auto at = [&](ui::Float x, ui::Float y) {
+        return picture->pixel(int(x * picture->scale()), int(y * picture->scale()));
+    };
+    for (long section = 0; section < 3; ++section) {
+        SCOPED_TRACE(section);
+        auto* cell = screen->tableView->cellForRow(ui::IndexPath::forRow(0, section));
+        ASSERT_TRUE(cell);
+        const auto frame = cell->convertRectTo(cell->bounds(), nullptr);
+        // Away from the title, at the row's trailing end.
+        const auto row = at(frame.maxX() - 6, frame.midY());
+        const auto gap = at(frame.maxX() - 6, frame.maxY() + ProfileSettingsViewController::heightForFooterInSectionValue / 2);
+        EXPECT_NE(row.toHex(), gap.toHex()) << "the row's ground and the gap under it";
+        if (section == 2) {
+            EXPECT_EQ(at(frame.midX(), frame.maxY() + 60).toHex(), gap.toHex()) << "the table's ground below the rows";
+        }
+    }
+}
+
 TEST_F(ProfileSettingsScreenTest, TheRowsAreNamedForTestsAndTheTitleAndBackButtonStandInTheBar) {
     configure(Json::array({{{"type", "version"}, {"identifier", "Version"}}}));
     auto screen = showSettings();

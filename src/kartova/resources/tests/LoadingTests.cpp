@@ -444,5 +444,40 @@ TEST_F(BrenmoorFixtures, EveryCatalogueKeyResolvesInTheThemeAndBothLanguages) {
     for (const auto& key : themeKeys) EXPECT_NE(at(*brenmoor, key), nullptr) << "theme: " << key;
 }
 
+
+// A Hebrew text that fell back to its English name ("Apartment" in the checkout's Hebrew address
+// line) shows the shopper a word of the other script.
+TEST(BrenmoorLanguageFiles, EveryHebrewTextIsWrittenInHebrew) {
+    const std::filesystem::path files = kartova::test::sourceDir() / "tools/demo-backend/fixtures/files/Languages";
+    for (const char* name : {"Brenmoor-he.json", "Standard-he.json"}) {
+        std::string bytes;
+        ASSERT_FALSE(readFileContents(files / name, bytes)) << name;
+        const Json document = Json::parse(bytes, nullptr, false);
+        ASSERT_TRUE(document.is_object()) << name;
+        std::vector<std::pair<std::string, const Json*>> pending{{"", &document}};
+        std::size_t texts = 0;
+        while (!pending.empty()) {
+            const auto [path, node] = pending.back();
+            pending.pop_back();
+            if (node->is_object()) {
+                for (const auto& [key, value] : node->items()) pending.emplace_back(path.empty() ? key : path + "." + key, &value);
+                continue;
+            }
+            if (!node->is_string()) continue;
+            ++texts;
+            const auto& text = node->get_ref<const std::string&>();
+            const bool latin = std::any_of(text.begin(), text.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            });
+            // Hebrew letters are U+0590..U+05FF: two bytes led by 0xD6 or 0xD7.
+            const bool hebrew = std::any_of(text.begin(), text.end(), [](char c) {
+                return static_cast<unsigned char>(c) == 0xD6 || static_cast<unsigned char>(c) == 0xD7;
+            });
+            EXPECT_TRUE(!latin || hebrew) << name << ": " << path << " = \"" << text << "\"";
+        }
+        EXPECT_GT(texts, 0u) << name;
+    }
+}
+
 }  // namespace
 }  // namespace kartova

@@ -13,6 +13,7 @@
 
 #include "capture/CaptureDevice.hpp"
 #include "media/Authorization.hpp"
+#include "ui/components/BannerPresenter.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
@@ -65,8 +66,11 @@ public:
     const char* typeName() const override { return "VoicePermissionScreen"; }
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
-        view().setBackgroundColor(ui::Color::lightGray());
+        // The shelf shows through: the prompt is a banner over the shelf's own page.
+        view().setBackgroundColor(ui::Color::clear());
         prompt_ = VoicePermissionView::loadFromNib();
+        // The shelf's own banner shadow sets it off from the white page.
+        ui::BannerPresenter::configureDropShadow(*prompt_);
         auto frame = prompt_->frame();
         frame.origin.y = view().bounds().size.height - frame.size.height;
         prompt_->setFrame(frame);

@@ -33,7 +33,7 @@ std::shared_ptr<VoicePermissionView> VoicePermissionView::loadFromNib() {
     auto view = ui::View::make<VoicePermissionView>();
     view->setFrame({0, 0, width, 190});
     view->setBackgroundColor(ui::Color::white());
-    view->arrowImage = ui::View::make<ui::ImageView>(ui::Rect{width / 2 - 15, 6, 30, 14});
+    view->arrowImage = ui::View::make<ui::ImageView>(ui::Rect{width / 2 - 12, 4, 24, 24});
     view->microphoneImage = ui::View::make<ui::ImageView>(ui::Rect{16, 36, 48, 48});
     view->title = ui::View::make<ui::Label>(ui::Rect{76, 28, width - 92, 72});
     view->acceptButton = ui::View::make<LoadingButton>(ui::Rect{16, 116, (width - 48) / 2, 44});
@@ -94,6 +94,9 @@ void VoicePermissionView::setupCancelButton() {
 
 void VoicePermissionView::setupArrowImage() {
     if (!arrowImage) return;
+    // Themes give any picture here; fitted, it keeps its own proportions instead of being
+    // pressed into the strip above the title.
+    arrowImage->setContentMode(ui::ContentMode::scaleAspectFit);
     ThemeBindings::set_image(*arrowImage, std::string(VoicePermissionTheme::arrowImage));
     arrowImage->setUserInteractionEnabled(true);
     arrowImage->addGestureRecognizer(

@@ -4,6 +4,8 @@
 #include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
 #include "kartova/storepicker/tests/StorePickerTest.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,35 @@ TEST_F(StoreListTest, ARowShowsNameStreetCityZipAndDistance) {
     EXPECT_EQ(row->distanceLabel->text(), "5.5 km");
 }
 
+// The rows read as the drawer does: in Hebrew the name and the address stand flush right from the
+// right edge and the distance at the left, the row's left-to-right frames mirrored.
+TEST_F(StoreListTest, RowsTurnWithTheLanguage) {
+    struct Case {
+        const char* language;
+        ui::Rect name, address, distance;
+        ui::TextAlignment text;
+    };
+    const ui::Float w = ui::Screen::main().bounds().size.width;
+    const Case cases[] = {
+        {"en", {10, 0, w * 0.7, 44}, {10, 44, w * 0.7, 44}, {10 + w * 0.7, 22, w * 0.3, 44}, ui::TextAlignment::left},
+        {"he", {w * 0.3 - 10, 0, w * 0.7, 44}, {w * 0.3 - 10, 44, w * 0.7, 44}, {-10, 22, w * 0.3, 44}, ui::TextAlignment::right},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        list = activeStorePickerCustomizationLayer()->getCustomStorePickerListView()({0, 0, w, 460});
+        list->setData(entries);
+        list->layoutIfNeeded();
+        auto* row = dynamic_cast<NewShopCell*>(list->tableView->cellForRow(ui::IndexPath::forRow(0, 0)));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->nameLabel->frame(), c.name);
+        EXPECT_EQ(row->descrLabel->frame(), c.address);
+        EXPECT_EQ(row->distanceLabel->frame(), c.distance);
+        EXPECT_EQ(row->nameLabel->textAlignment(), c.text);
+        EXPECT_EQ(row->descrLabel->textAlignment(), c.text);
+    }
+}
+
 TEST_F(StoreListTest, StartingToTypeAsksForTheOpenDrawer) {
     EXPECT_TRUE(list->searchBarShouldBeginEditing(*list->searchBar));
     EXPECT_EQ(picked->openings, 1);
@@ -124,7 +155,7 @@ TEST_F(StoreDescriptionTest, ADayWithoutHoursShowsNoneEvenOnARowThatShowedAnothe
     auto* row = dynamic_cast<NewCellWithTime*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 3)));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->dayNameLabel->text(), "Monday");
-    EXPECT_EQ(row->timeLabel->text(), "08:00 - 20:00");  // the first period only
+    EXPECT_EQ(row->timeLabel->text(), "08:00\u00A0-\u2060\u00A020:00");  // the first period only
     view->clearData();
     view->setSelectedShop(shut);
     view->layoutIfNeeded();
@@ -169,6 +200,51 @@ TEST_F(StoreDescriptionTest, TheContactIconsAskForDirectionsAndACall) {
     ASSERT_TRUE(address && phone);
     EXPECT_EQ(address->dataLabel->text(), "1 Market Square, Northgate, NG1 1AB");
     EXPECT_EQ(phone->dataLabel->text(), "+44 1632 9608");
+}
+
+// The contact and opening-hours rows turn with the language too: in Hebrew the icon and the title
+// stand at the right, the address or number flush left beside them, the day at the right.
+TEST_F(StoreDescriptionTest, ContactAndHoursRowsTurnWithTheLanguage) {
+    const ui::Float w = ui::Screen::main().bounds().size.width;
+    const auto week = Json{{"storeOpeningHours", Json{{"usualDays", Json::array({{{"name", "Monday"}, {"hours", Json::array({{{"open", "08:00"}, {"close", "20:00"}}})}}})}}.dump()}};
+    struct Case {
+        const char* language;
+        ui::Rect icon, title, data, day, hours;
+        ui::TextAlignment lead, trail;
+    };
+    const ui::Rect icon{16, 16.5, w * 0.1, 33};
+    const ui::Rect title{icon.maxX() + 12, 0, w * 0.4, 66};
+    const ui::Rect data{title.maxX(), 0, w - title.maxX() - 5, 66};
+    const ui::Rect day{15, 0, w * 0.3, 66};
+    const ui::Rect hours{day.maxX(), 0, w - day.maxX() - 5, 66};
+    const auto mirrored = [w](ui::Rect r) {
+        r.origin.x = w - r.maxX();
+        return r;
+    };
+    const Case cases[] = {
+        {"en", icon, title, data, day, hours, ui::TextAlignment::left, ui::TextAlignment::right},
+        {"he", mirrored(icon), mirrored(title), mirrored(data), mirrored(day), mirrored(hours), ui::TextAlignment::right,
+         ui::TextAlignment::left},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        speak(c.language);
+        auto view = description();
+        view->setSelectedShop(store("9", "Brenmoor Harbour", 51.45, -2.58, week));
+        view->layoutIfNeeded();
+        auto* contact = dynamic_cast<NewCellWithContacts*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 2)));
+        auto* time = dynamic_cast<NewCellWithTime*>(view->tableView->cellForRow(ui::IndexPath::forRow(0, 3)));
+        ASSERT_TRUE(contact && time);
+        EXPECT_EQ(contact->iconImageView->frame(), c.icon);
+        EXPECT_EQ(contact->titleLabel->frame(), c.title);
+        EXPECT_EQ(contact->dataLabel->frame(), c.data);
+        EXPECT_EQ(contact->titleLabel->textAlignment(), c.lead);
+        EXPECT_EQ(contact->dataLabel->textAlignment(), c.trail);
+        EXPECT_EQ(time->dayNameLabel->frame(), c.day);
+        EXPECT_EQ(time->timeLabel->frame(), c.hours);
+        EXPECT_EQ(time->dayNameLabel->textAlignment(), c.lead);
+        EXPECT_EQ(time->timeLabel->textAlignment(), c.trail);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/popups/CheckoutPopupScreens.hpp"
 #include "kartova/checkout/views/CheckoutSelections.hpp"
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/checkout/views/PurchaseFakeNavigationBar.hpp"
@@ -720,22 +721,7 @@ void showBrenmoorSummarySample(ui::ViewController& screen) {
     prices.totalPriceBeforeDiscount = "198.90";
     checkout->prices = prices;
     DefaultCheckoutShippingData details;
-    details.deliveryMethod = DeliveryMethods::homeDelivery;
-    const bool hebrew = Utilities::isRTL();
-    UserAddress address;
-    address.set("addressId", std::int64_t{12});
-    address.set("street", db::Value(hebrew ? "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3" : "Dizengoff"));
-    address.set("house", db::Value("50"));
-    address.set("city", db::Value(hebrew ? "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1" : "Tel Aviv"));
-    address.set("zip", db::Value("6433201"));
-    details.activeAddress = address;
-    const double tomorrow = (std::floor(foundation::Date::now().secondsSince1970 / 86400) + 1) * 86400;
-    const foundation::DateFormatter text(foundation::DateFormats::dateTime, foundation::TimeZone::utc());
-    const auto slots = TimeSlot::parse(Json::array({{{"slotId", "summary-sample"},
-                                                     {"startTime", text.format(foundation::Date{tomorrow + 12 * 3600})},
-                                                     {"endDate", text.format(foundation::Date{tomorrow + 14 * 3600})},
-                                                     {"delimeterDate", text.format(foundation::Date{tomorrow})}}}));
-    if (!slots.empty()) details.activeTimeslot = slots.front();
+    fillHomeDeliverySample(details);
     checkout->shippingDetails = details;
     UserCreditCard card;
     card.set("id", std::int64_t{77});

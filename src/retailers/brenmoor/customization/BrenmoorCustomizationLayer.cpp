@@ -107,24 +107,9 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     BrenmoorBottomBar::registerNib(registry);
     registerBottomBarStatesScreen(registry, "Brenmoor", "BottomBarStates",
                                   [] { return std::make_shared<BrenmoorShelfCustomizationLayer>(); });
-    // The card processor's form as the card entry screen shows it.
+    // The card entry screen; the gallery shows the demo backend's card page in it.
     registry.registerScreen("Brenmoor", "CreditCardInfo",
                             ui::ScreenRegistry::factoryOf<BrenmoorCreditCardInfoViewController>());
-    registry.registerFixture("Brenmoor", "CreditCardInfo", [](ui::ViewController& screen) {
-        auto* entry = dynamic_cast<BrenmoorCreditCardInfoViewController*>(&screen);
-        if (!entry) return;
-        const bool he = Utilities::isRTL();
-        entry->urlStringForIFrame = "https://pay.brenmoor.example/v/page/7f3a";
-        entry->setupWebView();
-        entry->webView->webView->commitNavigation(
-            he ? "<html><body><h1>פרטי כרטיס אשראי</h1><p>מספר כרטיס</p><p>תוקף (חודש/שנה)</p>"
-                 "<p>3 ספרות בגב הכרטיס</p><p>מספר תעודת זהות של בעל הכרטיס</p><h2>שמירת כרטיס</h2>"
-                 "<p>הפרטים נשלחים ישירות לחברת הסליקה ואינם נשמרים באפליקציה.</p></body></html>"
-               : "<html><body><h1>Card details</h1><p>Card number</p><p>Valid until (MM/YY)</p>"
-                 "<p>Three digits on the back of the card</p><p>Card holder's ID number</p><h2>Save card</h2>"
-                 "<p>Your details go straight to the card processor and are never kept in the app.</p></body></html>");
-        entry->webView->webView->finishNavigation();
-    });
 }
 
 }  // namespace kartova

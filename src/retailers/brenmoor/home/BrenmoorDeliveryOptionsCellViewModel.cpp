@@ -10,6 +10,7 @@
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/user/UserAddress.hpp"
 #include "kartova/util/CalendarService.hpp"
+#include "kartova/util/TimeRangeText.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -100,7 +101,7 @@ std::vector<BrenmoorDeliveryOptionsInnerCellViewModel> BrenmoorDeliveryOptionsCe
     for (const auto& span : spans) {
         result.push_back({std::to_string(calendar.components(span.startDate).day), monthName.format(span.startDate),
                           weekdayName.format(span.startDate),
-                          getCurrentTimeString(span.startDate, ":") + " - " + getCurrentTimeString(span.endDate, ":")});
+                          timeRangeText(getCurrentTimeString(span.startDate, ":"), getCurrentTimeString(span.endDate, ":"))});
     }
     return result;
 }

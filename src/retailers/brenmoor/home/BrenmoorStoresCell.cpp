@@ -4,8 +4,8 @@
 #include "foundation/JsonReader.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/elements/extensions/ImageExtensions.hpp"
-#include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
+#include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysHome.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
@@ -15,6 +15,7 @@
 #include "kartova/util/CalendarService.hpp"
 #include "kartova/util/PermissionSettings.hpp"
 #include "kartova/util/StoreLinks.hpp"
+#include "kartova/util/TimeRangeText.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "kartova/util/WorkingDayDetails.hpp"
 #include "ui/controllers/AlertController.hpp"
@@ -105,7 +106,7 @@ std::optional<DaySpan> spanOf(const std::vector<WorkingDayDetails>& days, int da
     return std::nullopt;
 }
 
-std::string hoursText(const DaySpan& span) { return span.openText + " - " + span.closeText; }
+std::string hoursText(const DaySpan& span) { return timeRangeText(span.openText, span.closeText); }
 
 }  // namespace
 

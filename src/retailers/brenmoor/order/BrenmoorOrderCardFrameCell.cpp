@@ -176,9 +176,7 @@ void BrenmoorOrderCardFrameCell::initStatusOrderView() {
     }
     // The bar runs the reading way: from the right in a right-to-left language, mirrored as a
     // whole with its step images mirrored back.
-    const bool rtl = Utilities::isRTL();
-    statusBar->isRTL = rtl;
-    statusBar->setTransform(rtl ? ui::AffineTransform::scale(-1, 1) : ui::AffineTransform::identity());
+    statusBar->setRunsRightToLeft(Utilities::isRTL());
     // A card made by the carousel is shared only once made: the delegate is set on each pass.
     statusBar->delegate = std::dynamic_pointer_cast<SteppedProgressBarDelegate>(weak_from_this().lock());
     statusBar->setRadius(0.1 * H);

@@ -7,6 +7,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/CalendarService.hpp"
+#include "kartova/util/TimeRangeText.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/core/AttributedString.hpp"
@@ -145,7 +146,7 @@ void BrenmoorStorePickerOpeningHourCell::setupData(const WorkingDayDetails& day)
     if (day.additionalText && StringExtensions::hasText(*day.additionalText)) dayText += " (" + *day.additionalText + ")";
     dayLabel->setText(dayText);
     const auto& first = day.hours->front();
-    timeLabel->setText(first.open.value_or("") + " - " + first.close.value_or(""));
+    timeLabel->setText(timeRangeText(first.open.value_or(""), first.close.value_or("")));
 }
 
 // ---- Service notes and titles -------------------------------------------------------------------

@@ -87,13 +87,13 @@ TEST_F(BrenmoorDeliveryOptionsViewModelTest, SlotsComeInStartOrderWithTheirOwnWa
     };
     const std::vector<std::pair<std::string, std::vector<Slot>>> languages{
         {"he",
-         {{"28", "פברואר", "יום ראשון", "23:30 - 01:30"}, {"1", "מרץ", "יום שני", "08:00 - 10:00"},
-          {"1", "מרץ", "יום שני", "10:00 - 12:00"}, {"1", "מרץ", "יום שני", "12:00 - 14:00"},
-          {"2", "מרץ", "יום שלישי", "07:05 - 09:05"}}},
+         {{"28", "פברואר", "יום ראשון", "23:30\u00A0-\u2060\u00A001:30"}, {"1", "מרץ", "יום שני", "08:00\u00A0-\u2060\u00A010:00"},
+          {"1", "מרץ", "יום שני", "10:00\u00A0-\u2060\u00A012:00"}, {"1", "מרץ", "יום שני", "12:00\u00A0-\u2060\u00A014:00"},
+          {"2", "מרץ", "יום שלישי", "07:05\u00A0-\u2060\u00A009:05"}}},
         {"en",
-         {{"28", "February", "Sunday", "23:30 - 01:30"}, {"1", "March", "Monday", "08:00 - 10:00"},
-          {"1", "March", "Monday", "10:00 - 12:00"}, {"1", "March", "Monday", "12:00 - 14:00"},
-          {"2", "March", "Tuesday", "07:05 - 09:05"}}},
+         {{"28", "February", "Sunday", "23:30\u00A0-\u2060\u00A001:30"}, {"1", "March", "Monday", "08:00\u00A0-\u2060\u00A010:00"},
+          {"1", "March", "Monday", "10:00\u00A0-\u2060\u00A012:00"}, {"1", "March", "Monday", "12:00\u00A0-\u2060\u00A014:00"},
+          {"2", "March", "Tuesday", "07:05\u00A0-\u2060\u00A009:05"}}},
     };
     for (const auto& [language, expected] : languages) {
         speak(language);
@@ -109,9 +109,9 @@ TEST_F(BrenmoorDeliveryOptionsViewModelTest, EqualStartsKeepTheServersOrderAndTh
     foundation::TimeZone::setCurrent(foundation::TimeZone::utc());
     EXPECT_EQ(spans({slot("2027-03-01 10:00:00", "2027-03-01 12:00:00"), slot("2027-03-01 08:00:00", "2027-03-01 11:00:00"),
                      slot("2027-03-01 08:00:00", "2027-03-01 09:00:00"), slot("2027-03-01 08:00:00", "2027-03-01 10:00:00")}),
-              (std::vector<std::string>{"08:00 - 11:00", "08:00 - 09:00", "08:00 - 10:00", "10:00 - 12:00"}));
+              (std::vector<std::string>{"08:00\u00A0-\u2060\u00A011:00", "08:00\u00A0-\u2060\u00A009:00", "08:00\u00A0-\u2060\u00A010:00", "10:00\u00A0-\u2060\u00A012:00"}));
     // An end before the start is shown as it came.
-    EXPECT_EQ(spans({slot("2027-03-01 10:00:00", "2027-03-01 08:00:00")}), (std::vector<std::string>{"10:00 - 08:00"}));
+    EXPECT_EQ(spans({slot("2027-03-01 10:00:00", "2027-03-01 08:00:00")}), (std::vector<std::string>{"10:00\u00A0-\u2060\u00A008:00"}));
 }
 
 // A slot without a usable start or end is left out and its neighbours stay; "endTime" serves
@@ -125,8 +125,8 @@ TEST_F(BrenmoorDeliveryOptionsViewModelTest, UnusableSlotsAreLeftOutAndEitherEnd
         Json middle;
         std::vector<std::string> shown;
     };
-    const std::vector<std::string> neighbours{"06:00 - 07:00", "22:00 - 23:00"};
-    const std::vector<std::string> withMiddle{"06:00 - 07:00", "12:00 - 14:00", "22:00 - 23:00"};
+    const std::vector<std::string> neighbours{"06:00\u00A0-\u2060\u00A007:00", "22:00\u00A0-\u2060\u00A023:00"};
+    const std::vector<std::string> withMiddle{"06:00\u00A0-\u2060\u00A007:00", "12:00\u00A0-\u2060\u00A014:00", "22:00\u00A0-\u2060\u00A023:00"};
     const std::vector<Case> cases{
         {"start as a number", Json{{"startTime", 1803888000}, {"endDate", "2027-03-01 14:00:00"}}, neighbours},
         {"start in the ISO form", slot("2027-03-01T12:00:00", "2027-03-01 14:00:00"), neighbours},
@@ -316,8 +316,8 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, FivePulsingCapsulesWhileTheSlotsAreAsked
     const auto shown = capsules(*cell);
     ASSERT_GE(shown.size(), 2u);
     for (auto* capsule : shown) EXPECT_FALSE(capsule->dotsIndicatorView->isAnimating());
-    EXPECT_EQ(shown[0]->deliveryTimeLabel->text(), "08:00 - 10:00");
-    EXPECT_EQ(shown[1]->deliveryTimeLabel->text(), "12:00 - 14:00");
+    EXPECT_EQ(shown[0]->deliveryTimeLabel->text(), "08:00\u00A0-\u2060\u00A010:00");
+    EXPECT_EQ(shown[1]->deliveryTimeLabel->text(), "12:00\u00A0-\u2060\u00A014:00");
     const std::vector<std::string> weekdays{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     const auto& first = cell->model->timeSlotsData.front();
     EXPECT_TRUE((first.day == dayBefore.first && first.dayOfWeek == weekdays[dayBefore.second]) ||
@@ -329,7 +329,7 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, FivePulsingCapsulesWhileTheSlotsAreAsked
     std::vector<std::string> spans;
     for (const auto& made : cell->model->timeSlotsData) spans.push_back(made.deliveryTimeSpan);
     EXPECT_EQ(std::vector<std::string>(spans.begin(), spans.begin() + 5),
-              (std::vector<std::string>{"08:00 - 10:00", "12:00 - 14:00", "16:00 - 18:00", "20:00 - 22:00", "08:00 - 10:00"}));
+              (std::vector<std::string>{"08:00\u00A0-\u2060\u00A010:00", "12:00\u00A0-\u2060\u00A014:00", "16:00\u00A0-\u2060\u00A018:00", "20:00\u00A0-\u2060\u00A022:00", "08:00\u00A0-\u2060\u00A010:00"}));
 
     // Loaded once: configuring the cell again asks nothing.
     cell->setupCell(nullptr);
@@ -367,7 +367,7 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, AFailedLoadVeilsThePlaceholdersAndTheNex
     ASSERT_TRUE(until([&] { return cell->dataIsFetched; }));
     EXPECT_EQ(requests(kAddressSlots), 2u);
     EXPECT_EQ(cell->errorContainerView->alpha(), 0);
-    EXPECT_EQ(capsules(*cell).front()->deliveryTimeLabel->text(), "08:00 - 10:00");
+    EXPECT_EQ(capsules(*cell).front()->deliveryTimeLabel->text(), "08:00\u00A0-\u2060\u00A010:00");
 }
 
 // Every window booked full: the server offers none.

@@ -304,11 +304,11 @@ TEST_F(BrenmoorStoreDescriptionTest, AnOpeningHourRowShowsTheDayInTheInterfaceLa
         Day day;
         std::string dayText, timeText;
     } cases[] = {
-        {"a day with a note", good, friday + " (Erev Shabbat)", "08:00 - 14:00"},
+        {"a day with a note", good, friday + " (Erev Shabbat)", "08:00\u00A0-\u2060\u00A014:00"},
         {"only the first of two spans", Day{"Friday", 6, std::vector{span("08:00", "12:00"), span("16:00", "19:00")}, std::nullopt},
-         friday, "08:00 - 12:00"},
-        {"a note of blanks", Day{"Friday", 6, std::vector{span("08:00", "14:00")}, " \n"}, friday, "08:00 - 14:00"},
-        {"a span without its close", Day{"Friday", 6, std::vector{span("08:00", std::nullopt)}, std::nullopt}, friday, "08:00 - "},
+         friday, "08:00\u00A0-\u2060\u00A012:00"},
+        {"a note of blanks", Day{"Friday", 6, std::vector{span("08:00", "14:00")}, " \n"}, friday, "08:00\u00A0-\u2060\u00A014:00"},
+        {"a span without its close", Day{"Friday", 6, std::vector{span("08:00", std::nullopt)}, std::nullopt}, friday, "08:00\u00A0-\u2060\u00A0"},
         {"a lower-case day", Day{"friday", 6, std::vector{span("08:00", "14:00")}, std::nullopt}, "", ""},
         {"an unknown day", Day{"Funday", 6, std::vector{span("08:00", "14:00")}, std::nullopt}, "", ""},
         {"no day name", Day{std::nullopt, 6, std::vector{span("08:00", "14:00")}, std::nullopt}, "", ""},
@@ -338,7 +338,7 @@ TEST_F(BrenmoorStoreDescriptionTest, TheHoursSectionHasARowPerDayOfTheStoresData
     auto monday = std::dynamic_pointer_cast<BrenmoorStorePickerOpeningHourCell>(cell(1, 1));
     ASSERT_TRUE(monday);
     EXPECT_EQ(monday->dayLabel->text(), text(keys::text::HomePage::NewShopDescrView::monday));
-    EXPECT_EQ(monday->timeLabel->text(), "08:00 - 20:00");
+    EXPECT_EQ(monday->timeLabel->text(), "08:00\u00A0-\u2060\u00A020:00");
 }
 
 TEST_F(BrenmoorStoreDescriptionTest, TheAddressAsksForDirectionsThePhoneCallsAndTheOtherRowsDoNothing) {

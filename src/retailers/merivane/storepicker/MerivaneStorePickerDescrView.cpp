@@ -4,6 +4,7 @@
 #include "kartova/keys/ThemeKeysStoreMap.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/CalendarService.hpp"
+#include "kartova/util/TimeRangeText.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/core/DeviceProfile.hpp"
@@ -200,9 +201,9 @@ void MerivaneStorePickerDescrView::getOpenHours(const std::string& text) {
                     return first.is_object() && value != first.end() && value->is_string() ? value->get<std::string>()
                                                                                            : std::string();
                 };
-                hours = part("open") + " - " + part("close");
+                hours = timeRangeText(part("open"), part("close"));
             } else if (periods == day.end() || !periods->is_array()) {
-                hours = " - ";
+                hours = timeRangeText("", "");
             }
             hoursArray.emplace_back(*name, hours);
         }

@@ -79,8 +79,10 @@ TEST_F(MerivanePickerTest, DaysAreNamedFromTheirOwnDataInFrenchWithAFrenchClosed
     view->build();
     view->setSelectedShop(shown);
     const std::vector<std::pair<std::string, std::string>> expected{
-        {"Lundi", "09:00 - 19:00"}, {"Mardi", "09:00 - 19:00"}, {"Dimanche", "Ferm\u00e9"}, {"Samedi", "09:00 - 19:00"},
-        {"Jeudi", " - "},           {"Vendredi", "09:00 - 19:00"}, {"Mercredi", "09:00 - 19:00"}};
+        {"Lundi", "09:00\u00A0-\u2060\u00A019:00"},    {"Mardi", "09:00\u00A0-\u2060\u00A019:00"},
+        {"Dimanche", "Ferm\u00e9"},                      {"Samedi", "09:00\u00A0-\u2060\u00A019:00"},
+        {"Jeudi", "\u00A0-\u2060\u00A0"},              {"Vendredi", "09:00\u00A0-\u2060\u00A019:00"},
+        {"Mercredi", "09:00\u00A0-\u2060\u00A019:00"}};
     EXPECT_EQ(view->hoursArray, expected);
     EXPECT_EQ(view->titleLabel->text(), "Merivane Lille");
     EXPECT_EQ(view->tableView->numberOfRows(5), 7);

@@ -2,7 +2,8 @@
 // card page, POST "creditCards" saves a card typed into the app's own form ({"firstName",
 // "lastName", "cardNumber", "cvv", "expirationDate" "MM/yy", optional "idNumber"}; answers the
 // saved card), DELETE "creditCards/<id>" removes a card. The card page ("/creditCards/page/<key>",
-// what the app opens in a web view) saves a demo card for the user who asked for it, or
+// what the app opens in a web view: a card entry form in the shopper's language, with the
+// amount of the basket last priced) saves a demo card for the user who asked for it, or
 // renews the card "cid" named, and moves on to the confirm page "/card/validation/confirm/success"
 // ("/card/validation/confirm/fail" when the card is gone); each key opens the page once. Cards reach the app with the
 // profile, in the SDK's record form ("id", "name", "cardToken", "cardExpirationDate",
@@ -82,11 +83,17 @@ public:
             }
             const auto host = request.header("Host");
             if (host.empty()) return DemoResponse::error(400, "Host header missing");
+            // The page speaks the shopper's language: the one a caller asks in, else the one the
+            // configuration has the application speak (its first language), as the app's backend
+            // calls name none. Read before the account is locked: the state shares one lock.
+            auto asked = request.header("Accept-Language");
+            if (asked.empty()) asked = state.languages().value_or("en");
+            const std::string language = asked.starts_with("he") ? "he" : "en";
             return withUser(state, request, [&](DemoUser& user) {
                 if (cardId && !findById(section(user, kCreditCards), "id", *cardId)) {
                     return DemoResponse::error(404, "No such card");
                 }
-                const auto key = newKey(Visit{user.id, cardId});
+                const auto key = newKey(Visit{user.id, cardId, language});
                 return DemoResponse::data(Json{{"url", "http://" + host + "/creditCards/page/" + key}});
             });
         });
@@ -131,7 +138,11 @@ public:
             const auto visit = takeKey(request.captures.at(0));
             if (!visit) return page(404, "This page has expired.", kConfirmFail);
             bool saved = false;
+            std::optional<std::string> amount;
             state.updateUser(visit->userId, [&](DemoUser& user) {
+                if (const auto last = user.data.find(kLastPrice); last != user.data.end() && last->is_string()) {
+                    amount = last->get<std::string>();
+                }
                 if (visit->cardId) {
                     auto* card = findById(section(user, kCreditCards), "id", *visit->cardId);
                     if (!card) return;
@@ -142,7 +153,13 @@ public:
                 saveCard(user, nextId_++);
                 saved = true;
             });
-            return saved ? page(200, "Your card is saved.", kConfirmSuccess) : page(404, "This card is gone.", kConfirmFail);
+            if (!saved) return page(404, "This card is gone.", kConfirmFail);
+            // The processor's form: it saves the card as soon as it opens and moves on to the
+            // confirm page by itself, as the processor does once the shopper pays.
+            DemoResponse form;
+            form.contentType = "text/html; charset=utf-8";
+            form.body = cardEntryPageHtml(visit->language, amount, kConfirmSuccess);
+            return form;
         });
 
         // The processor's confirm pages, which the app recognises and does not show.
@@ -154,6 +171,7 @@ private:
     struct Visit {
         std::int64_t userId = 0;
         std::optional<std::int64_t> cardId;
+        std::string language = "en";
     };
 
     std::string newKey(Visit visit) {
@@ -202,6 +220,55 @@ Json& saveCard(DemoUser& user, std::int64_t id) {
 }
 
 }  // namespace userdata
+
+std::string cardEntryPageHtml(const std::string& language, const std::optional<std::string>& amount, std::string_view next) {
+    const bool hebrew = language == "he";
+    struct Texts {
+        const char *heading, *intro, *amountCaption, *number, *validity, *validityHint, *code, *codeHint, *holderId,
+            *holderIdHint, *pay, *save, *secured;
+    };
+    static constexpr Texts english{"Secure card payment",
+                                   "Brenmoor's orders are paid through this secure page.",
+                                   "Amount to pay",
+                                   "Card number",
+                                   "Expiry date",
+                                   "MM / YY",
+                                   "Security code",
+                                   "3 digits on the back",
+                                   "Card holder's ID number",
+                                   "9 digits",
+                                   "Pay",
+                                   "Save card",
+                                   "Your card details travel encrypted and are never kept by the shop."};
+    static constexpr Texts hebrewTexts{"תשלום מאובטח בכרטיס אשראי",
+                                       "התשלום על הזמנות ברנמור מתבצע בעמוד מאובטח זה.",
+                                       "סכום לתשלום",
+                                       "מספר כרטיס",
+                                       "תוקף",
+                                       "חודש / שנה",
+                                       "קוד אבטחה",
+                                       "3 ספרות בגב הכרטיס",
+                                       "תעודת זהות של בעל הכרטיס",
+                                       "9 ספרות",
+                                       "לתשלום",
+                                       "שמירת כרטיס",
+                                       "פרטי הכרטיס נשלחים מוצפנים ואינם נשמרים בחנות."};
+    const Texts& t = hebrew ? hebrewTexts : english;
+    // The shekel sign after the amount in Hebrew, before it in English.
+    const std::string money = amount ? (hebrew ? *amount + " \u20AA" : "\u20AA" + *amount) : std::string();
+    std::string body = "<h1>" + std::string(t.heading) + "</h1><p>" + t.intro + "</p>";
+    if (amount) body += "<h2>" + std::string(t.amountCaption) + ": " + money + "</h2>";
+    body += "<form method=\"post\"><label>" + std::string(t.number) +
+            "</label><input type=\"text\" inputmode=\"numeric\" placeholder=\"0000 0000 0000 0000\"><label>" + t.validity +
+            "</label><input type=\"text\" placeholder=\"" + t.validityHint + "\"><label>" + t.code +
+            "</label><input type=\"password\" placeholder=\"" + t.codeHint + "\"><label>" + t.holderId +
+            "</label><input type=\"text\" placeholder=\"" + t.holderIdHint +
+            "\"><button type=\"submit\" style=\"background-color:#0a6e4f\">" +
+            (amount ? std::string(t.pay) + " " + money : std::string(t.save)) + "</button></form><p>" + t.secured + "</p>";
+    return "<!DOCTYPE html><html lang=\"" + std::string(hebrew ? "he" : "en") + "\" dir=\"" +
+                    (hebrew ? "rtl" : "ltr") + "\"><head><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0; url=" +
+                    std::string(next) + "\"><title>" + t.heading + "</title></head><body>" + body + "</body></html>";
+}
 
 std::unique_ptr<Service> makeCreditCardService() { return std::make_unique<CreditCardService>(); }
 

@@ -137,6 +137,11 @@ void fillTimeSlot(BackendState& state, std::int64_t userId, const std::string& s
 std::unique_ptr<Service> makeMembershipService();
 std::unique_ptr<Service> makeRatingService();
 std::unique_ptr<Service> makeCreditCardService();
+/// The card processor's entry page the card service serves, in `language` ("he" right to left,
+/// anything else English): a heading, the amount to pay when there is one ("193.80", shown with
+/// the shekel sign), the card fields and the pay button (a save button without an amount); it
+/// moves on to `next` by itself.
+std::string cardEntryPageHtml(const std::string& language, const std::optional<std::string>& amount, std::string_view next);
 std::unique_ptr<Service> makeContactsService();
 /// The generated catalogue's archives under "/catalog/" (nothing without a catalogue folder).
 std::unique_ptr<Service> makeCatalogueFilesService();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <iterator>
@@ -52,6 +53,14 @@ std::string slotText(std::int64_t seconds) { return utcText(seconds, "%Y-%m-%d %
 double unitPrice(const std::string& productId) {
     const auto hash = std::hash<std::string>{}(productId);
     return 1.0 + static_cast<double>(hash % 2000) / 100.0;
+}
+
+/// An amount as the order writes it: no cents rounding (a 0.125 kg step stays exact), no
+/// trailing zeros.
+std::string amountText(double amount) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.10g", amount);
+    return buffer;
 }
 
 double quantityOf(const Json& line) {
@@ -175,6 +184,9 @@ Json priced(const Json& body, const std::string& orderId, std::int64_t userId, c
         priced["totalPrice"] = moneyText(price * units);
         priced["totalPriceBeforeDiscount"] = moneyText(price * units);
         priced["isAvailable"] = available;
+        // What the store supplies of the line, in the order's own amounts: the history's cards,
+        // the details' lines and "Order again" read it (one kilogram or one pack when missing).
+        if (!priced.contains("availableQuantity")) priced["availableQuantity"] = available ? amountText(quantity) : "0";
         lines.push_back(std::move(priced));
     }
     std::string method;

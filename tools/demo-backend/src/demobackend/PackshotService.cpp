@@ -3,7 +3,8 @@
 // [/shadow]/<index>?<stamp>"): a package in its brand's colour (a box for items, a bag for weighed
 // goods, a bottle for liquids) with the product's name on its label. The shadow picture is the
 // package's grey silhouette. A product listed with "animated": true gets a GIF in which the
-// package hops (its shadow stays a still PNG).
+// package hops (its shadow stays a still PNG). The promotions' icons are under
+// "/img/promotions/<type>.png", a badge per promotion kind.
 #include "demobackend/DemoBackend.hpp"
 #include "demobackend/Packshots.hpp"
 
@@ -33,6 +34,8 @@ void pointImagesHere(Json& configuration, const BackendState& state, const DemoR
     images["base_image_url"] = base;
     images["product_placeholder_url"] = base + "/placeholder.png";
     images["product_placeholder_no_picture_url"] = base + "/no-picture.png";
+    // The checkout's header shows the retailer's mark the theme draws, served from here.
+    images["top_logo_url"] = "http://" + request.header("Host") + "/Images/logoLarge@3x.png";
 }
 
 namespace {
@@ -74,23 +77,31 @@ struct PackshotShape {
     ui::Rect brand;
 };
 
+// Where the label band starts and how tall it is, in twelfths of the picture's side. The basket's
+// grid and the order cards write their quantity over tiles of about 50 points in a 20-point font,
+// centred: the quantity reaches 0.71 of the way down such a tile, and the name starts below it.
+constexpr double kPackshotLabelTop = 8.5;
+constexpr double kPackshotLabelHeight = 2.2;
+
 PackshotShape packshotShape(std::int64_t measure, double side) {
     const double u = side / 12;
     if (measure == 2) {  // a bottle: a neck and a rounded body
         ui::Path bottle = ui::Path::roundedRect(ui::Rect{3.5 * u, 3.2 * u, 5 * u, 8.3 * u}, u);
         bottle.append(ui::Path::rect(ui::Rect{5.2 * u, 1.2 * u, 1.6 * u, 2.3 * u}));
         bottle.append(ui::Path::roundedRect(ui::Rect{5 * u, 0.7 * u, 2 * u, 0.8 * u}, 0.2 * u));
-        return {bottle, ui::Rect{3.5 * u, 7.7 * u, 5 * u, 2.1 * u}, ui::Rect{3.5 * u, 3.5 * u, 5 * u, 0.8 * u}};
+        return {bottle, ui::Rect{3.5 * u, kPackshotLabelTop * u, 5 * u, kPackshotLabelHeight * u},
+                ui::Rect{3.5 * u, 3.5 * u, 5 * u, 0.8 * u}};
     }
     if (measure == 1) {  // a bag: wider at the bottom, a crimped top
         ui::Path bag;
         bag.moveTo({3 * u, 1.6 * u}).lineTo({9 * u, 1.6 * u}).lineTo({10.2 * u, 11 * u}).lineTo({1.8 * u, 11 * u}).close();
         bag.append(ui::Path::rect(ui::Rect{2.8 * u, 1 * u, 6.4 * u, 0.9 * u}));
-        return {bag, ui::Rect{2.5 * u, 7.7 * u, 7 * u, 2.1 * u}, ui::Rect{3.4 * u, 2.2 * u, 5.2 * u, 0.9 * u}};
+        return {bag, ui::Rect{2.5 * u, kPackshotLabelTop * u, 7 * u, kPackshotLabelHeight * u},
+                ui::Rect{3.4 * u, 2.2 * u, 5.2 * u, 0.9 * u}};
     }
     // an item: a box
     return {ui::Path::roundedRect(ui::Rect{2.2 * u, 1.2 * u, 7.6 * u, 10 * u}, 0.5 * u),
-            ui::Rect{2.2 * u, 7.7 * u, 7.6 * u, 2.1 * u}, ui::Rect{3.4 * u, 1.8 * u, 5.2 * u, 0.9 * u}};
+            ui::Rect{2.2 * u, kPackshotLabelTop * u, 7.6 * u, kPackshotLabelHeight * u}, ui::Rect{3.4 * u, 1.8 * u, 5.2 * u, 0.9 * u}};
 }
 
 // The name's place on its band.
@@ -137,6 +148,24 @@ std::string packshotPng(const std::string& name, const std::string& brand, std::
     return std::string(png.begin(), png.end());
 }
 
+std::shared_ptr<ui::Image> promotionIconImage(std::int64_t type, int pixels) {
+    render::ImageContext picture(ui::Size{double(pixels), double(pixels)}, false, 1);
+    if (!picture.isValid()) return nullptr;
+    auto& context = picture.context();
+    const double side = pixels;
+    const auto colour = hashedColour("promotion-" + std::to_string(type), 0.75, 0.7);
+    context.fillPath(ui::Path::ovalIn(ui::Rect{0, 0, side, side}), ui::Color::rgba(colour.red, colour.green, colour.blue));
+    const double ring = side * 0.11;
+    context.fillPath(ui::Path::ovalIn(ui::Rect{side * 0.27, side * 0.25, ring * 1.6, ring * 1.6}), ui::Color::white());
+    context.fillPath(ui::Path::ovalIn(ui::Rect{side * 0.73 - ring * 1.6, side * 0.75 - ring * 1.6, ring * 1.6, ring * 1.6}),
+                     ui::Color::white());
+    ui::Path slash;
+    slash.moveTo({side * 0.66, side * 0.22}).lineTo({side * 0.74, side * 0.28}).lineTo({side * 0.34, side * 0.78})
+        .lineTo({side * 0.26, side * 0.72}).close();
+    context.fillPath(slash, ui::Color::white());
+    return picture.image();
+}
+
 namespace {
 
 class PackshotService final : public Service {
@@ -163,6 +192,26 @@ public:
                 }
                 png = cached;
             }
+            DemoResponse response;
+            response.body = std::move(png);
+            response.contentType = "image/png";
+            return response;
+        });
+        // The generated promotions' icons, one per promotion kind ("/img/promotions/<type>.png").
+        router.raw("GET", R"(/img/promotions/(\d{1,2})\.png)", [this](const DemoRequest& request) {
+            std::string png;
+            {
+                std::lock_guard lock(mutex_);
+                auto& cached = drawn_["promotion/" + request.captures.at(0)];
+                if (cached.empty()) {
+                    if (const auto icon = promotionIconImage(std::stoll(request.captures.at(0)), kPromotionIconPixels)) {
+                        const auto bytes = icon->pngData();
+                        cached.assign(bytes.begin(), bytes.end());
+                    }
+                }
+                png = cached;
+            }
+            if (png.empty()) return DemoResponse::error(500, "Not drawn");
             DemoResponse response;
             response.body = std::move(png);
             response.contentType = "image/png";

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace kartova::ui {
+class Image;
+}
 
 namespace kartova::demo {
 
@@ -32,5 +37,12 @@ PackshotArea packshotNameArea(std::int64_t measure);
 /// The packshot as a looping GIF of four frames, 0.15 s each, in which the package hops up and
 /// back down. Any thread.
 std::string animatedPackshotGif(const std::string& name, const std::string& brand, std::int64_t measure, int pixels);
+
+/// A promotion's icon as a retailer's catalogue carries one, `pixels` square: a round badge in
+/// the promotion kind's colour with a white percent sign. Any thread.
+std::shared_ptr<ui::Image> promotionIconImage(std::int64_t type, int pixels);
+/// The side in pixels of the promotion icons served under "/img/promotions/": sharp on the
+/// largest badge a tile or a bubble draws (about 80 points) on a three-times screen.
+inline constexpr int kPromotionIconPixels = 240;
 
 }  // namespace kartova::demo

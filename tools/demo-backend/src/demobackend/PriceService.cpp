@@ -1,6 +1,7 @@
 #include "demobackend/PriceService.hpp"
 
 #include "demobackend/BackendState.hpp"
+#include "demobackend/UserData.hpp"
 
 #include "kartova/pricing/OfflineCartCalculator.hpp"
 #include "kartova/pricing/OfflinePricing.hpp"
@@ -37,8 +38,21 @@ public:
 
     void registerRoutes(Router& router, BackendState& state) override {
         state.setPrices(store_);
-        router.api("POST", "carts/price", Access::optionalUser,
-                   [store = store_](const DemoRequest& request) { return priceReply(*store->get(), request.json); });
+        router.api("POST", "carts/price", Access::optionalUser, [store = store_, &state](const DemoRequest& request) {
+            auto reply = priceReply(*store->get(), request.json);
+            // The card processor's page asks the shopper for the amount last priced.
+            if (reply.status == 200 && request.userId) {
+                const auto answer = Json::parse(reply.body, nullptr, false);
+                const auto* final = answer.is_object() ? &answer : nullptr;
+                for (const char* key : {"data", "summaryPrice", "finalPrice"}) {
+                    final = final && final->is_object() && final->contains(key) ? &final->at(key) : nullptr;
+                }
+                if (final && final->is_string()) {
+                    state.updateUser(*request.userId, [&](DemoUser& user) { user.data[userdata::kLastPrice] = *final; });
+                }
+            }
+            return reply;
+        });
     }
 
 private:

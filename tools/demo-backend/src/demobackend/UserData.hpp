@@ -23,6 +23,7 @@ inline constexpr const char* kAddresses = "addresses";      // [address record]
 inline constexpr const char* kCreditCards = "creditCards";  // [card record]
 inline constexpr const char* kMemberships = "memberships";  // [membership JSON]
 inline constexpr const char* kRatings = "ratings";          // {product id: {"rate", "isFavorite", "comment"}}
+inline constexpr const char* kLastPrice = "lastPrice";      // the last "finalPrice" the user's basket was priced at (text)
 
 /// The current UTC time as "yyyy-MM-dd'T'HH:mm:ss+0000".
 std::string timestamp();

@@ -92,7 +92,7 @@ protected:
     /// The sample library, written once per user and kept between runs (its media never change
     /// for a given version of the writer).
     static std::filesystem::path sampleLibrary() {
-        const auto folder = std::filesystem::temp_directory_path() / ("kartova-sample-photos-1-" + std::to_string(::getuid()));
+        const auto folder = std::filesystem::temp_directory_path() / ("kartova-sample-photos-2-" + std::to_string(::getuid()));
         if (std::filesystem::exists(folder / "complete")) return folder;
         const auto staging = folder.string() + ".staging-" + std::to_string(::getpid());
         std::string error;

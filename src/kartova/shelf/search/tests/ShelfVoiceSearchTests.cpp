@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 
 namespace kartova {
 namespace {
@@ -85,6 +86,32 @@ TEST_F(ShelfVoiceSearchTest, FirstUseShowsThePromptWhoseAcceptStartsListening) {
     EXPECT_EQ(shelf->speechRecognitonManager->state(), VoiceManagerState::shelf);
     advance(1);
     EXPECT_NE(ui::BannerPresenter::shared().current(), shelf->voicePermissionView.get());
+}
+
+TEST_F(ShelfVoiceSearchTest, ThePromptsPicturesKeepTheirProportions) {
+    const auto shelf = showFirstShelf();
+    shelf->didPressShelfVoiceButton();
+    drain();
+    ASSERT_NE(shelf->voicePermissionView, nullptr);
+    const auto& prompt = *shelf->voicePermissionView;
+    // The microphone fills its square frame; the arrow is fitted into its own.
+    for (const auto& [name, picture] : {std::pair{"microphone", prompt.microphoneImage},
+                                        std::pair{"arrow", prompt.arrowImage}}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->image(), nullptr);
+        const auto drawn = picture->imageRect();
+        const auto source = picture->image()->size();
+        ASSERT_GT(drawn.size.height, 0);
+        ASSERT_GT(source.height, 0);
+        EXPECT_NEAR(drawn.size.width / drawn.size.height, source.width / source.height, 0.02);
+        EXPECT_GE(drawn.size.height, 20);
+        // Drawn inside the banner, not past its frame.
+        const auto frame = picture->frame();
+        EXPECT_GE(drawn.origin.x, 0);
+        EXPECT_LE(drawn.origin.x + drawn.size.width, frame.size.width + 0.5);
+        EXPECT_LE(drawn.origin.y + drawn.size.height, frame.size.height + 0.5);
+    }
 }
 
 TEST_F(ShelfVoiceSearchTest, RefusingTheMicrophoneInThePromptHidesItWithoutAskingForSpeech) {

@@ -51,7 +51,7 @@ TEST_F(BrenmoorDeliveryOptionsHomeTest, TheTimeSlotsSectionLoadsTheActiveAddress
     auto* first = static_cast<BrenmoorDeliveryOptionsInnerCell*>(cell.deliveryCollectionView->cellForItem({0, 0}));
     ASSERT_NE(first, nullptr);
     EXPECT_FALSE(first->dotsIndicatorView->isAnimating());
-    EXPECT_EQ(first->deliveryTimeLabel->text(), "08:00 - 10:00");
+    EXPECT_EQ(first->deliveryTimeLabel->text(), "08:00\u00A0-\u2060\u00A010:00");
 
     // The page configures the section's cell again each time it hands it out: nothing is asked.
     home->collectionView->reloadData();

@@ -57,31 +57,31 @@ TEST(BrenmoorStoreOpeningState, TodaysStateFromTheOpeningHours) {
     const auto regular = hours({day(3, "09:00", "18:00"), day(kWednesday, "08:00", "21:30")});
     const auto lateNight = hours({day(3, "22:00", "02:00"), day(kWednesday, "22:00", "02:00")});
     const std::vector<Case> cases = {
-        {"open", regular, kWednesday, at(10, 0), StoreOpeningToday{Kind::open, "08:00 - 21:30"}},
-        {"opening minute counts as open", regular, kWednesday, at(8, 0), StoreOpeningToday{Kind::open, "08:00 - 21:30"}},
-        {"closing soon is still open", regular, kWednesday, at(21, 29), StoreOpeningToday{Kind::open, "08:00 - 21:30"}},
-        {"closing minute counts as open", regular, kWednesday, at(21, 30), StoreOpeningToday{Kind::open, "08:00 - 21:30"}},
+        {"open", regular, kWednesday, at(10, 0), StoreOpeningToday{Kind::open, "08:00\u00A0-\u2060\u00A021:30"}},
+        {"opening minute counts as open", regular, kWednesday, at(8, 0), StoreOpeningToday{Kind::open, "08:00\u00A0-\u2060\u00A021:30"}},
+        {"closing soon is still open", regular, kWednesday, at(21, 29), StoreOpeningToday{Kind::open, "08:00\u00A0-\u2060\u00A021:30"}},
+        {"closing minute counts as open", regular, kWednesday, at(21, 30), StoreOpeningToday{Kind::open, "08:00\u00A0-\u2060\u00A021:30"}},
         {"before opening", regular, kWednesday, at(7, 59), StoreOpeningToday{Kind::closedUntil, "08:00"}},
         {"after closing", regular, kWednesday, at(21, 31), StoreOpeningToday{Kind::closed, ""}},
         {"today's own entry, not the first", regular, 3, at(8, 30), StoreOpeningToday{Kind::closedUntil, "09:00"}},
         // Times with seconds read as hours and minutes.
         {"seconds, open", hours({day(kWednesday, "08:00:00", "21:30:00")}), kWednesday, at(12, 0),
-         StoreOpeningToday{Kind::open, "08:00 - 21:30"}},
+         StoreOpeningToday{Kind::open, "08:00\u00A0-\u2060\u00A021:30"}},
         {"seconds, before opening", hours({day(kWednesday, "08:00:00", "21:30:00")}), kWednesday, at(7, 0),
          StoreOpeningToday{Kind::closedUntil, "08:00"}},
         {"seconds, after closing", hours({day(kWednesday, "08:00:30", "21:30:59")}), kWednesday, at(22, 0),
          StoreOpeningToday{Kind::closed, ""}},
         // A span past midnight.
-        {"late evening of a night span", lateNight, kWednesday, at(23, 0), StoreOpeningToday{Kind::open, "22:00 - 02:00"}},
+        {"late evening of a night span", lateNight, kWednesday, at(23, 0), StoreOpeningToday{Kind::open, "22:00\u00A0-\u2060\u00A002:00"}},
         {"early hours from yesterday's night span", lateNight, kWednesday, at(1, 0),
-         StoreOpeningToday{Kind::open, "22:00 - 02:00"}},
+         StoreOpeningToday{Kind::open, "22:00\u00A0-\u2060\u00A002:00"}},
         {"yesterday's span ends at its closing minute", lateNight, kWednesday, at(2, 0),
-         StoreOpeningToday{Kind::open, "22:00 - 02:00"}},
+         StoreOpeningToday{Kind::open, "22:00\u00A0-\u2060\u00A002:00"}},
         {"between the night spans", lateNight, kWednesday, at(3, 0), StoreOpeningToday{Kind::closedUntil, "22:00"}},
         {"today's night span does not open the morning", hours({day(3, "08:00", "20:00"), day(kWednesday, "22:00", "02:00")}),
          kWednesday, at(1, 0), StoreOpeningToday{Kind::closedUntil, "22:00"}},
         {"Sunday's early hours from Saturday", hours({day(7, "20:00", "01:00"), day(1, "10:00", "18:00")}), 1, at(0, 30),
-         StoreOpeningToday{Kind::open, "20:00 - 01:00"}},
+         StoreOpeningToday{Kind::open, "20:00\u00A0-\u2060\u00A001:00"}},
         // Nothing usable for today.
         {"no entry for today", hours({day(3, "08:00", "20:00")}), kWednesday, at(10, 0), std::nullopt},
         {"today without hours", hours({Json{{"weekDay", kWednesday}, {"hours", Json::array()}}}), kWednesday, at(10, 0),
@@ -222,7 +222,7 @@ TEST_F(BrenmoorStoresCellTest, UndecidedAccessAsksForItAndTheAnswerBringsTheNear
     EXPECT_EQ(card->noPermissionContainer->alpha(), 0);
     EXPECT_EQ(card->permissionGrantedContainer->alpha(), 1);
     EXPECT_EQ(card->middleLabel->text(), "Damrak 1, Amsterdam, 1012 LG");
-    EXPECT_EQ(card->bottomLabel->text(), text("HomePage.Cells.Location.BottomLabelTextOpen") + " 08:00 - 21:30");
+    EXPECT_EQ(card->bottomLabel->text(), text("HomePage.Cells.Location.BottomLabelTextOpen") + " 08:00\u00A0-\u2060\u00A021:30");
 
     // With access the asking face (and its button) is gone; its action would ask for one
     // position, not for access.
@@ -298,7 +298,7 @@ TEST_F(BrenmoorStoresCellTest, TheNearestStoreWithinTenKilometresElseTheNearestS
     // Times with seconds are compared as minutes: open at ten.
     auto second = cell();
     EXPECT_EQ(second->nearestShop->storeId(), "near");
-    EXPECT_EQ(second->bottomLabel->text(), text("HomePage.Cells.Location.BottomLabelTextOpen") + " 08:00 - 21:30");
+    EXPECT_EQ(second->bottomLabel->text(), text("HomePage.Cells.Location.BottomLabelTextOpen") + " 08:00\u00A0-\u2060\u00A021:30");
 
     // Nothing within 10 km: the nearest store that is not the online one, at any distance.
     catalogue->write([&] { catalogue->remove(*catalogue->object<Store>(db::Value("near"))); });
@@ -336,7 +336,7 @@ TEST_F(BrenmoorStoresCellTest, OnSaturdayTheLabelShowsSaturdaysHours) {
     clock().setWallTime(kWednesdayTen + 3 * 86400);
     store("near", "Brenmoor Damrak", 2, hours({day(1, "10:00", "16:00"), day(6, "07:00", "14:00"), day(7, "09:00", "13:00")}));
     auto card = cell();
-    EXPECT_EQ(card->bottomLabel->text(), text("HomePage.Cells.Location.BottomLabelTextOpen") + " 09:00 - 13:00");
+    EXPECT_EQ(card->bottomLabel->text(), text("HomePage.Cells.Location.BottomLabelTextOpen") + " 09:00\u00A0-\u2060\u00A013:00");
 }
 
 TEST_F(BrenmoorStoresCellTest, AllStoresOpensTheStorePickerForChoosing) {
@@ -422,7 +422,7 @@ TEST_F(BrenmoorHomeStoreSectionTest, TheStoreSectionAsksThenShowsTheNearestStore
     EXPECT_EQ(card.permissionGrantedContainer->alpha(), 1);
     EXPECT_EQ(card.middleLabel->text(), "Dam 5, Amsterdam");
     EXPECT_EQ(card.bottomLabel->text(),
-              ResourceManager::shared().LocalizedStringBy("HomePage.Cells.Location.BottomLabelTextOpen") + " 08:00 - 21:00");
+              ResourceManager::shared().LocalizedStringBy("HomePage.Cells.Location.BottomLabelTextOpen") + " 08:00\u00A0-\u2060\u00A021:00");
     ASSERT_TRUE(runUntil([&] {
         drain();
         return card.mapImageView->image() != nullptr;
