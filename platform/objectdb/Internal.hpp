@@ -37,6 +37,9 @@ std::string pendingSearchTableName(const ObjectSchema& owner);
 
 class Connection;
 
+/// Adds to the records this thread has read (see recordsReadOnThisThread).
+void countRecordsRead(std::uint64_t records);
+
 /// Rows a result reads in one statement when its elements are accessed one after another.
 inline constexpr std::size_t kPageRows = 32;
 

@@ -1,7 +1,18 @@
 // Row-level storage of records: loading, inserting, updating and deleting rows and list rows.
 #include "objectdb/Internal.hpp"
+#include "objectdb/RecordReads.hpp"
 
 #include <nlohmann/json.hpp>
+
+namespace kartova::db {
+namespace {
+thread_local std::uint64_t recordsRead = 0;
+}  // namespace
+
+std::uint64_t recordsReadOnThisThread() { return recordsRead; }
+
+void detail::countRecordsRead(std::uint64_t records) { recordsRead += records; }
+}  // namespace kartova::db
 
 namespace kartova::db::detail {
 
@@ -101,6 +112,7 @@ bool DatabaseImpl::loadRow(ObjectState& state) {
     Stmt s = connection.prepare(info.selectRow);
     s.bindInt(1, state.rowId);
     if (!s.step()) return false;
+    ++recordsRead;
     const auto& props = state.schema->properties();
     for (std::size_t c = 0; c < info.columns.size(); ++c) {
         const auto i = static_cast<std::size_t>(info.columns[c]);

@@ -330,6 +330,7 @@ Object ResultsState::objectAt(std::size_t index, std::int64_t id) const {
                     }
                     page.emplace(s.int64(0), std::move(columns));
                 }
+                countRecordsRead(page.size());
             } catch (const Error&) {
                 page.clear();  // the rows load one at a time instead
             }

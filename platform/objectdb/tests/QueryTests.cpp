@@ -1,10 +1,14 @@
 #include "TestRecords.hpp"
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/Internal.hpp"
+#include "objectdb/RecordReads.hpp"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace kartova::db::test {
 namespace {
@@ -535,6 +539,41 @@ TEST_F(QueryTest, RowsReadByThePageHoldTheirOwnValues) {
         EXPECT_EQ(shelf[5].productName(), "Page " + shelf[5].productId().substr(4));
     });
     EXPECT_EQ(shelf[3].productName(), "Written");
+}
+
+// What a thread reads is counted where it reads: a count and the ids load no record, an element
+// loads its page of rows, a record loaded alone counts once, and another thread's reads are its own.
+TEST_F(QueryTest, RecordsReadAreCountedOnTheThreadThatReadsThem) {
+    mustWrite([&] {
+        for (int i = 0; i < 75; ++i) {
+            Product p = product("read" + std::to_string(i), "Read", "Brand", i, i);
+            db->add(p);
+        }
+    });
+    const auto start = recordsReadOnThisThread();
+    const auto read = [&] { return recordsReadOnThisThread() - start; };
+    auto shelf = db->objects<Product>().filter("productId BEGINSWITH 'read'").sorted("productSortPrice");
+    ASSERT_EQ(shelf.count(), 75u);
+    EXPECT_EQ(rowIds(shelf.core()).size(), 75u);
+    EXPECT_EQ(read(), 0u) << "counting and the ids read no record";
+    EXPECT_EQ(shelf[0].productId(), "read0");
+    EXPECT_EQ(read(), detail::kPageRows) << "the first element reads its page";
+    EXPECT_EQ(shelf[1].productId(), "read1");
+    EXPECT_EQ(read(), detail::kPageRows) << "its neighbour comes from the same page";
+    const auto alone = db->object<Product>("read70");
+    ASSERT_TRUE(alone.has_value());
+    EXPECT_EQ(alone->productName(), "Read");
+    EXPECT_EQ(read(), detail::kPageRows + 1) << "a record found alone";
+
+    std::uint64_t elsewhere = 0;
+    std::thread([&] {
+        auto other = Database::open(db->configuration());
+        ASSERT_NE(other, nullptr);
+        for (const auto& p : other->objects<Product>().filter("productId BEGINSWITH 'read'")) EXPECT_FALSE(p.productId().empty());
+        elsewhere = recordsReadOnThisThread();
+    }).join();
+    EXPECT_EQ(elsewhere, 75u);
+    EXPECT_EQ(read(), detail::kPageRows + 1) << "another thread's reads are not this one's";
 }
 
 TEST_F(QueryTest, ListsAndResultsFilterAgain) {

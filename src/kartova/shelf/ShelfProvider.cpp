@@ -8,6 +8,8 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/BulkValues.hpp"
 #include "objectdb/Database.hpp"
 
 #include <functional>
@@ -123,9 +125,17 @@ std::vector<std::string> ShelfDataType::productIds() const {
         case Kind::array:
             for (const auto& product : std::get<std::vector<Product>>(payload_)) ids.push_back(product.productId());
             break;
-        case Kind::realmResults:
-            for (const auto& product : std::get<db::Results<Product>>(payload_)) ids.push_back(product.productId());
+        case Kind::realmResults: {
+            // The ids and one column, not every record of the set.
+            const auto& results = std::get<db::Results<Product>>(payload_);
+            auto* database = results.core().database();
+            if (!database) break;
+            const auto values = db::columnValues(*database, Product::schema().className(), db::rowIds(results.core()),
+                                                 "productId");
+            ids.reserve(values.size());
+            for (const auto& value : values) ids.push_back(value.asString());
             break;
+        }
         case Kind::stringArray: ids = std::get<std::vector<std::string>>(payload_); break;
         case Kind::inventoryResults: ids = shelfProviderInventoryIds(std::get<db::Results<Inventory>>(payload_)); break;
         case Kind::empty: break;

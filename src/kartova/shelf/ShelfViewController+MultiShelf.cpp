@@ -90,7 +90,7 @@ void ShelfViewController::showMultiShelf() {
     }
     multiShelfVC->delegate = multiShelfDelegate();
     const auto strip = shelfView.lock();
-    if (strip && dataManager.products.value_or(std::vector<Product>{}).size() < 2) strip->centerProductIndex = 0;
+    if (strip && dataManager.itemsCount() < 2) strip->centerProductIndex = 0;
     const auto centre = strip ? strip->centerProductIndex : 0;
     const auto categoryId = Manager::DBGetRelatedCategoryForProductInShelf(centre);
     if (categoryId.empty() || categoryId == emptyStringID) {

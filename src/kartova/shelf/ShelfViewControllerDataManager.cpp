@@ -5,6 +5,7 @@
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/util/Utilities.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 namespace kartova {
@@ -16,7 +17,8 @@ std::unique_ptr<ShelfViewControllerDataManager>& shelfDataManagerInstance() {
     return instance;
 }
 
-std::int64_t shelfDataManagerIndexById(const std::vector<Product>& products, std::string_view prdID) {
+template <class List>
+std::int64_t shelfDataManagerIndexById(const List& products, std::string_view prdID) {
     for (std::size_t i = 0; i < products.size(); ++i) {
         if (products[i].productId() == prdID) return static_cast<std::int64_t>(i);
     }
@@ -44,14 +46,24 @@ bool ShelfViewControllerDataManager::setProducts(const std::shared_ptr<ShelfProv
     // The back stack sees the outgoing content as current, so it can keep its centre index.
     if (addToBackStack) addProviderToShelfBackStack(shelfProvider);
     auto type = ShelfDataType::detectType(shelfProvider ? shelfProvider->products : ShelfProducts{});
-    products = type.productsArray();
+    idsPending_ = false;
+    if (type.kind() == ShelfDataType::Kind::realmResults) {
+        // Counted by the database and read where the carousel looks; the ids wait until asked for.
+        products = ShelfProductList(std::get<db::Results<Product>>(type.payload()));
+        cachedSortedProductsIds_.clear();
+        idsPending_ = true;
+    } else if (auto array = type.productsArray()) {
+        products = ShelfProductList(std::move(*array));
+    } else {
+        products.reset();
+    }
     if (type.kind() == ShelfDataType::Kind::stringArray && products) {
         // Ids in carousel order, so an index means the same product in both lists.
         cachedSortedProductsIds_.clear();
         for (const auto& product : *products) {
             cachedSortedProductsIds_.push_back(product.isManaged() ? product.productId() : std::string(emptyStringID));
         }
-    } else {
+    } else if (!idsPending_) {
         cachedSortedProductsIds_ = type.productIds();
     }
     const bool same = type == currentDataType_;
@@ -61,6 +73,14 @@ bool ShelfViewControllerDataManager::setProducts(const std::shared_ptr<ShelfProv
     Utilities::print("Time to set products: " + std::to_string(elapsed.count()));
     if (!same) previousItemsCount_ = 0;
     return !same;
+}
+
+const std::vector<std::string>& ShelfViewControllerDataManager::cachedSortedProductsIds() const {
+    if (idsPending_) {
+        cachedSortedProductsIds_ = currentDataType_.productIds();
+        idsPending_ = false;
+    }
+    return cachedSortedProductsIds_;
 }
 
 Product ShelfViewControllerDataManager::getProduct(std::int64_t atIndex) const {
@@ -77,6 +97,12 @@ std::string ShelfViewControllerDataManager::getProductID(std::int64_t atIndex) c
 
 std::int64_t ShelfViewControllerDataManager::indexOfProductWithPrdID(std::string_view prdID) const {
     if (!products) return -1;
+    if (products->results()) {
+        // The ids alone, not every record of the shelf.
+        const auto& ids = cachedSortedProductsIds();
+        const auto found = std::find(ids.begin(), ids.end(), prdID);
+        return found == ids.end() ? -1 : static_cast<std::int64_t>(found - ids.begin());
+    }
     return shelfDataManagerIndexById(*products, prdID);
 }
 

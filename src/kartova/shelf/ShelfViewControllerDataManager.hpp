@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kartova/shelf/ShelfProductList.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
 
 #include <cstdint>
@@ -25,12 +26,13 @@ public:
     /// A fresh shared instance (tests).
     static void resetShared();
 
-    /// The products of the content in carousel order; none for an empty content.
-    std::optional<std::vector<Product>> products;
+    /// The products of the content in carousel order; none for an empty content. A result set
+    /// stays one: the carousel reads the tiles it shows, not every product of the shelf.
+    std::optional<ShelfProductList> products;
     const ShelfDataType& currentDataType() const { return currentDataType_; }
     const std::shared_ptr<ShelfProvider>& shelfProvider() const { return shelfProvider_; }
-    /// The ids of the content, in carousel order.
-    const std::vector<std::string>& cachedSortedProductsIds() const { return cachedSortedProductsIds_; }
+    /// The ids of the content, in carousel order (a result set's are read when first asked for).
+    const std::vector<std::string>& cachedSortedProductsIds() const;
     std::int64_t itemsCount() const;
 
     /// Makes the provider the content (pushing it on the back stack first when asked, while the
@@ -57,7 +59,8 @@ public:
     static std::int64_t getProductIndex(const ShelfProducts& in, const std::optional<std::string>& forId);
 
 private:
-    std::vector<std::string> cachedSortedProductsIds_;
+    mutable std::vector<std::string> cachedSortedProductsIds_;
+    mutable bool idsPending_ = false;
     ShelfDataType currentDataType_;
     std::int64_t previousItemsCount_ = 0;
     std::shared_ptr<ShelfProvider> shelfProvider_;

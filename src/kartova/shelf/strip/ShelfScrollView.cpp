@@ -632,13 +632,10 @@ void ShelfScrollView::makeTransitionToProductsWithScrollIndex(std::shared_ptr<Sh
 
 bool ShelfScrollView::scrollToProduct(const Product& product, bool animated) {
     if (!shelfData || !shelfData->products) return false;
-    const auto& products = *shelfData->products;
-    const std::string wanted = product.productId();
-    const auto found = std::find_if(products.begin(), products.end(),
-                                    [&](const Product& candidate) { return candidate.productId() == wanted; });
+    const auto at = shelfData->indexOfProductWithPrdID(product.productId());
     // A product that is not on the shelf leaves the strip where it is.
-    if (found == products.end()) return false;
-    const int index = static_cast<int>(found - products.begin());
+    if (at < 0) return false;
+    const int index = static_cast<int>(at);
     const bool moved = centerProductIndex != index;
     scrollToIndex(index, animated, false, Constants::animationDuration);
     return moved;

@@ -45,7 +45,7 @@ protected:
         for (const auto& id : ids) products.push_back(*resultOf({id}).first());
         return products;
     }
-    static std::vector<std::string> idsOf(const std::optional<std::vector<Product>>& products) {
+    static std::vector<std::string> idsOf(const std::optional<ShelfProductList>& products) {
         std::vector<std::string> ids;
         if (products) {
             for (const auto& product : *products) ids.push_back(product.productId());

@@ -60,7 +60,8 @@ protected:
 
     static std::vector<std::string> shownIds(const ShelfViewController& shelf) {
         std::vector<std::string> ids;
-        for (const auto& product : shelf.dataManager.products.value_or(std::vector<Product>{})) ids.push_back(product.productId());
+        if (!shelf.dataManager.products) return ids;
+        for (const auto& product : *shelf.dataManager.products) ids.push_back(product.productId());
         return ids;
     }
 };

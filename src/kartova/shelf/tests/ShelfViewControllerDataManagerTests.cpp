@@ -6,7 +6,11 @@
 #include "kartova/shelf/ShelfProvider.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 
+#include "objectdb/RecordReads.hpp"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kartova::test {
 namespace {
@@ -125,6 +129,41 @@ TEST_F(ShelfDataManager, InventoryRowsShowTheirProducts) {
     EXPECT_EQ(manager().currentDataType().kind(), Kind::inventoryResults);
     EXPECT_EQ(idsOf(manager().products), (std::vector<std::string>{"100002"}));
     EXPECT_EQ(ShelfViewControllerDataManager::indexOfProductWithPrdID("100002", rows), 0);
+}
+
+// The smart shelf hands over every available product of the catalogue as a result set: opening
+// it reads the tiles the carousel shows, not every record, and shows what the set holds.
+TEST_F(ShelfDataManager, AResultSetIsReadWhereTheCarouselLooks) {
+    const auto smartShelf = [this] {
+        return db().objects<Product>()
+            .filter("anyVariantAvailable == true AND productIsActive == true")
+            .sorted({{"productRank", false}});
+    };
+    std::vector<std::string> expected;
+    for (const auto& product : smartShelf()) expected.push_back(product.productId());
+    const auto set = smartShelf();
+    ASSERT_GT(expected.size(), 100u) << "a shelf larger than a few pages of rows";
+
+    const auto before = db::recordsReadOnThisThread();
+    ASSERT_TRUE(manager().setProducts(provider(set), false));
+    ASSERT_EQ(manager().itemsCount(), static_cast<std::int64_t>(expected.size()));
+    // The tiles around the centre the strip lays out first.
+    for (std::int64_t i = 0; i < 3; ++i) EXPECT_EQ(manager().getProductID(i), expected[static_cast<std::size_t>(i)]);
+    const auto opened = db::recordsReadOnThisThread() - before;
+    EXPECT_LE(opened, 40u) << "opening the shelf read " << opened << " records of " << expected.size();
+
+    // Deeper in the strip: one more page, still not the whole set.
+    const auto deep = expected.size() - 5;
+    EXPECT_EQ(manager().getProduct(static_cast<std::int64_t>(deep)).productId(), expected[deep]);
+    EXPECT_LE(db::recordsReadOnThisThread() - before, 80u);
+
+    // The same products, in the same order, through every question the shelf asks.
+    EXPECT_EQ(manager().cachedSortedProductsIds(), expected);
+    EXPECT_EQ(idsOf(manager().products), expected);
+    EXPECT_EQ(manager().indexOfProductWithPrdID(expected[deep]), static_cast<std::int64_t>(deep));
+    EXPECT_EQ(manager().indexOfProductWithPrdID("no-such-product"), -1);
+    EXPECT_EQ(manager().getProductID(static_cast<std::int64_t>(expected.size())), "-999");
+    EXPECT_EQ(ShelfViewControllerDataManager::getProductsAsIds(set), expected);
 }
 
 // --- Providers -------------------------------------------------------------------------------

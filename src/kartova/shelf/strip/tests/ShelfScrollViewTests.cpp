@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace kartova {
 namespace {
@@ -314,6 +315,85 @@ TEST_F(ShelfScrollViewTest, VectorsComeFromTheirRawValuesOnly) {
     EXPECT_EQ(shelfScrollVectorFromRawValue(1), ShelfScrollVector::fromRightToLeft);
     EXPECT_EQ(shelfScrollVectorFromRawValue(2), std::nullopt);
     EXPECT_EQ(shelfScrollVectorFromRawValue(-1), std::nullopt);
+}
+
+// A shelf over a live result set (the smart shelf's kind): a catalogue update commits on its own
+// thread, and before the shelf's reload after it runs the shopper scrolls to the last tiles.
+// Nothing throws, the tiles it lays out then are the list's or blank, and after the reload the
+// list reads the update; a new layout shows it tile for tile.
+TEST_F(ShelfScrollViewTest, ACommitElsewhereBeforeTheReloadNeverThrowsAndTheReloadShowsIt) {
+    constexpr int kCount = 60;  // past the first rows a result reads without its ids
+    makeProducts(kCount);
+    const auto live = db().objects<Product>().filter("productIsActive == true").sorted({{"productRank", true}});
+    auto& shelf = showStripWith(std::make_shared<ShelfProvider>(ShelfProviderType::Category, live, std::string("c1"),
+                                                                nullptr, std::nullopt, "Shelf", ""),
+                                kNeutralHeight);
+    ASSERT_EQ(data().itemsCount(), kCount);
+    ASSERT_EQ(data().getProductID(1), "p1");
+
+    // The updater's commit: the last products go inactive, one is deleted, one is added in front.
+    std::thread updater([] {
+        auto catalogue = db::Database::open();
+        ASSERT_TRUE(catalogue);
+        catalogue->write([&] {
+            for (int i = kCount - 8; i < kCount; ++i) {
+                catalogue->create("Product", Json{{"productId", "p" + std::to_string(i)}, {"productIsActive", false}},
+                                  db::UpdatePolicy::modified);
+            }
+            auto gone = catalogue->objects<Product>().filter("productId == %@", std::string("p40"));
+            ASSERT_TRUE(gone.first());
+            catalogue->remove(*gone.first());
+            catalogue->create("Product",
+                              Json{{"productId", "new"}, {"productName", "New"}, {"productRank", -1.0},
+                                   {"productIsActive", true}, {"productInventoryAvailable", true},
+                                   {"productVariants", Json::array({{{"productVariantId", "new"}}})}},
+                              db::UpdatePolicy::modified);
+        });
+    });
+    updater.join();
+
+    // Frames before the main queue has heard of the commit: the strip goes to its last tiles.
+    EXPECT_NO_THROW({
+        shelf.scrollToIndex(kCount - 1, false, false, 0.3);
+        for (int frame = 0; frame < 30; ++frame) advance(1.0 / 60);
+        for (int i = kCount - 4; i < kCount; ++i) (void)data().getProduct(i);
+        (void)data().cachedSortedProductsIds();
+    });
+    EXPECT_EQ(shelf.centerProductIndex, kCount - 1);
+    // The tiles around the centre show what the list reads at their index, or are blank where
+    // the set shrank: never a record the commit deleted.
+    const auto blank = [](const std::string& id) { return id.empty() || id == "-999"; };
+    for (const auto& tile : shelf.visibleProductViews()) {
+        if (std::abs(tile->index - shelf.centerProductIndex) > 3) continue;
+        const auto listed = data().getProductID(tile->index);
+        EXPECT_TRUE(blank(tile->prdID) ? blank(listed) : tile->prdID == listed)
+            << "tile " << tile->index << " shows '" << tile->prdID << "', the list '" << listed << "'";
+        EXPECT_NE(tile->prdID, "p40");
+    }
+
+    // The shelf's reload after the update (as didReciveDeltaUpdate refreshes the strip).
+    EXPECT_NO_THROW({
+        drain();
+        if (shelf.needReload) {
+            shelf.reloadData(true);
+        } else {
+            shelf.reloadDataInVisibleViews();
+        }
+        settle();
+    });
+    std::vector<std::string> expected;
+    for (const auto& product : live) expected.push_back(product.productId());
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(kCount - 8 - 1 + 1));
+    EXPECT_EQ(data().itemsCount(), static_cast<std::int64_t>(expected.size()));
+    EXPECT_EQ(data().cachedSortedProductsIds(), expected);
+    // A new content shows the update's list from its first tile.
+    shelf.reloadData(true);
+    shelf.scrollToIndex(static_cast<int>(expected.size()) - 1, false, false, 0.3);
+    settle();
+    for (const auto& tile : shelf.visibleProductViews()) {
+        ASSERT_LT(tile->index, static_cast<std::int64_t>(expected.size()));
+        EXPECT_EQ(tile->prdID, expected[static_cast<std::size_t>(tile->index)]) << "tile " << tile->index;
+    }
 }
 
 TEST_F(ShelfScrollViewTest, RightToLeftMirrorsTheStripWithTheSameIndexes) {

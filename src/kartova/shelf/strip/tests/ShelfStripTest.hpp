@@ -155,7 +155,11 @@ protected:
     }
     /// Shows the host with a strip over `products`.
     ShelfScrollView& showStripOf(std::vector<Product> products, ui::Float stripHeight = 300) {
-        data_.setProducts(provider(std::move(products)), false);
+        return showStripWith(provider(std::move(products)), stripHeight);
+    }
+    /// Shows the host with a strip over the content of `shelf`.
+    ShelfScrollView& showStripWith(std::shared_ptr<ShelfProvider> shelf, ui::Float stripHeight = 300) {
+        data_.setProducts(std::move(shelf), false);
         host_ = std::make_shared<ShelfStripHost>();
         host_->stripHeight = stripHeight;
         show(host_);
