@@ -326,7 +326,7 @@ THEME_WRITTEN = {
     "Shelf.PriceViews.Loyalty.DetailsLabel": {"font": "$Fonts.Small", "textColor": "$Colors.TextMuted"},
     # The walk-through's bar is white with the retailer's logo or a green title: its back arrow is
     # drawn in the profile's back colour (the brand green) and must show on the bar.
-    "Login.WalkThroughScreen.RetailerImage": "kartova",
+    "Login.WalkThroughScreen.RetailerImage": "logo",
     "Login.WalkThroughScreen.NavigationBarBackgroundColor": "$Colors.Background",
     "Login.WalkThroughScreen.NavigationTitleLabel": {"font": "$Fonts.Title", "textColor": "$Colors.Brand"},
     "SessionManager.Views.SessionExpired.Views.SessionExpired.ImageName": "logoLarge",

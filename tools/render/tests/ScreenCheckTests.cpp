@@ -14,11 +14,17 @@
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
 #include "kartova/config/PlatformGetters.hpp"
+#include "kartova/keys/ThemeKeysSplash.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeManager.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/signin/LoginViewController.hpp"
+#include "kartova/signin/TitleView.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextMeasurer.hpp"
@@ -311,6 +317,35 @@ TEST_F(DemoLook, TheMicrophonePromptIsDrawnOverTheShelf) {
     const auto ground = drawn->screen->view().backgroundColor();
     EXPECT_TRUE(!ground || ground->isClear()) << "the page behind shows through";
     drawn->window->setHidden(true);
+}
+
+// The sign-in pages' bar carries the retailer's own logo, the picture its theme gives the
+// retailer, not the SDK's mark, in both languages.
+TEST_F(DemoLook, TheSignInBarShowsTheRetailersLogo) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Login/WalkThrough", {}, &error);
+        ASSERT_TRUE(drawn) << error;
+        const auto* container = dynamic_cast<const LoginViewController*>(drawn->screen.get());
+        ASSERT_NE(container, nullptr);
+        ASSERT_TRUE(container->titleView());
+        const auto& picture = container->titleView()->retailerImage();
+        ASSERT_TRUE(picture && picture->image());
+        EXPECT_GT(picture->alpha(), 0.99) << "the bar shows its picture, not a title";
+        const auto& resources = ResourceManager::shared();
+        const auto logo = resources.UIImageBy(ThemeManager::retailerLogoImage, false);
+        const auto mark = resources.UIImageBy(keys::theme::SplashScreen::kartovaLogoImage, false);
+        ASSERT_TRUE(logo && mark);
+        ASSERT_FALSE(logo->pixels() == mark->pixels()) << "the theme tells the two apart";
+        EXPECT_TRUE(picture->image()->pixels() == logo->pixels()) << "the bar shows another picture than the retailer's logo";
+        EXPECT_FALSE(picture->image()->pixels() == mark->pixels()) << "the bar shows the SDK's mark";
+        drawn->window->setHidden(true);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, ScreenCheck, ::testing::Range(0, kScreenCheckParts),
