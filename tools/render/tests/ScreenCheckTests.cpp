@@ -13,6 +13,7 @@
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
+#include "kartova/checkout/views/DefaultPurchaseDataCell.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/keys/ThemeKeysSplash.hpp"
 #include "kartova/resources/ResourceManager.hpp"
@@ -20,6 +21,7 @@
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/signin/LoginViewController.hpp"
 #include "kartova/signin/TitleView.hpp"
+#include "kartova/user/UserAddress.hpp"
 #include "render/PangoTextMeasurer.hpp"
 #include "render/ScreenShots.hpp"
 #include "support/KartovaTest.hpp"
@@ -345,6 +347,44 @@ TEST_F(DemoLook, TheSignInBarShowsTheRetailersLogo) {
         EXPECT_TRUE(picture->image()->pixels() == logo->pixels()) << "the bar shows another picture than the retailer's logo";
         EXPECT_FALSE(picture->image()->pixels() == mark->pixels()) << "the bar shows the SDK's mark";
         drawn->window->setHidden(true);
+    }
+}
+
+// The checkout's address row writes the apartment and the floor with the words of the reader's
+// language file: a Hebrew reader meets no English word between her street and her floor.
+TEST_F(DemoLook, TheCheckoutsAddressRowNamesApartmentAndFloorInTheReadersLanguage) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    struct Case {
+        const char* language;
+        const char* street;
+        const char* city;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"en", "Dizengoff", "Tel Aviv", "Dizengoff 50 Tel Aviv, Apartment 7 Floor 3"},
+        {"he", "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3", "\u05EA\u05DC \u05D0\u05D1\u05D9\u05D1",
+         "\u05D3\u05D9\u05D6\u05E0\u05D2\u05D5\u05E3 50 \u05EA\u05DC \u05D0\u05D1\u05D9\u05D1, "
+         "\u05D3\u05D9\u05E8\u05D4 7 \u05E7\u05D5\u05DE\u05D4 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(theme.install(root() / c.language, c.language));
+        UserAddress address;
+        address.set("addressId", std::int64_t{7});
+        address.set("street", db::Value(c.street));
+        address.set("house", db::Value("50"));
+        address.set("city", db::Value(c.city));
+        address.set("apartment", db::Value("7"));
+        address.set("floor", db::Value("3"));
+        auto checkout = std::make_shared<DefaultCheckoutDataModel>();
+        checkout->shippingDetails = DefaultCheckoutShippingData{};
+        checkout->shippingDetails->deliveryMethod = DeliveryMethods::homeDelivery;
+        checkout->shippingDetails->activeAddress = address;
+        const auto row = ui::View::make<DefaultPurchaseDataCell>();
+        row->purchaseObject = checkout;
+        row->fill(DefaultPurchaseDataViews::addressView);
+        EXPECT_EQ(row->valueLabel->text(), c.expected);
     }
 }
 
