@@ -725,6 +725,45 @@ std::vector<PriceStyle> priceStylesIn(const std::string& text) {
     return styles;
 }
 
+// The amounts with cents written with no currency sign beside them (across at most one space):
+// "save 4.90" reads as money to nobody. Figures followed by a word ("0.50 kg", "1.25 litre") or a
+// percent sign are a measure, and figures joined to more figures by a mark, a colon, a slash or a
+// dash (a date "01.01.26", a range "10:00-12.30", a version "1.2.30") are no amount.
+std::vector<std::string> bareAmountsIn(const std::string& text) {
+    const auto points = codePoints(text);
+    const auto isDigit = [](char32_t c) { return c >= '0' && c <= '9'; };
+    const auto isSign = [](char32_t c) { return c == 0x20AA || c == 0x20AC || c == 0x00A3 || c == '$'; };
+    const auto isSpace = [](char32_t c) { return c == ' ' || c == 0x00A0 || c == 0x202F; };
+    const auto isJoiner = [](char32_t c) { return c == '.' || c == ',' || c == ':' || c == '/' || c == '-'; };
+    std::vector<std::string> bare;
+    for (std::size_t i = 0; i < points.size();) {
+        if (!isDigit(points[i]) || (i > 0 && (isDigit(points[i - 1]) || isJoiner(points[i - 1])))) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < points.size() && isDigit(points[i])) ++i;
+        const bool cents = i + 2 < points.size() && (points[i] == '.' || points[i] == ',') && isDigit(points[i + 1]) &&
+                           isDigit(points[i + 2]) && (i + 3 == points.size() || !isDigit(points[i + 3]));
+        if (!cents) continue;
+        const std::size_t end = i + 3;
+        i = end;
+        if (end < points.size() && (isJoiner(points[end]) || points[end] == '%')) continue;
+        std::size_t before = start;
+        if (before > 0 && isSpace(points[before - 1])) --before;
+        std::size_t after = end;
+        if (after < points.size() && isSpace(points[after])) ++after;
+        if ((before > 0 && isSign(points[before - 1])) || (after < points.size() && isSign(points[after]))) continue;
+        if (after < points.size() && (isLatinLetter(points[after]) || isHebrewLetter(points[after]) || points[after] == '%')) {
+            continue;
+        }
+        std::string figures;
+        for (std::size_t k = start; k < end; ++k) figures += char(points[k]);
+        bare.push_back(figures);
+    }
+    return bare;
+}
+
 // A row's trailing text (a count or an amount after its title) stands at the row's end, which in
 // a right-to-left row is its left: it is judged by the row. The row is mirrored when a text before
 // it (in reading order, a sibling on the same line) stands to its right and starts at the right.
@@ -900,15 +939,37 @@ constexpr std::array<KeptIcon, 5> kKeptIcons{{
      "the Brenmoor store row keeps the same fixed places in every language, its arrow pointing left at its left end"},
 }};
 
+// Whether the path runs through a view with the accessibility identifier.
+bool passesThrough(const std::string& path, std::string_view identifier) {
+    const std::string mark = "#" + std::string(identifier);
+    for (auto at = path.find(mark); at != std::string::npos; at = path.find(mark, at + 1)) {
+        const auto end = at + mark.size();
+        if (end == path.size() || path[end] == '/' || path[end] == '[') return true;
+    }
+    return false;
+}
+
 bool isKept(const std::string& path) {
-    return std::any_of(kKeptIcons.begin(), kKeptIcons.end(), [&](const KeptIcon& kept) {
-        const std::string mark = "#" + std::string(kept.identifier);
-        for (auto at = path.find(mark); at != std::string::npos; at = path.find(mark, at + 1)) {
-            const auto end = at + mark.size();
-            if (end == path.size() || path[end] == '/' || path[end] == '[') return true;
-        }
-        return false;
-    });
+    return std::any_of(kKeptIcons.begin(), kKeptIcons.end(),
+                       [&](const KeptIcon& kept) { return passesThrough(path, kept.identifier); });
+}
+
+// Amounts a view writes as the figures it is handed, with no currency, on purpose: the label's
+// accessibility identifier, and why.
+struct KeptAmount {
+    std::string_view identifier;
+    std::string_view why;
+};
+constexpr std::array<KeptAmount, 2> kBareAmountsKept{{
+    {"DefaultPurchaseHeaderSummuryView_priceValueLabel",
+     "the default summary header shows the price object's total text as it comes, no currency sign added"},
+    {"DefaultPurchaseHeaderSummuryView_totalValueLabel",
+     "the default summary header shows the price object's final text as it comes, no currency sign added"},
+}};
+
+bool writesBareAmountsOnPurpose(const std::string& path) {
+    return std::any_of(kBareAmountsKept.begin(), kBareAmountsKept.end(),
+                       [&](const KeptAmount& kept) { return passesThrough(path, kept.identifier); });
 }
 
 int sideOf(const DirectionalIcon& icon) {
@@ -1006,6 +1067,13 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
                                          "\"" + text->text + "\" writes an amount as \"" + style.sample() +
                                              "\" where the screen's other amounts read \"" + main->sample() + "\""});
             }
+        }
+    }
+    for (const auto* text : shown) {
+        if (writesBareAmountsOnPurpose(text->path)) continue;
+        if (const auto bare = bareAmountsIn(text->text); !bare.empty()) {
+            walk.findings.push_back({"bare-amount", text->path,
+                                     "\"" + text->text + "\" writes the amount " + bare.front() + " without its currency"});
         }
     }
     // A right-to-left screen starts its texts at the right: one that reads right to left but is

@@ -18,7 +18,7 @@ namespace kartova::tools {
 struct ScreenFinding {
     /// "throws", "blank", "placeholder", "raw-key", "cut-text", "overlap", "other-script",
     /// "empty-picture", "error-picture", "upscaled-picture", "low-contrast", "over-nothing",
-    /// "mixed-prices", "not-mirrored" or "icon-not-mirrored".
+    /// "mixed-prices", "bare-amount", "not-mirrored" or "icon-not-mirrored".
     std::string kind;
     /// The offending view's path from its window (two paths joined by " & " for an overlap).
     std::string path;
@@ -78,9 +78,10 @@ bool showsReadablePage(const ui::Image& image, const std::vector<ui::Window*>& w
 /// Looks at every visible view of the given windows (lower window levels first, as drawn) and
 /// reports placeholder and raw-key texts, labels whose text is cut without an ellipsis, text
 /// frames that overlap, text in the other language's script (names aside), picture views left
-/// empty, showing the error image or blowing a picture up past its pixels, and a dimmed popup
-/// backdrop with no page beneath it. With the drawn screen in the context it also reports texts
-/// and tinted icons too close in colour to what they are drawn on; with the left-to-right
+/// empty, showing the error image or blowing a picture up past its pixels, a dimmed popup
+/// backdrop with no page beneath it, and amounts with cents written without their currency.
+/// With the drawn screen in the context it also reports texts and tinted icons too close in
+/// colour to what they are drawn on; with the left-to-right
 /// drawing's directional pictures in a Hebrew context, those not turned with the screen.
 std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, const ScreenCheckContext& context);
 

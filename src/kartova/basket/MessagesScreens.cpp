@@ -122,8 +122,8 @@ private:
                 if (!view) return nullptr;
                 view->heightConstraint->setConstant(PromoReplaceNotificationView::kDefaultHeight);
                 Promotion promo;
-                promo.set("promotionDescription", std::string(messagesScreenText("Swap for the family pack and save 4.90",
-                                                                                 "החליפו לאריזה המשפחתית וחסכו 4.90")));
+                promo.set("promotionDescription", std::string(messagesScreenText("Swap for the family pack and save 4.90\u20AA",
+                                                                                 "החליפו לאריזה המשפחתית וחסכו 4.90\u20AA")));
                 view->applyDataToUI(promo, messagesScreenProductImage(0), messagesScreenProductImage(1));
                 return view;
             }

@@ -13,6 +13,7 @@
 #include "ui/controls/BarButtonItem.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/layers/Layer.hpp"
+#include "ui/text/Bidi.hpp"
 #include "ui/text/FirstResponder.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextInput.hpp"
@@ -79,7 +80,8 @@ void CountryViewCell::setup(const Country& country) {
     ThemeBindings::set_font(*countryNameLabel, std::string(Theme::countryNameFont));
     countryNameLabel->setAdjustsFontSizeToFitWidth(true);
     countryNameLabel->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
-    countryCodeLabel->setText(country.formattedCountryCode);
+    // A right-to-left line would carry the code's leading "+" past its digits ("972+").
+    countryCodeLabel->setText(rtl ? ui::leftToRightIsolate(country.formattedCountryCode) : country.formattedCountryCode);
     ThemeBindings::set_textColor(*countryCodeLabel, std::string(Theme::countryCodeColor));
     ThemeBindings::set_font(*countryCodeLabel, std::string(Theme::countryCodeFont));
     countryCodeLabel->setTextAlignment(rtl ? ui::TextAlignment::left : ui::TextAlignment::right);

@@ -208,7 +208,7 @@ TEST_F(ScreenCheckRules, OverlappingTextsUnlessCovered) {
     auto button = std::make_shared<ui::View>(ui::Rect{0, 130, 320, 60});
     page_->addSubview(button);
     auto title = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, 60});
-    title->setText("Checkout 290.84");
+    title->setText("Checkout 290.84\u20AA");
     title->setFont(ui::Font::system(30));
     button->addSubview(title);
     ASSERT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "overlap")));
@@ -638,6 +638,54 @@ TEST_F(ScreenCheckRules, AmountsWrittenTwoWaysOnOneScreen) {
         ui::Float y = 100;
         for (const char* text : item.texts) label(text, {20, y += 30, 300, 20});
         EXPECT_EQ(check().size(), item.findings) << item.texts.front();
+    }
+}
+
+TEST_F(ScreenCheckRules, AnAmountWithCentsButNoCurrency) {
+    label("Swap for the family pack and save 4.90", {20, 100, 340, 20})->setAccessibilityIdentifier("offer");
+    label("Total 12.50\u20AA", {20, 130, 300, 20});
+    EXPECT_THAT(check(), ElementsAre(AllOf(Field(&ScreenFinding::kind, "bare-amount"),
+                                           Field(&ScreenFinding::path, "Window/View/Label#offer"))));
+
+    // The sign on either side, across a space, makes it money; a measure, a share, a date, a
+    // time or a count carries no currency.
+    struct Case {
+        const char* text;
+        bool bare;
+    };
+    const std::vector<Case> cases{
+        {"save 4.90", true},
+        {"\u05D7\u05E1\u05DB\u05D5 4.90", true},
+        {"4,90", true},
+        {"Total: 290.84", true},
+        {"290.84\u20AA", false},
+        {"\u20AA 290.84", false},
+        {"12,50 \u20AC", false},
+        {"$3.20", false},
+        {"0.50 kg", false},
+        {"1.25 \u05DC\u05D9\u05D8\u05E8", false},
+        {"12.50%", false},
+        {"List 01.01.26", false},
+        {"2.1.2026", false},
+        {"10:00-12.30", false},
+        {"0.1 kg", false},
+        {"2 for 18", false},
+        {"8 products", false},
+        {"v1.2.30", false},
+    };
+    // A view that shows the figures it is handed as they come is named in the rule.
+    clearPage();
+    label("273.41", {20, 100, 300, 20})->setAccessibilityIdentifier("DefaultPurchaseHeaderSummuryView_totalValueLabel");
+    label("273.41", {20, 130, 300, 20})->setAccessibilityIdentifier("summaryTotal");
+    EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::path, "Window/View/Label#summaryTotal")));
+
+    for (const auto& item : cases) {
+        clearPage();
+        label(item.text, {20, 100, 300, 20});
+        const auto findings = check();
+        const auto bare = std::count_if(findings.begin(), findings.end(),
+                                        [](const ScreenFinding& finding) { return finding.kind == "bare-amount"; });
+        EXPECT_EQ(bare, item.bare ? 1 : 0) << item.text;
     }
 }
 

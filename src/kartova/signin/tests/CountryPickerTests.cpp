@@ -1,6 +1,7 @@
 #include "SignInScreenTest.hpp"
 
 #include "kartova/address/MaterialDesignTextField.hpp"
+#include "kartova/common/AppearanceDirections.hpp"
 #include "kartova/signin/CountriesPopUp.hpp"
 #include "kartova/storage/SearchIndex.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -189,6 +190,49 @@ TEST_F(CountryPickerTest, RowsMirrorInARightToLeftLanguage) {
         EXPECT_EQ(picker->searchTextFiled()->textAlignment(), c.name);
         const bool flagAtRight = row.flagImageView->frame().origin.x > row.bounds().width() / 2;
         EXPECT_EQ(flagAtRight, std::string(c.language) == "he");
+    }
+}
+
+// The calling code reads "+972" in either language: drawn, its "+" (which stands lower than the
+// digits' tops) is the left end of the code, never carried past the digits by a right-to-left line.
+TEST_F(CountryPickerTest, TheCallingCodeKeepsItsPlusInFrontInEitherLanguage) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        // As the window shell sets them for the language: labels run in its direction.
+        resetAppearanceDirections();
+        showPicker();
+        auto& code = *find<CountryViewCell>("Country_0").countryCodeLabel;
+        ASSERT_EQ(code.text().find('+') == std::string::npos, false);
+        const auto picture = snapshot();
+        const double scale = picture->scale();
+        const ui::Rect area = code.convertRectTo(code.bounds(), nullptr);
+        const int x0 = int(area.minX() * scale), x1 = int(area.maxX() * scale);
+        const int y0 = int(area.minY() * scale), y1 = int(area.maxY() * scale);
+        const ui::Color ground = picture->pixel(x0 + 1, y0 + 1);
+        const auto ink = [&](int x, int y) {
+            const auto c = picture->pixel(x, y);
+            return std::abs(c.red - ground.red) + std::abs(c.green - ground.green) + std::abs(c.blue - ground.blue) > 0.6;
+        };
+        int left = x1, right = x0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (ink(x, y)) left = std::min(left, x), right = std::max(right, x);
+            }
+        }
+        ASSERT_LT(left, right) << "the code draws no ink";
+        // The highest ink in a band as wide as a tenth of the code at either end.
+        const auto topIn = [&](int from, int to) {
+            for (int y = y0; y < y1; ++y) {
+                for (int x = from; x <= to; ++x) {
+                    if (ink(x, y)) return y;
+                }
+            }
+            return y1;
+        };
+        const int band = std::max(1, (right - left) / 10);
+        EXPECT_GT(topIn(left, left + band), topIn(right - band, right) + scale)
+            << "the left end of \"" << code.text() << "\" is no \"+\"";
     }
 }
 
