@@ -12,6 +12,7 @@
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
+#include "kartova/shelf/ShelfConstants.hpp"
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/storage/ContentManager.hpp"
@@ -119,6 +120,26 @@ double ShelfViewController::richContentPreviewOffset() const {
 bool ShelfViewController::richContentHidesBottomBar() const {
     const auto layer = shelfLayer();
     return layer && layer->shouldHideBottomBarWhenRichContentOpen();
+}
+
+void ShelfViewController::makeRoomForRichContent(bool open) {
+    // Pushed by the panel or the basket's tab, the strip first rises whole, then shortens against
+    // the price: its height yields after the holds, its middle before its height.
+    constexpr float kHeightYields = 900;
+    constexpr float kMiddleYields = 800;
+    constexpr float kTabHolds = 999;
+    const float required = ui::LayoutPriority::required;
+    if (shelfHeightConstants) shelfHeightConstants->setPriority(open ? kHeightYields : required);
+    if (shelfCenterPosition) shelfCenterPosition->setPriority(open ? kMiddleYields : required);
+    if (cartToShelfMin) {
+        // The tab stands on the panel's edge: the centred tile stays clear of it.
+        cartToShelfMin->setPriority(open ? kTabHolds : ui::LayoutPriority::defaultHigh);
+        if (open) cartToShelfMin->setActive(true);
+    }
+    if (richContentStripBelowPrice) {
+        richContentStripBelowPrice->setConstant(topOffset(ShelfConstants::layoutClass()));
+        richContentStripBelowPrice->setActive(open);
+    }
 }
 
 void ShelfViewController::setStripCanDragItem(bool canDrag) {

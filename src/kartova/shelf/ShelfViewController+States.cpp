@@ -66,9 +66,14 @@ void ShelfViewController::reportRichContentFullSizeChange(ShelfViewControllerSta
 
 void ShelfViewController::setCurrentState(ShelfViewControllerState state) {
     ShelfViewControllerStates::current() = state;
+    const auto withPanel = [](ShelfViewControllerState s) {
+        return s == ShelfViewControllerState::richContentViewState || s == ShelfViewControllerState::richContentFullViewState ||
+               s == ShelfViewControllerState::productInfoRichContentState;
+    };
     if (state != currentState_) {
         Utilities::print("State will change to: " + std::string(shelfStatesName(state)));
         reportRichContentFullSizeChange(currentState_, state);
+        if (withPanel(state) != withPanel(currentState_)) makeRoomForRichContent(withPanel(state));
     }
     currentState_ = state;
 }

@@ -24,6 +24,8 @@ constexpr double kShelfViewsNameHeight = 48;
 constexpr double kShelfViewsBrandHeight = 20;
 constexpr double kShelfViewsPriceHeight = 60;
 constexpr double kShelfViewsSideInset = 16;
+/// Above the strip's middle and height while they yield to the rich content panel.
+constexpr float kShelfViewsHoldsStrip = 999;
 
 template <typename T>
 std::shared_ptr<T> shelfViewsAdd(ui::View& parent, const char* name, ShelfViewController& owner) {
@@ -241,11 +243,14 @@ void ShelfViewController::buildViews() {
     richContentPosition =
         shelfViewsActive(root.bottomAnchor().constraintEqualTo(rich->topAnchor(), ShelfViewController::richContentClosedPosition()));
     shelfViewsActive(rich->heightAnchor().constraintEqualToConstant(ShelfViewController::richContentFullPosition()));
-    // Both yield to the strip's own place: they only say where the panel and the strip meet.
-    richContentToShelfConnection = rich->topAnchor().constraintEqualTo(gestures->bottomAnchor(), 12);
-    richContentToShelfConnection->setPriority(ui::LayoutPriority::defaultLow);
+    // The panel keeps the strip above its top edge, and the strip stays below the price: they win
+    // over the strip's middle and height only while the strip makes room for the panel (its
+    // middle and height are required otherwise), so an open panel lifts and shortens the strip.
+    richContentToShelfConnection = rich->topAnchor().constraintGreaterThanOrEqualTo(gestures->bottomAnchor(), 12);
+    richContentToShelfConnection->setPriority(kShelfViewsHoldsStrip);
     shelfToBottom = root.bottomAnchor().constraintEqualTo(gestures->bottomAnchor(), 0);
-    shelfToBottom->setPriority(ui::LayoutPriority::defaultLow);
+    shelfToBottom->setPriority(kShelfViewsHoldsStrip);
+    richContentStripBelowPrice = gestures->topAnchor().constraintGreaterThanOrEqualTo(price->bottomAnchor(), 0);
 
     root.bringSubviewToFront(bottom.get());
 }

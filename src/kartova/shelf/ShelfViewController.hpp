@@ -166,6 +166,8 @@ public:
     // Rich content panel.
     std::weak_ptr<ui::View> richContentView;
     Outlet richContentPosition, richContentToShelfConnection;
+    /// Holds the strip's top below the price while the strip makes room for the open panel.
+    Outlet richContentStripBelowPrice;
 
     // First showing.
     bool isFirstLaunch = true;
@@ -742,6 +744,9 @@ private:
     /// Binds the centred tile to its product again (count and look follow the basket).
     void rebindCenterTile();
     void reportRichContentFullSizeChange(ShelfViewControllerState from, ShelfViewControllerState to);
+    /// In the rich content states the strip gives up its middle and its height to stand above
+    /// the panel and the basket's tab; in every other state it keeps both.
+    void makeRoomForRichContent(bool open);
     void layoutCategoryBrowser();
     void showPersonalShelf();
     std::shared_ptr<ShelfProvider> personalShelfProvider(const std::string& rootCategoryId);

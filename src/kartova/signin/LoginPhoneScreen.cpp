@@ -55,6 +55,9 @@ constexpr double kLoginPhoneMargin = 24;
 constexpr double kLoginPhoneFieldHeight = 56;
 constexpr double kLoginPhoneAreaCodeWidth = 72;
 constexpr double kLoginPhoneAreaCodeGap = 12;
+constexpr double kLoginPhoneSmallKeyboardGap = 32;
+/// Room left between the hint's last line and the Continue bar over the keyboard.
+constexpr double kLoginPhoneHintToBar = 8;
 /// The gap after the operator prefix, as kerning on the prefix's last character.
 constexpr double kLoginPhonePrefixKern = 4;
 
@@ -166,7 +169,7 @@ void LoginPhoneScreen::viewDidLoad() {
     setStickToView(numberField);
     const bool small = Utilities::checkIPhoneModel() == DeviceTypes::iphone5;
     stackView->setSpacing(small ? 32 : 48);
-    offsetFromKeyboard = small ? 32 : (ui::Screen::main().bounds().height() / 2 - stackView->frame().size.height) / 2;
+    offsetFromKeyboard = small ? kLoginPhoneSmallKeyboardGap : (ui::Screen::main().bounds().height() / 2 - stackView->frame().size.height) / 2;
     for (const auto& delegate : KovaEventManager::current()->delegates()) {
         delegate->sendScreenName(Json{{"screenName", "Phone authentication screen"}});
     }
@@ -207,13 +210,18 @@ void LoginPhoneScreen::viewDidLayoutSubviews() {
     selectCountryButton->setFrame({0, 0, code, kLoginPhoneFieldHeight});
     numberField->setFrame({rtl ? 0 : code + gap, y, width - code - gap, kLoginPhoneFieldHeight});
     y += kLoginPhoneFieldHeight + spacing / 2;
-    place(*helperTextLabel, 0, width, textHeight(*helperTextLabel));
+    const double hintHeight = textHeight(*helperTextLabel);
+    place(*helperTextLabel, 0, width, hintHeight);
     const double height = std::max(0.0, y - spacing);
     // The content sits about halfway between the screen's middle and the keyboard: measured from
-    // the laid-out column, which has no height yet when the view loads.
-    if (Utilities::checkIPhoneModel() != DeviceTypes::iphone5) {
-        offsetFromKeyboard = (ui::Screen::main().bounds().height() / 2 - height) / 2;
-    }
+    // the laid-out column, which has no height yet when the view loads. The number is what the
+    // keyboard keeps clear, and the hint under it must fit in that gap too, or the raised
+    // Continue bar cuts it.
+    const double centred = Utilities::checkIPhoneModel() == DeviceTypes::iphone5
+                               ? kLoginPhoneSmallKeyboardGap
+                               : (ui::Screen::main().bounds().height() / 2 - height) / 2;
+    const double hintRoom = helperTextLabel->isHidden() ? 0 : spacing / 2 + hintHeight + kLoginPhoneHintToBar;
+    offsetFromKeyboard = std::max(centred, hintRoom);
     const auto bar = continueViewIfMade();
     const double barHeight = bar ? bar->frame().size.height : 0;
     const double middle = safe.top + (bounds.height() - safe.top - barHeight) / 2 + centerConstraint_;

@@ -13,6 +13,7 @@
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/RichContentViewController.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
+#include "kartova/shelf/tile/ProductView.hpp"
 #include "kartova/storage/ContentManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -401,6 +403,60 @@ TEST_F(ShelfRichContentHidingBarTest, TheBottomBarLeavesWhileThePanelIsOpen) {
     EXPECT_DOUBLE_EQ(shelf->bottomBarPosition->constant(), bar);
     EXPECT_DOUBLE_EQ(shelf->cartViewToBottom->constant(), bar);
 }
+
+
+// Open at partial height, the panel lifts the strip: the basket's tab stands on the panel's top
+// edge, and the centred tile stays whole between the price above it and the tab (or the panel,
+// where the retailer's panel covers the tab) below it, on every phone size.
+struct PanelLayoutCase {
+    const char* name;
+    ui::DeviceProfile device;
+    bool hidesBar;
+    friend void PrintTo(const PanelLayoutCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ShelfRichContentLayoutTest : public ShelfScreenTest, public ::testing::WithParamInterface<PanelLayoutCase> {};
+
+TEST_P(ShelfRichContentLayoutTest, TheCentredTileStaysClearOfTheBasketTab) {
+    const auto& c = GetParam();
+    useDevice(c.device);
+    if (c.hidesBar) CustomizationLayer::set(std::make_shared<HidingBarSlot>());
+    addRichContent(1, "Winter soups", "https://content.brenmoor.example/soups.html", {"100020", "100021", "100022"});
+    const auto shelf = showShelf({"100010", "100011", "100012"});
+    const auto inWindow = [](const ui::View& v) { return v.convertRectTo(v.bounds(), nullptr); };
+    const double closedTileHeight = inWindow(*shelf->getCenterShelfView()).height();
+    shelf->showHideRichContent(false, 0, false, true, false);
+    settle();
+    ASSERT_EQ(shelf->currentState(), S::richContentViewState);
+    const auto tile = shelf->getCenterShelfView();
+    ASSERT_TRUE(tile);
+    const auto tileFrame = inWindow(*tile);
+    const auto tab = inWindow(*shelf->cartView.lock());
+    const auto panel = inWindow(*shelf->richContentView.lock());
+    const auto price = inWindow(*shelf->productPriceContainerView.lock());
+    // The tab shows above the panel's edge unless the panel covers it.
+    const double coveredFrom = std::min(tab.minY(), panel.minY());
+    EXPECT_LE(tileFrame.maxY(), coveredFrom);
+    EXPECT_GE(tileFrame.minY(), price.maxY());
+    EXPECT_GT(tileFrame.height(), 0.25 * closedTileHeight) << "shorter, but still a product to see";
+    png(std::string("rich-content-tab-") + c.name);
+    // Closed again, the strip is back in the middle at its full height.
+    shelf->showHideRichContent(true, 0, false, true, false);
+    settle();
+    const auto strip = inWindow(*shelf->shelfView.lock());
+    EXPECT_NEAR(strip.midY(), c.device.screenSize.height / 2, 0.5);
+    EXPECT_NEAR(strip.height(), shelf->shelfHeightConstants->constant(), 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, ShelfRichContentLayoutTest,
+    ::testing::Values(PanelLayoutCase{"standard", ui::DeviceProfile::standard(), false},
+                      PanelLayoutCase{"compact", ui::DeviceProfile::compact(), false},
+                      PanelLayoutCase{"large", ui::DeviceProfile::large(), false},
+                      PanelLayoutCase{"standardHidingBar", ui::DeviceProfile::standard(), true},
+                      PanelLayoutCase{"compactHidingBar", ui::DeviceProfile::compact(), true},
+                      PanelLayoutCase{"largeHidingBar", ui::DeviceProfile::large(), true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kartova::test

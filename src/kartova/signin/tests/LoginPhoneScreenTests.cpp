@@ -19,6 +19,9 @@
 #include "ui/text/Keyboard.hpp"
 #include "ui/text/Label.hpp"
 
+#include <cmath>
+#include <ostream>
+
 namespace kartova {
 namespace {
 
@@ -293,6 +296,51 @@ TEST_F(LoginPhoneScreenTest, BackKeepsTheNumberInTheForm) {
     EXPECT_EQ(auth().registrationData()["phoneNumber"], "+972521234567");
     EXPECT_TRUE(backend->requests(kSendCodePath).empty());
 }
+
+
+// With the keyboard up the Continue bar rides on it: the whole form, the hint under the number
+// included, stays above the bar and below the top of the screen, on every phone size and in both
+// languages; the hint's lines all fit its frame.
+struct PhoneFormCase {
+    const char* name;
+    ui::DeviceProfile device;
+    const char* language;
+    friend void PrintTo(const PhoneFormCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LoginPhoneFormTest : public LoginPhoneScreenTest, public ::testing::WithParamInterface<PhoneFormCase> {};
+
+TEST_P(LoginPhoneFormTest, TheHintStaysWholeAboveTheRaisedBar) {
+    const auto& c = GetParam();
+    useDevice(c.device);
+    speak(c.language);
+    openPhone();
+    ASSERT_TRUE(page->numberField->isFirstResponder());
+    keyboard().type("0521234567");
+    settle();
+    const auto inWindow = [](const ui::View& v) { return v.convertRectTo(v.bounds(), nullptr); };
+    auto& bar = page->continueView();
+    ASSERT_EQ(bar.window(), ui::Keyboard::shared().window().get()) << "the bar rides on the keyboard";
+    const auto barFrame = inWindow(bar);
+    ASSERT_LT(barFrame.maxY(), c.device.screenSize.height) << "the keyboard is up";
+    const auto& hint = *page->helperTextLabel;
+    ASSERT_FALSE(hint.text().empty());
+    const auto hintFrame = inWindow(hint);
+    EXPECT_LE(hintFrame.maxY(), barFrame.minY());
+    EXPECT_GE(std::ceil(hintFrame.height()), std::ceil(hint.sizeThatFits({hintFrame.width(), 1e6}).height)) << "no line cut";
+    EXPECT_GE(inWindow(*page->topLabel).minY(), c.device.statusBarHeight) << "the title stays on the screen";
+    EXPECT_LE(inWindow(*page->numberField).maxY(), hintFrame.minY()) << "the hint stays under the number";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, LoginPhoneFormTest,
+    ::testing::Values(PhoneFormCase{"standard_en", ui::DeviceProfile::standard(), "en"},
+                      PhoneFormCase{"compact_en", ui::DeviceProfile::compact(), "en"},
+                      PhoneFormCase{"large_en", ui::DeviceProfile::large(), "en"},
+                      PhoneFormCase{"standard_he", ui::DeviceProfile::standard(), "he"},
+                      PhoneFormCase{"compact_he", ui::DeviceProfile::compact(), "he"},
+                      PhoneFormCase{"large_he", ui::DeviceProfile::large(), "he"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kartova
