@@ -1,10 +1,22 @@
 // Opening a shelf: a 5,000-product category of the generated 50,000-product catalogue put on a
 // new shelf screen and brought to its first laid-out frame (view built, data set, strip loaded
 // and laid out), beside the raw query of the same category's available products.
+//
+// At 200,000 products, the roads the shopper takes, each to its first laid-out frame: the touch
+// that opens the smart shelf (every available product) from a screen above it, the first time
+// and once the shelf was shown, the shelf's deferred show request that follows the touch a turn
+// later, an aisle of 20,000 products asked for by link, a search whose ids make the shelf, and a
+// filter picked in the browser over the smart shelf. The CPU column is the main thread's time
+// (the query thread's work is not in it); the Time column is the wall time to the frame.
 #include <nlohmann/json.hpp>
 
 #include "CatalogGenerator.hpp"
 
+#include "kartova/categories/CategoryDataSourceManager.hpp"
+#include "kartova/categories/SimpleFilterCategory.hpp"
+#include "kartova/customization/KartovaService.hpp"
+#include "kartova/entry/StartUpWiring.hpp"
+#include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
@@ -16,6 +28,7 @@
 #include "foundation/FileLocations.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
 #include "ui/core/DeviceProfile.hpp"
 
@@ -90,6 +103,195 @@ void BM_OpenShelf_FirstFrame(benchmark::State& state) {
     state.counters["products"] = static_cast<double>(shown);
 }
 BENCHMARK(BM_OpenShelf_FirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// --- 200,000 products ---------------------------------------------------------------------------
+
+constexpr int kLargeProducts = 200000;
+/// One of the ten aisles: a tenth of the catalogue.
+constexpr const char* kLargeCategory = "c1-1";
+/// A word in about one product name in twelve.
+constexpr const char* kSearchWord = "Organic";
+
+void largeCatalogue() {
+    static const bool made = [] {
+        const auto folder = bench::installAppFolders();
+        catalog_generator::CatalogSpec spec;
+        spec.products = kLargeProducts;
+        spec.variantsPerProduct = 5;
+        spec.stores = 200;
+        spec.topCategories = 2;
+        spec.subCategoriesPerTop = 5;
+        spec.brands = 300;
+        spec.promotions = 60;
+        catalog_generator::writeDatabase(catalog_generator::generate(spec), folder / "catalogue200k.kdb");
+        Manager::platformRealmConfigurator(folder / "catalogue200k.kdb");
+        installStartUpHooks();
+        ui::Screen::main().setProfile(ui::DeviceProfile::standard());
+        return true;
+    }();
+    (void)made;
+}
+
+/// The application's main stack: the shelf at its root, a screen above it (the home page's
+/// place), in a key window.
+struct ShelfStack {
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+    std::shared_ptr<ShelfViewController> shelf = std::make_shared<ShelfViewController>();
+    std::shared_ptr<ui::NavigationController> navigation = std::make_shared<ui::NavigationController>(shelf);
+
+    ShelfStack() {
+        ShelfViewControllerDataManager::resetShared();
+        BackButtonManager::sharedInstance().reset();
+        ui::setRootViewController(*window, navigation);
+        window->makeKeyAndVisible();
+    }
+    ~ShelfStack() {
+        ui::setRootViewController(*window, nullptr);
+        dispatch::MainQueue::shared().drain();
+    }
+    /// The shelf on screen with the smart shelf, as the first touch leaves it, settled (its
+    /// deferred requests run).
+    void openSmartShelf() {
+        navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+        settle();
+        KartovaService::main().showSmartShelf(false);
+        window->layoutIfNeeded();
+        settle();
+    }
+    void settle() {
+        dispatch::MainQueue::shared().drain();
+        window->layoutIfNeeded();
+    }
+    /// Pumps until the shelf holds another content than `before`, then lays the frame out.
+    bool waitForContentOtherThan(const std::shared_ptr<ShelfProvider>& before) {
+        const bool changed = dispatch::MainQueue::shared().runUntil(
+            [&] { return shelf->dataManager.shelfProvider() != before; }, 60.0);
+        window->layoutIfNeeded();
+        return changed;
+    }
+    std::int64_t shown() const { return shelf->dataManager.itemsCount(); }
+};
+
+void largeRuns(benchmark::internal::Benchmark* runs) {
+    runs->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+}
+
+// The touch on the home page's shopping button: the stack pops back to the shelf, which appears
+// with the smart shelf; the first time in the launch (a shelf never shown), and again later.
+void BM_Open200k_SmartShelfTouch(benchmark::State& state) {
+    largeCatalogue();
+    const bool shownBefore = state.range(0) != 0;
+    std::int64_t shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stack = std::make_unique<ShelfStack>();
+        if (shownBefore) stack->openSmartShelf();
+        stack->navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+        stack->settle();
+        state.ResumeTiming();
+        KartovaService::main().showSmartShelf(false);
+        stack->window->layoutIfNeeded();
+        shown = stack->shown();
+        state.PauseTiming();
+        stack.reset();
+        state.ResumeTiming();
+    }
+    state.counters["products"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_Open200k_SmartShelfTouch)->ArgName("shownBefore")->Arg(0)->Arg(1)->Apply(largeRuns);
+
+// The show request the touch left for the shelf, run a turn after the shelf appeared.
+void BM_Open200k_SmartShelfShowRequest(benchmark::State& state) {
+    largeCatalogue();
+    const bool shownBefore = state.range(0) != 0;
+    std::int64_t shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stack = std::make_unique<ShelfStack>();
+        if (shownBefore) stack->openSmartShelf();
+        stack->navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+        stack->settle();
+        KartovaService::main().showSmartShelf(false);
+        stack->window->layoutIfNeeded();
+        state.ResumeTiming();
+        stack->settle();
+        shown = stack->shown();
+        state.PauseTiming();
+        stack.reset();
+        state.ResumeTiming();
+    }
+    state.counters["products"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_Open200k_SmartShelfShowRequest)->ArgName("shownBefore")->Arg(0)->Arg(1)->Apply(largeRuns);
+
+// A link to a top category (half of the catalogue) on the open smart shelf.
+void BM_Open200k_LargeCategory(benchmark::State& state) {
+    largeCatalogue();
+    std::int64_t shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stack = std::make_unique<ShelfStack>();
+        stack->openSmartShelf();
+        const auto before = stack->shelf->dataManager.shelfProvider();
+        state.ResumeTiming();
+        KartovaService::main().showCategory(kLargeCategory, std::nullopt, {}, false);
+        if (!stack->waitForContentOtherThan(before)) state.SkipWithError("the category never came");
+        shown = stack->shown();
+        state.PauseTiming();
+        stack.reset();
+        state.ResumeTiming();
+    }
+    state.counters["products"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_Open200k_LargeCategory)->Apply(largeRuns);
+
+// A search on the open smart shelf: the shelf is made of the ids the search found.
+void BM_Open200k_IdListShelf(benchmark::State& state) {
+    largeCatalogue();
+    std::int64_t shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stack = std::make_unique<ShelfStack>();
+        stack->openSmartShelf();
+        const auto before = stack->shelf->dataManager.shelfProvider();
+        state.ResumeTiming();
+        KartovaService::main().showSearchResults(kSearchWord, {}, false);
+        if (!stack->waitForContentOtherThan(before)) state.SkipWithError("the search never came");
+        shown = stack->shown();
+        state.PauseTiming();
+        stack.reset();
+        state.ResumeTiming();
+    }
+    state.counters["products"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_Open200k_IdListShelf)->Apply(largeRuns);
+
+// A filter value picked in the category browser over the open smart shelf (products on
+// promotion): the browser selects it and hands it to the shelf, which filters what it shows.
+void BM_Open200k_FilterOnSmartShelf(benchmark::State& state) {
+    largeCatalogue();
+    std::int64_t shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto stack = std::make_unique<ShelfStack>();
+        stack->openSmartShelf();
+        auto& browser = CategoryDataSourceManager::shared();
+        if (const auto root = browser.currentCategory) browser.select(root);
+        const auto before = stack->shelf->dataManager.shelfProvider();
+        auto filter = std::make_shared<SimpleFilterCategory>(
+            "Promotions", FilterAttributeType::plain(FilterAttributeType::Kind::promotion), "promotions", nullptr, 0);
+        state.ResumeTiming();
+        browser.select(filter);
+        stack->shelf->didChange(filter, ShelfScrollVector::fromLeftToRight, std::nullopt, true, true);
+        if (!stack->waitForContentOtherThan(before)) state.SkipWithError("the filtered shelf never came");
+        shown = stack->shown();
+        state.PauseTiming();
+        stack.reset();
+        state.ResumeTiming();
+    }
+    state.counters["products"] = static_cast<double>(shown);
+}
+BENCHMARK(BM_Open200k_FilterOnSmartShelf)->Apply(largeRuns);
 
 }  // namespace
 

@@ -527,4 +527,8 @@ const std::string& ResultsCore::error() const {
 const ObjectSchema* ResultsCore::objectSchema() const { return state_ ? state_->schema : nullptr; }
 Database* ResultsCore::database() const { return state_ ? state_->db.get() : nullptr; }
 
+bool ResultsCore::isFilteredType() const {
+    return state_ && state_->source == detail::ResultsState::Source::table && state_->distinct.empty();
+}
+
 }  // namespace kartova::db

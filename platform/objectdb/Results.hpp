@@ -94,6 +94,10 @@ public:
     NotificationToken observe(std::function<void(const ResultsCore&, const CollectionChange&)> callback) const;
 
     const std::string& error() const;
+    /// Ranges over the records of its type themselves (not a list's elements or a record's
+    /// backlinks) and keeps every one that matches (no distinct): filtering it further selects
+    /// the same records, in the same order, as the same predicates over the type would.
+    bool isFilteredType() const;
     const ObjectSchema* objectSchema() const;
     Database* database() const;
     const std::shared_ptr<detail::ResultsState>& state() const { return state_; }

@@ -593,6 +593,36 @@ TEST_F(QueryTest, ListsAndResultsFilterAgain) {
     EXPECT_EQ(ids(db->object<Categories>("c1")->list<Product>("categoryProducts").filter("productNope > 2")), Ids{});
 }
 
+// A result over the type's own records (filtered and sorted, not distinct) filters further to what
+// the same predicates over the type select, ties and all: a caller may filter it instead of its ids.
+TEST_F(QueryTest, AFilterOfTheTypeFiltersAsItsIdsWould) {
+    const auto category = *db->object<Categories>("c1");
+    struct Case {
+        const char* name;
+        ResultsCore results;
+        bool filteredType;
+    };
+    const std::vector<Case> cases{
+        {"every record", db->objects<Product>().core(), true},
+        {"filtered and sorted", db->objects<Product>().filter("productIsActive == true").sorted("productRank", false).core(),
+         true},
+        {"made distinct", db->objects<Product>().distinct({"productBrand"}).core(), false},
+        {"a list's elements", category.list<Product>("categoryProducts").asResults().core(), false},
+        {"a filtered list", category.list<Product>("categoryProducts").filter("productSortPrice > 0").core(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.results.isFilteredType(), c.filteredType);
+    }
+    EXPECT_FALSE(ResultsCore().isFilteredType());
+
+    const auto shelf = db->objects<Product>().filter("productSortPrice < %f", 50.0).sorted("productRank", false);
+    const auto shelfIds = ids(shelf);
+    ASSERT_GT(shelfIds.size(), 1u);
+    EXPECT_EQ(ids(shelf.filter("productIsActive == true").sorted("productBrand")),
+              ids(db->objects<Product>().filter("productId IN %@ AND productIsActive == true", shelfIds).sorted("productBrand")));
+}
+
 // A whole list as a result (no condition, no sort) is read from the list alone, not joined to
 // the records: it must still hold what the list holds, in its order, through every change.
 TEST_F(QueryTest, AWholeListAsAResultHoldsTheListThroughChanges) {

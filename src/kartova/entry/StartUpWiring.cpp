@@ -181,10 +181,17 @@ void installShelfQueryServices() {
         });
         return type;
     };
+    // The main thread only hands over how to read them: a large shelf's ids are read here, on
+    // the asking thread's own connection.
     services.cachedSortedProductsIds = [] {
-        std::vector<std::string> ids;
-        ThreadExtensions::syncOnMain([&] { ids = ShelfViewControllerDataManager::shared().cachedSortedProductsIds(); });
-        return ids;
+        std::function<std::vector<std::string>()> read;
+        ThreadExtensions::syncOnMain([&] { read = ShelfViewControllerDataManager::shared().productIdsReader(); });
+        return read ? read() : std::vector<std::string>{};
+    };
+    services.shelfResultsOnScreen = [] {
+        std::optional<db::ThreadSafeReference<db::Results<Product>>> shelf;
+        ThreadExtensions::syncOnMain([&] { shelf = ShelfViewControllerDataManager::shared().catalogueFilterReference(); });
+        return shelf;
     };
 }
 

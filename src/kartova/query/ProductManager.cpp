@@ -9,6 +9,8 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/BulkValues.hpp"
 
 #include <algorithm>
 
@@ -85,6 +87,7 @@ std::vector<std::string> ProductManager::lastProductsIds() const {
 void ProductManager::setLastProductsIds(std::vector<std::string> ids) {
     std::lock_guard lock(mutex_);
     lastProductsIds_ = std::move(ids);
+    lastProductsBase_.reset();
 }
 
 std::optional<db::ThreadSafeReference<db::Results<Product>>> ProductManager::currentProducts() const {
@@ -102,6 +105,25 @@ std::vector<std::string> ProductManager::shelfProductsForFiltering() {
     std::lock_guard lock(mutex_);
     if (lastProductsIds_.empty()) lastProductsIds_ = std::move(ids);
     return lastProductsIds_;
+}
+
+std::optional<db::Results<Product>> ProductManager::shelfResultsForFiltering(db::Database& database) {
+    std::optional<db::ThreadSafeReference<db::Results<Product>>> base;
+    {
+        std::lock_guard lock(mutex_);
+        if (!lastProductsIds_.empty()) return std::nullopt;
+        base = lastProductsBase_;
+    }
+    if (!base) {
+        const auto& onScreen = queryServices().shelfResultsOnScreen;
+        base = onScreen ? onScreen() : std::nullopt;
+        if (!base) return std::nullopt;
+        std::lock_guard lock(mutex_);
+        if (!lastProductsIds_.empty()) return std::nullopt;
+        if (!lastProductsBase_) lastProductsBase_ = base;
+        base = lastProductsBase_;
+    }
+    return base->resolve(database);
 }
 
 ProductManager::Request ProductManager::snapshot() const {
@@ -245,9 +267,16 @@ void ProductManager::run(const Request& request, const CategoryViewProtocol::Nod
 
     bool delivered = false;
     if (request.queries.size() > 2) {
+        // The ids column alone: the shelf reads the records of the tiles it shows.
         std::vector<std::string> ids;
-        ids.reserve(result->count());
-        for (const auto& product : *result) ids.push_back(product.productId());
+        if (auto* database = result->core().database()) {
+            const auto values =
+                db::columnValues(*database, Product::schema().className(), db::rowIds(result->core()), "productId");
+            ids.reserve(values.size());
+            for (const auto& value : values) {
+                if (!value.isNull()) ids.push_back(value.asString());
+            }
+        }
         if (dispatch::Thread::current() && dispatch::Thread::current()->isCancelled()) return;
         delivered = deliver([self, block, ids = std::move(ids), requestTime]() mutable {
             debugPrint("Time to fetch result: ", secondsSince(requestTime));
@@ -311,7 +340,6 @@ std::optional<db::Results<Product>> ProductManager::applyProductsFilters(const R
     if (queryCancelled()) return std::nullopt;
     const auto start = Clock::now();
     const bool filterOnlyShelf = shouldFilterOnlyShelf(node, category, request.categoryId);
-    const auto predicate = ProductsFilterType::buildProductPredicate(request.queries, filterOnlyShelf);
     const auto database = makeRealmConnection();
 
     std::vector<db::SortDescriptor> descriptors;
@@ -323,16 +351,27 @@ std::optional<db::Results<Product>> ProductManager::applyProductsFilters(const R
     const bool hasSearch = std::any_of(request.queries.begin(), request.queries.end(), [](const ProductsFilterType& f) {
         return f.kind == ProductsFilterType::Kind::search;
     });
+    const auto shelf = hasSearch || category || !database || request.categoryId.empty()
+                           ? std::nullopt
+                           : database->object<Categories>(db::Value(request.categoryId));
+    // Over the whole catalogue, a shelf-only query filters the shelf itself when it is a filter
+    // of the catalogue: the same products in the same order as its ids would select, without
+    // reading them (a smart shelf holds every available product).
+    std::optional<db::Results<Product>> base;
+    if (filterOnlyShelf && database && !category && !shelf) base = shelfResultsForFiltering(*database);
+    const auto predicate = ProductsFilterType::buildProductPredicate(request.queries, filterOnlyShelf && !base);
     std::optional<db::Results<Product>> result;
-    if (hasSearch) {
-        if (database) result = database->objects<Product>().filter(predicate).sorted(descriptors);
-    } else if (category) {
-        result = category->categoryProducts().filter(predicate).sorted(descriptors);
-    } else if (database) {
-        const auto shelf = request.categoryId.empty() ? std::nullopt
-                                                      : database->object<Categories>(db::Value(request.categoryId));
-        result = shelf ? shelf->categoryProducts().filter(predicate).sorted(descriptors)
-                       : database->objects<Product>().filter(predicate).sorted(descriptors);
+    if (category) {
+        if (!hasSearch) result = category->categoryProducts().filter(predicate).sorted(descriptors);
+    } else if (shelf) {
+        result = shelf->categoryProducts().filter(predicate).sorted(descriptors);
+    }
+    if (hasSearch || !category) {
+        if (base) {
+            result = base->filter(predicate).sorted(descriptors);
+        } else if (database && !shelf) {
+            result = database->objects<Product>().filter(predicate).sorted(descriptors);
+        }
     }
 
     if (queryCancelled()) return std::nullopt;

@@ -152,6 +152,9 @@ private:
                                const std::optional<Categories>& category, const std::string& categoryId) const;
     std::optional<std::vector<std::string>> applyProductsFiltersForSearch(const Request& request,
                                                                            const SearchIdsBlock& first);
+    /// The shelf shelf-only queries start from, on `database`, when it can be filtered as it is;
+    /// none when they go by its ids.
+    std::optional<db::Results<Product>> shelfResultsForFiltering(db::Database& database);
 
     // The product pass reads the lists of every product of the set at once: each product is
     // given as its position in the set.
@@ -167,6 +170,9 @@ private:
     std::shared_ptr<dispatch::Thread> queryThread_;
     std::vector<FilterNode> currentFilter_;
     std::vector<std::string> lastProductsIds_;
+    // The shelf that shelf-only queries filter, when it was a filter over the whole catalogue
+    // (instead of its ids in lastProductsIds_).
+    std::optional<db::ThreadSafeReference<db::Results<Product>>> lastProductsBase_;
     std::optional<db::ThreadSafeReference<db::Results<Product>>> currentProducts_;
 };
 

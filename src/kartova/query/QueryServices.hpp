@@ -2,6 +2,10 @@
 
 #include "kartova/categories/AbstractFilterCategory.hpp"
 #include "kartova/query/ShelfProviderType.hpp"
+#include "kartova/storage/catalog/Product.hpp"
+
+#include "objectdb/Database.hpp"
+#include "objectdb/Results.hpp"
 
 #include <functional>
 #include <optional>
@@ -18,6 +22,10 @@ struct QueryServices {
     std::function<std::optional<ShelfProviderType>()> shelfProviderBeforeFilters;
     /// The product ids of the shelf now on screen, in shelf order. Unset: empty.
     std::function<std::vector<std::string>()> cachedSortedProductsIds;
+    /// The shelf now on screen when it is a filter over the whole catalogue with products
+    /// (`isFilteredType`), for the asking thread to resolve: shelf-only queries filter it
+    /// instead of asking for its ids. Unset: none.
+    std::function<std::optional<db::ThreadSafeReference<db::Results<Product>>>()> shelfResultsOnScreen;
     /// The filter node the shopper selected or deselected last. Unset: none.
     std::function<FilterNode()> lastFilterNode;
 };

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kartova {
 
@@ -117,6 +118,28 @@ std::optional<std::vector<Product>> ShelfDataType::productsArray() const {
         case Kind::empty: break;
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> ShelfDataType::shownIds() const {
+    const auto* ids = std::get_if<std::vector<std::string>>(&payload_);
+    if (!ids || ids->empty()) return std::nullopt;
+    auto database = db::Database::open();
+    if (!database) {
+        Utilities::print("Failed to connect to DB");
+        return std::nullopt;
+    }
+    const auto found = database->objects<Product>().filter("productId IN %@", *ids);
+    std::unordered_set<std::string> stored;
+    for (const auto& value :
+         db::columnValues(*database, Product::schema().className(), db::rowIds(found.core()), "productId")) {
+        if (!value.isNull()) stored.insert(value.asString());
+    }
+    std::vector<std::string> shown;
+    shown.reserve(ids->size());
+    for (const auto& id : *ids) {
+        if (id == emptyStringID || stored.count(id) > 0) shown.push_back(id);
+    }
+    return shown;
 }
 
 std::vector<std::string> ShelfDataType::productIds() const {

@@ -42,6 +42,9 @@ public:
     /// None when the catalogue does not open, for an empty array, id list or inventory set, and
     /// for `empty`.
     std::optional<std::vector<Product>> productsArray() const;
+    /// For an id list: the ids `productsArray` resolves, in the same order (pads kept), found
+    /// with one column of the catalogue instead of a record per id. None as `productsArray` is.
+    std::optional<std::vector<std::string>> shownIds() const;
     /// The ids in the collection's order (an id list as given; inventory rows give the ids of
     /// their variants' products, rows without one are skipped).
     std::vector<std::string> productIds() const;

@@ -25,6 +25,14 @@ std::int64_t shelfDataManagerIndexById(const List& products, std::string_view pr
     return -1;
 }
 
+// An index on the ids of an id list as its products answer it: a pad is a product without an id.
+std::int64_t shelfDataManagerIndexInIds(const std::vector<std::string>& ids, std::string_view prdID) {
+    const std::string_view wanted = prdID.empty() ? emptyStringID : prdID;
+    if (!prdID.empty() && prdID == emptyStringID) return -1;
+    const auto found = std::find(ids.begin(), ids.end(), wanted);
+    return found == ids.end() ? -1 : static_cast<std::int64_t>(found - ids.begin());
+}
+
 }  // namespace
 
 ShelfViewControllerDataManager& ShelfViewControllerDataManager::shared() {
@@ -52,20 +60,23 @@ bool ShelfViewControllerDataManager::setProducts(const std::shared_ptr<ShelfProv
         products = ShelfProductList(std::get<db::Results<Product>>(type.payload()));
         cachedSortedProductsIds_.clear();
         idsPending_ = true;
+    } else if (type.kind() == ShelfDataType::Kind::stringArray) {
+        // The ids of stored products (and the pads), in carousel order, so an index means the
+        // same product in both lists; their records are read where the carousel looks.
+        auto shown = type.shownIds();
+        if (shown) {
+            cachedSortedProductsIds_ = *shown;
+            products = ShelfProductList(ShelfIdPages(std::move(*shown)));
+        } else {
+            cachedSortedProductsIds_ = type.productIds();
+            products.reset();
+        }
     } else if (auto array = type.productsArray()) {
         products = ShelfProductList(std::move(*array));
     } else {
         products.reset();
     }
-    if (type.kind() == ShelfDataType::Kind::stringArray && products) {
-        // Ids in carousel order, so an index means the same product in both lists.
-        cachedSortedProductsIds_.clear();
-        for (const auto& product : *products) {
-            cachedSortedProductsIds_.push_back(product.isManaged() ? product.productId() : std::string(emptyStringID));
-        }
-    } else if (!idsPending_) {
-        cachedSortedProductsIds_ = type.productIds();
-    }
+    if (!idsPending_ && type.kind() != ShelfDataType::Kind::stringArray) cachedSortedProductsIds_ = type.productIds();
     const bool same = type == currentDataType_;
     currentDataType_ = std::move(type);
     shelfProvider_ = shelfProvider;
@@ -81,6 +92,24 @@ const std::vector<std::string>& ShelfViewControllerDataManager::cachedSortedProd
         idsPending_ = false;
     }
     return cachedSortedProductsIds_;
+}
+
+std::function<std::vector<std::string>()> ShelfViewControllerDataManager::productIdsReader() const {
+    if (idsPending_ && products && products->results()) {
+        db::ThreadSafeReference<db::Results<Product>> reference(*products->results());
+        return [reference] {
+            const auto resolved = reference.resolve();
+            return resolved ? ShelfDataType::detectType(*resolved).productIds() : std::vector<std::string>{};
+        };
+    }
+    return [ids = cachedSortedProductsIds()] { return ids; };
+}
+
+std::optional<db::ThreadSafeReference<db::Results<Product>>> ShelfViewControllerDataManager::catalogueFilterReference()
+    const {
+    const auto* results = products ? products->results() : nullptr;
+    if (!results || !results->core().isFilteredType() || products->empty()) return std::nullopt;
+    return db::ThreadSafeReference<db::Results<Product>>(*results);
 }
 
 Product ShelfViewControllerDataManager::getProduct(std::int64_t atIndex) const {
@@ -102,6 +131,9 @@ std::int64_t ShelfViewControllerDataManager::indexOfProductWithPrdID(std::string
         const auto& ids = cachedSortedProductsIds();
         const auto found = std::find(ids.begin(), ids.end(), prdID);
         return found == ids.end() ? -1 : static_cast<std::int64_t>(found - ids.begin());
+    }
+    if (currentDataType_.kind() == ShelfDataType::Kind::stringArray) {
+        return shelfDataManagerIndexInIds(cachedSortedProductsIds_, prdID);
     }
     return shelfDataManagerIndexById(*products, prdID);
 }
@@ -153,8 +185,8 @@ std::int64_t ShelfViewControllerDataManager::indexOfProductWithPrdID(std::string
         case 2: return shelfDataManagerIndexById(std::get<std::vector<Product>>(inData), prdID);
         case 3: {
             // The index on the products the shelf will show, not on the raw list.
-            auto resolved = ShelfDataType::detectType(inData).productsArray();
-            return resolved ? shelfDataManagerIndexById(*resolved, prdID) : -1;
+            const auto shown = ShelfDataType::detectType(inData).shownIds();
+            return shown ? shelfDataManagerIndexInIds(*shown, prdID) : -1;
         }
         case 4: {
             std::int64_t index = 0;

@@ -3,7 +3,10 @@
 #include "kartova/shelf/ShelfProductList.hpp"
 #include "kartova/shelf/ShelfProvider.hpp"
 
+#include "objectdb/Database.hpp"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +36,13 @@ public:
     const std::shared_ptr<ShelfProvider>& shelfProvider() const { return shelfProvider_; }
     /// The ids of the content, in carousel order (a result set's are read when first asked for).
     const std::vector<std::string>& cachedSortedProductsIds() const;
+    /// The same ids for another thread: taken here, on the main thread, called there. A result
+    /// set whose ids are not read yet is read by the caller on its own connection, so the main
+    /// thread reads none of them.
+    std::function<std::vector<std::string>()> productIdsReader() const;
+    /// The content for another thread to resolve, when it is a result set with products that
+    /// filters the whole catalogue (`isFilteredType`); none otherwise.
+    std::optional<db::ThreadSafeReference<db::Results<Product>>> catalogueFilterReference() const;
     std::int64_t itemsCount() const;
 
     /// Makes the provider the content (pushing it on the back stack first when asked, while the

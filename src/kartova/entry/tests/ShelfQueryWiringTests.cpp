@@ -9,7 +9,9 @@
 #include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/tests/ShelfCatalogueTest.hpp"
 #include "kartova/shelf/tests/ShelfTestCategory.hpp"
+#include "kartova/query/ProductSortingTypes.hpp"
 #include "kartova/storage/CatalogServices.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,59 @@ TEST_F(ShelfQueryWiring, TheQueryEngineReadsTheShelfOnScreenFromItsThread) {
     // The engine's shelf-only filtering starts from those ids.
     ProductManager::main().setLastProductsIds({});
     EXPECT_EQ(offMain([] { return ProductManager::main().shelfProductsForFiltering(); }), ids);
+}
+
+// A query restricted to the shelf on screen (a filter picked over the smart shelf) selects what
+// the shelf's ids select, in the same order. Over a shelf that filters the whole catalogue it
+// filters the shelf itself and takes none of its ids.
+TEST_F(ShelfQueryWiring, ShelfOnlyQueriesSelectWhatTheShelfsIdsSelect) {
+    struct Case {
+        const char* name;
+        std::function<ShelfProducts()> shelf;
+        bool takesIds;
+    };
+    const std::vector<Case> cases{
+        {"the smart shelf",
+         [this] {
+             return ShelfProducts(db().objects<Product>()
+                                      .filter("anyVariantAvailable == true AND productIsActive == true")
+                                      .sorted({{"productRank", false}}));
+         },
+         false},
+        {"an empty result set", [this] { return ShelfProducts(resultOf({"no-such-product"})); }, false},
+        {"a category's products",
+         [] { return ShelfProducts(Manager::DBGetCategoryByPrimaryKey(db::Value("c1-1"))->getAvailableProducts(false)); },
+         true},
+        {"an id list", [] { return ShelfProducts(std::vector<std::string>{"100031", "100002", "100017", "100040"}); },
+         true},
+    };
+    const auto idsOf = [](const std::optional<db::Results<Product>>& products) {
+        std::vector<std::string> ids;
+        if (products) {
+            for (const auto& product : *products) ids.push_back(product.productId());
+        }
+        return ids;
+    };
+    auto& engine = ProductManager::main();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackButtonManager::sharedInstance().reset();
+        const auto shelf = provider(c.shelf(), ShelfProviderType::SmartShelf);
+        ShelfViewControllerDataManager::shared().setProducts(shelf, true);
+        engine.newQuery(std::nullopt,
+                        {ProductsFilterType::plain(ProductsFilterType::Kind::available),
+                         ProductsFilterType::plain(ProductsFilterType::Kind::promotions)},
+                        {ProductSortingTypes::byRank}, nullptr);
+        ASSERT_TRUE(engine.shouldFilterOnlyShelf(nullptr, std::nullopt));
+
+        const auto filtered = offMain([&] { return idsOf(engine.applyProductsFilters(nullptr, std::nullopt)); });
+        EXPECT_EQ(!engine.lastProductsIds().empty(), c.takesIds);
+        // The shelf's ids, as the engine restricted such queries to.
+        engine.setLastProductsIds(ShelfViewControllerDataManager::shared().cachedSortedProductsIds());
+        const auto byIds = idsOf(engine.applyProductsFilters(nullptr, std::nullopt));
+        EXPECT_FALSE(byIds.empty());
+        EXPECT_EQ(filtered, byIds);
+    }
 }
 
 TEST_F(ShelfQueryWiring, TheContentBeforeFiltersComesFromTheBackStack) {

@@ -166,6 +166,47 @@ TEST_F(ShelfDataManager, AResultSetIsReadWhereTheCarouselLooks) {
     EXPECT_EQ(ShelfViewControllerDataManager::getProductsAsIds(set), expected);
 }
 
+// A search or a filter hands over an id list as long as what it found: opening it reads the
+// tiles the carousel shows, and shows what resolving every id showed (ids of no product gone,
+// blank tiles kept, the list's own order).
+TEST_F(ShelfDataManager, AnIdListIsReadWhereTheCarouselLooks) {
+    std::vector<std::string> ids;
+    for (const auto& product : db().objects<Product>().sorted({{"productName", true}})) ids.push_back(product.productId());
+    ASSERT_GT(ids.size(), 150u) << "a shelf larger than a few pages of rows";
+    ids.insert(ids.begin(), std::string(emptyStringID));
+    ids.insert(ids.begin() + 40, "no-such-product");
+    ids.push_back(std::string(emptyStringID));
+    std::vector<std::string> expected;
+    const auto resolved = ShelfDataType::detectType(ids).productsArray();
+    ASSERT_TRUE(resolved);
+    for (const auto& product : *resolved) {
+        expected.push_back(product.isManaged() ? product.productId() : std::string(emptyStringID));
+    }
+    ASSERT_EQ(expected.size(), ids.size() - 1);
+
+    const auto before = db::recordsReadOnThisThread();
+    ASSERT_TRUE(manager().setProducts(provider(ids), false));
+    ASSERT_EQ(manager().itemsCount(), static_cast<std::int64_t>(expected.size()));
+    const auto shownId = [](const Product& product) {
+        return product.isManaged() ? product.productId() : std::string(emptyStringID);
+    };
+    for (std::int64_t i = 0; i < 3; ++i) EXPECT_EQ(shownId(manager().getProduct(i)), expected[static_cast<std::size_t>(i)]);
+    const auto opened = db::recordsReadOnThisThread() - before;
+    EXPECT_LE(opened, 40u) << "opening the shelf read " << opened << " records of " << expected.size();
+    const auto deep = expected.size() - 5;
+    EXPECT_EQ(manager().getProductID(static_cast<std::int64_t>(deep)), expected[deep]);
+    EXPECT_EQ(manager().indexOfProductWithPrdID(expected[deep]), static_cast<std::int64_t>(deep));
+    EXPECT_LE(db::recordsReadOnThisThread() - before, 80u);
+
+    EXPECT_EQ(manager().cachedSortedProductsIds(), expected);
+    std::vector<std::string> shown;
+    for (const auto& product : *manager().products) shown.push_back(shownId(product));
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(ShelfViewControllerDataManager::indexOfProductWithPrdID(expected[deep], ids),
+              static_cast<std::int64_t>(deep));
+    EXPECT_EQ(ShelfViewControllerDataManager::indexOfProductWithPrdID("no-such-product", ids), -1);
+}
+
 // --- Providers -------------------------------------------------------------------------------
 
 TEST_F(ShelfDataManager, ProviderEquality) {
