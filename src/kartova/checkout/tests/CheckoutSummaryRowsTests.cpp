@@ -11,6 +11,7 @@
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/checkout/views/DefaultHeaderPurchaseSummury.hpp"
+#include "kartova/checkout/views/DefaultPurchaseHeaderSummuryView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
 #include "kartova/checkout/views/PurchaseSummuryPromoCell.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
@@ -348,6 +349,47 @@ TEST_F(SummaryPageTest, TheFloatingBarTakesOverOnceTheTitlePassesUnderIt) {
     long bars = 0;
     for (const auto& view : screen->view().subviews()) bars += dynamic_cast<PurchaseFakeNavigationBar*>(view.get()) != nullptr;
     EXPECT_EQ(bars, 1);
+}
+
+// The price card overlaps the foot of the logo's strip; the logo must stay whole beside it, and
+// clear of the title and the back button, whatever the language and the screen's width.
+TEST_F(SummaryPageTest, TheLogoStaysWholeAboveThePriceCard) {
+    struct Case {
+        const char* language;
+        ui::DeviceProfile device;
+        const char* deviceName;
+    };
+    const std::vector<Case> cases{
+        {"en", ui::DeviceProfile::standard(), "standard"},
+        {"en", ui::DeviceProfile::compact(), "compact"},
+        {"he", ui::DeviceProfile::standard(), "standard"},
+        {"he", ui::DeviceProfile::compact(), "compact"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.deviceName);
+        speak(c.language);
+        useDevice(c.device);
+        auto screen = showSummary();
+        const auto header = summaryLayer->header();
+        ASSERT_NE(header, nullptr);
+        ASSERT_NE(header->topView, nullptr);
+        ASSERT_NE(header->summuryView, nullptr);
+        ASSERT_NE(screen->backButton, nullptr);
+        const auto& top = *header->topView;
+        const auto inWindow = [&](const ui::View& v) { return v.convertRectTo(v.bounds(), nullptr); };
+        const auto overlaps = [](const ui::Rect& a, const ui::Rect& b) {
+            const auto both = a.intersection(b);
+            return !both.isNull() && both.size.width > 0 && both.size.height > 0;
+        };
+        const auto logo = inWindow(*top.retailerImageView);
+        EXPECT_GE(logo.size.height, 24);
+        EXPECT_GE(logo.size.width, 24);
+        EXPECT_TRUE(inWindow(top).contains(logo));
+        EXPECT_FALSE(overlaps(logo, inWindow(*header->summuryView))) << "under the price card";
+        EXPECT_FALSE(overlaps(logo, inWindow(*top.topViewLabel))) << "under the title";
+        EXPECT_FALSE(overlaps(logo, inWindow(*screen->backButton))) << "under the back button";
+        EXPECT_FALSE(overlaps(inWindow(*top.topViewLabel), inWindow(*header->summuryView))) << "title under the card";
+    }
 }
 
 TEST_F(SummaryPageTest, AFixedBarShowsFromTheStartAndNeverToggles) {

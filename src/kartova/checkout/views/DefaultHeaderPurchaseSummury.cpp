@@ -7,6 +7,8 @@
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 
+#include <algorithm>
+
 namespace kartova {
 
 DefaultHeaderPurchaseSummury::DefaultHeaderPurchaseSummury(const ui::Rect& frame) : ui::View(frame) { setupUI(); }
@@ -47,7 +49,10 @@ void DefaultHeaderPurchaseSummury::setupHeaderSize(bool withFloatingNavBar) {
 }
 
 void DefaultHeaderPurchaseSummury::setupTopViewPositionWithFloatingBar() {
-    if (topView) topView->setFrame({0, 0, frame().size.width, topView->topViewHeight});
+    if (!topView) return;
+    topView->setFrame({0, 0, frame().size.width, topView->topViewHeight});
+    // The price card overlaps the strip's foot by the (negative) offset.
+    topView->setCoveredHeight(std::max<ui::Float>(0, -summuryViewTopPosition));
 }
 
 void DefaultHeaderPurchaseSummury::setupSummuryViewPositionWithFloatingBar() {

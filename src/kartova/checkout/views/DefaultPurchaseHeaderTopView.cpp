@@ -70,18 +70,31 @@ void DefaultPurchaseHeaderTopView::setTopViewLabelUI() {
 
 ui::Float DefaultPurchaseHeaderTopView::getLabelHeight() const { return 30; }
 
+void DefaultPurchaseHeaderTopView::setCoveredHeight(ui::Float value) {
+    if (coveredHeight == value) return;
+    coveredHeight = value;
+    setNeedsLayout();
+}
+
 ui::Float DefaultPurchaseHeaderTopView::getLabelYPosition() const { return Utilities::checkIphoneX() ? 48 : 24; }
 
 void DefaultPurchaseHeaderTopView::layoutSubviews() {
     ui::View::layoutSubviews();
     const auto size = bounds().size;
-    // The title just under the status area, clear of the back button in the corner (the summary
-    // card overlaps the strip's foot); the logo under it.
+    // The title just under the status area, clear of the back button in the corner.
     const ui::Float labelTop = getLabelYPosition();
-    if (topViewLabel) topViewLabel->setFrame({48, labelTop, size.width - 96, getLabelHeight()});
-    if (retailerImageView) {
-        const ui::Float top = labelTop + getLabelHeight() + 2;
-        retailerImageView->setFrame({size.width * 0.25, top, size.width * 0.5, std::max<ui::Float>(0, size.height - top - 6)});
+    const ui::Float labelHeight = getLabelHeight();
+    if (topViewLabel) topViewLabel->setFrame({48, labelTop, size.width - 96, labelHeight});
+    if (!retailerImageView) return;
+    // The logo under the title while the uncovered strip leaves it room; else on the title's line
+    // in the corner facing the back button, as large as that button.
+    const ui::Float top = labelTop + labelHeight + 2;
+    const ui::Float room = size.height - std::max<ui::Float>(0, coveredHeight) - top - 6;
+    if (room >= minimumLogoHeight) {
+        retailerImageView->setFrame({size.width * 0.25, top, size.width * 0.5, room});
+    } else {
+        const ui::Float side = 33;
+        retailerImageView->setFrame({size.width - 15 - side, labelTop + (labelHeight - side) / 2, side, side});
     }
 }
 

@@ -23,6 +23,8 @@ public:
     static constexpr const char* nibName = "DefaultPurchaseHeaderTopView";
     /// The summary screen's title, not a text key: it does not follow the language.
     static constexpr const char* summaryTitle = "OVERZICHT BESTELLING";
+    /// Below this the logo under the title would be too small to read.
+    static constexpr ui::Float minimumLogoHeight = 28;
 
     DefaultPurchaseHeaderTopView();
     const char* typeName() const override { return "DefaultPurchaseHeaderTopView"; }
@@ -40,6 +42,7 @@ public:
     ui::Float getHeight() const { return topViewHeight; }
     void setHeight(ui::Float value) { topViewHeight = value; }
     void showHideLabels(bool show);
+    void setCoveredHeight(ui::Float value);
     ui::Float getLabelYPosition() const;
     ui::Float getLabelHeight() const;
 
@@ -47,6 +50,9 @@ public:
     std::shared_ptr<ui::Label> topViewLabel;
     /// The strip's height: a third and a half of the screen's width once loaded.
     ui::Float topViewHeight = 0;
+    /// How much of the strip's foot a view of the owner covers (the summary's price card); the
+    /// logo keeps out of it.
+    ui::Float coveredHeight = 0;
     std::shared_ptr<DefaultPurchaseTableViewHeaderCustomizationLayer> customLayer;
 
 private:
