@@ -266,6 +266,29 @@ TEST_F(AddressPageTest, TheEmptyPagesAddRowReadsOnItsGround) {
     EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << row->textColor().toHex() << " on " << ground->toHex();
 }
 
+// Picking an address with none saved, the hint under the add row stands on the carousel's own
+// ground, not on the row's strip, and reads on it.
+TEST_F(AddressPageTest, TheHintUnderTheAddRowReadsOnTheCarouselsGround) {
+    const auto luminance = [](const ui::Color& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+    };
+    open(true);
+    ASSERT_EQ(page->numberOfItems(), 0);
+    const auto& hint = page->scalledCollection->bottomSubLabel();
+    const auto& row = page->scalledCollection->bottomLabel();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(hint->text().empty());
+    EXPECT_FALSE(hint->backgroundColor().has_value() && hint->backgroundColor()->alpha > 0) << "no strip of its own";
+    EXPECT_GE(hint->frame().maxY(), row->frame().maxY()) << "under the row";
+    const auto ground = page->scalledCollection->backgroundColor();
+    ASSERT_TRUE(ground.has_value());
+    const double lighter = std::max(luminance(hint->textColor()), luminance(*ground));
+    const double darker = std::min(luminance(hint->textColor()), luminance(*ground));
+    EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << hint->textColor().toHex() << " on " << ground->toHex();
+}
+
 TEST_F(AddressPageTest, HintsAlternateOverCardsThatAreNotActive) {
     seed({{11, "Home"}, {12, "Work"}, {13, "Cabin"}, {14, "Far", std::nullopt, false}}, 11);
     open();
