@@ -16,6 +16,7 @@
 #include "kartova/orders/OrderHistoryViewController.hpp"
 #include "kartova/orders/OrderViewController.hpp"
 #include "kartova/orders/OrdersViewController.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/layers/Layer.hpp"
@@ -68,6 +69,39 @@ void showPopup(OrderSampleScreen& screen, const std::vector<Order>& orders) {
     }
 }
 
+/// An orders page where the shopper meets it: the profile's page band, as wide as the screen
+/// and two thirds of that high, its bottom one tab row above the safe area. Each card of the
+/// carousel is as large as its page, so the band sizes the cards.
+class ProfileBandSample : public ui::ViewController {
+public:
+    using Make = std::function<std::shared_ptr<ui::ViewController>()>;
+    ProfileBandSample(const char* name, Make make) : name_(name), make_(std::move(make)) {}
+    const char* typeName() const override { return name_; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        page = make_();
+        addChild(page);
+        page->view().setFrame(pageFrame());
+        view().addSubview(page->viewPtr());
+        page->didMoveToParent(this);
+    }
+    void viewDidLayoutSubviews() override {
+        ui::ViewController::viewDidLayoutSubviews();
+        if (page) page->view().setFrame(pageFrame());
+    }
+    ui::Rect pageFrame() {
+        const auto bounds = view().bounds();
+        const ui::Float height = bounds.width() * 2 / 3;
+        const ui::Float bottom = bounds.height() - view().safeAreaInsets().bottom - ProfileViewController::kTabBarItemRowHeight;
+        return {0, bottom - height, bounds.width(), height};
+    }
+    std::shared_ptr<ui::ViewController> page;
+
+private:
+    const char* name_;
+    Make make_;
+};
+
 void showDeliveryCards(OrderSampleScreen& screen, const std::vector<Order>& orders) {
     const auto width = screen.view().bounds().width();
     ui::Float y = 80;
@@ -96,7 +130,9 @@ void registerOrderScreens(ui::ScreenRegistry& registry) {
         registry.registerScreen("Orders", identifier, ui::ScreenRegistry::factoryOf<OrderHistoryViewController>());
     }
     for (const char* identifier : {"OrderViewController", "OrderViewController.Empty"}) {
-        registry.registerScreen("Orders", identifier, ui::ScreenRegistry::factoryOf<OrderViewController>());
+        registry.registerScreen("Orders", identifier, [identifier = identifier] {
+            return std::make_shared<ProfileBandSample>(identifier, [] { return std::make_shared<OrderViewController>(); });
+        });
     }
     // A web page under the SDK's header: the terms page the settings open.
     registry.registerScreen("Orders", "SimpleWebViewController", ui::ScreenRegistry::factoryOf<SimpleWebViewController>());
@@ -119,8 +155,10 @@ void registerOrderScreens(ui::ScreenRegistry& registry) {
                  "processor. We never keep your card number.</p></body></html>");
         page->webView->webView->finishNavigation();
     });
-    // The older orders page, made by its class name.
-    registry.registerScreen("Orders", "OrdersViewController", ui::ScreenRegistry::factoryOf<OrdersViewController>());
+    // The older orders page, a page of the profile like the carousel.
+    registry.registerScreen("Orders", "OrdersViewController", [] {
+        return std::make_shared<ProfileBandSample>("OrdersViewController", [] { return std::make_shared<OrdersViewController>(); });
+    });
     for (auto [identifier, show] : {std::pair{"OrderHistoryPopupView", &showPopup},
                                     std::pair{"OrderHistoryDeliveryCell", &showDeliveryCards},
                                     std::pair{"OrderHistorySummuryCell", &showSummaryCard}}) {

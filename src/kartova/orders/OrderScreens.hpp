@@ -17,7 +17,8 @@ class ViewController;
 /// The order history's screens: "Orders/OrderHistoryViewController" (an order on its way) and
 /// "Orders/OrderHistoryViewController.Canceled" (a cancelled one), and the order carousel
 /// "Orders/OrderViewController" (with orders) and ".Empty" (none), the older orders page
-/// "Orders/OrdersViewController", the order detail popup
+/// "Orders/OrdersViewController" (these on the profile's page band, which sizes their cards),
+/// the order detail popup
 /// "Orders/OrderHistoryPopupView" and the two order cards "Orders/OrderHistoryDeliveryCell" and
 /// "Orders/OrderHistorySummuryCell"; their samples are installed by the caller with the orders
 /// below.

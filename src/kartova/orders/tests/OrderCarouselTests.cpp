@@ -10,13 +10,18 @@
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/orders/OrderCardCells.hpp"
+#include "kartova/orders/OrderScreens.hpp"
 #include "kartova/orders/OrderViewController.hpp"
+#include "kartova/orders/OrdersViewController.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/app/Window.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextField.hpp"
@@ -132,6 +137,64 @@ TEST_F(OrderCarouselTest, TheProfileCardShowsDateMethodStepsAndProducts) {
     card.label->setText("kept");
     card.setData(orders[orders.count() - 1]);
     EXPECT_EQ(card.label->text(), "kept");
+}
+
+// The registered order pages stand where the profile shows them, its page band over the tab row,
+// so each card is as large as that band and not as the whole screen: on every device the card
+// fits the band, its step bar and its products inside it.
+TEST_F(OrderCarouselTest, TheOrderPagesCardsFitTheProfilesPageBandOnEveryDevice) {
+    store(3);
+    ui::ScreenRegistry registry;
+    registerOrderScreens(registry);
+    for (const auto& profile : {ui::DeviceProfile::compact(), ui::DeviceProfile::standard(), ui::DeviceProfile::large()}) {
+        for (const char* name : {"OrderViewController", "OrdersViewController"}) {
+            SCOPED_TRACE(std::string(name) + " on a screen " + std::to_string(static_cast<int>(profile.screenSize.width)) + " wide");
+            useDevice(profile);
+            auto screen = show(registry.instantiateWithFixture("Orders", name));
+            settle();
+            ASSERT_EQ(screen->children().size(), 1u);
+            auto& page = screen->children().front()->view();
+            const auto bounds = window().bounds();
+            const auto band = page.convertRectTo(page.bounds(), nullptr);
+            EXPECT_DOUBLE_EQ(band.height(), bounds.width() * 2 / 3);
+            EXPECT_DOUBLE_EQ(band.maxY(), bounds.height() - window().safeAreaInsets().bottom -
+                                              ProfileViewController::kTabBarItemRowHeight);
+            ScalledView* carousel = nullptr;
+            if (auto* orders = dynamic_cast<OrderViewController*>(screen->children().front().get())) {
+                carousel = orders->scalledCollection.get();
+            } else if (auto* older = dynamic_cast<OrdersViewController*>(screen->children().front().get())) {
+                carousel = older->scalledCollection.get();
+            }
+            ASSERT_NE(carousel, nullptr);
+            // The card in the middle of the band.
+            KovaOrderViewCell* card = nullptr;
+            for (const auto& cell : carousel->collectionView->visibleCells) {
+                const auto frame = cell->convertRectTo(cell->bounds(), nullptr);
+                if (frame.minX() <= bounds.width() / 2 && frame.maxX() >= bounds.width() / 2) {
+                    card = dynamic_cast<KovaOrderViewCell*>(cell.get());
+                }
+            }
+            ASSERT_NE(card, nullptr);
+            const auto body = card->containerView->convertRectTo(card->containerView->bounds(), nullptr);
+            EXPECT_GE(body.minY(), band.minY() - 0.5);
+            EXPECT_LE(body.maxY(), band.maxY() + 0.5);
+            EXPECT_GE(body.height(), 0.8 * band.height()) << "the card takes its page";
+            // Its bar's steps and its first product tile lie inside the card, top to bottom.
+            SteppedProgressBar* bar = nullptr;
+            if (auto* frameCell = dynamic_cast<DefaultOrderViewFrameCell*>(card)) bar = frameCell->statusOrderedView.get();
+            if (auto* cardView = dynamic_cast<OrderCardView*>(card)) bar = cardView->statusBar.get();
+            ASSERT_NE(bar, nullptr);
+            const auto steps = bar->convertRectTo(bar->bounds(), nullptr);
+            EXPECT_GE(steps.minY(), body.minY() - 0.5);
+            EXPECT_LE(steps.maxY(), body.maxY() + 0.5);
+            card->collectionView->layoutIfNeeded();
+            auto* tile = card->collectionView->cellForItem(ui::IndexPath(0, 0));
+            ASSERT_NE(tile, nullptr) << "the first product shows";
+            const auto first = tile->convertRectTo(tile->bounds(), nullptr);
+            EXPECT_GE(first.minY(), body.minY() - 0.5);
+            EXPECT_LE(first.maxY(), body.maxY() + 0.5);
+        }
+    }
 }
 
 // Where the first and the last step and the first tile of a card sit, across the card: the

@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kartova {
 namespace {
 
@@ -239,6 +242,51 @@ TEST_F(AddressPageTest, TheDeleteButtonShowsWhenSomethingMayGo) {
         }
         EXPECT_DOUBLE_EQ(page->scalledCollection->leftButton->alpha(), c.alpha);
     }
+}
+
+// The empty page's "add a new address" row is a strip of the theme's own colour; its words take
+// the theme's colour for text on that ground and stand out from it.
+TEST_F(AddressPageTest, TheEmptyPagesAddRowReadsOnItsGround) {
+    const auto luminance = [](const ui::Color& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+    };
+    open();
+    ASSERT_EQ(page->numberOfItems(), 0);
+    const auto& row = page->scalledCollection->bottomLabel();
+    ASSERT_NE(row, nullptr);
+    EXPECT_GT(row->alpha(), 0.5) << "shown on the empty page";
+    EXPECT_EQ(row->text(), text("Profile.BottomCardViews.Address.AddNewAddress"));
+    const auto ground = row->backgroundColor();
+    ASSERT_TRUE(ground.has_value());
+    EXPECT_EQ(ground->toHex(), ResourceManager::shared().UIColorBy("Profile.PlusButtonBottomLabel.backgroundColor").toHex());
+    EXPECT_EQ(row->textColor().toHex(), ResourceManager::shared().UIColorBy("Profile.PlusButtonBottomLabel.textColor").toHex());
+    const double lighter = std::max(luminance(row->textColor()), luminance(*ground));
+    const double darker = std::min(luminance(row->textColor()), luminance(*ground));
+    EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << row->textColor().toHex() << " on " << ground->toHex();
+}
+
+// Picking an address with none saved, the hint under the add row stands on the carousel's own
+// ground, not on the row's strip, and reads on it.
+TEST_F(AddressPageTest, TheHintUnderTheAddRowReadsOnTheCarouselsGround) {
+    const auto luminance = [](const ui::Color& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+    };
+    open(true);
+    ASSERT_EQ(page->numberOfItems(), 0);
+    const auto& hint = page->scalledCollection->bottomSubLabel();
+    const auto& row = page->scalledCollection->bottomLabel();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(hint->text().empty());
+    EXPECT_FALSE(hint->backgroundColor().has_value() && hint->backgroundColor()->alpha > 0) << "no strip of its own";
+    EXPECT_GE(hint->frame().maxY(), row->frame().maxY()) << "under the row";
+    const auto ground = page->scalledCollection->backgroundColor();
+    ASSERT_TRUE(ground.has_value());
+    const double lighter = std::max(luminance(hint->textColor()), luminance(*ground));
+    const double darker = std::min(luminance(hint->textColor()), luminance(*ground));
+    EXPECT_GE((lighter + 0.05) / (darker + 0.05), 4.5) << hint->textColor().toHex() << " on " << ground->toHex();
 }
 
 TEST_F(AddressPageTest, HintsAlternateOverCardsThatAreNotActive) {

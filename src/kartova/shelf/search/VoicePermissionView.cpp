@@ -5,6 +5,7 @@
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "speech/AudioSession.hpp"
@@ -28,16 +29,22 @@ using VoicePermissionText = keys::text::VoicePermissionView;
 
 std::shared_ptr<VoicePermissionView> VoicePermissionView::loadFromNib() {
     // The nib: the microphone on the leading side, the text beside it, the two buttons under
-    // the text and the arrow at the top edge.
+    // the text (accept first) and the arrow at the top edge. Its leading and trailing sides
+    // swap right to left, so every frame is placed from the reading side.
     const auto width = ui::Screen::main().bounds().size.width;
+    const bool rightToLeft = Utilities::isRTL();
+    const auto leading = [&](ui::Float x, ui::Float y, ui::Float w, ui::Float h) {
+        return ui::Rect{rightToLeft ? width - x - w : x, y, w, h};
+    };
+    const auto half = (width - 48) / 2;
     auto view = ui::View::make<VoicePermissionView>();
     view->setFrame({0, 0, width, 190});
     view->setBackgroundColor(ui::Color::white());
-    view->arrowImage = ui::View::make<ui::ImageView>(ui::Rect{width / 2 - 12, 4, 24, 24});
-    view->microphoneImage = ui::View::make<ui::ImageView>(ui::Rect{16, 36, 48, 48});
-    view->title = ui::View::make<ui::Label>(ui::Rect{76, 28, width - 92, 72});
-    view->acceptButton = ui::View::make<LoadingButton>(ui::Rect{16, 116, (width - 48) / 2, 44});
-    view->cancelButton = ui::View::make<ui::Button>(ui::Rect{32 + (width - 48) / 2, 116, (width - 48) / 2, 44});
+    view->arrowImage = ui::View::make<ui::ImageView>(leading(width / 2 - 12, 4, 24, 24));
+    view->microphoneImage = ui::View::make<ui::ImageView>(leading(16, 36, 48, 48));
+    view->title = ui::View::make<ui::Label>(leading(76, 28, width - 92, 72));
+    view->acceptButton = ui::View::make<LoadingButton>(leading(16, 116, half, 44));
+    view->cancelButton = ui::View::make<ui::Button>(leading(32 + half, 116, half, 44));
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
              view->arrowImage, view->microphoneImage, view->title, view->acceptButton, view->cancelButton}) {
         view->addSubview(part);

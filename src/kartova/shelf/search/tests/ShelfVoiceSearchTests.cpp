@@ -3,14 +3,21 @@
 #include "kartova/elements/widgets/ShelfViewControllerSearchTextField.hpp"
 #include "kartova/shelf/search/VoiceManager.hpp"
 #include "kartova/shelf/search/VoicePermissionView.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
 
 #include "speech/AudioEngine.hpp"
 #include "speech/AudioSession.hpp"
 #include "speech/SpeechRecognizer.hpp"
 #include "ui/components/BannerPresenter.hpp"
+#include "ui/controls/Button.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -111,6 +118,43 @@ TEST_F(ShelfVoiceSearchTest, ThePromptsPicturesKeepTheirProportions) {
         EXPECT_GE(drawn.origin.x, 0);
         EXPECT_LE(drawn.origin.x + drawn.size.width, frame.size.width + 0.5);
         EXPECT_LE(drawn.origin.y + drawn.size.height, frame.size.height + 0.5);
+    }
+}
+
+TEST_F(ShelfVoiceSearchTest, ThePromptRunsTheReadingWayWithItsTextAsItIsSet) {
+    for (const auto* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const bool rightToLeft = std::string(language) == "he";
+        const auto prompt = VoicePermissionView::loadFromNib();
+        const auto width = prompt->bounds().size.width;
+        const auto microphone = prompt->microphoneImage->frame();
+        const auto title = prompt->title->frame();
+        const auto accept = prompt->acceptButton->frame();
+        const auto cancel = prompt->cancelButton->frame();
+        // Every part inside the banner, none over another.
+        for (const auto& frame : {microphone, title, accept, cancel, prompt->arrowImage->frame()}) {
+            EXPECT_GE(frame.minX(), 0);
+            EXPECT_LE(frame.maxX(), width + 0.5);
+        }
+        EXPECT_FALSE(microphone.intersects(title));
+        EXPECT_FALSE(accept.intersects(cancel));
+        // The microphone and the accept button open the row on the reading side, at its margin.
+        if (rightToLeft) {
+            EXPECT_GE(microphone.minX(), title.maxX());
+            EXPECT_GE(accept.minX(), cancel.maxX());
+            EXPECT_NEAR(microphone.maxX(), width - 16, 0.5);
+            EXPECT_NEAR(accept.maxX(), width - 16, 0.5);
+        } else {
+            EXPECT_GE(title.minX(), microphone.maxX());
+            EXPECT_GE(cancel.minX(), accept.maxX());
+            EXPECT_NEAR(microphone.minX(), 16, 0.5);
+            EXPECT_NEAR(accept.minX(), 16, 0.5);
+        }
+        // The explanation keeps its right alignment in both languages.
+        EXPECT_EQ(prompt->title->textAlignment(), ui::TextAlignment::right);
+        EXPECT_EQ(prompt->title->text(),
+                  ResourceManager::shared().LocalizedStringBy(keys::text::VoicePermissionView::titleLabelText));
     }
 }
 
