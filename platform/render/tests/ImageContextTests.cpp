@@ -10,6 +10,7 @@
 #include "ui/text/Label.hpp"
 #include "ui/text/TextField.hpp"
 #include "ui/text/TextInputMode.hpp"
+#include "ui/text/TextMeasurer.hpp"
 #include "ui/views/View.hpp"
 
 #include <cmath>
@@ -110,6 +111,13 @@ TEST_F(ImageContextTest, ScreenRenderShowsTheKeyboardWindowOverTheApplication) {
 // Each cap of the system keyboard shows its letter, whole, on every phone: English and Hebrew,
 // light and dark, the ink standing out from the cap it is drawn on.
 TEST_F(ImageContextTest, KeyboardCapsShowTheirLettersWholeOnEveryPhone) {
+    // The caps are measured as they are drawn; the tests after this one measure as before.
+    struct Restore {
+        ~Restore() {
+            ui::setCurrentTextMeasurer(nullptr);
+            ::kartova::ui::Screen::main().setProfile(ui::DeviceProfile::standard());
+        }
+    } restore;
     PangoTextMeasurer::install();
     struct Case {
         const char* name;
@@ -155,9 +163,9 @@ TEST_F(ImageContextTest, KeyboardCapsShowTheirLettersWholeOnEveryPhone) {
                 for (int y = int(onScreen.minY()) + 3; y < int(onScreen.maxY()) - 3; ++y) {
                     for (int x = int(onScreen.minX()) + 3; x < int(onScreen.maxX()) - 3; ++x) {
                         const Color px = screen->pixel(x, y);
-                        if (std::abs(px.red - cap.red) + std::abs(px.green - cap.green) + std::abs(px.blue - cap.blue) > 1.2) {
-                            ++ink;
-                        }
+                        const double apart =
+                            std::abs(px.red - cap.red) + std::abs(px.green - cap.green) + std::abs(px.blue - cap.blue);
+                        if (apart > 1.2) ++ink;
                     }
                 }
                 EXPECT_GT(ink, 10) << "\"" << label->text() << "\" leaves no ink on its cap at " << onScreen;

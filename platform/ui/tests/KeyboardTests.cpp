@@ -286,9 +286,12 @@ TEST_F(KeyboardTest, SystemKeyboardIsLetteredAsTheInstalledKeyboard) {
          "",
          {"\u05E7 \u05E8 \u05D0 \u05D8 \u05D5 \u05DF \u05DD \u05E4 " + erase,
           "\u05E9 \u05D3 \u05D2 \u05DB \u05E2 \u05D9 \u05D7 \u05DC \u05DA \u05E3",
-          "\u05D6 \u05E1 \u05D1 \u05D4 \u05E0 \u05DE \u05E6 \u05EA \u05E5", "123 \u05E8\u05D5\u05D5\u05D7 \u05D7\u05D9\u05E4\u05D5\u05E9"}},
-        {"number pad", {{"he-IL"}}, KeyboardType::numberPad, ReturnKeyType::defaultKey, "", {"1 2 3", "4 5 6", "7 8 9", "0 " + erase}},
-        {"phone pad", {{"en-US"}}, KeyboardType::phonePad, ReturnKeyType::defaultKey, "", {"1 2 3", "4 5 6", "7 8 9", "+*# 0 " + erase}},
+          "\u05D6 \u05E1 \u05D1 \u05D4 \u05E0 \u05DE \u05E6 \u05EA \u05E5",
+          "123 \u05E8\u05D5\u05D5\u05D7 \u05D7\u05D9\u05E4\u05D5\u05E9"}},
+        {"number pad", {{"he-IL"}}, KeyboardType::numberPad, ReturnKeyType::defaultKey, "",
+         {"1 2 3", "4 5 6", "7 8 9", "0 " + erase}},
+        {"phone pad", {{"en-US"}}, KeyboardType::phonePad, ReturnKeyType::defaultKey, "",
+         {"1 2 3", "4 5 6", "7 8 9", "+*# 0 " + erase}},
     };
     for (const auto& device : DeviceProfile::all()) {
         ::kartova::ui::Screen::main().setProfile(device);
@@ -310,9 +313,12 @@ TEST_F(KeyboardTest, SystemKeyboardIsLetteredAsTheInstalledKeyboard) {
             for (const auto& key : keyboard->subviews()) {
                 if (key->isHidden()) continue;
                 EXPECT_TRUE(keyboard->bounds().contains(key->frame())) << key->frame();
-                EXPECT_TRUE(::kartova::ui::Screen::main().bounds().contains(key->convertRectTo(key->bounds(), nullptr))) << key->frame();
+                const auto onScreen = key->convertRectTo(key->bounds(), nullptr);
+                EXPECT_TRUE(::kartova::ui::Screen::main().bounds().contains(onScreen)) << onScreen;
                 EXPECT_GT(key->frame().height(), 30) << key->frame();
-                for (const auto& other : caps) EXPECT_FALSE(other.intersects(key->frame())) << other << " and " << key->frame();
+                for (const auto& other : caps) {
+                    EXPECT_FALSE(other.intersects(key->frame())) << other << " and " << key->frame();
+                }
                 caps.push_back(key->frame());
             }
             field->resignFirstResponder();
@@ -327,7 +333,8 @@ TEST_F(KeyboardTest, SystemKeyboardIsLetteredAsTheInstalledKeyboard) {
 // lettered in black. A return key that names an action is the system's blue.
 TEST_F(KeyboardTest, SystemKeyboardTakesTheInputsAppearance) {
     const auto luminance = [](const Color& c) { return 0.3 * c.red + 0.59 * c.green + 0.11 * c.blue; };
-    for (const auto appearance : {KeyboardAppearance::defaultAppearance, KeyboardAppearance::light, KeyboardAppearance::dark}) {
+    for (const auto appearance :
+         {KeyboardAppearance::defaultAppearance, KeyboardAppearance::light, KeyboardAppearance::dark}) {
         const bool dark = appearance == KeyboardAppearance::dark;
         SCOPED_TRACE(dark ? "dark" : "light");
         auto field = View::make<TextField>(Rect{20, 100, 200, 30});

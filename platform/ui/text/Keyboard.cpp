@@ -121,7 +121,8 @@ std::vector<RowSpec> keyboardRows(const std::string& language, const TextInput& 
     // Capitals where the field would start a word with one: an empty field that capitalises, or
     // one that writes capitals only.
     const auto caps = input.autocapitalizationType();
-    const bool capitals = caps == AutocapitalizationType::allCharacters || (caps != AutocapitalizationType::none && !input.hasText());
+    const bool capitals =
+        caps == AutocapitalizationType::allCharacters || (caps != AutocapitalizationType::none && !input.hasText());
     const auto letters = [&](std::vector<std::string> row) {
         if (capitals) {
             for (auto& letter : row) letter = upper(letter);

@@ -35,9 +35,10 @@ std::string VelmstadPurchaseProductPromoCell::pricedText(const std::string& desc
         std::size_t end = i;
         while (end < description.size() && isDigit(description[end])) ++end;
         // An amount: whole units, a point and two decimals, and no more figures.
-        const bool amount = end + 2 < description.size() && description[end] == '.' && isDigit(description[end + 1]) &&
-                            isDigit(description[end + 2]) &&
-                            (end + 3 == description.size() || (!isDigit(description[end + 3]) && description[end + 3] != '.'));
+        const bool amount =
+            end + 2 < description.size() && description[end] == '.' && isDigit(description[end + 1]) &&
+            isDigit(description[end + 2]) &&
+            (end + 3 == description.size() || (!isDigit(description[end + 3]) && description[end + 3] != '.'));
         if (amount && !touchesSymbol(i, end + 3)) {
             written += KovaPriceView::priceText(std::string_view(description).substr(i, end + 3 - i));
             end += 3;

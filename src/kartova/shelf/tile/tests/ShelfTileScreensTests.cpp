@@ -120,7 +120,8 @@ TEST_F(ShelfTileScreensTest, ProductViewRowShowsEachTileState) {
             const double side = 0.55 * screenWidth;
             weighed->recalculateContainerFrame({side, side});
             for (const std::int64_t measure : {0, 1, 2}) {
-                SCOPED_TRACE(device.name + " screen " + std::to_string(screenWidth) + ", measure " + std::to_string(measure));
+                SCOPED_TRACE(device.name + " screen " + std::to_string(screenWidth) + ", measure " +
+                             std::to_string(measure));
                 const auto written = textRect(unit, weighed->containerView().get());
                 const auto quantity = countTextRect(*weighed);
                 const auto name = packshotNameRect(*weighed, measure);
