@@ -47,6 +47,7 @@
 #include "kartova/orders/OrderHistoryAction.hpp"
 #include "kartova/carts/DefaultActivationService.hpp"
 #include "kartova/elements/base/SteppedProgressBar.hpp"
+#include "ui/text/TextInputMode.hpp"
 #include "ui/views/CollectionView.hpp"
 #include "ui/views/TableView.hpp"
 #include "kartova/profile/PageViewController.hpp"
@@ -296,6 +297,10 @@ void DemoWalk::launch() {
     clock_ = std::make_shared<dispatch::ManualClock>();
     queue.setClock(clock_);
     render::PangoTextMeasurer::install();
+    // The shopper's phone has the walk's language's keyboard first (English beside a Hebrew one).
+    ui::TextInputMode::setActiveInputModes(options_.language == "he"
+                                               ? std::vector<ui::TextInputMode>{{"he-IL"}, {"en-US"}}
+                                               : std::vector<ui::TextInputMode>{{"en-US"}});
     if (options_.layerFactory) KartovaSDK::shared().setCustomizationLayerFactory(options_.layerFactory);
     // The download reports from its own threads; the bar is drawn on the main queue.
     progress_ = foundation::NotificationCenter::defaultCenter().addObserver(

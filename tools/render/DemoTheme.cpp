@@ -12,6 +12,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "ui/text/TextInputMode.hpp"
 
 #include <fstream>
 #include <iterator>
@@ -84,6 +85,9 @@ bool DemoThemeFiles::install(const std::filesystem::path& root, const std::strin
     // A reader of the language holds a device set to it: what the SDK takes from the device's
     // languages (the country picker's names) reads in it too.
     foundation::setPreferredLanguages(std::vector<std::string>{language == "he" ? "he-IL" : "en-US"});
+    // Its keyboard is the language's first, English beside a Hebrew one.
+    ui::TextInputMode::setActiveInputModes(language == "he" ? std::vector<ui::TextInputMode>{{"he-IL"}, {"en-US"}}
+                                                            : std::vector<ui::TextInputMode>{{"en-US"}});
     auto& queue = dispatch::MainQueue::shared();
     demo::speakBrenmoor(language);
     queue.drain();

@@ -3,13 +3,19 @@
 #include "foundation/NotificationCenter.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/testkit/Finders.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Keyboard.hpp"
+#include "ui/text/Label.hpp"
 #include "ui/text/TextField.hpp"
+#include "ui/text/TextInputMode.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -223,6 +229,146 @@ TEST_F(KeyboardTest, FocusMovingFromADockedBarToAFieldKeepsTheKeyboardUp) {
     EXPECT_EQ(takeNames(), (Names{Keyboard::willChangeFrameNotification, Keyboard::willShowNotification}));
     EXPECT_EQ(Keyboard::shared().frame(), (Rect{0, 623, 375, 44}));
     EXPECT_FALSE(field->isEditing());
+}
+
+// The caps of the system keyboard, row by row from the top, each row from the left.
+std::vector<std::string> keyRows(View& keyboard) {
+    keyboard.layoutIfNeeded();
+    std::map<Float, std::vector<std::pair<Float, std::string>>> rows;
+    for (const auto& key : keyboard.subviews()) {
+        if (key->isHidden()) continue;
+        for (const auto& sub : key->subviews()) {
+            if (const auto* label = dynamic_cast<const Label*>(sub.get())) {
+                rows[key->frame().minY()].push_back({key->frame().minX(), label->text()});
+            }
+        }
+    }
+    std::vector<std::string> lines;
+    for (auto& [y, keys] : rows) {
+        std::sort(keys.begin(), keys.end());
+        std::string line;
+        for (const auto& [x, text] : keys) line += (line.empty() ? "" : " ") + text;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The keyboard that rises is lettered as the shopper's first installed keyboard is laid out:
+// English capitals while an empty field starts a sentence, lower case after text, the Hebrew
+// letters on a Hebrew phone, a number pad's digits; the return key names what it does.
+TEST_F(KeyboardTest, SystemKeyboardIsLetteredAsTheInstalledKeyboard) {
+    struct Case {
+        const char* name;
+        std::vector<TextInputMode> modes;
+        KeyboardType type;
+        ReturnKeyType returnKey;
+        const char* text;
+        std::vector<std::string> rows;
+    };
+    const std::string shift = "\u21E7", erase = "\u232B";
+    const Case cases[] = {
+        {"English, empty field",
+         {{"en-US"}},
+         KeyboardType::defaultType,
+         ReturnKeyType::defaultKey,
+         "",
+         {"Q W E R T Y U I O P", "A S D F G H J K L", shift + " Z X C V B N M " + erase, "123 space return"}},
+        {"English, after text",
+         {{"en-US"}, {"he-IL"}},
+         KeyboardType::defaultType,
+         ReturnKeyType::done,
+         "Milk",
+         {"q w e r t y u i o p", "a s d f g h j k l", shift + " z x c v b n m " + erase, "123 space Done"}},
+        {"Hebrew",
+         {{"he-IL"}, {"en-US"}},
+         KeyboardType::webSearch,
+         ReturnKeyType::search,
+         "",
+         {"\u05E7 \u05E8 \u05D0 \u05D8 \u05D5 \u05DF \u05DD \u05E4 " + erase,
+          "\u05E9 \u05D3 \u05D2 \u05DB \u05E2 \u05D9 \u05D7 \u05DC \u05DA \u05E3",
+          "\u05D6 \u05E1 \u05D1 \u05D4 \u05E0 \u05DE \u05E6 \u05EA \u05E5",
+          "123 \u05E8\u05D5\u05D5\u05D7 \u05D7\u05D9\u05E4\u05D5\u05E9"}},
+        {"number pad", {{"he-IL"}}, KeyboardType::numberPad, ReturnKeyType::defaultKey, "",
+         {"1 2 3", "4 5 6", "7 8 9", "0 " + erase}},
+        {"phone pad", {{"en-US"}}, KeyboardType::phonePad, ReturnKeyType::defaultKey, "",
+         {"1 2 3", "4 5 6", "7 8 9", "+*# 0 " + erase}},
+    };
+    for (const auto& device : DeviceProfile::all()) {
+        ::kartova::ui::Screen::main().setProfile(device);
+        window->setFrame(::kartova::ui::Screen::main().bounds());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + device.name);
+            TextInputMode::setActiveInputModes(c.modes);
+            auto field = View::make<TextField>(Rect{20, 100, 200, 30});
+            field->setKeyboardType(c.type);
+            field->setReturnKeyType(c.returnKey);
+            field->setText(c.text);
+            window->addSubview(field);
+            ASSERT_TRUE(field->becomeFirstResponder());
+            View* keyboard = Keyboard::shared().systemKeyboardView();
+            ASSERT_NE(keyboard, nullptr);
+            EXPECT_EQ(keyRows(*keyboard), c.rows);
+            // Every cap lies whole on the keyboard, on the screen, clear of the caps beside it.
+            std::vector<Rect> caps;
+            for (const auto& key : keyboard->subviews()) {
+                if (key->isHidden()) continue;
+                EXPECT_TRUE(keyboard->bounds().contains(key->frame())) << key->frame();
+                const auto onScreen = key->convertRectTo(key->bounds(), nullptr);
+                EXPECT_TRUE(::kartova::ui::Screen::main().bounds().contains(onScreen)) << onScreen;
+                EXPECT_GT(key->frame().height(), 30) << key->frame();
+                for (const auto& other : caps) {
+                    EXPECT_FALSE(other.intersects(key->frame())) << other << " and " << key->frame();
+                }
+                caps.push_back(key->frame());
+            }
+            field->resignFirstResponder();
+            advance(0.25);
+            field->removeFromSuperview();
+        }
+    }
+    TextInputMode::setActiveInputModes({{"en-US"}});
+}
+
+// A dark keyboard appearance draws dark caps lettered in white; the default one light caps
+// lettered in black. A return key that names an action is the system's blue.
+TEST_F(KeyboardTest, SystemKeyboardTakesTheInputsAppearance) {
+    const auto luminance = [](const Color& c) { return 0.3 * c.red + 0.59 * c.green + 0.11 * c.blue; };
+    for (const auto appearance :
+         {KeyboardAppearance::defaultAppearance, KeyboardAppearance::light, KeyboardAppearance::dark}) {
+        const bool dark = appearance == KeyboardAppearance::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        auto field = View::make<TextField>(Rect{20, 100, 200, 30});
+        field->setKeyboardAppearance(appearance);
+        field->setReturnKeyType(ReturnKeyType::go);
+        window->addSubview(field);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        View* keyboard = Keyboard::shared().systemKeyboardView();
+        ASSERT_NE(keyboard, nullptr);
+        keyboard->layoutIfNeeded();
+        ASSERT_TRUE(keyboard->backgroundColor());
+        EXPECT_EQ(luminance(*keyboard->backgroundColor()) < 0.3, dark);
+        int letters = 0;
+        for (const auto& key : keyboard->subviews()) {
+            ASSERT_FALSE(key->subviews().empty());
+            const auto* label = dynamic_cast<const Label*>(key->subviews().front().get());
+            ASSERT_NE(label, nullptr);
+            ASSERT_TRUE(key->backgroundColor());
+            const double cap = luminance(*key->backgroundColor()), ink = luminance(label->textColor());
+            if (label->text() == "Go") {
+                EXPECT_GT(key->backgroundColor()->blue, 0.9) << "the action's return key is blue";
+                EXPECT_GT(ink, 0.9);
+                continue;
+            }
+            if (label->text().size() != 1) continue;
+            ++letters;
+            EXPECT_GT(std::abs(cap - ink), 0.5) << label->text() << " stands out from its cap";
+            EXPECT_EQ(ink > 0.5, dark) << label->text();
+        }
+        EXPECT_EQ(letters, 26);
+        field->resignFirstResponder();
+        advance(0.25);
+        field->removeFromSuperview();
+    }
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include "foundation/NotificationCenter.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "ui/text/Label.hpp"
 #include "ui/text/TextInput.hpp"
+#include "ui/text/TextInputMode.hpp"
 #include "ui/views/View.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace kartova::ui {
@@ -32,31 +36,158 @@ public:
     const char* typeName() const override { return "KeyboardHostView"; }
 };
 
-/// The system keyboard as a shopper sees it: a bar for suggestions over four rows of key caps
-/// (ten, nine, shift with seven and delete, then numbers, space and return), without legends,
-/// since the keyboard's language is the shopper's own and not the app's.
+enum class KeyKind { letter, function, space, returnKey };
+
+struct KeySpec {
+    std::string label;
+    KeyKind kind = KeyKind::letter;
+    /// In widths of a letter key; 0 takes what the row leaves.
+    Float units = 1;
+};
+
+struct RowSpec {
+    std::vector<KeySpec> keys;
+    /// Its first and last keys keep to the edges, the keys between them centred (shift, delete).
+    bool edgesPinned = false;
+};
+
+std::vector<KeySpec> lettersOf(const std::vector<std::string>& letters) {
+    std::vector<KeySpec> keys;
+    for (const auto& letter : letters) keys.push_back({letter});
+    return keys;
+}
+
+std::string upper(const std::string& letter) {
+    std::string up = letter;
+    for (auto& c : up) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return up;
+}
+
+bool isNumberPad(KeyboardType type) {
+    return type == KeyboardType::numberPad || type == KeyboardType::phonePad || type == KeyboardType::decimalPad ||
+           type == KeyboardType::asciiCapableNumberPad;
+}
+
+std::string returnLabel(ReturnKeyType type, bool hebrew) {
+    switch (type) {
+        case ReturnKeyType::go: return hebrew ? "\u05DE\u05E2\u05D1\u05E8" : "Go";
+        case ReturnKeyType::google:
+        case ReturnKeyType::yahoo:
+        case ReturnKeyType::search: return hebrew ? "\u05D7\u05D9\u05E4\u05D5\u05E9" : "Search";
+        case ReturnKeyType::join: return hebrew ? "\u05D4\u05E6\u05D8\u05E8\u05E4\u05D5\u05EA" : "Join";
+        case ReturnKeyType::next: return hebrew ? "\u05D4\u05D1\u05D0" : "Next";
+        case ReturnKeyType::route: return hebrew ? "\u05DE\u05E1\u05DC\u05D5\u05DC" : "Route";
+        case ReturnKeyType::send: return hebrew ? "\u05E9\u05DC\u05D9\u05D7\u05D4" : "Send";
+        case ReturnKeyType::done: return hebrew ? "\u05E1\u05D9\u05D5\u05DD" : "Done";
+        case ReturnKeyType::emergencyCall: return hebrew ? "\u05D7\u05D9\u05E8\u05D5\u05DD" : "Emergency";
+        case ReturnKeyType::continueKey: return hebrew ? "\u05D4\u05DE\u05E9\u05DA" : "Continue";
+        case ReturnKeyType::defaultKey: break;
+    }
+    return hebrew ? "\u05D7\u05D6\u05E8\u05D4" : "return";
+}
+
+constexpr const char* kShiftLabel = "\u21E7";
+constexpr const char* kDeleteLabel = "\u232B";
+
+/// The rows of the installed keyboard `language` ("he", else English) for `input`: its letters
+/// in the language's layout, or the digits of a number pad.
+std::vector<RowSpec> keyboardRows(const std::string& language, const TextInput& input) {
+    const bool hebrew = language == "he";
+    const auto type = input.keyboardType();
+    if (isNumberPad(type)) {
+        std::string corner;
+        if (type == KeyboardType::phonePad) corner = "+*#";
+        if (type == KeyboardType::decimalPad) corner = ".";
+        return {{lettersOf({"1", "2", "3"})},
+                {lettersOf({"4", "5", "6"})},
+                {lettersOf({"7", "8", "9"})},
+                {{{corner, KeyKind::function}, {"0"}, {kDeleteLabel, KeyKind::function}}}};
+    }
+    const RowSpec bottom{{{"123", KeyKind::function, 2.5},
+                          {hebrew ? "\u05E8\u05D5\u05D5\u05D7" : "space", KeyKind::space, 0},
+                          {returnLabel(input.returnKeyType(), hebrew), KeyKind::returnKey, 2.5}}};
+    if (hebrew) {
+        // The Israeli standard's letters, the delete key at the end of the top row.
+        auto top = lettersOf({"\u05E7", "\u05E8", "\u05D0", "\u05D8", "\u05D5", "\u05DF", "\u05DD", "\u05E4"});
+        top.push_back({kDeleteLabel, KeyKind::function, 0});
+        return {{top},
+                {lettersOf({"\u05E9", "\u05D3", "\u05D2", "\u05DB", "\u05E2", "\u05D9", "\u05D7", "\u05DC", "\u05DA",
+                            "\u05E3"})},
+                {lettersOf({"\u05D6", "\u05E1", "\u05D1", "\u05D4", "\u05E0", "\u05DE", "\u05E6", "\u05EA", "\u05E5"})},
+                bottom};
+    }
+    // Capitals where the field would start a word with one: an empty field that capitalises, or
+    // one that writes capitals only.
+    const auto caps = input.autocapitalizationType();
+    const bool capitals =
+        caps == AutocapitalizationType::allCharacters || (caps != AutocapitalizationType::none && !input.hasText());
+    const auto letters = [&](std::vector<std::string> row) {
+        if (capitals) {
+            for (auto& letter : row) letter = upper(letter);
+        }
+        return lettersOf(row);
+    };
+    auto third = letters({"z", "x", "c", "v", "b", "n", "m"});
+    third.insert(third.begin(), {kShiftLabel, KeyKind::function, 1.3});
+    third.push_back({kDeleteLabel, KeyKind::function, 1.3});
+    return {{letters({"q", "w", "e", "r", "t", "y", "u", "i", "o", "p"})},
+            {letters({"a", "s", "d", "f", "g", "h", "j", "k", "l"})},
+            {third, true},
+            bottom};
+}
+
+/// The system keyboard as a shopper sees it: a bar for suggestions over four rows of key caps,
+/// lettered in the layout of the shopper's first installed keyboard (a number pad's digits for
+/// the number fields), light or dark as the input asks.
 class SystemKeyboardView : public View {
 public:
     static constexpr Float kSuggestionBar = 44;
     static constexpr Float kRowsHeight = 216;
 
-    SystemKeyboardView() {
-        setBackgroundColor(Color{0.82, 0.83, 0.85, 1});
+    SystemKeyboardView(const std::string& language, const TextInput& input) : rows_(keyboardRows(language, input)) {
+        const bool dark = input.keyboardAppearance() == KeyboardAppearance::dark;
+        const Color background = dark ? Color{0.17, 0.17, 0.18, 1} : Color{0.82, 0.83, 0.85, 1};
+        const Color letterCap = dark ? Color{0.42, 0.42, 0.44, 1} : Color{1, 1, 1, 1};
+        const Color functionCap = dark ? Color{0.27, 0.27, 0.29, 1} : Color{0.67, 0.70, 0.74, 1};
+        const Color ink = dark ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+        const bool numbers = isNumberPad(input.keyboardType());
+        // Any return key but the plain one is the system's blue, lettered in white.
+        const bool blueReturn = input.returnKeyType() != ReturnKeyType::defaultKey;
+        setBackgroundColor(background);
         // Its keys are not simulated (text comes through the keyboard driver), so a finger
         // there reaches the screen below.
         setUserInteractionEnabled(false);
-        for (const int count : {10, 9, 9, 3}) {
-            for (int i = 0; i < count; ++i) {
+        for (const auto& row : rows_) {
+            for (const auto& spec : row.keys) {
                 auto key = View::make<View>();
-                const bool letter = (count == 10 || count == 9) && !(count == 9 && rows_.size() == 2 && (i == 0 || i == 8));
-                const bool space = count == 3 && i == 1;
-                key->setBackgroundColor(letter || space ? Color{1, 1, 1, 1} : Color{0.67, 0.70, 0.74, 1});
+                Color cap = spec.kind == KeyKind::letter || spec.kind == KeyKind::space ? letterCap : functionCap;
+                Color text = ink;
+                if (spec.kind == KeyKind::returnKey && blueReturn) {
+                    cap = Color{0.0, 0.48, 1.0, 1};
+                    text = Color{1, 1, 1, 1};
+                }
+                key->setBackgroundColor(cap);
                 key->layer().setCornerRadius(5);
+                key->layer().setShadowColor(Color{0, 0, 0, 1});
+                key->layer().setShadowOpacity(dark ? 0.5 : 0.3);
+                key->layer().setShadowOffset({0, 1});
+                key->layer().setShadowRadius(0);
+                auto label = View::make<Label>();
+                label->setText(spec.label);
+                label->setTextAlignment(TextAlignment::center);
+                label->setTextColor(text);
+                const bool symbol = spec.label == kShiftLabel || spec.label == kDeleteLabel;
+                const Float size = spec.kind == KeyKind::letter ? (numbers ? 25 : 22) : symbol ? 20 : 15;
+                key->addSubview(label);
                 addSubview(key);
                 keys_.push_back(key);
+                labels_.push_back(label);
+                fontSizes_.push_back(size);
             }
-            rows_.push_back(count);
         }
+        numberPad_ = numbers;
     }
     const char* typeName() const override { return "SystemKeyboardView"; }
 
@@ -64,36 +195,65 @@ public:
         View::layoutSubviews();
         const Float width = bounds().width();
         constexpr Float side = 3, gap = 6, rowGap = 12, top = kSuggestionBar + 8;
-        const Float keyHeight = (kRowsHeight - 8 - 3 * rowGap - 4) / 4;
-        const Float unit = (width - 2 * side - 9 * gap) / 10;
+        // A smaller phone's keyboard is lower; a taller one keeps its rows and leaves the rest
+        // free at the bottom, over the home indicator.
+        const Float rowsHeight = std::min(kRowsHeight, bounds().height() - kSuggestionBar);
+        const Float keyHeight = std::max<Float>(0, (rowsHeight - 8 - 3 * rowGap - 4) / 4);
+        const Float unit = numberPad_ ? (width - 2 * side - 2 * gap) / 3 : (width - 2 * side - 9 * gap) / 10;
         std::size_t at = 0;
         for (std::size_t row = 0; row < rows_.size(); ++row) {
+            const auto& keys = rows_[row].keys;
             const Float y = top + Float(row) * (keyHeight + rowGap);
-            std::vector<Float> widths;
-            if (row == 0) widths.assign(10, unit);
-            if (row == 1) widths.assign(9, unit);
-            if (row == 2) {
-                widths.assign(9, unit);
-                widths.front() = widths.back() = unit * 1.3;
+            Float fixed = gap * Float(keys.size() - 1);
+            std::size_t fills = 0;
+            for (const auto& key : keys) {
+                fixed += key.units * unit;
+                if (key.units == 0) ++fills;
             }
-            if (row == 3) widths = {unit * 2.5, width - 2 * side - 2 * gap - unit * 5, unit * 2.5};
+            const Float fill = fills ? std::max<Float>(0, (width - 2 * side - fixed) / Float(fills)) : 0;
+            std::vector<Float> widths;
             Float used = 0;
-            for (const Float w : widths) used += w;
-            used += gap * Float(widths.size() - 1);
-            Float x = row == 2 ? side : (width - used) / 2;
-            for (std::size_t i = 0; i < widths.size(); ++i) {
-                // Shift and delete keep to the edges, the letters between them centred.
-                if (row == 2 && i == widths.size() - 1) x = width - side - widths[i];
-                if (row == 2 && i == 1) x = (width - (unit * 7 + gap * 6)) / 2;
-                keys_[at++]->setFrame({x, y, widths[i], keyHeight});
+            for (const auto& key : keys) {
+                widths.push_back(key.units == 0 ? fill : key.units * unit);
+                used += widths.back();
+            }
+            used += gap * Float(keys.size() - 1);
+            Float x = fills ? side : (width - used) / 2;
+            if (rows_[row].edgesPinned) x = side;
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                if (rows_[row].edgesPinned && keys.size() > 2) {
+                    // The first and last keys keep to the edges, the ones between them centred.
+                    Float middle = gap * Float(keys.size() - 3);
+                    for (std::size_t j = 1; j + 1 < keys.size(); ++j) middle += widths[j];
+                    if (i == 1) x = (width - middle) / 2;
+                    if (i == keys.size() - 1) x = width - side - widths[i];
+                }
+                keys_[at]->setFrame({x, y, widths[i], keyHeight});
+                labels_[at]->setFrame(keys_[at]->bounds().insetBy(2, 0));
+                fitLabel(*labels_[at], fontSizes_[at]);
+                keys_[at]->setHidden(keys[i].label.empty());
+                ++at;
                 x += widths[i] + gap;
             }
         }
     }
 
 private:
+    // The cap's own size, or the largest below it that writes the whole word on a narrow cap
+    // (a long return key on a small phone).
+    static void fitLabel(Label& label, Float size) {
+        label.setFont(Font::system(size));
+        while (size > 10 && label.intrinsicContentSize().width > label.bounds().width()) {
+            size -= 1;
+            label.setFont(Font::system(size));
+        }
+    }
+
+    std::vector<RowSpec> rows_;
     std::vector<std::shared_ptr<View>> keys_;
-    std::vector<int> rows_;
+    std::vector<std::shared_ptr<Label>> labels_;
+    std::vector<Float> fontSizes_;
+    bool numberPad_ = false;
 };
 
 }  // namespace
@@ -164,7 +324,10 @@ void Keyboard::show(Responder& responder) {
     const Float screenHeight = profile.screenSize.height;
     bool system = false;
     if (!input && editsText) {
-        input = View::make<SystemKeyboardView>();
+        // The shopper's first installed keyboard is the one that rises.
+        const auto modes = TextInputMode::activeInputModes();
+        const std::string language = modes.empty() ? std::string("en") : modes.front().languageCode();
+        input = View::make<SystemKeyboardView>(language, dynamic_cast<TextInput&>(responder));
         input->setFrame({0, 0, width, profile.keyboardHeight});
         system = true;
     }

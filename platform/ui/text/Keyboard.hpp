@@ -35,7 +35,9 @@ struct KeyboardInfo {
 /// What it shows lives in the keyboard window: a full-screen window above every other, whose
 /// hit test passes through everywhere but the input views, so finders, taps (the touch
 /// dispatcher sends touches on them to it) and screen renders reach them. The stand-in for the
-/// system keyboard is drawn but takes no touches (type with the keyboard driver).
+/// system keyboard is drawn but takes no touches (type with the keyboard driver): its caps are
+/// lettered in the layout of the first installed keyboard (TextInputMode; English QWERTY, or the
+/// Hebrew layout), a number pad for the number types, dark for a dark keyboard appearance.
 class Keyboard {
 public:
     static constexpr const char* willShowNotification = "KeyboardWillShowNotification";

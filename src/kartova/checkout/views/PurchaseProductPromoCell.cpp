@@ -89,7 +89,8 @@ void PurchaseProductPromoCell::layoutSubviews() {
     // it still reads from the right (a text too long for the column runs the column's width).
     const ui::Float textWidth = rtl ? std::min(stack.width, std::ceil(promoText->intrinsicContentSize().width)) : stack.width;
     promoText->setFrame({stack.width - textWidth, 0, textWidth, stack.height - orHeight});
-    orLabel->setFrame({0, stack.height - orHeight, stack.width, orHeight});
+    // The separator stands between two promotions, not under one text: centred on the cell.
+    orLabel->setFrame({-stackView->frame().minX(), stack.height - orHeight, size.width, orHeight});
 }
 
 void VelmstadDeletionButtonSetup::startSetuping(const std::vector<std::shared_ptr<ui::View>>&, double) {}

@@ -2,6 +2,8 @@
 
 #include "kartova/checkout/views/PurchaseProductPromoCell.hpp"
 
+#include <string>
+
 namespace kartova::ui {
 class ScreenRegistry;
 }
@@ -18,6 +20,12 @@ public:
     static constexpr const char* nibName = "VelmstadPurchaseProductPromoCell";
 
     const char* typeName() const override { return "VelmstadPurchaseProductPromoCell"; }
+
+    /// As the generic cell, its amounts written as the application writes prices.
+    void setupInnerPromotionCell(const Promotion& promo, bool hideOr) override;
+    /// `description` with every amount of two decimals ("3.00") in the catalogue's currency, as
+    /// the shelf writes a price; an amount already beside the currency sign stays as it is.
+    static std::string pricedText(const std::string& description);
 
     /// Makes the interface file known to `registry` (once; a later call keeps the first).
     static void registerNib(ui::ScreenRegistry& registry);

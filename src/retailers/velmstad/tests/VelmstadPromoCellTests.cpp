@@ -3,6 +3,7 @@
 // it shows for each promotion it is given, in both reading directions.
 #include "retailers/velmstad/checkout/VelmstadPurchaseProductPromoCell.hpp"
 
+#include "kartova/config/PlatformGetters.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
@@ -12,6 +13,8 @@
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/storage/ManagerCatalogDatabase.hpp"
+#include "objectdb/Database.hpp"
 #include "retailers/velmstad/VelmstadCustomizationLayer.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -153,6 +156,57 @@ TEST_F(VelmstadPromoCellTest, EachPromotionDecidesTheTextTheSeparatorAndThePictu
             EXPECT_EQ(orFrame.size.height, c.orShown ? 16 : 0);
             EXPECT_EQ(cell->promoText->frame().size.height + orFrame.size.height, 60);
         }
+    }
+}
+
+
+// The cell writes a promotion's amounts as the application writes prices, in the catalogue's
+// currency after the amount as Velmstad's shelf places it; what is no amount of money (a count,
+// a percentage, a weight) or already carries the sign stays as the catalogue wrote it. The "or"
+// between two promotions is centred on the cell, not on the text beside the picture.
+TEST_F(VelmstadPromoCellTest, AmountsTakeTheCataloguesCurrencyAndTheSeparatorIsCentred) {
+    Manager::platformRealmConfigurator(root() / "catalog.kdb");
+    {
+        const auto catalogue = db::Database::open();
+        ASSERT_NE(catalogue, nullptr);
+        catalogue->write([&] { catalogue->create("Retailer", {{"retailerId", 7}, {"retailerCurrency", "ILS"}}); });
+    }
+    resetPlatformCurrencySymbol();
+    ASSERT_EQ(PlatformCurrencySymbol(), "\u20AA");
+    const struct {
+        const char* given;
+        const char* written;
+    } texts[] = {
+        {"2 for 3.00", "2 for 3.00\u20AA"},
+        {"Buy 2, 3rd at 1.00 off", "Buy 2, 3rd at 1.00\u20AA off"},
+        {"\u05E7\u05E0\u05D5 2, \u05D4\u05E9\u05DC\u05D9\u05E9\u05D9 \u05D1-1.00 \u05D4\u05E0\u05D7\u05D4",
+         "\u05E7\u05E0\u05D5 2, \u05D4\u05E9\u05DC\u05D9\u05E9\u05D9 \u05D1-1.00\u20AA \u05D4\u05E0\u05D7\u05D4"},
+        {"Two at 12.50, three at 17.90", "Two at 12.50\u20AA, three at 17.90\u20AA"},
+        {"Coupon 10% off", "Coupon 10% off"},
+        {"Buy 3, 4th at 50% off", "Buy 3, 4th at 50% off"},
+        {"Now 3.00\u20AA", "Now 3.00\u20AA"},
+        {"Now \u20AA 3.00", "Now \u20AA 3.00"},
+        {"0.250 kg for the price of 0.2", "0.250 kg for the price of 0.2"},
+        {"Version 1.20.30", "Version 1.20.30"},
+        {"", ""},
+    };
+    for (const auto& text : texts) {
+        EXPECT_EQ(VelmstadPurchaseProductPromoCell::pricedText(text.given), text.written) << text.given;
+    }
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const auto cell = load();
+        ASSERT_NE(cell, nullptr);
+        cell->setFrame({0, 0, 320, 60});
+        cell->setupInnerPromotionCell(promotion("p-1", "2 for 3.00", kIcon), false);
+        drain();
+        cell->layoutIfNeeded();
+        EXPECT_EQ(cell->promoText->text(), "2 for 3.00\u20AA");
+        const auto separator = cell->orLabel->convertRectTo(cell->orLabel->bounds(), cell.get());
+        EXPECT_DOUBLE_EQ(separator.midX(), 160) << separator;
+        EXPECT_EQ(cell->orLabel->textAlignment(), ui::TextAlignment::center);
+        EXPECT_LE(separator.width(), 320);
     }
 }
 

@@ -86,6 +86,9 @@ struct PackshotShape {
 // points: it starts 0.29 of the way down such a tile, and the name ends above it.
 constexpr double kPackshotLabelTop = 1.4;
 constexpr double kPackshotLabelHeight = 2.0;
+// Where a bottle's brand starts, in twelfths: at its foot, below the unit a compact phone's shelf
+// tile writes down to 0.88 of its picture, with room for the caption's shadow.
+constexpr double kPackshotBottleBrandTop = 10.85;
 
 PackshotShape packshotShape(std::int64_t measure, double side) {
     const double u = side / 12;
@@ -94,7 +97,7 @@ PackshotShape packshotShape(std::int64_t measure, double side) {
         bottle.append(ui::Path::rect(ui::Rect{5.2 * u, 0.5 * u, 1.6 * u, 0.8 * u}));
         bottle.append(ui::Path::roundedRect(ui::Rect{5 * u, 0.1 * u, 2 * u, 0.6 * u}, 0.2 * u));
         return {bottle, ui::Rect{3.5 * u, kPackshotLabelTop * u, 5 * u, kPackshotLabelHeight * u},
-                ui::Rect{3.5 * u, 10.6 * u, 5 * u, 0.8 * u}};
+                ui::Rect{3.5 * u, kPackshotBottleBrandTop * u, 5 * u, 0.7 * u}};
     }
     if (measure == 1) {  // a bag: wider at the bottom, a crimped top
         ui::Path bag;
@@ -149,6 +152,11 @@ ui::Font packshotNameFont(const std::string& name, double width, int pixels) {
 PackshotArea packshotNameArea(std::int64_t measure) {
     const auto name = packshotNameRect(packshotShape(measure, 1).label);
     return {name.origin.x, name.origin.y, name.size.width, name.size.height};
+}
+
+PackshotArea packshotBrandArea(std::int64_t measure) {
+    const auto brand = packshotShape(measure, 1).brand;
+    return {brand.origin.x, brand.origin.y, brand.size.width, brand.size.height};
 }
 
 std::string packshotPng(const std::string& name, const std::string& brand, std::int64_t measure, int pixels,

@@ -23,8 +23,8 @@ int packshotPixels(const std::string& size);
 
 /// A product's packshot as PNG bytes, `pixels` square: a package in its brand's colour (a box
 /// for items, measure 0; a bag for weighed goods, 1; a bottle for liquids, 2) with the name on a
-/// label band in the package's lower part and the brand at its top; with `shadow`, the package's
-/// grey silhouette. Any thread.
+/// label band in the package's upper part and the brand above it (at a bottle's foot); with
+/// `shadow`, the package's grey silhouette. Any thread.
 std::string packshotPng(const std::string& name, const std::string& brand, std::int64_t measure, int pixels,
                         bool shadow);
 
@@ -33,6 +33,8 @@ struct PackshotArea {
     double x = 0, y = 0, width = 0, height = 0;
 };
 PackshotArea packshotNameArea(std::int64_t measure);
+/// The box a packshot of `measure` writes its brand in, in fractions of its side.
+PackshotArea packshotBrandArea(std::int64_t measure);
 
 /// The packshot as a looping GIF of four frames, 0.15 s each, in which the package hops up and
 /// back down. Any thread.

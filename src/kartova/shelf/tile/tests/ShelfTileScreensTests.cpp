@@ -7,6 +7,7 @@
 #include "ShelfTileTest.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/AnimatedImageView.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/Outlets.hpp"
 
@@ -16,6 +17,10 @@
 
 namespace kartova {
 namespace {
+
+// What a tile's caption needs clear around its text: its shadow blurs about 3 points, half a
+// point down, and a packshot's text should not read as touching it.
+constexpr double kTextClearance = 4;
 
 // The registered previews, drawn from a small catalogue with packshots, in English and Hebrew.
 class ShelfTileScreensTest : public test::ShelfTileTest {
@@ -56,8 +61,12 @@ protected:
 
     // Where the packshot shown by the tile prints the product's name, in the tile's container.
     static ui::Rect packshotNameRect(ProductView& tile, std::int64_t measure) {
+        return packshotAreaRect(tile, demo::packshotNameArea(measure));
+    }
+
+    // Where the packshot shown by the tile writes `area`, in the tile's container.
+    static ui::Rect packshotAreaRect(ProductView& tile, const demo::PackshotArea& area) {
         const auto picture = tile.imageView->imageRect();
-        const auto area = demo::packshotNameArea(measure);
         return tile.imageView->convertRectTo({picture.minX() + area.x * picture.width(), picture.minY() + area.y * picture.height(),
                                               area.width * picture.width(), area.height * picture.height()},
                                              tile.containerView().get());
@@ -106,17 +115,24 @@ TEST_F(ShelfTileScreensTest, ProductViewRowShowsEachTileState) {
         const auto& weighed = row[3];
         const auto& unit = *weighed->averageWeightLabel();
         ASSERT_FALSE(unit.text().empty());
-        for (const double screenWidth : {320.0, 375.0, 414.0}) {
+        for (const auto& device : ui::DeviceProfile::all()) {
+            const double screenWidth = device.screenSize.width;
             const double side = 0.55 * screenWidth;
             weighed->recalculateContainerFrame({side, side});
             for (const std::int64_t measure : {0, 1, 2}) {
-                SCOPED_TRACE("screen " + std::to_string(screenWidth) + ", measure " + std::to_string(measure));
+                SCOPED_TRACE(device.name + " screen " + std::to_string(screenWidth) + ", measure " +
+                             std::to_string(measure));
                 const auto written = textRect(unit, weighed->containerView().get());
                 const auto quantity = countTextRect(*weighed);
                 const auto name = packshotNameRect(*weighed, measure);
                 EXPECT_FALSE(written.intersects(name)) << "the unit \"" << unit.text() << "\" spans " << written.minY()
                                                        << "-" << written.maxY() << " pt; the name " << name.minY() << "-"
                                                        << name.maxY() << " pt";
+                // Nor the brand's box, with room for the unit's shadow between them.
+                const auto brand = packshotAreaRect(*weighed, demo::packshotBrandArea(measure));
+                EXPECT_FALSE(written.insetBy(0, -kTextClearance).intersects(brand))
+                    << "the unit \"" << unit.text() << "\" spans " << written.minY() << "-" << written.maxY()
+                    << " pt; the brand " << brand.minY() << "-" << brand.maxY() << " pt";
                 EXPECT_FALSE(quantity.intersects(name)) << "the quantity spans " << quantity.minY() << "-" << quantity.maxY();
                 for (const auto* badge : {weighed->promoContainer.get(), weighed->favoriteContainer.get()}) {
                     const auto corner = badge->convertRectTo(badge->bounds(), weighed->containerView().get());
