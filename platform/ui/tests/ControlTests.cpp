@@ -283,6 +283,36 @@ TEST_F(ControlTest, SwitchFlipsOnTapOnly) {
     EXPECT_EQ(toggle->frame().size, Switch::kSize);
 }
 
+// The knob sits at the trailing end when on, mirrored in a right-to-left layout, and takes the
+// thumb tint; the knob never takes the tap from the switch.
+TEST_F(ControlTest, SwitchKnobFollowsStateAndDirection) {
+    struct Case {
+        SemanticContentAttribute direction;
+        bool on;
+        Float knobX;
+    };
+    for (const auto& c : {Case{SemanticContentAttribute::forceLeftToRight, false, 2},
+                          Case{SemanticContentAttribute::forceLeftToRight, true, 22},
+                          Case{SemanticContentAttribute::forceRightToLeft, false, 22},
+                          Case{SemanticContentAttribute::forceRightToLeft, true, 2}}) {
+        auto toggle = View::make<Switch>(Rect{100, 100, 0, 0});
+        toggle->setSemanticContentAttribute(c.direction);
+        window->addSubview(toggle);
+        toggle->setThumbTintColor(Color::redColor());
+        toggle->setOn(!c.on);
+        toggle->setOn(c.on);
+        ASSERT_EQ(toggle->subviews().size(), 1u);
+        const auto& knob = toggle->subviews().front();
+        EXPECT_EQ(knob->frame(), (Rect{c.knobX, 2, 27, 27})) << "on " << c.on;
+        EXPECT_EQ(knob->backgroundColor(), Color::redColor());
+        EXPECT_FALSE(knob->isUserInteractionEnabled());
+        driver->tap(*toggle);
+        EXPECT_EQ(toggle->isOn(), !c.on);
+        EXPECT_NE(knob->frame().origin.x, c.knobX) << "the knob moves with a tap";
+        toggle->removeFromSuperview();
+    }
+}
+
 TEST_F(ControlTest, PageControlDotsFollowThePageAndTaps) {
     auto pages = View::make<PageControl>(Rect{0, 100, 375, 37});
     window->addSubview(pages);
