@@ -5,6 +5,8 @@
 #include "kartova/elements/base/ElementScreens.hpp"
 #include "kartova/elements/base/ReportFeedbackView.hpp"
 #include "kartova/elements/base/Toast.hpp"
+#include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "ui/app/Window.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -93,6 +95,31 @@ TEST_F(ElementsSceneTest, TheFeedbackFormIsRegisteredToBeShownOnItsOwn) {
     EXPECT_TRUE(dynamic_cast<ReportFeedbackView*>(&screen->view()));
     find("ReportFeedbackView_textView");
     png("report-feedback");
+}
+
+// The base screen's bar as a shelf builds it: on every device size the title stays whole in its
+// middle slot, centred on the bar and clear of the retailer's logo on the side.
+TEST_F(ElementsSceneTest, TheBarsTitleStaysCentredAndClearOfTheLogoOnEveryDevice) {
+    registerElementScreens(ui::ScreenRegistry::shared());
+    for (const auto& profile : {ui::DeviceProfile::standard(), ui::DeviceProfile::compact(), ui::DeviceProfile::large()}) {
+        SCOPED_TRACE(profile.name);
+        useDevice(profile);
+        auto screen = showRegistered("Elements/KovaViewController");
+        ASSERT_TRUE(screen);
+        auto& title = findText(ResourceManager::shared().LocalizedStringBy(keys::text::NavigationBar::titleLabel));
+        auto& logo = find("logo_bar");
+        ASSERT_TRUE(title.superview());
+        const ui::Rect slot = title.superview()->bounds();
+        EXPECT_LE(title.frame().maxX(), slot.maxX() + 0.5) << "the title fits its slot, so its slot does not clip it";
+        EXPECT_GE(title.frame().minX(), slot.minX() - 0.5);
+
+        const ui::Rect onScreen = title.convertRectTo(title.bounds(), nullptr);
+        const ui::Float barMiddle = window().bounds().midX();
+        EXPECT_NEAR(onScreen.midX(), barMiddle, 0.5) << "the title is centred on the bar";
+        const ui::Float textRight = onScreen.midX() + title.intrinsicContentSize().width / 2;
+        const ui::Rect logoOnScreen = logo.convertRectTo(logo.bounds(), nullptr);
+        EXPECT_LT(textRight, logoOnScreen.minX()) << "the title's text ends before the logo begins";
+    }
 }
 
 }  // namespace
