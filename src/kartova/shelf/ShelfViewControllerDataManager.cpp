@@ -83,6 +83,15 @@ const std::vector<std::string>& ShelfViewControllerDataManager::cachedSortedProd
     return cachedSortedProductsIds_;
 }
 
+bool ShelfViewControllerDataManager::followCatalogueCommits() {
+    if (!products || !products->followCommits()) return false;
+    if (products->results()) {
+        cachedSortedProductsIds_.clear();
+        idsPending_ = true;
+    }
+    return true;
+}
+
 Product ShelfViewControllerDataManager::getProduct(std::int64_t atIndex) const {
     if (!products || atIndex < 0 || atIndex >= static_cast<std::int64_t>(products->size())) return Product();
     return (*products)[static_cast<std::size_t>(atIndex)];
