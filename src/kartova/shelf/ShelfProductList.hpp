@@ -104,7 +104,15 @@ private:
             const bool whole = wanted * 2 > all;
             ids = whole ? db::rowIds(results.core()) : db::firstRowIds(results.core(), wanted);
             // Fewer rows than counted: commits not followed yet shrank the set, and this is its end.
-            if (whole || ids.size() < wanted) counted = ids.size();
+            if (whole || ids.size() < wanted) {
+                counted = ids.size();
+                return;
+            }
+            // The rows that tie with the last one join the window, so that following commits
+            // finds the same rows up to its sort value and moves the count by the change alone.
+            if (auto* file = database()) {
+                if (auto window = windowAfterCommits(*file); window && window->size() >= ids.size()) ids = std::move(*window);
+            }
         }
 
         Product productAt(std::size_t index) const {
