@@ -83,6 +83,10 @@ std::vector<std::int64_t> firstRowIds(const ResultsCore& results, std::size_t co
     return out;
 }
 
+std::vector<SortDescriptor> sortKeys(const ResultsCore& results) {
+    return results.state() ? results.state()->sort : std::vector<SortDescriptor>{};
+}
+
 std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::string_view className,
                                                   const std::vector<std::int64_t>& owners,
                                                   std::string_view listProperty) {

@@ -2,10 +2,17 @@
 
 #include "kartova/storage/catalog/Product.hpp"
 
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/BulkValues.hpp"
+#include "objectdb/FileChanges.hpp"
 #include "objectdb/Results.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -40,46 +47,161 @@ private:
 
 /// The products a shelf shows, in carousel order: a list made up front, or a result set read
 /// where the carousel looks. A shelf of a large category (the whole catalogue on the smart
-/// shelf) counts its products without reading them and reads only the tiles it shows, a page of
-/// rows at a time; the result stays live, as the records of a list do.
+/// shelf) counts its products once and reads the ids of its first rows in growing windows as
+/// the strip reaches further, never every product. What it counted and read stays as it was
+/// across other threads' commits, so an index means the product the strip laid out there, until
+/// the shelf follows the commits (followCommits) after the update's notice: it reads the window
+/// again up to the sort value of its last row, along the sort's index, and loads its tiles by
+/// those ids; the count moves by what the window gained or lost.
 class ShelfProductList {
 public:
     using const_iterator = db::IndexIterator<ShelfProductList, Product>;
 
     ShelfProductList() = default;
     explicit ShelfProductList(std::vector<Product> products) : products_(std::move(products)) {}
-    explicit ShelfProductList(db::Results<Product> products) : products_(std::move(products)) {}
+    explicit ShelfProductList(db::Results<Product> products)
+        : products_(std::make_shared<ResultRows>(std::move(products))) {}
     explicit ShelfProductList(ShelfIdPages ids) : products_(std::move(ids)) {}
 
     std::size_t size() const {
-        if (const auto* results = std::get_if<db::Results<Product>>(&products_)) return results->count();
+        if (const auto* rows = resultRows()) return rows->count();
         if (const auto* ids = std::get_if<ShelfIdPages>(&products_)) return ids->size();
         return std::get<std::vector<Product>>(products_).size();
     }
     bool empty() const { return size() == 0; }
-    /// The product at a carousel index (inside the list). A result set can shrink under an index
-    /// the strip laid out: another thread's commit is read before the main thread hears of it and
-    /// the shelf reloads. Such a row is an empty product (a blank tile) until then.
+    /// The product at a carousel index (inside the list). A row another thread's commit deleted
+    /// before the shelf followed it is an empty product (a blank tile).
     Product operator[](std::size_t index) const {
-        if (const auto* results = std::get_if<db::Results<Product>>(&products_)) {
-            if (index >= results->count()) return Product();
-            try {
-                return (*results)[index];
-            } catch (const std::out_of_range&) {
-                return Product();  // counted before the commit, its ids read after it
-            }
-        }
+        if (const auto* rows = resultRows()) return rows->productAt(index);
         if (const auto* ids = std::get_if<ShelfIdPages>(&products_)) return ids->at(index);
         return std::get<std::vector<Product>>(products_)[index];
     }
     /// The result set behind the list, when it is one.
-    const db::Results<Product>* results() const { return std::get_if<db::Results<Product>>(&products_); }
+    const db::Results<Product>* results() const {
+        const auto* rows = resultRows();
+        return rows ? &rows->results : nullptr;
+    }
+
+    /// Takes in the commits made to the catalogue since the result set was counted: reads the
+    /// window of first ids again (a set without one stored sort key is counted and read again).
+    /// True when there were such commits (a list made up front never changes).
+    bool followCommits() const {
+        const auto* rows = resultRows();
+        return rows && rows->followCommits();
+    }
+    /// The index of a product among the ids read so far (the strip's window), without reading
+    /// more; none when it is not among them.
+    std::optional<std::size_t> indexAmongReadRows(const Product& product) const {
+        const auto* rows = resultRows();
+        if (!rows || !product.isManaged()) return std::nullopt;
+        const auto row = db::rowIdOf(product);
+        const auto found = std::find(rows->ids.begin(), rows->ids.end(), row);
+        if (found == rows->ids.end()) return std::nullopt;
+        return static_cast<std::size_t>(found - rows->ids.begin());
+    }
 
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, size()); }
 
 private:
-    std::variant<std::vector<Product>, db::Results<Product>, ShelfIdPages> products_;
+    // What a result set's list has read, shared by its copies.
+    struct ResultRows {
+        // The first window of ids read; each further window doubles what is read.
+        static constexpr std::size_t kFirstWindow = 64;
+
+        explicit ResultRows(db::Results<Product> set) : results(std::move(set)) {}
+
+        db::Results<Product> results;
+        mutable std::optional<std::size_t> counted;
+        mutable std::vector<std::int64_t> ids;  // the first rows' ids, in order
+        mutable std::uint64_t commits = 0;      // the file's commits when counted
+
+        db::Database* database() const { return results.core().database(); }
+
+        std::size_t count() const {
+            if (!counted) {
+                // Read before the count: a commit landing meanwhile is followed later, never missed.
+                if (auto* file = database()) commits = db::fileChangeCount(*file);
+                counted = results.count();
+            }
+            return *counted;
+        }
+
+        void readIds(std::size_t wanted) const {
+            const std::size_t all = count();
+            wanted = std::min(wanted, all);
+            const bool whole = wanted * 2 > all;
+            ids = whole ? db::rowIds(results.core()) : db::firstRowIds(results.core(), wanted);
+            // Fewer rows than counted: commits not followed yet shrank the set, and this is its end.
+            if (whole || ids.size() < wanted) {
+                counted = ids.size();
+                return;
+            }
+            // The rows that tie with the last one join the window, so that following commits
+            // finds the same rows up to its sort value and moves the count by the change alone.
+            if (auto* file = database()) {
+                if (auto window = windowAfterCommits(*file); window && window->size() >= ids.size()) ids = std::move(*window);
+            }
+        }
+
+        Product productAt(std::size_t index) const {
+            if (index >= count()) return Product();
+            if (index >= ids.size()) readIds(std::max({index + 1, ids.size() * 2, kFirstWindow}));
+            auto* file = database();
+            if (index >= ids.size() || !file) return Product();
+            Product product(db::objectWithRowId(*file, Product::schema().className(), ids[index]));
+            if (product.isInvalidated()) return Product();
+            return product;
+        }
+
+        // The window of first rows as the commits left it, without counting the set or ordering
+        // all of it: the rows up to the sort value of the last row read, found along the sort's
+        // index. None when the set has no single sort key stored in its rows, or nothing is read.
+        std::optional<std::vector<std::int64_t>> windowAfterCommits(db::Database& file) const {
+            const auto keys = db::sortKeys(results.core());
+            if (ids.empty() || keys.size() != 1) return std::nullopt;
+            try {
+                const auto values = db::columnValues(file, Product::schema().className(), ids, keys.front().keyPath);
+                // The last row read that the commits kept (a deleted row reads as null).
+                const auto bound = std::find_if(values.rbegin(), values.rend(), [](const db::Value& v) { return !v.isNull(); });
+                if (bound == values.rend()) return std::nullopt;
+                const auto within =
+                    results.filter(keys.front().ascending ? "%K <= %@" : "%K >= %@", keys.front().keyPath, *bound);
+                if (!within.error().empty()) return std::nullopt;
+                return db::rowIds(within.core());
+            } catch (const std::exception&) {
+                return std::nullopt;  // a key the rows do not store: the set is read again
+            }
+        }
+
+        bool followCommits() const {
+            auto* file = database();
+            if (!counted || !file) return false;
+            const auto now = db::fileChangeCount(*file);
+            if (now == commits) return false;
+            if (auto window = windowAfterCommits(*file)) {
+                // The rows past the window keep their count: an update changes a few products, and
+                // the strip shows the window. Reading on past it corrects the count at the end.
+                *counted = *counted >= ids.size() ? *counted - ids.size() + window->size() : window->size();
+                ids = std::move(*window);
+                commits = now;
+                return true;
+            }
+            const std::size_t window = ids.size();
+            counted.reset();
+            ids.clear();
+            if (window > 0) readIds(window);
+            count();
+            return true;
+        }
+    };
+
+    const ResultRows* resultRows() const {
+        const auto* rows = std::get_if<std::shared_ptr<ResultRows>>(&products_);
+        return rows ? rows->get() : nullptr;
+    }
+
+    std::variant<std::vector<Product>, std::shared_ptr<ResultRows>, ShelfIdPages> products_;
 };
 
 }  // namespace kartova

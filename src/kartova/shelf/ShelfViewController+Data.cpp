@@ -77,13 +77,15 @@ void ShelfViewController::didReciveDeltaUpdate() {
         self->refreshCategoryBrowser();
         ContentManager::main().resetIfNeeded();
         self->resetBackButtonManager();
+        // The strip first: it takes in the update, so the labels below name the product now in
+        // the centre.
+        self->refreshStrip();
         self->checkRefreshProductInfo();
         if (auto product = self->getCentralProduct()) {
             self->showProductTitleLabel(product);
             self->showProductPriceLabelBy(product->productId(), product);
             self->canEditProduct(product);
         }
-        self->refreshStrip();
         // A catalogue written while the application was inactive posts the notice once more;
         // that run finds the flag cleared.
         auto layer = CustomizationLayer::current();

@@ -112,6 +112,15 @@ std::optional<db::ThreadSafeReference<db::Results<Product>>> ShelfViewController
     return db::ThreadSafeReference<db::Results<Product>>(*results);
 }
 
+bool ShelfViewControllerDataManager::followCatalogueCommits() {
+    if (!products || !products->followCommits()) return false;
+    if (products->results()) {
+        cachedSortedProductsIds_.clear();
+        idsPending_ = true;
+    }
+    return true;
+}
+
 Product ShelfViewControllerDataManager::getProduct(std::int64_t atIndex) const {
     if (!products || atIndex < 0 || atIndex >= static_cast<std::int64_t>(products->size())) return Product();
     return (*products)[static_cast<std::size_t>(atIndex)];

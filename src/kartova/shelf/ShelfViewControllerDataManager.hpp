@@ -50,6 +50,11 @@ public:
     /// other contents.
     bool setProducts(const std::shared_ptr<ShelfProvider>& shelfProvider, bool addToBackStack);
 
+    /// Takes in the catalogue commits made since a result set was read (the shelf's refresh after
+    /// an update): the set is counted again and its ids read again when next asked for. True when
+    /// there were such commits.
+    bool followCatalogueCommits();
+
     /// The product at a carousel index; an empty, unstored product outside the list.
     Product getProduct(std::int64_t atIndex) const;
     /// "-999" outside the list.

@@ -184,6 +184,8 @@ void ShelfScrollView::layOutNow(bool changeCenter) {
 }
 
 void ShelfScrollView::reloadData(bool changeCenter) {
+    // A new layout counts the shelf as the catalogue now holds it.
+    if (shelfData) shelfData->followCatalogueCommits();
     stopDeceleration();
     for (auto& tile : visibleViews_) tile->removeFromSuperview();
     for (auto& tile : recycledViews_) tile->removeFromSuperview();
@@ -208,6 +210,7 @@ void ShelfScrollView::reloadData(bool changeCenter) {
 }
 
 void ShelfScrollView::reloadDataInVisibleViews() {
+    if (followCatalogueCommits()) return;
     setContentSize(contentSizeForStripScrollView());
     const auto tiles = visibleViews_;
     for (const auto& tile : tiles) {
@@ -220,6 +223,26 @@ void ShelfScrollView::reloadDataInVisibleViews() {
         tile->setAlpha(1);
         configureImage(*tile, static_cast<int>(tile->index), false);
     }
+}
+
+bool ShelfScrollView::followCatalogueCommits() {
+    if (!shelfData) return false;
+    // What the shopper sees in the centre, read before the list takes in the commits.
+    const auto centred = productAt(centerProductIndex);
+    if (!shelfData->followCatalogueCommits()) return false;
+    int centre = centerProductIndex;
+    if (centred && centred->isManaged() && shelfData->products) {
+        if (const auto at = shelfData->products->indexAmongReadRows(*centred)) centre = static_cast<int>(*at);
+    }
+    // The commits may have moved the centred product or shrunk the shelf under the tiles: the
+    // strip is laid out again on the new count, around that product while it is still there.
+    reloadData(true);
+    centre = std::max(0, std::min(centre, productCount() - 1));
+    auto* host = shelfDelegate;
+    shelfDelegate = nullptr;
+    scrollToIndex(centre, false, false, Constants::animationDuration);
+    shelfDelegate = host;
+    return true;
 }
 
 std::shared_ptr<ProductView> ShelfScrollView::visibleView(int index) const {

@@ -232,6 +232,9 @@ private:
     std::shared_ptr<ProductView> visibleView(int index) const;
     std::shared_ptr<ProductView> blankTile() const;
     std::optional<Product> productAt(int index) const;
+    /// Takes in the catalogue commits the shelf's list has not followed yet and lays the strip out
+    /// again on them, keeping the centred product in the centre; false when there were none.
+    bool followCatalogueCommits();
     void stopDeceleration();
     void layOutNow(bool changeCenter);
     void zoomInAnimationForProduct(ShelfInsertPosition atPosition);
