@@ -128,11 +128,14 @@ std::optional<std::vector<std::string>> ShelfDataType::shownIds() const {
         Utilities::print("Failed to connect to DB");
         return std::nullopt;
     }
-    const auto found = database->objects<Product>().filter("productId IN %@", *ids);
     std::unordered_set<std::string> stored;
-    for (const auto& value :
-         db::columnValues(*database, Product::schema().className(), db::rowIds(found.core()), "productId")) {
-        if (!value.isNull()) stored.insert(value.asString());
+    // A database without the catalogue's products (a user's store alone) stores none of the ids.
+    if (database->schemaFor(Product::schema().className())) {
+        const auto found = database->objects<Product>().filter("productId IN %@", *ids);
+        for (const auto& value :
+             db::columnValues(*database, Product::schema().className(), db::rowIds(found.core()), "productId")) {
+            if (!value.isNull()) stored.insert(value.asString());
+        }
     }
     std::vector<std::string> shown;
     shown.reserve(ids->size());

@@ -1,6 +1,6 @@
 // Opening each kind of shelf reads, on the main thread, the records of the tiles it shows (not
 // one per product of the shelf), and shows the products it showed when it read them all.
-#include "ShelfScreenTest.hpp"
+#include "kartova/shelf/tests/ShelfScreenTest.hpp"
 
 #include "kartova/categories/CategoryDataSourceManager.hpp"
 #include "kartova/categories/SimpleFilterCategory.hpp"
