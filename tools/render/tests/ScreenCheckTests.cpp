@@ -18,6 +18,8 @@
 #include "kartova/keys/ThemeKeysSplash.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeManager.hpp"
+#include "kartova/shelf/search/BarcodeReaderView.hpp"
+#include "capture/CaptureSession.hpp"
 #include "kartova/shelf/strip/ShelfScrollView.hpp"
 #include "kartova/signin/LoginViewController.hpp"
 #include "kartova/signin/TitleView.hpp"
@@ -346,6 +348,38 @@ TEST_F(DemoLook, TheSignInBarShowsTheRetailersLogo) {
         ASSERT_FALSE(logo->pixels() == mark->pixels()) << "the theme tells the two apart";
         EXPECT_TRUE(picture->image()->pixels() == logo->pixels()) << "the bar shows another picture than the retailer's logo";
         EXPECT_FALSE(picture->image()->pixels() == mark->pixels()) << "the bar shows the SDK's mark";
+        drawn->window->setHidden(true);
+    }
+}
+
+const BarcodeReaderView* findCodeReader(const ui::View& view) {
+    if (const auto* reader = dynamic_cast<const BarcodeReaderView*>(&view)) return reader;
+    for (const auto& sub : view.subviews()) {
+        if (const auto* found = findCodeReader(*sub)) return found;
+    }
+    return nullptr;
+}
+
+// A reader drawn with its camera on shows what the camera sees (a code held up to it) under its
+// laser, not the black of a camera that never got a picture.
+TEST_F(DemoLook, TheCodeReadersShowTheCodeTheCameraSees) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    ASSERT_TRUE(theme.install(root() / "en", "en"));
+    for (const char* name : {"Purchase/PurchaseGiftCardsReaderPopupView", "Shelf/BarcodeReaderScanning"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, {}, &error);
+        ASSERT_TRUE(drawn) << error;
+        const auto* reader = findCodeReader(*drawn->window);
+        ASSERT_NE(reader, nullptr);
+        ASSERT_TRUE(reader->previewLayer);
+        EXPECT_FALSE(reader->previewLayer->isHidden());
+        EXPECT_TRUE(reader->previewLayer->contents()) << "the camera was shown nothing";
+        const auto area = reader->convertRectTo(reader->bounds(), drawn->window.get());
+        // The printed label and its bars: no one colour covers most of the reader.
+        EXPECT_TRUE(hasContent(*drawn->image, area, 0.25)) << "the reader is one flat colour";
         drawn->window->setHidden(true);
     }
 }

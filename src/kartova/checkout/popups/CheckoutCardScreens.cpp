@@ -1,6 +1,7 @@
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
 
 #include "capture/CaptureDevice.hpp"
+#include "dispatch/MainQueue.hpp"
 #include "kartova/carts/ActivationUtility.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
@@ -24,6 +25,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/core/DeviceProfile.hpp"
 #include "ui/text/Label.hpp"
 
 namespace kartova {
@@ -245,6 +247,16 @@ void registerCheckoutCardScreens(ui::ScreenRegistry& registry) {
             if (auto* reader = dynamic_cast<PurchaseGiftCardsReaderPopupView*>(page->content.get())) {
                 reader->barCodeView->initAV();
                 reader->popupWillOpen();
+                // Once the popup has started its camera (queued), a gift card's code is held up to it.
+                std::weak_ptr<BarcodeReaderView> weakReader = reader->barCodeView;
+                dispatch::MainQueue::shared().async([weakReader] {
+                    const auto view = weakReader.lock();
+                    const auto camera = capture::CaptureDevice::defaultDevice(media::MediaType::video);
+                    if (!view || !camera) return;
+                    const auto size = view->bounds().size;
+                    const auto scale = ui::Screen::main().scale();
+                    camera->show(capture::pictureOfPrintedCode("GC48201937", int(size.width * scale), int(size.height * scale)));
+                });
             }
         }
     });
