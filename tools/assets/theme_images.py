@@ -340,6 +340,16 @@ def picture_frame(u, v):
     return LINE
 
 
+def map_frame(u, v):
+    """No map yet: the light frame with its hills, no sun; the address card's check badge stands
+    in the upper corner, where a sun would peek out round it."""
+    if not in_round_box(u, v, 0.9, 0.9, 0, 0.12):
+        return None
+    if v >= 0.55 - 0.5 * math.exp(-((u + 0.2) ** 2) / 0.12) or v >= 0.6 - 0.3 * math.exp(-((u - 0.45) ** 2) / 0.08):
+        return (196, 202, 199)
+    return LINE
+
+
 def basket_tab(u, v):
     """The basket panel's top bar: a tab with round upper corners, stretched along the panel and
     tinted by the theme."""
@@ -467,7 +477,7 @@ PICTURES = {
     "voice": (voice_disc(BRAND), 60), "voiceListening": (voice_disc(ACCENT), 60),
 }
 # The address cards' map before the map is there, as large as the largest card's map.
-PICTURES["mapPlaceholder"] = (picture_frame, 400)
+PICTURES["mapPlaceholder"] = (map_frame, 400)
 # The home page's store cell asks for the location over a street plan as wide as the page.
 PICTURES["storesBackdrop"] = (street_backdrop, (414, 176))
 # The edit-user popup's gender buttons (tinted by the theme) and the shopper placeholders, drawn

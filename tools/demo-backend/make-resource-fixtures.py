@@ -205,6 +205,13 @@ THEME_WRITTEN = {
     "Onboarding.PageControlPageIndicatorTintColor": "$Colors.Line",
     "Onboarding.BottomButtonTextFont": "$Fonts.Heading",
     "Profile.BackButtonImage": "backArrow",
+    # The empty address carousel's add row is a label on a brand strip; the hint under it stands
+    # on the carousel's white ground.
+    "Profile.PlusButtonBottomLabel": {"Shadow": {"Color": "", "OffsetX": "0", "OffsetY": "2", "Opacity": "0.15",
+                                                 "Radius": "4"},
+                                      "backgroundColor": "$Colors.Brand", "cornerRadius": "8", "font": "$Fonts.Small",
+                                      "textColor": "$Colors.OnBrand"},
+    "Profile.PlusButtonBottomSubLabelTextColor": "$Colors.TextMuted",
     # The address card's map pin is the location picture; its error reads light on the error colour.
     "Profile.BottomCardViews.AddressCard.AddressCardPinImage": "location",
     "Profile.BottomCardViews.AddressCard.ErrorLabelTextColor": "$Colors.OnBrand",
@@ -418,6 +425,9 @@ THEME_WRITTEN = {
     "Shelf.BubblesView.UserReactionImage": "starLarge",
     # The voice prompt shows the voice button's picture.
     "Shelf.VoicePermissionView.MicrophoneImage": "voice",
+    # Its arrow closes the banner at the screen's foot: the chevron pointing down, as the
+    # rich-content panel's minimise.
+    "Shelf.VoicePermissionView.ArrowImage": "chevronDown",
     "Shelf.ShelfView.RatingImages.Empty1": "starEmpty",
     "Shelf.ShelfView.RatingImages.Empty2": "starEmpty",
     "Shelf.ShelfView.RatingImages.Empty3": "starEmpty",

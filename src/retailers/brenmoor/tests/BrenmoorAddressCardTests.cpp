@@ -259,6 +259,28 @@ TEST(BrenmoorAddressCardLocation, TheFirstAndLastPartsOfTheLocationText) {
     EXPECT_EQ(Card::locationTexts(std::nullopt), std::nullopt);
 }
 
+// A card without a place keeps the map placeholder, and the check badge stands over its upper
+// band: nothing of the picture may peek out round the badge there, so that band is plain.
+TEST_F(BrenmoorAddressCardTest, TheMapPlaceholderIsPlainWhereTheBadgeStands) {
+    seed({{13, "Yard", true}}, 13);
+    auto yard = card({{kData, stored(13)}});
+    settle();
+    const auto shown = yard->snapShotImageView->image();
+    ASSERT_NE(shown, nullptr);
+    const int w = shown->pixelWidth();
+    const int h = shown->pixelHeight();
+    ASSERT_GT(w, 10);
+    ASSERT_GT(h, 10);
+    const auto ground = shown->pixel(w / 2, h / 5);
+    int odd = 0;
+    for (int y = h * 15 / 100; y <= h * 40 / 100; ++y) {
+        for (int x = w * 15 / 100; x <= w * 85 / 100; ++x) {
+            if (shown->pixel(x, y) != ground) ++odd;
+        }
+    }
+    EXPECT_EQ(odd, 0) << "pixels unlike the ground " << ground.toHex() << " in the badge's band";
+}
+
 TEST_F(BrenmoorAddressCardTest, TheAddressPageShowsTheVariantsCardsAndMovesTheMarkToTheNewActiveAddress) {
     seed({{11, "Home", true, "POINT(32.7940 34.9896)"}, {12, "Work", true}, {13, "Far", false}}, 11);
     open();

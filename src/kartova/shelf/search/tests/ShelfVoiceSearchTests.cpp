@@ -4,6 +4,7 @@
 #include "kartova/shelf/search/VoiceManager.hpp"
 #include "kartova/shelf/search/VoicePermissionView.hpp"
 #include "kartova/keys/TextKeysShelf.hpp"
+#include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 
@@ -119,6 +120,24 @@ TEST_F(ShelfVoiceSearchTest, ThePromptsPicturesKeepTheirProportions) {
         EXPECT_LE(drawn.origin.x + drawn.size.width, frame.size.width + 0.5);
         EXPECT_LE(drawn.origin.y + drawn.size.height, frame.size.height + 0.5);
     }
+}
+
+// The prompt's arrow closes the banner at the screen's foot, so it shows the same downward
+// chevron that folds the rich-content panel away, not some other picture of the theme.
+TEST_F(ShelfVoiceSearchTest, ThePromptsArrowShowsTheClosingChevron) {
+    const auto prompt = VoicePermissionView::loadFromNib();
+    ASSERT_NE(prompt->arrowImage, nullptr);
+    const auto shown = prompt->arrowImage->image();
+    const auto chevron = ResourceManager::shared().UIImageBy(keys::theme::RichContent::minimizeButtonImage, false);
+    const auto other = ResourceManager::shared().UIImageBy(keys::theme::VoicePermissionView::microphoneImage, false);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(chevron, nullptr);
+    ASSERT_NE(other, nullptr);
+    const auto same = [](const ui::Image& a, const ui::Image& b) {
+        return a.pixelWidth() == b.pixelWidth() && a.pixelHeight() == b.pixelHeight() && a.pixels() == b.pixels();
+    };
+    ASSERT_FALSE(same(*chevron, *other)) << "the comparison tells pictures apart";
+    EXPECT_TRUE(same(*shown, *chevron));
 }
 
 TEST_F(ShelfVoiceSearchTest, ThePromptRunsTheReadingWayWithItsTextAsItIsSet) {
