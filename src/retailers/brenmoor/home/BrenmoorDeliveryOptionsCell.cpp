@@ -12,9 +12,11 @@
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextMeasurer.hpp"
 #include "ui/views/Outlets.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kartova {
 namespace {
@@ -110,7 +112,15 @@ void BrenmoorDeliveryOptionsCell::layoutSubviews() {
     // The truck leads the title.
     const double truckX = rtl ? width - C::sideInset - C::truckSide : C::sideInset;
     truckImageView->setFrame({truckX, (C::titleHeight - C::truckSide) / 2, C::truckSide, C::truckSide});
-    const double titleWidth = std::max(0.0, width - 2 * C::sideInset - C::truckSide - 8);
+    const double room = std::max(0.0, width - 2 * C::sideInset - C::truckSide - 8);
+    // Right-aligned in every language; in English the label is only as wide as its text, so the
+    // title stays beside the truck instead of running off to the far edge.
+    double titleWidth = room;
+    if (!rtl && !titleLabel->text().empty()) {
+        const auto measured = ui::currentTextMeasurer()->measure(ui::AttributedString(titleLabel->text()),
+                                                                 titleLabel->font());
+        titleWidth = std::min(room, std::ceil(measured.width) + 1);
+    }
     titleLabel->setFrame({rtl ? C::sideInset : C::sideInset + C::truckSide + 8, 0, titleWidth, C::titleHeight});
     const double stripHeight = C::estimatedSize.height;
     deliveryCollectionView->setFrame({0, C::stripTop, width, stripHeight});

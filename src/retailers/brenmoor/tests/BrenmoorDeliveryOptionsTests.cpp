@@ -28,6 +28,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextMeasurer.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -447,6 +448,30 @@ TEST_F(BrenmoorDeliveryOptionsCellTest, TheStripIsMirroredForHebrewAndItsTextsAr
         const auto day = shown[0]->dayLabel->convertRectTo(shown[0]->dayLabel->bounds(), shown[0]);
         const auto time = shown[0]->deliveryTimeLabel->convertRectTo(shown[0]->deliveryTimeLabel->bounds(), shown[0]);
         EXPECT_EQ(rtl, day.minX() > time.minX()) << language;
+        cell->removeFromSuperview();
+    }
+}
+
+// The title's drawn text stands beside the truck in either language, though it is right-aligned.
+TEST_F(BrenmoorDeliveryOptionsCellTest, TheTitleTextStandsBesideTheTruckInEveryLanguage) {
+    saveAddress();
+    for (const char* language : {"en", "he"}) {
+        speak(language);
+        const auto cell = showCell();
+        ASSERT_TRUE(cell);
+        cell->setupCell(nullptr);
+        cell->layoutIfNeeded();
+        const auto& title = *cell->titleLabel;
+        ASSERT_FALSE(title.text().empty()) << language;
+        const double textWidth =
+            ui::currentTextMeasurer()->measure(ui::AttributedString(title.text()), title.font()).width;
+        const auto frame = title.convertRectTo(title.bounds(), cell.get());
+        const auto truck = cell->truckImageView->convertRectTo(cell->truckImageView->bounds(), cell.get());
+        // Right-aligned: the text ends at the label's right edge.
+        const double textLeft = frame.maxX() - std::min<double>(frame.size.width, textWidth);
+        const double gap = std::string(language) == "he" ? truck.minX() - frame.maxX() : textLeft - truck.maxX();
+        EXPECT_GE(gap, 0) << language;
+        EXPECT_LE(gap, 12) << language << ": the title stands " << gap << " points from its truck";
         cell->removeFromSuperview();
     }
 }
