@@ -33,6 +33,7 @@
 #include "ui/core/DeviceProfile.hpp"
 
 #include "AppFolders.hpp"
+#include "GeneratedCatalogue.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -50,17 +51,7 @@ constexpr const char* kLargeShelf = "c1-1";
 
 std::shared_ptr<db::Database> shelfBenchCatalogue() {
     static std::shared_ptr<db::Database> database = [] {
-        const auto folder = bench::installAppFolders();
-        catalog_generator::CatalogSpec spec;
-        spec.products = kProducts;
-        spec.variantsPerProduct = 5;
-        spec.stores = 200;
-        spec.topCategories = 2;
-        spec.subCategoriesPerTop = 5;
-        spec.brands = 300;
-        spec.promotions = 60;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), folder / "catalogue.kdb");
-        Manager::platformRealmConfigurator(folder / "catalogue.kdb");
+        bench::installGeneratedCatalogue(kProducts, 2, 5, "catalogue.kdb");
         return db::Database::open();
     }();
     return database;
@@ -114,17 +105,7 @@ constexpr const char* kSearchWord = "Organic";
 
 void largeCatalogue() {
     static const bool made = [] {
-        const auto folder = bench::installAppFolders();
-        catalog_generator::CatalogSpec spec;
-        spec.products = kLargeProducts;
-        spec.variantsPerProduct = 5;
-        spec.stores = 200;
-        spec.topCategories = 2;
-        spec.subCategoriesPerTop = 5;
-        spec.brands = 300;
-        spec.promotions = 60;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), folder / "catalogue200k.kdb");
-        Manager::platformRealmConfigurator(folder / "catalogue200k.kdb");
+        bench::installGeneratedCatalogue(kLargeProducts, 2, 5, "catalogue200k.kdb");
         installStartUpHooks();
         ui::Screen::main().setProfile(ui::DeviceProfile::standard());
         return true;
@@ -224,18 +205,21 @@ void BM_Open200k_SmartShelfShowRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_Open200k_SmartShelfShowRequest)->ArgName("shownBefore")->Arg(0)->Arg(1)->Apply(largeRuns);
 
-// A link to a top category (half of the catalogue) on the open smart shelf.
-void BM_Open200k_LargeCategory(benchmark::State& state) {
+// Each round a new stack on the open smart shelf; `prepare` readies the round untimed and returns
+// what opens the other content, which is timed until the shelf shows it.
+template <class Prepare>
+void openFromSmartShelf(benchmark::State& state, Prepare prepare, const char* neverCame) {
     largeCatalogue();
     std::int64_t shown = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto stack = std::make_unique<ShelfStack>();
         stack->openSmartShelf();
+        auto open = prepare(*stack);
         const auto before = stack->shelf->dataManager.shelfProvider();
         state.ResumeTiming();
-        KartovaService::main().showCategory(kLargeCategory, std::nullopt, {}, false);
-        if (!stack->waitForContentOtherThan(before)) state.SkipWithError("the category never came");
+        open();
+        if (!stack->waitForContentOtherThan(before)) state.SkipWithError(neverCame);
         shown = stack->shown();
         state.PauseTiming();
         stack.reset();
@@ -243,53 +227,40 @@ void BM_Open200k_LargeCategory(benchmark::State& state) {
     }
     state.counters["products"] = static_cast<double>(shown);
 }
+
+// A link to a top category (half of the catalogue) on the open smart shelf.
+void BM_Open200k_LargeCategory(benchmark::State& state) {
+    openFromSmartShelf(
+        state,
+        [](ShelfStack&) { return [] { KartovaService::main().showCategory(kLargeCategory, std::nullopt, {}, false); }; },
+        "the category never came");
+}
 BENCHMARK(BM_Open200k_LargeCategory)->Apply(largeRuns);
 
 // A search on the open smart shelf: the shelf is made of the ids the search found.
 void BM_Open200k_IdListShelf(benchmark::State& state) {
-    largeCatalogue();
-    std::int64_t shown = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto stack = std::make_unique<ShelfStack>();
-        stack->openSmartShelf();
-        const auto before = stack->shelf->dataManager.shelfProvider();
-        state.ResumeTiming();
-        KartovaService::main().showSearchResults(kSearchWord, {}, false);
-        if (!stack->waitForContentOtherThan(before)) state.SkipWithError("the search never came");
-        shown = stack->shown();
-        state.PauseTiming();
-        stack.reset();
-        state.ResumeTiming();
-    }
-    state.counters["products"] = static_cast<double>(shown);
+    openFromSmartShelf(
+        state, [](ShelfStack&) { return [] { KartovaService::main().showSearchResults(kSearchWord, {}, false); }; },
+        "the search never came");
 }
 BENCHMARK(BM_Open200k_IdListShelf)->Apply(largeRuns);
 
 // A filter value picked in the category browser over the open smart shelf (products on
 // promotion): the browser selects it and hands it to the shelf, which filters what it shows.
 void BM_Open200k_FilterOnSmartShelf(benchmark::State& state) {
-    largeCatalogue();
-    std::int64_t shown = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto stack = std::make_unique<ShelfStack>();
-        stack->openSmartShelf();
-        auto& browser = CategoryDataSourceManager::shared();
-        if (const auto root = browser.currentCategory) browser.select(root);
-        const auto before = stack->shelf->dataManager.shelfProvider();
-        auto filter = std::make_shared<SimpleFilterCategory>(
-            "Promotions", FilterAttributeType::plain(FilterAttributeType::Kind::promotion), "promotions", nullptr, 0);
-        state.ResumeTiming();
-        browser.select(filter);
-        stack->shelf->didChange(filter, ShelfScrollVector::fromLeftToRight, std::nullopt, true, true);
-        if (!stack->waitForContentOtherThan(before)) state.SkipWithError("the filtered shelf never came");
-        shown = stack->shown();
-        state.PauseTiming();
-        stack.reset();
-        state.ResumeTiming();
-    }
-    state.counters["products"] = static_cast<double>(shown);
+    openFromSmartShelf(
+        state,
+        [](ShelfStack& stack) {
+            auto& browser = CategoryDataSourceManager::shared();
+            if (const auto root = browser.currentCategory) browser.select(root);
+            auto filter = std::make_shared<SimpleFilterCategory>(
+                "Promotions", FilterAttributeType::plain(FilterAttributeType::Kind::promotion), "promotions", nullptr, 0);
+            return [&browser, &stack, filter] {
+                browser.select(filter);
+                stack.shelf->didChange(filter, ShelfScrollVector::fromLeftToRight, std::nullopt, true, true);
+            };
+        },
+        "the filtered shelf never came");
 }
 BENCHMARK(BM_Open200k_FilterOnSmartShelf)->Apply(largeRuns);
 

@@ -22,6 +22,7 @@
 #include "ui/core/DeviceProfile.hpp"
 
 #include "AppFolders.hpp"
+#include "GeneratedCatalogue.hpp"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -42,17 +43,7 @@ constexpr const char* kCategory = "c1-1";
 
 std::shared_ptr<db::Database> refreshBenchCatalogue() {
     static std::shared_ptr<db::Database> database = [] {
-        const auto folder = bench::installAppFolders();
-        catalog_generator::CatalogSpec spec;
-        spec.products = kProducts;
-        spec.variantsPerProduct = 5;
-        spec.stores = 200;
-        spec.topCategories = 4;
-        spec.subCategoriesPerTop = 10;
-        spec.brands = 300;
-        spec.promotions = 60;
-        catalog_generator::writeDatabase(catalog_generator::generate(spec), folder / "catalogue.kdb");
-        Manager::platformRealmConfigurator(folder / "catalogue.kdb");
+        bench::installGeneratedCatalogue(kProducts, 4, 10, "catalogue.kdb");
         // The smart shelf's query as the application wires it.
         installStartUpHooks();
         return db::Database::open();

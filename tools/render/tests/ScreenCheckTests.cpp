@@ -275,10 +275,12 @@ void collectLabelTexts(const ui::View& view, std::vector<std::string>& texts) {
     for (const auto& sub : view.subviews()) collectLabelTexts(*sub, texts);
 }
 
-const ShelfScrollView* findShelfStrip(const ui::View& view) {
-    if (const auto* strip = dynamic_cast<const ShelfScrollView*>(&view)) return strip;
+// The first view of a kind in a tree, depth first.
+template <class T>
+const T* findFirst(const ui::View& view) {
+    if (const auto* match = dynamic_cast<const T*>(&view)) return match;
     for (const auto& sub : view.subviews()) {
-        if (const auto* found = findShelfStrip(*sub)) return found;
+        if (const auto* found = findFirst<T>(*sub)) return found;
     }
     return nullptr;
 }
@@ -296,7 +298,7 @@ TEST_F(DemoLook, ThePendingSharedBasketIsDrawnOverTheShelfInTheCataloguesCurrenc
     const auto drawn =
         render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Basket/BasketPendingShareView", {}, &error);
     ASSERT_TRUE(drawn) << error;
-    const auto* strip = findShelfStrip(*drawn->window);
+    const auto* strip = findFirst<ShelfScrollView>(*drawn->window);
     ASSERT_NE(strip, nullptr) << "the shelf is behind the panel";
     EXPECT_FALSE(strip->isHidden());
     EXPECT_EQ(PlatformCurrencySymbol(), "\u20AA") << "the catalogue's currency";
@@ -315,7 +317,7 @@ TEST_F(DemoLook, TheMicrophonePromptIsDrawnOverTheShelf) {
     std::string error;
     const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Shelf/VoicePermission", {}, &error);
     ASSERT_TRUE(drawn) << error;
-    const auto* strip = findShelfStrip(*drawn->window);
+    const auto* strip = findFirst<ShelfScrollView>(*drawn->window);
     ASSERT_NE(strip, nullptr) << "the shelf is behind the prompt";
     EXPECT_FALSE(strip->isHidden());
     const auto ground = drawn->screen->view().backgroundColor();
@@ -352,14 +354,6 @@ TEST_F(DemoLook, TheSignInBarShowsTheRetailersLogo) {
     }
 }
 
-const BarcodeReaderView* findCodeReader(const ui::View& view) {
-    if (const auto* reader = dynamic_cast<const BarcodeReaderView*>(&view)) return reader;
-    for (const auto& sub : view.subviews()) {
-        if (const auto* found = findCodeReader(*sub)) return found;
-    }
-    return nullptr;
-}
-
 // A reader drawn with its camera on shows what the camera sees (a code held up to it) under its
 // laser, not the black of a camera that never got a picture.
 TEST_F(DemoLook, TheCodeReadersShowTheCodeTheCameraSees) {
@@ -372,7 +366,7 @@ TEST_F(DemoLook, TheCodeReadersShowTheCodeTheCameraSees) {
         std::string error;
         const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, {}, &error);
         ASSERT_TRUE(drawn) << error;
-        const auto* reader = findCodeReader(*drawn->window);
+        const auto* reader = findFirst<BarcodeReaderView>(*drawn->window);
         ASSERT_NE(reader, nullptr);
         ASSERT_TRUE(reader->previewLayer);
         EXPECT_FALSE(reader->previewLayer->isHidden());
