@@ -229,11 +229,15 @@ bool ShelfScrollView::followCatalogueCommits() {
     if (!shelfData) return false;
     // What the shopper sees in the centre, read before the list takes in the commits.
     const auto centred = productAt(centerProductIndex);
+    const int countBefore = productCount();
     if (!shelfData->followCatalogueCommits()) return false;
     int centre = centerProductIndex;
     if (centred && centred->isManaged() && shelfData->products) {
         if (const auto at = shelfData->products->indexAmongReadRows(*centred)) centre = static_cast<int>(*at);
     }
+    // Commits that left the count and the centred product where they were (a basket's write,
+    // say) need no new layout: the tiles reload in place, and a scroll under way goes on.
+    if (productCount() == countBefore && centre == centerProductIndex) return false;
     // The commits may have moved the centred product or shrunk the shelf under the tiles: the
     // strip is laid out again on the new count, around that product while it is still there.
     reloadData(true);

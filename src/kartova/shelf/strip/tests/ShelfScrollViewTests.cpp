@@ -396,6 +396,33 @@ TEST_F(ShelfScrollViewTest, ACommitElsewhereBeforeTheReloadNeverThrowsAndTheRelo
     }
 }
 
+// A commit that changes nothing the shelf shows (a basket's write to the same file) while a tap's
+// scroll to the next tile is under way: the tiles reload in place and the scroll still lands,
+// instead of the strip being laid out again around the tile it is leaving.
+TEST_F(ShelfScrollViewTest, ACommitThatLeavesTheShelfAsItWasDoesNotUndoAScrollUnderWay) {
+    makeProducts(20);
+    const auto live = db().objects<Product>().filter("productIsActive == true").sorted({{"productRank", true}});
+    auto& shelf = showStripWith(std::make_shared<ShelfProvider>(ShelfProviderType::Category, live, std::string("c1"),
+                                                                nullptr, std::nullopt, "Shelf", ""),
+                                kNeutralHeight);
+    const int start = shelf.centerProductIndex;
+    shelf.scrollToIndex(start + 1, true, false, 0.3);
+    advance(1.0 / 60);
+    std::thread writer([] {
+        auto catalogue = db::Database::open();
+        ASSERT_TRUE(catalogue);
+        catalogue->write([&] {
+            catalogue->create("Product", Json{{"productId", "elsewhere"}, {"productIsActive", false}},
+                              db::UpdatePolicy::modified);
+        });
+    });
+    writer.join();
+    shelf.reloadDataInVisibleViews();
+    settle();
+    EXPECT_EQ(shelf.centerProductIndex, start + 1);
+    EXPECT_EQ(data().itemsCount(), 20);
+}
+
 TEST_F(ShelfScrollViewTest, RightToLeftMirrorsTheStripWithTheSameIndexes) {
     speak("he");
     auto& shelf = showStrip(5, kNeutralHeight);
