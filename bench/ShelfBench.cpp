@@ -157,9 +157,13 @@ void largeRuns(benchmark::internal::Benchmark* runs) {
     runs->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 }
 
-// The touch on the home page's shopping button: the stack pops back to the shelf, which appears
-// with the smart shelf; the first time in the launch (a shelf never shown), and again later.
-void BM_Open200k_SmartShelfTouch(benchmark::State& state) {
+// A round on the smart shelf from a screen above it, shown before in the launch or not
+// (`shownBefore`): the touch on the home page's shopping button pops back to the shelf, which
+// appears with it and leaves a show request for the next turn. `phase` picks which of the two is
+// timed.
+enum class SmartShelfPhase { touch, showRequest };
+
+void smartShelfRounds(benchmark::State& state, SmartShelfPhase phase) {
     largeCatalogue();
     const bool shownBefore = state.range(0) != 0;
     std::int64_t shown = 0;
@@ -169,9 +173,13 @@ void BM_Open200k_SmartShelfTouch(benchmark::State& state) {
         if (shownBefore) stack->openSmartShelf();
         stack->navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
         stack->settle();
-        state.ResumeTiming();
+        if (phase == SmartShelfPhase::touch) state.ResumeTiming();
         KartovaService::main().showSmartShelf(false);
         stack->window->layoutIfNeeded();
+        if (phase == SmartShelfPhase::showRequest) {
+            state.ResumeTiming();
+            stack->settle();
+        }
         shown = stack->shown();
         state.PauseTiming();
         stack.reset();
@@ -179,30 +187,11 @@ void BM_Open200k_SmartShelfTouch(benchmark::State& state) {
     }
     state.counters["products"] = static_cast<double>(shown);
 }
+
+void BM_Open200k_SmartShelfTouch(benchmark::State& state) { smartShelfRounds(state, SmartShelfPhase::touch); }
 BENCHMARK(BM_Open200k_SmartShelfTouch)->ArgName("shownBefore")->Arg(0)->Arg(1)->Apply(largeRuns);
 
-// The show request the touch left for the shelf, run a turn after the shelf appeared.
-void BM_Open200k_SmartShelfShowRequest(benchmark::State& state) {
-    largeCatalogue();
-    const bool shownBefore = state.range(0) != 0;
-    std::int64_t shown = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto stack = std::make_unique<ShelfStack>();
-        if (shownBefore) stack->openSmartShelf();
-        stack->navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
-        stack->settle();
-        KartovaService::main().showSmartShelf(false);
-        stack->window->layoutIfNeeded();
-        state.ResumeTiming();
-        stack->settle();
-        shown = stack->shown();
-        state.PauseTiming();
-        stack.reset();
-        state.ResumeTiming();
-    }
-    state.counters["products"] = static_cast<double>(shown);
-}
+void BM_Open200k_SmartShelfShowRequest(benchmark::State& state) { smartShelfRounds(state, SmartShelfPhase::showRequest); }
 BENCHMARK(BM_Open200k_SmartShelfShowRequest)->ArgName("shownBefore")->Arg(0)->Arg(1)->Apply(largeRuns);
 
 // Each round a new stack on the open smart shelf; `prepare` readies the round untimed and returns
