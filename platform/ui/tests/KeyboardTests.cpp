@@ -329,6 +329,51 @@ TEST_F(KeyboardTest, SystemKeyboardIsLetteredAsTheInstalledKeyboard) {
     TextInputMode::setActiveInputModes({{"en-US"}});
 }
 
+// A letter keyboard keeps a suggestion bar above its caps; a digit pad suggests nothing, so its
+// first row starts at its top edge and its rows share the whole keyboard.
+TEST_F(KeyboardTest, DigitPadsHaveNoSuggestionBarAboveTheirKeys) {
+    struct Case {
+        const char* name;
+        KeyboardType type;
+        bool bar;
+    };
+    const Case cases[] = {{"letters", KeyboardType::defaultType, true},
+                          {"e-mail", KeyboardType::emailAddress, true},
+                          {"number pad", KeyboardType::numberPad, false},
+                          {"phone pad", KeyboardType::phonePad, false},
+                          {"decimal pad", KeyboardType::decimalPad, false}};
+    for (const auto& device : DeviceProfile::all()) {
+        ::kartova::ui::Screen::main().setProfile(device);
+        window->setFrame(::kartova::ui::Screen::main().bounds());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + device.name);
+            auto field = View::make<TextField>(Rect{20, 100, 200, 30});
+            field->setKeyboardType(c.type);
+            window->addSubview(field);
+            ASSERT_TRUE(field->becomeFirstResponder());
+            View* keyboard = Keyboard::shared().systemKeyboardView();
+            ASSERT_NE(keyboard, nullptr);
+            keyboard->layoutIfNeeded();
+            EXPECT_DOUBLE_EQ(keyboard->bounds().height(), device.keyboardHeight) << "the pad keeps the keyboard's height";
+            double firstRow = keyboard->bounds().height(), lastRow = 0;
+            for (const auto& key : keyboard->subviews()) {
+                if (key->isHidden()) continue;
+                firstRow = std::min(firstRow, key->frame().minY());
+                lastRow = std::max(lastRow, key->frame().maxY());
+            }
+            if (c.bar) {
+                EXPECT_GE(firstRow, 44) << "room for the suggestions";
+            } else {
+                EXPECT_LE(firstRow, 8) << "no empty band above the digits";
+                EXPECT_GE(lastRow, std::min(keyboard->bounds().height(), 260.0) - 12) << "the rows fill the pad";
+            }
+            field->resignFirstResponder();
+            advance(0.25);
+            field->removeFromSuperview();
+        }
+    }
+}
+
 // A dark keyboard appearance draws dark caps lettered in white; the default one light caps
 // lettered in black. A return key that names an action is the system's blue.
 TEST_F(KeyboardTest, SystemKeyboardTakesTheInputsAppearance) {

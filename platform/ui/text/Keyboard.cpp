@@ -139,8 +139,8 @@ std::vector<RowSpec> keyboardRows(const std::string& language, const TextInput& 
 }
 
 /// The system keyboard as a shopper sees it: a bar for suggestions over four rows of key caps,
-/// lettered in the layout of the shopper's first installed keyboard (a number pad's digits for
-/// the number fields), light or dark as the input asks.
+/// lettered in the layout of the shopper's first installed keyboard, light or dark as the input
+/// asks. The number fields get a digit pad, which suggests nothing: its rows take the bar's place.
 class SystemKeyboardView : public View {
 public:
     static constexpr Float kSuggestionBar = 44;
@@ -194,10 +194,12 @@ public:
     void layoutSubviews() override {
         View::layoutSubviews();
         const Float width = bounds().width();
-        constexpr Float side = 3, gap = 6, rowGap = 12, top = kSuggestionBar + 8;
+        constexpr Float side = 3, gap = 6, rowGap = 12;
+        const Float bar = numberPad_ ? 0 : kSuggestionBar;
+        const Float top = bar + 8;
         // A smaller phone's keyboard is lower; a taller one keeps its rows and leaves the rest
         // free at the bottom, over the home indicator.
-        const Float rowsHeight = std::min(kRowsHeight, bounds().height() - kSuggestionBar);
+        const Float rowsHeight = std::min(kRowsHeight + kSuggestionBar - bar, bounds().height() - bar);
         const Float keyHeight = std::max<Float>(0, (rowsHeight - 8 - 3 * rowGap - 4) / 4);
         const Float unit = numberPad_ ? (width - 2 * side - 2 * gap) / 3 : (width - 2 * side - 9 * gap) / 10;
         std::size_t at = 0;
