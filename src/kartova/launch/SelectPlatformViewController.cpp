@@ -215,6 +215,9 @@ void SelectPlatformViewController::initCollection() {
     collectionView->setClipsToBounds(true);
     collectionView->setShowsVerticalScrollIndicator(false);
     collectionView->setShowsHorizontalScrollIndicator(false);
+    // The cards read as the language does: the backend's first platform at the leading edge.
+    collectionView->setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                                   : ui::SemanticContentAttribute::forceLeftToRight);
     initDelegates();
     view().addSubview(collectionView);
     collectionView->reloadData();

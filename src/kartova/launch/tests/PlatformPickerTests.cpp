@@ -174,6 +174,31 @@ protected:
     }
 };
 
+// The backend's first platform stands at the leading edge of the first row: on the left in
+// English, on the right in Hebrew, its neighbour beside it in the reading order.
+TEST_F(PlatformPickerTest, TheCardsFollowTheLanguagesReadingOrder) {
+    for (const bool hebrew : {false, true}) {
+        SCOPED_TRACE(hebrew ? "he" : "en");
+        speak(hebrew ? "he" : "en");
+        const auto picker = openPicker();
+        auto& grid = *picker->collectionView;
+        grid.layoutIfNeeded();
+        const auto* first = grid.cellForItem(ui::IndexPath::forItem(0, 0));
+        const auto* second = grid.cellForItem(ui::IndexPath::forItem(1, 0));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(first->frame().minY(), second->frame().minY()) << "one row";
+        const auto width = grid.bounds().width();
+        if (hebrew) {
+            EXPECT_GT(first->frame().minX(), second->frame().minX());
+            EXPECT_DOUBLE_EQ(first->frame().maxX(), width - 8) << "the right inset";
+        } else {
+            EXPECT_LT(first->frame().minX(), second->frame().minX());
+            EXPECT_DOUBLE_EQ(first->frame().minX(), 8) << "the left inset";
+        }
+    }
+}
+
 TEST_F(PlatformPickerTest, ASinglePlatformIsChosenWithoutTheShopper) {
     const auto picker = show(std::make_shared<SinglePlatformPicker>());
     ASSERT_TRUE(waitFor([&] { return alerts().isShowing(); })) << "chosen, and not ready on this backend";
