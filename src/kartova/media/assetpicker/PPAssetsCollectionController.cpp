@@ -2,6 +2,7 @@
 
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/media/assetpicker/PPCheckedViewCell.hpp"
+#include "kartova/util/Utilities.hpp"
 
 #include "capture/CaptureDevice.hpp"
 #include "capture/CaptureSession.hpp"
@@ -58,6 +59,8 @@ void PPAssetsCollectionController::viewDidLoad() {
     cv.setShowsVerticalScrollIndicator(false);
     cv.setShowsHorizontalScrollIndicator(false);
     cv.setAllowsMultipleSelection(!config_.onlyOneSelectable);
+    cv.setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                      : ui::SemanticContentAttribute::forceLeftToRight);
 
     heightConstraint_ = ui::LayoutConstraint::make(&cv, ui::LayoutAttribute::height, ui::LayoutRelation::equal, nullptr,
                                                    ui::LayoutAttribute::notAnAttribute, 1, config_.assetsPreviewRegularHeight);

@@ -29,6 +29,8 @@ public:
     std::optional<ui::CollectionViewLayoutAttributes> layoutAttributesForItem(const ui::IndexPath& indexPath) const override;
     /// The strip replaces the whole layout when it grows; bounds changes never invalidate it.
     bool shouldInvalidateLayout(const ui::Rect&) const override { return false; }
+    /// A right-to-left strip shows the row mirrored: the camera and the newest media at the right.
+    bool flipsHorizontallyInOppositeLayoutDirection() const override { return true; }
 
 private:
     std::vector<ui::CollectionViewLayoutAttributes> attributes_;

@@ -3,6 +3,7 @@
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/util/StoreLinks.hpp"
+#include "kartova/util/Utilities.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
@@ -50,6 +51,8 @@ ImagePickerSheetController::ImagePickerSheetController(ImagePickerMediaType medi
     }
     strip.setBackgroundColor(ui::Color::clear());
     strip.setAllowsMultipleSelection(true);
+    strip.setSemanticContentAttribute(Utilities::isRTL() ? ui::SemanticContentAttribute::forceRightToLeft
+                                                         : ui::SemanticContentAttribute::forceLeftToRight);
     auto& layout = strip.imagePreviewLayout();
     layout.setSectionInset({previewInset, previewInset, previewInset, previewInset});
     layout.showsSupplementaryViews = false;
@@ -406,7 +409,7 @@ void ImagePickerSheetController::enlargePreviewsByCenteringToIndexPath(std::opti
             self->sheetCollectionView().layoutIfNeeded();
             auto& strip = *self->previewCollectionView_;
             strip.layoutIfNeeded();
-            strip.setContentOffset(strip.imagePreviewLayout().centredContentOffset(strip.contentOffset()));
+            strip.setContentOffset(strip.centredContentOffset());
         },
         [self, completion](bool) {
             if (self->delegate) self->delegate->controllerDidEnlargePreview(*self);

@@ -30,6 +30,18 @@ PreviewCollectionViewLayout& PreviewCollectionView::imagePreviewLayout() const {
     return static_cast<PreviewCollectionViewLayout&>(*collectionViewLayout());
 }
 
+ui::Point PreviewCollectionView::centredContentOffset() const {
+    auto& layout = imagePreviewLayout();
+    if (!isLayoutFlipped()) return layout.centredContentOffset(contentOffset());
+    // The layout thinks left to right: mirror the offset into its space and its answer back.
+    const double span = std::max(contentSize().width, bounds().width()) - bounds().width();
+    auto offset = contentOffset();
+    offset.x = span - offset.x;
+    auto centred = layout.centredContentOffset(offset);
+    centred.x = span - centred.x;
+    return centred;
+}
+
 bool PreviewCollectionView::bouncing() const {
     const auto offset = contentOffset();
     return offset.x < -contentInset().left || contentSize().width + contentInset().right < offset.x + frame().width();
@@ -110,7 +122,11 @@ void PreviewSupplementaryView::layoutSubviews() {
 
 // --- The layout --------------------------------------------------------------------------------
 
-PreviewCollectionViewLayout::PreviewCollectionViewLayout() { setScrollDirection(ui::ScrollDirection::horizontal); }
+PreviewCollectionViewLayout::PreviewCollectionViewLayout() {
+    setScrollDirection(ui::ScrollDirection::horizontal);
+    // A right-to-left strip shows the row mirrored: the first preview at the right.
+    setFlipsHorizontallyInOppositeLayoutDirection(true);
+}
 
 ui::CollectionViewDelegateFlowLayout* PreviewCollectionViewLayout::flowDelegate() const {
     auto* cv = collectionView();
@@ -165,7 +181,11 @@ std::optional<ui::CollectionViewLayoutAttributes> PreviewCollectionViewLayout::l
     if (!cv || !delegate) return std::nullopt;
     const auto item = layoutAttributesForItem(indexPath);
     if (!item) return std::nullopt;
-    const double visibleMaxX = cv->contentOffset().x + cv->bounds().width() - cv->contentInset().right;
+    double visibleMaxX = cv->contentOffset().x + cv->bounds().width() - cv->contentInset().right;
+    // Shown mirrored, the layout's trailing edge is the view's left one: the visible part's start.
+    if (cv->isLayoutFlipped()) {
+        visibleMaxX = std::max(cv->contentSize().width, cv->bounds().width()) - cv->contentOffset().x - cv->contentInset().left;
+    }
     const auto size = delegate->referenceSizeForHeaderInSection(*cv, const_cast<PreviewCollectionViewLayout&>(*this),
                                                                 indexPath.section)
                           .value_or(ui::Size{});

@@ -23,6 +23,9 @@ public:
     /// True while the content is pulled beyond either end.
     bool bouncing() const;
     PreviewCollectionViewLayout& imagePreviewLayout() const;
+    /// The offset that centres the preview the layout was asked to centre (spending the request),
+    /// in this view's own space also when the row is shown mirrored.
+    ui::Point centredContentOffset() const;
 
 private:
     void handlePan(ui::GestureRecognizer& recognizer);

@@ -156,6 +156,36 @@ TEST_F(AssetStripTest, AnEmptyLibraryFoldsTheStripAway) {
     EXPECT_TRUE(heard.empty());
 }
 
+// The strip reads as the language does: the camera cell and the newest media start at the left
+// edge in English and at the right edge in Hebrew, each next medium after the one before it.
+TEST_F(AssetStripTest, TheRowStartsAtTheLanguagesLeadingEdge) {
+    media::PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::authorized);
+    for (const bool hebrew : {false, true}) {
+        SCOPED_TRACE(hebrew ? "he" : "en");
+        speak(hebrew ? "he" : "en");
+        auto strip = showStrip();
+        waitForMedia(*strip, 2);
+        auto& cv = strip->collectionView();
+        cv.layoutIfNeeded();
+        auto* camera = cv.cellForItem(ui::IndexPath::forItem(0, 0));
+        ASSERT_NE(camera, nullptr);
+        const auto onStrip = [&](const ui::View& c) { return c.convertRectTo(c.bounds(), &cv); };
+        const auto cameraFrame = onStrip(*camera);
+        const auto newest = onStrip(cell(*strip, 1));
+        const auto next = onStrip(cell(*strip, 2));
+        if (hebrew) {
+            EXPECT_NEAR(cameraFrame.maxX(), cv.contentOffset().x + cv.bounds().width(), 1e-6) << "at the right edge";
+            EXPECT_NEAR(newest.maxX(), cameraFrame.minX() - 6, 1e-6);
+            EXPECT_NEAR(next.maxX(), newest.minX() - 6, 1e-6);
+        } else {
+            EXPECT_NEAR(cameraFrame.minX(), cv.contentOffset().x, 1e-6) << "at the left edge";
+            EXPECT_NEAR(newest.minX(), cameraFrame.maxX() + 6, 1e-6);
+            EXPECT_NEAR(next.minX(), newest.maxX() + 6, 1e-6);
+        }
+        host.reset();
+    }
+}
+
 TEST_F(AssetStripTest, TheFirstTapGrowsTheStripAndThenMarksTheSelection) {
     media::PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::authorized);
     auto strip = showStrip();

@@ -239,6 +239,32 @@ TEST_F(PreviewStripTest, ButtonsStickToTheVisibleRightEdgeOfTheirPreview) {
     EXPECT_EQ(elements[1].category, ui::ElementCategory::supplementaryView);
 }
 
+// Right to left the row is shown mirrored: the first preview at the right end, where the strip
+// starts scrolled, and a button sticks to the visible left edge of a preview running past it.
+TEST_F(PreviewStripTest, ARightToLeftStripStartsAtTheRightAndKeepsButtonsOnTheVisiblePart) {
+    widths = {200, 250, 30};
+    strip->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
+    strip->layoutIfNeeded();
+    ASSERT_TRUE(strip->isLayoutFlipped());
+    const double content = 5 + 200 + 5 + 250 + 5 + 30 + 5;
+    EXPECT_DOUBLE_EQ(strip->contentOffset().x, content - 300);
+    auto* first = strip->cellForItem(ui::IndexPath::forItem(0, 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->frame(), (ui::Rect{content - 5 - 200, 5, 200, 100}));
+    // Preview 1 runs from 40 to 290 on screen, past the visible left edge (content - 300): its
+    // button stands there, in the layout's own mirrored space.
+    const auto shown = [&](const ui::Rect& r) { return content - r.maxX(); };
+    EXPECT_DOUBLE_EQ(shown(button(1).frame), content - 300);
+    strip->setContentOffset({100, 0});
+    EXPECT_DOUBLE_EQ(shown(button(1).frame), 100);
+    strip->setContentOffset({0, 0});
+    EXPECT_DOUBLE_EQ(shown(button(1).frame), 40) << "flush with the preview's own edge";
+    // Centring the middle preview puts its centre in the middle of the strip.
+    strip->imagePreviewLayout().invalidationCenteredIndexPath = ui::IndexPath::forItem(0, 1);
+    const auto centred = strip->centredContentOffset();
+    EXPECT_DOUBLE_EQ(centred.x + 150, content - (210 + 125));
+}
+
 TEST_F(PreviewStripTest, CentringIsClampedToTheContentAndSpentOnce) {
     widths = {200, 200, 200};
     auto& layout = strip->imagePreviewLayout();
