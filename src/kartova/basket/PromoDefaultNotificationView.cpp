@@ -85,6 +85,10 @@ std::shared_ptr<ui::View> buildPromoDefaultNotificationView(std::any& /*owner*/)
     banner->buttonView->heightAnchor().constraintEqualToConstant(kPillHeight)->setActive(true);
     banner->buttonViewIcon = ui::View::make<ui::ImageView>();
     banner->buttonViewTitleLabel = ui::View::make<ui::Label>();
+    // Beside two product pictures on a narrow phone the pill gets less than its title asks:
+    // the title shrinks a little rather than lose its end.
+    banner->buttonViewTitleLabel->setAdjustsFontSizeToFitWidth(true);
+    banner->buttonViewTitleLabel->setMinimumScaleFactor(0.75);
     for (const auto& inner : {std::shared_ptr<ui::View>(banner->buttonViewIcon),
                               std::shared_ptr<ui::View>(banner->buttonViewTitleLabel)}) {
         banner->buttonView->addSubview(inner);

@@ -136,6 +136,30 @@ TEST_F(PromoBannerViewsTest, ThePillFitsItsTitleAndTheIconSlot) {
     }
 }
 
+// On the narrowest phone the alternative's two pictures leave the pill less room than its title
+// asks; the whole title still shows, a little smaller, in both languages.
+TEST_F(PromoBannerViewsTest, TheAddTitleShowsWholeBesideTwoPicturesOnANarrowPhone) {
+    useDevice(ui::DeviceProfile::compact());
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        const auto banner = PromoDefaultNotificationView::loadFromNib();
+        banner->applyDataToUI(promotion("Try the organic one instead, 2 for 18"), nullptr,
+                              PromotionPopupSubtype::alternativeRecommendation);
+        present(banner);
+        auto& title = *banner->buttonViewTitleLabel;
+        ASSERT_EQ(title.text(), T(keys::text::Notifications::addToCart));
+        ASSERT_GT(title.bounds().width(), 0);
+        const auto layout = title.currentLayout();
+        ASSERT_EQ(layout.lines().size(), 1u);
+        EXPECT_FALSE(layout.lines().front().elided) << layout.lines().front().text;
+        EXPECT_LE(layout.usedRect().width(), title.bounds().width() + 0.5);
+        EXPECT_GE(title.effectiveFontSize(), 0.75 * title.font().pointSize - 1e-9);
+        ui::BannerPresenter::shared().hideAll(false);
+        settle(1);
+    }
+}
+
 TEST_F(PromoBannerViewsTest, RecommendationImages) {
     // A product recommendation without an icon shows the support image in place of the product.
     const auto banner = PromoDefaultNotificationView::loadFromNib();
