@@ -1155,7 +1155,11 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     render::registerBackdrop("Basket/ShareContactsView", "Basket/BasketView");
     render::registerBackdrop("Basket/BasketView", "Shelf/ShelfViewController");
     render::registerBackdrop("Basket/BasketPendingShareView", "Shelf/ShelfViewController");
-    render::registerBackdrop("Shelf/VoicePermission", "Shelf/ShelfViewController");
+    // The microphone prompt and the barcode panel open over the shelf.
+    for (const char* panel : {"Shelf/VoicePermission", "Shelf/BarcodeReader", "Shelf/BarcodeReaderScanning",
+                              "Shelf/BarcodeReaderMessage"}) {
+        render::registerBackdrop(panel, "Shelf/ShelfViewController");
+    }
     render::registerBackdrop("Login/CountryPicker", "Login/PhoneNumber");
     registerProfileCardScreens(registry);
     // The store picker, from the favourite stores and the checkout's pick-up.

@@ -127,6 +127,9 @@ std::shared_ptr<ReusebleCell> AddressViewController::getCellWithData(ReusebleScr
     auto cell = scaleView.dequeueReusableCell(kAddressCellIdent, index);
     auto* card = dynamic_cast<KovaAddressCardCell*>(cell.get());
     if (!card) return std::make_shared<ReusebleCell>();
+    // The page hears the state the card takes as it is filled: a first card that cannot be
+    // delivered to captions the carousel as it appears, not only after a scroll.
+    card->delegate = this;
     if (const auto address = addressAt(index)) {
         card->setupCell({{std::string(Constants::K_DATA), *address}, {std::string(Constants::K_IS_SELECTED_MODE), isSelectMode}},
                         false);
@@ -137,9 +140,7 @@ std::shared_ptr<ReusebleCell> AddressViewController::getCellWithData(ReusebleScr
 int AddressViewController::numberOfItems() { return addressesList ? static_cast<int>(addressesList->count()) : 0; }
 
 std::shared_ptr<ReusebleCell> AddressViewController::cellForItemAt(ReusebleScrollView& scaleView, int index) {
-    auto cell = getCellWithData(scaleView, index);
-    if (auto* card = dynamic_cast<KovaAddressCardCell*>(cell.get())) card->delegate = this;
-    return cell;
+    return getCellWithData(scaleView, index);
 }
 
 void AddressViewController::addressCardDidChangeState() {

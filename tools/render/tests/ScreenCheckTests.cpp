@@ -325,6 +325,31 @@ TEST_F(DemoLook, TheMicrophonePromptIsDrawnOverTheShelf) {
     drawn->window->setHidden(true);
 }
 
+// The barcode panel opens over the shelf: above its strip the shopper still sees the shelf's
+// page, not a flat colour.
+TEST_F(DemoLook, TheBarcodePanelsAreDrawnOverTheShelf) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    ASSERT_TRUE(theme.install(root() / "en", "en"));
+    for (const char* name : {"Shelf/BarcodeReader", "Shelf/BarcodeReaderScanning", "Shelf/BarcodeReaderMessage"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, {}, &error);
+        ASSERT_TRUE(drawn) << error;
+        const auto* strip = findFirst<ShelfScrollView>(*drawn->window);
+        ASSERT_NE(strip, nullptr) << "the shelf is behind the panel";
+        EXPECT_FALSE(strip->isHidden());
+        const auto* reader = findFirst<BarcodeReaderView>(drawn->screen->view());
+        ASSERT_NE(reader, nullptr);
+        const auto panel = reader->convertRectTo(reader->bounds(), drawn->window.get());
+        ASSERT_GT(panel.minY(), 100);
+        const ui::Rect above{0, 0, drawn->window->bounds().width(), panel.minY()};
+        EXPECT_TRUE(hasContent(*drawn->image, above)) << "the page above the panel is one flat colour";
+        drawn->window->setHidden(true);
+    }
+}
+
 // The sign-in pages' bar carries the retailer's own logo, the picture its theme gives the
 // retailer, not the SDK's mark, in both languages.
 TEST_F(DemoLook, TheSignInBarShowsTheRetailersLogo) {
@@ -366,7 +391,8 @@ TEST_F(DemoLook, TheCodeReadersShowTheCodeTheCameraSees) {
         std::string error;
         const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, {}, &error);
         ASSERT_TRUE(drawn) << error;
-        const auto* reader = findFirst<BarcodeReaderView>(*drawn->window);
+        // The screen's own reader, not one of the page behind it (the shelf keeps its panel closed).
+        const auto* reader = findFirst<BarcodeReaderView>(drawn->screen->view());
         ASSERT_NE(reader, nullptr);
         ASSERT_TRUE(reader->previewLayer);
         EXPECT_FALSE(reader->previewLayer->isHidden());

@@ -28,7 +28,7 @@ namespace {
 enum class SearchScreensReader { locked, scanning, message };
 
 // The camera panel as the shelf opens it: the lower quarter of the screen over the theme's
-// panel background.
+// panel background, the shelf showing above it.
 class SearchScreensReaderScreen : public ui::ViewController {
 public:
     explicit SearchScreensReaderScreen(SearchScreensReader kind) : kind_(kind) {}
@@ -36,7 +36,7 @@ public:
 
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();
-        view().setBackgroundColor(ui::Color::white());
+        view().setBackgroundColor(ui::Color::clear());
         const auto size = view().bounds().size;
         const auto height = size.height * ShelfViewController::barcodeHeightFactor(DeviceTypes::iphoneX);
         auto container = ui::View::make<ui::View>(ui::Rect{0, size.height - height, size.width, height});

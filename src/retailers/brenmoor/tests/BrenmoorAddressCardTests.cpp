@@ -310,5 +310,35 @@ TEST_F(BrenmoorAddressCardTest, TheAddressPageShowsTheVariantsCardsAndMovesTheMa
     EXPECT_EQ(stripColour(*home), kInactiveStrip);
 }
 
+// The caption over the carousel is the centred card's from the moment the page appears: a
+// first card no store delivers to says so before any scroll, an active one has none.
+TEST_F(BrenmoorAddressCardTest, TheCentredCardsCaptionShowsAsThePageAppears) {
+    const std::string noDelivery = ResourceManager::shared().LocalizedStringBy("Profile.BottomCardViews.Address.NoDeliveryText");
+    ASSERT_FALSE(noDelivery.empty());
+    struct Case {
+        const char* name;
+        std::vector<Seed> seeds;
+        std::optional<std::int64_t> active;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"active, not delivered to", {{21, "Cabin", false}, {22, "Home", true}}, 21, noDelivery},
+        {"not delivered to, none active", {{31, "Cabin", false}, {32, "Home", true}}, std::nullopt, noDelivery},
+        {"active and delivered to", {{41, "Home", true}, {42, "Cabin", false}}, 41, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        localRealmWriterWithRealm([](db::Database& database) { database.deleteAll("UserAddress"); });
+        seed(c.seeds, c.active);
+        open();
+        ASSERT_TRUE(page->scalledCollection && page->scalledCollection->topLabel());
+        ASSERT_EQ(page->scalledCollection->collectionView->centerIndex, 0);
+        const auto& caption = *page->scalledCollection->topLabel();
+        EXPECT_EQ(caption.text(), c.caption);
+        EXPECT_EQ(caption.alpha() > 0.99, !c.caption.empty()) << caption.alpha();
+        page.reset();
+    }
+}
+
 }  // namespace
 }  // namespace kartova
