@@ -97,6 +97,7 @@
 #include "location/Location.hpp"
 #include "StorePickerSamples.hpp"
 #include "BrenmoorCellSamples.hpp"
+#include "HomeCellSamples.hpp"
 #include "objectdb/Database.hpp"
 #include "kartova/shelf/search/SearchScreens.hpp"
 #include "kartova/shelf/strip/ShelfStripScreens.hpp"
@@ -1027,6 +1028,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture("Categories", "CategoryTiles",
                              [](ui::ViewController& /*screen*/) { screenCatalogueInstallCategories(); });
     registerHomePageScreens(registry);
+    // The section cells are drawn as cells, at their section's size.
+    registerHomeCellSamples(registry);
     registry.registerFixture("KartovaMain", "SelectPlatformViewController", screenCatalogueShowPlatformPicker);
     registry.registerFixture("Launch", "SelectPlatform", [](ui::ViewController&) {
         screenCatalogueCachePlatformLogos(selectPlatformSamples());
@@ -1187,6 +1190,14 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
         registry.registerScreen("Profile", name, [tab = tab] { return screenCatalogueMakeProfile(tab); });
         registry.registerFixture("Profile", name, [](ui::ViewController&) { screenCatalogueInstallProfileShopper(); });
     }
+    // The profile where the app opens it, for the same shopper.
+    registry.registerFixture("KartovaMain", ProfileViewController::kIdentifier, [](ui::ViewController& screen) {
+        screenCatalogueInstallProfileShopper();
+        // The profile layer keeps the screen it makes from this entry and sets its tabs on it.
+        if (const auto layer = DefaultProfileCustomizationLayer::active()) {
+            layer->profileVC = std::dynamic_pointer_cast<ProfileViewController>(screen.shared_from_this());
+        }
+    });
     // The settings rows the demo platform configures.
     registry.registerScreen(ProfileViewController::kSettingsStoryboard, ProfileViewController::kSettingsIdentifier, [] {
         std::ifstream file(std::filesystem::path(KARTOVA_DEMO_FIXTURES) / "brenmoor-platform-config.json");
@@ -1229,6 +1240,9 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
              {"Elements/BubbleView", "the shelf's picture bubbles"},
              {"Elements/KovaViewController", "the top bar every screen starts from"},
              {"Elements/ReportFeedbackView", "the problem report form"},
+             {"ProductInfo/ProductInfoView", "the shelf's product drawer"},
+             {"Profile/AddressViewController", "the profile's addresses page"},
+             {"Profile/MembershipViewController", "the profile's membership cards page"},
              {"Purchase/DefaultPurchaseGiftCardCell", "the checkout's gift card cell"},
              {"Purchase/DefaultPurchaseLoyaltyCardCell", "the checkout's loyalty card cell"},
              {"Purchase/PurchaseFakeNavigationBar", "the checkout's top bar"},

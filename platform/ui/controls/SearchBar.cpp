@@ -3,7 +3,38 @@
 #include "ui/controls/Button.hpp"
 #include "ui/text/TextField.hpp"
 
+#include <numbers>
+
 namespace kartova::ui {
+
+namespace {
+
+// The field's own look, whatever the bar's ground: a rounded grey fill with a magnifying glass
+// at its leading end, so an empty bar without a placeholder still reads as a search field.
+constexpr Color kFieldFill = Color::rgba(118.0 / 255, 118.0 / 255, 128.0 / 255, 0.12);
+constexpr Color kGlassColour = Color::rgb255(142, 142, 147);
+constexpr Float kFieldCornerRadius = 10;
+constexpr Float kGlassWidth = 28;
+constexpr Float kGlassHeight = 20;
+
+std::shared_ptr<View> makeMagnifyingGlass() {
+    auto glass = std::make_shared<View>(Rect{0, 0, kGlassWidth, kGlassHeight});
+    glass->setUserInteractionEnabled(false);
+    auto lens = std::make_shared<View>(Rect{8, 3, 11, 11});
+    lens->layer().setCornerRadius(5.5);
+    lens->layer().setBorderWidth(1.75);
+    lens->layer().setBorderColor(kGlassColour);
+    auto handle = std::make_shared<View>(Rect{0, 0, 6, 2});
+    handle->setBackgroundColor(kGlassColour);
+    handle->layer().setCornerRadius(1);
+    handle->setCenter({19.5, 15.5});
+    handle->setTransform(AffineTransform::rotation(std::numbers::pi / 4));
+    glass->addSubview(lens);
+    glass->addSubview(handle);
+    return glass;
+}
+
+}  // namespace
 
 class SearchBar::FieldDelegate : public TextFieldDelegate {
 public:
@@ -40,6 +71,10 @@ SearchBar::SearchBar()
     field_->setDelegate(fieldDelegate_.get());
     field_->setReturnKeyType(ReturnKeyType::search);
     field_->setClearButtonMode(TextFieldViewMode::whileEditing);
+    field_->setBackgroundColor(kFieldFill);
+    field_->layer().setCornerRadius(kFieldCornerRadius);
+    field_->setLeftView(makeMagnifyingGlass());
+    field_->setLeftViewMode(TextFieldViewMode::always);
     field_->addTarget(this, [this](Control&) {
         if (delegate_) delegate_->searchBarTextDidChange(*this, field_->text());
     }, editingChanged);

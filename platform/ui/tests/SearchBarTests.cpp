@@ -118,5 +118,41 @@ TEST_F(SearchBarTest, CancelButtonShowsBesideTheFieldAndOnlyReports) {
     EXPECT_EQ(bar->searchTextField().frame(), (Rect{8, 8, 359, 40}));
 }
 
+// An empty bar without a placeholder still shows its field: a filled, rounded field with the
+// magnifying glass at its leading end (the right end, right to left), the text kept clear of it.
+TEST_F(SearchBarTest, AnEmptyFieldShowsItsGroundAndTheGlassAtItsLeadingEnd) {
+    auto& field = bar->searchTextField();
+    ASSERT_FALSE(bar->placeholder());
+    const auto ground = field.backgroundColor();
+    ASSERT_TRUE(ground);
+    EXPECT_GT(ground->alpha, 0) << "the field has a ground of its own";
+    EXPECT_GT(field.layer().cornerRadius(), 0);
+    ASSERT_TRUE(field.leftView());
+    EXPECT_EQ(field.leftViewMode(), TextFieldViewMode::always);
+    EXPECT_FALSE(field.leftView()->subviews().empty()) << "the glass draws something";
+    struct Case {
+        SemanticContentAttribute direction;
+        bool glassAtLeft;
+    };
+    for (const auto& c : {Case{SemanticContentAttribute::forceLeftToRight, true},
+                          Case{SemanticContentAttribute::forceRightToLeft, false}}) {
+        SCOPED_TRACE(c.glassAtLeft ? "left to right" : "right to left");
+        field.setSemanticContentAttribute(c.direction);
+        field.setNeedsLayout();
+        field.layoutIfNeeded();
+        const Rect glass = field.leftView()->frame();
+        const Rect text = field.textRectForBounds(field.bounds());
+        EXPECT_GT(glass.width(), 0);
+        EXPECT_TRUE(field.bounds().contains(glass));
+        if (c.glassAtLeft) {
+            EXPECT_EQ(glass.minX(), 0);
+            EXPECT_GE(text.minX(), glass.maxX());
+        } else {
+            EXPECT_EQ(glass.maxX(), field.bounds().maxX());
+            EXPECT_LE(text.maxX(), glass.minX());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kartova::ui

@@ -1,0 +1,144 @@
+// What the gallery's fixtures show: no fixture leaves a large part of what it is judged by
+// (the screen, or a single view's own area) one flat colour, and the platform picker's search
+// bar shows its field.
+#include "DemoTheme.hpp"
+#include "ScreenCatalogue.hpp"
+#include "ScreenGallery.hpp"
+
+#include "render/PangoTextMeasurer.hpp"
+#include "render/ScreenShots.hpp"
+#include "support/KartovaTest.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/controls/SearchBar.hpp"
+#include "ui/images/Image.hpp"
+#include "ui/text/TextMeasurer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <tuple>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace kartova::tools {
+namespace {
+
+class FixtureLook : public test::KartovaTest {
+protected:
+    void SetUp() override {
+        KartovaTest::SetUp();
+        render::PangoTextMeasurer::install();
+    }
+    void TearDown() override {
+        KartovaTest::TearDown();
+        ui::setCurrentTextMeasurer(nullptr);
+    }
+};
+
+// The tallest run of whole rows of `area` (points) that are one and the same colour, in points.
+// Every third pixel of a row is looked at.
+double tallestFlatBand(const ui::Image& image, const ui::Rect& area) {
+    const double scale = image.scale() > 0 ? image.scale() : 1;
+    const int x0 = std::clamp(int(std::ceil(area.minX() * scale)), 0, image.pixelWidth());
+    const int x1 = std::clamp(int(std::floor(area.maxX() * scale)), 0, image.pixelWidth());
+    const int y0 = std::clamp(int(std::ceil(area.minY() * scale)), 0, image.pixelHeight());
+    const int y1 = std::clamp(int(std::floor(area.maxY() * scale)), 0, image.pixelHeight());
+    const auto& px = image.pixels();
+    const auto colourAt = [&](int x, int y) {
+        const std::size_t at = (std::size_t(y) * std::size_t(image.pixelWidth()) + std::size_t(x)) * 4;
+        return (std::uint32_t(px[at]) << 24) | (std::uint32_t(px[at + 1]) << 16) | (std::uint32_t(px[at + 2]) << 8) |
+               px[at + 3];
+    };
+    int tallest = 0, run = 0;
+    std::uint32_t runColour = 0;
+    for (int y = y0; y < y1; ++y) {
+        const auto first = colourAt(x0, y);
+        bool flat = x1 > x0;
+        for (int x = x0; flat && x < x1; x += 3) flat = colourAt(x, y) == first;
+        if (!flat) {
+            run = 0;
+            continue;
+        }
+        run = run > 0 && first == runColour ? run + 1 : 1;
+        runColour = first;
+        tallest = std::max(tallest, run);
+    }
+    return tallest / scale;
+}
+
+// Fixtures that once drew mostly nothing: a profile without its shopper, pages and a drawer of a
+// screen drawn alone under an empty screen, cells drawn as the whole home page. A band of one
+// colour over 120 points and over a third of what is judged is a hole in the picture.
+class FixtureBands : public FixtureLook, public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
+
+TEST_P(FixtureBands, NoLargePartIsOneFlatColour) {
+    const auto [name, language] = GetParam();
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    ASSERT_TRUE(theme.install(root() / language, language));
+    render::ScreenShotOptions shot;
+    shot.beforeDrawing = beforeDrawingFor(name);
+    std::string error;
+    const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), name, shot, &error);
+    ASSERT_TRUE(drawn) << error;
+    std::vector<ui::Rect> areas{ui::Screen::main().bounds()};
+    if (singleViewCaption(name)) areas = singleViewAreas(*drawn->screen);
+    ASSERT_FALSE(areas.empty());
+    for (const auto& area : areas) {
+        const double band = tallestFlatBand(*drawn->image, area);
+        EXPECT_FALSE(band > 120 && band > area.height() / 3)
+            << band << " pt of " << area.height() << " pt at y " << area.minY() << " are one colour";
+    }
+    drawn->window->setHidden(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureBands,
+                         ::testing::Combine(::testing::Values("KartovaMain/ProfileViewController",
+                                                              "Profile/AddressViewController",
+                                                              "Profile/MembershipViewController",
+                                                              "ProductInfo/ProductInfoView", "Home/MaintenanceModeCell",
+                                                              "Home/SharePromoCell", "Home/KovaLocationCell"),
+                                            ::testing::Values("en", "he")),
+                         [](const auto& info) {
+                             std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+const ui::SearchBar* searchBarIn(const ui::View& view) {
+    if (const auto* bar = dynamic_cast<const ui::SearchBar*>(&view)) return bar;
+    for (const auto& sub : view.subviews()) {
+        if (const auto* found = searchBarIn(*sub)) return found;
+    }
+    return nullptr;
+}
+
+// Once the platforms are known the picker's search bar shows: its field stands out from the
+// bar's white, not an empty white strip over the cards.
+TEST_F(FixtureLook, ThePlatformPickersSearchBarShowsItsField) {
+    const DemoThemeFiles theme(makeTempDir("theme"));
+    ASSERT_TRUE(theme.ready());
+    registerRenderableScreens(ui::ScreenRegistry::shared());
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(theme.install(root() / language, language));
+        std::string error;
+        const auto drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), "Launch/SelectPlatform", {}, &error);
+        ASSERT_TRUE(drawn) << error;
+        const auto* bar = searchBarIn(*drawn->window);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_GT(bar->alpha(), 0.99) << "the bar shows once the list is there";
+        const auto area = bar->convertRectTo(bar->bounds(), nullptr);
+        EXPECT_TRUE(hasContent(*drawn->image, area, 0.1)) << "the bar is one flat colour";
+        drawn->window->setHidden(true);
+    }
+}
+
+}  // namespace
+}  // namespace kartova::tools
