@@ -29,6 +29,7 @@
 #include <system_error>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kartova::tools {
 
@@ -107,6 +108,8 @@ struct Walk {
     std::vector<FlushLeftText> flushLeft;
     // Directional pictures, with where and when each is drawn (a later opaque view may hide it).
     std::vector<std::pair<DirectionalIcon, TextItem>> icons;
+    // Picture views that show a picture, where and when each is drawn (its text left empty).
+    std::vector<TextItem> shownPictures;
 };
 
 std::string segmentOf(const ui::View& view) {
@@ -494,6 +497,9 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
         if (const auto& image = picture->displayedImage(); image && image->pixelWidth() > 0) {
             walk.drawn.push_back({&view, visible, order});
             walk.pictures.push_back({&view, visible, order});
+            if (visible.width() >= kPictureSide && visible.height() >= kPictureSide) {
+                walk.shownPictures.push_back({&view, path, {}, visible, order});
+            }
             checkUpscale(walk, *picture, *image, path, onScreen);
             noteDirectionalIcon(walk, *picture, path, visible, order);
             if (picture->isTemplate() && visible.width() <= kIconSide && visible.height() <= kIconSide) {
@@ -542,6 +548,94 @@ bool isOccluded(const TextItem& text, const std::vector<Cover>& covers) {
         if (cover.rect.contains(inner)) return true;
     }
     return false;
+}
+
+// More than this share of a text or a picture under later opaque views hides it from the shopper.
+constexpr double kCoveredShare = 0.5;
+
+const ui::View* commonAncestor(const ui::View* a, const ui::View* b) {
+    for (const ui::View* up = a; up; up = up->superview()) {
+        if (up == b || isAncestor(up, b)) return up;
+    }
+    return nullptr;
+}
+
+// Whether the views meet inside one thing on the screen (a cell, a bar, a card), laid out to be
+// seen side by side: a page-sized view holds layers meant to stack instead (a popup over its
+// page, a drawer pulled up over the shelf, a page pushed over another).
+bool meetInAComponent(const ui::View& item, const ui::View& cover) {
+    const ui::View* both = commonAncestor(&item, &cover);
+    if (!both || !both->superview()) return false;
+    const Rect area = both->convertRectTo(both->bounds(), nullptr);
+    const Rect screen = ui::Screen::main().bounds();
+    return area.width() * area.height() < kBackdropShare * screen.width() * screen.height();
+}
+
+// Whether the item lies in a scroll view the cover is not in: the shopper scrolls it out from
+// under the cover (a row passing beneath a bar laid over the list).
+bool scrollsFromUnder(const ui::View& item, const ui::View& cover) {
+    for (const ui::View* up = item.superview(); up; up = up->superview()) {
+        if (dynamic_cast<const ui::ScrollView*>(up)) return !isAncestor(up, &cover);
+    }
+    return false;
+}
+
+// The share of `rect` the rectangles cover together.
+double coveredShareOf(const Rect& rect, const std::vector<Rect>& over) {
+    const double whole = rect.width() * rect.height();
+    if (over.empty() || whole <= 0) return 0;
+    std::vector<ui::Float> xs{rect.minX(), rect.maxX()};
+    std::vector<ui::Float> ys{rect.minY(), rect.maxY()};
+    for (const auto& r : over) {
+        xs.insert(xs.end(), {r.minX(), r.maxX()});
+        ys.insert(ys.end(), {r.minY(), r.maxY()});
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    double covered = 0;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            const ui::Float w = xs[i + 1] - xs[i];
+            const ui::Float h = ys[j + 1] - ys[j];
+            if (w <= 0 || h <= 0) continue;
+            const ui::Point middle{xs[i] + w / 2, ys[j] + h / 2};
+            if (!rect.contains(middle)) continue;
+            if (std::any_of(over.begin(), over.end(), [&](const Rect& r) { return r.contains(middle); })) covered += w * h;
+        }
+    }
+    return covered / whole;
+}
+
+// "covered" when more than half of the item lies under bare opaque views drawn after it within
+// the same cell, bar or card; the detail names the view that hides most of it. A view that shows
+// a text or a picture of its own (in `carriers`) is a panel shown in place of what lies beneath
+// (a prompt, a list of suggestions, a button asking for the camera), not a ground over it.
+void checkCovered(Walk& walk, const TextItem& item, const std::string& what,
+                  const std::unordered_set<const ui::View*>& carriers) {
+    if (item.rect.isNull() || item.rect.width() <= 0 || item.rect.height() <= 0) return;
+    std::vector<Rect> over;
+    const Cover* most = nullptr;
+    double mostArea = 0;
+    for (const auto& cover : walk.covers) {
+        // A layer of its own (a camera preview) is its view's picture, drawn over on purpose.
+        if (!cover.view || cover.order <= item.order || cover.view == item.view || isAncestor(cover.view, item.view)) continue;
+        // A frosted glass shows what lies under it, blurred: a look of its own, not a hidden part.
+        if (dynamic_cast<const ui::VisualEffectView*>(cover.view) || carriers.contains(cover.view)) continue;
+        const Rect both = cover.rect.intersection(item.rect);
+        if (both.isNull() || both.width() <= 0 || both.height() <= 0) continue;
+        if (!meetInAComponent(*item.view, *cover.view) || scrollsFromUnder(*item.view, *cover.view)) continue;
+        over.push_back(both);
+        if (both.width() * both.height() > mostArea) {
+            mostArea = both.width() * both.height();
+            most = &cover;
+        }
+    }
+    const double share = coveredShareOf(item.rect, over);
+    if (share <= kCoveredShare || !most) return;
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "%.0f %%", share * 100);
+    walk.findings.push_back({"covered", item.path,
+                             what + " lies " + percent + " under " + viewPath(*most->view) + ", drawn over it"});
 }
 
 // Removes every name from the text, so only the app's own words are left to judge.
@@ -1035,6 +1129,19 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
     std::vector<const TextItem*> shown;
     for (const auto& text : walk.texts) {
         if (!isOccluded(text, walk.covers)) shown.push_back(&text);
+    }
+    // What a cell, a bar or a card lays out is there to be seen: a later opaque part of it drawn
+    // over a text or a picture hides that from the shopper.
+    {
+        std::unordered_set<const ui::View*> carriers;
+        const auto carry = [&](const TextItem& item) {
+            for (const ui::View* up = item.view; up && carriers.insert(up).second; up = up->superview()) {
+            }
+        };
+        for (const auto& text : walk.texts) carry(text);
+        for (const auto& picture : walk.shownPictures) carry(picture);
+        for (const auto& text : walk.texts) checkCovered(walk, text, "\"" + text.text + "\"", carriers);
+        for (const auto& picture : walk.shownPictures) checkCovered(walk, picture, "the picture", carriers);
     }
     for (const auto* text : shown) {
         if (isPlaceholderText(text->text)) {

@@ -18,7 +18,7 @@ namespace kartova::tools {
 struct ScreenFinding {
     /// "throws", "blank", "placeholder", "raw-key", "cut-text", "overlap", "other-script",
     /// "empty-picture", "error-picture", "upscaled-picture", "low-contrast", "over-nothing",
-    /// "mixed-prices", "bare-amount", "not-mirrored" or "icon-not-mirrored".
+    /// "mixed-prices", "bare-amount", "not-mirrored", "icon-not-mirrored" or "covered".
     std::string kind;
     /// The offending view's path from its window (two paths joined by " & " for an overlap).
     std::string path;
@@ -79,7 +79,10 @@ bool showsReadablePage(const ui::Image& image, const std::vector<ui::Window*>& w
 /// reports placeholder and raw-key texts, labels whose text is cut without an ellipsis, text
 /// frames that overlap, text in the other language's script (names aside), picture views left
 /// empty, showing the error image or blowing a picture up past its pixels, a dimmed popup
-/// backdrop with no page beneath it, and amounts with cents written without their currency.
+/// backdrop with no page beneath it, amounts with cents written without their currency, and texts
+/// and pictures mostly hidden under a bare opaque view drawn after them in the same cell, bar or
+/// card (not a layer over a whole page, a list's row that scrolls out from under a bar, nor a panel
+/// showing a text or a picture of its own in their place).
 /// With the drawn screen in the context it also reports texts and tinted icons too close in
 /// colour to what they are drawn on; with the left-to-right
 /// drawing's directional pictures in a Hebrew context, those not turned with the screen.

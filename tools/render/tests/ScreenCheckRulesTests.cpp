@@ -13,10 +13,12 @@
 #include "ui/layers/Layer.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/CollectionViewCore.hpp"
+#include "ui/views/ScrollView.hpp"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace kartova::tools {
@@ -879,6 +881,167 @@ TEST_F(ScreenCheckRules, APictureKeptInEveryLanguageIsNamedInTheRule) {
     EXPECT_THAT(checkViews({&window()}, {.language = "he", .leftToRightIcons = &leftToRight}),
                 ElementsAre(AllOf(Field(&ScreenFinding::kind, "icon-not-mirrored"),
                                   Field(&ScreenFinding::path, "Window/View/View#SimpleWebViewController_backButtonTwin/ImageView"))));
+}
+
+// A card lays out its picture and its texts to be seen: a bare opaque view drawn after one of
+// them, over most of it, hides it. Each case builds a card (a picture at its left, a caption at
+// its right) and what is laid over them; a layer over the whole page, a row scrolled beneath a bar
+// and a panel that shows something of its own in their place are no part of the card's look.
+TEST_F(ScreenCheckRules, APictureOrTextHiddenUnderALaterOpaqueView) {
+    using Build = std::function<void(ui::View& card)>;
+    const auto opaque = [](ui::Rect frame) {
+        auto view = std::make_shared<ui::View>(frame);
+        view->setBackgroundColor(ui::Color::rgb255(240, 240, 240));
+        return view;
+    };
+    const auto photo = [](ui::View& in, ui::Rect frame) {
+        auto view = std::make_shared<ui::ImageView>(ui::Image::filled({80, 80}, ui::Color::rgb255(200, 40, 40), 1));
+        view->setFrame(frame);
+        view->setAccessibilityIdentifier("photo");
+        in.addSubview(view);
+    };
+    const auto caption = [](ui::View& in) {
+        auto label = std::make_shared<ui::Label>(ui::Rect{120, 40, 150, 30});
+        label->setText("Fresh basil");
+        label->setFont(ui::Font::system(15));
+        label->setAccessibilityIdentifier("caption");
+        in.addSubview(label);
+    };
+    struct Case {
+        const char* what;
+        Build build;
+        const char* covered;  // the hidden view's path under the card, or none
+        const char* share = "";
+    };
+    const std::vector<Case> cases{
+        {"an opaque sibling over the whole picture",
+         [&](ui::View& card) { photo(card, {20, 20, 80, 80}); card.addSubview(opaque({10, 10, 100, 100})); },
+         "ImageView#photo", "100 %"},
+        {"an opaque sibling over three quarters of it",
+         [&](ui::View& card) { photo(card, {20, 20, 80, 80}); card.addSubview(opaque({20, 20, 80, 60})); },
+         "ImageView#photo", "75 %"},
+        {"partly covered: a strip over its top",
+         [&](ui::View& card) { photo(card, {20, 20, 80, 80}); card.addSubview(opaque({20, 20, 80, 30})); }, nullptr},
+        {"two views that together hide most of it",
+         [&](ui::View& card) {
+             photo(card, {20, 20, 80, 80});
+             card.addSubview(opaque({20, 20, 40, 80}));
+             card.addSubview(opaque({60, 20, 40, 40}));
+         },
+         "ImageView#photo", "75 %"},
+        {"a later subtree whose inner view has an opaque ground",
+         [&](ui::View& card) {
+             photo(card, {20, 20, 80, 80});
+             auto holder = std::make_shared<ui::View>(ui::Rect{0, 0, 300, 120});
+             holder->addSubview(opaque({10, 10, 100, 100}));
+             card.addSubview(holder);
+         },
+         "ImageView#photo", "100 %"},
+        {"the caption under an opaque sibling",
+         [&](ui::View& card) { caption(card); card.addSubview(opaque({110, 30, 180, 50})); }, "Label#caption", "100 %"},
+        {"covered by a transparent view",
+         [&](ui::View& card) {
+             photo(card, {20, 20, 80, 80});
+             caption(card);
+             auto tint = std::make_shared<ui::View>(ui::Rect{0, 0, 300, 120});
+             tint->setBackgroundColor(ui::Color::black().withAlpha(0.3));
+             card.addSubview(tint);
+             card.addSubview(std::make_shared<ui::View>(ui::Rect{0, 0, 300, 120}));
+         },
+         nullptr},
+        {"covered by a hidden view",
+         [&](ui::View& card) {
+             photo(card, {20, 20, 80, 80});
+             caption(card);
+             card.addSubview(opaque({0, 0, 300, 120}));
+             card.subviews().back()->setHidden(true);
+             card.addSubview(opaque({0, 0, 300, 120}));
+             card.subviews().back()->setAlpha(0);
+         },
+         nullptr},
+        {"an opaque view drawn before it, beneath",
+         [&](ui::View& card) {
+             card.addSubview(opaque({10, 10, 100, 100}));
+             photo(card, {20, 20, 80, 80});
+         },
+         nullptr},
+        {"a panel with a text of its own shown in its place",
+         [&](ui::View& card) {
+             photo(card, {20, 20, 80, 80});
+             caption(card);
+             auto prompt = opaque({0, 0, 300, 120});
+             auto question = std::make_shared<ui::Label>(ui::Rect{20, 40, 260, 30});
+             question->setText("Allow the camera to read a code");
+             question->setFont(ui::Font::system(15));
+             prompt->addSubview(question);
+             card.addSubview(prompt);
+         },
+         nullptr},
+        {"a picture's own badge on its corner",
+         [&](ui::View& card) { photo(card, {20, 20, 80, 80}); card.addSubview(opaque({76, 20, 24, 24})); }, nullptr},
+        {"the cover kept inside a scroll view's clip, the picture below the scroll view",
+         [&](ui::View& card) {
+             photo(card, {20, 70, 40, 40});
+             auto list = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 300, 60});
+             list->addSubview(opaque({0, 0, 300, 200}));
+             card.addSubview(list);
+         },
+         nullptr},
+        {"the same cover in a view that does not clip it",
+         [&](ui::View& card) {
+             photo(card, {20, 70, 40, 40});
+             auto box = std::make_shared<ui::View>(ui::Rect{0, 0, 300, 60});
+             box->addSubview(opaque({0, 0, 300, 200}));
+             card.addSubview(box);
+         },
+         "ImageView#photo", "100 %"},
+        {"a row of a scroll view passing beneath a bar over it",
+         [&](ui::View& card) {
+             auto list = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 300, 120});
+             list->setContentSize({300, 400});
+             photo(*list, {20, 20, 80, 80});
+             card.addSubview(list);
+             card.addSubview(opaque({0, 0, 300, 110}));
+         },
+         nullptr},
+        {"a picture and the view over it inside one scroll view",
+         [&](ui::View& card) {
+             auto list = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, 300, 120});
+             list->setAccessibilityIdentifier("list");
+             photo(*list, {20, 20, 80, 80});
+             list->addSubview(opaque({10, 10, 100, 100}));
+             card.addSubview(list);
+         },
+         "ScrollView#list/ImageView#photo", "100 %"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto card = std::make_shared<ui::View>(ui::Rect{10, 100, 300, 120});
+        card->setAccessibilityIdentifier("card");
+        card->setBackgroundColor(ui::Color::white());
+        page_->addSubview(card);
+        c.build(*card);
+        const auto findings = check();
+        if (!c.covered) {
+            EXPECT_THAT(findings, IsEmpty());
+            continue;
+        }
+        ASSERT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "covered"),
+                                                Field(&ScreenFinding::path, std::string("Window/View/View#card/") + c.covered))));
+        EXPECT_THAT(findings[0].detail, ::testing::HasSubstr(c.share));
+        EXPECT_THAT(findings[0].detail, ::testing::HasSubstr("under Window/View/View#card/"));
+    }
+
+    // A sheet laid over the whole page (a popup's card, a drawer) stacks on it on purpose.
+    clearPage();
+    auto card = std::make_shared<ui::View>(ui::Rect{10, 100, 300, 120});
+    card->setBackgroundColor(ui::Color::white());
+    page_->addSubview(card);
+    photo(*card, {20, 20, 80, 80});
+    caption(*card);
+    page_->addSubview(opaque({0, 80, window().bounds().width(), 200}));
+    EXPECT_THAT(check(), IsEmpty());
 }
 
 using SingleViewArea = test::ScreenTest;

@@ -59,12 +59,22 @@ std::string lineOf(const GalleryEntry& entry, const ScreenFinding& finding) {
     return entry.name() + "\t" + entry.language + "\t" + entry.device + "\t" + finding.kind + "\t" + finding.path;
 }
 
+// The finding a known line names: its first five fields (a sixth, why it stays, is for the reader).
+std::string findingOfLine(const std::string& line) {
+    std::size_t at = std::string::npos;
+    for (int field = 0; field < 5; ++field) {
+        at = line.find('\t', at + 1);
+        if (at == std::string::npos) return line;
+    }
+    return line.substr(0, at);
+}
+
 std::set<std::string> readKnownFindings(const std::filesystem::path& file) {
     std::set<std::string> lines;
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line.starts_with("#")) continue;
-        lines.insert(line);
+        lines.insert(findingOfLine(line));
     }
     return lines;
 }
@@ -93,6 +103,14 @@ protected:
 };
 
 using DemoLook = test::KartovaTest;
+
+// A known line may say why it stays after the finding's five fields; the finding is the same.
+TEST(KnownScreenFindings, ALinesReasonIsNoPartOfItsFinding) {
+    const std::string finding = "Home/HomePage\the\tstandard\ticon-not-mirrored\tWindow/View/Button/ImageView";
+    EXPECT_EQ(findingOfLine(finding), finding);
+    EXPECT_EQ(findingOfLine(finding + "\tthe bar keeps its button at its left end"), finding);
+    EXPECT_EQ(findingOfLine("Home/HomePage\the"), "Home/HomePage\the");
+}
 
 TEST_P(ScreenCheck, EveryRegisteredScreenShowsOnlyItsKnownFindings) {
     const int part = GetParam();
