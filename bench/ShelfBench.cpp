@@ -37,6 +37,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -194,12 +196,50 @@ BENCHMARK(BM_Open200k_SmartShelfTouch)->ArgName("shownBefore")->Arg(0)->Arg(1)->
 void BM_Open200k_SmartShelfShowRequest(benchmark::State& state) { smartShelfRounds(state, SmartShelfPhase::showRequest); }
 BENCHMARK(BM_Open200k_SmartShelfShowRequest)->ArgName("shownBefore")->Arg(0)->Arg(1)->Apply(largeRuns);
 
+double mainThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// The main thread's CPU time in its longest turn of the main queue while it is watched: the
+/// frame a shopper waits longest for (the CPU column adds up every turn, animation frames too).
+class LongestTurn {
+public:
+    LongestTurn() {
+        id_ = dispatch::MainQueue::shared().addTurnObserver([this] {
+            const double now = mainThreadCpuSeconds();
+            if (watching_) longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    ~LongestTurn() { dispatch::MainQueue::shared().removeTurnObserver(id_); }
+    void start() {
+        watching_ = true;
+        last_ = mainThreadCpuSeconds();
+    }
+    /// The turn still open when watching ends counts too.
+    void stop() {
+        if (watching_) longest_ = std::max(longest_, mainThreadCpuSeconds() - last_);
+        watching_ = false;
+    }
+    double longestMs() const { return longest_ * 1000; }
+
+private:
+    dispatch::MainQueue::ObserverId id_ = 0;
+    bool watching_ = false;
+    double last_ = 0;
+    double longest_ = 0;
+};
+
 // Each round a new stack on the open smart shelf; `prepare` readies the round untimed and returns
-// what opens the other content, which is timed until the shelf shows it.
+// what opens the other content, which is timed until the shelf shows it. `longest_turn_ms` is the
+// largest of the rounds' longest turns.
 template <class Prepare>
 void openFromSmartShelf(benchmark::State& state, Prepare prepare, const char* neverCame) {
     largeCatalogue();
     std::int64_t shown = 0;
+    LongestTurn turns;
     for (auto _ : state) {
         state.PauseTiming();
         auto stack = std::make_unique<ShelfStack>();
@@ -207,14 +247,17 @@ void openFromSmartShelf(benchmark::State& state, Prepare prepare, const char* ne
         auto open = prepare(*stack);
         const auto before = stack->shelf->dataManager.shelfProvider();
         state.ResumeTiming();
+        turns.start();
         open();
         if (!stack->waitForContentOtherThan(before)) state.SkipWithError(neverCame);
+        turns.stop();
         shown = stack->shown();
         state.PauseTiming();
         stack.reset();
         state.ResumeTiming();
     }
     state.counters["products"] = static_cast<double>(shown);
+    state.counters["longest_turn_ms"] = turns.longestMs();
 }
 
 // A link to a top category (half of the catalogue) on the open smart shelf.

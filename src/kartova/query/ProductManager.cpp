@@ -9,8 +9,6 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/SharedInstances.hpp"
-#include "objectdb/BulkLists.hpp"
-#include "objectdb/BulkValues.hpp"
 
 #include <algorithm>
 
@@ -265,42 +263,23 @@ void ProductManager::run(const Request& request, const CategoryViewProtocol::Nod
         return;
     }
 
-    bool delivered = false;
-    if (request.queries.size() > 2) {
-        // The ids column alone: the shelf reads the records of the tiles it shows.
-        std::vector<std::string> ids;
-        if (auto* database = result->core().database()) {
-            const auto values =
-                db::columnValues(*database, Product::schema().className(), db::rowIds(result->core()), "productId");
-            ids.reserve(values.size());
-            for (const auto& value : values) {
-                if (!value.isNull()) ids.push_back(value.asString());
-            }
+    // The result set itself, with every id read above: the shelf counts it and reads the records
+    // of the tiles it shows, so the main thread never walks the whole set (a filter over the
+    // smart shelf matches tens of thousands of products).
+    db::ThreadSafeReference<db::Results<Product>> reference(*result);
+    if (dispatch::Thread::current() && dispatch::Thread::current()->isCancelled()) return;
+    const bool delivered = deliver([self, block, reference, requestTime] {
+        const auto database = makeRealmConnection();
+        const auto resolved = database ? reference.resolve(*database) : std::nullopt;
+        if (!resolved) {
+            block(std::monostate());
+            return;
         }
-        if (dispatch::Thread::current() && dispatch::Thread::current()->isCancelled()) return;
-        delivered = deliver([self, block, ids = std::move(ids), requestTime]() mutable {
-            debugPrint("Time to fetch result: ", secondsSince(requestTime));
-            const auto count = static_cast<std::int64_t>(ids.size());
-            block(std::move(ids));
-            self->sendResultNotification(count);
-            foundation::NotificationCenter::defaultCenter().post(ProductManagerDidUpdateQuery);
-        });
-    } else {
-        db::ThreadSafeReference<db::Results<Product>> reference(*result);
-        if (dispatch::Thread::current() && dispatch::Thread::current()->isCancelled()) return;
-        delivered = deliver([self, block, reference, requestTime] {
-            const auto database = makeRealmConnection();
-            const auto resolved = database ? reference.resolve(*database) : std::nullopt;
-            if (!resolved) {
-                block(std::monostate());
-                return;
-            }
-            debugPrint("Time to fetch result: ", secondsSince(requestTime));
-            block(*resolved);
-            self->sendResultNotification(static_cast<std::int64_t>(resolved->count()));
-            foundation::NotificationCenter::defaultCenter().post(ProductManagerDidUpdateQuery);
-        });
-    }
+        debugPrint("Time to fetch result: ", secondsSince(requestTime));
+        block(*resolved);
+        self->sendResultNotification(static_cast<std::int64_t>(resolved->count()));
+        foundation::NotificationCenter::defaultCenter().post(ProductManagerDidUpdateQuery);
+    });
     if (delivered && request.needFetchFilters) fetchFilters(*result);
 }
 

@@ -24,6 +24,8 @@ namespace {
 // A tile reads its product's records (variants, prices, promotions), so a shelf reads about what
 // a three-product shelf does; reading one record per product of the shelf is far more.
 constexpr std::size_t kLargeShelf = 150;
+/// A page of result rows and the few records a tile more than a three-product shelf's reads.
+constexpr std::size_t kFewRecords = 64;
 
 class ShelfOpening : public ShelfScreenTest {
 protected:
@@ -45,6 +47,25 @@ protected:
             for (const auto& product : *products) ids.push_back(product.productId());
         }
         return ids;
+    }
+
+    /// The filter tree as the filter screen lists it: each node's name, id and availability.
+    static void describeTree(const std::vector<FilterNode>& nodes, int depth, std::string& out) {
+        for (const auto& node : nodes) {
+            out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + node->filterName + " id=" + node->filterId +
+                   (node->_isAvaileble ? "\n" : " unavailable\n");
+            describeTree(node->filterValues, depth + 1, out);
+        }
+    }
+    /// The groups in the order of their descriptions (two managers may rank equal groups apart).
+    static std::vector<std::string> describeTree(const std::vector<FilterNode>& tree) {
+        std::vector<std::string> groups;
+        for (const auto& group : tree) {
+            groups.emplace_back();
+            describeTree({group}, 0, groups.back());
+        }
+        std::sort(groups.begin(), groups.end());
+        return groups;
     }
 
     /// Records the main thread reads while `open` runs and the shelf settles.
@@ -133,6 +154,94 @@ TEST_F(ShelfOpening, EachKindOfShelfReadsTheTilesItShows) {
     for (const auto& [name, reads, size] : bounded) {
         EXPECT_LT(reads, shortShelfReads + size)
             << name << " read " << reads << " records, the three-product shelf " << shortShelfReads;
+    }
+}
+
+
+// A filter picked over the smart shelf, with the shelf's own queries beside it (age, available):
+// the shelf takes the filter's result set, read on the query thread, and the main thread reads
+// the records of the tiles it shows; it shows what the filter selects among the shelf's ids, in
+// their order, and the filter screen's tree is built from those products.
+TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks) {
+    const auto smartShelf = idsOf(Manager::DBGetPersonalShelf(false, std::nullopt));
+    ASSERT_GT(smartShelf.size(), kLargeShelf);
+
+    auto shelf = std::make_shared<ShelfViewController>();
+    auto stack = std::make_shared<ui::NavigationController>(shelf);
+    show(stack);
+    settle();
+    KartovaService::main().showSmartShelf(false);
+    settle();
+    ASSERT_EQ(idsOf(shelf->dataManager.products), smartShelf);
+
+    using Kind = FilterAttributeType::Kind;
+    struct Case {
+        const char* name;
+        std::shared_ptr<SimpleFilterCategory> filter;
+    };
+    const std::vector<Case> cases{
+        {"a price range over every price",
+         std::make_shared<SimpleFilterCategory>("Price", FilterAttributeType{Kind::price, "", 0, 1000000}, "price",
+                                                nullptr, 0)},
+        {"a price range over some prices",
+         std::make_shared<SimpleFilterCategory>("Price", FilterAttributeType{Kind::price, "", 0, 30}, "price", nullptr, 0)},
+    };
+    auto& browser = CategoryDataSourceManager::shared();
+    auto& engine = ProductManager::main();
+    // The smart shelf's own place in the browser, which each filter starts from.
+    const auto root = browser.currentCategory;
+    ASSERT_TRUE(root);
+    ASSERT_FALSE(root->isFilter());
+    std::vector<std::pair<std::uint64_t, std::size_t>> filterReads;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Back on the smart shelf with its own query, as the browser's root leaves it.
+        shelf->scrollToRootShelf();
+        settle();
+        browser.select(root);
+        const auto before = shelf->dataManager.shelfProvider();
+        const auto reads = readsWhile([&] {
+            browser.select(c.filter);
+            ASSERT_GT(engine.currentQueries.size(), 2u) << "the shelf's queries and the filter";
+            shelf->didChange(c.filter, ShelfScrollVector::fromLeftToRight, std::nullopt, true, true);
+            ASSERT_TRUE(runUntil([&] { return shelf->dataManager.shelfProvider() != before; }, 30));
+        });
+        ASSERT_TRUE(shelf->dataManager.products);
+        EXPECT_TRUE(shelf->dataManager.products->results()) << "the filter's result set, not a list of its ids";
+
+        // What the filter selects among the smart shelf's ids, in their order.
+        engine.setLastProductsIds(smartShelf);
+        const auto expected = idsOf(engine.applyProductsFilters(c.filter, std::nullopt));
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(idsOf(shelf->dataManager.products), expected);
+        EXPECT_EQ(shelf->dataManager.itemsCount(), static_cast<std::int64_t>(expected.size()));
+        EXPECT_EQ(shelf->dataManager.cachedSortedProductsIds(), expected);
+        filterReads.emplace_back(reads, expected.size());
+
+        // The tree the filter screen lists, built from the products the shelf shows.
+        const auto database = db::Database::open();
+        ASSERT_TRUE(database);
+        const auto products = database->objects<Product>().filter("productId IN %@", expected);
+        const auto wanted = describeTree(ProductManager::create()->fetchFilters(products));
+        std::optional<std::vector<std::string>> listed;
+        engine.setLastProductsIds({});
+        engine.getAvailableFilters([&](std::vector<FilterNode> tree) { listed = describeTree(tree); });
+        ASSERT_TRUE(runUntil([&] { return listed.has_value(); }, 30));
+        EXPECT_EQ(*listed, wanted);
+    }
+
+    // Each filter read the tiles of one screen, about what a three-product shelf reads, whatever
+    // the number of products it selects.
+    const std::vector<std::string> shortList{smartShelf[5], smartShelf[0], smartShelf[9]};
+    const auto shortShelfReads = readsWhile([&] {
+        shelf->transitionShelf(shelf->createShelfProvider(ShelfProviderType::Search, shortList),
+                               ShelfScrollVector::fromLeftToRight);
+    });
+    ASSERT_EQ(idsOf(shelf->dataManager.products), shortList);
+    ASSERT_GT(shortShelfReads, 0u);
+    for (const auto& [reads, size] : filterReads) {
+        EXPECT_LT(reads, shortShelfReads + kFewRecords)
+            << "a filter of " << size << " products; the three-product shelf read " << shortShelfReads;
     }
 }
 

@@ -120,7 +120,9 @@ TEST_F(Queries, AmendingTheQuery) {
     EXPECT_EQ(m->currentQueries[2].text, "B");
 }
 
-TEST_F(Queries, FewFiltersDeliverALiveSetManyDeliverIds) {
+// However many filters, the shelf gets the result set itself (counted and read where it looks),
+// with the products in the query's order.
+TEST_F(Queries, FiltersDeliverALiveSetInTheQueryOrder) {
     const auto m = ProductManager::create();
     auto result = await([&](auto block) { m->newQuery(std::string("shelf"), {F::brand("A"), F::brand("B")}, {S::priceBig}, block); });
     ASSERT_TRUE(std::holds_alternative<db::Results<Product>>(result));
@@ -130,7 +132,7 @@ TEST_F(Queries, FewFiltersDeliverALiveSetManyDeliverIds) {
     result = await([&](auto block) {
         m->newQuery(std::nullopt, {F::brand("A"), F::brand("B"), F::price(0, 8)}, {S::priceLow}, block);
     });
-    ASSERT_TRUE(std::holds_alternative<Ids>(result));
+    ASSERT_TRUE(std::holds_alternative<db::Results<Product>>(result));
     EXPECT_EQ(ids(result), (Ids{"a", "c"}));
     EXPECT_EQ(counts, (std::vector<std::int64_t>{2, 2}));
     EXPECT_EQ(std::count(posted.begin(), posted.end(), ProductManagerDidUpdateQuery), 2);
