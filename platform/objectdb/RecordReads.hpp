@@ -9,4 +9,10 @@ namespace kartova::db {
 /// are not records. For tests and probes that watch what a thread (the main one) reads.
 std::uint64_t recordsReadOnThisThread();
 
+/// How many rows of managed lists this thread has read to load a list whole.
+std::uint64_t listRowsReadOnThisThread();
+
+/// How many prepared statements this thread has run (each run from its start counts once).
+std::uint64_t statementsRunOnThisThread();
+
 }  // namespace kartova::db

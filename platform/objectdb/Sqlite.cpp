@@ -69,6 +69,7 @@ void Stmt::bindText(int index, std::string_view text) {
 }
 
 bool Stmt::step() {
+    if (!sqlite3_stmt_busy(statement_)) countStatementRun();
     int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
