@@ -41,6 +41,7 @@ class Connection;
 void countRecordsRead(std::uint64_t records);
 void countListRowsRead(std::uint64_t rows);
 void countStatementRun();
+void countQuerySteps(std::uint64_t steps);
 
 /// Rows a result reads in one statement when its elements are accessed one after another.
 inline constexpr std::size_t kPageRows = 32;
@@ -316,6 +317,16 @@ public:
     std::unordered_map<ListKey, std::uint64_t, ListKeyHash> listWrites;
     // List rows deleted by the record they hold, whichever lists they were in.
     std::uint64_t listValueDeletes = 0;
+    // Counts of results by their count statement and its bound values, while this connection
+    // and the file stay at the version and commit count they were read at: equal queries (a
+    // shelf asked for again) are counted once.
+    struct KnownCount {
+        std::vector<Value> binds;
+        std::size_t count = 0;
+        std::uint64_t version = 0;
+        std::uint64_t fileChanges = 0;
+    };
+    std::unordered_map<std::string, KnownCount> knownCounts;
     // The file's commit count when this connection last read a whole result (none yet).
     std::optional<std::uint64_t> wholeReadAtChanges;
     bool inWrite = false;

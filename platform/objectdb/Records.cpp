@@ -9,15 +9,18 @@ namespace {
 thread_local std::uint64_t recordsRead = 0;
 thread_local std::uint64_t listRowsRead = 0;
 thread_local std::uint64_t statementsRun = 0;
+thread_local std::uint64_t querySteps = 0;
 }  // namespace
 
 std::uint64_t recordsReadOnThisThread() { return recordsRead; }
 std::uint64_t listRowsReadOnThisThread() { return listRowsRead; }
 std::uint64_t statementsRunOnThisThread() { return statementsRun; }
+std::uint64_t queryStepsOnThisThread() { return querySteps; }
 
 void detail::countRecordsRead(std::uint64_t records) { recordsRead += records; }
 void detail::countListRowsRead(std::uint64_t rows) { listRowsRead += rows; }
 void detail::countStatementRun() { ++statementsRun; }
+void detail::countQuerySteps(std::uint64_t steps) { querySteps += steps; }
 }  // namespace kartova::db
 
 namespace kartova::db::detail {
