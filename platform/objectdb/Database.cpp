@@ -1031,6 +1031,7 @@ void DatabaseImpl::commit(const std::vector<NotificationToken>& skip) {
     }
     inWrite = false;
     ++version;
+    listWrites.clear();
     noteFileChanged(path, &pending);
     idleConnections().catchUp(path);
     addedInTransaction.clear();
@@ -1061,6 +1062,7 @@ void DatabaseImpl::rollback() {
     inWrite = false;
     pending = {};
     ++version;
+    listWrites.clear();
     // Records added in the cancelled transaction never existed.
     for (auto& weak : addedInTransaction) {
         if (auto s = weak.lock()) s->invalidated = true;

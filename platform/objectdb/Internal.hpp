@@ -39,6 +39,9 @@ class Connection;
 
 /// Adds to the records this thread has read (see recordsReadOnThisThread).
 void countRecordsRead(std::uint64_t records);
+void countListRowsRead(std::uint64_t rows);
+void countStatementRun();
+void countQuerySteps(std::uint64_t steps);
 
 /// Rows a result reads in one statement when its elements are accessed one after another.
 inline constexpr std::size_t kPageRows = 32;
@@ -110,6 +113,10 @@ bool likeMatch(std::string_view text, std::string_view pattern, int flags);
 struct ListState {
     bool loaded = false;
     std::uint64_t version = 0;
+    // The list's writes (and the connection's deletes of list rows by value) when this state was
+    // last in step with the file: another handle's write moves them on, and this one reloads.
+    std::uint64_t writes = 0;
+    std::uint64_t valueDeletes = 0;
     std::vector<std::int64_t> ids;                      // managed lists of links: target row ids
     std::vector<std::int64_t> positions;                // managed lists: the ordering keys
     std::vector<Value> values;                          // lists of strings or integers
@@ -294,6 +301,32 @@ public:
     std::unordered_map<const ObjectSchema*, TableInfo> tables;
     std::unordered_map<std::string, const ObjectSchema*> byName;
     std::uint64_t version = 1;
+    // Writes to each list's rows in the open version, by owner and property (see ListState).
+    struct ListKey {
+        const ObjectSchema* schema;
+        std::int64_t owner;
+        int property;
+        bool operator==(const ListKey&) const = default;
+    };
+    struct ListKeyHash {
+        std::size_t operator()(const ListKey& k) const {
+            return std::hash<std::int64_t>()(k.owner) * 31 + std::hash<const void*>()(k.schema) +
+                   static_cast<std::size_t>(k.property);
+        }
+    };
+    std::unordered_map<ListKey, std::uint64_t, ListKeyHash> listWrites;
+    // List rows deleted by the record they hold, whichever lists they were in.
+    std::uint64_t listValueDeletes = 0;
+    // Counts of results by their count statement and its bound values, while this connection
+    // and the file stay at the version and commit count they were read at: equal queries (a
+    // shelf asked for again) are counted once.
+    struct KnownCount {
+        std::vector<Value> binds;
+        std::size_t count = 0;
+        std::uint64_t version = 0;
+        std::uint64_t fileChanges = 0;
+    };
+    std::unordered_map<std::string, KnownCount> knownCounts;
     // The file's commit count when this connection last read a whole result (none yet).
     std::optional<std::uint64_t> wholeReadAtChanges;
     bool inWrite = false;
@@ -338,6 +371,23 @@ public:
     void takeRow(ObjectState& state, std::vector<Value> columns);
     void ensureLoaded(ObjectState& state);
     void loadList(ObjectState& state, int propertyIndex, ListState& list);
+    std::uint64_t listWriteCount(const ObjectState& owner, int propertyIndex) const {
+        auto it = listWrites.find(ListKey{owner.schema, owner.rowId, propertyIndex});
+        return it == listWrites.end() ? 0 : it->second;
+    }
+    /// True when the list holds what the file does, with no reload needed.
+    bool listCurrent(const ObjectState& owner, int propertyIndex, const ListState& list) const {
+        return list.loaded && list.version == version && list.valueDeletes == listValueDeletes &&
+               list.writes == listWriteCount(owner, propertyIndex);
+    }
+    /// After a write to a list's rows that the owner's list state followed in memory: it stays
+    /// current, and other states of the same list reload.
+    void noteListWritten(const ObjectState& owner, int propertyIndex, ListState& list) {
+        list.loaded = true;
+        list.version = version;
+        list.valueDeletes = listValueDeletes;
+        list.writes = ++listWrites[ListKey{owner.schema, owner.rowId, propertyIndex}];
+    }
     std::int64_t addObject(const std::shared_ptr<ObjectState>& state, UpdatePolicy policy,
                            std::unordered_set<const ObjectState*>& visiting);
     void writeList(ObjectState& state, int propertyIndex, bool replace, UpdatePolicy policy);

@@ -388,7 +388,8 @@ Value ListCore::valueAt(std::size_t index) const {
 }
 
 namespace {
-// Managed lists keep an ordering key per element; inserting shifts the keys after it.
+// Managed lists keep an ordering key per element; inserting shifts the keys after it. The list
+// state is current on entry and follows the row written, so the next append reads nothing.
 void insertRow(DatabaseImpl& d, ObjectState& owner, int index, std::size_t at, const Value& value) {
     const Property& p = propertyOf(owner, index);
     ListState& list = owner.list(index);
@@ -408,7 +409,15 @@ void insertRow(DatabaseImpl& d, ObjectState& owner, int index, std::size_t at, c
     insert.bindInt(2, pos);
     insert.bind(3, value);
     insert.run();
-    list.loaded = false;
+    const auto offset = static_cast<std::ptrdiff_t>(std::min(at, list.positions.size()));
+    for (auto k = static_cast<std::size_t>(offset); k < list.positions.size(); ++k) ++list.positions[k];
+    list.positions.insert(list.positions.begin() + offset, pos);
+    if (p.type == PropertyType::linkList) {
+        list.ids.insert(list.ids.begin() + offset, *value.asInt());
+    } else {
+        list.values.insert(list.values.begin() + offset, value);
+    }
+    d.noteListWritten(owner, index, list);
     d.markModified(*owner.schema, owner.rowId, index);
 }
 }  // namespace
@@ -470,7 +479,14 @@ void ListCore::remove(std::size_t index) const {
     del.bindInt(1, owner_->rowId);
     del.bindInt(2, list.positions[index]);
     del.run();
-    list.loaded = false;
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    list.positions.erase(list.positions.begin() + at);
+    if (property().type == PropertyType::linkList) {
+        list.ids.erase(list.ids.begin() + at);
+    } else {
+        list.values.erase(list.values.begin() + at);
+    }
+    d->noteListWritten(*owner_, property_, list);
     d->markModified(*owner_->schema, owner_->rowId, property_);
 }
 
@@ -486,7 +502,10 @@ void ListCore::removeAll() const {
     Stmt del = d->connection.prepare("DELETE FROM " + listTableName(*owner_->schema, property()) + " WHERE owner = ?1");
     del.bindInt(1, owner_->rowId);
     del.run();
-    list.loaded = false;
+    list.ids.clear();
+    list.positions.clear();
+    list.values.clear();
+    d->noteListWritten(*owner_, property_, list);
     d->markModified(*owner_->schema, owner_->rowId, property_);
 }
 

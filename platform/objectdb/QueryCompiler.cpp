@@ -440,7 +440,16 @@ private:
         std::string r = operand(rhs, scope, o);
         std::string l = fold(lhs, o);
         switch (n.op) {
-            case CompareOp::equal: return l + " = " + r;
+            case CompareOp::equal:
+                // A bound value hides from SQLite that a Boolean has two: it guesses the test
+                // keeps a small share of the rows, and would rather sort all a scan finds than
+                // walk an index in the wanted order until a LIMIT is met. Guessed to keep most,
+                // a LIMIT read walks further when it keeps few; guessed to keep few, it sorts the
+                // whole set when it keeps most (the shelf's "active" and "available").
+                if (property.type == PropertyType::boolean && rhs.kind == Expression::Kind::constant) {
+                    return "likely(" + l + " = " + r + ")";
+                }
+                return l + " = " + r;
             case CompareOp::notEqual: return l + " IS NOT " + r;
             case CompareOp::less: return l + " < " + r;
             case CompareOp::lessOrEqual: return l + " <= " + r;

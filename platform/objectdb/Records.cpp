@@ -7,11 +7,20 @@
 namespace kartova::db {
 namespace {
 thread_local std::uint64_t recordsRead = 0;
+thread_local std::uint64_t listRowsRead = 0;
+thread_local std::uint64_t statementsRun = 0;
+thread_local std::uint64_t querySteps = 0;
 }  // namespace
 
 std::uint64_t recordsReadOnThisThread() { return recordsRead; }
+std::uint64_t listRowsReadOnThisThread() { return listRowsRead; }
+std::uint64_t statementsRunOnThisThread() { return statementsRun; }
+std::uint64_t queryStepsOnThisThread() { return querySteps; }
 
 void detail::countRecordsRead(std::uint64_t records) { recordsRead += records; }
+void detail::countListRowsRead(std::uint64_t rows) { listRowsRead += rows; }
+void detail::countStatementRun() { ++statementsRun; }
+void detail::countQuerySteps(std::uint64_t steps) { querySteps += steps; }
 }  // namespace kartova::db
 
 namespace kartova::db::detail {
@@ -142,18 +151,21 @@ void DatabaseImpl::ensureLoaded(ObjectState& state) {
 
 void DatabaseImpl::loadList(ObjectState& state, int propertyIndex, ListState& list) {
     assertOwner();
-    if (list.loaded && list.version == version) return;
+    if (listCurrent(state, propertyIndex, list)) return;
     const Property& p = state.schema->properties()[static_cast<std::size_t>(propertyIndex)];
     list.ids.clear();
     list.positions.clear();
     list.values.clear();
     list.loaded = true;
     list.version = version;
+    list.valueDeletes = listValueDeletes;
+    list.writes = listWriteCount(state, propertyIndex);
     if (state.invalidated) return;
     Stmt s = connection.prepare("SELECT pos, value FROM " + listTableName(*state.schema, p) +
                                 " WHERE owner = ?1 ORDER BY pos");
     s.bindInt(1, state.rowId);
     while (s.step()) {
+        ++listRowsRead;
         list.positions.push_back(s.int64(0));
         if (p.type == PropertyType::linkList) {
             list.ids.push_back(s.int64(1));
@@ -302,7 +314,14 @@ std::int64_t DatabaseImpl::addObject(const std::shared_ptr<ObjectState>& state, 
         } else if (p.isList()) {
             auto& slot = state->lists[i];
             if (existing == 0 && (!slot || (slot->objects.empty() && slot->values.empty()))) {
-                state->list(static_cast<int>(i)).loaded = false;
+                // A new row's list is empty: known without a read.
+                ListState& list = state->list(static_cast<int>(i));
+                list.ids.clear();
+                list.positions.clear();
+                list.loaded = true;
+                list.version = version;
+                list.valueDeletes = listValueDeletes;
+                list.writes = listWriteCount(*state, static_cast<int>(i));
                 continue;
             }
             if (!slot) slot = std::make_unique<ListState>();
@@ -351,8 +370,7 @@ void DatabaseImpl::writeList(ObjectState& state, int propertyIndex, bool replace
     }
     list.ids = std::move(ids);
     list.positions = std::move(positions);
-    list.loaded = true;
-    list.version = version;
+    noteListWritten(state, propertyIndex, list);
     markModified(*state.schema, state.rowId, propertyIndex);
 }
 
@@ -393,6 +411,7 @@ void DatabaseImpl::removeRow(const ObjectSchema& schema, std::int64_t rowId) {
             Stmt clear = connection.prepare("DELETE FROM " + l + " WHERE value = ?1");
             clear.bindInt(1, rowId);
             clear.run();
+            if (sqlite3_changes(connection.handle()) > 0) ++listValueDeletes;
         }
     }
     for (const auto& p : schema.properties()) {
@@ -400,6 +419,7 @@ void DatabaseImpl::removeRow(const ObjectSchema& schema, std::int64_t rowId) {
         Stmt clear = connection.prepare("DELETE FROM " + listTableName(schema, p) + " WHERE owner = ?1");
         clear.bindInt(1, rowId);
         clear.run();
+        ++listWrites[ListKey{&schema, rowId, schema.indexOf(p.name)}];
     }
     Stmt del = connection.prepare("DELETE FROM " + info.table + " WHERE _id = ?1");
     del.bindInt(1, rowId);

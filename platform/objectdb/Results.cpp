@@ -79,7 +79,20 @@ bool ResultsState::compile() const {
         error = e.what();
         return false;
     }
+    // A condition met already is not asked again (a set filtered once more by its own filter):
+    // SQLite takes each copy for another cut of the rows and may plan for far fewer than come.
+    std::vector<std::pair<std::string, std::vector<Value>>> asked;
     for (const auto& p : predicates) {
+        std::vector<Value> alone;
+        QueryCompiler single{d, alone};
+        std::string key = single.condition(p, *schema, "t0");
+        if (single.error.empty()) {
+            const bool repeated = std::any_of(asked.begin(), asked.end(), [&](const auto& earlier) {
+                return earlier.first == key && earlier.second == alone;
+            });
+            if (repeated) continue;
+            asked.emplace_back(std::move(key), std::move(alone));
+        }
         std::string c = qc.condition(p, *schema, "t0");
         if (!qc.error.empty()) {
             error = qc.error;
@@ -230,6 +243,17 @@ std::size_t ResultsState::size() const {
     if (counted && countedVersion == d.version) return *counted;
     if (!compile()) return 0;
     d.assertOwner();
+    // Outside a write, an equal query counted at this version and commit count has this count.
+    const std::uint64_t changes = fileChangeCount(*db);
+    if (!d.inWrite) {
+        const auto known = d.knownCounts.find(countSql);
+        if (known != d.knownCounts.end() && known->second.version == d.version &&
+            known->second.fileChanges == changes && known->second.binds == binds) {
+            counted = known->second.count;
+            countedVersion = d.version;
+            return *counted;
+        }
+    }
     try {
         prepareRead();
         Stmt s = d.connection.prepare(countSql);
@@ -241,6 +265,7 @@ std::size_t ResultsState::size() const {
         return 0;
     }
     countedVersion = d.version;
+    if (!d.inWrite) d.knownCounts[countSql] = DatabaseImpl::KnownCount{binds, *counted, d.version, changes};
     return *counted;
 }
 

@@ -38,6 +38,7 @@ Stmt::Stmt(Stmt&& other) noexcept : connection_(other.connection_), statement_(o
 
 Stmt::~Stmt() {
     if (statement_ == nullptr) return;
+    countQuerySteps(static_cast<std::uint64_t>(sqlite3_stmt_status(statement_, SQLITE_STMTSTATUS_VM_STEP, 1)));
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
     connection_->giveBack(sql_, statement_);
@@ -69,6 +70,7 @@ void Stmt::bindText(int index, std::string_view text) {
 }
 
 bool Stmt::step() {
+    if (!sqlite3_stmt_busy(statement_)) countStatementRun();
     int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

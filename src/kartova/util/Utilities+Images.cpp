@@ -33,6 +33,7 @@ struct PlaceholderCache {
     std::mutex mutex;
     Utilities::ImagePtr promo;
     Utilities::ImagePtr logo;
+    Utilities::ImagePtr userPicture;
 };
 
 PlaceholderCache& placeholders() {
@@ -42,6 +43,7 @@ PlaceholderCache& placeholders() {
             std::lock_guard lock(made->mutex);
             made->promo.reset();
             made->logo.reset();
+            made->userPicture.reset();
         });
         return made;
     }();
@@ -86,8 +88,17 @@ Utilities::ImagePtr Utilities::getPlaceholderForUserPic(const std::optional<std:
             if (auto image = shelf->placeholderForUserPic(gender)) return image;
         }
     }
-    if (auto image = getImage("UserPicturePlaceholderImage")) return image;
-    return emptyImage();
+    // Decoded once: the shelf's bar asks for it each time the shelf appears.
+    auto& cache = placeholders();
+    {
+        std::lock_guard lock(cache.mutex);
+        if (cache.userPicture) return cache.userPicture;
+    }
+    auto image = getImage("UserPicturePlaceholderImage");
+    if (!image) return emptyImage();
+    std::lock_guard lock(cache.mutex);
+    if (!cache.userPicture) cache.userPicture = std::move(image);
+    return cache.userPicture;
 }
 
 Utilities::ImagePtr Utilities::getPlacegolderPromoImage() {

@@ -1,0 +1,148 @@
+// What a screen's first rows and a count cost SQLite: the first rows of a set filtered on
+// Booleans and sorted along an index walk that index a little way (not the whole set through a
+// sort), however often the set was filtered by the same condition; and an equal query asked
+// again at the same version is counted once.
+#include "TestRecords.hpp"
+
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/RecordReads.hpp"
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kartova::db::test {
+namespace {
+
+// Shaped like the catalogue's products: two Booleans most rows hold true, a rank index that
+// leads with the sort, and a shelf index that holds both Booleans.
+class ShelfItem : public Record<ShelfItem> {
+public:
+    using Record::Record;
+    static const ObjectSchema& schema() {
+        static const ObjectSchema s = ObjectSchema::Builder("ShelfItem")
+                                          .string("itemId").primaryKey()
+                                          .string("itemBrand").indexed()
+                                          .doubleValue("itemRank")
+                                          .doubleValue("itemPrice")
+                                          .boolean("itemActive")
+                                          .boolean("itemAvailable")
+                                          .index({"itemBrand", "itemActive", "itemAvailable", "itemPrice"})
+                                          .index({"itemRank", "itemActive"})
+                                          .build();
+        return s;
+    }
+};
+
+constexpr int kItems = 5000;
+
+class FirstRowsRead : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& main = dispatch::DispatchQueue::main();
+        main.bindToCurrentThread();
+        main.setClock(std::make_shared<dispatch::ManualClock>());
+        auto config = configurationAt("shelf-items.kdb", recordTypes<ShelfItem>());
+        Database::deleteFiles(config.file);
+        std::string error;
+        db = Database::open(config, &error);
+        ASSERT_NE(db, nullptr) << error;
+        auto written = db->write([&] {
+            for (int i = 0; i < kItems; ++i) {
+                ShelfItem item;
+                item.set("itemId", "i" + std::to_string(i));
+                item.set("itemBrand", "b" + std::to_string(i % 40));
+                item.set("itemRank", static_cast<double>((i * 7919) % 1000));  // ties of five
+                item.set("itemPrice", i * 0.5);
+                item.set("itemActive", i % 50 != 0);
+                item.set("itemAvailable", i % 9 != 0);
+                db->add(item);
+            }
+        });
+        ASSERT_FALSE(written.has_value()) << *written;
+    }
+    void TearDown() override {
+        db.reset();
+        dispatch::DispatchQueue::main().reset();
+    }
+
+    Results<ShelfItem> shelf() {
+        return db->objects<ShelfItem>()
+            .filter("itemAvailable == true AND itemActive == true")
+            .sorted({{"itemRank", false}});
+    }
+
+    std::shared_ptr<Database> db;
+};
+
+TEST_F(FirstRowsRead, TheFirstRowsWalkTheSortIndexALittleWayHoweverOftenTheSameFilterWasApplied) {
+    const auto whole = rowIds(shelf().core());
+    ASSERT_GT(whole.size(), static_cast<std::size_t>(kItems / 2));
+    const std::vector<std::int64_t> expected(whole.begin(), whole.begin() + 32);
+    struct Case {
+        const char* name;
+        Results<ShelfItem> results;
+    };
+    const std::vector<Case> cases = {
+        {"filtered once", shelf()},
+        {"filtered again by its own filter", shelf().filter("itemAvailable == true AND itemActive == true")},
+        {"its filter in two halves, twice",
+         shelf().filter("itemAvailable == true").filter("itemActive == true").filter("itemAvailable == true")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto steps = queryStepsOnThisThread();
+        const auto first = firstRowIds(c.results.core(), 32);
+        const auto taken = queryStepsOnThisThread() - steps;
+        EXPECT_EQ(first, expected);
+        // Sorting the whole set steps through every row several times over.
+        EXPECT_LT(taken, static_cast<std::uint64_t>(kItems / 2)) << "the first rows took " << taken << " steps";
+    }
+}
+
+TEST_F(FirstRowsRead, AnEqualQueryIsCountedOnceUntilAWriteOrACommitChangesTheSet) {
+    const auto expected = rowIds(shelf().core()).size();
+    EXPECT_EQ(shelf().count(), expected);
+    auto statements = statementsRunOnThisThread();
+    EXPECT_EQ(shelf().count(), expected);
+    EXPECT_EQ(shelf().filter("itemAvailable == true AND itemActive == true").count(), expected)
+        << "filtered again by its own filter";
+    EXPECT_EQ(statementsRunOnThisThread() - statements, 0u) << "counted again";
+
+    // Another set is counted by itself.
+    const auto unavailable = db->objects<ShelfItem>().filter("itemAvailable == false").count();
+    EXPECT_EQ(unavailable, static_cast<std::size_t>((kItems + 8) / 9));
+
+    auto written = db->write([&] {
+        ShelfItem item;
+        item.set("itemId", std::string("new"));
+        item.set("itemRank", 5000.0);
+        item.set("itemActive", true);
+        item.set("itemAvailable", true);
+        db->add(item);
+        EXPECT_EQ(shelf().count(), expected + 1) << "inside the write";
+        db->remove(item);
+        EXPECT_EQ(shelf().count(), expected) << "inside the write, removed again";
+        ShelfItem kept;
+        kept.set("itemId", std::string("kept"));
+        kept.set("itemActive", true);
+        kept.set("itemAvailable", true);
+        db->add(kept);
+    });
+    ASSERT_FALSE(written.has_value()) << *written;
+    EXPECT_EQ(shelf().count(), expected + 1) << "after the commit";
+    statements = statementsRunOnThisThread();
+    EXPECT_EQ(shelf().count(), expected + 1);
+    EXPECT_EQ(statementsRunOnThisThread() - statements, 0u);
+
+    // A commit by another connection to the file is taken in at once.
+    std::thread writer([config = db->configuration()] {
+        auto own = Database::open(config);
+        own->write([&] { own->remove(*own->object<ShelfItem>("kept")); });
+    });
+    writer.join();
+    EXPECT_EQ(shelf().count(), expected);
+}
+
+}  // namespace
+}  // namespace kartova::db::test
