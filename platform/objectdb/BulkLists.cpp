@@ -87,6 +87,37 @@ std::vector<SortDescriptor> sortKeys(const ResultsCore& results) {
     return results.state() ? results.state()->sort : std::vector<SortDescriptor>{};
 }
 
+std::optional<std::vector<std::int64_t>> listRowIdsUpTo(const ResultsCore& results, const Value& bound) {
+    const auto& state = results.state();
+    if (!state || state->source != detail::ResultsState::Source::list || state->sort.empty() ||
+        !state->distinct.empty() || bound.isNull() || !state->compile()) {
+        return std::nullopt;
+    }
+    const auto& s = *state;
+    const auto& key = s.sort.front();
+    const Property* column = s.schema->property(key.keyPath);
+    if (!column || !column->isColumn() || column->type == PropertyType::link) return std::nullopt;
+    // The result's own statement, its order kept, with the list's rows narrowed to those whose
+    // key is within the bound: the subquery reads the key's index alone (when there is one), and
+    // the list's rows are tested on the list's index before their records are read.
+    const std::string head = "SELECT t0._id " + s.fromWhere + " ORDER BY ";
+    if (s.selectSql.compare(0, head.size(), head) != 0) return std::nullopt;
+    auto& d = s.db->impl();
+    d.assertOwner();
+    s.prepareRead();
+    const std::string table = d.table(*s.schema).table;
+    const std::string parameter = "?" + std::to_string(s.binds.size() + 1);
+    const std::string sql = "SELECT t0._id " + s.fromWhere + " AND l0.value IN (SELECT _id FROM " + table + " WHERE " +
+                            quoteIdentifier(column->name) + (key.ascending ? " <= " : " >= ") + parameter +
+                            ") ORDER BY " + s.selectSql.substr(head.size());
+    Stmt q = d.connection.prepare(sql);
+    for (std::size_t i = 0; i < s.binds.size(); ++i) q.bind(static_cast<int>(i + 1), s.binds[i]);
+    q.bind(static_cast<int>(s.binds.size() + 1), bound);
+    std::vector<std::int64_t> ids;
+    while (q.step()) ids.push_back(q.int64(0));
+    return ids;
+}
+
 std::vector<std::vector<std::int64_t>> listRowIds(Database& database, std::string_view className,
                                                   const std::vector<std::int64_t>& owners,
                                                   std::string_view listProperty) {

@@ -24,6 +24,13 @@ std::vector<std::int64_t> firstRowIds(const ResultsCore& results, std::size_t co
 /// its first rows can look for them again along the first key.
 std::vector<SortDescriptor> sortKeys(const ResultsCore& results);
 
+/// The row ids of a result over a list of records (a category's products, say) whose first
+/// sort key is at or before `bound` in the result's order, in that order: the list's rows whose
+/// key lies within it are picked from the list's own index and an index of the key, and only
+/// they are read, where a condition on the key would have each of the list's records read.
+/// None for a result that is not a list's, has no sort, or whose first key is not a column.
+std::optional<std::vector<std::int64_t>> listRowIdsUpTo(const ResultsCore& results, const Value& bound);
+
 /// For each owner row of `className`, in the given order, the row ids its list of records
 /// `listProperty` holds, in list order. Throws Error for an unknown type or a property that is
 /// not a list of records.

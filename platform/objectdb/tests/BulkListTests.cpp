@@ -5,7 +5,9 @@
 #include "objectdb/Internal.hpp"
 #include "objectdb/PackedRows.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <thread>
 
@@ -92,6 +94,54 @@ TEST_F(BulkLists, FirstListElementsAndColumnsOfManyRecords) {
     EXPECT_TRUE(rowValues(*db, "Product", {}, {"productBrand"}).empty());
     EXPECT_THROW(rowValues(*db, "Product", rows, {"productVariants"}), Error);
     EXPECT_THROW(rowValues(*db, "Product", rows, {"noSuchProperty"}), Error);
+}
+
+// A category's products read up to a rank: the rows of the whole ordered result up to that rank,
+// in its order, ties by list position (unlike storage order here); a result that is not a list's
+// is left to its own reads.
+TEST_F(BulkLists, AListsRowsUpToASortValueAreTheOrderedResultsFirstRows) {
+    // Stored in id order, listed in another, ranks with ties; p4 and p8 are inactive.
+    const std::vector<std::pair<std::string, double>> listed{{"p5", 3}, {"p2", 7}, {"p8", 7}, {"p1", 5}, {"p7", 5},
+                                                             {"p3", 5}, {"p6", 1}, {"p4", 9}, {"p9", 2}};
+    mustWrite([&] {
+        Categories category;
+        category.set("categoryId", std::string("c"));
+        std::vector<std::string> ids;
+        for (const auto& [id, rank] : listed) ids.push_back(id);
+        std::sort(ids.begin(), ids.end());
+        std::map<std::string, Product> stored;
+        for (const auto& id : ids) {
+            const auto rank = std::find_if(listed.begin(), listed.end(), [&](const auto& l) { return l.first == id; })->second;
+            auto p = product(id, id, "X", 1, rank);
+            p.set("productIsActive", id != "p4" && id != "p8");
+            db->add(p);
+            stored.emplace(id, p);
+        }
+        for (const auto& [id, rank] : listed) category.list<Product>("categoryProducts").append(stored.at(id));
+        db->add(category);
+    });
+    const auto category = db->object<Categories>(Value("c"));
+    ASSERT_TRUE(category);
+    for (const bool ascending : {false, true}) {
+        const auto set = category->list<Product>("categoryProducts")
+                             .filter("productIsActive == true")
+                             .sorted("productRank", ascending);
+        const auto ordered = rowIds(set.core());
+        ASSERT_EQ(ordered.size(), 7u);
+        for (const double bound : {0.0, 2.0, 5.0, 6.0, 7.0, 10.0}) {
+            SCOPED_TRACE(std::string(ascending ? "ascending" : "descending") + " up to " + std::to_string(bound));
+            std::vector<std::int64_t> expected;
+            for (const auto row : ordered) {
+                const double rank = Product(objectWithRowId(*db, "Product", row)).get<double>("productRank");
+                if (ascending ? rank <= bound : rank >= bound) expected.push_back(row);
+            }
+            const auto upTo = listRowIdsUpTo(set.core(), Value(bound));
+            ASSERT_TRUE(upTo);
+            EXPECT_EQ(*upTo, expected);
+        }
+    }
+    EXPECT_FALSE(listRowIdsUpTo(db->objects<Product>().sorted("productRank", false).core(), Value(5.0)));
+    EXPECT_FALSE(listRowIdsUpTo(category->list<Product>("categoryProducts").asResults().core(), Value(5.0)));
 }
 
 TEST_F(BulkLists, FileMovedOnlyWhenRenamedOrDeleted) {

@@ -130,18 +130,68 @@ private:
         void readIds(std::size_t wanted) const {
             const std::size_t all = count();
             wanted = std::min(wanted, all);
-            const bool whole = wanted * 2 > all;
-            ids = whole ? db::rowIds(results.core()) : db::firstRowIds(results.core(), wanted);
+            if (wanted * 2 > all) return keepAll(db::rowIds(results.core()));
+            // One row past the window tells whether rows tie with its last one.
+            auto read = db::firstRowIds(results.core(), wanted + 1);
             // Fewer rows than counted: commits not followed yet shrank the set, and this is its end.
-            if (whole || ids.size() < wanted) {
-                counted = ids.size();
-                return;
+            if (read.size() <= wanted) return keepAll(std::move(read));
+            ids = withTies(std::move(read), wanted);
+        }
+
+        void keepAll(std::vector<std::int64_t> read) const {
+            ids = std::move(read);
+            counted = ids.size();
+        }
+
+        // The set's single sort key stored in its rows, if it has one.
+        std::optional<db::SortDescriptor> sortKey() const {
+            const auto keys = db::sortKeys(results.core());
+            if (keys.size() != 1) return std::nullopt;
+            return keys.front();
+        }
+
+        // The first `wanted` rows of `read` (which holds more) and the rows after them that tie
+        // with the last of them on the sort key, so that following commits finds the same rows
+        // up to its sort value and moves the count by the change alone. Reads further, twice as
+        // far each time, while every row read ties.
+        std::vector<std::int64_t> withTies(std::vector<std::int64_t> read, std::size_t wanted) const {
+            auto* file = database();
+            const auto key = sortKey();
+            std::size_t end = wanted;
+            if (file && key) {
+                try {
+                    const auto& type = Product::schema().className();
+                    const auto bound = db::columnValues(*file, type, {read[wanted - 1]}, key->keyPath).front();
+                    for (bool ended = false; !bound.isNull();) {
+                        const std::vector<std::int64_t> next(read.begin() + static_cast<std::ptrdiff_t>(end), read.end());
+                        const auto values = db::columnValues(*file, type, next, key->keyPath);
+                        const auto differs =
+                            std::find_if(values.begin(), values.end(), [&](const db::Value& v) { return !(v == bound); });
+                        end += static_cast<std::size_t>(differs - values.begin());
+                        if (differs != values.end()) break;
+                        if (ended) {
+                            counted = read.size();  // the set ends among the ties
+                            break;
+                        }
+                        const std::size_t more = read.size() * 2;
+                        if (more * 2 > count()) {
+                            read = db::rowIds(results.core());
+                            ended = true;
+                        } else {
+                            read = db::firstRowIds(results.core(), more);
+                            ended = read.size() < more;
+                        }
+                        if (read.size() <= end) {
+                            if (ended) counted = read.size();
+                            break;
+                        }
+                    }
+                } catch (const std::exception&) {
+                    end = wanted;  // a key the rows do not store: the window has no ties
+                }
             }
-            // The rows that tie with the last one join the window, so that following commits
-            // finds the same rows up to its sort value and moves the count by the change alone.
-            if (auto* file = database()) {
-                if (auto window = windowAfterCommits(*file); window && window->size() >= ids.size()) ids = std::move(*window);
-            }
+            read.resize(std::min(end, read.size()));
+            return read;
         }
 
         Product productAt(std::size_t index) const {
@@ -156,17 +206,19 @@ private:
 
         // The window of first rows as the commits left it, without counting the set or ordering
         // all of it: the rows up to the sort value of the last row read, found along the sort's
-        // index. None when the set has no single sort key stored in its rows, or nothing is read.
+        // index (and a list's own). None when the set has no single sort key stored in its rows, or nothing is read.
         std::optional<std::vector<std::int64_t>> windowAfterCommits(db::Database& file) const {
-            const auto keys = db::sortKeys(results.core());
-            if (ids.empty() || keys.size() != 1) return std::nullopt;
+            const auto key = sortKey();
+            if (ids.empty() || !key) return std::nullopt;
             try {
-                const auto values = db::columnValues(file, Product::schema().className(), ids, keys.front().keyPath);
+                const auto values = db::columnValues(file, Product::schema().className(), ids, key->keyPath);
                 // The last row read that the commits kept (a deleted row reads as null).
                 const auto bound = std::find_if(values.rbegin(), values.rend(), [](const db::Value& v) { return !v.isNull(); });
                 if (bound == values.rend()) return std::nullopt;
-                const auto within =
-                    results.filter(keys.front().ascending ? "%K <= %@" : "%K >= %@", keys.front().keyPath, *bound);
+                // A list's rows (a category's products): picked along the list's and the key's
+                // indexes, where the condition below would read each of the list's records.
+                if (auto along = db::listRowIdsUpTo(results.core(), *bound)) return along;
+                const auto within = results.filter(key->ascending ? "%K <= %@" : "%K >= %@", key->keyPath, *bound);
                 if (!within.error().empty()) return std::nullopt;
                 return db::rowIds(within.core());
             } catch (const std::exception&) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -29,6 +30,9 @@ protected:
     static std::vector<std::string> shownIds(const ShelfViewController& shelf) {
         return shelf.dataManager.cachedSortedProductsIds();
     }
+    /// Rounds of catalogue updates committed elsewhere under a shelf over the set `live` makes,
+    /// each followed by the refresh after its notice (see the tests below).
+    void expectTheRefreshShowsUpdates(const std::function<db::Results<Product>()>& live);
 };
 
 TEST_F(ShelfData, ShowingAgainRebuildsTheCategoryShelf) {
@@ -97,12 +101,39 @@ TEST_F(ShelfData, ShowingAgainDecidesWhetherTheCentredProductCanBeAdded) {
 // strip, the centred product stays centred while it is still there, no tile lies past the new
 // end, and the centred product's new price shows. It reads the tiles, not the shelf's records.
 TEST_F(ShelfData, TheRefreshAfterAnUpdateShowsItAroundTheCentredProduct) {
-    const auto live = [] {
+    expectTheRefreshShowsUpdates([] {
         return db::Database::open()
             ->objects<Product>()
             .filter("anyVariantAvailable == true AND productIsActive == true")
             .sorted({{"productRank", false}});
-    };
+    });
+}
+
+// The same updates on a category's shelf, whose set is the category's list of products: the
+// window is read again along the list. Ten products about the end of the first window share one
+// rank, so the window's last row ties with rows past it; they join it, and the count after the
+// update is the fresh query's.
+TEST_F(ShelfData, TheRefreshOfACategoryShelfShowsTheUpdateAsAFreshQueryDoes) {
+    auto catalogue = db::Database::open();
+    ASSERT_TRUE(catalogue);
+    const auto byRank = catalogue->objects<Product>()
+                            .filter("anyVariantAvailable == true AND productIsActive == true")
+                            .sorted({{"productRank", false}});
+    std::vector<Product> ranked(byRank.begin(), byRank.end());
+    ASSERT_GT(ranked.size(), 150u);
+    catalogue->write([&] {
+        auto every = catalogue->create("Categories", Json{{"categoryId", "every"}, {"categoryName", "Every product"}},
+                                       db::UpdatePolicy::modified);
+        // In list order unlike rank order: the list's position breaks the rank's ties.
+        for (auto product : catalogue->objects<Product>()) every.listCore("categoryProducts").append(product);
+        const auto tied = ranked[58].productRank();
+        for (std::size_t i = 58; i < 68; ++i) ranked[i].setValue("productRank", db::Value(tied));
+    });
+    expectTheRefreshShowsUpdates(
+        [] { return Manager::DBGetCategoryByPrimaryKey(db::Value("every"))->getAvailableProducts(false); });
+}
+
+void ShelfData::expectTheRefreshShowsUpdates(const std::function<db::Results<Product>()>& live) {
     const auto idsNow = [&] {
         std::vector<std::string> ids;
         for (const auto& product : live()) ids.push_back(product.productId());
