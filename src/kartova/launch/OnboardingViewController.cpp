@@ -315,6 +315,12 @@ void OnboardingViewController::setupNavigationView() {
         false, {navBarBackBtn}, 10);
     initTitlePlatformImage();
     initTitleContainer(nullptr, false, titlePlatformImage, false);
+    // The logo is a little wider than the title's container; it overhangs both sides alike.
+    if (fakeTitleContainer && titlePlatformImage) {
+        const ui::Size logo = titlePlatformImage->frame().size;
+        const ui::Size room = fakeTitleContainer->bounds().size;
+        titlePlatformImage->setFrame({(room.width - logo.width) / 2, 0, logo.width, logo.height});
+    }
 }
 
 void OnboardingViewController::configureNavigationBarBackButton() {

@@ -78,13 +78,13 @@ std::vector<UserMemberShip> installCards(std::size_t count) {
     return cards;
 }
 
-// The preferences as a Hebrew-speaking shopper's device has them.
+// The bundle's preferences as a Hebrew-speaking shopper's device has them: named in Hebrew, switched alike.
 void installHebrewPreferences() {
     if (!Utilities::isRTL()) return;
     const Json list = Json::parse(R"([
       {"categoryName": "תזונה", "preferences": [
         {"preference_key": "vegan", "preference_name": "טבעוני", "is_active": false},
-        {"preference_key": "vegetarian", "preference_name": "צמחוני", "is_active": true},
+        {"preference_key": "vegetarian", "preference_name": "צמחוני", "is_active": false},
         {"preference_key": "gluten_free", "preference_name": "ללא גלוטן", "is_active": false},
         {"preference_key": "lactose_free", "preference_name": "ללא לקטוז", "is_active": false}]},
       {"categoryName": "מבצעים ועדכונים", "preferences": [

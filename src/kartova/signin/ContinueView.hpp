@@ -50,6 +50,8 @@ public:
     double someHeight() const { return someHeight_; }
     ui::Size intrinsicContentSize() const override { return {bounds().size.width, someHeight_}; }
     void layoutSubviews() override;
+    /// Docked over the home indicator or riding the keyboard, the button is sized anew.
+    void safeAreaInsetsDidChange() override { setNeedsLayout(); }
 
 private:
     void didPressContinueButton();

@@ -276,6 +276,21 @@ TEST_F(OnboardingTest, PagesPlayTheirVideosInALoop) {
 }
 
 // The videos the application ships are as large as a page shows them across the widest phone.
+// The retailer's logo sits in the middle of the bar on every phone, in both reading directions.
+TEST_F(OnboardingTest, TheLogoIsCentredInTheBarOnEveryPhone) {
+    for (const bool rightToLeft : {false, true}) {
+        for (const auto& device : ui::DeviceProfile::all()) {
+            SCOPED_TRACE(device.name + (rightToLeft ? " he" : " en"));
+            useDevice(device);
+            const auto screen = open(rightToLeft);
+            ASSERT_TRUE(screen->titlePlatformImage && screen->fakeNavigationBar);
+            const auto& logo = *screen->titlePlatformImage;
+            const auto bar = screen->fakeNavigationBar->convertRectTo(screen->fakeNavigationBar->bounds(), nullptr);
+            EXPECT_NEAR(logo.convertRectTo(logo.bounds(), nullptr).midX(), bar.midX(), 0.5);
+        }
+    }
+}
+
 TEST_F(OnboardingTest, TheShippedVideosStillFramesAreNotBlownUpOnTheWidestPhone) {
     useDevice(ui::DeviceProfile::large());
     const auto screen = open(false);

@@ -3,6 +3,9 @@
 #include "foundation/FileLocations.hpp"
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/profile/PreferencesPopupView.hpp"
+#include "kartova/profile/ProfileAccountScreens.hpp"
+#include "ui/controllers/ScreenRegistry.hpp"
+#include "ui/testkit/Finders.hpp"
 #include "ui/controls/Switch.hpp"
 #include "ui/text/Label.hpp"
 
@@ -12,6 +15,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 
 namespace kartova {
 namespace {
@@ -139,6 +144,33 @@ TEST_F(PreferencesPopupTest, WithoutAnyListTheTableIsEmptyAndSavingWritesAnEmpty
     EXPECT_EQ(popup->numberOfSections(), 0);
     popup->savePreferences();
     EXPECT_EQ(stored(), Json::array());
+}
+
+// The sample a shopper sees differs only in its language: each preference is on or off alike.
+TEST_F(PreferencesPopupTest, TheSampleScreenSwitchesTheSamePreferencesOnInBothLanguages) {
+    registerProfileAccountScreens(ui::ScreenRegistry::shared());
+    std::map<std::string, std::map<std::string, bool>> shown;
+    std::map<std::string, std::string> vegetarianName;
+    for (const std::string language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        fs::remove(file());
+        ASSERT_TRUE(showRegistered("Profile/PreferencesPopupView"));
+        const auto popups = ui::finders::allOfType<PreferencesPopupView>(window());
+        ASSERT_EQ(popups.size(), 1U);
+        const PreferencesPopupView& popup = *popups.front();
+        for (long section = 0; section < popup.numberOfSections(); ++section) {
+            for (long item = 0; item < popup.numberOfRowsInSection(section); ++item) {
+                const auto at = ui::IndexPath::forRow(item, section);
+                const std::string key = popup.getPrefKey(at).value_or("");
+                shown[language][key] = popup.getPrefToggleIsOn(at);
+                if (key == "vegetarian") vegetarianName[language] = popup.getPrefName(at).value_or("");
+            }
+        }
+    }
+    EXPECT_FALSE(shown["en"].empty());
+    EXPECT_EQ(shown["he"], shown["en"]);
+    EXPECT_NE(vegetarianName["he"], vegetarianName["en"]) << "the Hebrew sample names its preferences in Hebrew";
 }
 
 }  // namespace

@@ -300,7 +300,7 @@ TEST_F(LoginPhoneScreenTest, BackKeepsTheNumberInTheForm) {
 
 // With the keyboard up the Continue bar rides on it: the whole form, the hint under the number
 // included, stays above the bar and below the top of the screen, on every phone size and in both
-// languages; the hint's lines all fit its frame.
+// languages; the hint's lines all fit its frame, and the bar's title is in its middle.
 struct PhoneFormCase {
     const char* name;
     ui::DeviceProfile device;
@@ -330,6 +330,9 @@ TEST_P(LoginPhoneFormTest, TheHintStaysWholeAboveTheRaisedBar) {
     EXPECT_GE(std::ceil(hintFrame.height()), std::ceil(hint.sizeThatFits({hintFrame.width(), 1e6}).height)) << "no line cut";
     EXPECT_GE(inWindow(*page->topLabel).minY(), c.device.statusBarHeight) << "the title stays on the screen";
     EXPECT_LE(inWindow(*page->numberField).maxY(), hintFrame.minY()) << "the hint stays under the number";
+    // Off the home indicator the bar's title keeps no room for it: it sits in the bar's middle.
+    ASSERT_TRUE(bar.continueButton());
+    EXPECT_NEAR(inWindow(*bar.continueButton()).midY(), barFrame.midY(), 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
