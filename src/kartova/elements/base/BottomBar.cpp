@@ -56,9 +56,9 @@ void BottomBar::layOutFromNib(BottomBar& barRef, const char* owner) {
         bar->buttonsStackView->addArrangedSubview(view);
         if (view == bar->searchBarView) continue;
         // Below required, so a hidden button still collapses.
-        auto width = view->widthAnchor().constraintEqualToConstant(BottomBar::kButtonWidth);
-        width->setPriority(ui::LayoutPriority::required - 1);
-        width->setActive(true);
+        auto slot = view->widthAnchor().constraintEqualToConstant(BottomBar::buttonWidth(width));
+        slot->setPriority(ui::LayoutPriority::required - 1);
+        slot->setActive(true);
     }
 
     bar->bottomBarStackView = ui::View::make<ui::StackView>();

@@ -25,7 +25,11 @@ public:
     static constexpr const char* kNibName = "BottomBar";
     static constexpr double kFadeSeconds = 0.25;
     static constexpr ui::Float kButtonsHeight = 50;
+    /// A button's slot: its icon with a touch margin, narrower on a phone under 375 points wide so
+    /// the search field beside five buttons still has room for its placeholder.
     static constexpr ui::Float kButtonWidth = 48;
+    static constexpr ui::Float kCompactButtonWidth = 40;
+    static ui::Float buttonWidth(ui::Float screenWidth) { return screenWidth < 375 ? kCompactButtonWidth : kButtonWidth; }
 
     BottomBar();
     explicit BottomBar(const ui::Rect& frame);
