@@ -197,7 +197,13 @@ void DefaultLaunchManager::checkShowSplashBanner(std::function<void()> completio
     auto* showing = dynamic_cast<SplashBannerScreen*>(banner.get());
     if (!showing) return done();
     window->addSubview(banner->viewPtr());
-    showing->showBanner(std::move(completion));
+    // Kept here while it is up; its view on the window does not keep it.
+    splashBanner_ = banner;
+    const std::weak_ptr<DefaultLaunchManager> weak = weak_from_this();
+    showing->showBanner([weak, completion = std::move(completion)] {
+        if (const auto self = weak.lock()) self->splashBanner_.reset();
+        if (completion) completion();
+    });
 }
 
 void DefaultLaunchManager::startLoginUI(bool withNavigationController) {

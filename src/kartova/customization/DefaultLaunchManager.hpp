@@ -90,6 +90,7 @@ private:
     std::shared_ptr<DefaultDataBaseManager> dbLoader_;
     std::shared_ptr<VersionManager> versionManager_;
     LaunchState state_ = LaunchState::initial;
+    std::shared_ptr<ui::ViewController> splashBanner_;
 };
 
 }  // namespace kartova

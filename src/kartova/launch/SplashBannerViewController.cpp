@@ -74,9 +74,19 @@ void SplashBannerViewController::showBanner(std::function<void()> completion) {
         });
 }
 
+SplashBannerViewController::~SplashBannerViewController() {
+    if (const auto cancel = std::exchange(pendingClose_, nullptr)) cancel(true);
+}
+
 void SplashBannerViewController::autoClose() {
-    const auto self = std::static_pointer_cast<SplashBannerViewController>(shared_from_this());
-    pendingClose_ = Utilities::delay(kShowSeconds, [self] { self->tapPromotionHandler(); });
+    // The banner keeps the pending close, so the close holds it only weakly: whoever shows the
+    // banner keeps it up, and one dropped before the delay is freed.
+    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    pendingClose_ = Utilities::delay(kShowSeconds, [weak] {
+        if (const auto banner = std::static_pointer_cast<SplashBannerViewController>(weak.lock())) {
+            banner->tapPromotionHandler();
+        }
+    });
 }
 
 void SplashBannerViewController::tapPromotionHandler() {

@@ -16,7 +16,8 @@ namespace kartova {
 /// The one-time promotion picture that slides up over the whole window during launch, stays for
 /// five seconds or until tapped, and slides away; the launch flow goes on in its completion.
 /// The launch manager adds the view straight to the key window and calls `showBanner`. Main
-/// thread only.
+/// thread only. Whoever shows the banner keeps it until its completion runs: the pending
+/// automatic close does not hold it.
 ///
 /// The banner closes once: a tap cancels the pending automatic close, and any further close
 /// request (a second tap, a late automatic close) finds it closing and does nothing, so the
@@ -28,6 +29,7 @@ public:
     /// The "StaticData" flag the launch manager reads.
     static constexpr const char* kShowedBeforeKey = "ShowedSplashBannerBefore";
 
+    ~SplashBannerViewController() override;
     const char* typeName() const override { return "SplashBannerViewController"; }
 
     void viewDidLoad() override;

@@ -152,6 +152,50 @@ INSTANTIATE_TEST_SUITE_P(
                       SplashCloseCase{"TapWhileSlidingInWaitsForTheAutomaticClose", {0.1}, 5.65}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The pending automatic close does not keep the banner: one dropped before the delay is freed
+// (and the delay then finds nothing to close), and the launch manager lets go of its banner once
+// the flow goes on, whether a tap or the delay closed it.
+TEST_F(SplashBannerTest, ABannerDroppedBeforeTheDelayIsFreed) {
+    int closed = 0;
+    std::weak_ptr<SplashBannerViewController> weak;
+    {
+        auto controller = std::make_shared<SplashBannerViewController>();
+        controller->loadViewIfNeeded();
+        window().addSubview(controller->viewPtr());
+        controller->showBanner([&closed] { ++closed; });
+        weak = controller;
+        advance(SplashBannerViewController::kSlideSeconds + 0.1);
+        ASSERT_TRUE(controller->view().transform().isIdentity()) << "slid in, the automatic close pending";
+        controller->view().removeFromSuperview();
+    }
+    EXPECT_TRUE(weak.expired()) << "the pending close must not hold the banner";
+    settle(SplashBannerViewController::kShowSeconds + 1);
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(SplashBannerTest, TheLaunchManagerLetsGoOfItsBannerOnceTheFlowGoesOn) {
+    for (const bool tapped : {true, false}) {
+        SCOPED_TRACE(tapped ? "closed by a tap" : "closed by the delay");
+        Manager::defaultsSave(Json(false), SplashBannerViewController::kShowedBeforeKey,
+                              DataStorageIdentificators::staticData);
+        show(std::make_shared<ui::ViewController>());
+        const int before = continued;
+        checkBanner();
+        auto* shown = banner();
+        ASSERT_NE(shown, nullptr);
+        const std::weak_ptr<ui::ViewController> weak = shown->weak_from_this();
+        advance(2.0);
+        ASSERT_FALSE(weak.expired()) << "kept while it is up";
+        if (tapped) touch().tap(*shown->closeImageView);
+        constexpr double slide = SplashBannerViewController::kSlideSeconds;
+        advance(tapped ? slide + 0.15 : 2 * slide + SplashBannerViewController::kShowSeconds + 0.05 - 2.0);
+        drain();
+        EXPECT_EQ(banner(), nullptr);
+        EXPECT_EQ(continued, before + 1);
+        EXPECT_TRUE(weak.expired()) << "freed once closed";
+    }
+}
+
 TEST_F(SplashBannerTest, CloseMarkSitsInTheTopRightCornerByDeviceClass) {
     const std::pair<ui::DeviceProfile, ui::Float> cases[] = {
         {ui::DeviceProfile::standard(), 36}, {ui::DeviceProfile::tall(), 56}, {ui::DeviceProfile::compact(), 36}};
