@@ -178,6 +178,9 @@ TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks)
     struct Case {
         const char* name;
         std::shared_ptr<SimpleFilterCategory> filter;
+        /// Whether its screen of tiles reads about what three plain tiles read (a promoted
+        /// product's tile also reads its promotions).
+        bool plainTiles = true;
     };
     const std::vector<Case> cases{
         {"a price range over every price",
@@ -185,6 +188,10 @@ TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks)
                                                 nullptr, 0)},
         {"a price range over some prices",
          std::make_shared<SimpleFilterCategory>("Price", FilterAttributeType{Kind::price, "", 0, 30}, "price", nullptr, 0)},
+        // Picked after a narrower filter: the shelf it narrows is the smart shelf again.
+        {"on promotion",
+         std::make_shared<SimpleFilterCategory>("On promotion", FilterAttributeType::promotion(), "promotion", nullptr, 0),
+         false},
     };
     auto& browser = CategoryDataSourceManager::shared();
     auto& engine = ProductManager::main();
@@ -216,7 +223,7 @@ TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks)
         EXPECT_EQ(idsOf(shelf->dataManager.products), expected);
         EXPECT_EQ(shelf->dataManager.itemsCount(), static_cast<std::int64_t>(expected.size()));
         EXPECT_EQ(shelf->dataManager.cachedSortedProductsIds(), expected);
-        filterReads.emplace_back(reads, expected.size());
+        if (c.plainTiles) filterReads.emplace_back(reads, expected.size());
 
         // The tree the filter screen lists, built from the products the shelf shows.
         const auto database = db::Database::open();
