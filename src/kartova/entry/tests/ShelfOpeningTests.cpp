@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <tuple>
 
 namespace kartova::test {
@@ -177,12 +179,12 @@ TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks)
     using Kind = FilterAttributeType::Kind;
     struct Case {
         const char* name;
-        std::shared_ptr<SimpleFilterCategory> filter;
+        FilterNode filter;
         /// Whether its screen of tiles reads about what three plain tiles read (a promoted
         /// product's tile also reads its promotions).
         bool plainTiles = true;
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"a price range over every price",
          std::make_shared<SimpleFilterCategory>("Price", FilterAttributeType{Kind::price, "", 0, 1000000}, "price",
                                                 nullptr, 0)},
@@ -199,9 +201,31 @@ TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks)
     const auto root = browser.currentCategory;
     ASSERT_TRUE(root);
     ASSERT_FALSE(root->isFilter());
+    // One value of each kind the filter screen lists over the smart shelf (brand, attribute,
+    // promotion by id and by name, ...), picked as the shopper picks it from the tree.
+    {
+        std::optional<std::vector<FilterNode>> tree;
+        engine.setLastProductsIds({});
+        engine.getAvailableFilters([&](std::vector<FilterNode> nodes) { tree = std::move(nodes); });
+        ASSERT_TRUE(runUntil([&] { return tree.has_value(); }, 30));
+        std::set<Kind> wanted{Kind::brand, Kind::productAttribute, Kind::promotionId, Kind::promotionName, Kind::rating};
+        std::function<void(const std::vector<FilterNode>&)> pick = [&](const std::vector<FilterNode>& nodes) {
+            for (const auto& node : nodes) {
+                if (node->filterValues.empty() && node->_isAvaileble && node->filterAttributeType &&
+                    wanted.erase(node->filterAttributeType->kind) == 1) {
+                    // The tiles these pick are not plain ones; their reads are the price cases' to bound.
+                    cases.push_back({"a value of the tree", node, false});
+                }
+                pick(node->filterValues);
+            }
+        };
+        pick(*tree);
+        ASSERT_TRUE(wanted.size() < 5) << "a value of some kind the tree lists";
+    }
     std::vector<std::pair<std::uint64_t, std::size_t>> filterReads;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " " + c.filter->filterName + " kind " +
+                     std::to_string(static_cast<int>(c.filter->filterAttributeType->kind)));
         // Back on the smart shelf with its own query, as the browser's root leaves it.
         shelf->scrollToRootShelf();
         settle();
