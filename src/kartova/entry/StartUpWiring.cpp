@@ -154,7 +154,8 @@ void installCatalogServices() {
         std::vector<ProductsFilterType> filters;
         if (!includeUnavailable) filters.push_back(ProductsFilterType::plain(ProductsFilterType::Kind::available));
         engine.newQuery(std::nullopt, std::move(filters), {ProductSortingTypes::byRank}, nullptr);
-        return engine.applyProductsFilters(nullptr, std::nullopt);
+        // The shelf itself, not a narrowing of what is on screen (perhaps a filter's result).
+        return engine.applyProductsFiltersOverCatalogue();
     };
     services.isRTL = [] { return Utilities::isRTL(); };
     // Main thread: the product belongs to the shelf's own connection.

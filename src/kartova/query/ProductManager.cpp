@@ -294,6 +294,10 @@ std::optional<db::Results<Product>> ProductManager::applyProductsFilters(const C
     return applyProductsFilters(snapshot(), node, category);
 }
 
+std::optional<db::Results<Product>> ProductManager::applyProductsFiltersOverCatalogue() {
+    return applyProductsFilters(snapshot(), nullptr, std::nullopt, false);
+}
+
 bool ProductManager::shouldFilterOnlyShelf(const CategoryViewProtocol::Node& node,
                                            const std::optional<Categories>& category) const {
     return shouldFilterOnlyShelf(node, category, categoryId);
@@ -315,10 +319,11 @@ bool ProductManager::shouldFilterOnlyShelf(const CategoryViewProtocol::Node& nod
 
 std::optional<db::Results<Product>> ProductManager::applyProductsFilters(const Request& request,
                                                                          const CategoryViewProtocol::Node& node,
-                                                                         const std::optional<Categories>& category) {
+                                                                         const std::optional<Categories>& category,
+                                                                         bool mayFilterOnlyShelf) {
     if (queryCancelled()) return std::nullopt;
     const auto start = Clock::now();
-    const bool filterOnlyShelf = shouldFilterOnlyShelf(node, category, request.categoryId);
+    const bool filterOnlyShelf = mayFilterOnlyShelf && shouldFilterOnlyShelf(node, category, request.categoryId);
     const auto database = makeRealmConnection();
 
     std::vector<db::SortDescriptor> descriptors;

@@ -97,6 +97,9 @@ public:
                                                              const std::optional<Categories>& category);
     bool shouldFilterOnlyShelf(const CategoryViewProtocol::Node& categoryProtocol,
                                const std::optional<Categories>& category) const;
+    /// The current query over the whole catalogue, never narrowed to the shelf on screen: the
+    /// query that defines a shelf, which later filters then narrow.
+    std::optional<db::Results<Product>> applyProductsFiltersOverCatalogue();
     /// Hears a search's ids as soon as they are known, before the whole match set is read.
     using SearchIdsBlock = std::function<void(const std::optional<std::vector<std::string>>& ids)>;
     /// The ids of the current search query by match score, available products first (with the
@@ -147,7 +150,8 @@ private:
     bool deliver(std::function<void()> task);
     std::optional<db::Results<Product>> applyProductsFilters(const Request& request,
                                                              const CategoryViewProtocol::Node& categoryProtocol,
-                                                             const std::optional<Categories>& category);
+                                                             const std::optional<Categories>& category,
+                                                             bool mayFilterOnlyShelf = true);
     bool shouldFilterOnlyShelf(const CategoryViewProtocol::Node& categoryProtocol,
                                const std::optional<Categories>& category, const std::string& categoryId) const;
     std::optional<std::vector<std::string>> applyProductsFiltersForSearch(const Request& request,

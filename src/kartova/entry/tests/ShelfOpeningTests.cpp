@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <tuple>
 
 namespace kartova::test {
@@ -177,14 +179,21 @@ TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks)
     using Kind = FilterAttributeType::Kind;
     struct Case {
         const char* name;
-        std::shared_ptr<SimpleFilterCategory> filter;
+        FilterNode filter;
+        /// Whether its screen of tiles reads about what three plain tiles read (a promoted
+        /// product's tile also reads its promotions).
+        bool plainTiles = true;
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"a price range over every price",
          std::make_shared<SimpleFilterCategory>("Price", FilterAttributeType{Kind::price, "", 0, 1000000}, "price",
                                                 nullptr, 0)},
         {"a price range over some prices",
          std::make_shared<SimpleFilterCategory>("Price", FilterAttributeType{Kind::price, "", 0, 30}, "price", nullptr, 0)},
+        // Picked after a narrower filter: the shelf it narrows is the smart shelf again.
+        {"on promotion",
+         std::make_shared<SimpleFilterCategory>("On promotion", FilterAttributeType::promotion(), "promotion", nullptr, 0),
+         false},
     };
     auto& browser = CategoryDataSourceManager::shared();
     auto& engine = ProductManager::main();
@@ -192,9 +201,31 @@ TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks)
     const auto root = browser.currentCategory;
     ASSERT_TRUE(root);
     ASSERT_FALSE(root->isFilter());
+    // One value of each kind the filter screen lists over the smart shelf (brand, attribute,
+    // promotion by id and by name, ...), picked as the shopper picks it from the tree.
+    {
+        std::optional<std::vector<FilterNode>> tree;
+        engine.setLastProductsIds({});
+        engine.getAvailableFilters([&](std::vector<FilterNode> nodes) { tree = std::move(nodes); });
+        ASSERT_TRUE(runUntil([&] { return tree.has_value(); }, 30));
+        std::set<Kind> wanted{Kind::brand, Kind::productAttribute, Kind::promotionId, Kind::promotionName, Kind::rating};
+        std::function<void(const std::vector<FilterNode>&)> pick = [&](const std::vector<FilterNode>& nodes) {
+            for (const auto& node : nodes) {
+                if (node->filterValues.empty() && node->_isAvaileble && node->filterAttributeType &&
+                    wanted.erase(node->filterAttributeType->kind) == 1) {
+                    // The tiles these pick are not plain ones; their reads are the price cases' to bound.
+                    cases.push_back({"a value of the tree", node, false});
+                }
+                pick(node->filterValues);
+            }
+        };
+        pick(*tree);
+        ASSERT_TRUE(wanted.size() < 5) << "a value of some kind the tree lists";
+    }
     std::vector<std::pair<std::uint64_t, std::size_t>> filterReads;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " " + c.filter->filterName + " kind " +
+                     std::to_string(static_cast<int>(c.filter->filterAttributeType->kind)));
         // Back on the smart shelf with its own query, as the browser's root leaves it.
         shelf->scrollToRootShelf();
         settle();
@@ -216,7 +247,7 @@ TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks)
         EXPECT_EQ(idsOf(shelf->dataManager.products), expected);
         EXPECT_EQ(shelf->dataManager.itemsCount(), static_cast<std::int64_t>(expected.size()));
         EXPECT_EQ(shelf->dataManager.cachedSortedProductsIds(), expected);
-        filterReads.emplace_back(reads, expected.size());
+        if (c.plainTiles) filterReads.emplace_back(reads, expected.size());
 
         // The tree the filter screen lists, built from the products the shelf shows.
         const auto database = db::Database::open();
