@@ -36,21 +36,6 @@ protected:
         installStartUpHooks();
     }
 
-    static std::vector<std::string> idsOf(const std::optional<ShelfProductList>& products) {
-        std::vector<std::string> ids;
-        if (products) {
-            for (const auto& product : *products) ids.push_back(product.productId());
-        }
-        return ids;
-    }
-    static std::vector<std::string> idsOf(const std::optional<db::Results<Product>>& products) {
-        std::vector<std::string> ids;
-        if (products) {
-            for (const auto& product : *products) ids.push_back(product.productId());
-        }
-        return ids;
-    }
-
     /// The filter tree as the filter screen lists it: each node's name, id and availability.
     static void describeTree(const std::vector<FilterNode>& nodes, int depth, std::string& out) {
         for (const auto& node : nodes) {
@@ -158,7 +143,6 @@ TEST_F(ShelfOpening, EachKindOfShelfReadsTheTilesItShows) {
             << name << " read " << reads << " records, the three-product shelf " << shortShelfReads;
     }
 }
-
 
 // A filter picked over the smart shelf, with the shelf's own queries beside it (age, available):
 // the shelf takes the filter's result set, read on the query thread, and the main thread reads

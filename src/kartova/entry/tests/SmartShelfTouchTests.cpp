@@ -36,21 +36,6 @@ protected:
         installStartUpHooks();
     }
 
-    static std::vector<std::string> idsOf(const std::optional<ShelfProductList>& products) {
-        std::vector<std::string> ids;
-        if (products) {
-            for (const auto& product : *products) ids.push_back(product.productId());
-        }
-        return ids;
-    }
-    static std::vector<std::string> idsOf(const std::optional<db::Results<Product>>& products) {
-        std::vector<std::string> ids;
-        if (products) {
-            for (const auto& product : *products) ids.push_back(product.productId());
-        }
-        return ids;
-    }
-
     struct Cost {
         std::uint64_t records;
         std::uint64_t steps;

@@ -11,6 +11,7 @@
 #include "objectdb/Database.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ protected:
         catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "catalogue.kdb");
         Manager::platformRealmConfigurator(root() / "catalogue.kdb");
         ShelfViewControllerDataManager::resetShared();
+    }
+
+    /// The product ids of a shelf's list or a query's results, in their order (none when unset).
+    template <typename Products>
+    static std::vector<std::string> idsOf(const std::optional<Products>& products) {
+        std::vector<std::string> ids;
+        if (products) {
+            for (const auto& product : *products) ids.push_back(product.productId());
+        }
+        return ids;
     }
 
     /// A shelf screen showing the ids, as the first shelf.
