@@ -16,6 +16,9 @@ namespace {
 
 using FilterKind = ProductsFilterType::Kind;
 
+// The group of every simple attribute picked.
+constexpr const char* kSimpleAttributesGroup = "attributes_group";
+
 // The productId of each of the user's products marked favourite, in stored order.
 std::vector<std::string> favoriteProductsIds() {
     std::vector<std::string> ids;
@@ -69,7 +72,7 @@ std::map<std::string, std::vector<std::string>> ProductsFilterType::getGroupedVa
     for (const auto& filter : entry) {
         switch (filter.kind) {
             case FilterKind::productAttribute: groups["attributes_" + filter.text2].push_back(filter.text); break;
-            case FilterKind::attribute: groups["attributes_group"].push_back(filter.text); break;
+            case FilterKind::attribute: groups[kSimpleAttributesGroup].push_back(filter.text); break;
             case FilterKind::promotion: groups["promotion"].push_back(filter.text); break;
             case FilterKind::promotionName: groups["namePromotion"].push_back(filter.text); break;
             case FilterKind::brand: groups["brand"].push_back(filter.text); break;
@@ -89,7 +92,13 @@ db::Predicate ProductsFilterType::buildProductPredicate(std::vector<ProductsFilt
     std::map<std::string, std::vector<db::Predicate>> alternatives;
 
     for (const auto& [key, values] : getGroupedValues(queries)) {
-        if (key.starts_with("attributes_")) {
+        if (key == kSimpleAttributesGroup) {
+            // A simple attribute is picked as a whole: its value is the attribute's own id, so it
+            // selects the products carrying any value of that attribute.
+            conditions.push_back(db::Predicate::format(
+                "SUBQUERY(productAttributes, $attribute, $attribute.productAttribute.attributeId IN %@).@count > 0",
+                values));
+        } else if (key.starts_with("attributes_")) {
             std::vector<std::int64_t> ids;
             for (const auto& value : values) {
                 if (const auto id = integerValue(value)) ids.push_back(*id);

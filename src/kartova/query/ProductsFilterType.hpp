@@ -15,7 +15,7 @@ namespace kartova {
 struct ProductsFilterType {
     enum class Kind {
         productAttribute,  // text: attribute value id, text2: id of the filter it was picked in
-        attribute,         // text: attribute value id
+        attribute,         // text: the id of a simple attribute, picked as a whole
         promotion,         // text: promotion id
         promotionName,     // text: promotion description
         brand,             // text

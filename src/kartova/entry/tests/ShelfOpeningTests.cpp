@@ -3,12 +3,15 @@
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
 
 #include "kartova/categories/CategoryDataSourceManager.hpp"
+#include "kartova/categories/ShelfCategory.hpp"
 #include "kartova/categories/SimpleFilterCategory.hpp"
+#include "kartova/config/Platform.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/entry/StartUpWiring.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include "objectdb/RecordReads.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -192,7 +195,8 @@ TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks)
         engine.setLastProductsIds({});
         engine.getAvailableFilters([&](std::vector<FilterNode> nodes) { tree = std::move(nodes); });
         ASSERT_TRUE(runUntil([&] { return tree.has_value(); }, 30));
-        std::set<Kind> wanted{Kind::brand, Kind::productAttribute, Kind::promotionId, Kind::promotionName, Kind::rating};
+        std::set<Kind> wanted{Kind::brand,         Kind::productAttribute, Kind::attribute,
+                              Kind::promotionId,   Kind::promotionName,    Kind::rating};
         std::function<void(const std::vector<FilterNode>&)> pick = [&](const std::vector<FilterNode>& nodes) {
             for (const auto& node : nodes) {
                 if (node->filterValues.empty() && node->_isAvaileble && node->filterAttributeType &&
@@ -204,7 +208,7 @@ TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks)
             }
         };
         pick(*tree);
-        ASSERT_TRUE(wanted.size() < 5) << "a value of some kind the tree lists";
+        ASSERT_TRUE(wanted.size() < 6) << "a value of some kind the tree lists";
     }
     std::vector<std::pair<std::uint64_t, std::size_t>> filterReads;
     for (const auto& c : cases) {
@@ -257,6 +261,141 @@ TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks)
     for (const auto& [reads, size] : filterReads) {
         EXPECT_LT(reads, shortShelfReads + kFewRecords)
             << "a filter of " << size << " products; the three-product shelf read " << shortShelfReads;
+    }
+}
+
+// Whether a product's own records carry what a value of the filter tree stands for, read from
+// the catalogue without the query engine.
+bool carries(const Product& product, const FilterAttributeType& value) {
+    using Kind = FilterAttributeType::Kind;
+    const auto anyPromotion = [&](auto&& matches) {
+        for (const auto& promotion : product.productPromotions()) {
+            if (matches(promotion)) return true;
+        }
+        for (const auto& variant : product.productVariants()) {
+            for (const auto& promotion : variant.productVariantInventoryPromotions()) {
+                if (matches(promotion)) return true;
+            }
+        }
+        return false;
+    };
+    switch (value.kind) {
+        case Kind::brand: return product.productBrand() == value.text;
+        case Kind::productAttribute:
+        case Kind::attribute:
+            for (const auto& attribute : product.productAttributes()) {
+                if (value.kind == Kind::productAttribute && std::to_string(attribute.productAttributeId()) == value.text) {
+                    return true;
+                }
+                const auto definition = attribute.productAttribute();
+                if (value.kind == Kind::attribute && definition && definition->attributeId() == value.text) return true;
+            }
+            return false;
+        case Kind::promotionId:
+            return anyPromotion([&](const Promotion& promotion) { return promotion.promotionId() == value.text; });
+        case Kind::promotionName:
+            return anyPromotion([&](const Promotion& promotion) { return promotion.promotionDescription() == value.text; });
+        case Kind::promotion: {
+            for (const auto& variant : product.productVariants()) {
+                if (!variant.productVariantInventoryPromotions().isEmpty()) return true;
+            }
+            return false;
+        }
+        case Kind::rating:
+            return value.low == value.high ? product.productRate() >= value.low
+                                           : product.productRate() >= value.low && product.productRate() <= value.high;
+        case Kind::price: {
+            const auto high = value.low == value.high ? value.low + 0.99 : value.high;
+            return product.productSortPrice() >= value.low && product.productSortPrice() <= high;
+        }
+        default: ADD_FAILURE() << "no reading for kind " << static_cast<int>(value.kind); return false;
+    }
+}
+
+// Every value the filter screen's tree lists as available, over the smart shelf and over an
+// aisle, selects some of the shelf's products: exactly those whose records carry it.
+TEST_F(ShelfOpening, EveryValueTheTreeListsSelectsTheShelfsProductsThatCarryIt) {
+    // The retailer's filter configuration: brands A to Z, promotions one by one, ratings, prices.
+    Manager::defaultsSave(
+        Json::parse(R"([{"name":"TWO_LEVELS","values":[{"type":"promotions","order":1},{"type":"brands","order":2}]}])"),
+        Platform::Data::Filters::path, DataStorageIdentificators::platform);
+    const auto smartShelf = idsOf(Manager::DBGetPersonalShelf(false, std::nullopt));
+    ASSERT_GT(smartShelf.size(), kLargeShelf);
+
+    auto shelf = std::make_shared<ShelfViewController>();
+    auto stack = std::make_shared<ui::NavigationController>(shelf);
+    show(stack);
+    settle();
+    KartovaService::main().showSmartShelf(false);
+    settle();
+    ASSERT_EQ(idsOf(shelf->dataManager.products), smartShelf);
+
+    auto& browser = CategoryDataSourceManager::shared();
+    auto& engine = ProductManager::main();
+    const auto database = db::Database::open();
+    ASSERT_TRUE(database);
+    const auto root = browser.currentCategory;
+    ASSERT_TRUE(root);
+    const auto aisleRecord = database->object<Categories>(db::Value("c1-1"));
+    ASSERT_TRUE(aisleRecord);
+    const auto aisle = std::make_shared<ShelfCategory>(*aisleRecord);
+    browser.select(aisle);
+    const auto aisleShelf = idsOf(engine.applyProductsFilters(nullptr, std::nullopt));
+    ASSERT_GT(aisleShelf.size(), 3u);
+    ASSERT_LT(aisleShelf.size(), smartShelf.size());
+
+    using Kind = FilterAttributeType::Kind;
+    const std::set<Kind> filtering{Kind::brand,         Kind::productAttribute, Kind::attribute, Kind::promotionId,
+                                   Kind::promotionName, Kind::promotion,        Kind::rating,    Kind::price};
+    struct Shelf {
+        const char* name;
+        CategoryViewProtocol::Node node;
+        std::vector<std::string> ids;
+    };
+    for (const auto& [name, node, ids] : std::vector<Shelf>{{"the smart shelf", root, smartShelf}, {"an aisle", aisle, aisleShelf}}) {
+        SCOPED_TRACE(name);
+        browser.select(node);
+        std::optional<std::vector<FilterNode>> tree;
+        engine.setLastProductsIds({});
+        engine.getAvailableFilters([&](std::vector<FilterNode> nodes) { tree = std::move(nodes); });
+        ASSERT_TRUE(runUntil([&] { return tree.has_value(); }, 30));
+
+        std::vector<FilterNode> values;
+        std::function<void(const std::vector<FilterNode>&)> collect = [&](const std::vector<FilterNode>& nodes) {
+            for (const auto& value : nodes) {
+                if (value->filterValues.empty() && value->_isAvaileble && value->filterAttributeType &&
+                    filtering.count(value->filterAttributeType->kind)) {
+                    values.push_back(value);
+                }
+                collect(value->filterValues);
+            }
+        };
+        collect(*tree);
+        std::set<Kind> listed;
+        for (const auto& value : values) listed.insert(value->filterAttributeType->kind);
+        EXPECT_EQ(listed, (std::set<Kind>{Kind::brand, Kind::productAttribute, Kind::attribute, Kind::promotionId,
+                                          Kind::rating}))
+            << "the kinds of value the tree lists";
+
+        for (const auto& value : values) {
+            SCOPED_TRACE(value->filterName + " kind " + std::to_string(static_cast<int>(value->filterAttributeType->kind)) +
+                         " " + value->filterAttributeType->text);
+            std::vector<std::string> expected;
+            for (const auto& id : ids) {
+                const auto product = database->object<Product>(db::Value(id));
+                ASSERT_TRUE(product);
+                if (carries(*product, *value->filterAttributeType)) expected.push_back(id);
+            }
+            // Picked as the shopper picks it, over the shelf with its own query.
+            browser.select(node);
+            browser.select(value);
+            engine.setLastProductsIds(ids);
+            auto selected = idsOf(engine.applyProductsFilters(value, std::nullopt));
+            EXPECT_FALSE(selected.empty());
+            std::sort(selected.begin(), selected.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(selected, expected);
+        }
     }
 }
 
