@@ -163,6 +163,7 @@ struct ResultsState {
     // Caches, refilled when the database version moves.
     mutable bool compiled = false;
     mutable std::string selectSql;
+    mutable std::string wholeSql;   // selectSql for reading every row
     mutable std::string fromWhere;  // "FROM ... WHERE ..." shared by aggregates
     mutable std::string countSql;   // the rows' count
     mutable std::vector<Value> binds;

@@ -102,6 +102,7 @@ bool ResultsState::compile() const {
     }
     searches = qc.searched;
     std::string order;
+    std::string wholeOrder;  // the same keys, kept from the indexes (see wholeSql)
     std::string windowColumns;  // the sort's columns, when every sort key is a column of the row
     std::vector<std::string> sortColumns;
     bool plainSort = source == Source::table && !sort.empty();
@@ -112,6 +113,7 @@ bool ResultsState::compile() const {
             return false;
         }
         order += expression + (key.ascending ? " ASC, " : " DESC, ");
+        wholeOrder += "+" + expression + (key.ascending ? " ASC, " : " DESC, ");
         const Property* p = schema->property(key.keyPath);
         if (p && p->isColumn() && expression == "t0." + quoteIdentifier(p->name)) {
             windowColumns += ", " + expression;
@@ -143,6 +145,15 @@ bool ResultsState::compile() const {
     fromWhere = from + " WHERE " + (where.empty() ? std::string("1") : where);
     selectSql = "SELECT t0._id" + distinctColumns + " " + fromWhere + " ORDER BY " + order + baseOrder;
     countSql = "SELECT count(*) " + fromWhere;
+    // Every row of a set a per-row subquery picks (a condition on a collection): walking the
+    // sort's index, SQLite seeks each row and its elements in the index's order, all over the
+    // file; scanning the table in its own order and sorting what it keeps is several times
+    // faster on a large catalogue. A unary + keeps the sort off the indexes (a column keeps its
+    // collation); first rows (LIMIT) still walk them.
+    wholeSql = selectSql;
+    if (!wholeOrder.empty() && where.find("EXISTS (") != std::string::npos) {
+        wholeSql = "SELECT t0._id" + distinctColumns + " " + fromWhere + " ORDER BY " + wholeOrder + baseOrder;
+    }
     if (source == Source::list && predicates.empty() && sort.empty() && distinct.empty()) {
         // A whole list in its own order is its rows alone, read from the list's index: joined
         // to the records, each element costs a seek into the type's table. A list holds no row
@@ -150,6 +161,7 @@ bool ResultsState::compile() const {
         const Property& p = ownerSchema->properties()[static_cast<std::size_t>(ownerProperty)];
         const std::string listOnly = "FROM " + listTableName(*ownerSchema, p) + " l0 WHERE l0.owner = ?1";
         selectSql = "SELECT l0.value " + listOnly + " ORDER BY l0.pos";
+        wholeSql = selectSql;
         countSql = "SELECT count(*) " + listOnly;
     }
     windowSql.clear();
@@ -210,7 +222,7 @@ const std::vector<std::int64_t>& ResultsState::rowIds() const {
     idsFileChanges = fileChangeCount(*db);
     std::optional<Stmt> prepared;
     try {
-        prepared.emplace(d.connection.prepare(selectSql));
+        prepared.emplace(d.connection.prepare(wholeSql));
     } catch (const Error& e) {
         error = e.what();
         return ids;

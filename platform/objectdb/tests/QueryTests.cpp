@@ -479,6 +479,54 @@ TEST_F(QueryTest, CountsFirstRowsAndLaterRowsAgreeOnALargeResult) {
     EXPECT_FALSE(broken.error().empty());
 }
 
+// A condition on a collection's elements picks the rows of a sorted set: reading every row (its
+// own statement, sorting what a scan keeps) and reading the first rows by position (walking the
+// sort's index) give the same records in the same order, ties in storage order.
+TEST_F(QueryTest, AConditionOnElementsReadsInSortOrderWholeAndByPosition) {
+    Promotion sale;
+    mustWrite([&] {
+        sale.set("promotionId", std::string("S"));
+        sale.set("promotionType", 3);
+        for (int i = 0; i < 60; ++i) {
+            Product p = product("el" + std::to_string(i), "Element", "Brand", 1 + i % 7, i % 4);
+            ProductVariant plain = variant("el" + std::to_string(i) + "-a", true);
+            ProductVariant onSale = variant("el" + std::to_string(i) + "-b", i % 5 != 0);
+            if (i % 3 != 1) onSale.list<Promotion>("productVariantInventoryPromotions").append(sale);
+            p.productVariants().append(plain);
+            p.productVariants().append(onSale);
+            db->add(p);
+        }
+    });
+    const auto picked = [&] {
+        return db->objects<Product>()
+            .filter("productName == 'Element' AND ANY productVariants.productVariantInventoryPromotions.@count > 0")
+            .sorted({{"productRank", false}, {"productSortPrice", true}});
+    };
+    const auto inOrder = [](bool onSale) {
+        Ids out;
+        for (int rank = 3; rank >= 0; --rank) {
+            for (int price = 1; price <= 7; ++price) {
+                for (int i = 0; i < 60; ++i) {
+                    if (i % 4 == rank && 1 + i % 7 == price && (i % 3 != 1) == onSale) out.push_back("el" + std::to_string(i));
+                }
+            }
+        }
+        return out;
+    };
+    const Ids expected = inOrder(true);
+    ASSERT_EQ(expected.size(), 40u);
+    EXPECT_EQ(ids(picked()), expected);
+    auto byPosition = picked();
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(byPosition[i].productId(), expected[i]) << i;
+    EXPECT_EQ(byPosition.count(), expected.size());
+
+    // None of the elements: the other rows, in the same order.
+    EXPECT_EQ(ids(db->objects<Product>()
+                      .filter("productName == 'Element' AND NONE productVariants.productVariantInventoryPromotions.@count > 0")
+                      .sorted({{"productRank", false}, {"productSortPrice", true}})),
+              inOrder(false));
+}
+
 // Elements are read a page of rows at a time: whatever order they are asked for in, each holds
 // its own record's values (as one loaded alone does), and they follow commits and the writes of
 // an open transaction.
