@@ -94,6 +94,8 @@ void ShareContactsView::customizeLabel() {
     ThemeBindings::set_font(*sharedContactsLabel, std::string(ShareTheme::titleLabelTextFont));
     ThemeBindings::set_textColor(*sharedContactsLabel, std::string(ShareTheme::titleLabelTextColor));
     ThemeBindings::setS_backgroundColor(*sharedContactsLabel, std::string(ShareTheme::titleLabelBackgroundColor));
+    // The title's band runs edge to edge; the label itself stays inset so its text keeps off the edges.
+    ThemeBindings::setT_backgroundColor(*topContainerView, std::string(ShareTheme::titleLabelBackgroundColor));
     // The title reads from the start edge of the language.
     sharedContactsLabel->setTextAlignment(Utilities::isRTL() ? ui::TextAlignment::right : ui::TextAlignment::left);
 }

@@ -34,7 +34,9 @@ using Theme = ProfileControllerTheme::ProfileEditViewController;
 using Texts = keys::text::Profile::ProfileEditViewController;
 
 constexpr ui::Float kMargin = 8;
-constexpr ui::Float kAvatarSide = 72;
+// Small enough that the avatar, its gap and four fields fit the popup without scrolling.
+constexpr ui::Float kAvatarSide = 64;
+constexpr ui::Float kAvatarGap = 8;
 constexpr ui::Float kFieldHeight = 44;
 /// Room under each field for its error line.
 constexpr ui::Float kFieldSpacing = 16;
@@ -251,8 +253,8 @@ void ProfileEditViewController::viewDidLayoutSubviews() {
     const ui::Float labelsTop = y + (kAvatarSide - 2 * kLabelHeight - 4) / 2;
     emailLabel->setFrame({labelsX, labelsTop, labelsWidth, kLabelHeight});
     phoneLabel->setFrame({labelsX, labelsTop + kLabelHeight + 4, labelsWidth, kLabelHeight});
-    // Room for the first field's floating placeholder under the avatar.
-    y += kAvatarSide + kGap + 4;
+    // The first field's floating placeholder rises above the field: the gap is kept above it.
+    y += kAvatarSide + kAvatarGap + MaterialDesignTextField::kErrorLineHeight;
 
     long shown = 0;
     for (const auto& field : {firstName, lastName, userId, birthdate}) shown += field->isHidden() ? 0 : 1;

@@ -141,6 +141,32 @@ TEST_F(ShareBasketTest, ChoosingFillsTheStripAndSearchNarrowsTheList) {
     png("share-contacts-picker");
 }
 
+// The title's band runs from one edge of the picker to the other, while its text keeps off the edges.
+TEST_F(ShareBasketTest, TheTitleBandSpansThePickerAndItsTextKeepsOffTheEdges) {
+    openPicker();
+    settle(1);
+    auto& view = picker();
+    const auto& title = *view.sharedContactsLabel;
+    const auto band = title.convertRectTo(title.bounds(), nullptr);
+    const auto sheet = view.convertRectTo(view.bounds(), nullptr);
+    const auto picture = snapshot();
+    const double s = picture->scale();
+    const auto at = [&](double x) {
+        return picture->pixel(static_cast<int>(x * s), static_cast<int>((band.origin.y + band.size.height / 2) * s));
+    };
+    // Far from the text, the band's own colour.
+    const auto fill = at(band.maxX() - 4);
+    for (const double x : {sheet.origin.x + 1, sheet.maxX() - 1}) {
+        SCOPED_TRACE(x);
+        const auto edge = at(x);
+        EXPECT_NEAR(edge.red, fill.red, 0.02);
+        EXPECT_NEAR(edge.green, fill.green, 0.02);
+        EXPECT_NEAR(edge.blue, fill.blue, 0.02);
+    }
+    EXPECT_GE(band.origin.x - sheet.origin.x, 8);
+    EXPECT_GE(sheet.maxX() - band.maxX(), 8);
+}
+
 // A contact without a picture shows its initials on its colour: the picture view over them is
 // hidden, not left empty; a contact with a picture shows it, and a reused cell follows its contact.
 TEST_F(ShareBasketTest, AContactWithoutAPictureShowsItsInitialsNotAnEmptyPicture) {

@@ -386,6 +386,38 @@ TEST_F(CheckoutScreenTest, InHebrewTheDataRowsMirrorWithTheirArrow) {
     }
 }
 
+// A row's title alone sits on the line of its mark; with a value, the title is above that line
+// and the value below it.
+TEST_F(CheckoutScreenTest, ADataRowsTitleAloneSitsOnItsMarksLine) {
+    item("a", 10.0);
+    line("a", 1);
+    auto screen = openScreen();
+    const auto check = [&](bool withValue) {
+        SCOPED_TRACE(withValue ? "with a value" : "title only");
+        auto* row = dataRow(*screen, DefaultPurchaseDataViews::addressView);
+        ASSERT_NE(row, nullptr);
+        row->layoutIfNeeded();
+        ASSERT_EQ(row->valueLabel->text().empty(), !withValue);
+        const double markLine = row->statusImageView->frame().midY();
+        // A label draws its text centred on its height.
+        const double titleLine = row->label->frame().midY();
+        if (withValue) {
+            EXPECT_LT(titleLine, markLine);
+            EXPECT_GT(row->valueLabel->frame().midY(), markLine);
+        } else {
+            EXPECT_NEAR(titleLine, markLine, 1.0);
+        }
+    };
+    check(false);
+    model->shippingDetails->activeAddress = address();
+    screen->reloadCheckout();
+    check(true);
+    model->shippingDetails->activeAddress.reset();
+    screen->reloadCheckout();
+    check(false);
+    png("checkout-data-rows");
+}
+
 TEST_F(CheckoutScreenTest, BarStateFollowsTheCheckout) {
     item("a", 10.0);
     line("a", 1);

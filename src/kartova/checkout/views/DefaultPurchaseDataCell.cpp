@@ -72,7 +72,9 @@ void DefaultPurchaseDataCell::layoutSubviews() {
     if (label->textAlignment() != ui::TextAlignment::natural) label->setTextAlignment(alignment);
     if (valueLabel->textAlignment() != ui::TextAlignment::natural) valueLabel->setTextAlignment(alignment);
     const ui::Float textWidth = card.width - 12 - mark - 10 - 12;
-    label->setFrame({textX, 8, textWidth, (card.height - 16) / 2});
+    // A title without a value sits on the mark's line rather than above it.
+    const bool titleOnly = valueLabel->text().empty();
+    label->setFrame({textX, 8, textWidth, titleOnly ? card.height - 16 : (card.height - 16) / 2});
     valueLabel->setFrame({textX, card.height / 2, textWidth, (card.height - 16) / 2});
 }
 
@@ -110,6 +112,8 @@ void DefaultPurchaseDataCell::fill(DefaultPurchaseDataViews kind) {
         case V::creditCard: setCreditCard(); break;
         case V::none: break;
     }
+    // The value may have come or gone, which moves the title.
+    setNeedsLayout();
 }
 
 void DefaultPurchaseDataCell::viewState(PurchaseShippingDetailsViewStates state) {

@@ -87,6 +87,27 @@ TEST_F(ProfileEditFormTest, TheViewModelReadsTheProfileWithFourDigitYearsAndExac
     EXPECT_EQ(empty.optionalFields, (ProfileEditOptionalFields{true, false, true}));
 }
 
+// The avatar, with its "Change" strip, keeps clear of the first field's floating title in
+// either language.
+TEST_F(ProfileEditFormTest, TheAvatarKeepsClearOfTheFirstFieldsTitle) {
+    for (const char* language : {"en", "he"}) {
+        SCOPED_TRACE(language);
+        speak(language);
+        open();
+        form->view().layoutIfNeeded();
+        const auto* title = form->firstName->floatingPlaceholderLabel();
+        ASSERT_TRUE(title);
+        ASSERT_FALSE(title->isHidden());
+        const auto avatar = form->avatarImageView->convertRectTo(form->avatarImageView->bounds(), nullptr);
+        const auto strip = form->changeAvatarContainerView->convertRectTo(form->changeAvatarContainerView->bounds(), nullptr);
+        const auto titleRect = title->convertRectTo(title->bounds(), nullptr);
+        EXPECT_GE(titleRect.origin.y - avatar.maxY(), 8);
+        EXPECT_GE(titleRect.origin.y - strip.maxY(), 8);
+        popup->dismiss(false);
+        settle();
+    }
+}
+
 TEST_F(ProfileEditFormTest, WithoutOptionalFieldsOnlyTheNamesAreAskedAndBlankNamesAreRefused) {
     offerOptionalFields(false, false, false);
     open();
