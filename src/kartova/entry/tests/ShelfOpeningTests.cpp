@@ -39,6 +39,16 @@ protected:
         installStartUpHooks();
     }
 
+    /// The shelf screen on its stack, showing the smart shelf as the home page's shopping button opens it.
+    std::shared_ptr<ShelfViewController> openSmartShelf() {
+        auto shelf = std::make_shared<ShelfViewController>();
+        show(std::make_shared<ui::NavigationController>(shelf));
+        settle();
+        KartovaService::main().showSmartShelf(false);
+        settle();
+        return shelf;
+    }
+
     /// The filter tree as the filter screen lists it: each node's name, id and availability.
     static void describeTree(const std::vector<FilterNode>& nodes, int depth, std::string& out) {
         for (const auto& node : nodes) {
@@ -154,13 +164,7 @@ TEST_F(ShelfOpening, EachKindOfShelfReadsTheTilesItShows) {
 TEST_F(ShelfOpening, AFilterOverTheSmartShelfIsAResultSetReadWhereTheStripLooks) {
     const auto smartShelf = idsOf(Manager::DBGetPersonalShelf(false, std::nullopt));
     ASSERT_GT(smartShelf.size(), kLargeShelf);
-
-    auto shelf = std::make_shared<ShelfViewController>();
-    auto stack = std::make_shared<ui::NavigationController>(shelf);
-    show(stack);
-    settle();
-    KartovaService::main().showSmartShelf(false);
-    settle();
+    const auto shelf = openSmartShelf();
     ASSERT_EQ(idsOf(shelf->dataManager.products), smartShelf);
 
     using Kind = FilterAttributeType::Kind;
@@ -321,13 +325,7 @@ TEST_F(ShelfOpening, EveryValueTheTreeListsSelectsTheShelfsProductsThatCarryIt) 
         Platform::Data::Filters::path, DataStorageIdentificators::platform);
     const auto smartShelf = idsOf(Manager::DBGetPersonalShelf(false, std::nullopt));
     ASSERT_GT(smartShelf.size(), kLargeShelf);
-
-    auto shelf = std::make_shared<ShelfViewController>();
-    auto stack = std::make_shared<ui::NavigationController>(shelf);
-    show(stack);
-    settle();
-    KartovaService::main().showSmartShelf(false);
-    settle();
+    const auto shelf = openSmartShelf();
     ASSERT_EQ(idsOf(shelf->dataManager.products), smartShelf);
 
     auto& browser = CategoryDataSourceManager::shared();
