@@ -9,6 +9,7 @@
 #include "objectdb/Database.hpp"
 
 #include "BenchSupport.hpp"
+#include "GeneratedCatalogue.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -18,14 +19,7 @@ namespace {
 using namespace kartova;
 
 void BM_WriteCatalogueDatabase(benchmark::State& state) {
-    catalog_generator::CatalogSpec spec;
-    spec.products = static_cast<int>(state.range(0));
-    spec.variantsPerProduct = 5;
-    spec.stores = 200;
-    spec.topCategories = 2;
-    spec.subCategoriesPerTop = 5;
-    spec.brands = 300;
-    spec.promotions = 60;
+    auto spec = bench::generatedCatalogueSpec(static_cast<int>(state.range(0)), 2, 5);
     spec.rootCategory = state.range(1) != 0;
     const auto catalogue = catalog_generator::generate(spec);
     const auto file = bench::scratchFolder() / "written.kdb";

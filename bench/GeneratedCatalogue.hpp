@@ -14,9 +14,7 @@
 
 namespace kartova::bench {
 
-inline void installGeneratedCatalogue(int products, int topCategories, int subCategoriesPerTop,
-                                      const std::string& fileName) {
-    const auto folder = installAppFolders();
+inline catalog_generator::CatalogSpec generatedCatalogueSpec(int products, int topCategories, int subCategoriesPerTop) {
     catalog_generator::CatalogSpec spec;
     spec.products = products;
     spec.variantsPerProduct = 5;
@@ -25,6 +23,13 @@ inline void installGeneratedCatalogue(int products, int topCategories, int subCa
     spec.subCategoriesPerTop = subCategoriesPerTop;
     spec.brands = 300;
     spec.promotions = 60;
+    return spec;
+}
+
+inline void installGeneratedCatalogue(int products, int topCategories, int subCategoriesPerTop,
+                                      const std::string& fileName) {
+    const auto folder = installAppFolders();
+    const auto spec = generatedCatalogueSpec(products, topCategories, subCategoriesPerTop);
     catalog_generator::writeDatabase(catalog_generator::generate(spec), folder / fileName);
     Manager::platformRealmConfigurator(folder / fileName);
 }

@@ -24,6 +24,7 @@
 #include "objectdb/PackedRows.hpp"
 
 #include "BenchSupport.hpp"
+#include "GeneratedCatalogue.hpp"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -51,18 +52,8 @@ constexpr const char* kWord = "chocolate";
 
 const std::filesystem::path& benchFolder() { return kartova::bench::scratchFolder(); }
 
-catalog_generator::CatalogSpec specOf(int products) {
-    catalog_generator::CatalogSpec spec;
-    spec.products = products;
-    spec.variantsPerProduct = 5;
-    spec.stores = 200;
-    // Ten shelves (two top categories of five), the first of which is the filter tree's.
-    spec.topCategories = 2;
-    spec.subCategoriesPerTop = 5;
-    spec.brands = 300;
-    spec.promotions = 60;
-    return spec;
-}
+// Ten shelves (two top categories of five), the first of which is the filter tree's.
+catalog_generator::CatalogSpec specOf(int products) { return kartova::bench::generatedCatalogueSpec(products, 2, 5); }
 
 struct Catalogue {
     std::filesystem::path file;

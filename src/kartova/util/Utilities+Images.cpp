@@ -50,6 +50,21 @@ PlaceholderCache& placeholders() {
     return *cache;
 }
 
+// The picture kept in `slot`, decoded from `name` the first time it is asked for; a picture that
+// does not decode is not kept.
+Utilities::ImagePtr cachedPlaceholder(Utilities::ImagePtr PlaceholderCache::*slot, std::string_view name) {
+    auto& cache = placeholders();
+    {
+        std::lock_guard lock(cache.mutex);
+        if (cache.*slot) return cache.*slot;
+    }
+    auto image = Utilities::getImage(name);
+    if (!image) return nullptr;
+    std::lock_guard lock(cache.mutex);
+    if (!(cache.*slot)) cache.*slot = std::move(image);
+    return cache.*slot;
+}
+
 Utilities::ImagePtr emptyImage() {
     static const Utilities::ImagePtr empty = std::make_shared<const ui::Image>(0, 0, std::vector<std::uint8_t>{});
     return empty;
@@ -89,41 +104,17 @@ Utilities::ImagePtr Utilities::getPlaceholderForUserPic(const std::optional<std:
         }
     }
     // Decoded once: the shelf's bar asks for it each time the shelf appears.
-    auto& cache = placeholders();
-    {
-        std::lock_guard lock(cache.mutex);
-        if (cache.userPicture) return cache.userPicture;
-    }
-    auto image = getImage("UserPicturePlaceholderImage");
-    if (!image) return emptyImage();
-    std::lock_guard lock(cache.mutex);
-    if (!cache.userPicture) cache.userPicture = std::move(image);
-    return cache.userPicture;
+    if (auto image = cachedPlaceholder(&PlaceholderCache::userPicture, "UserPicturePlaceholderImage")) return image;
+    return emptyImage();
 }
 
 Utilities::ImagePtr Utilities::getPlacegolderPromoImage() {
-    auto& cache = placeholders();
-    {
-        std::lock_guard lock(cache.mutex);
-        if (cache.promo) return cache.promo;
-    }
-    auto image = getImage("blank");
-    if (!image) return emptyImage();
-    std::lock_guard lock(cache.mutex);
-    if (!cache.promo) cache.promo = std::move(image);
-    return cache.promo;
+    if (auto image = cachedPlaceholder(&PlaceholderCache::promo, "blank")) return image;
+    return emptyImage();
 }
 
 Utilities::ImagePtr Utilities::placeholderKartovaLogoImage() {
-    auto& cache = placeholders();
-    {
-        std::lock_guard lock(cache.mutex);
-        if (cache.logo) return cache.logo;
-    }
-    auto image = getImage("KartovaLogoImage");
-    std::lock_guard lock(cache.mutex);
-    if (!cache.logo) cache.logo = std::move(image);
-    return cache.logo;
+    return cachedPlaceholder(&PlaceholderCache::logo, "KartovaLogoImage");
 }
 
 }  // namespace kartova
