@@ -542,9 +542,9 @@ std::shared_ptr<Database> Database::open(const Configuration& configuration, std
                     const Property* list = t->property(p.anyOfList);
                     const ObjectSchema* element = list ? d.schemaFor(list->targetClass) : nullptr;
                     const Property* flag = element ? element->property(p.anyOfProperty) : nullptr;
-                    if (!flag || flag->type != PropertyType::boolean || flag->isKept()) {
-                        message = "Property '" + t->className() + "." + p.name + "' needs the Boolean '" + p.anyOfProperty +
-                                  "' on the records of '" + p.anyOfList + "'";
+                    if (!flag || !(flag->isList() || (flag->type == PropertyType::boolean && !flag->isKept()))) {
+                        message = "Property '" + t->className() + "." + p.name + "' needs the Boolean or list '" +
+                                  p.anyOfProperty + "' on the records of '" + p.anyOfList + "'";
                     }
                 }
             }
@@ -857,36 +857,61 @@ void DatabaseImpl::keepColumns(const ObjectSchema& schema) {
     for (const auto& p : schema.properties()) {
         if (!p.isKept()) continue;
         const Property& listProperty = *schema.property(p.anyOfList);
+        const ObjectSchema& elementSchema = *schemaFor(listProperty.targetClass);
+        const Property& elementProperty = *elementSchema.property(p.anyOfProperty);
         const std::string list = listTableName(schema, listProperty);
-        const std::string element = table(*schemaFor(listProperty.targetClass)).table;
+        const std::string element = table(elementSchema).table;
         const std::string kept = quoteIdentifier(p.name);
         const std::string flag = quoteIdentifier(p.anyOfProperty);
+        const bool ofList = elementProperty.isList();
+        const std::string elementList = ofList ? listTableName(elementSchema, elementProperty) : std::string();
+        // What makes the element `ke` count: its flag, or a row in its own list (a record's rows
+        // in every list go before the record does, so a row always has its record).
+        const std::string counts =
+            ofList ? "EXISTS (SELECT 1 FROM " + elementList + " kel WHERE kel.owner = ke._id)" : "ke." + flag + " = 1";
         const auto anyOf = [&](const std::string& ownerId) {
             return "EXISTS (SELECT 1 FROM " + list + " kl JOIN " + element + " ke ON ke._id = kl.value WHERE kl.owner = " +
-                   ownerId + " AND ke." + flag + " = 1)";
+                   ownerId + " AND " + counts + ")";
         };
         const auto recompute = [&](const std::string& ownerId) {
             return "UPDATE " + owner + " SET " + kept + " = " + anyOf(ownerId) + " WHERE _id = " + ownerId + ";";
         };
-        const std::string ofElement = "UPDATE " + owner + " SET " + kept + " = " + anyOf(owner + "._id") +
-                                      " WHERE _id IN (SELECT owner FROM " + list + " WHERE value = ";
+        const auto ownersOf = [&](const std::string& elementId) {
+            return "_id IN (SELECT owner FROM " + list + " WHERE value = " + elementId + ")";
+        };
+        const auto ofElement = [&](const std::string& elementId) {
+            return "UPDATE " + owner + " SET " + kept + " = " + anyOf(owner + "._id") + " WHERE " + ownersOf(elementId) + ";";
+        };
         // Every write that can change the answer: the list gains, loses or changes an element, an
-        // element's flag changes, an element goes.
-        const std::vector<std::pair<std::string, std::string>> triggers = {
+        // element's flag or own list changes, an element goes.
+        std::vector<std::pair<std::string, std::string>> triggers = {
             {"insert", "AFTER INSERT ON " + list + " BEGIN UPDATE " + owner + " SET " + kept + " = 1 WHERE _id = new.owner AND " +
-                           kept + " IS NOT 1 AND EXISTS (SELECT 1 FROM " + element + " WHERE _id = new.value AND " + flag +
-                           " = 1); END"},
+                           kept + " IS NOT 1 AND EXISTS (SELECT 1 FROM " + element + " ke WHERE ke._id = new.value AND " +
+                           counts + "); END"},
             {"delete", "AFTER DELETE ON " + list + " BEGIN " + recompute("old.owner") + " END"},
             {"move", "AFTER UPDATE OF owner, value ON " + list + " BEGIN " + recompute("old.owner") + " " +
                          recompute("new.owner") + " END"},
-            {"flag", "AFTER UPDATE OF " + flag + " ON " + element + " WHEN old." + flag + " IS NOT new." + flag + " BEGIN " +
-                         ofElement + "new._id); END"},
-            {"gone", "AFTER DELETE ON " + element + " BEGIN " + ofElement + "old._id); END"},
+            {"gone", "AFTER DELETE ON " + element + " BEGIN " + ofElement("old._id") + " END"},
         };
+        if (ofList) {
+            // A row gained makes the element's owners true at once; a row lost or moved asks again.
+            triggers.push_back({"element.insert", "AFTER INSERT ON " + elementList + " BEGIN UPDATE " + owner + " SET " +
+                                                      kept + " = 1 WHERE " + ownersOf("new.owner") + " AND " + kept +
+                                                      " IS NOT 1; END"});
+            triggers.push_back({"element.delete", "AFTER DELETE ON " + elementList + " BEGIN " + ofElement("old.owner") + " END"});
+            triggers.push_back({"element.move", "AFTER UPDATE OF owner ON " + elementList +
+                                                    " WHEN old.owner IS NOT new.owner BEGIN " + ofElement("old.owner") +
+                                                    " " + ofElement("new.owner") + " END"});
+        } else {
+            triggers.push_back({"flag", "AFTER UPDATE OF " + flag + " ON " + element + " WHEN old." + flag + " IS NOT new." +
+                                            flag + " BEGIN " + ofElement("new._id") + " END"});
+        }
+        // Those of the other kind too: the element property may have changed kind.
+        for (const char* name : {"insert", "delete", "move", "gone", "flag", "element.insert", "element.delete", "element.move"}) {
+            connection.exec("DROP TRIGGER IF EXISTS " + quoteIdentifier(schema.className() + "." + p.name + "." + name));
+        }
         for (const auto& [name, body] : triggers) {
-            const std::string trigger = quoteIdentifier(schema.className() + "." + p.name + "." + name);
-            connection.exec("DROP TRIGGER IF EXISTS " + trigger);
-            connection.exec("CREATE TRIGGER " + trigger + " " + body);
+            connection.exec("CREATE TRIGGER " + quoteIdentifier(schema.className() + "." + p.name + "." + name) + " " + body);
         }
         // Records stored before (a file moving to this schema) get their value in one statement.
         connection.exec("UPDATE " + owner + " SET " + kept + " = " + anyOf(owner + "._id"));

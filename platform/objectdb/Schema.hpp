@@ -35,8 +35,9 @@ struct Property {
     /// look words up instead of folding every row.
     bool searchable = false;
     /// A stored Boolean the database keeps itself (records never write it): whether some record
-    /// of the list property `anyOfList` has its Boolean `anyOfProperty` true. Queries read it
-    /// as a column; loaded records do not carry it.
+    /// of the list property `anyOfList` has its Boolean `anyOfProperty` true or, when
+    /// `anyOfProperty` is a list of those records, that list non-empty. Queries read it as a
+    /// column; loaded records do not carry it.
     std::string anyOfList;
     std::string anyOfProperty;
     bool isKept() const { return !anyOfList.empty(); }
@@ -134,8 +135,8 @@ public:
     /// The text goes into the type's substring search index (strings only).
     Builder& searchable();
     /// A Boolean the database keeps: whether some record of the list `list` (declared before)
-    /// has its Boolean `elementProperty` true. A predicate on it reads one column instead of
-    /// every element of every candidate's list.
+    /// has its Boolean `elementProperty` true, or its list `elementProperty` non-empty. A
+    /// predicate on it reads one column instead of every element of every candidate's list.
     Builder& anyOf(std::string name, std::string list, std::string elementProperty);
     Builder& defaultValue(Value value);
 

@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,203 @@ TEST_F(KeptColumnTest, ADeclarationNeedsAListBeforeItAndABooleanOnItsRecords) {
     std::string error;
     EXPECT_EQ(Database::open(c, &error), nullptr);
     EXPECT_NE(error.find("anyReady"), std::string::npos) << error;
+}
+
+// --- Kept over the elements' own lists ----------------------------------------------------------
+
+const ObjectSchema& tag() {
+    static const ObjectSchema s = ObjectSchema::Builder("Tag").string("tagId").primaryKey().build();
+    return s;
+}
+const ObjectSchema& item() {
+    static const ObjectSchema s =
+        ObjectSchema::Builder("Item").string("itemId").primaryKey().linkList("tags", "Tag").stringList("notes").build();
+    return s;
+}
+const ObjectSchema& crate() {
+    static const ObjectSchema s = ObjectSchema::Builder("Crate")
+                                      .string("crateId").primaryKey()
+                                      .linkList("items", "Item")
+                                      .anyOf("anyTagged", "items", "tags")
+                                      .anyOf("anyNoted", "items", "notes")
+                                      .build();
+    return s;
+}
+const ObjectSchema& crateBefore() {
+    static const ObjectSchema s =
+        ObjectSchema::Builder("Crate").string("crateId").primaryKey().linkList("items", "Item").build();
+    return s;
+}
+
+class KeptListColumnTest : public KeptColumnTest {
+protected:
+    void SetUp() override {
+        KeptColumnTest::SetUp();
+        config = configurationAt("crates.kdb", {&tag(), &item(), &crate()});
+        Database::deleteFiles(config.file);
+    }
+
+    // Crates a [i1 (tagged t1, noted), i2], b [i3], c [] and d [i2]; i4 (tagged t2) in no crate.
+    void fill(Database& database, const ObjectSchema& crateSchema) {
+        ASSERT_FALSE(database.write([&] {
+            std::map<std::string, Object> tags;
+            for (const char* id : {"t1", "t2"}) {
+                Object t(tag());
+                t.setValue("tagId", Value(id));
+                database.add(t);
+                tags.emplace(id, t);
+            }
+            std::map<std::string, Object> items;
+            for (const auto& [id, tagIds] : std::vector<std::pair<std::string, Ids>>{{"i1", {"t1"}}, {"i2", {}}, {"i3", {}}, {"i4", {"t2"}}}) {
+                Object i(item());
+                i.setValue("itemId", Value(id));
+                database.add(i);
+                for (const auto& t : tagIds) i.listCore("tags").append(tags.at(t));
+                if (id == "i1") i.listCore("notes").appendValue(Value("fragile"));
+                items.emplace(id, i);
+            }
+            for (const auto& [id, members] : std::vector<std::pair<std::string, Ids>>{{"a", {"i1", "i2"}}, {"b", {"i3"}}, {"c", {}}, {"d", {"i2"}}}) {
+                Object c(crateSchema);
+                c.setValue("crateId", Value(id));
+                database.add(c);
+                for (const auto& m : members) c.listCore("items").append(items.at(m));
+            }
+        }));
+    }
+
+    Ids crates(const std::string& predicate) {
+        Ids out;
+        const auto found = db->objects("Crate").filter(predicate);
+        EXPECT_EQ(found.error(), "") << predicate;
+        for (std::size_t i = 0; i < found.count(); ++i) out.push_back(found.at(i).value("crateId").asString());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    Object tagOf(const std::string& id) { return db->object("Tag", Value(id)); }
+    Object itemOf(const std::string& id) { return db->object("Item", Value(id)); }
+    Object crateOf(const std::string& id) { return db->object("Crate", Value(id)); }
+    ListCore itemsOf(const std::string& id) { return crateOf(id).listCore("items"); }
+    ListCore tagsOf(const std::string& id) { return itemOf(id).listCore("tags"); }
+
+    // Both kept Booleans against the query over the elements' lists they stand for.
+    void expectKeptAsComputed(const std::string& what) {
+        EXPECT_EQ(crates("anyTagged == true"), crates("ANY items.tags.@count > 0")) << what;
+        EXPECT_EQ(crates("anyTagged == false"), crates("NOT (ANY items.tags.@count > 0)")) << what;
+        EXPECT_EQ(crates("anyNoted == true"), crates("ANY items.notes.@count > 0")) << what;
+    }
+};
+
+TEST_F(KeptListColumnTest, FollowsEveryWriteToEitherList) {
+    struct Case {
+        const char* what;
+        std::vector<std::function<void()>> writes;  // each its own write
+        Ids tagged;                                                      // after the last
+    };
+    const std::vector<Case> cases = {
+        {"as filled", {}, {"a"}},
+        {"a tag added to an item's empty list", {[this] { tagsOf("i3").append(tagOf("t1")); }}, {"a", "b"}},
+        {"a tag added to an item in two crates", {[this] { tagsOf("i2").insert(0, tagOf("t2")); }}, {"a", "d"}},
+        {"the only tag removed", {[this] { tagsOf("i1").remove(0); }}, {}},
+        {"one of two tags removed", {[this] { tagsOf("i1").append(tagOf("t2")); }, [this] { tagsOf("i1").remove(0); }}, {"a"}},
+        {"an item's tags cleared", {[this] { tagsOf("i1").removeAll(); }}, {}},
+        {"the tag on another item too, then one cleared",
+         {[this] { tagsOf("i2").append(tagOf("t1")); }, [this] { tagsOf("i1").removeAll(); }}, {"a", "d"}},
+        {"a tagged item added to an empty crate", {[this] { itemsOf("c").append(itemOf("i4")); }}, {"a", "c"}},
+        {"an untagged item added to a tagged crate", {[this] { itemsOf("a").append(itemOf("i3")); }}, {"a"}},
+        {"the tagged item removed from its crate", {[this] { itemsOf("a").remove(0); }}, {}},
+        {"the untagged item removed beside it", {[this] { itemsOf("a").remove(1); }}, {"a"}},
+        {"the tagged item moved to another crate",
+         {[this] {
+             itemsOf("a").remove(0);
+             itemsOf("b").insert(0, itemOf("i1"));
+         }},
+         {"b"}},
+        {"the tagged item moved within its crate",
+         {[this] {
+             itemsOf("a").remove(0);
+             itemsOf("a").append(itemOf("i1"));
+         }},
+         {"a"}},
+        {"a crate's list cleared", {[this] { itemsOf("a").removeAll(); }}, {}},
+        {"the tagged item deleted", {[this] { db->remove(itemOf("i1")); }}, {}},
+        {"an untagged item deleted", {[this] { db->remove(itemOf("i2")); }}, {"a"}},
+        {"the tag deleted", {[this] { db->remove(tagOf("t1")); }}, {}},
+        {"a tagged crate deleted", {[this] { db->remove(crateOf("a")); }}, {}},
+        {"an item written whole without its tags",
+         {[this] { db->create("Item", Json{{"itemId", "i1"}, {"tags", Json::array()}}, UpdatePolicy::all); }}, {}},
+        {"an item written whole with a tag",
+         {[this] { db->create("Item", Json{{"itemId", "i3"}, {"tags", Json::array({Json{{"tagId", "t2"}}})}}, UpdatePolicy::modified); }},
+         {"a", "b"}},
+        {"a crate written whole with a tagged item",
+         {[this] { db->create("Crate", Json{{"crateId", "c"}, {"items", Json::array({Json{{"itemId", "i4"}}})}}, UpdatePolicy::modified); }},
+         {"a", "c"}},
+        {"a new crate of a new tagged item",
+         {[this] {
+             db->create("Crate", Json{{"crateId", "e"}, {"items", Json::array({Json{{"itemId", "i5"}, {"tags", Json::array({Json{{"tagId", "t1"}}})}}})}},
+                          UpdatePolicy::modified);
+         }},
+         {"a", "e"}},
+        {"every item deleted", {[this] { db->objects("Item").deleteAll(); }}, {}},
+    };
+    for (const auto& c : cases) {
+        db.reset();
+        Database::deleteFiles(config.file);
+        db = Database::open(config);
+        ASSERT_NE(db, nullptr);
+        fill(*db, crate());
+        for (const auto& write : c.writes) ASSERT_FALSE(db->write([&] { write(); })) << c.what;
+        EXPECT_EQ(crates("anyTagged == true"), c.tagged) << c.what;
+        expectKeptAsComputed(c.what);
+    }
+}
+
+TEST_F(KeptListColumnTest, AStringListCountsAsWellAsAListOfRecords) {
+    db = Database::open(config);
+    ASSERT_NE(db, nullptr);
+    fill(*db, crate());
+    EXPECT_EQ(crates("anyNoted == true"), (Ids{"a"}));
+    ASSERT_FALSE(db->write([&] { itemOf("i2").listCore("notes").appendValue(Value("heavy")); }));
+    EXPECT_EQ(crates("anyNoted == true"), (Ids{"a", "d"}));
+    ASSERT_FALSE(db->write([&] { itemOf("i1").listCore("notes").removeAll(); }));
+    EXPECT_EQ(crates("anyNoted == true"), (Ids{"a", "d"}));  // i2 is in a too
+    ASSERT_FALSE(db->write([&] { itemOf("i2").listCore("notes").remove(0); }));
+    EXPECT_EQ(crates("anyNoted == true"), Ids{});
+    expectKeptAsComputed("notes cleared");
+}
+
+TEST_F(KeptListColumnTest, AFileWrittenWithoutItGetsItsValuesAndKeepsThem) {
+    auto older = configurationAt("crates.kdb", {&tag(), &item(), &crateBefore()}, 1);
+    {
+        auto before = Database::open(older);
+        ASSERT_NE(before, nullptr);
+        fill(*before, crateBefore());
+    }
+    // The same schema version: a kept column is no part of the records.
+    std::string error;
+    db = Database::open(config, &error);
+    ASSERT_NE(db, nullptr) << error;
+    EXPECT_EQ(crates("anyTagged == true"), (Ids{"a"}));
+    EXPECT_EQ(crates("anyTagged == false"), (Ids{"b", "c", "d"}));
+    EXPECT_EQ(crates("anyNoted == true"), (Ids{"a"}));
+    ASSERT_FALSE(db->write([&] { tagsOf("i3").append(tagOf("t2")); }));
+    ASSERT_FALSE(db->write([&] { tagsOf("i1").removeAll(); }));
+    EXPECT_EQ(crates("anyTagged == true"), (Ids{"b"}));
+    expectKeptAsComputed("after the move");
+    db.reset();
+
+    // Opened again, the values stay (nothing recomputes a file that has them).
+    db = Database::open(config, &error);
+    ASSERT_NE(db, nullptr) << error;
+    EXPECT_EQ(crates("anyTagged == true"), (Ids{"b"}));
+}
+
+TEST_F(KeptListColumnTest, AnElementPropertyNeitherBooleanNorListIsRefused) {
+    static const ObjectSchema wrong =
+        ObjectSchema::Builder("Crate").string("crateId").primaryKey().linkList("items", "Item").anyOf("anyTagged", "items", "itemId").build();
+    auto c = configurationAt("bad-crates.kdb", {&tag(), &item(), &wrong});
+    std::string error;
+    EXPECT_EQ(Database::open(c, &error), nullptr);
+    EXPECT_NE(error.find("anyTagged"), std::string::npos) << error;
 }
 
 }  // namespace

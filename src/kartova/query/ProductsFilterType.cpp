@@ -142,7 +142,7 @@ db::Predicate ProductsFilterType::buildProductPredicate(std::vector<ProductsFilt
                 break;
             }
             case FilterKind::promotions:
-                conditions.push_back(db::Predicate::format("ANY productVariants.productVariantInventoryPromotions.@count > 0"));
+                conditions.push_back(db::Predicate::format(kPromotedProductPredicate));
                 break;
             case FilterKind::specialPromotion: {
                 const auto types = PlatformSpecialPromoTypes();

@@ -177,6 +177,14 @@ protected:
                products.filter("anyVariantAvailable == false AND ANY productVariants.productVariantInventoryAvailable == true")
                    .count();
     }
+    // Products whose kept promotion differs from "some variant with a store promotion".
+    std::size_t inconsistentPromotion() {
+        const auto products = realm().objects<Product>();
+        return products.filter("anyVariantPromoted == true AND NOT (ANY productVariants.productVariantInventoryPromotions.@count > 0)")
+                   .count() +
+               products.filter("anyVariantPromoted == false AND ANY productVariants.productVariantInventoryPromotions.@count > 0")
+                   .count();
+    }
 
     std::filesystem::path file;
     // Each product's four folded texts, per folding mode, read once per test.
@@ -266,7 +274,7 @@ TEST_F(CatalogSearchTableTest, ADeltasSearchTablesAreWhatARebuildGives) {
 
 TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndKeptAvailability) {
     // The file as the previous schema version left it: no shelf indexes, no search tables, no
-    // kept availability.
+    // kept availability or promotion.
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
@@ -275,7 +283,7 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
             sqlite3_stmt* s = nullptr;
             sqlite3_prepare_v2(raw,
                                "SELECT type, name FROM sqlite_master WHERE name LIKE 'Product.search.%' AND type IN "
-                               "('table', 'trigger') OR name LIKE 'Product.idx.%.%' OR name LIKE 'Product.anyVariantAvailable.%'",
+                               "('table', 'trigger') OR name LIKE 'Product.idx.%.%' OR name LIKE 'Product.anyVariant%.%'",
                                -1, &s, nullptr);
             while (sqlite3_step(s) == SQLITE_ROW) {
                 const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
@@ -288,9 +296,11 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
             sqlite3_finalize(s);
         }
         // Two search tables and their pending rows' table, three triggers noting the rows, the
-        // shelf's and the search's rank indexes and five triggers keeping availability.
-        ASSERT_THAT(drops, ::testing::SizeIs(::testing::Ge(3u + 3u + 2u + 5u)));
+        // shelf's and the search's rank indexes, five triggers keeping availability and seven
+        // keeping promotion.
+        ASSERT_THAT(drops, ::testing::SizeIs(::testing::Ge(3u + 3u + 2u + 5u + 7u)));
         drops.push_back("ALTER TABLE Product DROP COLUMN anyVariantAvailable");
+        drops.push_back("ALTER TABLE Product DROP COLUMN anyVariantPromoted");
         for (const auto& sql : drops) {
             char* message = nullptr;
             EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << sql << ": " << message;
@@ -306,7 +316,7 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
             if (sqlite3_step(s) == SQLITE_ROW) schema = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
             sqlite3_finalize(s);
         }
-        schema = std::regex_replace(schema, std::regex(R"(!idx\([^)]*\);|!search|anyVariantAvailable:bool!any\([^)]*\);)"), "");
+        schema = std::regex_replace(schema, std::regex(R"(!idx\([^)]*\);|!search|anyVariant\w+:bool!any\([^)]*\);)"), "");
         ASSERT_EQ(schema.find("anyVariant"), std::string::npos);
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(raw, "UPDATE _kartova_meta SET value = ?1 WHERE key = 'schema'", -1, &s, nullptr);
@@ -321,13 +331,16 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
         sqlite3_close(raw);
     }
     EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name LIKE 'Product.search.%'"), 0);
-    EXPECT_EQ(rawCount("SELECT count(*) FROM pragma_table_info('Product') WHERE name = 'anyVariantAvailable'"), 0);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM pragma_table_info('Product') WHERE name LIKE 'anyVariant%'"), 0);
 
     std::string error;
     auto opened = db::Database::open(db::Configuration::defaultConfiguration(), &error);
     ASSERT_NE(opened, nullptr) << error;
     EXPECT_EQ(opened->schemaVersion(), Manager::kCatalogSchemaVersion);
     EXPECT_EQ(inconsistentAvailability(), 0u);
+    EXPECT_EQ(inconsistentPromotion(), 0u);
+    EXPECT_GT(opened->objects<Product>().filter("anyVariantPromoted == true").count(), 0u);
+    EXPECT_GT(opened->objects<Product>().filter("anyVariantPromoted == false").count(), 0u);
     EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'Product.idx.%.%'"), 2);
     EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.idx.productRank.productIsActive'"), 1);
     const auto products = static_cast<std::int64_t>(generated().products.size());

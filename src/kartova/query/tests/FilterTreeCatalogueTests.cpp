@@ -8,6 +8,7 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/query/ProductFilterData.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/catalog/ProductPredicates.hpp"
 
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/PackedRows.hpp"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <unistd.h>
@@ -394,6 +396,85 @@ TEST_F(FilterTreeCatalogue, EveryWriteThatChangesAProductsDataPacksItAgain) {
     const auto first = shelf("c1-1");
     ProductFilterData::invalidate();
     EXPECT_EQ(describe(ProductManager::create()->fetchFilters(first)), recordsTree(first));
+}
+
+TEST_F(FilterTreeCatalogue, ThePromotionsFilterPicksTheProductsWhoseVariantsHaveStorePromotions) {
+    using F = ProductsFilterType;
+    // What the filter asked before the product kept the answer.
+    const auto overVariants = db::Predicate::parse("ANY productVariants.productVariantInventoryPromotions.@count > 0");
+    const auto available = db::Predicate::parse(kAvailableProductPredicate);
+    const auto promotions = F::buildProductPredicate({F::plain(F::Kind::promotions)}, false);
+    const auto promotionsAvailable =
+        F::buildProductPredicate({F::plain(F::Kind::promotions), F::plain(F::Kind::available)}, false);
+    const std::vector<std::vector<db::SortDescriptor>> orders = {
+        {}, {{"productSortPrice", true}}, {{"productRank", false}}, {{"productName", true}, {"productId", false}}};
+    const auto expectSameAsOverVariants = [&](const std::string& after) {
+        SCOPED_TRACE(after);
+        const auto all = database->objects<Product>();
+        const auto promoted = productIdsOf(all.filter(overVariants));
+        EXPECT_GT(promoted.size(), 100u);
+        EXPECT_LT(promoted.size(), all.count() - 100);
+        for (const auto& order : orders) {
+            SCOPED_TRACE(order.empty() ? std::string("unsorted") : order.front().keyPath);
+            EXPECT_EQ(productIdsOf(all.filter(promotions).sorted(order)), productIdsOf(all.filter(overVariants).sorted(order)));
+            EXPECT_EQ(productIdsOf(all.filter(promotionsAvailable).sorted(order)),
+                      productIdsOf(all.filter(db::Predicate::andPredicates({overVariants, available})).sorted(order)));
+        }
+        // A category's promotion shelves, with and without what is out of stock.
+        const auto category = database->object<Categories>(db::Value("c1-1"));
+        const auto inCategory = category->categoryProducts();
+        EXPECT_EQ(productIdsOf(category->getPromoProducts(true)),
+                  productIdsOf(inCategory.filter(overVariants)
+                                   .sorted({{"productInventoryPromotionCount", false}, rankOrder()})));
+        EXPECT_EQ(productIdsOf(category->getPromoProducts(false)),
+                  productIdsOf(inCategory.filter(db::Predicate::andPredicates({overVariants, available})).sorted({rankOrder()})));
+    };
+    expectSameAsOverVariants("as written");
+
+    const auto promoted = [&](bool yes) {
+        return database->objects<Product>().filter(yes ? overVariants : db::Predicate::notPredicate(overVariants)).sorted("productId");
+    };
+    const auto promotion = [&](std::size_t index) { return database->objects<Promotion>().sorted("promotionId")[index]; };
+    const std::vector<std::pair<std::string, std::function<void()>>> writes = {
+        {"every variant's store promotions cleared", [&] {
+             for (auto variant : promoted(true)[0].productVariants()) {
+                 variant.listCore("productVariantInventoryPromotions").removeAll();
+             }
+         }},
+        {"a store promotion on a variant of a product without", [&] {
+             const auto variants = promoted(false)[0].productVariants();
+             variants[variants.count() - 1].listCore("productVariantInventoryPromotions").append(promotion(3));
+         }},
+        {"the promoted variants taken off a product", [&] {
+             const auto variants = promoted(true)[1].listCore("productVariants");
+             for (std::size_t i = variants.count(); i-- > 0;) {
+                 if (!variants.objectAt(i).listCore("productVariantInventoryPromotions").isEmpty()) variants.remove(i);
+             }
+         }},
+        {"a promoted variant deleted", [&] {
+             for (auto variant : promoted(true)[2].productVariants()) {
+                 if (!variant.productVariantInventoryPromotions().isEmpty()) {
+                     database->remove(variant);
+                     break;
+                 }
+             }
+         }},
+        {"a product's store promotions deleted", [&] {
+             std::vector<Promotion> gone;
+             for (auto variant : promoted(true)[3].productVariants()) {
+                 for (auto p : variant.productVariantInventoryPromotions()) gone.push_back(p);
+             }
+             for (const auto& p : gone) {
+                 if (!p.isInvalidated()) database->remove(p);
+             }
+         }},
+    };
+    for (const auto& [name, write] : writes) {
+        const auto before = promoted(true).count();
+        ASSERT_EQ(database->write(write), std::nullopt) << name;
+        EXPECT_NE(promoted(true).count(), before) << name;
+        expectSameAsOverVariants(name);
+    }
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ enum class Sorting { byRank, byPromotion };
 db::Predicate predicateOf(Filter filter) {
     switch (filter) {
         case Filter::available: return db::Predicate::parse(kAvailableProductPredicate);
-        case Filter::promotions:
-            return db::Predicate::parse("ANY productVariants.productVariantInventoryPromotions.@count > 0");
+        case Filter::promotions: return db::Predicate::parse(kPromotedProductPredicate);
         case Filter::specialPromotion: {
             const auto kinds = PlatformSpecialPromoTypes();
             return db::Predicate::format(

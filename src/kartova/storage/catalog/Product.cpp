@@ -190,6 +190,10 @@ const db::ObjectSchema& Product::schema() {
                                           // variants: the availability filter reads this column.
                                           .anyOf("anyVariantAvailable", "productVariants",
                                                  "productVariantInventoryAvailable")
+                                          // Some variant with a store promotion: what the
+                                          // promotions filter reads.
+                                          .anyOf("anyVariantPromoted", "productVariants",
+                                                 "productVariantInventoryPromotions")
                                           .integer("productInventoryPromotionCount")
                                           .backlinks("contentProducts", "ContentProduct", "contentProduct")
                                           .backlinks("productCategories", "Categories", "categoryProducts")

@@ -13,6 +13,11 @@ namespace kartova {
 inline constexpr std::string_view kAvailableProductPredicate =
     "anyVariantAvailable == true AND productIsActive == true";
 
+/// The product on promotion in the selected store: some variant has a store promotion (as "ANY
+/// productVariants.productVariantInventoryPromotions.@count > 0"), kept on the product by the
+/// database.
+inline constexpr std::string_view kPromotedProductPredicate = "anyVariantPromoted == true";
+
 /// The catalogue rank order: highest `productRank` first.
 inline db::SortDescriptor rankOrder() { return {"productRank", false}; }
 
