@@ -245,6 +245,7 @@ CollectionChange diffRows(const std::vector<std::int64_t>& before, const std::ve
 // --- Queries ---------------------------------------------------------------------------------
 
 class DatabaseImpl;
+struct PredicateNode;
 
 /// Compiles predicate trees to SQL conditions over a row aliased `alias` of `schema`. Values
 /// go to `binds` and appear as numbered parameters.
@@ -256,6 +257,8 @@ struct QueryCompiler {
     bool searched = false;  // a condition compiled reads a search table
 
     std::string condition(const Predicate& predicate, const ObjectSchema& schema, const std::string& alias);
+    /// One node of a valid predicate's tree.
+    std::string condition(const PredicateNode& node, const ObjectSchema& schema, const std::string& alias);
     /// A value expression for a sort or distinct key path (through to-one links).
     std::string keyPathValue(const std::string& keyPath, const ObjectSchema& schema, const std::string& alias);
 };

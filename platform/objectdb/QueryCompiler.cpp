@@ -528,9 +528,13 @@ std::string QueryCompiler::condition(const Predicate& predicate, const ObjectSch
         error = predicate.error();
         return "0";
     }
+    return condition(*predicate.root(), schema, alias);
+}
+
+std::string QueryCompiler::condition(const PredicateNode& node, const ObjectSchema& schema, const std::string& alias) {
     try {
         Compiler c(database, binds, aliases);
-        std::string sql = c.node(*predicate.root(), Scope{&schema, alias});
+        std::string sql = c.node(node, Scope{&schema, alias});
         searched = searched || c.searched;
         return sql;
     } catch (const CompileError& e) {

@@ -2,6 +2,7 @@
 
 #include "objectdb/FileChanges.hpp"
 #include "objectdb/Internal.hpp"
+#include "objectdb/PredicateTree.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,19 @@ constexpr std::size_t kFirstRows = 32;
 // word has its first hundred well inside them, read along the sort's index without touching a
 // row; a rarer one has few matches, whose rows the full order reads cheaply.
 constexpr std::size_t kWindowRows = 16384;
+
+// An AND of more operands than this is kept whole: the compiler nests its operands in groups so
+// SQLite's expression depth stays in bounds, which a flat WHERE would not.
+constexpr std::size_t kMostConjuncts = 64;
+
+// The conditions `node` asks all of, in order: the operands of its ANDs, or the node itself.
+void appendConjuncts(const PredicateNode& node, std::vector<const PredicateNode*>& into) {
+    if (node.kind != PredicateNode::Kind::andNode || node.children.empty() || node.children.size() > kMostConjuncts) {
+        into.push_back(&node);
+        return;
+    }
+    for (const auto& child : node.children) appendConjuncts(*child, into);
+}
 
 }  // namespace
 
@@ -79,13 +93,23 @@ bool ResultsState::compile() const {
         error = e.what();
         return false;
     }
+    // Every condition that must hold, one by one: the operands of a filter's AND stand alone, so
+    // one a set has already (its own filter, or a filter that repeats part of it) is seen.
+    std::vector<const PredicateNode*> musts;
+    for (const auto& p : predicates) {
+        if (!p.isValid()) {
+            error = p.error();
+            return false;
+        }
+        appendConjuncts(*p.root(), musts);
+    }
     // A condition met already is not asked again (a set filtered once more by its own filter):
     // SQLite takes each copy for another cut of the rows and may plan for far fewer than come.
     std::vector<std::pair<std::string, std::vector<Value>>> asked;
-    for (const auto& p : predicates) {
+    for (const auto* node : musts) {
         std::vector<Value> alone;
         QueryCompiler single{d, alone};
-        std::string key = single.condition(p, *schema, "t0");
+        std::string key = single.condition(*node, *schema, "t0");
         if (single.error.empty()) {
             const bool repeated = std::any_of(asked.begin(), asked.end(), [&](const auto& earlier) {
                 return earlier.first == key && earlier.second == alone;
@@ -93,7 +117,7 @@ bool ResultsState::compile() const {
             if (repeated) continue;
             asked.emplace_back(std::move(key), std::move(alone));
         }
-        std::string c = qc.condition(p, *schema, "t0");
+        std::string c = qc.condition(*node, *schema, "t0");
         if (!qc.error.empty()) {
             error = qc.error;
             return false;

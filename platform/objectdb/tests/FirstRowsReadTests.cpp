@@ -5,14 +5,26 @@
 #include "TestRecords.hpp"
 
 #include "objectdb/BulkLists.hpp"
+#include "objectdb/Internal.hpp"
 #include "objectdb/RecordReads.hpp"
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace kartova::db::test {
 namespace {
+
+// How often the column's name stands in the count's compiled SQL.
+std::size_t timesNamed(const ResultsCore& results, const std::string& column) {
+    const auto& state = *results.state();
+    EXPECT_TRUE(state.compile()) << state.error;
+    const std::string quoted = "\"" + column + "\"";
+    std::size_t times = 0;
+    for (auto at = state.countSql.find(quoted); at != std::string::npos; at = state.countSql.find(quoted, at + 1)) ++times;
+    return times;
+}
 
 // Shaped like the catalogue's products: two Booleans most rows hold true, a rank index that
 // leads with the sort, and a shelf index that holds both Booleans.
@@ -97,6 +109,56 @@ TEST_F(FirstRowsRead, TheFirstRowsWalkTheSortIndexALittleWayHoweverOftenTheSameF
         EXPECT_EQ(first, expected);
         // Sorting the whole set steps through every row several times over.
         EXPECT_LT(taken, static_cast<std::uint64_t>(kItems / 2)) << "the first rows took " << taken << " steps";
+    }
+}
+
+// A filter that repeats some of the set's conditions beside its own asks each of them once; a
+// condition that only looks alike (another value, under OR or NOT) is still asked.
+TEST_F(FirstRowsRead, EachConditionOfTheSetAndItsFiltersIsAskedOnce) {
+    struct Case {
+        const char* name;
+        Results<ShelfItem> results;
+        std::vector<std::pair<std::string, std::size_t>> named;
+        std::function<bool(int)> holds;
+    };
+    const auto available = [](int i) { return i % 9 != 0; };
+    const auto active = [](int i) { return i % 50 != 0; };
+    const auto price = [](int i) { return i * 0.5; };
+    const std::vector<Case> cases = {
+        {"the set's conditions and the filter's own",
+         shelf().filter("itemAvailable == true AND itemActive == true AND itemPrice < 1000"),
+         {{"itemAvailable", 1}, {"itemActive", 1}, {"itemPrice", 1}},
+         [&](int i) { return available(i) && active(i) && price(i) < 1000; }},
+        {"the set's conditions in another order among others",
+         shelf().filter("itemBrand IN %@ AND itemActive == true AND itemAvailable == true",
+                        std::vector<std::string>{"b1", "b2"}),
+         {{"itemAvailable", 1}, {"itemActive", 1}, {"itemBrand", 1}},
+         [&](int i) { return available(i) && active(i) && (i % 40 == 1 || i % 40 == 2); }},
+        {"an AND in parentheses",
+         db->objects<ShelfItem>().filter(
+             "(itemAvailable == true AND itemActive == true) AND (itemActive == true AND itemPrice < 1000)"),
+         {{"itemAvailable", 1}, {"itemActive", 1}, {"itemPrice", 1}},
+         [&](int i) { return available(i) && active(i) && price(i) < 1000; }},
+        {"the same column with another value",
+         shelf().filter("itemPrice < 1000").filter("itemPrice < 500"),
+         {{"itemAvailable", 1}, {"itemPrice", 2}},
+         [&](int i) { return available(i) && active(i) && price(i) < 500; }},
+        {"a condition under OR",
+         shelf().filter("itemAvailable == true OR itemPrice < 10"),
+         {{"itemAvailable", 2}, {"itemActive", 1}},
+         [&](int i) { return available(i) && active(i); }},
+        {"a condition under NOT",
+         shelf().filter("NOT (itemAvailable == true AND itemPrice < 10)"),
+         {{"itemAvailable", 2}, {"itemPrice", 1}},
+         [&](int i) { return available(i) && active(i) && price(i) >= 10; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [column, times] : c.named) EXPECT_EQ(timesNamed(c.results.core(), column), times) << column;
+        std::size_t expected = 0;
+        for (int i = 0; i < kItems; ++i) expected += c.holds(i) ? 1 : 0;
+        EXPECT_EQ(c.results.count(), expected);
+        EXPECT_EQ(rowIds(c.results.core()).size(), expected);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "kartova/storage/CatalogServices.hpp"
 #include "kartova/storage/ManagerCategoryQueries.hpp"
 
+#include "objectdb/Internal.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -94,6 +96,18 @@ TEST_F(ShelfQueryWiring, ShelfOnlyQueriesSelectWhatTheShelfsIdsSelect) {
         }
         return ids;
     };
+    // How often each availability column stands in the query's compiled SQL.
+    const auto availabilityNamed = [](const std::optional<db::Results<Product>>& products) {
+        std::vector<std::size_t> times;
+        if (!products || !products->core().state()->compile()) return times;
+        const auto& sql = products->core().state()->countSql;
+        for (const std::string column : {"\"anyVariantAvailable\"", "\"productIsActive\""}) {
+            std::size_t named = 0;
+            for (auto at = sql.find(column); at != std::string::npos; at = sql.find(column, at + 1)) ++named;
+            times.push_back(named);
+        }
+        return times;
+    };
     auto& engine = ProductManager::main();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,8 +120,13 @@ TEST_F(ShelfQueryWiring, ShelfOnlyQueriesSelectWhatTheShelfsIdsSelect) {
                         {ProductSortingTypes::byRank}, nullptr);
         ASSERT_TRUE(engine.shouldFilterOnlyShelf(nullptr, std::nullopt));
 
-        const auto filtered = offMain([&] { return idsOf(engine.applyProductsFilters(nullptr, std::nullopt)); });
+        const auto [filtered, named] = offMain([&] {
+            const auto products = engine.applyProductsFilters(nullptr, std::nullopt);
+            return std::pair(idsOf(products), availabilityNamed(products));
+        });
         EXPECT_EQ(!engine.lastProductsIds().empty(), c.takesIds);
+        // The shelf's availability and the filter's are one condition, asked once.
+        EXPECT_EQ(named, (std::vector<std::size_t>{1, 1}));
         // The shelf's ids, as the engine restricted such queries to.
         engine.setLastProductsIds(ShelfViewControllerDataManager::shared().cachedSortedProductsIds());
         const auto byIds = idsOf(engine.applyProductsFilters(nullptr, std::nullopt));
