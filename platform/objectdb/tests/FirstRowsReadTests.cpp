@@ -7,6 +7,8 @@
 #include "objectdb/BulkLists.hpp"
 #include "objectdb/Internal.hpp"
 #include "objectdb/RecordReads.hpp"
+#include "objectdb/StopReads.hpp"
+#include "objectdb/Error.hpp"
 
 #include <functional>
 #include <string>
@@ -204,6 +206,54 @@ TEST_F(FirstRowsRead, AnEqualQueryIsCountedOnceUntilAWriteOrACommitChangesTheSet
     });
     writer.join();
     EXPECT_EQ(shelf().count(), expected);
+}
+
+TEST_F(FirstRowsRead, AReadStopsOnceItsStopAnswersAndTheConnectionRunsFreelyAfter) {
+    const auto whole = rowIds(shelf().core());
+    ASSERT_GT(whole.size(), static_cast<std::size_t>(kItems / 2));
+    struct Case {
+        const char* name;
+        int askedBeforeStop;  // the asks answered "go on" before the first "stop"; -1 never stops
+        bool stops;
+    };
+    const std::vector<Case> cases = {
+        {"never asked to stop", -1, false},
+        {"asked to stop at once", 0, true},
+        {"asked to stop midway through the sort", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        bool threw = false;
+        std::size_t read = 0;
+        {
+            StopReadsWhen stop(*db, [&] { return c.askedBeforeStop >= 0 && asked++ >= c.askedBeforeStop; });
+            try {
+                read = rowIds(shelf().core()).size();
+            } catch (const Error&) {
+                threw = true;
+            }
+            if (c.stops) {
+                // Every later read stops too while the stop says so.
+                EXPECT_THROW(rowIds(shelf().core()), Error);
+            }
+        }
+        EXPECT_EQ(threw, c.stops);
+        EXPECT_EQ(read, c.stops ? 0u : whole.size());
+        // The connection reads the whole set again once the stop is gone.
+        EXPECT_EQ(rowIds(shelf().core()), whole);
+    }
+}
+
+TEST_F(FirstRowsRead, TheLastRowIdBoundsTheRecordsHeld) {
+    EXPECT_EQ(lastRowId(*db, "ShelfItem"), kItems);
+    auto written = db->write([&] { db->remove(*db->object<ShelfItem>("i0")); });
+    ASSERT_FALSE(written.has_value()) << *written;
+    EXPECT_EQ(lastRowId(*db, "ShelfItem"), kItems) << "a row removed before the last";
+    written = db->write([&] { db->deleteAll<ShelfItem>(); });
+    ASSERT_FALSE(written.has_value()) << *written;
+    EXPECT_EQ(lastRowId(*db, "ShelfItem"), 0) << "no rows";
+    EXPECT_THROW(lastRowId(*db, "NoSuchType"), Error);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "objectdb/BulkLists.hpp"
+#include "objectdb/Error.hpp"
 #include "objectdb/FileChanges.hpp"
+#include "objectdb/StopReads.hpp"
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
@@ -113,10 +115,13 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
     // the rank order makes the best candidates the first rows.
     const auto products = database->objects<Product>().filter(predicate).sorted({{"productRank", false}});
     // The shopper sees the scored candidates, the first rows. On a connection that holds the
-    // file's pages the whole match set costs little more and reads the search tables once: it
-    // comes first. After a change or a launch the pages are read anew, and the first rows alone
-    // (found along the rank index) come well before the whole match set.
-    if (db::readSinceFileChanged(*database)) products.core().loadAll();
+    // file's pages the whole match set of a catalogue of moderate size costs little more and
+    // reads the search tables once: it comes first. After a change or a launch the pages are
+    // read anew, and on a large catalogue the whole set's seeks outgrow the rank index's walk:
+    // there the first rows alone (found along the rank index) come well before the whole set.
+    if (db::readSinceFileChanged(*database) && db::lastRowId(*database, "Product") <= searchWholeMatchSetFirstUpTo) {
+        products.core().loadAll();
+    }
     const auto rows = db::firstRowIds(products.core(), kRankedProducts);
     if (cancelledNow()) return std::nullopt;
 
@@ -155,8 +160,16 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
     if (first) first(ids);
 
     // The whole match set is read once, here: the shelf that receives the result counts and
-    // shows it from these ids while the catalogue has not changed.
-    products.core().loadAll();
+    // shows it from these ids while the catalogue has not changed. A newer search cancels this
+    // one: its read stops then rather than hold the query thread's core.
+    if (cancelledNow()) return std::nullopt;
+    try {
+        db::StopReadsWhen stop(*database, cancelledNow);
+        products.core().loadAll();
+    } catch (const db::Error&) {
+        if (cancelledNow()) return std::nullopt;
+        throw;
+    }
     {
         // A cancelled run leaves the newer run's result in place.
         std::lock_guard lock(mutex_);

@@ -3,7 +3,12 @@
 #include "kartova/query/SearchScope.hpp"
 #include "kartova/util/tests/LogCapture.hpp"
 
+#include "dispatch/Sync.hpp"
+#include "objectdb/RecordReads.hpp"
+
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace kartova::test {
 namespace {
@@ -221,6 +226,101 @@ TEST_F(SearchRun, WithoutACatalogue) {
     bool logged = false;
     for (const auto& line : log.lines()) logged = logged || line.find("makeRealmConnection in ProductManager") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+TEST_F(SearchRun, OnALargeCatalogueTheMatchSetFollowsTheScoredIdsWithTheSameResults) {
+    // More matches than are scored, ranks with ties, some unavailable, a word in every field.
+    db().write([&] {
+        for (int i = 0; i < 150; ++i) {
+            db().create("Product", {{"productId", "p" + std::to_string(i)},
+                                    {"productName", i % 5 == 0 ? "green tea" : (i % 7 == 0 ? "coffee" : "tea bags")},
+                                    {"productBrand", i % 11 == 0 ? "Teatime" : "House"},
+                                    {"productSecondTitle", i % 13 == 0 ? "with milk" : ""},
+                                    {"productRank", static_cast<double>(i % 17)},
+                                    {"productInventoryAvailable", i % 3 != 0}});
+        }
+    });
+    struct Restore {
+        std::int64_t kept = searchWholeMatchSetFirstUpTo;
+        ~Restore() { searchWholeMatchSetFirstUpTo = kept; }
+    } restore;
+    struct Mode {
+        const char* name;
+        std::int64_t wholeFirstUpTo;
+        bool matchSetAfterIds;  // read after the scored ids are handed over
+    };
+    const std::vector<Mode> modes = {{"a catalogue of moderate size", 100000, false}, {"a large catalogue", 0, true}};
+    const std::vector<std::string> texts = {"tea", "GREEN", "tea bags", "coffee", "milk", "teatime"};
+    std::map<std::string, std::pair<std::optional<Ids>, Ids>> firstSeen;
+    for (const auto& mode : modes) {
+        searchWholeMatchSetFirstUpTo = mode.wholeFirstUpTo;
+        for (const auto& text : texts) {
+            SCOPED_TRACE(std::string(mode.name) + ": " + text);
+            auto manager = ProductManager::create();
+            manager->currentQueries = {F::search(text, true)};
+            manager->currentSorting = {ProductSortingTypes::searchSorting};
+            manager->applyProductsFiltersForSearch();  // this connection now holds the file's pages
+            std::optional<std::uint64_t> atIds;
+            const auto ids = manager->applyProductsFiltersForSearch([&](const auto&) { atIds = db::statementsRunOnThisThread(); });
+            ASSERT_TRUE(atIds);
+            const bool readAfterIds = db::statementsRunOnThisThread() > *atIds;
+            const auto reference = manager->currentProducts();
+            ASSERT_TRUE(reference);
+            const auto matchSet = idsOf(*reference->resolve());
+            EXPECT_FALSE(matchSet.empty());
+            // Fewer matches than are scored are all read with the first rows.
+            EXPECT_EQ(readAfterIds, mode.matchSetAfterIds && matchSet.size() > 100);
+            const auto [seen, added] = firstSeen.emplace(text, std::make_pair(ids, matchSet));
+            if (!added) {
+                EXPECT_EQ(ids, seen->second.first);
+                EXPECT_EQ(matchSet, seen->second.second);
+            }
+        }
+    }
+}
+
+TEST_F(SearchRun, ASearchCancelledWhenItsIdsAreHandedOverReadsNoMatchSet) {
+    db().write([&] {
+        for (int i = 0; i < 150; ++i) {
+            db().create("Product", {{"productId", "t" + std::to_string(i)}, {"productName", "tea"},
+                                    {"productRank", static_cast<double>(i)}, {"productInventoryAvailable", true}});
+        }
+    });
+    // Read as on a large catalogue, the match set follows the ids whether or not the query
+    // thread's connection holds the file's pages.
+    struct Restore {
+        std::int64_t kept = searchWholeMatchSetFirstUpTo;
+        ~Restore() { searchWholeMatchSetFirstUpTo = kept; }
+    } restore;
+    searchWholeMatchSetFirstUpTo = 0;
+    // The statements each run takes once its ids are handed over (the match set past the
+    // scored hundred, and what ending the run costs).
+    std::map<bool, std::uint64_t> afterIds;
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled by a newer search" : "run to its end");
+        auto manager = ProductManager::create();
+        manager->currentQueries = {F::search("tea", true)};
+        manager->currentSorting = {ProductSortingTypes::searchSorting};
+        std::optional<Ids> handed;
+        std::optional<Ids> returned;
+        dispatch::Thread worker("ProductQueriesThread", [&](dispatch::Thread& self) {
+            std::uint64_t atIds = 0;
+            returned = manager->applyProductsFiltersForSearch([&](const auto& ids) {
+                handed = ids;
+                atIds = db::statementsRunOnThisThread();
+                if (cancel) self.cancel();
+            });
+            afterIds[cancel] = db::statementsRunOnThisThread() - atIds;
+        });
+        worker.start();
+        worker.join();
+        ASSERT_TRUE(handed);
+        EXPECT_EQ(handed->size(), 100u);
+        EXPECT_EQ(returned.has_value(), !cancel);
+        EXPECT_EQ(manager->currentProducts().has_value(), !cancel);
+    }
+    // Cancelled, the 150 matches are not read past the 100 scored.
+    EXPECT_LT(afterIds[true], afterIds[false]);
 }
 
 }  // namespace
