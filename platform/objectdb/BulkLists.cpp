@@ -66,6 +66,19 @@ std::vector<std::int64_t> rowIds(const ResultsCore& results) {
     return results.state()->rowIds();
 }
 
+bool adoptRowIds(const ResultsCore& into, const ResultsCore& from) {
+    const auto& to = into.state();
+    const auto& source = from.state();
+    if (!to || !source || to == source || !to->db || to->db != source->db) return false;
+    if (to->idsCurrent() || !source->idsCurrent() || !to->compile() || !source->compile()) return false;
+    if (to->wholeSql != source->wholeSql || to->binds != source->binds) return false;
+    to->ids = source->ids;
+    to->idsLoaded = true;
+    to->version = source->version;
+    to->idsFileChanges = source->idsFileChanges;
+    return true;
+}
+
 std::vector<std::int64_t> firstRowIds(const ResultsCore& results, std::size_t count) {
     if (!results.state() || count == 0) return {};
     const auto& s = *results.state();

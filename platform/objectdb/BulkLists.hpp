@@ -20,6 +20,11 @@ std::vector<std::int64_t> rowIds(const ResultsCore& results);
 /// others' while its ids are not read yet; the records at these indexes then load from them.
 std::vector<std::int64_t> firstRowIds(const ResultsCore& results, std::size_t count);
 
+/// Gives `into` the ids `from` has read, when both are the same query of the same connection
+/// and `into` has not read its own: a result shown from its first rows takes every id read
+/// elsewhere (another thread's, handed over) instead of reading them. False when it did not.
+bool adoptRowIds(const ResultsCore& into, const ResultsCore& from);
+
 /// The sort keys of a result, in order (none for storage or list order): a reader that keeps
 /// its first rows can look for them again along the first key.
 std::vector<SortDescriptor> sortKeys(const ResultsCore& results);

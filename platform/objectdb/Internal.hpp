@@ -180,6 +180,10 @@ struct ResultsState {
     mutable std::vector<std::int64_t> firstIds;
     mutable bool firstIdsLoaded = false;
     mutable std::uint64_t firstIdsVersion = 0;
+    // The file's commit count when each was read outside a write (none inside one), so they go
+    // to another thread as the ids do.
+    mutable std::optional<std::uint64_t> countedFileChanges;
+    mutable std::optional<std::uint64_t> firstIdsFileChanges;
     // How many first rows a reader asked for, past the few a screen shows.
     mutable std::size_t firstRowsWanted = 0;
     // A text search's first rows read from a window of the type's rows in the sort's order

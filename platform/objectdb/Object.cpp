@@ -575,6 +575,20 @@ std::shared_ptr<ReferenceData> detail::makeReference(const ResultsCore& results)
         copy->ids = source.ids;
         copy->idsLoaded = true;
         copy->idsFileChanges = source.idsFileChanges;
+    } else {
+        // So do the count and the first rows read alone: the receiver shows a large result's
+        // first rows while the sender reads the rest.
+        const std::uint64_t version = source.db->impl().version;
+        if (source.counted && source.countedVersion == version && source.countedFileChanges) {
+            copy->counted = source.counted;
+            copy->countedFileChanges = source.countedFileChanges;
+        }
+        if (source.firstIdsLoaded && source.firstIdsVersion == version && source.firstIdsFileChanges) {
+            copy->firstIds = source.firstIds;
+            copy->firstIdsLoaded = true;
+            copy->firstIdsFileChanges = source.firstIdsFileChanges;
+            copy->firstRowsWanted = source.firstRowsWanted;
+        }
     }
     copy->db.reset();
     data->results = std::move(copy);
@@ -601,6 +615,21 @@ ResultsCore detail::resolveResults(const ReferenceData& data, Database& database
         state->idsLoaded = true;
         state->idsFileChanges = sent.idsFileChanges;
         state->version = database.impl().version;
+    }
+    const bool sameFile = state->schema && !state->idsLoaded && !database.isInWriteTransaction() &&
+                          database.configuration().file == data.configuration.file;
+    const std::uint64_t changes = sameFile ? fileChangeCount(database) : 0;
+    if (sameFile && sent.counted && sent.countedFileChanges == changes) {
+        state->counted = sent.counted;
+        state->countedVersion = database.impl().version;
+        state->countedFileChanges = changes;
+    }
+    if (sameFile && sent.firstIdsLoaded && sent.firstIdsFileChanges == changes) {
+        state->firstIds = sent.firstIds;
+        state->firstIdsLoaded = true;
+        state->firstIdsVersion = database.impl().version;
+        state->firstIdsFileChanges = changes;
+        state->firstRowsWanted = sent.firstRowsWanted;
     }
     return ResultsCore(std::move(state));
 }

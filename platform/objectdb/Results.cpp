@@ -287,6 +287,7 @@ std::size_t ResultsState::size() const {
             known->second.fileChanges == changes && known->second.binds == binds) {
             counted = known->second.count;
             countedVersion = d.version;
+            countedFileChanges = changes;
             return *counted;
         }
     }
@@ -301,7 +302,11 @@ std::size_t ResultsState::size() const {
         return 0;
     }
     countedVersion = d.version;
-    if (!d.inWrite) d.knownCounts[countSql] = DatabaseImpl::KnownCount{binds, *counted, d.version, changes};
+    countedFileChanges.reset();
+    if (!d.inWrite) {
+        d.knownCounts[countSql] = DatabaseImpl::KnownCount{binds, *counted, d.version, changes};
+        countedFileChanges = changes;
+    }
     return *counted;
 }
 
@@ -338,6 +343,8 @@ std::optional<std::int64_t> ResultsState::idAt(std::size_t index) const {
             }
             firstIdsLoaded = true;
             firstIdsVersion = d.version;
+            firstIdsFileChanges.reset();
+            if (!d.inWrite) firstIdsFileChanges = changes;
             if (firstIds.size() < wanted && error.empty()) {
                 // Fewer than asked for: these are all the rows.
                 ids = std::move(firstIds);

@@ -1,5 +1,8 @@
 #include "TestRecords.hpp"
 
+#include "objectdb/BulkLists.hpp"
+#include "objectdb/RecordReads.hpp"
+
 #include <thread>
 
 namespace kartova::db::test {
@@ -249,6 +252,69 @@ TEST_F(NotificationTest, AHandedOverResultUsesItsIdsOnlyWhileTheFileIsUnchanged)
     Ids now = ids(expensive);
     EXPECT_EQ(now.size(), sent.size() + 1);
     EXPECT_EQ(receive(changed), now);
+}
+
+// A large result handed over with its count and first rows read alone: the receiver shows them
+// without a statement of its own, and takes every id from a later hand-over instead of reading
+// them; a commit in between makes it read again.
+TEST_F(NotificationTest, AHandedOverResultCarriesItsCountAndFirstRowsAndTakesItsIdsLater) {
+    mustWrite([&] {
+        for (int i = 10; i < 90; ++i) {
+            Product p = product("p" + std::to_string(i), "n" + std::to_string(i), "b", i % 7, 1);
+            db->add(p);
+        }
+    });
+    const auto set = db->objects<Product>().filter("productSortPrice >= 0.5").sorted("productSortPrice");
+    const std::size_t counted = set.count();
+    ASSERT_GT(counted, 64u);
+    ASSERT_EQ(firstRowIds(set.core(), 3).size(), 3u);
+    ThreadSafeReference<Results<Product>> first(set);
+    ThreadSafeReference<Results<Product>> firstThenChanged(set);
+    const auto every = rowIds(set.core());
+    ASSERT_EQ(every.size(), counted);
+    ThreadSafeReference<Results<Product>> whole(set);
+    ThreadSafeReference<Results<Product>> other(db->objects<Product>().filter("productSortPrice >= 2").sorted("productSortPrice"));
+    rowIds(db->objects<Product>().filter("productSortPrice >= 2").sorted("productSortPrice").core());
+
+    std::size_t count = 0;
+    std::vector<std::int64_t> shownFirst, shownAll;
+    std::uint64_t statements = 0;
+    bool fromOther = true, fromWhole = false, again = true;
+    std::thread([&] {
+        auto shown = first.resolve();
+        ASSERT_TRUE(shown);
+        const auto before = statementsRunOnThisThread();
+        count = shown->count();
+        shownFirst = firstRowIds(shown->core(), 3);
+        fromOther = adoptRowIds(shown->core(), other.resolve()->core());
+        fromWhole = adoptRowIds(shown->core(), whole.resolve()->core());
+        again = adoptRowIds(shown->core(), whole.resolve()->core());
+        shownAll = rowIds(shown->core());
+        statements = statementsRunOnThisThread() - before;
+    }).join();
+    EXPECT_EQ(count, counted);
+    EXPECT_EQ(shownFirst, std::vector<std::int64_t>(every.begin(), every.begin() + 3));
+    EXPECT_FALSE(fromOther);  // another query's ids are not this one's
+    EXPECT_TRUE(fromWhole);
+    EXPECT_FALSE(again);  // read already
+    EXPECT_EQ(shownAll, every);
+    EXPECT_EQ(statements, 0u);
+
+    mustWrite([&] {
+        Product p = product("p-late", "late", "b", 0.75, 1.5);
+        db->add(p);
+    });
+    std::thread([&] {
+        auto shown = firstThenChanged.resolve();
+        ASSERT_TRUE(shown);
+        const auto before = statementsRunOnThisThread();
+        count = shown->count();
+        shownFirst = firstRowIds(shown->core(), 3);
+        statements = statementsRunOnThisThread() - before;
+    }).join();
+    EXPECT_EQ(count, counted + 1);
+    EXPECT_EQ(shownFirst.front(), rowIdOf(*db->object<Product>("p-late")));
+    EXPECT_GT(statements, 0u);
 }
 
 TEST_F(NotificationTest, TwoThreadsWriteTheSameFileAndBackgroundObserversHearOnRefresh) {

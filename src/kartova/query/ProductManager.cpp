@@ -9,12 +9,16 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/SharedInstances.hpp"
+#include "objectdb/BulkLists.hpp"
 
 #include <algorithm>
 
 namespace kartova {
 
 namespace {
+
+// The rows handed to the shelf before every id is read: its first window and the next.
+constexpr std::size_t kFirstShownRows = 256;
 
 std::shared_ptr<ProductManager>& mainSlot() {
     static auto* slot = [] {
@@ -251,9 +255,10 @@ void ProductManager::run(const Request& request, const CategoryViewProtocol::Nod
         return;
     }
     if (queryCancelled()) return;
-    // Every id is read here, off the main thread: the result handed over carries them, so the
-    // shelf's count and rows cost it no query while the catalogue is unchanged.
-    result->core().loadAll();
+    // The count and the first rows are read here, off the main thread, and the shelf shows them
+    // at once; every id follows, read here too, so the main thread never walks the whole set (a
+    // filter over the smart shelf matches tens of thousands of products, its first rows are an
+    // index's first entries).
     if (result->isEmpty()) {
         deliver([self, block] {
             debugPrint("EmptyResults");
@@ -262,25 +267,41 @@ void ProductManager::run(const Request& request, const CategoryViewProtocol::Nod
         });
         return;
     }
+    db::firstRowIds(result->core(), kFirstShownRows);
 
-    // The result set itself, with every id read above: the shelf counts it and reads the records
-    // of the tiles it shows, so the main thread never walks the whole set (a filter over the
-    // smart shelf matches tens of thousands of products).
+    // The result set itself: the shelf counts it and reads the records of the tiles it shows.
     db::ThreadSafeReference<db::Results<Product>> reference(*result);
     if (dispatch::Thread::current() && dispatch::Thread::current()->isCancelled()) return;
-    const bool delivered = deliver([self, block, reference, requestTime] {
+    // What the shelf was given, kept on the main thread until the ids come.
+    auto shown = std::make_shared<std::optional<db::Results<Product>>>();
+    const bool delivered = deliver([self, block, reference, requestTime, shown] {
         const auto database = makeRealmConnection();
         const auto resolved = database ? reference.resolve(*database) : std::nullopt;
         if (!resolved) {
             block(std::monostate());
             return;
         }
+        *shown = *resolved;
         debugPrint("Time to fetch result: ", secondsSince(requestTime));
         block(*resolved);
         self->sendResultNotification(static_cast<std::int64_t>(resolved->count()));
         foundation::NotificationCenter::defaultCenter().post(ProductManagerDidUpdateQuery);
     });
-    if (delivered && request.needFetchFilters) fetchFilters(*result);
+    if (!delivered) return;
+    result->core().loadAll();
+    std::optional<db::ThreadSafeReference<db::Results<Product>>> every;
+    if (!queryCancelled()) every.emplace(*result);
+    // Always queued: the kept set is let go on the main thread, whose connection it reads.
+    dispatch::DispatchQueue::main().async([shown, every = std::move(every)] {
+        if (*shown && every) {
+            const auto database = makeRealmConnection();
+            if (const auto all = database ? every->resolve(*database) : std::nullopt) {
+                db::adoptRowIds(shown->value().core(), all->core());
+            }
+        }
+        shown->reset();
+    });
+    if (request.needFetchFilters) fetchFilters(*result);
 }
 
 void ProductManager::sendResultNotification(std::int64_t count) {

@@ -209,6 +209,11 @@ const db::ObjectSchema& Product::schema() {
                                           // The search's rank order: a search's first rows are
                                           // found along it without reading the products.
                                           .index({"productRank", "productIsActive"})
+                                          // The promotions filter's shape: promoted and available
+                                          // in rank order, the age limit read from the index too
+                                          // (no product row is read).
+                                          .index({"anyVariantPromoted", "productIsActive", "anyVariantAvailable",
+                                                  "productRank", "productAgeRestriction"})
                                           .build();
     return s;
 }
