@@ -20,6 +20,10 @@ std::vector<std::int64_t> rowIds(const ResultsCore& results);
 /// others' while its ids are not read yet; the records at these indexes then load from them.
 std::vector<std::int64_t> firstRowIds(const ResultsCore& results, std::size_t count);
 
+/// The row ids of a result's last `count` records in result order (all when fewer match), read
+/// from the end of its order without reading the others' while its ids are not read yet.
+std::vector<std::int64_t> lastRowIds(const ResultsCore& results, std::size_t count);
+
 /// The sort keys of a result, in order (none for storage or list order): a reader that keeps
 /// its first rows can look for them again along the first key.
 std::vector<SortDescriptor> sortKeys(const ResultsCore& results);
