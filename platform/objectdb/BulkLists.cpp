@@ -96,6 +96,30 @@ std::vector<std::int64_t> firstRowIds(const ResultsCore& results, std::size_t co
     return out;
 }
 
+std::vector<std::int64_t> lastRowIds(const ResultsCore& results, std::size_t count) {
+    if (!results.state() || count == 0) return {};
+    const auto& s = *results.state();
+    const auto tailOf = [count](const std::vector<std::int64_t>& all) {
+        const std::size_t start = all.size() > count ? all.size() - count : 0;
+        return std::vector<std::int64_t>(all.begin() + static_cast<std::ptrdiff_t>(start), all.end());
+    };
+    if (s.idsCurrent() || !s.compile() || s.reversedSql.empty()) return tailOf(s.rowIds());
+    auto& d = s.db->impl();
+    d.assertOwner();
+    std::vector<std::int64_t> out;
+    try {
+        s.prepareRead();
+        Stmt q = d.connection.prepare(s.reversedSql + std::to_string(count));
+        for (std::size_t i = 0; i < s.binds.size(); ++i) q.bind(static_cast<int>(i + 1), s.binds[i]);
+        while (q.step()) out.push_back(q.int64(0));
+    } catch (const Error& e) {
+        s.error = e.what();
+        return {};
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
 std::vector<SortDescriptor> sortKeys(const ResultsCore& results) {
     return results.state() ? results.state()->sort : std::vector<SortDescriptor>{};
 }

@@ -25,6 +25,10 @@ std::vector<std::int64_t> firstRowIds(const ResultsCore& results, std::size_t co
 /// elsewhere (another thread's, handed over) instead of reading them. False when it did not.
 bool adoptRowIds(const ResultsCore& into, const ResultsCore& from);
 
+/// The row ids of a result's last `count` records in result order (all when fewer match), read
+/// from the end of its order without reading the others' while its ids are not read yet.
+std::vector<std::int64_t> lastRowIds(const ResultsCore& results, std::size_t count);
+
 /// The sort keys of a result, in order (none for storage or list order): a reader that keeps
 /// its first rows can look for them again along the first key.
 std::vector<SortDescriptor> sortKeys(const ResultsCore& results);

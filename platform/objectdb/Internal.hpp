@@ -166,6 +166,9 @@ struct ResultsState {
     mutable std::string wholeSql;   // selectSql for reading every row
     mutable std::string fromWhere;  // "FROM ... WHERE ..." shared by aggregates
     mutable std::string countSql;   // the rows' count
+    // The rows in the opposite order, ending in "LIMIT ": a set's last rows without reading the
+    // others (empty for distinct rows, told apart in memory).
+    mutable std::string reversedSql;
     mutable std::vector<Value> binds;
     mutable bool searches = false;  // reads the search tables
     mutable std::uint64_t version = 0;

@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace kartova::db {
@@ -27,6 +29,41 @@ constexpr std::size_t kFirstRows = 32;
 // word has its first hundred well inside them, read along the sort's index without touching a
 // row; a rarer one has few matches, whose rows the full order reads cheaply.
 constexpr std::size_t kWindowRows = 16384;
+
+// Counts read outside a write by any connection of the process, by file, count statement and
+// bound values, at the file's commit count: a count a worker thread read (at launch, say)
+// answers an equal query on another thread until the next commit to the file.
+struct SharedCount {
+    std::vector<Value> binds;
+    std::size_t count = 0;
+    std::uint64_t fileChanges = 0;
+};
+constexpr std::size_t kMostSharedCounts = 256;
+
+std::mutex& sharedCountsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::unordered_map<std::string, SharedCount>& sharedCounts() {
+    static std::unordered_map<std::string, SharedCount> counts;
+    return counts;
+}
+
+std::optional<std::size_t> sharedCount(const std::string& key, const std::vector<Value>& binds, std::uint64_t changes) {
+    std::lock_guard lock(sharedCountsMutex());
+    const auto found = sharedCounts().find(key);
+    if (found == sharedCounts().end() || found->second.fileChanges != changes || found->second.binds != binds) {
+        return std::nullopt;
+    }
+    return found->second.count;
+}
+
+void shareCount(std::string key, const std::vector<Value>& binds, std::size_t count, std::uint64_t changes) {
+    std::lock_guard lock(sharedCountsMutex());
+    auto& counts = sharedCounts();
+    if (counts.size() >= kMostSharedCounts && !counts.contains(key)) counts.clear();
+    counts[std::move(key)] = SharedCount{binds, count, changes};
+}
 
 // An AND of more operands than this is kept whole: the compiler nests its operands in groups so
 // SQLite's expression depth stays in bounds, which a flat WHERE would not.
@@ -126,6 +163,7 @@ bool ResultsState::compile() const {
     }
     searches = qc.searched;
     std::string order;
+    std::string reversedOrder;
     std::string wholeOrder;  // the same keys, kept from the indexes (see wholeSql)
     std::string windowColumns;  // the sort's columns, when every sort key is a column of the row
     std::vector<std::string> sortColumns;
@@ -137,6 +175,7 @@ bool ResultsState::compile() const {
             return false;
         }
         order += expression + (key.ascending ? " ASC, " : " DESC, ");
+        reversedOrder += expression + (key.ascending ? " DESC, " : " ASC, ");
         wholeOrder += "+" + expression + (key.ascending ? " ASC, " : " DESC, ");
         const Property* p = schema->property(key.keyPath);
         if (p && p->isColumn() && expression == "t0." + quoteIdentifier(p->name)) {
@@ -169,6 +208,11 @@ bool ResultsState::compile() const {
     fromWhere = from + " WHERE " + (where.empty() ? std::string("1") : where);
     selectSql = "SELECT t0._id" + distinctColumns + " " + fromWhere + " ORDER BY " + order + baseOrder;
     countSql = "SELECT count(*) " + fromWhere;
+    // The order ends in a unique key, so its reverse is the same order backwards, ties included.
+    reversedSql.clear();
+    if (distinct.empty()) {
+        reversedSql = "SELECT t0._id " + fromWhere + " ORDER BY " + reversedOrder + baseOrder + " DESC LIMIT ";
+    }
     // Every row of a set a per-row subquery picks (a condition on a collection): walking the
     // sort's index, SQLite seeks each row and its elements in the index's order, all over the
     // file; scanning the table in its own order and sorting what it keeps is several times
@@ -187,6 +231,7 @@ bool ResultsState::compile() const {
         selectSql = "SELECT l0.value " + listOnly + " ORDER BY l0.pos";
         wholeSql = selectSql;
         countSql = "SELECT count(*) " + listOnly;
+        reversedSql = "SELECT l0.value " + listOnly + " ORDER BY l0.pos DESC LIMIT ";
     }
     windowSql.clear();
     if (plainSort && searches && distinct.empty()) {
@@ -290,6 +335,13 @@ std::size_t ResultsState::size() const {
             countedFileChanges = changes;
             return *counted;
         }
+        if (const auto shared = sharedCount(d.path + '\n' + countSql, binds, changes)) {
+            counted = *shared;
+            countedVersion = d.version;
+            countedFileChanges = changes;
+            d.knownCounts[countSql] = DatabaseImpl::KnownCount{binds, *counted, d.version, changes};
+            return *counted;
+        }
     }
     try {
         prepareRead();
@@ -306,6 +358,7 @@ std::size_t ResultsState::size() const {
     if (!d.inWrite) {
         d.knownCounts[countSql] = DatabaseImpl::KnownCount{binds, *counted, d.version, changes};
         countedFileChanges = changes;
+        shareCount(d.path + '\n' + countSql, binds, *counted, changes);
     }
     return *counted;
 }

@@ -114,6 +114,34 @@ TEST_F(FirstRowsRead, TheFirstRowsWalkTheSortIndexALittleWayHoweverOftenTheSameF
     }
 }
 
+// A set's last rows are its whole order's last, ties and all, read from the end of the order
+// without walking the rest of it.
+TEST_F(FirstRowsRead, TheLastRowsAreTheWholeOrdersLastAndWalkTheSortIndexALittleWay) {
+    struct Case {
+        const char* name;
+        Results<ShelfItem> results;
+        std::size_t count;
+    };
+    const std::vector<Case> cases = {
+        {"sorted on a key with ties", shelf(), 40},
+        {"sorted on two keys", shelf().sorted({{"itemRank", true}, {"itemPrice", false}}), 40},
+        {"in storage order", db->objects<ShelfItem>().filter("itemActive == true"), 40},
+        {"more than the set holds", db->objects<ShelfItem>().filter("itemBrand == %@", std::string("b3")), 200},
+        {"none", shelf(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Read by another handle of the same query, so the ids below are read from the end.
+        const auto whole = rowIds(c.results.core().filter(Predicate::truePredicate()));
+        const std::size_t start = whole.size() > c.count ? whole.size() - c.count : 0;
+        const std::vector<std::int64_t> expected(whole.begin() + static_cast<std::ptrdiff_t>(start), whole.end());
+        const auto steps = queryStepsOnThisThread();
+        EXPECT_EQ(lastRowIds(c.results.core(), c.count), expected);
+        const auto taken = queryStepsOnThisThread() - steps;
+        EXPECT_LT(taken, static_cast<std::uint64_t>(kItems / 2)) << "the last rows took " << taken << " steps";
+    }
+}
+
 // A filter that repeats some of the set's conditions beside its own asks each of them once; a
 // condition that only looks alike (another value, under OR or NOT) is still asked.
 TEST_F(FirstRowsRead, EachConditionOfTheSetAndItsFiltersIsAskedOnce) {
@@ -254,6 +282,51 @@ TEST_F(FirstRowsRead, TheLastRowIdBoundsTheRecordsHeld) {
     ASSERT_FALSE(written.has_value()) << *written;
     EXPECT_EQ(lastRowId(*db, "ShelfItem"), 0) << "no rows";
     EXPECT_THROW(lastRowId(*db, "NoSuchType"), Error);
+}
+
+// A count another thread read at the file's commit count answers this thread's equal query
+// without a statement; a commit to the file, or other bound values, are counted anew.
+TEST_F(FirstRowsRead, ACountAnotherThreadReadAnswersAnEqualQueryUntilTheNextCommit) {
+    const auto config = db->configuration();
+    const auto countElsewhere = [&config](bool active) {
+        std::size_t counted = 0;
+        std::thread worker([&] {
+            auto own = Database::open(config);
+            counted = own->objects<ShelfItem>().filter("itemActive == %@ AND itemAvailable == true", active).count();
+        });
+        worker.join();
+        return counted;
+    };
+    const auto here = [this](bool active) {
+        return db->objects<ShelfItem>().filter("itemActive == %@ AND itemAvailable == true", active).count();
+    };
+    const auto matching = [](bool active) {
+        std::size_t n = 0;
+        for (int i = 0; i < kItems; ++i) n += ((i % 50 != 0) == active && i % 9 != 0) ? 1 : 0;
+        return n;
+    };
+    const auto expected = matching(true);
+
+    EXPECT_EQ(countElsewhere(true), expected);
+    auto statements = statementsRunOnThisThread();
+    EXPECT_EQ(here(true), expected);
+    EXPECT_EQ(statementsRunOnThisThread() - statements, 0u) << "counted again";
+    statements = statementsRunOnThisThread();
+    EXPECT_EQ(here(false), matching(false)) << "other values";
+    EXPECT_GT(statementsRunOnThisThread() - statements, 0u);
+
+    countElsewhere(true);
+    auto written = db->write([&] {
+        ShelfItem item;
+        item.set("itemId", std::string("new"));
+        item.set("itemActive", true);
+        item.set("itemAvailable", true);
+        db->add(item);
+    });
+    ASSERT_FALSE(written.has_value()) << *written;
+    statements = statementsRunOnThisThread();
+    EXPECT_EQ(here(true), expected + 1) << "after a commit";
+    EXPECT_GT(statementsRunOnThisThread() - statements, 0u);
 }
 
 }  // namespace

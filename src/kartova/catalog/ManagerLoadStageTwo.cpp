@@ -5,6 +5,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Categories.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/storage/catalog/ProductPredicates.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
@@ -110,7 +111,12 @@ StageTwoIds stageTwoWalk(int deep, db::Database& database) {
 
 void updateStage2(int deep, std::function<void()> completion) {
     StageTwoIds ids;
-    if (auto database = db::Database::open()) ids = stageTwoWalk(deep, *database);
+    if (auto database = db::Database::open()) {
+        ids = stageTwoWalk(deep, *database);
+        // The smart shelf's count, read here off the main thread: the first shelf the shopper
+        // opens finds it known until the catalogue's next commit.
+        database->objects<Product>().filter(db::Predicate::format(kAvailableProductPredicate)).count();
+    }
     dispatch::DispatchQueue::main().async([ids = std::move(ids), completion = std::move(completion)] {
         std::function<void(const StageTwoIds&)> block;
         {

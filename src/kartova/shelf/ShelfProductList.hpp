@@ -96,8 +96,10 @@ public:
         if (!rows || !product.isManaged()) return std::nullopt;
         const auto row = db::rowIdOf(product);
         const auto found = std::find(rows->ids.begin(), rows->ids.end(), row);
-        if (found == rows->ids.end()) return std::nullopt;
-        return static_cast<std::size_t>(found - rows->ids.begin());
+        if (found != rows->ids.end()) return static_cast<std::size_t>(found - rows->ids.begin());
+        const auto last = std::find(rows->lastIds.begin(), rows->lastIds.end(), row);
+        if (last == rows->lastIds.end() || !rows->countRead) return std::nullopt;
+        return rows->count() - rows->lastIds.size() + static_cast<std::size_t>(last - rows->lastIds.begin());
     }
 
     const_iterator begin() const { return const_iterator(this, 0); }
@@ -115,6 +117,10 @@ private:
         mutable std::optional<std::size_t> counted;
         mutable std::vector<std::int64_t> ids;  // the first rows' ids, in order
         mutable std::uint64_t commits = 0;      // the file's commits when counted
+        // The count was read as it is (not moved by the commits followed since), so the last
+        // rows can be read from the end of the order and stand at their indexes.
+        mutable bool countRead = false;
+        mutable std::vector<std::int64_t> lastIds;  // the last rows' ids, in order
 
         db::Database* database() const { return results.core().database(); }
 
@@ -123,8 +129,28 @@ private:
                 // Read before the count: a commit landing meanwhile is followed later, never missed.
                 if (auto* file = database()) commits = db::fileChangeCount(*file);
                 counted = results.count();
+                countRead = true;
             }
             return *counted;
+        }
+
+        // The row at an index in the back half of the set, read from the end of its order: a
+        // strip that starts at the end (right to left) shows the last rows first. None when the
+        // rows are read from the start instead (the count moved with commits, or the window
+        // would reach past the middle).
+        std::optional<std::int64_t> lastRowAt(std::size_t index) const {
+            const std::size_t all = count();
+            auto* file = database();
+            if (!countRead || !file || index * 2 < all) return std::nullopt;
+            const std::size_t fromEnd = all - index;
+            if (fromEnd > lastIds.size()) {
+                const std::size_t wanted = std::max({fromEnd, lastIds.size() * 2, kFirstWindow});
+                if (wanted * 2 > all || db::fileChangeCount(*file) != commits) return std::nullopt;
+                auto read = db::lastRowIds(results.core(), wanted);
+                if (read.size() < wanted) return std::nullopt;
+                lastIds = std::move(read);
+            }
+            return lastIds[lastIds.size() - fromEnd];
         }
 
         void readIds(std::size_t wanted) const {
@@ -141,6 +167,8 @@ private:
         void keepAll(std::vector<std::int64_t> read) const {
             ids = std::move(read);
             counted = ids.size();
+            countRead = true;
+            lastIds.clear();
         }
 
         // The set's single sort key stored in its rows, if it has one.
@@ -196,10 +224,14 @@ private:
 
         Product productAt(std::size_t index) const {
             if (index >= count()) return Product();
-            if (index >= ids.size()) readIds(std::max({index + 1, ids.size() * 2, kFirstWindow}));
+            std::optional<std::int64_t> row = index < ids.size() ? std::optional(ids[index]) : lastRowAt(index);
+            if (!row) {
+                readIds(std::max({index + 1, ids.size() * 2, kFirstWindow}));
+                if (index < ids.size()) row = ids[index];
+            }
             auto* file = database();
-            if (index >= ids.size() || !file) return Product();
-            Product product(db::objectWithRowId(*file, Product::schema().className(), ids[index]));
+            if (!row || !file) return Product();
+            Product product(db::objectWithRowId(*file, Product::schema().className(), *row));
             if (product.isInvalidated()) return Product();
             return product;
         }
@@ -231,10 +263,14 @@ private:
             if (!counted || !file) return false;
             const auto now = db::fileChangeCount(*file);
             if (now == commits) return false;
-            if (auto window = windowAfterCommits(*file)) {
+            // Rows read from the end stand at indexes only an exact count gives: counted again.
+            const bool readFromEnd = !lastIds.empty();
+            lastIds.clear();
+            if (auto window = readFromEnd ? std::nullopt : windowAfterCommits(*file)) {
                 // The rows past the window keep their count: an update changes a few products, and
                 // the strip shows the window. Reading on past it corrects the count at the end.
                 *counted = *counted >= ids.size() ? *counted - ids.size() + window->size() : window->size();
+                countRead = false;
                 ids = std::move(*window);
                 commits = now;
                 return true;

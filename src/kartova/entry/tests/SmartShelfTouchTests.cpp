@@ -1,13 +1,17 @@
 // The touch that pops back to the smart shelf from a screen above it, and the show request it
 // leaves for the next turn: on the main thread each reads the tiles it shows and walks no more
-// of the catalogue than the first rows (no sort or count of every product), and the shelf shows
-// every available product by rank, as it did when it read them all.
+// of the catalogue than the first rows, or the last ones where the strip starts at the end
+// (right to left): no sort or count of every product. The shelf shows every available product by
+// rank, as it did when it read them all.
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
 
+#include "kartova/catalog/ManagerLoadStageTwo.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/entry/StartUpWiring.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 
 #include "dispatch/MainQueue.hpp"
 #include "objectdb/RecordReads.hpp"
@@ -19,7 +23,7 @@ namespace kartova::test {
 namespace {
 
 // Enough products that a walk over all of them (a sort takes about ten steps a product, a count
-// about four) stands out from the tiles' records and the first rows.
+// about six) stands out from the tiles' records and the first rows.
 constexpr int kProducts = 4000;
 
 class SmartShelfTouch : public ShelfScreenTest {
@@ -54,20 +58,44 @@ TEST_F(SmartShelfTouch, TheTouchAndItsShowRequestReadTheFirstRowsAndShowEveryAva
     const auto expected = idsOf(Manager::DBGetPersonalShelf(false, std::nullopt));
     ASSERT_GT(expected.size(), static_cast<std::size_t>(kProducts / 2));
 
-    for (const bool shownBefore : {false, true}) {
-        SCOPED_TRACE(shownBefore ? "the smart shelf was shown before" : "first in the launch");
+    // What the shelf went through before the touch.
+    enum class Before { neverAppeared, appeared, smartShelfShown };
+    struct Case {
+        const char* name;
+        bool rightToLeft;
+        Before before;
+    };
+    const std::vector<Case> cases{
+        {"the shelf's first appearance (under the first screen at launch)", false, Before::neverAppeared},
+        {"the shelf appeared empty before", false, Before::appeared},
+        {"the smart shelf was shown before", false, Before::smartShelfShown},
+        {"the shelf's first appearance, right to left", true, Before::neverAppeared},
+        {"the shelf appeared empty before, right to left", true, Before::appeared},
+        {"the smart shelf was shown before, right to left", true, Before::smartShelfShown},
+    };
+    for (const auto& [name, rightToLeft, before] : cases) {
+        SCOPED_TRACE(name);
+        Manager::defaultsSave(Json(true), "kartovaSimulateRTL", DataStorageIdentificators::data);
+        Manager::defaultsSave(Json(rightToLeft), "kartovaRTLNB", DataStorageIdentificators::data);
         ShelfViewControllerDataManager::resetShared();
         auto shelf = std::make_shared<ShelfViewController>();
         auto stack = std::make_shared<ui::NavigationController>(shelf);
+        if (before == Before::neverAppeared) {
+            // The launch's second stage, off the main thread, before the first screen shows.
+            bool loaded = false;
+            Manager::loadStageTwo([&loaded] { loaded = true; });
+            ASSERT_TRUE(runUntil([&loaded] { return loaded; }));
+            stack->pushViewController(std::make_shared<ui::ViewController>(), false);
+        }
         show(stack);
         settle();
-        if (shownBefore) {
+        if (before == Before::smartShelfShown) {
             stack->pushViewController(std::make_shared<ui::ViewController>(), false);
             settle();
             KartovaService::main().showSmartShelf(false);
             settle();
         }
-        stack->pushViewController(std::make_shared<ui::ViewController>(), false);
+        if (before != Before::neverAppeared) stack->pushViewController(std::make_shared<ui::ViewController>(), false);
         settle();
 
         const auto touch = costOf([&] {
@@ -85,9 +113,10 @@ TEST_F(SmartShelfTouch, TheTouchAndItsShowRequestReadTheFirstRowsAndShowEveryAva
         // The tiles on screen and the labels of the centred product, not one per product.
         EXPECT_LT(touch.records, 300u);
         EXPECT_LT(request.records, 300u);
-        // Loading those records takes steps too, but fewer than walking every product.
-        EXPECT_LT(touch.steps, 3 * expected.size()) << "the touch";
-        EXPECT_LT(request.steps, 3 * expected.size()) << "the show request";
+        // Loading those records takes steps too, but fewer than counting every product: the
+        // launch counted the shelf off the main thread.
+        EXPECT_LT(touch.steps, 4 * expected.size()) << "the touch";
+        EXPECT_LT(request.steps, 4 * expected.size()) << "the show request";
     }
 }
 
