@@ -16,6 +16,9 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
 
 namespace kartova {
 
@@ -69,6 +72,73 @@ double rankPoints(const std::string& w, const std::string& t) {
     return points;
 }
 
+// The names of the own categories of products a search scored, valid until a commit writes
+// categories (their lists, counts or names decide each product's own one): a shopper's searches
+// score many of the same products again, and reading the categories took a tenth of a search.
+class ScoredCategoryNames {
+public:
+    using Names = std::vector<std::optional<std::string>>;
+
+    Names of(db::Database& database, const std::vector<std::int64_t>& rows) {
+        // Inside a write the file may already differ from what was committed.
+        if (database.isInWriteTransaction()) return read(database, rows);
+        const auto& file = database.configuration().file;
+        const auto changes = db::typeChangeCount(database, "Categories");
+        Names names(rows.size());
+        std::vector<std::int64_t> unknown;
+        std::vector<std::size_t> at;
+        {
+            std::lock_guard lock(mutex_);
+            if (file_ != file || changes_ != changes) {
+                names_.clear();
+                file_ = file;
+                changes_ = changes;
+            }
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const auto it = names_.find(rows[i]);
+                if (it != names_.end()) {
+                    names[i] = it->second;
+                } else {
+                    unknown.push_back(rows[i]);
+                    at.push_back(i);
+                }
+            }
+        }
+        if (unknown.empty()) return names;
+        auto found = read(database, unknown);
+        std::lock_guard lock(mutex_);
+        const bool keep = file_ == file && changes_ == changes;
+        if (keep && names_.size() + found.size() > kKept) names_.clear();
+        for (std::size_t j = 0; j < unknown.size(); ++j) {
+            if (keep) names_[unknown[j]] = found[j];
+            names[at[j]] = std::move(found[j]);
+        }
+        return names;
+    }
+
+private:
+    static constexpr std::size_t kKept = 20000;
+
+    static Names read(db::Database& database, const std::vector<std::int64_t>& rows) {
+        Names names(rows.size());
+        const auto categories = productCategoriesOf(database, rows);
+        for (std::size_t i = 0; i < rows.size() && i < categories.size(); ++i) {
+            if (categories[i]) names[i] = categories[i]->categoryName();
+        }
+        return names;
+    }
+
+    std::mutex mutex_;
+    std::filesystem::path file_;
+    std::uint64_t changes_ = 0;
+    std::unordered_map<std::int64_t, std::optional<std::string>> names_;
+};
+
+ScoredCategoryNames& scoredCategoryNames() {
+    static ScoredCategoryNames names;
+    return names;
+}
+
 }  // namespace
 
 double computeRank(const std::string& word, const std::string& matchStr) {
@@ -76,10 +146,17 @@ double computeRank(const std::string& word, const std::string& matchStr) {
 }
 
 double computeRank(const Product& product, const std::vector<std::string>& words, const std::string* categoryName) {
+    return computeRank(product.productName(), product.productBrand(), product.productSecondTitle(), words,
+                       categoryName);
+}
+
+double computeRank(const std::string& productName, const std::string& productBrand,
+                   const std::string& productSecondTitle, const std::vector<std::string>& words,
+                   const std::string* categoryName) {
     if (words.empty()) return 0;
-    const auto name = rankingForm(product.productName());
-    const auto brand = rankingForm(product.productBrand());
-    const auto secondTitle = rankingForm(product.productSecondTitle());
+    const auto name = rankingForm(productName);
+    const auto brand = rankingForm(productBrand);
+    const auto secondTitle = rankingForm(productSecondTitle);
     const auto category = categoryName ? rankingForm(*categoryName) : std::string();
     double score = 0;
     for (const auto& word : words) {
@@ -126,35 +203,43 @@ std::optional<std::vector<std::string>> ProductManager::applyProductsFiltersForS
     if (cancelledNow()) return std::nullopt;
 
     const auto words = ProductsFilterType::splitToWords(text);
+    // Scoring and the shelf's order need a few columns of each scored product, read for all of
+    // them in one statement rather than each whole record.
+    enum Column { id, name, brand, secondTitle, available, active };
+    const auto values = db::rowValues(
+        *database, "Product", rows,
+        {"productId", "productName", "productBrand", "productSecondTitle", "productInventoryAvailable",
+         "productIsActive"});
     struct Scored {
         double score;
-        Product product;
+        std::size_t row;
     };
     std::vector<Scored> scored;
     const auto count = rows.size();
     scored.reserve(count);
-    // The scored products' own categories in a few reads for all of them.
-    const auto categories = productCategoriesOf(*database, rows);
+    // The scored products' own categories' names, those not known in a few reads for all of them.
+    const auto categoryNames = scoredCategoryNames().of(*database, rows);
+    const auto column = [&](std::size_t i, Column c) { return db::detail::fromValue<std::string>(values[i][c]); };
     for (std::size_t i = 0; i < count; ++i) {
-        auto product = products[i];
-        const auto& category = i < categories.size() ? categories[i] : std::nullopt;
-        const auto categoryName = category ? std::optional(category->categoryName()) : std::nullopt;
-        const double score = computeRank(product, words, categoryName ? &*categoryName : nullptr);
-        scored.push_back({score, std::move(product)});
+        const auto& categoryName = categoryNames[i];
+        const double score = computeRank(column(i, name), column(i, brand), column(i, secondTitle), words,
+                                         categoryName ? &*categoryName : nullptr);
+        scored.push_back({score, i});
     }
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
     if (cancelledNow()) return std::nullopt;
 
-    std::vector<Product> ordered;
-    ordered.reserve(scored.size());
-    for (auto& s : scored) ordered.push_back(std::move(s.product));
-    Manager::sortResultProducts(ordered);
+    // Available, active products first, each part in score order (as sortResultProducts orders
+    // whole products).
+    std::stable_partition(scored.begin(), scored.end(), [&](const Scored& s) {
+        return db::detail::fromValue<bool>(values[s.row][available]) && db::detail::fromValue<bool>(values[s.row][active]);
+    });
 
     std::optional<std::vector<std::string>> ids;
-    if (!ordered.empty()) {
+    if (!scored.empty()) {
         ids.emplace();
-        ids->reserve(ordered.size());
-        for (const auto& product : ordered) ids->push_back(product.productId());
+        ids->reserve(scored.size());
+        for (const auto& s : scored) ids->push_back(column(s.row, id));
         if (ids->size() >= 2) std::swap((*ids)[0], (*ids)[1]);
     }
     if (first) first(ids);

@@ -16,6 +16,10 @@ namespace kartova {
 double computeRank(const std::string& word, const std::string& matchStr);
 /// A product's score against the words, with its category's name when it has one.
 double computeRank(const Product& product, const std::vector<std::string>& words, const std::string* categoryName);
+/// The same score from the product's texts.
+double computeRank(const std::string& productName, const std::string& productBrand,
+                   const std::string& productSecondTitle, const std::vector<std::string>& words,
+                   const std::string* categoryName);
 
 /// A search on a connection that holds the catalogue's pages reads its whole match set before
 /// its scored first rows while the catalogue has at most this many product rows; past it the

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace kartova::test {
@@ -321,6 +322,99 @@ TEST_F(SearchRun, ASearchCancelledWhenItsIdsAreHandedOverReadsNoMatchSet) {
     }
     // Cancelled, the 150 matches are not read past the 100 scored.
     EXPECT_LT(afterIds[true], afterIds[false]);
+}
+
+TEST_F(SearchRun, ScoresFromTheProductsColumnsAsFromTheirRecords) {
+    // More matches than are scored; texts missing or empty, availability and activity unset or
+    // false, products in no category, in one, or in two (the smaller one is their own).
+    db().write([&] {
+        for (int i = 0; i < 140; ++i) {
+            Json fields = {{"productId", "p" + std::to_string(i)},
+                           {"productName", i % 4 == 0 ? "Tea" : (i % 4 == 1 ? "green TEA bags" : "herbal tea x")},
+                           {"productRank", static_cast<double>(i % 23)}};
+            if (i % 3 != 0) fields["productBrand"] = i % 5 == 0 ? "tea" : "House";
+            if (i % 6 != 0) fields["productSecondTitle"] = i % 4 == 2 ? "with tea" : "";
+            if (i % 5 != 0) fields["productInventoryAvailable"] = i % 3 != 1;
+            if (i % 9 == 0) fields["productIsActive"] = false;
+            db().create("Product", fields);
+        }
+    });
+    ASSERT_EQ(db().objects<Product>().count(), 140u);
+    std::vector<std::string> big;
+    std::vector<std::string> small;
+    for (int i = 0; i < 140; ++i) {
+        if (i % 2 == 0) big.push_back("p" + std::to_string(i));
+        if (i % 10 == 1 || i % 8 == 0) small.push_back("p" + std::to_string(i));
+    }
+    category("big", big, {{"categoryName", "Tea time"}});
+    category("small", small, {{"categoryName", "tea"}});
+
+    // The reference: the hundred best by rank, scored from their records with their own
+    // category, available and active ones first, the first two swapped.
+    const auto words = ProductsFilterType::splitToWords("tea");
+    const auto candidates = db().objects<Product>()
+                                .filter(ProductsFilterType::buildProductPredicate({F::search("tea", true)}, false))
+                                .sorted({{"productRank", false}});
+    ASSERT_EQ(db().objects<Product>().count(), 140u);
+    ASSERT_EQ(candidates.count(), 140u);
+    std::vector<std::pair<double, Product>> scored;
+    for (std::size_t i = 0; i < 100; ++i) {
+        const auto product = candidates[i];
+        const auto category = product.productCategory();
+        const auto name = category ? std::optional(category->categoryName()) : std::nullopt;
+        scored.emplace_back(computeRank(product, words, name ? &*name : nullptr), product);
+    }
+    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_partition(scored.begin(), scored.end(), [](const auto& s) {
+        return s.second.productInventoryAvailable() && s.second.productIsActive();
+    });
+    Ids expected;
+    for (const auto& s : scored) expected.push_back(s.second.productId());
+    std::swap(expected[0], expected[1]);
+
+    // The same on a cold and a warm connection, and read again after a commit.
+    for (const char* when : {"first", "again", "after a commit"}) {
+        SCOPED_TRACE(when);
+        if (std::string(when) == "after a commit") set(*db().object<Product>(db::Value("p0")), "productRate", 2.0);
+        EXPECT_EQ(run("tea"), expected);
+    }
+}
+
+TEST_F(SearchRun, CategoryNamesAreReadAgainOnlyAfterACommitToCategories) {
+    // Same name and brand: by rank a before b before c, unless a category's name scores.
+    product("a", {{"productName", "tea"}, {"productRank", 3.0}, {"productInventoryAvailable", true}});
+    product("b", {{"productName", "tea"}, {"productRank", 2.0}, {"productInventoryAvailable", true}});
+    product("c", {{"productName", "tea"}, {"productRank", 1.0}, {"productInventoryAvailable", true}});
+    category("shelf", {"a", "b", "c"}, {{"categoryName", "drinks"}});
+    category("named", {"c"}, {{"categoryName", "herbs"}});
+    run("tea");
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Ids expected;
+        bool readsCategories;  // reads category records to find the names
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}, {"b", "a", "c"}, false},
+        {"a product's rating changed", [&] { set(*db().object<Product>(db::Value("a")), "productRate", 4.0); },
+         {"b", "a", "c"}, false},
+        {"c's own category renamed to the word",
+         [&] { set(*db().object<Categories>(db::Value("named")), "categoryName", std::string("tea")); },
+         {"a", "c", "b"}, true},
+        {"b put in the smaller category too", [&] { category("named", {"c", "b"}); }, {"c", "b", "a"}, true},
+        {"the larger category renamed to the word",
+         [&] { set(*db().object<Categories>(db::Value("shelf")), "categoryName", std::string("tea")); },
+         {"b", "a", "c"}, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const auto before = db::recordsReadOnThisThread();
+        EXPECT_EQ(run("tea"), step.expected);
+        // The scoring reads no product records: any record read is a category's.
+        EXPECT_EQ(db::recordsReadOnThisThread() > before, step.readsCategories);
+    }
 }
 
 }  // namespace
