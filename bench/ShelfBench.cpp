@@ -16,6 +16,7 @@
 #include "kartova/categories/SimpleFilterCategory.hpp"
 #include "kartova/customization/KartovaService.hpp"
 #include "kartova/entry/StartUpWiring.hpp"
+#include "kartova/query/ProductManager.hpp"
 #include "kartova/shelf/BackButtonManager.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
@@ -295,6 +296,26 @@ void BM_Open200k_FilterOnSmartShelf(benchmark::State& state) {
         "the filtered shelf never came");
 }
 BENCHMARK(BM_Open200k_FilterOnSmartShelf)->Apply(largeRuns);
+
+// The same pick with the shelf sorted by price, lowest first (the sort button's first press).
+void BM_Open200k_FilterOnSmartShelfByPrice(benchmark::State& state) {
+    openFromSmartShelf(
+        state,
+        [](ShelfStack& stack) {
+            auto& browser = CategoryDataSourceManager::shared();
+            if (const auto root = browser.currentCategory) browser.select(root);
+            ProductManager::main().currentSorting = {ProductSortingTypes::priceLow};
+            auto filter = std::make_shared<SimpleFilterCategory>(
+                "Promotions", FilterAttributeType::plain(FilterAttributeType::Kind::promotion), "promotions", nullptr, 0);
+            return [&browser, &stack, filter] {
+                browser.select(filter);
+                stack.shelf->didChange(filter, ShelfScrollVector::fromLeftToRight, std::nullopt, true, true);
+            };
+        },
+        "the filtered shelf never came");
+    ProductManager::main().currentSorting.clear();
+}
+BENCHMARK(BM_Open200k_FilterOnSmartShelfByPrice)->Apply(largeRuns);
 
 }  // namespace
 

@@ -2,7 +2,11 @@
 
 #include "dispatch/DispatchInternal.hpp"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cassert>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -147,5 +151,22 @@ void Thread::join() {
 }
 
 Thread* Thread::current() { return tlsCurrentThread; }
+
+namespace {
+// The usual priority's weight is about 70 times this one's: a thread waited for gets nearly
+// the whole core when both share it.
+constexpr int kBehindOthers = 19;
+}  // namespace
+
+void Thread::runBehindOthers() {
+    // The calling thread only (Linux keeps a priority per thread).
+    setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kBehindOthers);
+}
+
+int Thread::behindOthers() {
+    errno = 0;
+    const int value = getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    return errno == 0 ? value : 0;
+}
 
 }  // namespace kartova::dispatch

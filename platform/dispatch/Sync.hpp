@@ -70,6 +70,12 @@ public:
     /// The Thread whose body runs on the calling thread, or nullptr.
     static Thread* current();
 
+    /// Lets every thread of the usual priority go first from now on (the body's work no one is
+    /// waiting for); there is no way back, the thread ends at that priority.
+    static void runBehindOthers();
+    /// The calling thread's niceness: how far behind the usual priority it runs (0 for the usual).
+    static int behindOthers();
+
 private:
     std::string name_;
     Body body_;

@@ -168,5 +168,26 @@ TEST(ThreadTest, DestructorCancelsAndJoins) {
     EXPECT_TRUE(exited);
 }
 
+// Work no one waits for goes behind the rest: the thread that asks, and only it, from then on
+// (its starter and a thread started after it keep the usual priority).
+TEST(ThreadTest, RunsBehindOthersOnlyOnTheThreadThatAsks) {
+    const int usual = Thread::behindOthers();
+    int before = -100, after = -100, sibling = -100;
+    Thread behind("behind", [&](Thread&) {
+        before = Thread::behindOthers();
+        Thread::runBehindOthers();
+        after = Thread::behindOthers();
+    });
+    behind.start();
+    behind.join();
+    Thread other("other", [&](Thread&) { sibling = Thread::behindOthers(); });
+    other.start();
+    other.join();
+    EXPECT_EQ(before, usual);
+    EXPECT_GT(after, usual);
+    EXPECT_EQ(sibling, usual);
+    EXPECT_EQ(Thread::behindOthers(), usual);
+}
+
 }  // namespace
 }  // namespace kartova::dispatch

@@ -288,6 +288,9 @@ void ProductManager::run(const Request& request, const CategoryViewProtocol::Nod
         foundation::NotificationCenter::defaultCenter().post(ProductManagerDidUpdateQuery);
     });
     if (!delivered) return;
+    // What follows is waited for by no one while the shelf takes its first rows: on a shared
+    // core the main thread goes first.
+    if (dispatch::Thread::current()) dispatch::Thread::runBehindOthers();
     result->core().loadAll();
     std::optional<db::ThreadSafeReference<db::Results<Product>>> every;
     if (!queryCancelled()) every.emplace(*result);

@@ -209,6 +209,32 @@ TEST_F(Queries, ANewerQueryCancelsTheOlder) {
     *release = true;
 }
 
+// The query thread reads what the shelf shows at the usual priority and then goes behind the
+// main thread for what follows (every id, the filter tree): on a shared core the shelf's own
+// turn is not slowed by it.
+TEST_F(Queries, TheWorkAfterTheDeliveryRunsBehindTheMainThread) {
+    const auto m = ProductManager::create();
+    m->needFetchFilters = true;
+    const int usual = dispatch::Thread::behindOthers();
+    std::atomic<int> evaluating{-100};
+    std::atomic<int> building{-100};
+    queryServices().shelfProviderBeforeFilters = [&]() -> std::optional<ShelfProviderType> {
+        evaluating = dispatch::Thread::behindOthers();
+        return std::nullopt;
+    };
+    queryServices().lastFilterNode = [&]() -> FilterNode {
+        building = dispatch::Thread::behindOthers();
+        return nullptr;
+    };
+    const auto result = await([&](auto block) { m->newQuery(std::nullopt, {F::brand("A")}, {S::byRank}, block); });
+    m->queryThread()->join();
+    drain();
+    EXPECT_EQ(ids(result), (Ids{"c", "a"}));  // higher rank first
+    EXPECT_EQ(evaluating.load(), usual);
+    EXPECT_GT(building.load(), usual);
+    EXPECT_EQ(dispatch::Thread::behindOthers(), usual);
+}
+
 TEST_F(Queries, ARunCancelledDuringItsEvaluationDeliversNothing) {
     const auto m = ProductManager::create();
     // The evaluation asks the shelf for its back stack on the query thread: hold the first run there.
