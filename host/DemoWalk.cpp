@@ -183,6 +183,10 @@ using DataBaseState = DefaultDataBaseManager::DataBaseState;
 
 /// One frame of main-clock time per turn while waiting.
 constexpr double kWalkFrame = 1.0 / 20.0;
+// While the backend holds the first catalogue download for the pictures, the clock does not
+// wait for that answer: it comes only once released, and each idle frame would lose half a
+// second to it.
+bool catalogueHeld = false;
 
 std::string launchStateName() {
     const auto layer = CustomizationLayer::current();
@@ -349,7 +353,12 @@ bool DemoWalk::pumpUntil(const std::function<bool()>& done, double mainSeconds, 
         // Answers of the backend arrive from other threads: on a busy machine one can take longer
         // than all the frames a step may move, so the clock waits for requests in flight first.
         if (ran == 0) {
-            net::waitUntilNoTransferInFlight(0.5);
+            if (catalogueHeld) {
+                net::waitUntilNoTransferInFlight(
+                    0.5, [](const net::Request& request) { return request.url.find("/catalog/db/") == std::string::npos; });
+            } else {
+                net::waitUntilNoTransferInFlight(0.5);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         queue.advance(kWalkFrame);
@@ -583,7 +592,12 @@ bool catalogueDownloading() {
 }  // namespace
 
 std::string DemoWalk::startUp(bool pictures) {
-    CatalogueRelease held(pictures ? options_.releaseCatalogue : nullptr);
+    catalogueHeld = pictures && options_.releaseCatalogue;
+    CatalogueRelease held(catalogueHeld ? std::function<void()>([this] {
+        catalogueHeld = false;
+        options_.releaseCatalogue();
+    })
+                                         : nullptr);
     // Start-up: configuration, resources, the catalogue download, then the splash.
     if (!waitFor([] { return launchStateIs(LaunchState::splashScreen) || launchStateIs(LaunchState::loginView); }, 120)) {
         throw Failure{"start-up never reached the splash (launch state " + launchStateName() + ")"};

@@ -867,7 +867,9 @@ Session::Session(SessionConfiguration configuration)
 
 bool Session::cancelEverySessionsTasks(dispatch::TimeInterval timeout) { return cancelLiveTasks(timeout, nullptr); }
 
-bool waitUntilNoTransferInFlight(dispatch::TimeInterval timeout) {
+bool waitUntilNoTransferInFlight(dispatch::TimeInterval timeout) { return waitUntilNoTransferInFlight(timeout, nullptr); }
+
+bool waitUntilNoTransferInFlight(dispatch::TimeInterval timeout, const std::function<bool(const Request&)>& counted) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                                   std::chrono::duration<double>(std::max(0.0, timeout)));
     std::vector<std::shared_ptr<detail::SessionImpl>> sessions;
@@ -880,7 +882,12 @@ bool waitUntilNoTransferInFlight(dispatch::TimeInterval timeout) {
     }
     for (const auto& session : sessions) {
         std::unique_lock lock(session->tasksMutex);
-        const auto settled = [&] { return session->tasks.empty() && session->handingOver == 0; };
+        const auto settled = [&] {
+            if (session->handingOver != 0) return false;
+            if (!counted) return session->tasks.empty();
+            return std::none_of(session->tasks.begin(), session->tasks.end(),
+                                [&](const auto& entry) { return counted(entry.second->originalRequest()); });
+        };
         if (!session->tasksChanged.wait_until(lock, deadline, settled)) return false;
     }
     return true;

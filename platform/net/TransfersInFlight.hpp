@@ -2,6 +2,8 @@
 
 #include "dispatch/Clock.hpp"
 
+#include <functional>
+
 namespace kartova::net {
 
 /// Waits until no session of the process has a task in flight: every task made so far has had
@@ -9,5 +11,11 @@ namespace kartova::net {
 /// a loopback answer brings, such as a picture. Probes are not counted. Never on a session's
 /// own callback thread; false after `timeout` real seconds.
 bool waitUntilNoTransferInFlight(dispatch::TimeInterval timeout);
+
+struct Request;
+
+/// The same, counting only the tasks whose original request `counted` accepts: an answer the
+/// caller knows is held back on purpose is not waited for.
+bool waitUntilNoTransferInFlight(dispatch::TimeInterval timeout, const std::function<bool(const Request&)>& counted);
 
 }  // namespace kartova::net

@@ -603,6 +603,53 @@ TEST_F(SessionTest, NoTransferInFlightOnceEveryAnswerIsQueued) {
     EXPECT_EQ(bodies, (std::vector<std::string>{"here", "here"}));
 }
 
+TEST_F(SessionTest, NoTransferInFlightCountsOnlyTheRequestsAsked) {
+    // An answer the caller holds back on purpose need not be waited for; every other one is.
+    std::promise<void> releaseHeld, releaseKept;
+    const auto answerOnce = [](std::shared_future<void> released) {
+        return [released](const test::RecordedRequest&) {
+            released.wait_for(std::chrono::seconds(10));
+            return Reply::text("here");
+        };
+    };
+    server.on("GET", "/held", answerOnce(releaseHeld.get_future().share()));
+    server.on("GET", "/kept", answerOnce(releaseKept.get_future().share()));
+    Session other;
+    int answers = 0;
+    auto record = [&](const Response&) { ++answers; };
+    session->dataTask(Request(HttpMethod::get, server.url("/held")), record);
+    other.dataTask(Request(HttpMethod::get, server.url("/kept")), record);
+    ASSERT_TRUE(server.waitForCount("/held", 1));
+    ASSERT_TRUE(server.waitForCount("/kept", 1));
+    const auto only = [](std::string path) {
+        return std::function<bool(const Request&)>(
+            [path](const Request& request) { return request.url.ends_with(path); });
+    };
+    const auto notHeld = std::function<bool(const Request&)>(
+        [](const Request& request) { return !request.url.ends_with("/held"); });
+    struct Case {
+        std::function<bool(const Request&)> counted;
+        bool settled;
+    };
+    const auto check = [](const std::vector<Case>& cases, const char* when) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            EXPECT_EQ(waitUntilNoTransferInFlight(0, cases[i].counted), cases[i].settled) << when << ", case " << i;
+        }
+    };
+    check({{nullptr, false}, {only("/held"), false}, {only("/kept"), false}, {notHeld, false},
+           {[](const Request&) { return false; }, true}},
+          "both in flight");
+
+    releaseKept.set_value();
+    ASSERT_TRUE(waitUntilNoTransferInFlight(30, notHeld));
+    check({{nullptr, false}, {only("/held"), false}, {only("/kept"), true}, {notHeld, true}}, "only /held in flight");
+
+    releaseHeld.set_value();
+    ASSERT_TRUE(waitUntilNoTransferInFlight(30));
+    dispatch::DispatchQueue::main().drain();
+    EXPECT_EQ(answers, 2);
+}
+
 TEST_F(SessionTest, RequestTimeoutIsTheLongestSilence) {
     Reply silent = Reply::text("late");
     silent.delay = 5;
