@@ -110,22 +110,25 @@ std::vector<std::string> ProductManager::shelfProductsForFiltering() {
 }
 
 std::optional<db::Results<Product>> ProductManager::shelfResultsForFiltering(db::Database& database) {
-    std::optional<db::ThreadSafeReference<db::Results<Product>>> base;
-    {
-        std::lock_guard lock(mutex_);
-        if (!lastProductsIds_.empty()) return std::nullopt;
-        base = lastProductsBase_;
+    using Reference = db::ThreadSafeReference<db::Results<Product>>;
+    std::unique_lock lock(mutex_);
+    if (!lastProductsIds_.empty()) return std::nullopt;
+    if (lastProductsBase_) {
+        const Reference base = *lastProductsBase_;
+        lock.unlock();
+        return base.resolve(database);
     }
-    if (!base) {
-        const auto& onScreen = queryServices().shelfResultsOnScreen;
-        base = onScreen ? onScreen() : std::nullopt;
-        if (!base) return std::nullopt;
-        std::lock_guard lock(mutex_);
-        if (!lastProductsIds_.empty()) return std::nullopt;
-        if (!lastProductsBase_) lastProductsBase_ = base;
-        base = lastProductsBase_;
-    }
-    return base->resolve(database);
+    lock.unlock();
+    const auto& onScreen = queryServices().shelfResultsOnScreen;
+    const std::optional<Reference> fresh = onScreen ? onScreen() : std::nullopt;
+    if (!fresh) return std::nullopt;
+    lock.lock();
+    if (!lastProductsIds_.empty()) return std::nullopt;
+    // Another thread may have kept one meanwhile: every filter starts from the same set.
+    if (!lastProductsBase_) lastProductsBase_ = *fresh;
+    const Reference base = *lastProductsBase_;
+    lock.unlock();
+    return base.resolve(database);
 }
 
 ProductManager::Request ProductManager::snapshot() const {

@@ -296,9 +296,9 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
             sqlite3_finalize(s);
         }
         // Two search tables and their pending rows' table, three triggers noting the rows, the
-        // shelf's, the search's and the promotions filter's indexes, five triggers keeping
-        // availability and seven keeping promotion.
-        ASSERT_THAT(drops, ::testing::SizeIs(::testing::Ge(3u + 3u + 3u + 5u + 7u)));
+        // shelf's, the search's and the promotions filter's two (rank and price order) indexes,
+        // five triggers keeping availability and seven keeping promotion.
+        ASSERT_THAT(drops, ::testing::SizeIs(::testing::Ge(3u + 3u + 4u + 5u + 7u)));
         drops.push_back("ALTER TABLE Product DROP COLUMN anyVariantAvailable");
         drops.push_back("ALTER TABLE Product DROP COLUMN anyVariantPromoted");
         for (const auto& sql : drops) {
@@ -341,7 +341,7 @@ TEST_F(CatalogSearchTableTest, AnExistingCatalogueFileGainsIndexSearchTablesAndK
     EXPECT_EQ(inconsistentPromotion(), 0u);
     EXPECT_GT(opened->objects<Product>().filter("anyVariantPromoted == true").count(), 0u);
     EXPECT_GT(opened->objects<Product>().filter("anyVariantPromoted == false").count(), 0u);
-    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'Product.idx.%.%'"), 3);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'Product.idx.%.%'"), 4);
     EXPECT_EQ(rawCount("SELECT count(*) FROM sqlite_master WHERE name = 'Product.idx.productRank.productIsActive'"), 1);
     const auto products = static_cast<std::int64_t>(generated().products.size());
     EXPECT_EQ(rawCount("SELECT count(*) FROM \"Product.search.1\""), products);

@@ -407,7 +407,11 @@ TEST_F(FilterTreeCatalogue, ThePromotionsFilterPicksTheProductsWhoseVariantsHave
     const auto promotionsAvailable =
         F::buildProductPredicate({F::plain(F::Kind::promotions), F::plain(F::Kind::available)}, false);
     const std::vector<std::vector<db::SortDescriptor>> orders = {
-        {}, {{"productSortPrice", true}}, {{"productRank", false}}, {{"productName", true}, {"productId", false}}};
+        {},
+        {{"productSortPrice", true}},
+        {{"productSortPrice", false}},
+        {{"productRank", false}},
+        {{"productName", true}, {"productId", false}}};
     const auto expectSameAsOverVariants = [&](const std::string& after) {
         SCOPED_TRACE(after);
         const auto all = database->objects<Product>();
@@ -419,6 +423,12 @@ TEST_F(FilterTreeCatalogue, ThePromotionsFilterPicksTheProductsWhoseVariantsHave
             EXPECT_EQ(productIdsOf(all.filter(promotions).sorted(order)), productIdsOf(all.filter(overVariants).sorted(order)));
             EXPECT_EQ(productIdsOf(all.filter(promotionsAvailable).sorted(order)),
                       productIdsOf(all.filter(db::Predicate::andPredicates({overVariants, available})).sorted(order)));
+            // The shelf's first rows, read alone (a LIMIT walks an index where one has the order).
+            const auto whole = db::rowIds(all.filter(db::Predicate::andPredicates({overVariants, available})).sorted(order).core());
+            const auto first = db::firstRowIds(all.filter(promotionsAvailable).sorted(order).core(), 40);
+            ASSERT_GE(whole.size(), first.size());
+            EXPECT_EQ(first, std::vector<std::int64_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(first.size())));
+            EXPECT_EQ(first.size(), std::min<std::size_t>(whole.size(), 40));
         }
         // A category's promotion shelves, with and without what is out of stock.
         const auto category = database->object<Categories>(db::Value("c1-1"));

@@ -214,6 +214,10 @@ const db::ObjectSchema& Product::schema() {
                                           // (no product row is read).
                                           .index({"anyVariantPromoted", "productIsActive", "anyVariantAvailable",
                                                   "productRank", "productAgeRestriction"})
+                                          // The same filter in price order: its first rows are the
+                                          // index's first entries, not a sort of the whole table.
+                                          .index({"anyVariantPromoted", "productIsActive", "anyVariantAvailable",
+                                                  "productSortPrice", "productAgeRestriction"})
                                           .build();
     return s;
 }
