@@ -42,6 +42,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -279,32 +280,15 @@ void BM_Open200k_IdListShelf(benchmark::State& state) {
 BENCHMARK(BM_Open200k_IdListShelf)->Apply(largeRuns);
 
 // A filter value picked in the category browser over the open smart shelf (products on
-// promotion): the browser selects it and hands it to the shelf, which filters what it shows.
-void BM_Open200k_FilterOnSmartShelf(benchmark::State& state) {
+// promotion): the browser selects it and hands it to the shelf, which filters what it shows;
+// `sorting` is the shelf's order when it is not the rank's.
+void filterOnSmartShelf(benchmark::State& state, std::optional<ProductSortingTypes> sorting) {
     openFromSmartShelf(
         state,
-        [](ShelfStack& stack) {
+        [sorting](ShelfStack& stack) {
             auto& browser = CategoryDataSourceManager::shared();
             if (const auto root = browser.currentCategory) browser.select(root);
-            auto filter = std::make_shared<SimpleFilterCategory>(
-                "Promotions", FilterAttributeType::plain(FilterAttributeType::Kind::promotion), "promotions", nullptr, 0);
-            return [&browser, &stack, filter] {
-                browser.select(filter);
-                stack.shelf->didChange(filter, ShelfScrollVector::fromLeftToRight, std::nullopt, true, true);
-            };
-        },
-        "the filtered shelf never came");
-}
-BENCHMARK(BM_Open200k_FilterOnSmartShelf)->Apply(largeRuns);
-
-// The same pick with the shelf sorted by price, lowest first (the sort button's first press).
-void BM_Open200k_FilterOnSmartShelfByPrice(benchmark::State& state) {
-    openFromSmartShelf(
-        state,
-        [](ShelfStack& stack) {
-            auto& browser = CategoryDataSourceManager::shared();
-            if (const auto root = browser.currentCategory) browser.select(root);
-            ProductManager::main().currentSorting = {ProductSortingTypes::priceLow};
+            if (sorting) ProductManager::main().currentSorting = {*sorting};
             auto filter = std::make_shared<SimpleFilterCategory>(
                 "Promotions", FilterAttributeType::plain(FilterAttributeType::Kind::promotion), "promotions", nullptr, 0);
             return [&browser, &stack, filter] {
@@ -314,6 +298,14 @@ void BM_Open200k_FilterOnSmartShelfByPrice(benchmark::State& state) {
         },
         "the filtered shelf never came");
     ProductManager::main().currentSorting.clear();
+}
+
+void BM_Open200k_FilterOnSmartShelf(benchmark::State& state) { filterOnSmartShelf(state, std::nullopt); }
+BENCHMARK(BM_Open200k_FilterOnSmartShelf)->Apply(largeRuns);
+
+// The same pick with the shelf sorted by price, lowest first (the sort button's first press).
+void BM_Open200k_FilterOnSmartShelfByPrice(benchmark::State& state) {
+    filterOnSmartShelf(state, ProductSortingTypes::priceLow);
 }
 BENCHMARK(BM_Open200k_FilterOnSmartShelfByPrice)->Apply(largeRuns);
 
