@@ -48,9 +48,13 @@ KartovaSDK::KartovaSDK() : window_(std::make_shared<ui::Window>()) {
 KartovaSDK& KartovaSDK::shared() {
     static auto* sdk = [] {
         auto* made = new KartovaSDK;  // lives for the process, like its window
+        // A start after the reset begins as a new process would: no retailer's layer chosen
+        // and the window showing an empty root, not the screens of the start before.
         foundation::registerSharedInstanceReset("kartova.KartovaSDK", [made] {
             made->launcher_.reset();
             made->launchOptions_ = Json();
+            made->layerFactory_ = nullptr;
+            ui::setRootViewController(*made->window_, std::make_shared<ui::ViewController>());
         });
         return made;
     }();

@@ -1,10 +1,12 @@
 #include "kartova/api/tests/ApiTestSupport.hpp"
 
 #include "foundation/Bundle.hpp"
+#include "foundation/SharedInstances.hpp"
 #include "foundation/UserDefaults.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/Environments.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
+#include "kartova/customization/DefaultCustomizationLayer.hpp"
 #include "kartova/customization/DefaultDataCustomizationLayer.hpp"
 #include "kartova/customization/DefaultLaunchManager.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
@@ -35,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kartova {
 namespace {
@@ -481,6 +484,23 @@ TEST_F(FacadeTest, InitializeAcceptsExactlyTheTwoRetailersOfTheFacade) {
                                        std::string::npos;
                             }),
               3);
+}
+
+// A second start in one process begins clean: the layer the host chose before and the screens
+// of the first start are gone once the shared instances are reset.
+TEST_F(FacadeTest, AResetSDKForgetsTheChosenLayerAndTheScreensOfTheStartBefore) {
+    auto& sdk = KartovaSDK::shared();
+    sdk.setCustomizationLayerFactory([this] { return layer; });
+    const auto before = std::make_shared<NamedScreen>("before");
+    ui::setRootViewController(*sdk.window(), before);
+    foundation::resetSharedInstances();
+    ::setenv("KARTOVA_BACKEND_HOST", backend->baseURL().c_str(), 1);  // the start talks to the loopback backend
+
+    EXPECT_NE(ui::rootViewController(*sdk.window()), before.get());
+    EXPECT_EQ(shownScreen(*sdk.window()), "");
+    ASSERT_TRUE(sdk.initialize("brenmoor"));
+    EXPECT_NE(CustomizationLayer::current(), layer);
+    EXPECT_TRUE(std::dynamic_pointer_cast<DefaultCustomizationLayer>(CustomizationLayer::current()));
 }
 
 TEST_F(FacadeTest, StartingTheFlowSignsOutOnlyForADifferentHostUserAndFinishingGivesTheScreenBack) {
