@@ -6,6 +6,7 @@
 #include "support/LoopbackServer.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/views/View.hpp"
+#include "ui/app/Window.hpp"
 
 #include <chrono>
 #include <string>

@@ -16,6 +16,7 @@
 #include "dispatch/MainQueue.hpp"
 #include "objectdb/RecordReads.hpp"
 #include "ui/controllers/NavigationController.hpp"
+#include "ui/app/Window.hpp"
 
 #include <gtest/gtest.h>
 

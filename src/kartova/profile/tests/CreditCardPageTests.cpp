@@ -22,6 +22,7 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/Label.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
 
 #include <gtest/gtest.h>
 

@@ -28,6 +28,7 @@
 #include "objectdb/Database.hpp"
 #include "security/Keychain.hpp"
 #include "ui/text/Label.hpp"
+#include "demobackend/TestBackend.hpp"
 
 #include <gtest/gtest.h>
 

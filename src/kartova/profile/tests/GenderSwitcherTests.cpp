@@ -5,6 +5,8 @@
 #include "support/ScreenTest.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/controllers/ViewController.hpp"
+#include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "ui/testkit/Finders.hpp"
 #include "ui/controls/Switch.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/app/Window.hpp"
 
 #include <nlohmann/json.hpp>
 

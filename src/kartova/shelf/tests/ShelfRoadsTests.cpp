@@ -31,6 +31,7 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 #include "ui/views/CollectionView.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -6,6 +6,7 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 
 #include "objectdb/RecordReads.hpp"
+#include "kartova/shelf/tile/ProductView.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

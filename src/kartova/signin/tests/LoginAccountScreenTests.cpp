@@ -19,6 +19,7 @@
 #include "ui/animation/Animation.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
+#include "kartova/elements/widgets/LoadingButton.hpp"
 
 namespace kartova {
 namespace {
