@@ -231,6 +231,40 @@ TEST_F(KeyboardTest, FocusMovingFromADockedBarToAFieldKeepsTheKeyboardUp) {
     EXPECT_FALSE(field->isEditing());
 }
 
+// A page that makes its own view first responder from a field's end-of-editing callback (to
+// dock its Continue bar once the keyboard goes) keeps the bar on screen and tappable.
+TEST_F(KeyboardTest, ABarDockedFromAFieldsEndOfEditingStaysInTheKeyboardWindow) {
+    class DockingDelegate : public TextFieldDelegate {
+    public:
+        explicit DockingDelegate(StickyBarView& screen) : screen_(screen) {}
+        void textFieldDidEndEditing(TextField&, TextFieldDidEndEditingReason) override { screen_.becomeFirstResponder(); }
+
+    private:
+        StickyBarView& screen_;
+    };
+    auto screen = View::make<StickyBarView>(bar);
+    screen->setFrame(window->bounds());
+    window->addSubview(screen);
+    auto field = View::make<TextField>(Rect{20, 100, 200, 30});
+    screen->addSubview(field);
+    DockingDelegate docking(*screen);
+    field->setDelegate(&docking);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    advance(0.25);
+
+    field->resignFirstResponder();
+    advance(0.5);  // past the keyboard's slide
+    EXPECT_TRUE(screen->isFirstResponder());
+    EXPECT_EQ(Keyboard::shared().owner(), screen.get());
+    ASSERT_NE(Keyboard::shared().window(), nullptr);
+    EXPECT_EQ(bar->window(), Keyboard::shared().window().get()) << "the bar is in the keyboard's window";
+    EXPECT_EQ(bar->convertRectTo(bar->bounds(), nullptr), (Rect{0, 623, 375, 44}));
+    TouchDriver touches(window);
+    touches.tap(*continueButton);
+    EXPECT_EQ(continueTaps, 1);
+    field->setDelegate(nullptr);
+}
+
 // The caps of the system keyboard, row by row from the top, each row from the left.
 std::vector<std::string> keyRows(View& keyboard) {
     keyboard.layoutIfNeeded();

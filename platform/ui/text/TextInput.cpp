@@ -16,7 +16,14 @@ void TextInput::keyboardForBegin() {
 }
 
 void TextInput::keyboardForEnd() {
-    if (!Keyboard::shared().isFocusMoving()) Keyboard::shared().hide();
+    auto& keyboard = Keyboard::shared();
+    if (keyboard.isFocusMoving()) return;
+    // A responder that took the focus while this one ended editing (from its end-of-editing
+    // callback) has raised its own keyboard or bar by now: hiding it would leave that bar in
+    // no window.
+    const auto* owner = keyboard.owner();
+    if (owner && owner != dynamic_cast<const Responder*>(this)) return;
+    keyboard.hide();
 }
 
 std::string replacingRange(const std::string& text, TextRange range, std::string_view replacement) {
