@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cassert>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -299,10 +301,26 @@ bool Database::deleteFiles(const std::filesystem::path& file) {
 
 namespace {
 
+// Switching a new file to the write-ahead log takes the file's exclusive lock, and SQLite gives
+// up at once, without its busy wait, when another connection is switching it too ("database is
+// locked"): at a first launch several threads open the same new file. The connections of this
+// process switch a file one at a time; the second finds the log in place and has nothing to do.
+std::mutex& journalSwitchMutex(const std::string& path) {
+    static std::mutex guard;
+    static std::map<std::string, std::unique_ptr<std::mutex>, std::less<>> byPath;
+    std::lock_guard lock(guard);
+    auto& mutex = byPath[path];
+    if (!mutex) mutex = std::make_unique<std::mutex>();
+    return *mutex;
+}
+
 SetUpResult setUp(DatabaseImpl& d, std::string& error) {
     Connection& c = d.connection;
     try {
-        if (!d.config.readOnly) c.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        if (!d.config.readOnly) {
+            std::lock_guard switching(journalSwitchMutex(d.path));
+            c.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        }
         const auto hasMeta = [&c] {
             Stmt s = c.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = '_kartova_meta'");
             return s.step();
