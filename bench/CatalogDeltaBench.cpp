@@ -1,12 +1,13 @@
 // A 10,000-row catalogue delta (9,000 product updates, 1,000 new products) applied to catalogues
 // of 50,000 and 200,000 products (the argument) by the delta updater, beside the floor: one
-// transaction, one prepared upsert over the same rows of the same CSV file, with the same
+// transaction over the same rows of the same CSV file that reads each stored row by its key,
+// compares it and writes only the columns that changed (a new row whole), with the same
 // journal, synchronous mode, page cache and file mapping, and the same search tables kept
 // current (the file's triggers note the changed rows for both, and the floor indexes them at
-// once before it commits, as the object database does). Each run starts from a fresh copy of the catalogue
-// file; the ratio is of the medians. The delta updater's copy is the catalogue as a device holds
-// it, with the filter tree's packed product data, which its commit packs again for the changed
-// products; the floor's copy has none (it does less than the updater).
+// once before it commits, as the object database does). Each run starts from a fresh copy of
+// the catalogue file; the ratio is of the medians. The delta updater's copy is the catalogue as
+// a device holds it, with the filter tree's packed product data, which its commit packs again
+// for the changed products; the floor's copy has none (it does less than the updater).
 #include "CatalogGenerator.hpp"
 
 #include "kartova/catalog/UpdateManager.hpp"
@@ -27,6 +28,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -120,7 +123,30 @@ bool runUpdateManager(int products, int packed) {
     return success;
 }
 
-// The same rows from the same file, upserted by one prepared statement in one transaction.
+// The delta's columns in its CSV order, with how each is stored.
+enum class FloorColumnKind { text, integer, real, boolean };
+struct FloorColumn {
+    const char* name;
+    FloorColumnKind kind;
+};
+constexpr std::array<FloorColumn, 12> kFloorColumns = {{
+    {"productName", FloorColumnKind::text},
+    {"productBrand", FloorColumnKind::text},
+    {"productBarcode", FloorColumnKind::text},
+    {"productMeasure", FloorColumnKind::integer},
+    {"productSaleStep", FloorColumnKind::real},
+    {"productKeywords", FloorColumnKind::text},
+    {"productRate", FloorColumnKind::real},
+    {"productRateCount", FloorColumnKind::integer},
+    {"productRank", FloorColumnKind::real},
+    {"productSecondTitle", FloorColumnKind::text},
+    {"productSortPrice", FloorColumnKind::real},
+    {"productIsActive", FloorColumnKind::boolean},
+}};
+
+// The same rows from the same file in one transaction, read, compared and written: each row's
+// stored columns read by its key; a new row inserted whole, a known one given only the columns
+// that differ (one prepared UPDATE per set of changed columns), an unchanged one left alone.
 std::size_t runBareUpsert(int products) {
     sqlite3* raw = nullptr;
     sqlite3_open(working().c_str(), &raw);
@@ -130,44 +156,86 @@ std::size_t runBareUpsert(int products) {
                  "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size = -65536; "
                  "PRAGMA mmap_size = 1073741824;",
                  nullptr, nullptr, nullptr);
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(raw,
-                       "INSERT INTO Product (productId, productName, productBrand, productBarcode, productMeasure, "
-                       "productSaleStep, productKeywords, productRate, productRateCount, productRank, "
-                       "productSecondTitle, productSortPrice, productIsActive) "
-                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13) "
-                       "ON CONFLICT(productId) DO UPDATE SET productName = excluded.productName, "
-                       "productBrand = excluded.productBrand, productBarcode = excluded.productBarcode, "
-                       "productMeasure = excluded.productMeasure, productSaleStep = excluded.productSaleStep, "
-                       "productKeywords = excluded.productKeywords, productRate = excluded.productRate, "
-                       "productRateCount = excluded.productRateCount, productRank = excluded.productRank, "
-                       "productSecondTitle = excluded.productSecondTitle, "
-                       "productSortPrice = excluded.productSortPrice, productIsActive = excluded.productIsActive",
-                       -1, &upsert, nullptr);
+    std::string names;
+    std::string slots;
+    for (std::size_t c = 0; c < kFloorColumns.size(); ++c) {
+        names += std::string(", ") + kFloorColumns[c].name;
+        slots += ", ?" + std::to_string(c + 2);
+    }
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(raw, ("SELECT _id" + names + " FROM Product WHERE productId = ?1").c_str(), -1, &read, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(raw, ("INSERT INTO Product (productId" + names + ") VALUES (?1" + slots + ")").c_str(), -1,
+                       &insert, nullptr);
+    std::map<unsigned, sqlite3_stmt*> updates;
+    const auto updateOf = [&](unsigned changed) {
+        auto& statement = updates[changed];
+        if (!statement) {
+            std::string set;
+            int slot = 1;
+            for (std::size_t c = 0; c < kFloorColumns.size(); ++c) {
+                if (!(changed & (1u << c))) continue;
+                set += (set.empty() ? "" : ", ") + std::string(kFloorColumns[c].name) + " = ?" + std::to_string(++slot);
+            }
+            sqlite3_prepare_v2(raw, ("UPDATE Product SET " + set + " WHERE _id = ?1").c_str(), -1, &statement, nullptr);
+        }
+        return statement;
+    };
+    const auto bindCell = [](sqlite3_stmt* s, int slot, const FloorColumn& column, const std::string& text) {
+        switch (column.kind) {
+            case FloorColumnKind::text: sqlite3_bind_text(s, slot, text.c_str(), -1, SQLITE_TRANSIENT); break;
+            case FloorColumnKind::integer: sqlite3_bind_int64(s, slot, std::atoll(text.c_str())); break;
+            case FloorColumnKind::real: sqlite3_bind_double(s, slot, std::atof(text.c_str())); break;
+            case FloorColumnKind::boolean: sqlite3_bind_int64(s, slot, text == "true"); break;
+        }
+    };
+    const auto sameCell = [](sqlite3_stmt* s, int at, const FloorColumn& column, const std::string& text) {
+        if (sqlite3_column_type(s, at) == SQLITE_NULL) return false;
+        switch (column.kind) {
+            case FloorColumnKind::text:
+                return text == std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, at)),
+                                                static_cast<std::size_t>(sqlite3_column_bytes(s, at)));
+            case FloorColumnKind::integer: return sqlite3_column_int64(s, at) == std::atoll(text.c_str());
+            case FloorColumnKind::real: return sqlite3_column_double(s, at) == std::atof(text.c_str());
+            case FloorColumnKind::boolean: return sqlite3_column_int64(s, at) == (text == "true" ? 1 : 0);
+        }
+        return false;
+    };
     auto reader = CSVParser::csv(deltaFile(products));
     sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     std::size_t rows = 0;
     while (auto row = reader->next()) {
         const auto& r = *row;
         if (r.size() < 14) continue;
-        const auto text = [&](int column, int index) {
-            sqlite3_bind_text(upsert, column, r[static_cast<std::size_t>(index)].c_str(), -1, SQLITE_TRANSIENT);
-        };
-        text(1, 0);
-        text(2, 1);
-        text(3, 2);
-        text(4, 3);
-        sqlite3_bind_int64(upsert, 5, std::atoll(r[4].c_str()));
-        sqlite3_bind_double(upsert, 6, std::atof(r[5].c_str()));
-        text(7, 6);
-        sqlite3_bind_double(upsert, 8, std::atof(r[7].c_str()));
-        sqlite3_bind_int64(upsert, 9, std::atoll(r[8].c_str()));
-        sqlite3_bind_double(upsert, 10, std::atof(r[9].c_str()));
-        text(11, 10);
-        sqlite3_bind_double(upsert, 12, std::atof(r[11].c_str()));
-        sqlite3_bind_int64(upsert, 13, r[12] == "true");
-        if (sqlite3_step(upsert) == SQLITE_DONE) ++rows;
-        sqlite3_reset(upsert);
+        sqlite3_bind_text(read, 1, r[0].c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(read) != SQLITE_ROW) {
+            sqlite3_reset(read);
+            sqlite3_bind_text(insert, 1, r[0].c_str(), -1, SQLITE_TRANSIENT);
+            for (std::size_t c = 0; c < kFloorColumns.size(); ++c) {
+                bindCell(insert, static_cast<int>(c + 2), kFloorColumns[c], r[c + 1]);
+            }
+            if (sqlite3_step(insert) == SQLITE_DONE) ++rows;
+            sqlite3_reset(insert);
+            continue;
+        }
+        const std::int64_t id = sqlite3_column_int64(read, 0);
+        unsigned changed = 0;
+        for (std::size_t c = 0; c < kFloorColumns.size(); ++c) {
+            if (!sameCell(read, static_cast<int>(c + 1), kFloorColumns[c], r[c + 1])) changed |= 1u << c;
+        }
+        sqlite3_reset(read);
+        if (changed == 0) {
+            ++rows;
+            continue;
+        }
+        sqlite3_stmt* update = updateOf(changed);
+        sqlite3_bind_int64(update, 1, id);
+        int slot = 1;
+        for (std::size_t c = 0; c < kFloorColumns.size(); ++c) {
+            if (changed & (1u << c)) bindCell(update, ++slot, kFloorColumns[c], r[c + 1]);
+        }
+        if (sqlite3_step(update) == SQLITE_DONE) ++rows;
+        sqlite3_reset(update);
     }
     // The rows whose searched texts changed go into the search tables at once, as the object
     // database's commit takes them (the file's triggers noted them).
@@ -184,7 +252,9 @@ std::size_t runBareUpsert(int products) {
         sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
     }
     sqlite3_exec(raw, "DELETE FROM \"Product.search.pending\"; COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_finalize(upsert);
+    sqlite3_finalize(read);
+    sqlite3_finalize(insert);
+    for (const auto& [changed, statement] : updates) sqlite3_finalize(statement);
     sqlite3_close(raw);
     return rows;
 }

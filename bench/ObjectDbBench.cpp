@@ -166,14 +166,19 @@ constexpr double kLowPrice = 5.0;
 constexpr double kHighPrice = 35.0;
 constexpr std::size_t kVisibleRows = 30;
 
+// The top of the price range moves a cent each iteration, on both sides, as a shopper's slider
+// does: the object database answers no count from a query it counted before.
+double highPriceOf(int iteration) { return kHighPrice + 0.01 * (iteration % 1000); }
+
 void BM_ShelfQuery_ObjectDb(benchmark::State& state) {
     auto db = catalogue();
     std::size_t found = 0;
+    int iteration = 0;
     for (auto _ : state) {
         auto shelf = db->objects<Product>()
                          .filter("ANY productVariants.productVariantInventoryAvailable == true AND productBrand IN %@ "
                                  "AND productSortPrice BETWEEN {%f, %f}",
-                                 shelfBrands(), kLowPrice, kHighPrice)
+                                 shelfBrands(), kLowPrice, highPriceOf(++iteration))
                          .sorted("productRank", false);
         found = shelf.count();
         for (std::size_t i = 0; i < std::min(found, kVisibleRows); ++i) {
@@ -200,13 +205,14 @@ void BM_ShelfQuery_HandWrittenSql(benchmark::State& state) {
                        "FROM Product WHERE _id = ?1",
                        -1, &row, nullptr);
     std::size_t found = 0;
+    int iteration = 0;
     for (auto _ : state) {
         const auto& brands = shelfBrands();
         for (int i = 0; i < 10; ++i) {
             sqlite3_bind_text(query, i + 1, brands[static_cast<std::size_t>(i)].c_str(), -1, SQLITE_TRANSIENT);
         }
         sqlite3_bind_double(query, 11, kLowPrice);
-        sqlite3_bind_double(query, 12, kHighPrice);
+        sqlite3_bind_double(query, 12, highPriceOf(++iteration));
         std::vector<std::int64_t> ids;
         while (sqlite3_step(query) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(query, 0));
         sqlite3_reset(query);

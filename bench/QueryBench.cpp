@@ -1,9 +1,10 @@
 // The product query engine on generated catalogues of 50,000 and 200,000 products (the argument),
 // each path beside the best SQLite does with the same file in the same process, with the ratio
 // of their medians: the filtered and sorted shelf query beside its hand-written SQL over the
-// covering index; a one-word search beside a bare trigram lookup of the search table, warm and
-// first after a catalogue change; the filter tree of a shelf (built again, and built first after a
-// catalogue change). Run one size with --benchmark_filter=/50000 or /200000.
+// covering index; a one-word search beside an FTS5 trigram table whose rowids are the rank
+// order, warm and first after a catalogue change; the filter tree of a shelf (built again, and
+// built first after a catalogue change). Each iteration asks something new of both sides (the
+// price range's top, the word). Run one size with --benchmark_filter=/50000 or /200000.
 #include "CatalogGenerator.hpp"
 
 #include "kartova/config/Platform.hpp"
@@ -31,6 +32,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <chrono>
 #include <map>
 #include <filesystem>
@@ -147,16 +150,19 @@ sqlite3* rawConnection(const std::filesystem::path& file) {
 }
 
 // The shelf: ten brands, a price range, available products, by price; its count and the 30
-// rows a screen shows.
+// rows a screen shows. The range's top moves a cent each iteration, as a shopper's slider does:
+// neither side answers from a count or a result it kept.
 void BM_ShelfQuery(benchmark::State& state) {
     const Catalogue* info = nullptr;
     auto db = catalogue(static_cast<int>(state.range(0)), &info);
-    std::vector<F> filters;
-    for (const auto& brand : info->brands) filters.push_back(F::brand(brand));
-    filters.push_back(F::price(kLowPrice, kHighPrice));
-    filters.push_back(F::plain(F::Kind::available));
     const auto manager = ProductManager::create();
-    manager->newQuery(std::nullopt, filters, {ProductSortingTypes::priceLow}, nullptr);
+    const auto ask = [&](double high) {
+        std::vector<F> filters;
+        for (const auto& brand : info->brands) filters.push_back(F::brand(brand));
+        filters.push_back(F::price(kLowPrice, high));
+        filters.push_back(F::plain(F::Kind::available));
+        manager->newQuery(std::nullopt, filters, {ProductSortingTypes::priceLow}, nullptr);
+    };
 
     sqlite3* raw = rawConnection(info->file);
     sqlite3_stmt* query = nullptr;
@@ -170,18 +176,23 @@ void BM_ShelfQuery(benchmark::State& state) {
     sqlite3_prepare_v2(raw, ("SELECT count(*) " + where).c_str(), -1, &count, nullptr);
     sqlite3_prepare_v2(raw, "SELECT productId, productName, productBrand, productSortPrice, productRank FROM Product WHERE _id = ?1",
                        -1, &row, nullptr);
+    double high = kHighPrice;
     const auto bind = [&](sqlite3_stmt* s) {
         for (int i = 0; i < static_cast<int>(info->brands.size()); ++i) {
             sqlite3_bind_text(s, i + 1, info->brands[static_cast<std::size_t>(i)].c_str(), -1, SQLITE_STATIC);
         }
         sqlite3_bind_double(s, 11, kLowPrice);
-        sqlite3_bind_double(s, 12, kHighPrice);
+        sqlite3_bind_double(s, 12, high);
     };
     std::size_t oursFound = 0;
     std::size_t bestFound = 0;
+    bool agreed = true;
+    int iteration = 0;
     sideBySide(
         state,
         [&] {
+            high = kHighPrice + 0.01 * ++iteration;
+            ask(high);
             const auto shelf = manager->applyProductsFilters(nullptr, std::nullopt);
             oursFound = shelf->count();
             for (std::size_t i = 0; i < std::min(oursFound, kVisibleRows); ++i) {
@@ -203,8 +214,9 @@ void BM_ShelfQuery(benchmark::State& state) {
                 sqlite3_reset(row);
             }
             sqlite3_reset(query);
+            agreed = agreed && oursFound == bestFound;
         });
-    if (oursFound != bestFound) state.SkipWithError("the shelf and the hand-written SQL disagree");
+    if (!agreed) state.SkipWithError("the shelf and the hand-written SQL disagree");
     state.counters["rows"] = static_cast<double>(oursFound);
     sqlite3_finalize(query);
     sqlite3_finalize(count);
@@ -219,51 +231,99 @@ std::shared_ptr<ProductManager> searchManager(const std::string& text) {
     return manager;
 }
 
-// The best SQLite does for the full match set of one word: the trigram search table, joined to
-// the products, rank-ordered, every id read.
-struct TrigramLookup {
-    explicit TrigramLookup(const std::filesystem::path& file) : raw(rawConnection(file)) {
-        sqlite3_prepare_v2(raw,
-                           "SELECT p.productId FROM \"Product.search.3\" s JOIN Product p ON p._id = s.rowid "
-                           "WHERE s.\"Product.search.3\" MATCH ?1 ORDER BY p.productRank DESC",
-                           -1, &statement, nullptr);
+// The words a shopper searches for one after another, one per iteration, each matching a few
+// percent of the catalogue: no side answers a search from one it ran before.
+constexpr std::array<const char*, 8> kWords = {"chocolate", "cookies", "salmon", "honey",
+                                               "shampoo",   "toothpaste", "bananas", "tuna"};
+
+// The best SQLite does for the full match set of one word: a trigram FTS5 table of the same
+// folded texts whose rowids are the products' rank order, in a file of its own (made once per
+// size). A match's rowids come in rank order straight from the index: no row is read, nothing is
+// sorted; the hundred best's ids are then read by rank.
+std::filesystem::path rankedTrigramFile(const Catalogue& info) {
+    auto file = info.file;
+    file.replace_extension(".ranked-fts.sqlite");
+    if (std::filesystem::exists(file)) return file;
+    sqlite3* raw = nullptr;
+    sqlite3_open(file.c_str(), &raw);
+    db::detail::registerTextFunctions(raw);
+    const std::string attach = "ATTACH DATABASE '" + info.file.string() + "' AS cat";
+    const std::string folded =
+        "kv_fold(p.productName, 3), kv_fold(p.productBrand, 3), kv_fold(p.productKeywords, 3), "
+        "kv_fold(p.productSecondTitle, 3)";
+    const std::string build =
+        attach +
+        "; BEGIN; CREATE TABLE ranked (rank INTEGER PRIMARY KEY, productId TEXT NOT NULL); "
+        "INSERT INTO ranked (productId) SELECT productId FROM cat.Product ORDER BY productRank DESC, _id; "
+        "CREATE VIRTUAL TABLE search USING fts5(productName, productBrand, productKeywords, productSecondTitle, "
+        "content='', tokenize='trigram case_sensitive 1'); "
+        "INSERT INTO search (rowid, productName, productBrand, productKeywords, productSecondTitle) SELECT r.rank, " +
+        folded + " FROM ranked r JOIN cat.Product p ON p.productId = r.productId ORDER BY r.rank; COMMIT; DETACH cat";
+    char* error = nullptr;
+    if (sqlite3_exec(raw, build.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "ranked trigram table: %s\n", error ? error : "?");
+        sqlite3_free(error);
     }
-    ~TrigramLookup() {
-        sqlite3_finalize(statement);
+    sqlite3_close(raw);
+    return file;
+}
+
+struct RankedTrigramLookup {
+    explicit RankedTrigramLookup(const std::filesystem::path& file) : raw(rawConnection(file)) {
+        sqlite3_prepare_v2(raw, "SELECT rowid FROM search WHERE search MATCH ?1", -1, &match, nullptr);
+        sqlite3_prepare_v2(raw, "SELECT productId FROM ranked WHERE rank = ?1", -1, &id, nullptr);
+    }
+    ~RankedTrigramLookup() {
+        sqlite3_finalize(match);
+        sqlite3_finalize(id);
         sqlite3_close(raw);
     }
+    // The whole match set (its size) and the best hundred's ids.
     std::size_t run(const std::string& word) {
-        const std::string match = "{productName productSecondTitle productBrand productKeywords} : \"" + word + "\"";
-        sqlite3_bind_text(statement, 1, match.c_str(), -1, SQLITE_TRANSIENT);
-        std::vector<std::string> ids;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            ids.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        const std::string text = "\"" + word + "\"";
+        sqlite3_bind_text(match, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+        std::vector<std::int64_t> ranks;
+        while (sqlite3_step(match) == SQLITE_ROW) ranks.push_back(sqlite3_column_int64(match, 0));
+        sqlite3_reset(match);
+        std::vector<std::string> best;
+        for (std::size_t i = 0; i < std::min<std::size_t>(ranks.size(), 100); ++i) {
+            sqlite3_bind_int64(id, 1, ranks[i]);
+            if (sqlite3_step(id) == SQLITE_ROW) best.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(id, 0)));
+            sqlite3_reset(id);
         }
-        sqlite3_reset(statement);
-        return ids.size();
+        benchmark::DoNotOptimize(best);
+        return ranks.size();
     }
     sqlite3* raw;
-    sqlite3_stmt* statement = nullptr;
+    sqlite3_stmt* match = nullptr;
+    sqlite3_stmt* id = nullptr;
 };
 
 // One word: the whole match set (counted), the best hundred by rank scored and ordered.
 void BM_SearchOneWord(benchmark::State& state) {
     const Catalogue* info = nullptr;
     auto db = catalogue(static_cast<int>(state.range(0)), &info);
-    const auto manager = searchManager(kWord);
-    manager->applyProductsFiltersForSearch();
-    TrigramLookup best(info->file);
+    searchManager(kWord)->applyProductsFiltersForSearch();
+    RankedTrigramLookup best(rankedTrigramFile(*info));
     std::size_t matches = 0;
     std::size_t bestMatches = 0;
+    bool agreed = true;
+    std::size_t iteration = 0;
+    std::string word;
     sideBySide(
         state,
         [&] {
+            word = kWords[++iteration % kWords.size()];
+            const auto manager = searchManager(word);
             const auto ids = manager->applyProductsFiltersForSearch();
             benchmark::DoNotOptimize(ids);
             matches = manager->currentProducts()->resolve()->count();
         },
-        [&] { bestMatches = best.run(kWord); });
-    if (matches != bestMatches) state.SkipWithError("the search and the trigram lookup disagree");
+        [&] {
+            bestMatches = best.run(word);
+            agreed = agreed && matches == bestMatches;
+        });
+    if (!agreed) state.SkipWithError("the search and the trigram lookup disagree");
     state.counters["matches"] = static_cast<double>(matches);
 }
 BENCHMARK(BM_SearchOneWord)->Arg(50000)->Arg(200000)->Iterations(40)->Unit(benchmark::kMillisecond);
@@ -288,6 +348,7 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
     const Catalogue* info = nullptr;
     auto db = catalogue(static_cast<int>(state.range(0)), &info);
     const bool launch = state.range(1) != 0;
+    const auto peer = rankedTrigramFile(*info);
     std::size_t matches = 0;
     std::size_t bestMatches = 0;
     Clock::time_point heard;
@@ -317,7 +378,7 @@ void BM_SearchFirstAfterChange(benchmark::State& state) {
         oursMs.push_back(std::chrono::duration<double, std::milli>(heard - start).count());
         start = Clock::now();
         std::thread([&] {
-            TrigramLookup best(info->file);
+            RankedTrigramLookup best(peer);
             bestMatches = best.run(kWord);
         }).join();
         bestMs.push_back(millisecondsSince(start));

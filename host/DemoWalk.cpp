@@ -170,6 +170,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <time.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -209,6 +210,46 @@ std::optional<DataBaseState> catalogueState() {
 
 double processCpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+double demoWalkThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The main thread's CPU time of its longest turn within a step: one task of the main queue, or
+// what runs between two of them (the walk's taps and typing), the walk's own pictures left out.
+// Every turn must fit one frame.
+class DemoWalkTurnWatch {
+public:
+    void start() {
+        longest_ = 0;
+        last_ = demoWalkThreadCpuSeconds();
+        id_ = dispatch::MainQueue::shared().addTurnObserver([this] { turnEnded(); });
+    }
+    // Drawing the step's picture is the walk's work, not the shopper's.
+    void skip() { last_ = demoWalkThreadCpuSeconds(); }
+    double stopMs() {
+        turnEnded();
+        dispatch::MainQueue::shared().removeTurnObserver(id_);
+        return longest_ * 1000;
+    }
+
+private:
+    void turnEnded() {
+        const double now = demoWalkThreadCpuSeconds();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+    dispatch::MainQueue::ObserverId id_ = 0;
+    double last_ = 0;
+    double longest_ = 0;
+};
+
+DemoWalkTurnWatch& demoWalkTurns() {
+    static DemoWalkTurnWatch watch;
+    return watch;
 }
 
 std::string htmlEscaped(const std::string& text) {
@@ -442,6 +483,7 @@ std::filesystem::path DemoWalk::snap(int number, const std::string& slug, bool m
                                      {"waiting-picture", tools::viewPath(*picture), "drawn before its picture arrived"}});
         }
     }
+    demoWalkTurns().skip();
     return path;
 }
 
@@ -453,6 +495,7 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
     currentStep_ = number;
     const double cpuStart = processCpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
+    demoWalkTurns().start();
     stepScreens_.clear();
     stepFindings_.clear();
     stepPicture_.reset();
@@ -470,6 +513,7 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
         step.status = Status::failed;
     }
     step.cpuSeconds = processCpuSeconds() - cpuStart;
+    const double longestTurnMs = demoWalkTurns().stopMs();
     step.moreScreens = std::move(stepScreens_);
     stepScreens_.clear();
     // The screen as it stands, passed or not: a failed step's picture says most about why.
@@ -486,8 +530,9 @@ void DemoWalk::runStep(int number, const std::string& title, const std::string& 
         }
     }
     step.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    char cpu[64];
-    std::snprintf(cpu, sizeof cpu, " (%.0f ms, %.0f ms CPU)", step.wallSeconds * 1000, step.cpuSeconds * 1000);
+    char cpu[96];
+    std::snprintf(cpu, sizeof cpu, " (%.0f ms, %.0f ms CPU, longest main-thread turn %.1f ms)", step.wallSeconds * 1000,
+                  step.cpuSeconds * 1000, longestTurnMs);
     out_ << number << ". " << title << ": " << toString(step.status) << " - " << step.detail << cpu;
     if (step.screen) out_ << " [" << step.screen->filename().string() << "]";
     out_ << std::endl;

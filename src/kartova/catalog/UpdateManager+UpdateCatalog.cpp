@@ -124,7 +124,9 @@ void UpdateManager::updateTableFile(const std::optional<std::filesystem::path>& 
                 for (auto& [column, text] : result->links) rowLinks[column] = std::move(text);
             }
         }
-        for (db::Object& record : created) realm.add(record, db::UpdatePolicy::all);
+        // Their keys were looked up when their rows came and found nowhere: each is inserted
+        // without a second look-up (a key stored since would fail the insert).
+        for (db::Object& record : created) realm.add(record, db::UpdatePolicy::error);
         if (!links.empty()) oneToOneConnections_[className] = std::move(links);
     }
     Utilities::print("⚡ DELTAS: Time to update schema -> " + className + ": " + std::to_string(secondsSince(begin)));

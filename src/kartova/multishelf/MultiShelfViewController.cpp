@@ -288,10 +288,9 @@ void MultiShelfViewController::didPressFilterButton() {
     const bool promotion = MultiShelfHelper::multiShelfType() == MultiShelfType::promotion;
     const bool applied =
         MultiShelfHelper::setPlatformTypeCategories(promotion ? MultiShelfHelper::configuredType() : MultiShelfType::promotion);
-    if (!applied) {
-        (void)MultiShelfHelper::setPlatformTypeCategories(MultiShelfHelper::configuredType());
-        return;
-    }
+    // Nothing on promotion: the configured rows come back, without a row the screen inserted
+    // for a focus, so the table is reloaded on them as after a switch.
+    if (!applied) (void)MultiShelfHelper::setPlatformTypeCategories(MultiShelfHelper::configuredType());
     updateFilterButton();
     if (tableView) tableView->reloadData();
     showCentredTitle();

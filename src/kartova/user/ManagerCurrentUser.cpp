@@ -13,9 +13,14 @@
 #include "kartova/util/Utilities.hpp"
 
 #include "dispatch/MainQueue.hpp"
+#include "foundation/SharedInstances.hpp"
+#include "objectdb/FileChanges.hpp"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace kartova::Manager {
 namespace {
@@ -75,17 +80,78 @@ double promotionAmount(Promotion promotion, std::string_view productId, std::int
     }
 }
 
+// The current user the main thread found in this turn of its queue: opening a screen asks for
+// it a few hundred times (every tile, every price), and it can only change with a commit to the
+// user's file. Kept for one turn, on one connection, outside a write, while the file has seen no
+// commit since (what the user's file holds is then what it held when the user was read).
+struct CurrentUserThisTurn {
+    std::weak_ptr<db::Database> database;
+    std::string className;
+    std::uint64_t fileChanges = 0;
+    std::optional<KartovaUser> user;
+    std::weak_ptr<char> turnObserver;
+};
+
+void forgetCurrentUser(CurrentUserThisTurn& kept) {
+    kept.user.reset();
+    kept.database.reset();
+}
+
+CurrentUserThisTurn& currentUserThisTurn() {
+    // Never destroyed: a connection let go at exit would outlive the database registry.
+    static CurrentUserThisTurn* instance = [] {
+        auto* made = new CurrentUserThisTurn;
+        foundation::registerSharedInstanceReset("kartova.CurrentUserThisTurn", [made] { forgetCurrentUser(*made); });
+        return made;
+    }();
+    return *instance;
+}
+
+void forgetCurrentUserThisTurn() { forgetCurrentUser(currentUserThisTurn()); }
+
+std::optional<KartovaUser> keptCurrentUser(const std::shared_ptr<db::Database>& database, const std::string& className) {
+    const auto& kept = currentUserThisTurn();
+    if (!kept.user || kept.database.lock() != database || kept.className != className ||
+        kept.fileChanges != db::fileChangeCount(*database)) {
+        return std::nullopt;
+    }
+    return kept.user;
+}
+
+void keepCurrentUser(const std::shared_ptr<db::Database>& database, const std::string& className,
+                     const KartovaUser& user) {
+    auto& kept = currentUserThisTurn();
+    kept.database = database;
+    kept.className = className;
+    kept.fileChanges = db::fileChangeCount(*database);
+    kept.user = user;
+    if (kept.turnObserver.expired()) {
+        // Forgets it as each turn ends. The observer holds the token: a queue reset (tests)
+        // drops both, and the next keep observes the queue again.
+        auto token = std::make_shared<char>();
+        kept.turnObserver = token;
+        dispatch::DispatchQueue::main().addTurnObserver([token] { forgetCurrentUserThisTurn(); });
+    }
+}
+
 }  // namespace
 
 std::optional<KartovaUser> DBGetCurrentUser(bool createIfNeeded, db::Database* database) {
     const auto& userType = dataLayer()->getUserType();
     std::shared_ptr<db::Database> opened;
+    const bool keepable = !database && dispatch::isMainThread();
     if (!database) {
         opened = getLocalDB(false);
         database = opened.get();
     }
+    if (keepable && opened && !opened->isInWriteTransaction()) {
+        if (auto user = keptCurrentUser(opened, userType.className())) return user;
+    }
     if (database) {
-        if (auto user = asUser(database->objects(userType.className()).first())) return user;
+        if (auto user = asUser(database->objects(userType.className()).first())) {
+            if (keepable && opened && !opened->isInWriteTransaction()) keepCurrentUser(opened, userType.className(), *user);
+            return user;
+        }
     }
     if (createIfNeeded && database) return anonymousUser();
     return std::nullopt;

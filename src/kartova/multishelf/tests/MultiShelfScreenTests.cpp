@@ -34,11 +34,13 @@
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/storage/catalog/Product.hpp"
 
 #include "kartova/util/Reachability.hpp"
 
 #include "foundation/NotificationCenter.hpp"
 #include "net/Reachability.hpp"
+#include "objectdb/Database.hpp"
 #include "reactive/Property.hpp"
 #include "support/LoopbackServer.hpp"
 #include "speech/AudioEngine.hpp"
@@ -380,6 +382,52 @@ TEST_F(MultiShelfScreenTest, TheFilterButtonSwitchesToPromotionsAndBack) {
     ASSERT_EQ(navigation()->topViewController(), shelf.get());
     EXPECT_EQ(MultiShelfHelper::multiShelfType(), MultiShelfType::regularPromotions) << "the filter is off after leaving";
     EXPECT_EQ(rows(), 18);
+}
+
+// Nothing on promotion: the filter keeps the configured rows, and a category the screen had
+// inserted for a focus goes again; the table is reloaded on them, so the row in the middle still
+// shows the category the title names.
+TEST_F(MultiShelfScreenTest, TheFilterWithNothingOnPromotionReloadsTheConfiguredRows) {
+    Manager::defaultsSave(Json(true), Platform::Modules::K_Stage2_Filter_Support, DataStorageIdentificators::platform);
+    {
+        auto catalogue = db::Database::open();
+        ASSERT_TRUE(catalogue);
+        const auto promoted = catalogue->objects<Product>().filter("anyVariantPromoted == true");
+        std::vector<std::string> ids;
+        for (std::size_t i = 0; i < promoted.count(); ++i) ids.push_back(promoted[i].productId());
+        ASSERT_FALSE(ids.empty());
+        catalogue->write([&] {
+            for (const auto& id : ids) {
+                catalogue->create("Product", {{"productId", id}, {"anyVariantPromoted", false}}, db::UpdatePolicy::modified);
+            }
+        });
+    }
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    // A department is no row: focusing it inserts it in the middle of the list.
+    const auto department = Manager::DBGetCategoryByPrimaryKey(db::Value("c2"));
+    ASSERT_TRUE(department);
+    const auto products = department->getAvailableProductsPromoFirstIds();
+    ASSERT_FALSE(products.empty());
+    multi->scrollToTarget(products.front(), "c2", false);
+    settle();
+    ASSERT_EQ(rows(), 19);
+    ASSERT_EQ(multi->tableView->numberOfRows(0), 1900);
+
+    touch().tap(*multi->multiShelfRightButton);
+    settle();
+    EXPECT_EQ(MultiShelfHelper::multiShelfType(), MultiShelfType::regularPromotions);
+    EXPECT_EQ(rows(), 18);
+    EXPECT_EQ(rowOf("c2"), -1) << "the inserted department is gone";
+    EXPECT_EQ(multi->tableView->numberOfRows(0), 1800);
+    auto* row = centredRow(*multi);
+    ASSERT_TRUE(row);
+    const auto centred = Manager::DBGetCategoryByPrimaryKey(db::Value(row->categoryID));
+    ASSERT_TRUE(centred);
+    EXPECT_EQ(row->categyNameLabel->text(), centred->categoryName());
+    EXPECT_EQ(multi->titleLabel->text(), centred->categoryName()) << "the title names the row in the middle";
+    EXPECT_EQ(row->prds(), MultiShelfHelper::rowProducts(*centred)) << "the row shows its own category's products";
 }
 
 // A second opening sets the reused screen up again without a second recogniser or target: one

@@ -3,7 +3,13 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/tests/CatalogTest.hpp"
 
+#include "dispatch/MainQueue.hpp"
+#include "objectdb/RecordReads.hpp"
+
+#include <cstdint>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +64,53 @@ TEST_F(CurrentUserTest, AUserLookedUpOnAnotherThreadUsesThatThreadsConnection) {
         if (const auto user = Manager::DBGetCurrentUser(false)) seen = user->userID();
     }).join();
     EXPECT_EQ(seen, 9);
+}
+
+// Opening a screen asks for the current user once per tile and price: within one turn of the main
+// queue it is read once, and a commit to the user's file in that turn is seen at once.
+TEST_F(CurrentUserTest, TheMainThreadReadsTheCurrentUserOncePerTurnAndSeesEveryCommit) {
+    storeUser(12);
+    struct Seen {
+        std::optional<std::int64_t> id;
+        std::uint64_t statements = 0;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&] {
+        const auto before = db::statementsRunOnThisThread();
+        const auto user = Manager::DBGetCurrentUser(false);
+        seen.push_back({user ? std::optional(user->userID()) : std::nullopt, db::statementsRunOnThisThread() - before});
+    };
+    auto& main = dispatch::DispatchQueue::main();
+    main.async([&] {
+        look();
+        look();
+        look();
+        // Signed out and in again within the turn: another user.
+        localRealmWriterWithRealm([](db::Database& database) { database.deleteAll("KartovaUser"); });
+        look();
+        storeUser(31);
+        look();
+        look();
+    });
+    main.drain();
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0].id, 12);
+    EXPECT_GT(seen[0].statements, 0u);
+    EXPECT_EQ(seen[1].id, 12);
+    EXPECT_EQ(seen[1].statements, 0u);
+    EXPECT_EQ(seen[2].statements, 0u);
+    EXPECT_EQ(seen[3].id, std::nullopt);
+    EXPECT_EQ(seen[4].id, 31);
+    EXPECT_GT(seen[4].statements, 0u);
+    EXPECT_EQ(seen[5].id, 31);
+    EXPECT_EQ(seen[5].statements, 0u);
+
+    // The next turn reads it again.
+    main.async(look);
+    main.drain();
+    ASSERT_EQ(seen.size(), 7u);
+    EXPECT_EQ(seen[6].id, 31);
+    EXPECT_GT(seen[6].statements, 0u);
 }
 
 // --- Line prices with promotions -----------------------------------------------------------------
