@@ -79,7 +79,13 @@ public:
     virtual void login(const std::string& email, const std::string& password, LoginHandler successHandler) = 0;
     /// The social sign-in; not started.
     virtual rx::SignalProducer<bool, KovaError> loginWithFacebook(const Json& parameters) = 0;
+    /// (false, error): no account was made. (true, none): registered and loaded. (true, error):
+    /// the backend made the account, but its token or profile did not load; the shopper goes on
+    /// as registered and the load runs again later.
     virtual void registerUser(const Json& data, Handler handler) = 0;
+    /// The user name of an account the backend made whose token could not be fetched yet: the
+    /// shopper signs in with it (or its next load fetches the token first).
+    virtual std::optional<std::string> registeredAccountWithoutToken() const { return std::nullopt; }
     /// The backend sign-out; not started. The caller clears the local state after it.
     virtual rx::SignalProducer<rx::Unit, KovaError> logout() = 0;
     /// Loads a signed-in user's data; `completion` (may be empty) once the user is confirmed.
@@ -87,11 +93,13 @@ public:
     /// Hands the current user to the carts manager and syncs the baskets.
     virtual void loadUserBaskets() = 0;
 
+    /// Drops every password the form holds (top level and in "account"): the walk-through
+    /// ended, or the shopper signed in, without the sign-up they were typed for.
+    void forgetPasswords();
+
 protected:
     /// Back to the two empty sections.
     void resetRegistrationData();
-    /// Drops every password the form holds (top level and in "account").
-    void forgetPasswords();
 
 private:
     Json& form();

@@ -28,6 +28,7 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/util/Reachability.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "reactive/Property.hpp"
 #include "reactive/Scheduler.hpp"
 #include "security/Keychain.hpp"
@@ -86,17 +87,47 @@ void DefaultAuthManager::login(const std::string& email, const std::string& pass
         if (successHandler) successHandler(false, noLayer("auth API layer"), std::nullopt);
         return;
     }
+    std::weak_ptr<DefaultAuthManager> weak = weak_from_this();
     auth->signin(email, password,
-                 [successHandler](bool success, std::optional<PlatformError> error, std::optional<int> code) {
-                     if (success) invokeSDKDelegateWithUserLoggedIn();
-                     if (successHandler) successHandler(success, kovaError(error), code);
+                 [weak, successHandler](bool success, std::optional<PlatformError> error, std::optional<int> code) {
+                     if (!success) {
+                         if (successHandler) successHandler(false, kovaError(error), code);
+                         return;
+                     }
+                     const auto self = weak.lock();
+                     if (!self) {
+                         if (successHandler) successHandler(false, std::nullopt, std::nullopt);
+                         return;
+                     }
+                     // The token held so far names whoever used the application before (a guest,
+                     // or the account of a verified phone number): the sign-in is complete, and
+                     // the host hears of it, only once the account's own token is stored.
+                     self->fetchKartovaToken(false, [weak, successHandler](bool fetched, std::optional<KovaError> failure) {
+                         dispatch::runOnMain([weak, successHandler, fetched, failure = std::move(failure)] {
+                             if (!fetched) {
+                                 if (successHandler) successHandler(false, failure, std::nullopt);
+                                 return;
+                             }
+                             if (const auto manager = weak.lock()) {
+                                 manager->forgetPasswords();
+                                 manager->tokenArrivedForRegisteredAccount();
+                             }
+                             invokeSDKDelegateWithUserLoggedIn();
+                             if (successHandler) successHandler(true, std::nullopt, std::nullopt);
+                         });
+                     });
                  });
 }
 
 rx::SignalProducer<bool, KovaError> DefaultAuthManager::loginWithFacebook(const Json& parameters) {
     const auto auth = authLayer();
     if (!auth) return rx::SignalProducer<bool, KovaError>::error(noLayer("auth API layer"));
-    return auth->signInWithFacebook(parameters).on({.completed = [] { invokeSDKDelegateWithUserLoggedIn(); }});
+    std::weak_ptr<DefaultAuthManager> weak = weak_from_this();
+    return auth->signInWithFacebook(parameters).on({.completed = [weak] {
+        // A registration left half-way is not sent any more.
+        if (const auto self = weak.lock()) self->forgetPasswords();
+        invokeSDKDelegateWithUserLoggedIn();
+    }});
 }
 
 void DefaultAuthManager::registerUser(const Json& data, Handler handler) {
@@ -106,8 +137,13 @@ void DefaultAuthManager::registerUser(const Json& data, Handler handler) {
         if (handler) handler(false, noLayer("auth API layer"));
         return;
     }
+    std::string username;
+    if (const auto account = data.find("account"); data.is_object() && account != data.end() && account->is_object()) {
+        username = account->value("username", std::string());
+    }
+    if (username.empty() && data.is_object()) username = data.value("email", std::string());
     std::weak_ptr<DefaultAuthManager> weak = weak_from_this();
-    auth->signup(data, [weak, handler](bool success, std::optional<PlatformError> error) {
+    auth->signup(data, [weak, handler, username](bool success, std::optional<PlatformError> error) {
         const auto self = weak.lock();
         if (!success) {
             // The shopper types the password again for another try; the rest of the form stays.
@@ -115,37 +151,48 @@ void DefaultAuthManager::registerUser(const Json& data, Handler handler) {
             if (handler) handler(false, kovaError(error));
             return;
         }
+        // From here on the account exists: whatever fails later is a load to retry, never a
+        // failed registration (a second sign-up would find the name taken).
         if (self) self->resetRegistrationData();
-        invokeSDKDelegateWithUserRegistered();
+        const auto loaded = [handler](std::optional<KovaError> failure) {
+            if (failure) Utilities::printError(failure->message, Json::object(), "Did fail loading the new account");
+            if (handler) handler(true, std::move(failure));
+        };
         // The token held so far is the one of whoever used the application before (a guest, or
-        // the account of a verified phone number): the new account's data loads with its own.
-        const auto loadProfile = [handler] {
+        // the account of a verified phone number): the new account's data loads with its own,
+        // and the host hears of the new account with it.
+        const auto loadProfile = [loaded] {
+            invokeSDKDelegateWithUserRegistered();
             const auto profile = profileLayer();
-            if (!profile) {
-                if (handler) handler(false, noLayer("profile API layer"));
-                return;
-            }
+            if (!profile) return loaded(noLayer("profile API layer"));
             profile->getFullProfile({"profile", "active", "creditCards", "addresses"},
-                                    [handler](bool loaded, std::optional<KartovaUser>, std::optional<PlatformError> failure) {
-                                        if (!handler) return;
-                                        if (failure) {
-                                            handler(false, kovaError(failure));
-                                        } else {
-                                            handler(loaded, std::nullopt);
-                                        }
+                                    [loaded](bool done, std::optional<KartovaUser>, std::optional<PlatformError> failure) {
+                                        if (failure) return loaded(kovaError(failure));
+                                        loaded(done ? std::nullopt
+                                                    : std::optional(KovaError(std::nullopt, "The new account did not load", -1)));
                                     });
         };
         if (!self) return loadProfile();
-        self->fetchKartovaToken(false, [handler, loadProfile](bool fetched, std::optional<KovaError> error) {
-            dispatch::runOnMain([handler, loadProfile, fetched, error = std::move(error)] {
-                if (!fetched) {
-                    if (handler) handler(false, error);
-                    return;
-                }
-                loadProfile();
+        self->fetchKartovaToken(false, [weak, loaded, loadProfile, username](bool fetched, std::optional<KovaError> failure) {
+            dispatch::runOnMain([weak, loaded, loadProfile, username, fetched, failure = std::move(failure)] {
+                if (fetched) return loadProfile();
+                if (const auto manager = weak.lock()) manager->accountWithoutToken_ = username;
+                loaded(failure ? failure : KovaError(std::nullopt, "The new account's token did not arrive", -1));
             });
         });
     });
+}
+
+std::optional<std::string> DefaultAuthManager::registeredAccountWithoutToken() const {
+    if (!accountWithoutToken_) return std::nullopt;
+    return accountWithoutToken_;
+}
+
+bool DefaultAuthManager::tokenArrivedForRegisteredAccount() {
+    if (!accountWithoutToken_) return false;
+    accountWithoutToken_.reset();
+    invokeSDKDelegateWithUserRegistered();
+    return true;
 }
 
 void DefaultAuthManager::fetchKartovaToken(bool withPhoneNumber, Handler handler) {
@@ -198,6 +245,23 @@ void DefaultAuthManager::loadUserData() {
 }
 
 void DefaultAuthManager::loadRegisteredUserData(Handler completion) {
+    if (accountWithoutToken_) {
+        // A new account whose token did not come with its sign-up: fetched first, or the data
+        // loaded would be the previous user's.
+        std::weak_ptr<DefaultAuthManager> weak = weak_from_this();
+        fetchKartovaToken(false, [weak, completion](bool fetched, std::optional<KovaError> failure) {
+            dispatch::runOnMain([weak, completion, fetched, failure = std::move(failure)] {
+                const auto self = weak.lock();
+                if (!fetched || !self) {
+                    if (completion) completion(false, failure);
+                    return;
+                }
+                self->tokenArrivedForRegisteredAccount();
+                self->loadRegisteredUserData(completion);
+            });
+        });
+        return;
+    }
     const auto profile = profileLayer();
     if (!profile) {
         if (completion) completion(false, noLayer("profile API layer"));

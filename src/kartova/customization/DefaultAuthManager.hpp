@@ -3,6 +3,7 @@
 #include "kartova/api/AuthManagerProtocol.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kartova {
@@ -24,6 +25,7 @@ public:
     void login(const std::string& email, const std::string& password, LoginHandler successHandler) override;
     rx::SignalProducer<bool, KovaError> loginWithFacebook(const Json& parameters) override;
     void registerUser(const Json& data, Handler handler) override;
+    std::optional<std::string> registeredAccountWithoutToken() const override;
     /// The server sign-out; the host hears of the logout when it completes.
     rx::SignalProducer<rx::Unit, KovaError> logout() override;
     /// The same request without telling the host: for a caller that tells it itself once the
@@ -38,11 +40,16 @@ protected:
     virtual void updateCatalogueStore(const std::string& storeId);
 
 private:
+    /// A token fetched for the account of an earlier sign-up: the host hears of the new account
+    /// now. False when no account waited for one.
+    bool tokenArrivedForRegisteredAccount();
     static void syncUserBaskets();
     static void loadUserAddress();
     static void loadUserOrders();
     static void invokeSDKDelegateWithUserLoggedIn();
     static void invokeSDKDelegateWithUserRegistered();
+
+    std::optional<std::string> accountWithoutToken_;
 };
 
 }  // namespace kartova

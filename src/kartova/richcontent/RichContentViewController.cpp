@@ -182,6 +182,7 @@ std::shared_ptr<ui::View> RichContentViewController::viewAtIndex(PageScrollView&
 }
 
 void RichContentViewController::didChangeCenter(int newCenter, ShelfScrollVector vector) {
+    centredPageMayHaveChanged();
     Manager::generateFeedback(FeedbackType::light);
     const auto content = Manager::getRichContentByIndex(contentIndexOfPage(newCenter, richPagerLoadedCount()));
     if (content) {
@@ -228,6 +229,14 @@ std::shared_ptr<RichContentView> RichContentViewController::getCurrentRichConten
 
 void RichContentViewController::richContentScrollToIndex(int index) {
     if (viewPager) viewPager->scrollToPage(index, false);
+    centredPageMayHaveChanged();
+}
+
+void RichContentViewController::centredPageMayHaveChanged() {
+    const auto now = getCurrentRichContentView();
+    // Out of sight, a video would play on and move the shelf at each of its product marks.
+    if (const auto before = centredPage_.lock(); before && before != now) before->stopVideo();
+    centredPage_ = now;
 }
 
 void RichContentViewController::richContentScrollToContentId(std::int64_t id, bool addToBackStack) {

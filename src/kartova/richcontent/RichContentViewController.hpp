@@ -124,6 +124,11 @@ private:
     void setupEmptyView();
     std::shared_ptr<RichContentCustomizationLayerProtocol> layer() const;
     std::shared_ptr<RichContentViewController> sharedSelf();
+    /// After any move of the pager (a drag, a jump from the voice search, the back stack or the
+    /// home page): the page that left the centre stops its video and drops its shelf moves.
+    void centredPageMayHaveChanged();
+
+    std::weak_ptr<RichContentView> centredPage_;
 };
 
 }  // namespace kartova

@@ -5,6 +5,7 @@
 #include "kartova/analytics/StatusEvents.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/api/AuthAPILayerProtocol.hpp"
+#include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/LoginViewsCustomizationProtocol.hpp"
 #include "kartova/signin/ViewWithStickingBottomView.hpp"
@@ -75,6 +76,8 @@ void KovaLoginScreen::continueAsGuest(std::function<void()> then) {
             .failed = [](const KovaError& error) { AlertUtil::showError(error.title.value_or("Error"), error.message); },
             .completed =
                 [weak, then = std::move(then)] {
+                    // Leaving as a guest ends the registration: a password typed for it goes.
+                    if (const auto manager = CustomizationLayer::current()->authManager()) manager->forgetPasswords();
                     if (!weak.lock()) return;
                     Manager::defaultsSave(std::string("anonymous"), "UserSignupType", DataStorageIdentificators::data);
                     if (then) then();

@@ -15,6 +15,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/signin/ContinueView.hpp"
+#include "kartova/signin/LoginScreens.hpp"
 #include "kartova/signin/RegistrationRules.hpp"
 #include "kartova/signin/RegistrationSteps.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -27,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kartova {
 namespace {
@@ -49,6 +51,7 @@ std::string combinedText(const char* key) { return ResourceManager::shared().Loc
 void RegistrationCombinedScreen::viewDidLoad() {
     KovaLoginScreen::viewDidLoad();
     scrollView = ui::View::make<ui::ScrollView>();
+    scrollView->setDelegate(this);
     stackView = ui::View::make<ui::View>();
     topLabel = ui::View::make<ui::Label>();
     middleLabel = ui::View::make<ui::Label>();
@@ -221,6 +224,10 @@ void RegistrationCombinedScreen::viewDidAppear(bool animated) {
     });
 }
 
+RegistrationCombinedScreen::~RegistrationCombinedScreen() {
+    if (scrollView && scrollView->delegate() == this) scrollView->setDelegate(nullptr);
+}
+
 void RegistrationCombinedScreen::setConstraintConstant(ui::Float constant) {
     offset_ = constant;
     scrollView->setContentOffset({0, std::max<ui::Float>(0, -constant)});
@@ -228,6 +235,17 @@ void RegistrationCombinedScreen::setConstraintConstant(ui::Float constant) {
 
 void RegistrationCombinedScreen::touchesBegan(const ui::TouchSet& touches, const ui::Event& event) {
     KovaLoginScreen::touchesBegan(touches, event);
+    closeKeyboardFromTouch();
+}
+
+void RegistrationCombinedScreen::touchesMoved(const ui::TouchSet& touches, const ui::Event& event) {
+    KovaLoginScreen::touchesMoved(touches, event);
+    closeKeyboardFromTouch();
+}
+
+void RegistrationCombinedScreen::scrollViewWillBeginDragging(ui::ScrollView&) { closeKeyboardFromTouch(); }
+
+void RegistrationCombinedScreen::closeKeyboardFromTouch() {
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
     ViewAnimations::check(view(), responders(), false, kCombinedKeyboardDelay, [weak] {
         if (const auto page = std::dynamic_pointer_cast<KovaLoginScreen>(weak.lock())) RegistrationSteps::dockContinueBar(*page);
@@ -374,7 +392,19 @@ void RegistrationCombinedScreen::goNext() {
     RegistrationSteps::signUp(
         *this,
         [](KovaLoginScreen& screen) {
-            if (const auto manager = CustomizationLayer::current()->authManager()) manager->setRegistrationData(Json::object());
+            const auto manager = CustomizationLayer::current()->authManager();
+            if (manager) manager->setRegistrationData(Json::object());
+            if (const auto account = manager ? manager->registeredAccountWithoutToken() : std::nullopt) {
+                // The account exists but holds no session yet: the shopper signs in with it on
+                // the password page, which shows the address from the form.
+                manager->setRegistrationData(Json{{"email", *account}});
+                auto& page = static_cast<RegistrationCombinedScreen&>(screen);
+                page.setSigningUp(false);
+                if (const auto container = page.delegate.lock()) {
+                    container->nextScreen(page, {{LoginScreenDataKeys::segueNumber, std::int64_t{0}}});
+                }
+                return;
+            }
             RegistrationSteps::launchAsRegistered(screen, [](KovaLoginScreen& done) {
                 static_cast<RegistrationCombinedScreen&>(done).setSigningUp(false);
             });

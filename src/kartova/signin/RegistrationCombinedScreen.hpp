@@ -3,6 +3,7 @@
 #include "kartova/api/KovaError.hpp"
 #include "kartova/signin/KovaLoginScreen.hpp"
 #include "ui/text/TextField.hpp"
+#include "ui/views/ScrollView.hpp"
 
 #include <memory>
 #include <string>
@@ -11,7 +12,6 @@
 namespace kartova::ui {
 class Button;
 class Label;
-class ScrollView;
 }  // namespace kartova::ui
 
 namespace kartova {
@@ -24,8 +24,9 @@ class MaterialDesignTextField;
 /// number, and runs the variant's sign-up; only a true answer opens the application for the new
 /// account, anything else shows the registration failure. Each page keeps its own validity
 /// flags. Main thread only.
-class RegistrationCombinedScreen : public KovaLoginScreen, public ui::TextFieldDelegate {
+class RegistrationCombinedScreen : public KovaLoginScreen, public ui::TextFieldDelegate, public ui::ScrollViewDelegate {
 public:
+    ~RegistrationCombinedScreen() override;
     const char* typeName() const override { return "RegistrationCombinedScreen"; }
     LoginScreens screen() const override { return LoginScreens::RegistrationCombinedScreen; }
     bool backButtonEnabled() const override { return true; }
@@ -34,6 +35,9 @@ public:
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
+    /// A drag of the form closes the keyboard, as a touch on it does.
+    void scrollViewWillBeginDragging(ui::ScrollView& scroll) override;
 
     void setupUI() override;
     void applyCustomization() override;
@@ -75,6 +79,7 @@ public:
     std::shared_ptr<ui::Button> secureInputButton;
 
 private:
+    void closeKeyboardFromTouch();
     void checkForData();
     void updateContinueState();
     void setSigningUp(bool busy);

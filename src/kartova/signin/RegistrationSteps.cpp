@@ -104,9 +104,8 @@ void launchAsRegistered(KovaLoginScreen& page, std::function<void(KovaLoginScree
         if (!screen) return;
         if (!success) Utilities::print("Loading the registered user failed: " + (error ? error->message : std::string()));
         if (done) done(*screen);
-        const auto current = CustomizationLayer::current()->launchManager();
-        if (!current || current->currentAppState() != LaunchManagerProtocol::LaunchState::inapp) return;
-        // The walk-through was opened over the running application: it closes.
+        // Whatever the launch manager made of it (the application open, or its splash while the
+        // catalogue loads): the walk-through leaves its navigation stack.
         auto logged = [] { Utilities::print("Finished registration"); };
         if (auto* navigation = screen->navigationController()) {
             ui::Transaction::begin();

@@ -1,6 +1,5 @@
 #include "kartova/signin/SignInPageParts.hpp"
 
-#include "dispatch/DispatchQueue.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/StatusEvents.hpp"
@@ -127,33 +126,17 @@ void signInWithPassword(const std::weak_ptr<ui::ViewController>& page, const std
             done(false, std::move(error), code);
             return;
         }
-        // The token held so far names whoever used the application before (a guest, or the
-        // account of a verified phone number): the signed-in account needs a token of its own
-        // before the application loads its data.
-        auto renewed = [page, done](bool renewedOk, std::optional<KovaError> renewError) {
-            dispatch::DispatchQueue::main().async([page, done, renewedOk, renewError = std::move(renewError)] {
-                if (!page.lock()) return;
-                if (!renewedOk) {
-                    done(false, renewError, std::nullopt);
-                    return;
-                }
-                Manager::defaultsSave(std::string("email"), "UserSignupType", DataStorageIdentificators::data);
-                const auto launch = CustomizationLayer::current()->launchManager();
-                if (!launch) {
-                    done(false, std::nullopt, std::nullopt);
-                    return;
-                }
-                launch->launchAsRegistered([page, done](bool launched, std::optional<KovaError> launchError) {
-                    if (page.lock()) done(launched, std::move(launchError), std::nullopt);
-                });
-            });
-        };
-        const auto manager = CustomizationLayer::current()->authManager();
-        if (!manager) {
-            renewed(false, std::nullopt);
+        // The auth manager reports a sign-in once the account's own token is stored (and the
+        // host heard of it): the application loads that account's data.
+        Manager::defaultsSave(std::string("email"), "UserSignupType", DataStorageIdentificators::data);
+        const auto launch = CustomizationLayer::current()->launchManager();
+        if (!launch) {
+            done(false, std::nullopt, std::nullopt);
             return;
         }
-        manager->fetchKartovaToken(false, std::move(renewed));
+        launch->launchAsRegistered([page, done](bool launched, std::optional<KovaError> launchError) {
+            if (page.lock()) done(launched, std::move(launchError), std::nullopt);
+        });
     });
 }
 

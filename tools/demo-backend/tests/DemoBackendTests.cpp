@@ -497,6 +497,26 @@ TEST_F(DemoBackendTest, PasswordResetWithTheEMailedCode) {
     EXPECT_EQ(post("auth/signin", {{"username", "fay@example.com"}, {"password", "Nova2025"}})->status, 200);
 }
 
+// The reset e-mail's temporary password signs in once; the old one works until then, so a
+// stranger asking for a reset locks nobody out.
+TEST_F(DemoBackendTest, PasswordRecoveryMailsATemporaryPasswordThatSignsIn) {
+    signedInUser("gil@example.com");
+    const auto signIn = [&](const char* password) {
+        return post("auth/signin", {{"username", "gil@example.com"}, {"password", password}})->status;
+    };
+    EXPECT_FALSE(backend->state().lastTemporaryPassword("gil@example.com")) << "none before a reset";
+    ASSERT_EQ(post("auth/recover/password", {{"username", "GIL@example.com"}})->status, 200);
+    const auto temporary = backend->state().lastTemporaryPassword("gil@example.com");
+    ASSERT_TRUE(temporary);
+    EXPECT_NE(*temporary, "pw-1");
+    EXPECT_EQ(post("auth/signin", {{"username", "other@example.com"}, {"password", *temporary}})->status, 404);
+    EXPECT_EQ(signIn("pw-1"), 200) << "the current password still signs in";
+    EXPECT_EQ(signIn(temporary->c_str()), 200);
+    EXPECT_FALSE(backend->state().lastTemporaryPassword("gil@example.com")) << "used up";
+    EXPECT_EQ(signIn("pw-1"), 404) << "the temporary password is the account's password now";
+    EXPECT_EQ(signIn(temporary->c_str()), 200);
+}
+
 TEST_F(DemoBackendTest, GuestAndSocialSignIn) {
     ASSERT_EQ(post("auth/signin/guest", nullptr, "g-1")->status, 200);
     auto guest = post("auth/token", {{"applicationId", 10042}}, "g-1");

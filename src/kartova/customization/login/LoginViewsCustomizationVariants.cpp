@@ -121,7 +121,8 @@ rx::SignalProducer<bool, KovaError> LoginViewsCustomizationVariantBase::register
         Json data = auth->registrationData();  // a copy: the manager empties its form afterwards
         if (data.is_object()) data.erase("image");
         auth->registerUser(data, [out](bool result, std::optional<KovaError> error) {
-            if (error) {
+            // A registered account whose data did not load is still a registration.
+            if (error && !result) {
                 out.sendFailed(KovaError("Register User Error", error->message, 26));
                 return;
             }
@@ -158,6 +159,10 @@ LoginViewsCustomizationProtocol::ScreenPtr LoginViewsCustomizationVariant1::fetc
         case S::LoginForgotPasswordScreen: return build(S::LoginNewPasswordScreen, std::move(next));
         // With the new password set, the shopper signs in with it on the password page.
         case S::LoginNewPasswordScreen: return build(S::LoginAccountPlainScreen, std::move(next));
+        // An account made without its token: the shopper signs in with it.
+        case S::RegistrationCombinedScreen:
+            if (data.contains(K::segueNumber) && segue == 0) return build(S::LoginAccountPlainScreen, std::move(next));
+            return nullptr;
         default: return nullptr;
     }
 }

@@ -281,24 +281,38 @@ TEST_F(AuthManagerTest, TheDefaultLayerHandsOutOneDefaultAuthManagerSharedWithTh
     EXPECT_FALSE(manager->tryLoginLegacyUser());
 }
 
-TEST_F(AuthManagerTest, LoginTellsTheHostOnlyAfterASuccessAndWithAStoredToken) {
+// A sign-in is complete once the account's own token is stored: only then do the host and the
+// page hear of it, and a refused token is a failed sign-in for both.
+TEST_F(AuthManagerTest, LoginTellsTheHostOnlyOnceTheAccountsTokenIsStored) {
     struct Case {
         const char* name;
         Answer answer;
+        std::optional<KovaError> tokenFailure;
         std::optional<std::string> token;
+        bool success;
+        std::optional<std::int64_t> errorCode;
         std::vector<std::string> hostCalls;
+        Journal calls;
     };
     const std::vector<Case> cases = {
-        {"signed in with a token", {}, "tok-1", {"loggedIn tok-1"}},
-        {"signed in without a token", {}, std::nullopt, {}},
-        {"refused", {false, failure(404, "Not found"), 404}, "tok-1", {}},
+        {"signed in with a token", {}, std::nullopt, "tok-1", true, std::nullopt, {"loggedIn tok-1"},
+         {"signin ann@example.com pw-1", "token"}},
+        {"signed in without a token", {}, std::nullopt, std::nullopt, true, std::nullopt, {},
+         {"signin ann@example.com pw-1", "token"}},
+        {"signed in, token refused", {}, KovaError(std::nullopt, "Unavailable", 503), "tok-1", false, 503, {},
+         {"signin ann@example.com pw-1", "token"}},
+        {"refused", {false, failure(404, "Not found"), 404}, std::nullopt, "tok-1", false, 404, {},
+         {"signin ann@example.com pw-1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host->clear();
+        journal.clear();
         Manager::getKeychain().remove("userToken");
         if (c.token) storeToken(*c.token);
         auth->signinAnswer = c.answer;
+        auth->tokenFailure = c.tokenFailure;
+        manager->setAccountUsername("ann@example.com", "pw-typed-for-a-sign-up");
 
         bool called = false;
         bool success = false;
@@ -313,27 +327,30 @@ TEST_F(AuthManagerTest, LoginTellsTheHostOnlyAfterASuccessAndWithAStoredToken) {
             EXPECT_EQ(host->calls(), c.hostCalls);
         });
         ASSERT_TRUE(runUntil([&] { return called; }));
-        EXPECT_EQ(journal.back(), "signin ann@example.com pw-1");
-        EXPECT_EQ(success, c.answer.success);
+        EXPECT_EQ(journal, c.calls);
+        EXPECT_EQ(success, c.success);
         EXPECT_EQ(code, c.answer.status);
+        EXPECT_EQ(error ? std::optional(error->code) : std::nullopt, c.errorCode);
         if (c.answer.error) {
-            ASSERT_TRUE(error);
-            EXPECT_EQ(error->code, c.answer.error->code);
             EXPECT_EQ(error->message, "Not found");
-        } else {
-            EXPECT_FALSE(error);
         }
         EXPECT_EQ(host->calls(), c.hostCalls);
+        // Signed in another way, the registration the password was typed for is over.
+        EXPECT_EQ(manager->registrationData()["account"].contains("password"), !c.success);
     }
+    auth->tokenFailure.reset();
 }
 
 TEST_F(AuthManagerTest, SocialLoginTellsTheHostOnceItCompletes) {
     storeToken("tok-2");
+    manager->setAccountUsername("ann@example.com", "pw-typed-for-a-sign-up");
     const auto producer = manager->loginWithFacebook(Json{{"email", "ann@example.com"}});
     EXPECT_TRUE(journal.empty());  // nothing before it is started
     auto run = apitest::runAndWait(producer);
     EXPECT_EQ(run.values, std::vector<bool>{true});
     EXPECT_EQ(host->calls(), std::vector<std::string>{"loggedIn tok-2"});
+    EXPECT_EQ(manager->registrationData()["account"], (Json{{"username", "ann@example.com"}}))
+        << "signed in another way, the registration's password goes";
 
     host->clear();
     auth->facebookFailure = KovaError(std::nullopt, "refused", 400);
@@ -343,26 +360,34 @@ TEST_F(AuthManagerTest, SocialLoginTellsTheHostOnceItCompletes) {
     EXPECT_TRUE(host->calls().empty());
 }
 
+// Once the backend accepted the sign-up the account exists: a token or profile that does not
+// load is reported beside a registration, never as a failed one, and the host hears of the new
+// account when its own token is stored (at once, or when a later load fetches it).
 TEST_F(AuthManagerTest, RegistrationOutcomesAndTheFormAfterwards) {
     struct Case {
         const char* name;
         Answer signup;
         Answer full;
+        std::optional<KovaError> tokenFailure;
         std::optional<std::string> token;
         bool success;
         std::optional<std::int64_t> errorCode;
         std::vector<std::string> hostCalls;
-        bool fullProfileLoaded;
+        Journal calls;
     };
+    const Journal loaded{"signup", "token", "getFullProfile"};
     const std::vector<Case> cases = {
-        {"signed up and loaded", {}, {}, "tok-3", true, std::nullopt, {"registered tok-3"}, true},
-        {"signed up without a token", {}, {}, std::nullopt, true, std::nullopt, {}, true},
-        {"full user answered with an error", {}, {true, failure(500, "Server error")}, "tok-3", false, 500,
-         {"registered tok-3"}, true},
-        {"full user not loaded", {}, {false, failure(401, "Unauthorized")}, "tok-3", false, 401,
-         {"registered tok-3"}, true},
-        {"sign-up refused", {false, failure(409, "Taken")}, {}, "tok-3", false, 409, {}, false},
-        {"sign-up without a secret code", {false, std::nullopt}, {}, "tok-3", false, std::nullopt, {}, false},
+        {"signed up and loaded", {}, {}, std::nullopt, "tok-3", true, std::nullopt, {"registered tok-3"}, loaded},
+        {"signed up without a token", {}, {}, std::nullopt, std::nullopt, true, std::nullopt, {}, loaded},
+        {"full user answered with an error", {}, {true, failure(500, "Server error")}, std::nullopt, "tok-3", true, 500,
+         {"registered tok-3"}, loaded},
+        {"full user not loaded", {}, {false, failure(401, "Unauthorized")}, std::nullopt, "tok-3", true, 401,
+         {"registered tok-3"}, loaded},
+        {"token refused", {}, {}, KovaError(std::nullopt, "Unavailable", 503), "tok-old", true, 503, {},
+         {"signup", "token"}},
+        {"sign-up refused", {false, failure(409, "Taken")}, {}, std::nullopt, "tok-3", false, 409, {}, {"signup"}},
+        {"sign-up without a secret code", {false, std::nullopt}, {}, std::nullopt, "tok-3", false, std::nullopt, {},
+         {"signup"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -372,6 +397,7 @@ TEST_F(AuthManagerTest, RegistrationOutcomesAndTheFormAfterwards) {
         Manager::getKeychain().remove("userToken");
         if (c.token) storeToken(*c.token);
         auth->signupAnswer = c.signup;
+        auth->tokenFailure = c.tokenFailure;
         profile->fullAnswer = c.full;
 
         manager->setRegistrationData(emptyForm());
@@ -386,15 +412,15 @@ TEST_F(AuthManagerTest, RegistrationOutcomesAndTheFormAfterwards) {
         EXPECT_EQ(outcome.success, c.success);
         EXPECT_EQ(outcome.error ? std::optional(outcome.error->code) : std::nullopt, c.errorCode);
         EXPECT_EQ(host->calls(), c.hostCalls);
-        if (c.fullProfileLoaded) {
+        // The host hears of the new user before the full profile is asked for, which loads
+        // with the new account's own token.
+        EXPECT_EQ(journal, c.calls);
+        if (c.calls == loaded) {
             EXPECT_EQ(profile->fullProfileSections,
                       (std::vector<std::vector<std::string>>{{"profile", "active", "creditCards", "addresses"}}));
-            // The host hears of the new user before the full profile is asked for, which loads
-            // with the new account's own token.
-            EXPECT_EQ(journal, (Journal{"signup", "token", "getFullProfile"}));
-        } else {
-            EXPECT_TRUE(profile->fullProfileSections.empty());
         }
+        EXPECT_EQ(manager->registeredAccountWithoutToken(),
+                  c.tokenFailure ? std::optional<std::string>("dana@example.com") : std::nullopt);
 
         const auto& form = manager->registrationData();
         if (c.signup.success) {
@@ -406,6 +432,18 @@ TEST_F(AuthManagerTest, RegistrationOutcomesAndTheFormAfterwards) {
             EXPECT_EQ(form["profile"]["firstName"], "Dana");
             EXPECT_EQ(form["username"], "dana");
         }
+        if (!c.tokenFailure) continue;
+        // The next load of the registered user fetches the token first; the host then hears
+        // of the new account with it.
+        auth->tokenFailure.reset();
+        storeToken("tok-new");
+        journal.clear();
+        const auto load = waitFor([&](auto handler) { manager->loadRegisteredUserData(handler); });
+        EXPECT_TRUE(load.success);
+        ASSERT_GE(journal.size(), 2u);
+        EXPECT_EQ(Journal(journal.begin(), journal.begin() + 2), (Journal{"token", "getUser"}));
+        EXPECT_EQ(host->calls(), std::vector<std::string>{"registered tok-new"});
+        EXPECT_FALSE(manager->registeredAccountWithoutToken());
     }
 }
 
@@ -808,7 +846,11 @@ TEST_F(AuthManagerBackendTest, ASignedInSessionEndToEndNeverLogsItsSecrets) {
                    [&](bool success, std::optional<KovaError>, std::optional<int>) { signedIn = success; });
     ASSERT_TRUE(runUntil([&] { return signedIn.has_value(); }, 10));
     EXPECT_TRUE(*signedIn);
-    EXPECT_TRUE(host->calls().empty());  // no token yet
+    // Complete only with the account's own token, which the host hears of.
+    ASSERT_TRUE(backend->state().tokenOf(user));
+    EXPECT_EQ(Manager::getKeychain().get("userToken"), backend->state().tokenOf(user));
+    EXPECT_EQ(host->calls(), std::vector<std::string>{"loggedIn " + *backend->state().tokenOf(user)});
+    host->clear();
 
     std::optional<bool> fetched;
     manager->fetchKartovaToken(false, [&](bool success, std::optional<KovaError>) { fetched = success; });

@@ -328,14 +328,37 @@ TEST_F(RichContentVideoTest, APauseOrAStopDropsTheShelfMoveThatWasDue) {
     ASSERT_EQ(page->youtubePlayer->playerState(), YouTubePlayerState::Paused);
     advance(2);
     EXPECT_EQ(shelf->getCentralProductID(), "100051") << "a paused video moves no shelf";
+}
 
-    // Closing the panel stops a video that never played, too.
-    page->youtubePlayer->play();
-    drain();
+// A video asked to play that has not reported playing yet has no follower timer: closing the
+// panel stops it all the same, and it neither plays on nor moves the shelf later.
+TEST_F(RichContentVideoTest, ClosingThePanelStopsAVideoThatNeverReachedPlaying) {
+    ASSERT_FALSE(page->timer) << "never played";
+    page->youtubePlayer->play();  // the player reports playing after this turn
     shelf->showHideRichContent(true, 0, false, true, false);
     settle();
     EXPECT_EQ(shelf->currentState(), RS::normalState);
-    EXPECT_NE(engine->state(), 1);
+    play(12);
+    EXPECT_NE(engine->state(), 1) << "stopped, not playing out of sight";
+    EXPECT_EQ(page->lastContentId, "") << "no product announced";
+}
+
+// The pager leaves a playing video without a drag (the voice search, the back stack, the home
+// page's content cell all jump): the video stops and its shelf move that was due is dropped.
+TEST_F(RichContentVideoTest, AJumpAwayFromAPlayingVideoStopsItAndDropsItsShelfMove) {
+    page->handleTapGesture();
+    drain();
+    play(10.25);  // second 10 announced; the move is due a second later
+    ASSERT_EQ(page->lastContentId, "100052");
+    pages().richContentScrollToIndex(3);
+    drain();
+    ASSERT_EQ(pager().currentPosition, 3);
+    ASSERT_NE(pages().getCurrentRichContentView(), page) << "the video's page stays loaded beside the centre";
+    const auto before = shelf->getCentralProductID();  // the shelf follows the content now centred
+    play(12);  // past the due move and the next product mark
+    EXPECT_NE(engine->state(), 1) << "the video left behind does not play on";
+    EXPECT_EQ(page->lastContentId, "100052") << "no later mark announced";
+    EXPECT_EQ(shelf->getCentralProductID(), before) << "no move from the page left behind";
 }
 
 TEST_F(RichContentVideoTest, AFreezeHoldsAPlayingVideoAndTheReleaseResumesIt) {

@@ -7,6 +7,7 @@
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/common/LoginCustomization.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
 #include "kartova/elements/base/Toast.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
@@ -25,8 +26,11 @@
 #include "security/Keychain.hpp"
 #include "ui/animation/Animation.hpp"
 #include "ui/controllers/AlertController.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/testkit/KeyboardDriver.hpp"
+#include "ui/text/Keyboard.hpp"
+#include "ui/views/ScrollView.hpp"
 #include "ui/text/Label.hpp"
 
 #include <gtest/gtest.h>
@@ -278,6 +282,43 @@ TEST_F(RegistrationScreensTest, FinalPageTellsWhetherTheAddressIsServedAndOpensT
         settle();
         EXPECT_TRUE(page->view().isUserInteractionEnabled()) << "the launch manager answered";
     }
+}
+
+// A drag of the form closes the keyboard as a touch on it does, and the Continue bar docks.
+TEST_F(RegistrationScreensTest, CombinedPageClosesTheKeyboardWhenTheFormIsDragged) {
+    auth().setEmail(kRegEmail);
+    auto page = openPage<RegistrationCombinedScreen>("RegistrationCombinedScreen");
+    ASSERT_TRUE(page->firstNameField->isFirstResponder());
+    // The shopper drags the form (the scroll view tells its delegate as the drag begins): the
+    // keyboard goes, the bar docks at the bottom.
+    ASSERT_NE(page->scrollView->delegate(), nullptr) << "the page hears of the form's drags";
+    page->scrollView->delegate()->scrollViewWillBeginDragging(*page->scrollView);
+    settle(0.5);
+    EXPECT_FALSE(page->firstNameField->isFirstResponder());
+    EXPECT_EQ(page->continueView().window(), ui::Keyboard::shared().window().get()) << "the bar stays tappable";
+}
+
+// The default launch manager cannot open the application yet (no catalogue, nothing to show):
+// the launch state stays short of in-app, and the final page leaves the walk-through's stack
+// all the same instead of keeping the shopper on it.
+TEST_F(RegistrationScreensTest, FinalPageLeavesTheWalkThroughWhateverTheLaunchStateIs) {
+    auto below = std::make_shared<ui::ViewController>();
+    show(below, Container::navigation);
+    auto page = ui::ScreenRegistry::shared().instantiate<RegistrationFinalScreen>("RegistrationFinalScreen",
+                                                                                   "RegistrationFinalScreen");
+    ASSERT_NE(page, nullptr);
+    page->setupUI();
+    page->setDelegate(walkThrough, CustomizationLayer::current()->loginViewsCustomizationLayer());
+    navigation()->pushViewController(page, false);
+    settle(1);
+    ASSERT_EQ(navigation()->topViewController(), page.get());
+    const auto launch = CustomizationLayer::current()->launchManager();
+    launch->setCurrentAppState(LaunchManagerProtocol::LaunchState::loginView);
+    tapContinue(*page);
+    settle();
+    EXPECT_NE(launch->currentAppState(), LaunchManagerProtocol::LaunchState::inapp) << "nothing to open yet";
+    EXPECT_EQ(navigation()->topViewController(), below.get()) << "the final page is gone";
+    EXPECT_TRUE(page->view().isUserInteractionEnabled());
 }
 
 }  // namespace

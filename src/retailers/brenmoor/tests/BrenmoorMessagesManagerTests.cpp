@@ -2,6 +2,7 @@
 // banners' place and timing, and the jump to a tapped promotion cell's product.
 #include "kartova/resources/tests/ResourceTestSupport.hpp"
 #include "kartova/shelf/tests/ShelfScreenTest.hpp"
+#include "kartova/elements/tests/WindowShell.hpp"
 
 #include "kartova/basket/BasicMessagesManager.hpp"
 #include "kartova/carts/Cart.hpp"
@@ -108,22 +109,12 @@ TEST_F(BrenmoorMessagesTextTest, AddAndRemoveFeedbackGetsNoExtraLine) {
     EXPECT_EQ(manager.calculateAdditionalText(std::nullopt, parsed, true), "");
 }
 
-// The application's shell as the manager finds it: a window whose root is the navigation.
-class WindowShell : public KartovaDelegate {
-public:
-    explicit WindowShell(std::shared_ptr<ui::Window> window) : window_(std::move(window)) {}
-    void changeRootViewController(std::shared_ptr<ui::ViewController>, bool, std::function<void(bool)>) override {}
-    std::shared_ptr<ui::Window> window() const override { return window_; }
-
-private:
-    std::shared_ptr<ui::Window> window_;
-};
-
 class BrenmoorMessagesShelfTest : public ShelfScreenTest {
 protected:
     void SetUp() override {
         ShelfScreenTest::SetUp();
         CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
+        // The application's shell as the manager finds it: a window whose root is the navigation.
         setAppDelegate(std::make_shared<WindowShell>(windowPtr()));
         ui::BannerPresenter::shared().reset();
     }

@@ -7,6 +7,7 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/common/LoginCustomization.hpp"
+#include "kartova/customization/SDKConsumerSession.hpp"
 #include "kartova/customization/SlotInterfaces.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationFactory.hpp"
 #include "kartova/customization/login/LoginViewsCustomizationVariants.hpp"
@@ -21,6 +22,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -77,10 +82,10 @@ protected:
         return alert ? alert->title() : std::nullopt;
     }
     /// What the registration form holds when the shopper reaches the address step.
-    static void formBeforeTheAddress() {
+    static void formBeforeTheAddress(const std::string& email = kRegEmail) {
         auth().setRegistrationData(Json{
             {"profile", {{"firstName", "Noa"}, {"lastName", "Levi"}, {"subscription", Json::object()}}},
-            {"email", kRegEmail},
+            {"email", email},
             {"address", {{"city", "Tel Aviv"}, {"street", "Dizengoff"}, {"house", "50"}, {"apartment", "7"}, {"floor", "3"}}}});
         // The combined page's way of storing the account: names, password and identity number.
         auth().setPassword(kRegPassword, "Noa", "Levi", "000000018");
@@ -171,6 +176,63 @@ TEST_F(BrenmoorRegistrationAddressTest, ARetryAfterARefusedSignUpRegistersWithTh
     EXPECT_TRUE(*signedIn) << "with the password typed on the account step";
 }
 
+/// The host application: what the SDK told it of its users, in order.
+class AddressStepHost : public KVDelegate {
+public:
+    void userRegistered(const KVUser& user) override { calls.push_back("registered " + user.sessionToken); }
+    void userLoggedIn(const KVUser& user) override { calls.push_back("loggedIn " + user.sessionToken); }
+    void userLoggedOut() override { calls.push_back("loggedOut"); }
+    void flowFinished() override {}
+    std::vector<std::string> calls;
+};
+
+// The backend accepted the sign-up, then its token or the new account's profile did not come:
+// the shopper registered all the same and goes on to the final page, with no failure shown;
+// the host hears of the new account once its token is stored, and the final page's launch
+// loads it.
+TEST_F(BrenmoorRegistrationAddressTest, AnAcceptedSignUpWhoseAccountDoesNotLoadGoesOnToTheFinalPage) {
+    struct Case {
+        const char* failing;
+        const char* email;
+        bool hostHearsAtOnce;  // the token came with the sign-up
+    };
+    const Case cases[] = {{"/api/auth/token", "dana.cohen@example.com", false},
+                          {"/api/profile/full", "tamar.mizrahi@example.com", true}};
+    const auto host = std::make_shared<AddressStepHost>();
+    SDKConsumerSession::shared().setDelegate(host);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        host->calls.clear();
+        walkThrough->requests.clear();
+        backend->failAnswers(c.failing, 503);
+        formBeforeTheAddress(c.email);
+        auth().setCheckState(false);
+        auto page = openPage<RegistrationAddressScreen>("RegistrationAddressScreen");
+        ASSERT_EQ(page->state(), RegistrationAddressScreen::AddressState::valid);
+        tapContinue(*page);
+        ASSERT_TRUE(waitFor([&] { return walkThrough->count("next") == 1; })) << "on to the final page";
+        EXPECT_FALSE(alertTitle(*page)) << "no registration failure is shown";
+        EXPECT_FALSE(page->isBusy());
+        const auto account = backend->state().findUser(c.email);
+        ASSERT_TRUE(account);
+        EXPECT_TRUE(form().empty() || !form().contains("account")) << "the form is emptied";
+        const auto token = [&] { return backend->state().tokenOf(*account).value_or("none"); };
+        EXPECT_EQ(host->calls, c.hostHearsAtOnce ? std::vector<std::string>{"registered " + token()}
+                                                 : std::vector<std::string>{});
+
+        // The final page's Continue: the launch manager loads the registered shopper.
+        backend->answersRestored();
+        std::optional<bool> launched;
+        CustomizationLayer::current()->launchManager()->launchAsRegistered(
+            [&](bool success, std::optional<KovaError>) { launched = success; });
+        ASSERT_TRUE(waitFor([&] { return launched.has_value(); }));
+        EXPECT_TRUE(*launched);
+        EXPECT_EQ(Manager::getKeychain().get("userToken"), backend->state().tokenOf(*account)) << "the new account's session";
+        EXPECT_EQ(host->calls, std::vector<std::string>{"registered " + token()}) << "told once, with the new token";
+    }
+    SDKConsumerSession::shared().setDelegate(nullptr);
+}
+
 // Completing later: nothing says the application is open before it is (the walk-through waits
 // for the guest session, then the launch manager opens the application).
 TEST_F(BrenmoorRegistrationAddressTest, CompletingLaterSetsTheLaunchStateOnlyWhenTheWalkThroughLeaves) {
@@ -186,6 +248,9 @@ TEST_F(BrenmoorRegistrationAddressTest, CompletingLaterSetsTheLaunchStateOnlyWhe
     EXPECT_EQ(launch->currentAppState(), LaunchManagerProtocol::LaunchState::loginView) << "still in the walk-through";
     backend->releaseAnswers();
     ASSERT_TRUE(waitFor([&] { return dataSetting("UserSignupType") == "anonymous"; })) << "the guest session came";
+    // No sign-up will send the password typed on the account step: it is forgotten.
+    EXPECT_EQ(form().dump().find(kRegPassword), std::string::npos) << form().dump();
+    EXPECT_EQ(form()["profile"].value("firstName", ""), "Noa") << "only the password goes";
     settle(1);
     // This test registers no application to open: the launch manager cannot open it, so nothing
     // may claim it is open.

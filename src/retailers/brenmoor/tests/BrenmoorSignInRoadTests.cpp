@@ -6,6 +6,7 @@
 #include "CatalogGenerator.hpp"
 #include "demobackend/TestBackend.hpp"
 #include "foundation/Device.hpp"
+#include "kartova/api/AuthManagerProtocol.hpp"
 #include "kartova/catalog/DefaultDataBaseManager.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
@@ -301,7 +302,8 @@ TEST_F(BrenmoorSignInRoadTest, TheVerifiedShopperRegistersByEMailAndLandsSignedI
 // A social profile without an e-mail address leads to the e-mail error page, whose e-mail way
 // opens the e-mail and password page; a forgotten password is reset from there.
 TEST_F(BrenmoorSignInRoadTest, ASocialProfileWithoutAnAddressOffersTheEMailWayAndItsPasswordReset) {
-    ASSERT_TRUE(backend->state().createUser("noa.levi@example.com", "Shalom2024"));
+    const auto existing = backend->state().createUser("noa.levi@example.com", "Shalom2024");
+    ASSERT_TRUE(existing);
     auto options = verifyPhoneAndAcceptTerms();
     ASSERT_NE(options, nullptr);
     // The social provider's answer: a profile without an address.
@@ -339,6 +341,22 @@ TEST_F(BrenmoorSignInRoadTest, ASocialProfileWithoutAnAddressOffersTheEMailWayAn
     EXPECT_TRUE(backend->state().lastResetCode("noa.levi@example.com"));
     EXPECT_EQ(after->emailField->text(), "noa.levi@example.com");
     EXPECT_FALSE(after->passwordSuccessfullySentLabel->isHidden());
+
+    // The e-mail's temporary password signs the shopper in: the road ends in the application.
+    const auto temporary = backend->state().lastTemporaryPassword("noa.levi@example.com");
+    ASSERT_TRUE(temporary) << "the reset e-mail carries a new password";
+    touch().tap(*after->passwordField);
+    EXPECT_TRUE(keyboard.type(*temporary));
+    settle(0.5);
+    touch().tap(*after->continueView().continueButton());
+    std::optional<KartovaUser> user;
+    ASSERT_TRUE(waitFor([&] {
+        user = Manager::DBGetCurrentUser(false);
+        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile();
+    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    EXPECT_FALSE(user->anonymous());
+    EXPECT_EQ(user->profile()->externalId(), std::to_string(*existing)) << "the e-mail's account";
+    EXPECT_FALSE(backend->state().lastTemporaryPassword("noa.levi@example.com")) << "used";
 }
 
 // The application configured for the e-mail entry after the SMS code.
@@ -361,6 +379,27 @@ protected:
         if (!waitForPage<LoginSMSScreen>()) return nullptr;
         EXPECT_TRUE(keyboard.type(kCode));
         return waitForPage<LoginEmailScreen>();
+    }
+    /// From the app's start to a complete combined registration page for `email`, as a new
+    /// shopper types it; Continue is left to the test.
+    std::shared_ptr<RegistrationCombinedScreen> fillCombinedPage(std::string_view email) {
+        auto entry = verifyPhone();
+        if (!entry) return nullptr;
+        EXPECT_TRUE(waitFor([&] { return entry->emailTextField->isFirstResponder(); }));
+        EXPECT_TRUE(keyboard.type(email));
+        settle(0.5);
+        touch().tap(*entry->continueView().continueButton());
+        auto combined = waitForPage<RegistrationCombinedScreen>();
+        if (!combined) return nullptr;
+        EXPECT_TRUE(waitFor([&] { return combined->firstNameField->isFirstResponder(); }));
+        EXPECT_TRUE(keyboard.type("Dana"));
+        touch().tap(*combined->familyNameField);
+        EXPECT_TRUE(keyboard.type("Cohen"));
+        touch().tap(*combined->passwordField);
+        EXPECT_TRUE(keyboard.type("Shalom2024*"));
+        settle(0.5);
+        EXPECT_TRUE(combined->continueView().isEnabled());
+        return combined;
     }
     void typePassword(LoginAccountPlainScreen& page, std::string_view password) {
         ASSERT_TRUE(waitFor([&] { return page.passwordTextField->isFirstResponder(); }));
@@ -478,6 +517,66 @@ TEST_F(BrenmoorEmailEntryRoadTest, ANewShopperRegistersOnTheCombinedPageAndLands
     EXPECT_FALSE(layer->authManager()->registrationData().contains("account")) << "no password kept";
     EXPECT_EQ(backend->requests("/api/auth/signin/guest").size(), 0u) << "no guest session replaces the shopper";
     ASSERT_TRUE(waitFor([&] { return shelfOnScreen() != nullptr; })) << "the application stands on the shelf";
+}
+
+// The backend made the account but its token did not come: the shopper is not told the
+// registration failed (a second try would find the address taken) but signs in with the new
+// account on the password page, and lands in the application as that account.
+TEST_F(BrenmoorEmailEntryRoadTest, ANewAccountWhoseTokenDoesNotComeSignsInOnThePasswordPage) {
+    auto combined = fillCombinedPage("dana.cohen@example.com");
+    ASSERT_NE(combined, nullptr);
+    backend->failAnswers("/api/auth/token", 503);
+    touch().tap(*combined->continueView().continueButton());
+
+    auto plain = waitForPage<LoginAccountPlainScreen>();
+    ASSERT_NE(plain, nullptr) << "on to the password page";
+    const auto registered = backend->state().findUser("dana.cohen@example.com");
+    ASSERT_TRUE(registered) << "the account exists";
+    EXPECT_EQ(combined->presentedViewController(), nullptr) << "no registration failure shown";
+    EXPECT_EQ(plain->emailLabel->text(), "dana.cohen@example.com");
+    EXPECT_EQ(backend->requests("/api/auth/signup").size(), 1u);
+    backend->answersRestored();
+    typePassword(*plain, "Shalom2024*");
+    touch().tap(*plain->continueView().continueButton());
+    std::optional<KartovaUser> user;
+    ASSERT_TRUE(waitFor([&] {
+        user = Manager::DBGetCurrentUser(false);
+        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile() &&
+               user->profile()->externalId() == std::to_string(*registered);
+    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    EXPECT_FALSE(user->anonymous());
+    EXPECT_EQ(Manager::getKeychain().get("userToken"), backend->state().tokenOf(*registered));
+    EXPECT_FALSE(layer->authManager()->registeredAccountWithoutToken());
+    ASSERT_TRUE(waitFor([&] { return shelfOnScreen() != nullptr; })) << "the application stands on the shelf";
+}
+
+// The token came but the new account's profile did not: the registration goes on into the
+// application, whose launch loads the account again.
+TEST_F(BrenmoorEmailEntryRoadTest, ANewAccountWhoseProfileDoesNotLoadStillLandsInTheApplication) {
+    auto combined = fillCombinedPage("dana.cohen@example.com");
+    ASSERT_NE(combined, nullptr);
+    backend->failAnswers("/api/profile/full", 503);
+    touch().tap(*combined->continueView().continueButton());
+    const auto registered = [&] { return backend->state().findUser("dana.cohen@example.com"); };
+    ASSERT_TRUE(waitFor([&] {
+        return registered().has_value() && layer->launchManager()->currentAppState() == State::inapp;
+    })) << "the application opens for the new account";
+    EXPECT_EQ(combined->presentedViewController(), nullptr) << "no registration failure shown";
+    EXPECT_EQ(backend->requests("/api/auth/signup").size(), 1u);
+    EXPECT_EQ(Manager::getKeychain().get("userToken"), backend->state().tokenOf(*registered()));
+    // The next load, once the backend answers again, brings the account's profile.
+    backend->answersRestored();
+    std::optional<bool> reloaded;
+    layer->authManager()->loadRegisteredUserData([&](bool success, std::optional<KovaError>) { reloaded = success; });
+    ASSERT_TRUE(waitFor([&] { return reloaded.has_value(); }));
+    EXPECT_TRUE(*reloaded);
+    std::optional<KartovaUser> user;
+    ASSERT_TRUE(waitFor([&] {
+        user = Manager::DBGetCurrentUser(false);
+        return layer->launchManager()->currentAppState() == State::inapp && user && user->profile() &&
+               user->profile()->externalId() == std::to_string(*registered());
+    })) << "launch state " << static_cast<int>(layer->launchManager()->currentAppState());
+    EXPECT_EQ(Manager::getKeychain().get("userToken"), backend->state().tokenOf(*registered()));
 }
 
 TEST_F(BrenmoorEmailEntryRoadTest, SkipOnTheEMailEntryGoesOnAsAGuestIntoTheApplication) {

@@ -1,5 +1,5 @@
 // The "auth/" routes: sign-in by password, by SMS code, socially and as a guest, registration,
-// the user token, sign-out and the password calls (change, and reset with an e-mailed code). A sign-in answers a secret code and remembers
+// the user token, sign-out and the password calls (change, and reset by an e-mailed temporary password or code). A sign-in answers a secret code and remembers
 // the client (its "Session-Id" header and its device id); the token request then gives that
 // client's account a user token, which later requests present as Basic credentials. A client
 // that asks for a token before any sign-in is given a guest account.
@@ -37,7 +37,8 @@ public:
 
     void registerRoutes(Router& router, BackendState& state) override {
         router.api("POST", "auth/signin", Access::open, [&state](const DemoRequest& request) {
-            const auto user = state.checkPassword(request.text("username"), request.text("password"));
+            auto user = state.checkPassword(request.text("username"), request.text("password"));
+            if (!user) user = state.useTemporaryPassword(request.text("username"), request.text("password"));
             if (!user) return DemoResponse::error(404, "Wrong user name or password");
             return secretCodeAnswer(state, request, *user);
         });
@@ -179,7 +180,8 @@ public:
 
         router.api("POST", "auth/recover/password", Access::open, [&state](const DemoRequest& request) {
             // The same answer for every user name: the call does not tell who has an account.
-            // An account with a password gets a reset code (it would go out by e-mail).
+            // An account with a password is e-mailed a temporary password to sign in with, and
+            // a reset code for the pages that set a new password themselves.
             const auto username = request.text("username");
             if (username.empty()) return DemoResponse::error(400, "User name missing");
             state.issueResetCode(username);

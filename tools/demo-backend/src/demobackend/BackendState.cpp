@@ -296,7 +296,34 @@ std::optional<std::string> BackendState::issueResetCode(const std::string& usern
         for (int i = 0; i < 6; ++i) code += static_cast<char>('0' + digit(random_));
     }
     resetCodes_[name] = code;
+    // Letters and digits, so that every password rule of the sign-in pages lets it through.
+    std::string temporary = "Kv";
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (int i = 0; i < 6; ++i) temporary += static_cast<char>('0' + digit(random_));
+    temporaryPasswords_[name] = temporary;
     return code;
+}
+
+std::optional<std::string> BackendState::lastTemporaryPassword(const std::string& username) const {
+    std::lock_guard lock(mutex_);
+    const auto it = temporaryPasswords_.find(lower(username));
+    return it == temporaryPasswords_.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+std::optional<std::int64_t> BackendState::useTemporaryPassword(const std::string& username,
+                                                               const std::string& password) {
+    std::lock_guard lock(mutex_);
+    const auto name = lower(username);
+    const auto it = temporaryPasswords_.find(name);
+    if (it == temporaryPasswords_.end() || password.empty() || it->second != password) return std::nullopt;
+    for (auto& [id, account] : users_) {
+        if (account.guest || lower(account.username) != name) continue;
+        account.password = password;
+        temporaryPasswords_.erase(it);
+        resetCodes_.erase(name);
+        return id;
+    }
+    return std::nullopt;
 }
 
 bool BackendState::resetPassword(const std::string& username, const std::string& code,
@@ -309,6 +336,7 @@ bool BackendState::resetPassword(const std::string& username, const std::string&
         if (account.guest || lower(account.username) != name) continue;
         account.password = newPassword;
         resetCodes_.erase(it);  // single use
+        temporaryPasswords_.erase(name);
         return true;
     }
     return false;

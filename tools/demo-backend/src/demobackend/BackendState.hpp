@@ -112,6 +112,13 @@ public:
     /// Sets the new password when the code is the account's latest; the code is used up.
     bool resetPassword(const std::string& username, const std::string& code, const std::string& newPassword);
     std::optional<std::string> lastResetCode(const std::string& username) const;
+    /// The temporary password the same reset e-mail carries (the sign-in pages say a new
+    /// password was sent): it signs in beside the current password until it is used, and
+    /// then becomes the account's password. None before a reset.
+    std::optional<std::string> lastTemporaryPassword(const std::string& username) const;
+    /// The account whose temporary password this is, which it now signs in with; none when
+    /// it is not that account's latest.
+    std::optional<std::int64_t> useTemporaryPassword(const std::string& username, const std::string& password);
     /// The languages the application configuration names ("en,he": the SDK speaks the first);
     /// the fixture's own when unset.
     void setLanguages(std::optional<std::string> languages);
@@ -145,6 +152,7 @@ private:
     std::map<std::string, std::string> smsCodes_;
     std::optional<std::string> fixedSmsCode_;
     std::map<std::string, std::string> resetCodes_;  // by lower-cased user name
+    std::map<std::string, std::string> temporaryPasswords_;  // by lower-cased user name
     std::optional<std::string> languages_;
     std::shared_ptr<PriceCatalogueStore> prices_;
 };
