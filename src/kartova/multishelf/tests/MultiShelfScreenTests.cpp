@@ -21,6 +21,10 @@
 #include "kartova/multishelf/MultiShelfHelper.hpp"
 #include "kartova/multishelf/MultiShelfTableViewCell.hpp"
 #include "kartova/multishelf/MultiShelfViewController.hpp"
+#include "kartova/profile/ProfileScreens.hpp"
+#include "kartova/profile/ProfileViewController.hpp"
+#include "kartova/signin/LoginViewController.hpp"
+#include "kartova/signin/SignInScreens.hpp"
 #include "kartova/query/ProductManager.hpp"
 #include "kartova/shelf/ShelfScreens.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
@@ -35,6 +39,9 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/tests/LogCapture.hpp"
 
 #include "kartova/util/Reachability.hpp"
 
@@ -97,7 +104,13 @@ public:
         std::shared_ptr<MultiShelfEvents> manager_;
     };
     std::shared_ptr<EventCustomizationLayerProtocol> eventMangerCustomizationLayer() const override { return slot_; }
+    /// A guest's way to sign in, when the test gives one: the SDK's walk-through.
+    std::shared_ptr<ui::ViewController> customViewControllerForAnonymousToRegister() override {
+        if (!guestSignIn) return nullptr;
+        return ui::ScreenRegistry::shared().instantiateViewController("KartovaMain", "LoginViewController");
+    }
     std::shared_ptr<MultiShelfEvents> events = std::make_shared<MultiShelfEvents>();
+    bool guestSignIn = false;
 
 private:
     std::shared_ptr<Events> slot_ = std::make_shared<Events>(events);
@@ -194,6 +207,15 @@ protected:
     // How far the row's top sits below the table's top.
     static double rowTopInTable(MultiShelfViewController& multi, long row) {
         return multi.tableView->rectForRow(ui::IndexPath::forRow(row, 0)).origin.y - multi.tableView->contentOffset().y;
+    }
+
+    // The network as the user block reads it before it acts.
+    void goOnline(test::LoopbackServer& server) {
+        auto reachability = net::Reachability::create("127.0.0.1", {.port = server.port(), .probeInterval = 3600});
+        Reachability::useManager(reachability);
+        (void)Reachability::isReachable();
+        reachability->forceStatus(net::Reachability::Status::reachable);
+        drain();
     }
 
     static inline std::filesystem::path* catalogue_ = nullptr;
@@ -633,6 +655,113 @@ TEST_F(MultiShelfScreenTest, CentringReanchorsTheMiddleRowInTheFifthCopy) {
     EXPECT_NEAR(rowTopInTable(*multi, anchored), 1.5 * MultiShelfHelper::multiShelfCellHeight(), 1);
     EXPECT_EQ(MultiShelfHelper::centerCellIndexPath()->row(), far);
     EXPECT_EQ(multi->titleLabel->text(), MultiShelfHelper::platformCategories()[13].categoryName());
+}
+
+// The jump button over a row held on its leading placeholder tile: nothing to go back to, so
+// the screen stays as it was and takes touches again; the next tap on a product still leaves.
+TEST_F(MultiShelfScreenTest, TheJumpButtonOverAnEmptyTileStaysAndTakesTouchesAgain) {
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    auto* row = centredRow(*multi);
+    ASSERT_TRUE(row);
+    ASSERT_GE(row->prds().size(), 3u);
+    ASSERT_EQ(row->prds().front(), "-999");
+    const auto leading = row->collectionView->layoutAttributesForItem(ui::IndexPath(0, 0));
+    ASSERT_TRUE(leading);
+    const auto width = row->collectionView->bounds().width();
+    row->collectionView->setContentOffset({leading->frame.midX() - width / 2, 0}, false);
+    LogCapture log;
+    touch().tap(*multi->multiShelfButton);
+    settle(1);
+    const auto lines = log.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("prdID is -999") != std::string::npos; }));
+    EXPECT_EQ(navigation()->topViewController(), multi) << "the screen stays";
+    EXPECT_NE(multi->currentTransitionState(), MultiShelfViewControllerTransitionState::shelfTransition);
+    EXPECT_TRUE(multi->view().isUserInteractionEnabled());
+    EXPECT_TRUE(multi->multiShelfButton->isUserInteractionEnabled());
+    EXPECT_FALSE(row->isIgnoreReloadOnSet) << "the row keeps refreshing";
+
+    // Back on a product, the same button returns to the shelf.
+    row->collectionView->setContentOffset({0, 0}, false);
+    touch().tap(*multi->multiShelfButton);
+    settle(1);
+    EXPECT_EQ(navigation()->topViewController(), shelf.get());
+}
+
+// The user block: a signed-in shopper's tap opens the profile 0.25 s later, but only on the
+// avatar (up to x 40 from the left, or from x 70 in the right-to-left bar); elsewhere nothing.
+TEST_F(MultiShelfScreenTest, TheUserBlockOpensTheProfileOnlyFromTheAvatarAfterAQuarterSecond) {
+    LoopbackServer server;
+    goOnline(server);
+    registerProfileScreens(ui::ScreenRegistry::shared());
+    struct Case {
+        const char* language;
+        double x;
+        bool opens;
+    };
+    for (const auto& c : {Case{"en", 40, true}, Case{"en", 41, false}, Case{"he", 70, true}, Case{"he", 69, false}}) {
+        SCOPED_TRACE(std::string(c.language) + " x " + std::to_string(c.x));
+        speak(c.language);
+        localRealmWriterWithRealm([](db::Database& database) {
+            database.create("KartovaUser",
+                            Json{{"userID", 7}, {"anonymous", false}, {"active", Json::object()},
+                                 {"profile", {{"externalId", "e-7"}, {"firstName", "Dana"}}}},
+                            db::UpdatePolicy::all);
+        });
+        shelf = shelfOn("c2-1");
+        auto* multi = open();
+        ASSERT_TRUE(multi);
+        const bool reversed = std::string(c.language) == "he";
+        const auto& container = reversed ? multi->fakeRightContainer : multi->fakeLeftContainer;
+        ASSERT_TRUE(container);
+        touch().tap(container->convertPointTo({c.x, container->bounds().height() / 2}, nullptr));
+        advance(0.2);
+        drain();
+        EXPECT_EQ(navigation()->topViewController(), multi) << "not before a quarter second";
+        settle(1);
+        auto* profile = dynamic_cast<ProfileViewController*>(navigation()->topViewController());
+        EXPECT_EQ(profile != nullptr, c.opens) << "showing " << navigation()->topViewController()->typeName();
+        if (!c.opens) EXPECT_EQ(navigation()->topViewController(), multi);
+    }
+    Reachability::useManager(nullptr);
+}
+
+// A guest's tap anywhere on the user block opens the sign-in walk-through; without one from the
+// layer, the tap beside the avatar does nothing.
+TEST_F(MultiShelfScreenTest, AGuestsTapOnTheUserBlockOpensTheSignInWalkThrough) {
+    LoopbackServer server;
+    goOnline(server);
+    registerSignInScreens(ui::ScreenRegistry::shared());
+    localRealmWriterWithRealm([](db::Database& database) {
+        database.create("KartovaUser", Json{{"userID", 8}, {"anonymous", true}, {"active", Json::object()}},
+                        db::UpdatePolicy::all);
+    });
+    ASSERT_TRUE(Manager::DBGetCurrentUser(false)->anonymous());
+    layer->guestSignIn = true;
+    shelf = shelfOn("c2-1");
+    auto* multi = open();
+    ASSERT_TRUE(multi);
+    const auto& container = multi->fakeLeftContainer;
+    ASSERT_TRUE(container);
+    touch().tap(container->convertPointTo({80, container->bounds().height() / 2}, nullptr));
+    advance(0.2);
+    drain();
+    EXPECT_EQ(multi->currentTransitionState(), MultiShelfViewControllerTransitionState::authentificationTransition);
+    EXPECT_EQ(navigation()->topViewController(), multi) << "not before a quarter second";
+    settle(1);
+    EXPECT_TRUE(dynamic_cast<LoginViewController*>(navigation()->topViewController()))
+        << "showing " << navigation()->topViewController()->typeName();
+
+    layer->guestSignIn = false;
+    shelf = shelfOn("c2-1");
+    multi = open();
+    ASSERT_TRUE(multi);
+    touch().tap(multi->fakeLeftContainer->convertPointTo({80, 22}, nullptr));
+    settle(1);
+    EXPECT_EQ(navigation()->topViewController(), multi);
+    Reachability::useManager(nullptr);
 }
 
 }  // namespace

@@ -405,6 +405,8 @@ TEST_F(BrenmoorProfileRoadTest, ACardAddedOnTheProcessorsPageComesBackActiveOnTh
     const auto address = entry->webView->webView->loads().back().request.url.value_or("");
     ASSERT_EQ(entry->urlStringForIFrame, address);
     ASSERT_TRUE(address.starts_with(backend->baseURL() + "/creditCards/page/")) << address;
+    // Byte for byte what the backend wrote, its own escape kept (escaping again gives %2520).
+    EXPECT_TRUE(address.ends_with("?title=Payment%20card")) << address;
     const auto& page = entry->webView->webView;
 
     // First the processor refuses: the alert's try-again loads the same page, nothing asked anew.

@@ -16,8 +16,13 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <string>
+#include <string_view>
 
 namespace kartova::demo {
+
+/// The card page's title as its address carries it, escaped.
+constexpr std::string_view kPageTitleQuery = "Payment%20card";
 namespace {
 
 using namespace userdata;
@@ -94,7 +99,9 @@ public:
                     return DemoResponse::error(404, "No such card");
                 }
                 const auto key = newKey(Visit{user.id, cardId, language});
-                return DemoResponse::data(Json{{"url", "http://" + host + "/creditCards/page/" + key}});
+                // A processor's address carries escaped query values: the app must load it as written.
+                return DemoResponse::data(
+                    Json{{"url", "http://" + host + "/creditCards/page/" + key + "?title=" + std::string(kPageTitleQuery)}});
             });
         });
 
