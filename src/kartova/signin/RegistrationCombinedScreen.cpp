@@ -17,6 +17,7 @@
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/RegistrationRules.hpp"
 #include "kartova/signin/RegistrationSteps.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
@@ -78,7 +79,7 @@ void RegistrationCombinedScreen::viewDidLoad() {
     KARTOVA_OUTLET(membershipButton);
     KARTOVA_OUTLET(secureInputButton);
     KARTOVA_OUTLET(scrollView);
-    offsetFromKeyboard = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 32 : 64;
+    offsetFromKeyboard = DeviceClass::screen() == DeviceTypes::iphone5 ? 32 : 64;
 }
 
 void RegistrationCombinedScreen::setupUI() {

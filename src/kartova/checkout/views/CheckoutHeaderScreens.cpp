@@ -4,6 +4,7 @@
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/views/CheckoutAmountsView.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "reactive/Scheduler.hpp"
 #include "kartova/checkout/views/DefaultHeaderPurchaseSummury.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderSummuryView.hpp"
@@ -23,7 +24,7 @@ namespace kartova {
 void CheckoutHeaderPage::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     ThemeBindings::setT_backgroundColor(view(), PurchaseTheme::backgroundColor);
-    const ui::Float barHeight = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 88 : 64;
+    const ui::Float barHeight = DeviceClass::screen() == DeviceTypes::iphoneX ? 88 : 64;
     switch (shows_) {
         case Shows::fakeNavigationBar:
             fakeNavBar = ui::View::make<PurchaseFakeNavigationBar>(ui::Rect{0, 0, view().bounds().size.width, barHeight});
