@@ -4,6 +4,7 @@
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/views/CheckoutAmountsView.hpp"
+#include "kartova/checkout/views/DefaultCheckoutAmountsView.hpp"
 #include "kartova/util/DeviceClass.hpp"
 #include "reactive/Scheduler.hpp"
 #include "kartova/checkout/views/DefaultHeaderPurchaseSummury.hpp"
@@ -107,6 +108,8 @@ void CheckoutHeaderPage::viewDidLayoutSubviews() {
 }
 
 void registerCheckoutHeaderScreens(ui::ScreenRegistry& registry) {
+    // The table header's price block for every retailer; a retailer's own block replaces it.
+    DefaultCheckoutAmountsView::registerNib(registry);
     DefaultPurchaseSectionHeader::registerNib(registry);
     DefaultPurchaseHeaderTopView::registerNib(registry);
     DefaultPurchaseHeaderSummuryView::registerNib(registry);
