@@ -21,6 +21,11 @@ private:
     ActivityViewController* sheet_;
 };
 
+std::vector<std::shared_ptr<Activity>>& deviceActivityList() {
+    static std::vector<std::shared_ptr<Activity>> list;
+    return list;
+}
+
 }  // namespace
 
 ActivityViewController::ActivityViewController(std::vector<ActivityItem> activityItems,
@@ -30,13 +35,21 @@ ActivityViewController::ActivityViewController(std::vector<ActivityItem> activit
     setModalPresentationStyle(ModalPresentationStyle::overFullScreen);
 }
 
+void ActivityViewController::setDeviceActivities(std::vector<std::shared_ptr<Activity>> activities) {
+    std::erase(activities, nullptr);
+    deviceActivityList() = std::move(activities);
+}
+
+const std::vector<std::shared_ptr<Activity>>& ActivityViewController::deviceActivities() { return deviceActivityList(); }
+
 std::vector<std::shared_ptr<Activity>> ActivityViewController::offeredActivities() const {
     std::vector<std::shared_ptr<Activity>> offered;
-    std::copy_if(activities_.begin(), activities_.end(), std::back_inserter(offered),
-                 [this](const auto& activity) {
-                     return activity->canPerform(items_) &&
-                            std::find(excluded_.begin(), excluded_.end(), activity->activityType()) == excluded_.end();
-                 });
+    const auto takes = [this](const auto& activity) {
+        return activity->canPerform(items_) &&
+               std::find(excluded_.begin(), excluded_.end(), activity->activityType()) == excluded_.end();
+    };
+    std::copy_if(activities_.begin(), activities_.end(), std::back_inserter(offered), takes);
+    std::copy_if(deviceActivityList().begin(), deviceActivityList().end(), std::back_inserter(offered), takes);
     return offered;
 }
 

@@ -65,9 +65,16 @@ public:
 
     const char* typeName() const override { return "ActivityViewController"; }
 
+    /// The device's own sharing services (messages, mail, ...), which every sheet offers after
+    /// the application's activities; none until set (tests install the ones they choose). The
+    /// view layer's reset clears them.
+    static void setDeviceActivities(std::vector<std::shared_ptr<Activity>> activities);
+    static const std::vector<std::shared_ptr<Activity>>& deviceActivities();
+
     const std::vector<ActivityItem>& activityItems() const { return items_; }
     const std::vector<std::shared_ptr<Activity>>& applicationActivities() const { return activities_; }
-    /// The activities offered for the items, in the given order, less the excluded types.
+    /// The activities offered for the items: the application's in the given order, then the
+    /// device's, less the excluded types.
     std::vector<std::shared_ptr<Activity>> offeredActivities() const;
     /// Activity types never offered; set before the sheet is shown.
     void setExcludedActivityTypes(std::vector<std::string> types) { excluded_ = std::move(types); }

@@ -3,6 +3,7 @@
 #include "foundation/SharedInstances.hpp"
 #include "ui/animation/Transaction.hpp"
 #include "ui/app/Application.hpp"
+#include "ui/controllers/ActivityViewController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/core/DeviceProfile.hpp"
@@ -26,6 +27,7 @@ void resetViewLayer() {
     Keyboard::shared().reset();
     StatusBarAppearance::shared().reset();
     ScreenRegistry::shared().reset();
+    ActivityViewController::setDeviceActivities({});
     detail::resetAppearanceSemantics();
 }
 

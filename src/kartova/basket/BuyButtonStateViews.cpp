@@ -5,6 +5,7 @@
 #include "kartova/keys/ThemeManagerKeys.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/text/Label.hpp"
 
@@ -182,7 +183,7 @@ BuyButtonViewForNotAllowToPurchaseState::BuyButtonViewForNotAllowToPurchaseState
 void BuyButtonViewForNotAllowToPurchaseState::layoutSubviews() {
     DefaultBuyButtonStateView::layoutSubviews();
     const ui::Rect c = containerView->bounds();
-    const double f = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 0.05 : 0.1;
+    const double f = DeviceClass::screen() == DeviceTypes::iphone5 ? 0.05 : 0.1;
     const ui::Float inset = c.size.height * f;
     stackView->setFrame({0, inset, c.size.width, c.size.height - 2 * inset});
     const auto stack = stackView->bounds().size;

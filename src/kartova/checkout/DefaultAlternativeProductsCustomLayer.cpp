@@ -10,6 +10,7 @@
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "dispatch/MainQueue.hpp"
 #include "ui/components/SharedElementTransition.hpp"
@@ -28,7 +29,7 @@ constexpr double alternativesDeleteDelay = 0.5;
 constexpr ui::Float alternativesReplaceIconOffset = 10;
 
 bool alternativesNotched() {
-    const auto model = Utilities::checkIPhoneModel();
+    const auto model = DeviceClass::screen();
     return model == DeviceTypes::iphoneX || model == DeviceTypes::iphoneXSMAX;
 }
 

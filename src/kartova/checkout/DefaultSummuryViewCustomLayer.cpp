@@ -10,6 +10,7 @@
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/views/TableView.hpp"
 
@@ -22,7 +23,7 @@ std::shared_ptr<DefaultPurchaseCustomizationLayer> summaryPurchaseLayer() {
 }
 
 bool summaryHasNotch() {
-    const auto model = Utilities::checkIPhoneModel();
+    const auto model = DeviceClass::screen();
     return model == DeviceTypes::iphoneX || model == DeviceTypes::iphoneXSMAX;
 }
 
@@ -89,7 +90,7 @@ ui::Float DefaultSummuryViewCustomLayer::heightForRow(const ui::IndexPath&, ui::
     if (method == DeliveryMethods::none) return 120;
     const bool digital = checkout->allProducts && !checkout->allProducts->filter("isDigitalProduct == true").isEmpty();
     if (!digital) return 150;
-    return Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 250 : 220;
+    return DeviceClass::screen() == DeviceTypes::iphone5 ? 250 : 220;
 }
 
 std::shared_ptr<ui::TableViewCell> DefaultSummuryViewCustomLayer::cellForRow(const ui::IndexPath& indexPath,

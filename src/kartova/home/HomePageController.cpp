@@ -21,6 +21,7 @@
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/app/Application.hpp"
@@ -441,7 +442,7 @@ void HomePageController::setupGoShoppingButton() {
                 if (const auto self = std::static_pointer_cast<HomePageController>(weak.lock())) self->goShopping();
             },
             ui::touchUpInside);
-        if (Utilities::checkIPhoneModel() == DeviceTypes::iphoneX) {
+        if (DeviceClass::screen() == DeviceTypes::iphoneX) {
             goShoppingView->setTitleEdgeInsets(ui::EdgeInsets{0, 0, 24, 0});
         }
         goShoppingView->changeProgressColor(resources.UIColorBy(Theme::progressBarColor));
@@ -553,7 +554,7 @@ void HomePageController::setupNavigationView() {
 
 void HomePageController::initTitlePlatformImage() {
     const auto barWidth = fakeNavigationBar ? fakeNavigationBar->frame().width() : view().bounds().width();
-    const auto width = barWidth - (Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 200 : 220);
+    const auto width = barWidth - (DeviceClass::screen() == DeviceTypes::iphone5 ? 200 : 220);
     titlePlatformImage = ui::View::make<ui::ImageView>(ui::Rect{0, 0, width, 40});
     titlePlatformImage->setContentMode(ui::ContentMode::scaleAspectFit);
     std::weak_ptr<ui::ImageView> weakLogo = titlePlatformImage;

@@ -33,11 +33,9 @@ public:
 /// opens that category or those products on the shelf, a web link opens outside the app, and a
 /// tapped strip product opens on the shelf.
 ///
-/// A generic provider would ignore every tap and leave the navigation to the retailer's own
-/// provider. No retailer has one yet (the Brenmoor provider, with its share, profile, deep-link
-/// and strip-click roads, is still to be built), so these roads stay here meanwhile: without
-/// them every banner and strip of the running app would lead nowhere. They move into the
-/// retailer's provider when it comes.
+/// A retailer with its own provider (Brenmoor's) replaces it. The Velmstad, Pastiel and Merivane
+/// variants have none and keep this one: without these roads every banner and strip of their home
+/// pages would lead nowhere.
 class DefaultHomePageActionProvider : public HomePageActionProvider {
 public:
     void performSectionAction(const std::shared_ptr<SectionSettings>& settings,

@@ -15,6 +15,7 @@
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -333,7 +334,7 @@ void OnboardingViewController::configureNavigationBarBackButton() {
 }
 
 void OnboardingViewController::initTitlePlatformImage() {
-    const ui::Float margin = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 200 : 220;
+    const ui::Float margin = DeviceClass::screen() == DeviceTypes::iphone5 ? 200 : 220;
     const ui::Float barWidth = fakeNavigationBar ? fakeNavigationBar->frame().width() : view().bounds().width();
     titlePlatformImage = ui::View::make<ui::ImageView>(ui::Rect{0, 0, std::max<ui::Float>(0, barWidth - margin), 40});
     titlePlatformImage->setContentMode(ui::ContentMode::scaleAspectFit);

@@ -5,6 +5,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/views/Outlets.hpp"
@@ -43,7 +44,7 @@ void SplashBannerViewController::setupImageView() {
 
 void SplashBannerViewController::setupCloseImageview() {
     if (closeImageView) return;
-    const ui::Float top = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 56 : 36;
+    const ui::Float top = DeviceClass::screen() == DeviceTypes::iphoneX ? 56 : 36;
     auto mark = ui::View::make<ui::ImageView>(ui::Rect{view().frame().width() - 46, top, 30, 30});
     ThemeBindings::set_image(*mark, std::string(keys::theme::SplashBanner::closeImage));
     // A tap on the mark falls through to the picture, which closes the banner like any tap.

@@ -14,6 +14,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
 #include "kartova/shelf/tile/ProductView.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/TapticEngine.hpp"
 
@@ -114,7 +115,7 @@ void MultiShelfViewController::setLift(double lift) {
 }
 
 double MultiShelfViewController::maximumLift() const {
-    const double inset = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? kNotchInset : 0;
+    const double inset = DeviceClass::screen() == DeviceTypes::iphoneX ? kNotchInset : 0;
     return LayoutConstants::mainScreenHeight() - LayoutConstants::navigationBarHeight() -
            ShelfConstants::multiShelfButtonHeight() - inset;
 }

@@ -30,6 +30,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
 #include "kartova/util/Reachability.hpp"
 #include "kartova/util/StoreLinks.hpp"
@@ -96,7 +97,7 @@ void MultiShelfViewController::initNavigationBar() {
     initFakeNavigationBar(44, std::nullopt, true);
     if (!titleLabel && fakeNavigationBar) {
         const double width =
-            fakeNavigationBar->frame().size.width - (Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 220 : 230);
+            fakeNavigationBar->frame().size.width - (DeviceClass::screen() == DeviceTypes::iphone5 ? 220 : 230);
         auto label = ui::View::make<MarqueeLabel>(ui::Rect{0, 0, width, 44}, 2.0, 8.0);
         label->setType(Utilities::isRTL() ? MarqueeType::rightLeft : MarqueeType::leftRight);
         label->setAnimationCurve(ui::AnimationCurve::easeInOut);

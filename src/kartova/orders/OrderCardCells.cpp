@@ -10,6 +10,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/layers/Path.hpp"
@@ -92,7 +93,7 @@ void DefaultOrderViewFrameCell::applyAttribute(const ReusebleCellAttribute& attr
 }
 
 void DefaultOrderViewFrameCell::setupUI() {
-    padding = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 4 : 4 * ui::Screen::main().scale();
+    padding = DeviceClass::screen() == DeviceTypes::iphone5 ? 4 : 4 * ui::Screen::main().scale();
     const auto W = containerViewFrame.size.width;
     const auto H = containerViewFrame.size.height;
     const auto p = padding;
@@ -277,7 +278,7 @@ void OrderCardView::setupUI() {
         containerView->addSubview(bottomView);
     }
     bottomView->setFrame({0, 0, W, H});
-    bottomView->layer().setCornerRadius(Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 50 : 70);
+    bottomView->layer().setCornerRadius(DeviceClass::screen() == DeviceTypes::iphone5 ? 50 : 70);
     if (!collectionView) {
         auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
         layout->setMinimumLineSpacing(8);

@@ -6,6 +6,7 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -91,7 +92,7 @@ void SimpleWebViewController::viewDidLayoutSubviews() {
     const ui::Float status = statusBarHeight();
     const ui::Float headerHeight = status + kHeaderBarHeight;
     headerView->setFrame({0, 0, bounds.width(), headerHeight});
-    const ui::Float narrower = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 200 : 220;
+    const ui::Float narrower = DeviceClass::screen() == DeviceTypes::iphone5 ? 200 : 220;
     const ui::Float logoWidth = std::max<ui::Float>(0, bounds.width() - narrower);
     titlePlatformImage->setFrame({bounds.width() / 2 - logoWidth / 2, status, logoWidth, kLogoHeight});
     backButton->setFrame({bounds.width() - 50, status + 14, kBackButtonSide, kBackButtonSide});

@@ -5,6 +5,7 @@
 #include "kartova/profile/AddressCardFrameCell.hpp"
 #include "kartova/profile/ProfileCardCells.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -69,7 +70,7 @@ void AddressCardView::updateCard(const std::optional<UserAddress>& newAddress, s
 }
 
 ui::Float AddressCardView::mapImageHeightForDevice() {
-    switch (Utilities::checkIPhoneModel()) {
+    switch (DeviceClass::screen()) {
         case DeviceTypes::iphonePlus:
         case DeviceTypes::iphoneXSMAX: return 187.5;
         case DeviceTypes::iphone5: return 135;
@@ -80,7 +81,7 @@ ui::Float AddressCardView::mapImageHeightForDevice() {
 }
 
 ui::Float AddressCardView::cardHeightForDevice() {
-    switch (Utilities::checkIPhoneModel()) {
+    switch (DeviceClass::screen()) {
         case DeviceTypes::iphonePlus:
         case DeviceTypes::iphoneXSMAX: return 250;
         case DeviceTypes::iphone5: return 180;

@@ -1,5 +1,6 @@
 #include "kartova/profile/CreditCardView.hpp"
 
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "render/FontRegistry.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr const char* kNumberFontName = "KreditFront-Regular";
 
-bool smallPhone() { return Utilities::checkIPhoneModel() == DeviceTypes::iphone5; }
+bool smallPhone() { return DeviceClass::screen() == DeviceTypes::iphone5; }
 
 }  // namespace
 

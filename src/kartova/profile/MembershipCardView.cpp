@@ -1,5 +1,6 @@
 #include "kartova/profile/MembershipCardView.hpp"
 
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/core/DeviceProfile.hpp"
@@ -9,7 +10,7 @@ namespace kartova {
 MembershipCardView::MembershipCardView() : MembershipCardView(ui::Rect{}) {}
 
 MembershipCardView::MembershipCardView(const ui::Rect& frame) : ui::View(frame) {
-    padding = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 4 : 4 * ui::Screen::main().scale();
+    padding = DeviceClass::screen() == DeviceTypes::iphone5 ? 4 : 4 * ui::Screen::main().scale();
     initCardStyle();
     initRetailerImageView();
 }

@@ -7,6 +7,7 @@
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/util/ApplicationObservers.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/app/Application.hpp"
@@ -511,7 +512,7 @@ void PopUpContainerView::centerPopup() {
 }
 
 void PopUpContainerView::willUpdateStatusBarFrame() {
-    if (Utilities::checkIPhoneModel() == DeviceTypes::iphoneX) return;
+    if (DeviceClass::screen() == DeviceTypes::iphoneX) return;
     const double s = statusBarHeight();
     const bool inCall = isStatusBarInCall();
     auto stack = stackView->frame();

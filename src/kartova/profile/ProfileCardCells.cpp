@@ -4,6 +4,7 @@
 #include "kartova/elements/extensions/StringExtensions.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/core/DeviceProfile.hpp"
@@ -12,7 +13,7 @@
 namespace kartova::ProfileCards {
 
 ui::Float devicePadding() {
-    if (Utilities::checkIPhoneModel() == DeviceTypes::iphone5) return 4;
+    if (DeviceClass::screen() == DeviceTypes::iphone5) return 4;
     return 4 * ui::Screen::main().scale();
 }
 

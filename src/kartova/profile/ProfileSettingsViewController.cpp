@@ -12,6 +12,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -123,7 +124,7 @@ void ProfileSettingsViewController::configureNavigationBar() {
         }
     }, false, {backButton}, 10);
     const ui::Float barWidth = fakeNavigationBar ? fakeNavigationBar->frame().size.width : view().frame().size.width;
-    const ui::Float sides = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 210 : 220;
+    const ui::Float sides = DeviceClass::screen() == DeviceTypes::iphone5 ? 210 : 220;
     settingsTitle = ui::View::make<ui::Label>(ui::Rect{0, 0, std::max<ui::Float>(0, barWidth - sides), 44});
     settingsTitle->setTextAlignment(ui::TextAlignment::center);
     ThemeBindings::set_textColor(*settingsTitle, std::string("Profile.NavigationMenuTitleTextColor"));

@@ -7,6 +7,7 @@
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -62,7 +63,7 @@ void ProfileViewController::configureNavigationTitle(const std::string& text) {
         return;
     }
     const ui::Float barWidth = fakeNavigationBar ? fakeNavigationBar->frame().size.width : view().frame().size.width;
-    const ui::Float sides = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 180 : 220;
+    const ui::Float sides = DeviceClass::screen() == DeviceTypes::iphone5 ? 180 : 220;
     auto label = ui::View::make<MarqueeLabel>(ui::Rect{0, 0, barWidth - sides, kNavigationBarHeight}, 2.0, 8.0);
     label->setType(Utilities::isRTL() ? MarqueeType::rightLeft : MarqueeType::leftRight);
     label->setAnimationCurve(ui::AnimationCurve::easeInOut);

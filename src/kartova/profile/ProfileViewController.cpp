@@ -22,6 +22,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -217,7 +218,7 @@ void ProfileViewController::configureView() {
 
 void ProfileViewController::initCustomImageView() {
     if (!userImageView) return;
-    userImageViewLessThanHeightConstraint = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 150 : 200;
+    userImageViewLessThanHeightConstraint = DeviceClass::screen() == DeviceTypes::iphone5 ? 150 : 200;
     userImageView->setClipsToBounds(true);
     userImageView->layer().setCornerRadius(userImageView->frame().size.height / 2);
     userImageView->setContentMode(ui::ContentMode::scaleAspectFill);

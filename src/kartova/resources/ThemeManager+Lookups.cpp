@@ -4,6 +4,7 @@
 #include "kartova/resources/RemoteResourceManager.hpp"
 #include "kartova/resources/ResourceLog.hpp"
 #include "kartova/resources/ThemeManager.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "render/FontRegistry.hpp"
 #include "ui/core/DeviceProfile.hpp"
@@ -33,7 +34,7 @@ const Json* walk(std::string_view keyPath, const Json& dict, bool debugPrint) {
 }
 
 double deviceAdjustment() {
-    switch (Utilities::checkIPhoneModel()) {
+    switch (DeviceClass::screen()) {
         case DeviceTypes::iphonePlus:
         case DeviceTypes::iphoneXSMAX:
             return 2;

@@ -10,6 +10,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/util/ApplicationObservers.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/StoreLinks.hpp"
 
 #include "dispatch/Timer.hpp"
@@ -96,7 +97,7 @@ RichContentView::RichContentView(bool autoplay, bool muted)
     : ui::View(ui::Rect{0, 0, LayoutConstants::mainScreenWidth(), LayoutConstants::mainScreenHeight()}),
       isAutoPlayEnabled(autoplay),
       isMuted(muted),
-      closeButtonHeight(Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 55 : 45),
+      closeButtonHeight(DeviceClass::screen() == DeviceTypes::iphoneX ? 55 : 45),
       articleDelegate_(std::make_shared<ArticleDelegate>(this)) {}
 
 RichContentView::~RichContentView() {

@@ -187,7 +187,15 @@ void ShelfViewController::didBeginMoveItemWithIndex(std::int64_t index, const st
     }
     showCartPreview();
     const std::int64_t count = dataManager.itemsCount();
-    if (count > 0 && index >= 0 && index < count) shelfBasketSetTapEnabled(strip, false);
+    if (count > 0 && index >= 0 && index < count) {
+        // The grid shows the product's tile (or the empty place it will take) before the drop,
+        // so the copy lands where the shopper sees it.
+        const auto panel = cartView.lock();
+        if (const auto page = panel && panel->basketEngineView ? panel->basketEngineView->getFocusedCell() : nullptr) {
+            page->scrollToProduct(dataManager.getProduct(index).productId(), true);
+        }
+        shelfBasketSetTapEnabled(strip, false);
+    }
 }
 
 void ShelfViewController::didMoveItemWithIndex(std::int64_t /*index*/, const std::shared_ptr<ui::View>& /*draggetView*/,

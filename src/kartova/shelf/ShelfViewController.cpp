@@ -201,6 +201,8 @@ void ShelfViewController::apperanceLogic() {
     startWalkThroughTimer();
     isTransitioning = false;
     if (finishSegueingForRegisteredUser()) return;
+    // A category change made while the shelf was covered shows in the browser's root.
+    if (categoriesVC) categoriesVC->refreshRootCategory();
     if (isFirstLaunch) {
         isFirstLaunch = false;
         layoutStripAfterFirstShowing();

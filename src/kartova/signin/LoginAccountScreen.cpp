@@ -23,6 +23,7 @@
 #include "kartova/signin/SignInPageParts.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/animation/Transaction.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -102,7 +103,7 @@ void LoginAccountScreen::viewDidLoad() {
 
 void LoginAccountScreen::configurateConstraint() {
     offsetFromKeyboard = SignInPageParts::keyboardClearance();
-    switch (Utilities::checkIPhoneModel()) {
+    switch (DeviceClass::screen()) {
         case DeviceTypes::iphone5:
             stackSpacing_ = 5;
             imageHeight_ = 90;

@@ -18,6 +18,7 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/CredentialRules.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextInput.hpp"
@@ -62,7 +63,7 @@ void LoginForgotPasswordScreen::viewDidLoad() {
 }
 
 void LoginForgotPasswordScreen::configureScreen() {
-    if (Utilities::checkIPhoneModel() == DeviceTypes::iphone5) {
+    if (DeviceClass::screen() == DeviceTypes::iphone5) {
         stackSpacing_ = 28;
         offsetFromKeyboard = 32;
     } else {

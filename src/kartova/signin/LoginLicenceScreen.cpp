@@ -10,6 +10,7 @@
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Control.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -105,7 +106,7 @@ void LoginLicenceScreen::setupUI() {
     welcomeImage->setHidden(false);
     ThemeBindings::set_image(*welcomeImage, std::string(Theme::LoginLicense::welcomeImage));
     setupPrivacyTextView();
-    if (Utilities::checkIPhoneModel() == DeviceTypes::iphone5) stackView->setSpacing(16);
+    if (DeviceClass::screen() == DeviceTypes::iphone5) stackView->setSpacing(16);
     becomeFirstResponder();
     ui::setAccessibilityIdentifiers(*this);
     view().setNeedsLayout();

@@ -25,6 +25,7 @@
 #include "kartova/user/ManagerPhoneNumber.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
 #include "kartova/util/AlertUtil.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/controllers/AlertController.hpp"
@@ -167,7 +168,7 @@ void LoginPhoneScreen::viewDidLoad() {
     KARTOVA_OUTLET(areaCodeView);
 
     setStickToView(numberField);
-    const bool small = Utilities::checkIPhoneModel() == DeviceTypes::iphone5;
+    const bool small = DeviceClass::screen() == DeviceTypes::iphone5;
     stackView->setSpacing(small ? 32 : 48);
     offsetFromKeyboard = small ? kLoginPhoneSmallKeyboardGap : (ui::Screen::main().bounds().height() / 2 - stackView->frame().size.height) / 2;
     for (const auto& delegate : KovaEventManager::current()->delegates()) {
@@ -217,7 +218,7 @@ void LoginPhoneScreen::viewDidLayoutSubviews() {
     // the laid-out column, which has no height yet when the view loads. The number is what the
     // keyboard keeps clear, and the hint under it must fit in that gap too, or the raised
     // Continue bar cuts it.
-    const double centred = Utilities::checkIPhoneModel() == DeviceTypes::iphone5
+    const double centred = DeviceClass::screen() == DeviceTypes::iphone5
                                ? kLoginPhoneSmallKeyboardGap
                                : (ui::Screen::main().bounds().height() / 2 - height) / 2;
     const double hintRoom = helperTextLabel->isHidden() ? 0 : spacing / 2 + hintHeight + kLoginPhoneHintToBar;

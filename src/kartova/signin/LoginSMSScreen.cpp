@@ -20,6 +20,7 @@
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/user/PhoneNumbers.hpp"
 #include "kartova/util/AlertUtil.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/core/DeviceProfile.hpp"
@@ -85,7 +86,7 @@ void LoginSMSScreen::viewDidLoad() {
 
     // The button, not the code, stays above the keyboard so that the way to a new code shows.
     setStickToView(sendNewCodeButton);
-    const bool small = Utilities::checkIPhoneModel() == DeviceTypes::iphone5;
+    const bool small = DeviceClass::screen() == DeviceTypes::iphone5;
     stackView->setSpacing(small ? 20 : 32);
     const double stackHeight = kLoginSMSPinHeight + kLoginSMSButtonHeight + stackView->spacing();
     offsetFromKeyboard = (ui::Screen::main().bounds().height() / 2 - stackHeight) / 2;

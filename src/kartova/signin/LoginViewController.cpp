@@ -13,6 +13,7 @@
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "security/Keychain.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/animation/Transaction.hpp"
@@ -74,7 +75,7 @@ ui::StatusBarStyle LoginViewController::preferredStatusBarStyle() const {
 void LoginViewController::setupNavigationView() {
     initFakeNavigationBar(44, std::string(keys::theme::WalkThrough::navigationBarBackgroundColor), true);
     ui::setSharedElementId(*fakeNavigationBar, "fakeNavigationBar");
-    const double narrower = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 80 : 90;
+    const double narrower = DeviceClass::screen() == DeviceTypes::iphone5 ? 80 : 90;
     titleView_ = std::make_shared<TitleView>(ui::Rect{0, 0, fakeNavigationBar->frame().width() - narrower, 40});
     initTitleContainer(nullptr, false, titleView_, true);
     makeBackButton();

@@ -22,6 +22,7 @@
 #include "kartova/signin/RegistrationRules.hpp"
 #include "kartova/signin/RegistrationSteps.hpp"
 #include "kartova/util/AlertUtil.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/controls/Button.hpp"
@@ -83,7 +84,7 @@ void RegistrationAccountScreen::viewDidLoad() {
     KARTOVA_OUTLET(bottomLabel);
     KARTOVA_OUTLET(agreementButton);
     KARTOVA_OUTLET(secureInputButton);
-    if (Utilities::checkIPhoneModel() == DeviceTypes::iphone5) {
+    if (DeviceClass::screen() == DeviceTypes::iphone5) {
         stackSpacing_ = 28;
         offsetFromKeyboard = 32;
     } else {

@@ -18,6 +18,7 @@
 #include "kartova/signin/LoginScreens.hpp"
 #include "kartova/signin/RegistrationRules.hpp"
 #include "kartova/signin/RegistrationSteps.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/text/Label.hpp"
@@ -81,7 +82,7 @@ void RegistrationCombinedScreen::viewDidLoad() {
     KARTOVA_OUTLET(membershipButton);
     KARTOVA_OUTLET(secureInputButton);
     KARTOVA_OUTLET(scrollView);
-    offsetFromKeyboard = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 32 : 64;
+    offsetFromKeyboard = DeviceClass::screen() == DeviceTypes::iphone5 ? 32 : 64;
 }
 
 void RegistrationCombinedScreen::setupUI() {

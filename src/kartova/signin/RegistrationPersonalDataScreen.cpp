@@ -15,6 +15,7 @@
 #include "kartova/signin/ContinueView.hpp"
 #include "kartova/signin/RegistrationRules.hpp"
 #include "kartova/signin/RegistrationSteps.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/text/TextInput.hpp"
@@ -62,7 +63,7 @@ void RegistrationPersonalDataScreen::viewDidLoad() {
     KARTOVA_OUTLET(familyNameField);
     KARTOVA_OUTLET(passportIDField);
     KARTOVA_OUTLET(stackView);
-    if (Utilities::checkIPhoneModel() == DeviceTypes::iphone5) {
+    if (DeviceClass::screen() == DeviceTypes::iphone5) {
         stackSpacing_ = 28;
         offsetFromKeyboard = 32;
     } else {

@@ -14,6 +14,7 @@
 #include "kartova/signin/KovaLoginScreen.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/animation/Transaction.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -30,7 +31,7 @@ constexpr double kWayButtonImageInset = 18;
 }  // namespace
 
 double keyboardClearance() {
-    switch (Utilities::checkIPhoneModel()) {
+    switch (DeviceClass::screen()) {
         case DeviceTypes::iphone5: return 26;
         case DeviceTypes::iphone6: return 48;
         default: return 72;

@@ -17,6 +17,7 @@
 #include "kartova/storepicker/KovaStorePickerMapHandler.hpp"
 #include "kartova/storepicker/SegmentItem.hpp"
 #include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "maps/ClusterManager.hpp"
@@ -167,7 +168,7 @@ void StorePickerViewController::initBlur() {
 
 void StorePickerViewController::initTitleLabel() {
     const ui::Float barWidth = fakeNavigationBar ? fakeNavigationBar->frame().size.width : view().frame().size.width;
-    const ui::Float narrower = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 160 : 220;
+    const ui::Float narrower = DeviceClass::screen() == DeviceTypes::iphone5 ? 160 : 220;
     titleLabel = ui::View::make<MarqueeLabel>(ui::Rect{0, 0, barWidth - narrower, 44}, 2.0, 10);
     titleLabel->setType(Utilities::isRTL() ? MarqueeType::rightLeft : MarqueeType::leftRight);
     titleLabel->setAnimationCurve(ui::AnimationCurve::easeInOut);

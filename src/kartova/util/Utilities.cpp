@@ -1,5 +1,6 @@
 #include "kartova/util/Utilities.hpp"
 
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/PlistValue.hpp"
 
 #include "dispatch/DispatchQueue.hpp"
@@ -9,7 +10,6 @@
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "reactive/SignalProducer.hpp"
-#include "ui/core/DeviceProfile.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -297,15 +297,8 @@ Utilities::CancelCallback Utilities::delay(dispatch::TimeInterval time, std::fun
     return result;
 }
 
-DeviceTypes Utilities::checkIPhoneModel() {
-    const auto bounds = ui::Screen::main().bounds();
-    const double width = bounds.size.width;
-    const double height = bounds.size.height;
-    if (width == 320) return DeviceTypes::iphone5;
-    if (width == 375) return height >= 668 ? DeviceTypes::iphoneX : DeviceTypes::iphone6;
-    if (width == 414) return height >= 896 ? DeviceTypes::iphoneX : DeviceTypes::iphonePlus;
-    return DeviceTypes::iphonePlus;
-}
+// The one classification: kept under its old name for callers not yet moved to DeviceClass.
+DeviceTypes Utilities::checkIPhoneModel() { return DeviceClass::screen(); }
 
 DeviceTypes Utilities::checkIPhoneFromUIDevice(std::string_view modelName) {
     return deviceTypesFromString(modelName).value_or(DeviceTypes::iphonePlus);

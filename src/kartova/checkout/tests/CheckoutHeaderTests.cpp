@@ -6,6 +6,8 @@
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
 #include "kartova/checkout/DefaultPurchaseHeaderSummuryViewCustomLayer.hpp"
 #include "kartova/checkout/views/CheckoutAmountsView.hpp"
+#include "kartova/checkout/views/CheckoutHeaderScreens.hpp"
+#include "kartova/checkout/views/DefaultCheckoutAmountsView.hpp"
 #include "kartova/checkout/views/DefaultHeaderPurchaseSummury.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderSummuryView.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderTopView.hpp"
@@ -15,7 +17,10 @@
 #include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/widgets/LabelWithPoints.hpp"
+#include "kartova/elements/base/DotsIndicatorView.hpp"
 #include "kartova/elements/widgets/LayoutConstants.hpp"
+#include "kartova/keys/TextKeysCheckout.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
@@ -419,6 +424,46 @@ TEST_F(CheckoutHeaderTest, CheckoutPageShowsItsHeaderAndTitledSections) {
     settle();
     EXPECT_FALSE(purchase->checkoutLayer->isGiftCardSectionShowed);
     EXPECT_TRUE(purchase->checkoutLayer->isLoyaltyCardSectionShowed);
+}
+
+// Started with a retailer layer that brings no price block of its own, the checkout page's
+// header shows the SDK's block: the units, and the calculated prices once they are in.
+class CheckoutGenericHeaderTest : public test::CheckoutTest {
+protected:
+    void SetUp() override {
+        test::CheckoutTest::SetUp();
+        registerCheckoutHeaderScreens(ui::ScreenRegistry::shared());
+    }
+};
+
+TEST_F(CheckoutGenericHeaderTest, TheCheckoutHeaderShowsTheSdksPriceBlockWithThePrices) {
+    item("a", 12.5);
+    item("b", 3.0);
+    line("a", 2);
+    line("b", 1);
+    auto purchase = std::dynamic_pointer_cast<DefaultPurchaseCustomizationLayer>(layer->purchaseCustomizationLayer());
+    ASSERT_NE(purchase, nullptr);
+    purchase->createPurchaseObject();
+    if (purchase->page().value() != DefaultPurchaseCustomizationLayer::Page::checkout) purchase->nextPage();
+    model = purchase->checkoutModel();
+    show(std::make_shared<ui::ViewController>(), Container::navigation);
+    auto screen = std::make_shared<PurchaseCheckoutViewController>();
+    navigation()->pushViewController(screen, false);
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating() && model->prices.has_value(); }, 10));
+    settle();
+    ASSERT_NE(screen->tableHeader, nullptr);
+    const auto amounts = std::dynamic_pointer_cast<DefaultCheckoutAmountsView>(screen->tableHeader->summuryView);
+    ASSERT_NE(amounts, nullptr);
+    EXPECT_EQ(amounts->superview(), screen->tableHeader.get());
+    EXPECT_GT(amounts->frame().size.height, 0);
+    ASSERT_FALSE(model->prices->final.empty());
+    const auto symbol = PlatformCurrencySymbol();
+    EXPECT_EQ(amounts->itemsCountLabel->text(), "3 items");
+    EXPECT_EQ(amounts->priceValueLabel->text(), symbol + " " + model->prices->totalPriceBeforeDiscount);
+    EXPECT_EQ(amounts->totalValueLabel->text(), symbol + " " + model->prices->final);
+    EXPECT_EQ(amounts->totalTitleLabel->text(), ResourceManager::shared().LocalizedStringBy(PurchaseLocalized::CheckOutCell::totalLabel));
+    for (const auto& loader : amounts->loaders) EXPECT_FALSE(loader->isAnimating());
+    png("checkout-header-generic");
 }
 
 }  // namespace

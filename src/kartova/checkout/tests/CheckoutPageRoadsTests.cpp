@@ -398,13 +398,27 @@ TEST_F(CheckoutPageRoadsTest, AskingForADetailWhileAPopupIsOpenShakesTheBarTwice
 }
 
 TEST_F(CheckoutPageRoadsTest, OnANotchedScreenTheBarSitsTwelvePointsLowerWhileAPopupIsUp) {
-    for (const auto& [name, device, lowering] :
-         {std::tuple{"standard", ui::DeviceProfile::standard(), 0.0}, std::tuple{"notch", ui::DeviceProfile::tall(), 12.0}}) {
-        SCOPED_TRACE(name);
-        useDevice(device);
+    // Every home-indicator phone, whatever its width (390 points included), takes the tall floating
+    // bar, the lower back button and the lowering the shelf lays itself out for.
+    struct Case {
+        ui::DeviceProfile device;
+        ui::Float navigationBar;
+        ui::Float backTop;
+        ui::Float lowering;
+    };
+    for (const auto& c : {Case{ui::DeviceProfile::standard(), 64, 25.5, 0}, Case{ui::DeviceProfile::compact(), 64, 25.5, 0},
+                          Case{ui::DeviceProfile::tall(), 88, 50, 12}, Case{ui::DeviceProfile::large(), 88, 50, 12},
+                          Case{ui::DeviceProfile::medium(), 88, 50, 12}}) {
+        SCOPED_TRACE(c.device.name);
+        const double lowering = c.lowering;
+        useDevice(c.device);
         auto pager = openPurchase();
         auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->checkoutVC);
         ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->fakeNavBar, nullptr);
+        EXPECT_EQ(page->fakeNavBar->frame().size.height, c.navigationBar);
+        ASSERT_NE(page->backButton, nullptr);
+        EXPECT_EQ(page->backButton->frame().origin.y, c.backTop);
         const auto closed = page->bottomPanelContainer->frame();
         page->showPopup(DefaultCheckoutPopupState::selector);
         settle();

@@ -6,15 +6,15 @@
 
 namespace kartova {
 
-/// The price block under the top strip of the checkout table's header. The SDK only drives it:
-/// the view itself comes from a retailer library, which registers it under `nibName` (one view
-/// for every variant). The checkout runs its loaders while prices are worked out and has it read
-/// the checkout again when they arrive.
+/// The price block under the top strip of the checkout table's header, loaded by `nibName`: the
+/// SDK registers a generic block there (DefaultCheckoutAmountsView) and a retailer library may
+/// register its own in its place. The checkout runs its loaders while prices are worked out and
+/// has it read the checkout again when they arrive.
 class CheckoutAmountsView : public ui::View {
 public:
     static constexpr const char* nibName = "BrenmoorPurchaseHeaderSummaryView";
 
-    /// A new block from the shared registry; empty while no library registered one.
+    /// A new block from the shared registry; empty while nothing is registered under the name.
     static std::shared_ptr<CheckoutAmountsView> loadFromNib();
 
     /// Reads the current checkout again (its units and its prices).

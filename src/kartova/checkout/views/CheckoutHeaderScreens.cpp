@@ -4,6 +4,8 @@
 #include "kartova/checkout/DefaultCheckoutManager.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
 #include "kartova/checkout/views/CheckoutAmountsView.hpp"
+#include "kartova/checkout/views/DefaultCheckoutAmountsView.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "reactive/Scheduler.hpp"
 #include "kartova/checkout/views/DefaultHeaderPurchaseSummury.hpp"
 #include "kartova/checkout/views/DefaultPurchaseHeaderSummuryView.hpp"
@@ -23,7 +25,7 @@ namespace kartova {
 void CheckoutHeaderPage::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     ThemeBindings::setT_backgroundColor(view(), PurchaseTheme::backgroundColor);
-    const ui::Float barHeight = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 88 : 64;
+    const ui::Float barHeight = DeviceClass::screen() == DeviceTypes::iphoneX ? 88 : 64;
     switch (shows_) {
         case Shows::fakeNavigationBar:
             fakeNavBar = ui::View::make<PurchaseFakeNavigationBar>(ui::Rect{0, 0, view().bounds().size.width, barHeight});
@@ -106,6 +108,8 @@ void CheckoutHeaderPage::viewDidLayoutSubviews() {
 }
 
 void registerCheckoutHeaderScreens(ui::ScreenRegistry& registry) {
+    // The table header's price block for every retailer; a retailer's own block replaces it.
+    DefaultCheckoutAmountsView::registerNib(registry);
     DefaultPurchaseSectionHeader::registerNib(registry);
     DefaultPurchaseHeaderTopView::registerNib(registry);
     DefaultPurchaseHeaderSummuryView::registerNib(registry);

@@ -7,6 +7,7 @@
 #include "kartova/profile/PopUpContainerView.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
@@ -159,7 +160,7 @@ void DefaultFinishView::setScrollingBlock(bool block) {
 }
 
 void DefaultFinishView::setupMainStackView() {
-    switch (Utilities::checkIPhoneModel()) {
+    switch (DeviceClass::screen()) {
         case DeviceTypes::iphone5: topPadding = 12; bottomPadding = 16; break;
         case DeviceTypes::iphoneX: topPadding = 112; bottomPadding = 42; break;
         case DeviceTypes::iphone6:

@@ -18,6 +18,7 @@
 #include "kartova/storage/catalog/Product.hpp"
 #include "kartova/storage/catalog/ProductVariant.hpp"
 #include "kartova/storage/catalog/Promotion.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/components/SharedElementTransition.hpp"
 #include "ui/controllers/NavigationController.hpp"
@@ -38,7 +39,7 @@ std::shared_ptr<DefaultAlternativeProductsCustomLayer> alternativesScreenLayer()
     return purchase ? purchase->alternativeProductLayer : std::make_shared<DefaultAlternativeProductsCustomLayer>();
 }
 
-bool alternativesScreenNotched() { return Utilities::checkIPhoneModel() == DeviceTypes::iphoneX; }
+bool alternativesScreenNotched() { return DeviceClass::screen() == DeviceTypes::iphoneX; }
 
 }  // namespace
 

@@ -35,6 +35,7 @@
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/AlertController.hpp"
@@ -102,7 +103,7 @@ DefaultPurchaseBottomPanelStates checkoutBottomPanelState(const DefaultCheckoutD
 PurchaseCheckoutViewController::PurchaseCheckoutViewController()
     : purchaseLayer(checkoutScreenPurchaseLayer()),
       customLayer(purchaseLayer ? purchaseLayer->checkoutLayer : std::make_shared<DefaultCheckoutViewCustomLayer>()) {
-    popupMaximumHeight = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 274 : 240;
+    popupMaximumHeight = DeviceClass::screen() == DeviceTypes::iphoneX ? 274 : 240;
 }
 
 PurchaseCheckoutViewController::~PurchaseCheckoutViewController() {
@@ -239,7 +240,7 @@ void PurchaseCheckoutViewController::layoutCheckout() {
     const auto size = view().bounds().size;
     const bool notched = Utilities::checkIphoneX();
     const ui::Float barHeight = bottomPanelBarHeight + (notched ? 20 : 0) - bottomPanelLowering_;
-    const auto model = Utilities::checkIPhoneModel();
+    const auto model = DeviceClass::screen();
     tableView->setFrame({0, tableViewToTopConstraint, size.width, size.height - tableViewToTopConstraint - barHeight});
     bottomPanelContainer->setFrame({0, size.height - barHeight, size.width, barHeight});
     bottomPanel->setFrame(bottomPanelContainer->bounds());
@@ -270,7 +271,7 @@ void PurchaseCheckoutViewController::setupTableView() {
 }
 
 void PurchaseCheckoutViewController::setTableViewPosition(bool isFloatingBar) {
-    const auto model = Utilities::checkIPhoneModel();
+    const auto model = DeviceClass::screen();
     const bool small = model == DeviceTypes::iphone5 || model == DeviceTypes::iphone6 || model == DeviceTypes::iphonePlus;
     // The floating bar is drawn over the table, so the table starts higher under it.
     ui::EdgeInsets insets;
@@ -537,7 +538,7 @@ void PurchaseCheckoutViewController::setIsPopUpOpened(bool open) {
     popupOpen_ = open;
     if (bottomPanelPan) bottomPanelPan->setEnabled(open);
     // On a notched screen the bar sits lower while a popup is up.
-    if (Utilities::checkIPhoneModel() == DeviceTypes::iphoneX) bottomPanelLowering_ = open ? iPhoneXpresetValue : 0;
+    if (DeviceClass::screen() == DeviceTypes::iphoneX) bottomPanelLowering_ = open ? iPhoneXpresetValue : 0;
     popupBottomConstraint = open ? 0 : popupMaximumHeight;
     if (bottomPanel) bottomPanelHandler();
 }
@@ -945,7 +946,7 @@ void PurchaseCheckoutViewController::preparationsAfterHidingPopup() {
 void PurchaseCheckoutViewController::initFloatingNavigationBar() {
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
     if (fakeNavBar) return;
-    const ui::Float height = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 88 : 64;
+    const ui::Float height = DeviceClass::screen() == DeviceTypes::iphoneX ? 88 : 64;
     fakeNavBar = ui::View::make<PurchaseFakeNavigationBar>(ui::Rect{0, 0, view().bounds().size.width, height});
     fakeNavBar->setAlpha(0);
     view().addSubview(fakeNavBar);
@@ -954,7 +955,7 @@ void PurchaseCheckoutViewController::initFloatingNavigationBar() {
 }
 
 void PurchaseCheckoutViewController::initBackButton() {
-    const ui::Float top = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 50 : 25.5;
+    const ui::Float top = DeviceClass::screen() == DeviceTypes::iphoneX ? 50 : 25.5;
     backButton = ui::View::make<ui::Button>();
     backButton->setFrame({view().bounds().size.width - 15 - 33, top, 33, 33});
     ThemeBindings::_setImage(*backButton, PurchaseTheme::backButtonImage, ui::controlStateNormal);

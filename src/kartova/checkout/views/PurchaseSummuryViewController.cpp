@@ -15,6 +15,7 @@
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/AlertController.hpp"
@@ -35,7 +36,7 @@ std::shared_ptr<DefaultPurchaseCustomizationLayer> summaryScreenPurchaseLayer() 
 }
 
 bool summaryScreenHasNotch() {
-    const auto model = Utilities::checkIPhoneModel();
+    const auto model = DeviceClass::screen();
     return model == DeviceTypes::iphoneX || model == DeviceTypes::iphoneXSMAX;
 }
 
@@ -158,7 +159,7 @@ void PurchaseSummuryViewController::scrollViewDidScroll(ui::ScrollView& scrollVi
 void PurchaseSummuryViewController::initFloatingNavigationBar() {
     if (auto* navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
     if (fakeNavBar) return;
-    const ui::Float height = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 88 : 64;
+    const ui::Float height = DeviceClass::screen() == DeviceTypes::iphoneX ? 88 : 64;
     fakeNavBar = ui::View::make<PurchaseFakeNavigationBar>();
     fakeNavBar->setFrame({0, 0, view().bounds().size.width, height});
     // Without a header title to give way to, the bar is the page's title from the start.
@@ -169,7 +170,7 @@ void PurchaseSummuryViewController::initFloatingNavigationBar() {
 }
 
 void PurchaseSummuryViewController::initBackButton() {
-    const ui::Float top = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 50 : 25.5;
+    const ui::Float top = DeviceClass::screen() == DeviceTypes::iphoneX ? 50 : 25.5;
     backButton = ui::View::make<ui::Button>();
     backButton->setFrame({15, top, 33, 33});
     backButton->imageView().setContentMode(ui::ContentMode::scaleAspectFit);

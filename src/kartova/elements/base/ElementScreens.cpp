@@ -6,6 +6,7 @@
 #include "kartova/keys/TextKeysShelf.hpp"
 #include "kartova/keys/ThemeKeysShelf.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/ImageView.hpp"
 #include "ui/text/Label.hpp"
@@ -29,7 +30,7 @@ public:
         initFakeNavigationBar(44, std::nullopt, true);
         // As wide as the bar's middle slot, as the shelf makes its title: a wider label spills
         // past the slot's centre towards the logo.
-        const ui::Float sides = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 220 : 230;
+        const ui::Float sides = DeviceClass::screen() == DeviceTypes::iphone5 ? 220 : 230;
         auto title = ui::View::make<ui::Label>(ui::Rect{0, 0, fakeNavigationBar->frame().size.width - sides, 44});
         title->setTextAlignment(ui::TextAlignment::center);
         ThemeBindings::set_text(*title, std::string(keys::text::NavigationBar::titleLabel));

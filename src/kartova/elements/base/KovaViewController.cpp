@@ -14,6 +14,7 @@
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "kartova/util/Reachability.hpp"
 #include "kartova/util/StoreLinks.hpp"
@@ -106,7 +107,7 @@ void KovaViewController::initTitleContainer(std::function<void()> gestureFunc, b
     const ui::Float barWidth = fakeNavigationBar ? fakeNavigationBar->frame().size.width : view().frame().size.width;
     ui::Size size = innerView->frame().size;
     if (!prefferInnerViewSize) {
-        const ui::Float sides = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 220 : 230;
+        const ui::Float sides = DeviceClass::screen() == DeviceTypes::iphone5 ? 220 : 230;
         size = {barWidth - sides, 44};
     }
     const ui::Rect frame{(barWidth - size.width) * 0.5, statusBarHeight(), size.width, size.height};

@@ -1,13 +1,12 @@
 #include "kartova/elements/extensions/DeviceExtensions.hpp"
 
 #include "foundation/Device.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/core/DeviceProfile.hpp"
 #include "ui/views/Outlets.hpp"
 #include "ui/views/View.hpp"
-
-#include <algorithm>
 
 namespace kartova {
 
@@ -20,13 +19,7 @@ namespace DeviceExtensions {
 
 std::string modelIdentifier() { return foundation::Device::profile().modelIdentifier; }
 
-DeviceTypes sizeClass(const ui::DeviceProfile& device) {
-    const double width = std::min(device.screenSize.width, device.screenSize.height);
-    if (device.safeAreaInsets.bottom > 0) return width >= 414 ? DeviceTypes::iphoneXSMAX : DeviceTypes::iphoneX;
-    if (width < 375) return DeviceTypes::iphone5;
-    if (width < 414) return DeviceTypes::iphone6;
-    return DeviceTypes::iphonePlus;
-}
+DeviceTypes sizeClass(const ui::DeviceProfile& device) { return DeviceClass::of(device); }
 
 bool isNotched(const ui::DeviceProfile& device) {
     const auto type = sizeClass(device);

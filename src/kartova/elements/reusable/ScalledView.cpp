@@ -8,6 +8,7 @@
 #include "kartova/resources/ElementCustomization.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
 #include "ui/controls/Button.hpp"
 #include "ui/core/DeviceProfile.hpp"
@@ -30,7 +31,7 @@ ScalledView::ScalledView(const ui::Rect& frame, bool withButtons, bool buttonsSt
                          std::optional<ui::Rect> customScaleFrame, bool supportsLongPress)
     : ui::View(frame),
       labelText_(ResourceManager::shared().LocalizedStringBy(ScalledViewTexts::LabelText)) {
-    const bool small = Utilities::checkIPhoneModel() == DeviceTypes::iphone5;
+    const bool small = DeviceClass::screen() == DeviceTypes::iphone5;
     buttonsPaddingWidth = small ? 4 : 4 * ui::Screen::main().scale();
     buttonsPaddingHeight = buttonsPaddingWidth;
     buttonsEnabled_ = withButtons;
@@ -162,7 +163,7 @@ void ScalledView::initBottomLabel() {
 }
 
 void ScalledView::initAboveLabel() {
-    const ui::Float height = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 14 : 16;
+    const ui::Float height = DeviceClass::screen() == DeviceTypes::iphone5 ? 14 : 16;
     const ui::Rect labelFrame{0, 0, frame().size.width, height};
     if (!topLabel_) {
         topLabel_ = std::make_shared<ui::Label>();

@@ -5,6 +5,7 @@
 
 #include "kartova/elements/widgets/WebView.hpp"
 #include "kartova/orders/SimpleWebViewController.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controls/Button.hpp"
@@ -125,7 +126,7 @@ TEST_F(WebViewTest, TheSimpleWebScreenLaysOutItsHeaderAndItsBackButtonCloses) {
     ASSERT_EQ(under->presentedViewController(), page.get());
     const double width = page->view().bounds().width();
     const double header = page->headerView->frame().height();
-    const double narrower = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 200 : 220;
+    const double narrower = DeviceClass::screen() == DeviceTypes::iphone5 ? 200 : 220;
     EXPECT_DOUBLE_EQ(page->titlePlatformImage->frame().width(), width - narrower);
     EXPECT_DOUBLE_EQ(page->titlePlatformImage->frame().midX(), width / 2);
     EXPECT_TRUE(page->titlePlatformImage->image());

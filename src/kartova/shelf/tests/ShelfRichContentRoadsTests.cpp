@@ -22,6 +22,9 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 
 #include "support/LoopbackServer.hpp"
+#include "ui/app/Window.hpp"
+#include "ui/components/InAppBanner.hpp"
+#include "ui/components/MessageView.hpp"
 #include "ui/controllers/ActivityViewController.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controls/Button.hpp"
@@ -192,6 +195,49 @@ TEST_F(ShelfRichContentShare, TheSheetCarriesWhatTheContentHas) {
         sheet->cancel();
         settle();
         ASSERT_EQ(shareSheet(), nullptr);
+    }
+}
+
+// A share the shopper carries out through one of the device's services earns the thumbs-up
+// banner; one cancelled in the sheet shows nothing.
+TEST_F(ShelfRichContentShare, ACompletedShareShowsTheThumbsUpAndACancelledOneNothing) {
+    class MessageActivity : public ui::Activity {
+    public:
+        std::string activityType() const override { return "message"; }
+        std::string activityTitle() const override { return "Message"; }
+        void perform(const std::vector<ui::ActivityItem>& items) override { sent.push_back(items.front().text); }
+        std::vector<std::string> sent;
+    };
+    auto message = std::make_shared<MessageActivity>();
+    ui::ActivityViewController::setDeviceActivities({message});
+    // The text of the message card in the banner window on screen, if any.
+    const auto bannerText = [] {
+        const auto* banner = ui::InAppBanner::current();
+        if (!banner) return std::string();
+        std::vector<const ui::View*> pending{&banner->window()};
+        while (!pending.empty()) {
+            const auto* view = pending.back();
+            pending.pop_back();
+            if (const auto* card = dynamic_cast<const ui::MessageView*>(view)) return card->bodyLabel().text();
+            for (const auto& child : view->subviews()) pending.push_back(child.get());
+        }
+        return std::string();
+    };
+    std::int64_t id = 30;
+    for (const bool completed : {false, true}) {
+        SCOPED_TRACE(completed ? "completed" : "cancelled");
+        shelf->share(content(++id, "Tea time", "https://content.brenmoor.example/tea.html", ""));
+        ASSERT_TRUE(runUntil([&] { return shareSheet() != nullptr; }, 5));
+        settle();
+        if (completed) {
+            ASSERT_TRUE(shareSheet()->chooseActivity("message"));
+        } else {
+            shareSheet()->cancel();
+        }
+        settle(0.5);
+        ASSERT_EQ(shareSheet(), nullptr);
+        EXPECT_EQ(bannerText(), completed ? "\U0001F44D\U0001F44D\U0001F44D" : "");
+        EXPECT_EQ(message->sent, completed ? std::vector<std::string>{"Tea time"} : std::vector<std::string>{});
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ShelfScreenTest.hpp"
 
+#include "CatalogGenerator.hpp"
+
 #include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/analytics/tests/AnalyticsTestSupport.hpp"
 #include "kartova/basket/BasketCartCell.hpp"
@@ -7,6 +9,9 @@
 #include "kartova/basket/BasketView.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
+#include "kartova/categories/CategoryController.hpp"
+#include "kartova/categories/FavoritesCategory.hpp"
+#include "kartova/categories/views/CategoriesView.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/DefaultURLParsingService.hpp"
 #include "kartova/customization/KartovaService.hpp"
@@ -18,6 +23,7 @@
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerLocalDatabase.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
+#include "kartova/user/UserRelatedInfo.hpp"
 #include "kartova/util/tests/LogCapture.hpp"
 
 #include "foundation/NotificationCenter.hpp"
@@ -36,6 +42,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +231,72 @@ TEST_F(ShelfRoads, ADropReportsOneDragAddAndFliesToItsTile) {
     EXPECT_EQ(adds[0].at("product_id"), "100002");
 }
 
+// A category change made while another screen covers the shelf (here a first favourite, which
+// brings the favourites node to the root) shows in the browser's root when the shelf is back.
+TEST_F(ShelfRoads, TheBrowsersRootShowsWhatChangedWhileTheShelfWasCovered) {
+    // A catalogue whose root holds the top categories.
+    catalog_generator::CatalogSpec spec;
+    spec.products = 120;
+    spec.rootCategory = true;
+    catalog_generator::writeDatabase(catalog_generator::generate(spec), root() / "browsed.kdb");
+    Manager::platformRealmConfigurator(root() / "browsed.kdb");
+    auto shelf = showInNavigation({"100000", "100001", "100002"});
+    ASSERT_TRUE(shelf->categoriesVC && !shelf->categoriesVC->views.empty());
+    const auto favouritesFirst = [&] {
+        const auto root = std::dynamic_pointer_cast<CategoriesView>(shelf->categoriesVC->views.front());
+        if (!root) return false;
+        const auto& nodes = root->catArray;
+        return !nodes.empty() && dynamic_cast<const FavoritesCategory*>(nodes.front().get()) != nullptr;
+    };
+    ASSERT_FALSE(std::dynamic_pointer_cast<CategoriesView>(shelf->categoriesVC->views.front())->catArray.empty());
+    ASSERT_FALSE(favouritesFirst());
+    navigation()->pushViewController(std::make_shared<ui::ViewController>(), false);
+    settle();
+    Manager::setFavorite(true, "100001", false);
+    navigation()->popViewController(false);
+    settle();
+    EXPECT_TRUE(favouritesFirst());
+}
+
+// A product whose tile sits below the grid's first rows: the grid follows the drag to it, so the
+// copy lands on that tile where the shopper sees it, not on whatever tile shows at its place.
+TEST_F(ShelfRoads, ADraggedProductLowInTheGridLandsOnItsOwnVisibleTile) {
+    auto shelf = showInNavigation({"100001", "100002", "100003"});
+    const auto drawer = shelf->cartView.lock();
+    const auto cart = drawer->focusedBasket();
+    ASSERT_TRUE(cart);
+    for (int i = 0; i < 12; ++i) CartsManager::current()->addCartProduct(std::to_string(100100 + i), *cart, 1);
+    CartsManager::current()->addCartProduct("100002", *cart, 1);
+    const auto page = drawer->basketEngineView->getFocusedCell();
+    ASSERT_TRUE(page && page->collectionView);
+    page->reloadData();
+    settle();
+    const auto grid = page->collectionView;
+    const auto position = page->getProductIndexPath(CartsManager::current()->fetchCartProduct(cart, "100002", true));
+    ASSERT_EQ(position.item, 12);
+
+    const auto strip = shelf->shelfView.lock();
+    dragCentreToBasket(*shelf);
+    ASSERT_FALSE(strip->draggedViews().empty());
+    const auto copy = strip->draggedViews().back();
+    drain();
+    ASSERT_TRUE(copy->superview()) << "still flying";
+    const ui::Rect landing = copy->frame();
+    const auto visible = grid->indexPathsForVisibleItems();
+    EXPECT_NE(std::find(visible.begin(), visible.end(), position), visible.end()) << "the product's tile is on screen";
+    const ui::Rect shown = grid->convertRectTo(grid->bounds(), &shelf->view());
+    EXPECT_TRUE(shown.contains(ui::Point{landing.midX(), landing.midY()}))
+        << "lands at " << landing.origin.y << " of a grid showing " << shown.origin.y << " to " << shown.maxY();
+    // On the tile's own place (the grid shows a dropped-on tile a little smaller afterwards).
+    const auto attributes = grid->layoutAttributesForItem(position);
+    ASSERT_TRUE(attributes);
+    const ui::Rect tile = grid->convertRectTo(attributes->frame, &shelf->view());
+    EXPECT_NEAR(landing.midX(), tile.midX(), 0.5);
+    EXPECT_NEAR(landing.midY(), tile.midY(), 0.5);
+    settle(1.5);
+    EXPECT_EQ(CartsManager::current()->fetchCartProduct(cart, "100002", true)->quantity(), 2);
+}
+
 // A plus tap reports its own add (tap_plus), and a removal by minus reports the removal; a drag
 // that ends away from the basket leaves nothing queued for the next add.
 TEST_F(ShelfRoads, PlusAndMinusReportTheirOwnGestures) {
@@ -255,6 +328,46 @@ TEST_F(ShelfRoads, PlusAndMinusReportTheirOwnGestures) {
     shelf->didTapToRemoveButton();
     settle();
     EXPECT_EQ(sent("remove_product_from_cart").size(), 1u);
+}
+
+// Two plus taps 0.1 s apart make one send and one price calculation, once the second add's copy
+// has landed and held for 0.9 s: about 1.3 s after the first tap, never while a copy still flies.
+TEST_F(ShelfRoads, TwoQuickPlusTapsSendOnceAfterTheSecondFlyInHasHeld) {
+    auto shelf = showInNavigation({"100001", "100002", "100003"});
+    const auto drawer = shelf->cartView.lock();
+    const auto strip = shelf->shelfView.lock();
+    const auto calculationsBefore = drawer->priceCalculationCount();
+    const double start = clock().uptime();
+    std::vector<double> sends;
+    std::vector<std::shared_ptr<ui::View>> copies;
+    const auto noteCopies = [&] {
+        for (const auto& copy : strip->draggedViews()) {
+            if (std::find(copies.begin(), copies.end(), copy) == copies.end()) copies.push_back(copy);
+        }
+    };
+    bool copyFlying = false;
+    shelf->onBasketChangesSettled = [&] {
+        sends.push_back(clock().uptime() - start);
+        for (const auto& copy : copies) copyFlying = copyFlying || copy->superview() != nullptr;
+    };
+    shelf->didTapToAddButton();
+    for (int step = 0; step < 2; ++step) {
+        advance(0.05);
+        noteCopies();
+    }
+    shelf->didTapToAddButton();
+    for (int step = 0; step < 50; ++step) {
+        advance(0.05);
+        noteCopies();
+    }
+    drain();
+    EXPECT_EQ(copies.size(), 2u);
+    EXPECT_EQ(quantityOf(drawer->focusedBasket(), "100002"), 2);
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_GE(sends[0], 1.25);
+    EXPECT_LE(sends[0], 1.45);
+    EXPECT_FALSE(copyFlying);
+    EXPECT_EQ(drawer->priceCalculationCount() - calculationsBefore, 1);
 }
 
 // The plus, a drop and a played add on an invitation not yet accepted add nothing and tell the

@@ -3,6 +3,7 @@
 #include "LogCapture.hpp"
 
 #include "foundation/Device.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "reactive/SignalProducer.hpp"
 #include "support/KartovaTest.hpp"
 #include "ui/core/DeviceProfile.hpp"
@@ -158,37 +159,48 @@ TEST_F(UtilitiesDelayTest, ResetQueueDoesNotLeakThePendingDelay) {
 struct ScreenCase {
     double width;
     double height;
-    DeviceTypes expected;
+    double bottomInset;
+    DeviceTypes sized;     // sizeClass
+    DeviceTypes expected;  // DeviceClass::screen, as the layouts read it
 };
 
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height << "/" << c.bottomInset; }
 
 class UtilitiesScreenTest : public ::testing::TestWithParam<ScreenCase> {
 protected:
     void TearDown() override { ui::Screen::main().reset(); }
 };
 
+// One classification for every layout: the home indicator (a bottom inset) decides the notched
+// class whatever the width, so a 390-point phone is laid out as the 375 and 414-point ones are.
 TEST_P(UtilitiesScreenTest, ClassifiesTheMainScreen) {
     auto profile = ui::DeviceProfile::standard();
     profile.screenSize = {GetParam().width, GetParam().height};
+    profile.safeAreaInsets.bottom = GetParam().bottomInset;
     ui::Screen::main().setProfile(profile);
+    EXPECT_EQ(DeviceClass::of(profile), GetParam().sized);
+    EXPECT_EQ(DeviceClass::screen(), GetParam().expected);
     EXPECT_EQ(Utilities::checkIPhoneModel(), GetParam().expected);
     EXPECT_EQ(Utilities::checkIphoneX(), GetParam().expected == DeviceTypes::iphoneX);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, UtilitiesScreenTest,
-                         ::testing::Values(ScreenCase{320, 568, DeviceTypes::iphone5},
-                                           ScreenCase{375, 667, DeviceTypes::iphone6},
-                                           ScreenCase{375, 668, DeviceTypes::iphoneX},
-                                           ScreenCase{375, 812, DeviceTypes::iphoneX},
-                                           ScreenCase{414, 736, DeviceTypes::iphonePlus},
-                                           ScreenCase{414, 895, DeviceTypes::iphonePlus},
-                                           ScreenCase{414, 896, DeviceTypes::iphoneX},
-                                           ScreenCase{768, 1024, DeviceTypes::iphonePlus}),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.height));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, UtilitiesScreenTest,
+    ::testing::Values(ScreenCase{320, 568, 0, DeviceTypes::iphone5, DeviceTypes::iphone5},
+                      ScreenCase{375, 667, 0, DeviceTypes::iphone6, DeviceTypes::iphone6},
+                      ScreenCase{375, 812, 34, DeviceTypes::iphoneX, DeviceTypes::iphoneX},
+                      ScreenCase{375, 812, 0, DeviceTypes::iphone6, DeviceTypes::iphone6},
+                      ScreenCase{390, 844, 34, DeviceTypes::iphoneX, DeviceTypes::iphoneX},
+                      ScreenCase{393, 852, 34, DeviceTypes::iphoneX, DeviceTypes::iphoneX},
+                      ScreenCase{414, 736, 0, DeviceTypes::iphonePlus, DeviceTypes::iphonePlus},
+                      ScreenCase{414, 896, 34, DeviceTypes::iphoneXSMAX, DeviceTypes::iphoneX},
+                      ScreenCase{430, 932, 34, DeviceTypes::iphoneXSMAX, DeviceTypes::iphoneX},
+                      ScreenCase{768, 1024, 0, DeviceTypes::iphonePlus, DeviceTypes::iphonePlus}),
+    [](const auto& info) {
+        return std::to_string(static_cast<int>(info.param.width)) + "x" +
+               std::to_string(static_cast<int>(info.param.height)) + "_" +
+               std::to_string(static_cast<int>(info.param.bottomInset));
+    });
 
 TEST(UtilitiesDevice, HardwareModelNameMapsToItsClassOrPlus) {
     EXPECT_EQ(Utilities::checkIPhoneFromUIDevice("iphone5"), DeviceTypes::iphone5);

@@ -62,7 +62,8 @@ std::shared_ptr<ui::View> buildBrenmoorHeaderSummaryNib(std::any&) {
 BrenmoorPurchaseHeaderSummaryView::BrenmoorPurchaseHeaderSummaryView() = default;
 
 void BrenmoorPurchaseHeaderSummaryView::registerNib(ui::ScreenRegistry& registry) {
-    if (!registry.hasNib(nibName)) registry.registerNib(nibName, buildBrenmoorHeaderSummaryNib);
+    // Replaces the SDK's generic block under the same name.
+    registry.registerNib(nibName, buildBrenmoorHeaderSummaryNib);
 }
 
 std::shared_ptr<BrenmoorPurchaseHeaderSummaryView> BrenmoorPurchaseHeaderSummaryView::initializeView() {

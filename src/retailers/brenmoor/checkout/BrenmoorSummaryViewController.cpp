@@ -21,6 +21,7 @@
 #include "kartova/keys/ThemeKeysBrenmoorSummary.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/components/RadioButton.hpp"
@@ -277,7 +278,7 @@ void BrenmoorSummaryViewController::setupUI() {
 
 void BrenmoorSummaryViewController::initFloatingNavigationBar() {
     if (fakeNavBar) return;
-    const ui::Float height = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 88 : 64;
+    const ui::Float height = DeviceClass::screen() == DeviceTypes::iphoneX ? 88 : 64;
     fakeNavBar = ui::View::make<PurchaseFakeNavigationBar>(ui::Rect{0, 0, view().bounds().size.width, height});
     if (fakeNavBar->label) ThemeBindings::set_text(*fakeNavBar->label, PurchaseLocalized::navigationBarTitleForSummary);
     fakeNavBar->setAlpha(0);
@@ -287,7 +288,7 @@ void BrenmoorSummaryViewController::initFloatingNavigationBar() {
 }
 
 void BrenmoorSummaryViewController::initBackButton() {
-    const ui::Float y = Utilities::checkIPhoneModel() == DeviceTypes::iphoneX ? 50 : 25.5;
+    const ui::Float y = DeviceClass::screen() == DeviceTypes::iphoneX ? 50 : 25.5;
     backButton = ui::View::make<ui::Button>();
     backButton->setFrame({ui::Screen::main().bounds().size.width - 15 - 33, y, 33, 33});
     backButton->setTransform(ui::AffineTransform::identity());

@@ -15,6 +15,7 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserCreditCard.hpp"
+#include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/animation/Transaction.hpp"
@@ -103,7 +104,7 @@ ui::Rect BrenmoorCreditCardInfoViewController::pageFrame() {
 void BrenmoorCreditCardInfoViewController::setupNavigationView() {
     initFakeNavigationBar(44, std::nullopt, true);
     const ui::Float barWidth = fakeNavigationBar->frame().width();
-    const ui::Float narrower = Utilities::checkIPhoneModel() == DeviceTypes::iphone5 ? 200 : 220;
+    const ui::Float narrower = DeviceClass::screen() == DeviceTypes::iphone5 ? 200 : 220;
     titlePlatformImage = ui::View::make<ui::ImageView>(ui::Rect{0, 0, std::max<ui::Float>(0, barWidth - narrower), 40});
     titlePlatformImage->setImage(ResourceManager::shared().UIImageBy(ThemeManager::retailerLogoImage, true));
     titlePlatformImage->setContentMode(ui::ContentMode::scaleAspectFit);
