@@ -381,7 +381,9 @@ TEST(SearchFirstRows, AreTheFirstRowsOfTheWholeOrder) {
             const auto expected = std::vector<std::int64_t>(all.begin(), all.begin() + std::min(count, all.size()));
             EXPECT_EQ(first, expected) << what << ", first " << count;
             // The records at these places load from the rows read.
-            if (!first.empty()) EXPECT_EQ(alone.at(first.size() - 1).value("noteId"), whole.at(first.size() - 1).value("noteId")) << what;
+            if (!first.empty()) {
+                EXPECT_EQ(alone.at(first.size() - 1).value("noteId"), whole.at(first.size() - 1).value("noteId")) << what;
+            }
         }
         return all.size();
     };

@@ -322,8 +322,8 @@ void BasicEditUserPopupView::pickGender(ui::Button& sender) {
     }
     Manager::generateFeedback(FeedbackType::medium);
     // A gender choice is an edit like any other.
-    if (gender != selectedGender() || !maleGender->isSelected() && !femaleGender->isSelected() &&
-                                          !notMentionedGender->isSelected()) {
+    if (gender != selectedGender() ||
+        (!maleGender->isSelected() && !femaleGender->isSelected() && !notMentionedGender->isSelected())) {
         wasChanged = true;
     }
     setGender(gender);

@@ -78,7 +78,7 @@ public:
 class ProfilePageFrame : public ui::ViewController {
 public:
     ProfilePageFrame(const char* name, const char* titleKey, std::shared_ptr<ui::ViewController> page)
-        : name_(name), titleKey_(titleKey), page(std::move(page)) {}
+        : page(std::move(page)), name_(name), titleKey_(titleKey) {}
     const char* typeName() const override { return name_; }
     void viewDidLoad() override {
         ui::ViewController::viewDidLoad();

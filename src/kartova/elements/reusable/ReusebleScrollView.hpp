@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace kartova {
@@ -106,7 +107,14 @@ public:
     void registerCell(const std::string& withReuseIdentifier) {
         registerCellFactory(
             withReuseIdentifier, [] { return std::make_shared<Cell>(); },
-            [](const ReusebleCell& cell) { return dynamic_cast<const Cell*>(&cell) != nullptr; });
+            [](const ReusebleCell& cell) {
+                // Every cell is a ReusebleCell (a cast to it would compare a reference's address to null).
+                if constexpr (std::is_base_of_v<Cell, ReusebleCell>) {
+                    return true;
+                } else {
+                    return dynamic_cast<const Cell*>(&cell) != nullptr;
+                }
+            });
     }
     void registerCellFactory(const std::string& identifier, CellFactory make,
                              std::function<bool(const ReusebleCell&)> isInstance);

@@ -50,7 +50,9 @@ const gen::Catalog& generated() {
 // Every node below the groups, one line each: depth, kind, name, id, order, value and whether
 // it is offered, in tree order.
 void describe(const FilterNode& node, int depth, std::string& out) {
-    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + typeid(*node).name() + " '" + node->filterName +
+    // The node's dynamic type; named first, as typeid runs an operand that holds a call.
+    const auto& kind = *node;
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + typeid(kind).name() + " '" + node->filterName +
            "' id=" + node->filterId + " order=" + std::to_string(node->order);
     if (node->filterAttributeType) {
         out += " type=" + std::to_string(static_cast<int>(node->filterAttributeType->kind)) + ":" +

@@ -59,11 +59,6 @@ using Bubbles = std::vector<std::shared_ptr<KovaBubble>>;
 // "15 g ל-100 g": the value with its unit, then the per-quantity marker and the reference.
 const std::string per = BrenmoorShelfCustomizationLayer::perQuantityMarker;
 
-void speakRightToLeft() {
-    Manager::defaultsSave(Json(true), "kartovaSimulateRTL", DataStorageIdentificators::data);
-    Manager::defaultsSave(Json(true), "kartovaRTLNB", DataStorageIdentificators::data);
-}
-
 Json nutrition(int id, const std::string& value, const std::string& name, const std::string& alias) {
     return {{"productAttributeId", id},
             {"productAttributeValue", value},
