@@ -16,6 +16,7 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "net/TransfersInFlight.hpp"
+#include "objectdb/RecordReads.hpp"
 #include "ui/testkit/TouchDriver.hpp"
 
 #include <benchmark/benchmark.h>
@@ -154,12 +155,15 @@ void BM_OpenShelfFromHome(benchmark::State& state) {
         auto* button = onHomePage() ? goShoppingButton() : nullptr;
         ui::TouchDriver touch(window());
         state.ResumeTiming();
+        const auto statementsBefore = db::statementsRunOnThisThread();
         if (button) touch.tap(*button);
         if (!button || !host::DemoWalk::pumpUntil(shelfShown, 10, 60)) {
             stopApplication();
             state.SkipWithError("the shelf did not open from the home page");
             break;
         }
+        // The SQL statements the main thread ran to the first frame (each its own read).
+        state.counters["main_statements"] = static_cast<double>(db::statementsRunOnThisThread() - statementsBefore);
         state.PauseTiming();
         stopApplication();
         state.ResumeTiming();
