@@ -217,6 +217,15 @@ std::string galleryFileName(const std::string& storyboard, const std::string& id
     return name + "." + language + "." + device + ".png";
 }
 
+namespace {
+std::filesystem::path& gallerySharedFolderNow() {
+    static std::filesystem::path folder;
+    return folder;
+}
+}  // namespace
+
+std::filesystem::path gallerySharedFolder() { return gallerySharedFolderNow(); }
+
 std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, const GalleryOptions& options) {
     startFresh(registration);
     std::vector<std::pair<std::string, std::string>> screens;
@@ -231,6 +240,11 @@ std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, co
     std::error_code ignored;
     std::filesystem::create_directories(scratch.root() / "theme", ignored);
     const DemoThemeFiles theme(scratch.root() / "theme");
+    std::filesystem::create_directories(scratch.root() / "shared", ignored);
+    gallerySharedFolderNow() = scratch.root() / "shared";
+    struct Forget {
+        ~Forget() { gallerySharedFolderNow().clear(); }
+    } forgetTheSharedFolder;
     const std::size_t total = screens.size() * options.languages.size() * options.devices.size();
     std::vector<GalleryEntry> entries;
     entries.reserve(total);
