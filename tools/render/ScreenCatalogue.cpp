@@ -146,12 +146,30 @@
 #include <mutex>
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <span>
+#include <string>
 #include <system_error>
+#include <tuple>
 
 namespace kartova::tools {
 
 namespace {
+
+// A home page picture as the demo backend serves it, drawn, encoded and decoded once per process
+// for each address, language and scale: many screens show the same cards and banners, and a
+// picture costs more to draw and encode than the screen that shows it.
+std::shared_ptr<ui::Image> screenCatalogueHomePicture(const std::string& path, const std::string& language, double scale) {
+    static std::map<std::tuple<std::string, std::string, double>, std::shared_ptr<ui::Image>> drawn;
+    const auto key = std::make_tuple(path, language, scale);
+    if (const auto found = drawn.find(key); found != drawn.end()) return found->second;
+    const auto png = demo::homePagePicturePng(path, language);
+    std::shared_ptr<ui::Image> image;
+    if (!png.empty()) image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), scale);
+    drawn.emplace(key, image);
+    return image;
+}
 
 // A small generated catalogue in the scratch folder, for screens that show real products. Once
 // per home: a popup drawn over its page finds the catalogue the page installed (a second one
@@ -248,9 +266,7 @@ void screenCatalogueInstallHomePage(ui::ViewController& screen) {
     database->dbState = DefaultDataBaseManager::DataBaseState::prepared;
     database->isDataBaseUpdated = true;
     installHomePageSample(configuration, [](const std::string& path) -> std::shared_ptr<const ui::Image> {
-        const auto png = demo::homePagePicturePng(path, Utilities::isRTL() ? "he" : "en");
-        if (png.empty()) return nullptr;
-        return ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2);
+        return screenCatalogueHomePicture(path, Utilities::isRTL() ? "he" : "en", 2);
     });
 }
 
@@ -319,8 +335,7 @@ void screenCatalogueInstallRichContents() {
                 record["contentVideos"] = Json::array({{{"videoId", "Kt5mBrk7Qx0"}, {"videoProducts", marks}}});
             }
             catalogue->create("Content", record, db::UpdatePolicy::modified);
-            const auto png = demo::homePagePicturePng(sample.picture, Utilities::isRTL() ? "he" : "en");
-            if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2)) {
+            if (auto image = screenCatalogueHomePicture(sample.picture, Utilities::isRTL() ? "he" : "en", 2)) {
                 KVImageDownloader::cache().setObject(picture, std::move(image));
             }
         }
@@ -347,8 +362,7 @@ static void screenCatalogueInstallGeneratedRichContents() {
     Manager::platformRealmConfigurator(file);
     cacheSamplePackshots(catalog);
     for (const auto& content : catalog.contents) {
-        const auto png = demo::homePagePicturePng(content.imagePath, spec.language);
-        if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2)) {
+        if (auto image = screenCatalogueHomePicture(content.imagePath, spec.language, 2)) {
             KVImageDownloader::cache().setObject(backendAddress(content.imagePath), std::move(image));
         }
     }
@@ -432,8 +446,7 @@ void screenCatalogueOpenVelmstadLeaflet(ui::ViewController& screen) {
                                {"contentProducts", Json::array()}},
                               db::UpdatePolicy::modified);
         });
-        const auto png = demo::homePagePicturePng("/img/home/leaflet-1.png");
-        if (auto image = ui::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), 2)) {
+        if (auto image = screenCatalogueHomePicture("/img/home/leaflet-1.png", "en", 2)) {
             KVImageDownloader::cache().setObject(picture, std::move(image));
         }
     }
@@ -778,12 +791,64 @@ void screenCatalogueShowPlatformPicker(ui::ViewController& screen) {
     dispatch::MainQueue::shared().runUntil([&] { return !picker->platformsArray.empty(); }, 10);
 }
 
+// The sample photo library, painted and encoded once per gallery into its shared folder (a
+// camera-sized photo and a video cost more than drawing the screens that show them); a screen
+// drawn alone writes it into its own documents.
+std::filesystem::path screenCatalogueSamplePhotos(std::string* error) {
+    const auto shared = gallerySharedFolder();
+    const auto folder = shared.empty() ? foundation::FileLocations::documents() / "render-sample-photos" : shared / "sample-photos";
+    std::error_code ec;
+    const auto& media = media::samplePhotoLibrary();
+    const bool written = std::all_of(media.begin(), media.end(), [&](const auto& medium) {
+        return std::filesystem::exists(folder / medium.name, ec);
+    });
+    if (!written && !media::writeSamplePhotoLibrary(folder, error)) return {};
+    return folder;
+}
+
+// The library in `to` as writeSamplePhotoLibrary leaves it: the same files with the same times
+// (newest first), linked where the file system allows, else copied.
+bool screenCatalogueCopySamplePhotos(const std::filesystem::path& to, std::string* error) {
+    const auto from = screenCatalogueSamplePhotos(error);
+    if (from.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(to, ec);
+    for (const auto& medium : media::samplePhotoLibrary()) {
+        const auto into = to / medium.name;
+        std::filesystem::remove(into, ec);
+        std::filesystem::create_hard_link(from / medium.name, into, ec);
+        if (ec) {
+            std::filesystem::copy_file(from / medium.name, into, std::filesystem::copy_options::overwrite_existing, ec);
+            if (!ec) std::filesystem::last_write_time(into, std::filesystem::last_write_time(from / medium.name, ec), ec);
+        }
+        if (ec) {
+            if (error) *error = "The sample " + into.string() + " could not be written: " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The library's square photo, decoded once per folder: the shopper's own picture.
+std::shared_ptr<const ui::Image> screenCatalogueSquarePhoto() {
+    static std::pair<std::filesystem::path, std::shared_ptr<const ui::Image>> decoded;
+    const auto folder = screenCatalogueSamplePhotos(nullptr);
+    if (folder.empty()) return nullptr;
+    if (decoded.first == folder && decoded.second) return decoded.second;
+    for (const auto& medium : media::samplePhotoLibrary()) {
+        if (medium.video || medium.width != medium.height) continue;
+        decoded = {folder, ui::Image::fromFile(folder / medium.name)};
+        return decoded.second;
+    }
+    return nullptr;
+}
+
 // The shopper's phone: its sample photo library, access granted, and the front camera looking
 // at the fruit bowl once the sheet's camera preview runs.
 void screenCatalogueInstallPhotoLibrary(ui::ViewController& /*screen*/) {
     const auto folder = foundation::FileLocations::documents() / "render-photo-library";
     std::string error;
-    if (!media::writeSamplePhotoLibrary(folder, &error)) foundation::log(foundation::LogLevel::error, error);
+    if (!screenCatalogueCopySamplePhotos(folder, &error)) foundation::log(foundation::LogLevel::error, error);
     media::PhotoAssets::setLibraryFolder(folder);
     media::PhotoLibrary::setAuthorizationStatus(media::AuthorizationStatus::authorized);
     dispatch::MainQueue::shared().asyncAfter(0.5, [folder] {
@@ -825,16 +890,7 @@ void screenCatalogueInstallProfileShopper() {
     const auto history = demo::sampleOrderHistory(ids, 1001, now, hebrew);
     installOrderHistorySample(std::vector<Json>(history.begin(), history.end()), "IN_DELIVERY");
     // Her picture, as the image cache holds it after an earlier download.
-    const auto folder = foundation::FileLocations::documents() / "render-avatar";
-    if (media::writeSamplePhotoLibrary(folder)) {
-        for (const auto& medium : media::samplePhotoLibrary()) {
-            if (medium.video || medium.width != medium.height) continue;
-            if (auto picture = ui::Image::fromFile(folder / medium.name)) {
-                AvatarImageUtility::updateCurrentUserImageInCache(std::move(picture));
-                break;
-            }
-        }
-    }
+    if (auto picture = screenCatalogueSquarePhoto()) AvatarImageUtility::updateCurrentUserImageInCache(std::move(picture));
 }
 
 // The profile as the Brenmoor application opens it, made by its profile layer, on the tab at

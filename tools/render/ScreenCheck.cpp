@@ -22,6 +22,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
@@ -110,6 +113,12 @@ struct Walk {
     std::vector<std::pair<DirectionalIcon, TextItem>> icons;
     // Picture views that show a picture, where and when each is drawn (its text left empty).
     std::vector<TextItem> shownPictures;
+    // Texts of a left-to-right screen laid out right to left.
+    std::vector<ScreenFinding> againstLanguage;
+    // The paths of what the "covered" rule found mostly hidden.
+    std::set<std::string> coveredItems;
+    // Text fields being edited or holding a value: each must be drawn as a field.
+    std::vector<std::pair<TextItem, const ui::TextField*>> fields;
 };
 
 std::string segmentOf(const ui::View& view) {
@@ -194,6 +203,16 @@ void checkLabelCut(Walk& walk, const ui::Label& label, const std::string& path, 
     for (const auto& line : layout.lines()) elided = elided || line.elided.has_value();
     if (layout.isTruncated() && !elided) {
         walk.findings.push_back({"cut-text", path, "\"" + label.text() + "\" loses its end without an ellipsis"});
+        return;
+    }
+    if (elided && walk.context.reviewerRules) {
+        // An ellipsis leaves the shopper to guess the end: the label could have wrapped onto a
+        // line it has room for, or shrunk its text.
+        const ui::Float lineHeight = layout.lines().front().rect.height();
+        const bool roomBelow = lineHeight > 0 && label.bounds().height() >= 2 * lineHeight * layout.lines().size() - 0.5;
+        walk.findings.push_back({"ellipsis-cut", path,
+                                 "\"" + label.text() + "\" ends in an ellipsis" +
+                                     (roomBelow ? " with room for another line" : "")});
         return;
     }
     const ui::Float width = label.bounds().width();
@@ -393,6 +412,25 @@ void noteFlushLeft(Walk& walk, const ui::Label& label, const std::string& path, 
     }
 }
 
+// A label of a left-to-right screen laid out right to left (its direction turned by its row or
+// its own setting) that sets a Latin text against its right edge with room at its left.
+void noteLaidRightToLeft(Walk& walk, const ui::Label& label, const std::string& path, const ui::TextLayout& layout) {
+    if (label.effectiveUserInterfaceLayoutDirection() != ui::LayoutDirection::rightToLeft || layout.lines().empty()) return;
+    if (readsRightToLeft(label.text())) return;
+    const ui::Float width = label.bounds().width();
+    ui::Float left = width;
+    ui::Float right = 0;
+    for (const auto& line : layout.lines()) {
+        if (line.rect.width() <= 0) continue;
+        left = std::min(left, line.rect.minX());
+        right = std::max(right, line.rect.maxX());
+    }
+    if (right <= left || right < width - 1 || left <= std::max<ui::Float>(kFlushRoom, 0.15 * width)) return;
+    walk.againstLanguage.push_back({"laid-against-language", path,
+                                    "\"" + label.text() + "\" is laid out right to left, against the right edge with " +
+                                        std::to_string(int(left)) + " pt free at its left, in a left-to-right screen"});
+}
+
 // Smaller than this across or down, a picture is a dot or a hairline: no direction to read.
 constexpr ui::Float kDirectionalSide = 4;
 
@@ -466,13 +504,18 @@ void visit(Walk& walk, const ui::View& view, const std::string& parentPath, Rect
                 if (shows) {
                     checkLabelCut(walk, *label, path, layout, text, text.intersection(clip));
                     noteFlushLeft(walk, *label, path, layout);
+                    if (walk.context.language != "he") noteLaidRightToLeft(walk, *label, path, layout);
                     ui::Color colour = textColourOf(*label);
                     colour.alpha *= alpha;
                     walk.marks.push_back({{&view, path, {}, text.intersection(clip), order}, "\"" + label->text() + "\"", colour});
                 }
             }
         }
-    } else if (!dynamic_cast<const ui::Button*>(&view) && !dynamic_cast<const ui::TextField*>(&view)) {
+    } else if (const auto* field = dynamic_cast<const ui::TextField*>(&view)) {
+        if (shows && (field->isFirstResponder() || field->isEditing() || !field->text().empty())) {
+            walk.fields.push_back({{&view, path, {}, visible, order}, field});
+        }
+    } else if (!dynamic_cast<const ui::Button*>(&view)) {
         // Buttons and fields show their texts in labels of their own.
         addText(view.visibleText(), onScreen);
     }
@@ -632,10 +675,51 @@ void checkCovered(Walk& walk, const TextItem& item, const std::string& what,
     }
     const double share = coveredShareOf(item.rect, over);
     if (share <= kCoveredShare || !most) return;
+    walk.coveredItems.insert(item.path);
     char percent[16];
     std::snprintf(percent, sizeof percent, "%.0f %%", share * 100);
     walk.findings.push_back({"covered", item.path,
                              what + " lies " + percent + " under " + viewPath(*most->view) + ", drawn over it"});
+}
+
+// A share of a text's box under a later control of its own cell, bar or card past which the
+// shopper sees the control lie across the text (a badge over a name, a tab across a tile).
+constexpr double kPartlyCoveredShare = 0.15;
+
+// "partly-covered" for a text that a later opaque view, picture or text of the same component
+// lies across, by more than a sliver and up to the half the "covered" rule takes; and for a
+// picture that a later text of the same component runs across (a card number over its chip).
+void checkPartlyCovered(Walk& walk, const TextItem& item, bool isText, const std::string& what) {
+    if (item.rect.isNull() || item.rect.width() <= 0 || item.rect.height() <= 0 || walk.coveredItems.contains(item.path)) return;
+    std::vector<Rect> over;
+    const ui::View* most = nullptr;
+    double mostArea = 0;
+    const auto consider = [&](const ui::View* view, const Rect& rect, std::size_t order) {
+        if (!view || order <= item.order || view == item.view || isAncestor(view, item.view) || isAncestor(item.view, view)) return;
+        if (dynamic_cast<const ui::VisualEffectView*>(view)) return;
+        const Rect both = rect.intersection(item.rect);
+        if (both.isNull() || both.width() <= kOverlapSlack || both.height() <= kOverlapSlack) return;
+        if (!meetInAComponent(*item.view, *view) || scrollsFromUnder(*item.view, *view)) return;
+        over.push_back(both);
+        if (both.width() * both.height() > mostArea) {
+            mostArea = both.width() * both.height();
+            most = view;
+        }
+    };
+    if (isText) {
+        for (const auto& cover : walk.covers) consider(cover.view, cover.rect, cover.order);
+        for (const auto& picture : walk.shownPictures) consider(picture.view, picture.rect, picture.order);
+    } else {
+        // A title over a banner's photo is its look; across an icon or a chip it is in the way.
+        if (item.rect.width() > kIconSide || item.rect.height() > kIconSide) return;
+        for (const auto& text : walk.texts) consider(text.view, text.rect, text.order);
+    }
+    if (!most) return;
+    const double share = coveredShareOf(item.rect, over);
+    if (share <= kPartlyCoveredShare || share > kCoveredShare) return;
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "%.0f %%", share * 100);
+    walk.findings.push_back({"partly-covered", item.path, what + " lies " + percent + " under " + viewPath(*most) + ", drawn across it"});
 }
 
 // Removes every name from the text, so only the app's own words are left to judge.
@@ -707,6 +791,112 @@ std::optional<std::string> otherScriptIn(const std::string& text, const ScreenCh
         } else {
             word += rest[i];
         }
+    }
+    return std::nullopt;
+}
+
+// ---- The wrong language in the same script --------------------------------------------------
+
+// The system's word lists (wamerican, wdutch): a word of an English screen that Dutch has and
+// English has not is Dutch left on it. Each list is read once into one buffer, looked up by view.
+class WordList {
+public:
+    explicit WordList(const char* file) {
+        std::ifstream in(file, std::ios::binary);
+        text_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        for (char& c : text_) c = char(std::tolower(static_cast<unsigned char>(c)));
+        std::size_t start = 0;
+        while (start < text_.size()) {
+            const auto end = std::min(text_.find('\n', start), text_.size());
+            if (end > start) words_.insert(std::string_view(text_).substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    bool empty() const { return words_.empty(); }
+    bool contains(std::string_view lowerCaseWord) const { return words_.contains(lowerCaseWord); }
+
+private:
+    std::string text_;
+    std::unordered_set<std::string_view> words_;
+};
+
+const WordList& englishWords() {
+    static const WordList words("/usr/share/dict/american-english");
+    return words;
+}
+const WordList& dutchWords() {
+    static const WordList words("/usr/share/dict/dutch");
+    return words;
+}
+
+// Whether the dot at `at` joins two parts of an address ("noa.levi@example.com", "www.example"):
+// a letter follows it directly.
+bool addressFollows(const std::string& text, std::ptrdiff_t at) {
+    const auto next = std::size_t(at) + 1;
+    return next < text.size() && std::isalpha(static_cast<unsigned char>(text[next]));
+}
+
+// Whether English has the word, alone or as two words joined ("barcode").
+bool isEnglishWord(const std::string& lower) {
+    if (englishWords().contains(lower)) return true;
+    for (std::size_t cut = 3; cut + 3 <= lower.size(); ++cut) {
+        if (englishWords().contains(std::string_view(lower).substr(0, cut)) &&
+            englishWords().contains(std::string_view(lower).substr(cut))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first Dutch word of an English text (names taken out): plain ASCII letters, three or more,
+// in the Dutch list and not in English. A capitalised word may be a person's name ("Noa",
+// "Vries"), and a short one in capitals an abbreviation ("SMS"): they count when long (a title
+// in capitals, a compound such as "Bezorgdatum"), words in lower case always. Words of an
+// address or a link are not judged.
+std::optional<std::string> dutchWordIn(const std::string& text, const ScreenCheckContext& context) {
+    const std::string rest = withoutNames(text, context.names);
+    std::string word;
+    std::optional<std::string> found;
+    const auto judge = [&] {
+        const bool lower = !word.empty() && word[0] >= 'a' && word[0] <= 'z';
+        if (word.size() >= 3 && !found && (lower || word.size() >= 8 ||
+                                           (word.size() >= 5 && std::all_of(word.begin(), word.end(), [](char c) {
+                                                return c >= 'A' && c <= 'Z';
+                                            })))) {
+            std::string folded = word;
+            for (char& c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
+            if (!isEnglishWord(folded) && dutchWords().contains(folded)) found = word;
+        }
+        word.clear();
+    };
+    for (const char& c : rest) {
+        if (c >= 'A' && c <= 'Z' && !word.empty() && word.back() >= 'a' && word.back() <= 'z') {
+            // A camel-case identifier is a developer's text, not a word of a language.
+            word = "#";
+        } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            if (word.empty() || word[0] != '#') word += c;
+        } else if (static_cast<unsigned char>(c) >= 0x80 || (c >= '0' && c <= '9') || c == '@' || c == '_' ||
+                   (c == '.' && !word.empty() && word[0] != '#' && addressFollows(rest, &c - rest.data()))) {
+            // A word with other letters or figures in it (an accented name, a code) is not judged.
+            word.clear();
+            word += '#';
+        } else {
+            if (word.empty() || word[0] != '#') judge();
+            word.clear();
+        }
+    }
+    if (word.empty() || word[0] != '#') judge();
+    return found;
+}
+
+// A unit written with a Latin letter after a figure ("500 g", "1.5 l") on a Hebrew screen: the
+// Hebrew texts name their units in Hebrew.
+std::optional<std::string> latinUnitIn(const std::string& text) {
+    static const std::regex unit(R"((^|[^A-Za-z])[0-9][0-9.,]*\s?([a-z]{1,2})($|[^A-Za-z]))");
+    std::smatch match;
+    for (auto from = text.cbegin(); std::regex_search(from, text.cend(), match, unit); from = match[2].second) {
+        // "2 x 3" multiplies.
+        if (match[2].str() != "x") return match[2].str();
     }
     return std::nullopt;
 }
@@ -858,6 +1048,20 @@ std::vector<std::string> bareAmountsIn(const std::string& text) {
     return bare;
 }
 
+// Amounts written as no price is: one decimal beside a currency sign ("\u20AA 0.0"), a multi-buy
+// of bare figures ("2 for 18"), and bare figures taken off ("1.00 off").
+std::optional<std::string> oddAmountIn(const std::string& text) {
+    static const std::regex oneDecimal(
+        "((\u20AA|\u20AC|\u00A3|\\$)\\s?[0-9]+[.,][0-9](?![0-9]))|((^|[^0-9.,])[0-9]+[.,][0-9]\\s?(\u20AA|\u20AC|\u00A3|\\$))");
+    static const std::regex multiBuy("(^|[^0-9.,\u20AA\u20AC\u00A3$])[0-9]+ for [0-9]+([.,][0-9]+)?(?![0-9.,]|\\s?(\u20AA|\u20AC|\u00A3|\\$))");
+    static const std::regex takenOff("(^|[^0-9.,\u20AA\u20AC\u00A3$ ]|[^\u20AA\u20AC\u00A3$] )[0-9]+[.,][0-9]{2} off($|[^A-Za-z])");
+    std::smatch match;
+    if (std::regex_search(text, match, takenOff)) return "an amount taken off without its currency";
+    if (std::regex_search(text, match, oneDecimal)) return "an amount with one decimal";
+    if (std::regex_search(text, match, multiBuy)) return "a multi-buy price without its currency";
+    return std::nullopt;
+}
+
 // A row's trailing text (a count or an amount after its title) stands at the row's end, which in
 // a right-to-left row is its left: it is judged by the row. The row is mirrored when a text before
 // it (in reading order, a sibling on the same line) stands to its right and starts at the right.
@@ -930,6 +1134,32 @@ bool isRawKeyText(std::string_view text) {
     return std::any_of(text_.begin(), text_.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
+std::optional<std::string> developerTextIn(std::string_view raw, const std::vector<std::string>& names) {
+    if (trimmed(raw).find("  ") != std::string::npos) return "two spaces in a row";
+    const std::string text = withoutNames(std::string(raw), names);
+    // A camel-case identifier ("creditCard", "shelfTitle") is a name in the code.
+    static const std::regex camel(R"((^|[^A-Za-z0-9_])([a-z]+[A-Z][A-Za-z]*)($|[^A-Za-z0-9_]))");
+    // An address the shopper did not type: a link written out.
+    static const std::regex link(R"((https?://|www\.)\S+)");
+    std::smatch match;
+    if (std::regex_search(text, match, camel)) return "the identifier \"" + match[2].str() + "\"";
+    if (std::regex_search(text, match, link)) return "the address \"" + match[0].str() + "\"";
+    // Names taken out leave blanks behind.
+    std::string inner;
+    for (const char c : trimmed(text)) {
+        if (c != ' ' || inner.empty() || inner.back() != ' ') inner += c;
+    }
+    // A sampler's caption written as a note: two words or more, all in lower case, no figures.
+    const auto letters = codePoints(inner);
+    const bool lowerWords = !letters.empty() && letters.front() >= 'a' && letters.front() <= 'z' &&
+                            inner.find(' ') != std::string::npos &&
+                            std::all_of(letters.begin(), letters.end(), [](char32_t c) {
+                                return (c >= 'a' && c <= 'z') || c == ' ' || c == '-' || c == ':';
+                            });
+    if (lowerWords) return "a caption written in lower case";
+    return std::nullopt;
+}
+
 namespace {
 
 // Whether at least `share` of the pixels in columns [x0, x1) and rows [y0, y1) differ from the
@@ -981,6 +1211,47 @@ bool hasContent(const ui::Image& image, const ui::Rect& area, double share) {
     const int y0 = std::clamp(int(std::floor(area.minY() * scale)), 0, image.pixelHeight());
     const int y1 = std::clamp(int(std::ceil(area.maxY() * scale)), 0, image.pixelHeight());
     return hasContentIn(image, x0, x1, y0, y1, share);
+}
+
+std::optional<PlainBand> largestPlainBand(const ui::Image& image) {
+    const int width = image.pixelWidth();
+    const int height = image.pixelHeight();
+    const auto& px = image.pixels();
+    if (width <= 0 || height <= 0 || px.size() < std::size_t(width) * std::size_t(height) * 4) return std::nullopt;
+    // A row is plain when every other pixel of it is within a hair of its first one; a band is a
+    // run of plain rows of one colour (a hairline or a row of text breaks it).
+    constexpr int kClose = 6;
+    const auto near = [](const std::uint8_t* a, const std::uint8_t* b) {
+        return std::abs(int(a[0]) - int(b[0])) <= kClose && std::abs(int(a[1]) - int(b[1])) <= kClose &&
+               std::abs(int(a[2]) - int(b[2])) <= kClose;
+    };
+    const std::uint8_t* data = px.data();
+    const std::size_t stride = std::size_t(width) * 4;
+    std::optional<PlainBand> best;
+    int start = -1;
+    const std::uint8_t* colour = nullptr;
+    const auto close = [&](int end) {
+        if (start < 0) return;
+        if (!best || end - start > best->pixelRows) {
+            best = PlainBand{{0, start / image.scale(), width / image.scale(), (end - start) / image.scale()},
+                             ui::Color::rgb255(colour[0], colour[1], colour[2]), end - start};
+        }
+        start = -1;
+    };
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = data + std::size_t(y) * stride;
+        bool plain = true;
+        for (int x = 2; x < width && plain; x += 2) plain = near(row + std::size_t(x) * 4, row);
+        if (plain && start >= 0 && !near(row, colour)) close(y);
+        if (!plain) {
+            close(y);
+        } else if (start < 0) {
+            start = y;
+            colour = row;
+        }
+    }
+    close(height);
+    return best;
 }
 
 bool anyViewShowsContent(const ui::Image& image, const std::vector<ui::Rect>& areas) {
@@ -1080,6 +1351,152 @@ std::vector<DirectionalIcon> shownIcons(const Walk& walk) {
     return shown;
 }
 
+// ---- Fields drawn as fields -------------------------------------------------------------------
+
+// How far a field's outline or underline may lie from its frame, in points.
+constexpr ui::Float kFieldLineReach = 8;
+// Two colours this far apart in a channel are told apart by the eye: a field's ground, a line.
+constexpr int kFieldColourStep = 10;
+
+bool coloursDiffer(const std::uint8_t* px, const ui::Color& colour, int step) {
+    return std::abs(int(px[0]) - int(std::lround(colour.red * 255))) > step ||
+           std::abs(int(px[1]) - int(std::lround(colour.green * 255))) > step ||
+           std::abs(int(px[2]) - int(std::lround(colour.blue * 255))) > step;
+}
+
+// Whether the drawn screen shows the field as one: a ground of its own against what lies around
+// it, or a line along its bottom or top edge (an underline, an outline) across most of its width.
+bool drawnAsField(const ui::Image& picture, const Rect& rect) {
+    const auto ground = groundAround(picture, rect.insetBy(-3, -3));
+    if (!ground) return true;
+    const double scale = picture.scale() > 0 ? picture.scale() : 1;
+    const int w = picture.pixelWidth();
+    const int h = picture.pixelHeight();
+    const auto& px = picture.pixels();
+    const int x0 = std::clamp(int(std::ceil(rect.minX() * scale)), 0, w);
+    const int x1 = std::clamp(int(std::floor(rect.maxX() * scale)), 0, w);
+    if (x1 - x0 < 4) return true;
+    // Its own ground: the colour inside, a little in from its edges (the text aside), is not the
+    // colour around it.
+    if (const auto inside = groundAround(picture, rect.insetBy(2, 2)); inside) {
+        const std::array<std::uint8_t, 3> in{std::uint8_t(std::lround(inside->red * 255)),
+                                             std::uint8_t(std::lround(inside->green * 255)),
+                                             std::uint8_t(std::lround(inside->blue * 255))};
+        if (coloursDiffer(in.data(), *ground, kFieldColourStep)) return true;
+    }
+    const auto lineIn = [&](ui::Float top, ui::Float bottom) {
+        const int y0 = std::clamp(int(std::floor(top * scale)), 0, h);
+        const int y1 = std::clamp(int(std::ceil(bottom * scale)), 0, h);
+        for (int y = y0; y < y1; ++y) {
+            int differing = 0;
+            int looked = 0;
+            for (int x = x0; x < x1; x += 2) {
+                ++looked;
+                differing += coloursDiffer(&px[(std::size_t(y) * w + x) * 4], *ground, 2 * kFieldColourStep) ? 1 : 0;
+            }
+            if (looked > 0 && differing >= 0.6 * looked) return true;
+        }
+        return false;
+    };
+    return lineIn(rect.maxY() - 2, rect.maxY() + kFieldLineReach) || lineIn(rect.minY() - kFieldLineReach, rect.minY() + 2);
+}
+
+void checkFields(Walk& walk, const ui::Image& picture) {
+    for (const auto& [at, field] : walk.fields) {
+        if (isOccluded(at, walk.covers)) continue;
+        if (field->borderStyle() != ui::TextFieldBorderStyle::none) continue;
+        if (field->layer().borderWidth() > 0 && field->layer().borderColor().alpha > 0.05) continue;
+        if (drawnAsField(picture, at.rect)) continue;
+        const bool editing = field->isFirstResponder() || field->isEditing();
+        walk.findings.push_back({"bare-field", at.path,
+                                 editing ? "the field being typed in shows no outline, underline or ground of its own"
+                                         : "a filled field shows its value as loose text: no outline, underline or ground"});
+    }
+}
+
+// ---- Placeholder pictures -------------------------------------------------------------------
+
+bool samePicture(const ui::Image& a, const ui::Image& b) {
+    return &a == &b || (a.pixelWidth() == b.pixelWidth() && a.pixelHeight() == b.pixelHeight() && a.pixels() == b.pixels());
+}
+
+void checkPlaceholderPictures(Walk& walk) {
+    if (walk.context.placeholders.empty()) return;
+    for (const auto& picture : walk.shownPictures) {
+        const auto* view = dynamic_cast<const ui::ImageView*>(picture.view);
+        const auto& image = view ? view->displayedImage() : nullptr;
+        if (!image || isOccluded(picture, walk.covers)) continue;
+        const bool standsIn = std::any_of(walk.context.placeholders.begin(), walk.context.placeholders.end(),
+                                          [&](const auto& placeholder) { return placeholder && samePicture(*image, *placeholder); });
+        if (standsIn) {
+            walk.findings.push_back({"placeholder-picture", picture.path,
+                                     "a placeholder picture stands where a picture of its own belongs"});
+        }
+    }
+}
+
+// ---- Repeated content -----------------------------------------------------------------------
+
+// Sibling rows, tiles or cells that show the same texts (and pictures) in the same size: a list
+// that repeats one entry. Leaf texts beside each other are judged by their rows, not alone.
+void checkRepeated(Walk& walk, const std::vector<const TextItem*>& shown) {
+    std::unordered_map<const ui::View*, std::string> content;
+    std::unordered_map<const ui::View*, bool> worded;
+    const auto add = [&](const ui::View* from, const std::string& piece, bool words) {
+        for (const ui::View* up = from; up; up = up->superview()) {
+            auto& sig = content[up];
+            sig += piece;
+            sig += '\x1f';
+            if (words) worded[up] = true;
+        }
+    };
+    for (const auto* text : shown) {
+        // A word of two letters or more, or a measure ("500 g"): a lone "i" of an info button
+        // names nothing.
+        std::size_t letters = 0;
+        bool figures = false;
+        for (const char c : text->text) {
+            letters += ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (static_cast<unsigned char>(c) >= 0xC0)) ? 1 : 0;
+            figures = figures || (c >= '0' && c <= '9');
+        }
+        const bool words = letters >= 2 || (letters == 1 && figures);
+        add(text->view, text->text, words);
+    }
+    for (const auto& picture : walk.shownPictures) {
+        const auto* view = dynamic_cast<const ui::ImageView*>(picture.view);
+        if (!view || !view->displayedImage()) continue;
+        char id[32];
+        std::snprintf(id, sizeof id, "[picture %p]", static_cast<const void*>(view->displayedImage().get()));
+        add(picture.view, id, false);
+    }
+    std::map<std::tuple<const ui::View*, std::string, std::string, long, long>, std::vector<const ui::View*>> groups;
+    for (const auto& [view, sig] : content) {
+        const ui::View* parent = view->superview();
+        if (!parent || !worded[view] || dynamic_cast<const ui::Label*>(view) || view->subviews().empty()) continue;
+        const Rect frame = view->frame();
+        groups[{parent, view->typeName(), sig, std::lround(frame.width()), std::lround(frame.height())}].push_back(view);
+    }
+    std::vector<std::pair<std::string, ScreenFinding>> found;
+    for (auto& [key, views] : groups) {
+        if (views.size() < 2) continue;
+        // The views of one parent in the order drawn.
+        const auto& siblings = std::get<0>(key)->subviews();
+        const auto place = [&](const ui::View* v) {
+            return std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == v; }) - siblings.begin();
+        };
+        std::sort(views.begin(), views.end(), [&](const ui::View* a, const ui::View* b) { return place(a) < place(b); });
+        std::string shows = std::get<2>(key);
+        std::replace(shows.begin(), shows.end(), '\x1f', ' ');
+        shows = trimmed(shows);
+        const auto path = viewPath(*views[1]);
+        found.push_back({path, {"repeated", path,
+                                std::to_string(views.size()) + " sibling " + views[0]->typeName() + "s show the same \"" +
+                                    shows + "\" (the first at " + viewPath(*views[0]) + ")"}});
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [path, finding] : found) walk.findings.push_back(std::move(finding));
+}
+
 }  // namespace
 
 std::vector<DirectionalIcon> directionalIcons(const std::vector<ui::Window*>& windows) {
@@ -1130,6 +1547,9 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
     for (const auto& text : walk.texts) {
         if (!isOccluded(text, walk.covers)) shown.push_back(&text);
     }
+    if (context.reviewerRules) checkRepeated(walk, shown);
+    if (context.reviewerRules && context.picture) checkFields(walk, *context.picture);
+    if (context.reviewerRules) checkPlaceholderPictures(walk);
     // What a cell, a bar or a card lays out is there to be seen: a later opaque part of it drawn
     // over a text or a picture hides that from the shopper.
     {
@@ -1142,15 +1562,32 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
         for (const auto& picture : walk.shownPictures) carry(picture);
         for (const auto& text : walk.texts) checkCovered(walk, text, "\"" + text.text + "\"", carriers);
         for (const auto& picture : walk.shownPictures) checkCovered(walk, picture, "the picture", carriers);
+        if (context.reviewerRules) {
+            for (const auto* text : shown) checkPartlyCovered(walk, *text, true, "\"" + text->text + "\"");
+            for (const auto& picture : walk.shownPictures) checkPartlyCovered(walk, picture, false, "the picture");
+        }
     }
     for (const auto* text : shown) {
         if (isPlaceholderText(text->text)) {
             walk.findings.push_back({"placeholder", text->path, "\"" + text->text + "\""});
         } else if (isRawKeyText(text->text)) {
             walk.findings.push_back({"raw-key", text->path, "\"" + text->text + "\""});
+        } else if (!context.reviewerRules) {
+        } else if (const auto why = developerTextIn(text->text, context.names)) {
+            walk.findings.push_back({"developer-text", text->path, *why + " in \"" + text->text + "\""});
         }
         if (const auto word = otherScriptIn(text->text, context)) {
             walk.findings.push_back({"other-script", text->path, "\"" + *word + "\" in \"" + text->text + "\""});
+        } else if (!context.reviewerRules) {
+        } else if (context.language == "en") {
+            if (const auto dutch = dutchWordIn(text->text, context)) {
+                walk.findings.push_back({"wrong-language", text->path, "the Dutch \"" + *dutch + "\" in \"" + text->text + "\""});
+            }
+        } else if (context.language == "he") {
+            if (const auto unit = latinUnitIn(withoutNames(text->text, context.names))) {
+                walk.findings.push_back({"wrong-language", text->path,
+                                         "the Latin unit \"" + *unit + "\" in \"" + text->text + "\", on a Hebrew screen"});
+            }
         }
     }
     // One screen writes its amounts one way: a shopper comparing two prices should not have to
@@ -1181,6 +1618,8 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
         if (const auto bare = bareAmountsIn(text->text); !bare.empty()) {
             walk.findings.push_back({"bare-amount", text->path,
                                      "\"" + text->text + "\" writes the amount " + bare.front() + " without its currency"});
+        } else if (const auto odd = context.reviewerRules ? oddAmountIn(text->text) : std::nullopt) {
+            walk.findings.push_back({"odd-amount", text->path, "\"" + text->text + "\" writes " + *odd});
         }
     }
     // A right-to-left screen starts its texts at the right: one that reads right to left but is
@@ -1193,6 +1632,17 @@ std::vector<ScreenFinding> checkViews(const std::vector<ui::Window*>& windows, c
             walk.findings.push_back({"not-mirrored", flush.path,
                                      "\"" + flush.text + "\" starts at the left edge with " + std::to_string(int(flush.room)) +
                                          " pt free at its right, in a right-to-left screen"});
+        }
+    }
+    // A left-to-right screen lays its texts from the left and points its chevrons ahead: a text
+    // laid right to left, or a directional picture drawn turned, goes against the language.
+    if (context.language != "he" && context.reviewerRules) {
+        walk.findings.insert(walk.findings.end(), walk.againstLanguage.begin(), walk.againstLanguage.end());
+        for (const auto& icon : shownIcons(walk)) {
+            if (icon.turned && !isKept(icon.path)) {
+                walk.findings.push_back({"laid-against-language", icon.path,
+                                         "a directional picture drawn turned, pointing back, in a left-to-right screen"});
+            }
         }
     }
     // A directional picture turns with the screen: right to left it points the other way, from
@@ -1304,6 +1754,24 @@ bool showsReadablePage(const ui::Image& image, const std::vector<ui::Window*>& w
     return tappable && lines.size() >= kReadableLines;
 }
 
+namespace {
+
+// A page whose main area is left this much blank (a share of the screen's height, in one plain
+// band) shows a lone strip over nothing: the profile's tabs over half a page of grey.
+constexpr double kEmptyAreaShare = 0.45;
+
+std::optional<ScreenFinding> emptyMainArea(const ui::Image& image) {
+    const auto band = largestPlainBand(image);
+    const double height = image.pixelHeight();
+    if (!band || height <= 0 || band->pixelRows < kEmptyAreaShare * height) return std::nullopt;
+    char detail[160];
+    std::snprintf(detail, sizeof detail, "%.0f %% of the page (%.0f to %.0f pt down) is plain %s", 100.0 * band->pixelRows / height,
+                  band->rect.minY(), band->rect.maxY(), band->colour.toHex().c_str());
+    return ScreenFinding{"empty-area", "", detail};
+}
+
+}  // namespace
+
 std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const ScreenCheckContext& context) {
     std::vector<ScreenFinding> findings;
     if (context.viewAreas.empty()) {
@@ -1313,6 +1781,9 @@ std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const Screen
         }
     } else if (!anyViewShowsContent(image, context.viewAreas)) {
         findings.push_back({"blank", "", "none of the views shows anything inside its edges"});
+    }
+    if (context.viewAreas.empty() && (findings.empty() || findings.front().kind != "blank")) {
+        if (auto empty = emptyMainArea(image)) findings.push_back(std::move(*empty));
     }
     ScreenCheckContext withPicture = context;
     withPicture.picture = &image;
@@ -1366,7 +1837,8 @@ std::vector<ScreenFinding> checkLiveWindow(const ui::Window& window, const ui::I
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    const ScreenCheckContext context{.language = language, .names = std::move(names), .picture = &picture};
+    // The walk's pictures are judged by the rules its known list was drawn up for.
+    const ScreenCheckContext context{.language = language, .names = std::move(names), .picture = &picture, .reviewerRules = false};
     auto views = checkViews(shown, context);
     findings.insert(findings.end(), views.begin(), views.end());
     return findings;

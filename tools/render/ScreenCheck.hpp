@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ui/core/Color.hpp"
 #include "ui/core/Geometry.hpp"
+
+#include <memory>
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -55,6 +59,13 @@ struct ScreenCheckContext {
     /// The directional pictures of the same screen drawn left to right (in English), when it was:
     /// a right-to-left drawing shows each of them turned the other way and on the other half.
     const std::vector<DirectionalIcon>* leftToRightIcons = nullptr;
+    /// Also what a demanding reviewer finds: fields drawn without a field, repeated rows, Dutch
+    /// on an English screen and Latin units on a Hebrew one, texts laid against the language,
+    /// ellipses, partial overlaps, developers' texts and amounts written as no price is.
+    bool reviewerRules = true;
+    /// The pictures that stand in for a missing one (the bundle's placeholder, the product
+    /// pictogram): a picture view showing one of them shows no picture of its own.
+    std::vector<std::shared_ptr<const ui::Image>> placeholders;
 };
 
 /// The window's view path of `view`: one segment per view from the window down, its type, its
@@ -66,6 +77,15 @@ std::string viewPath(const ui::View& view);
 /// rectangle (in points), of the pixels inside it.
 bool hasContent(const ui::Image& image, double share = 0.03);
 bool hasContent(const ui::Image& image, const ui::Rect& area, double share = 0.03);
+
+/// The tallest run of pixel rows of one plain colour across the whole picture (a row of text, a
+/// hairline or a change of colour ends it), in points; nullopt for an empty picture.
+struct PlainBand {
+    ui::Rect rect;
+    ui::Color colour;
+    int pixelRows = 0;
+};
+std::optional<PlainBand> largestPlainBand(const ui::Image& image);
 
 /// Whether any of the views in `areas` shows something inside its edges (its frame, shadow and
 /// border kept out): a view with a word or a mark on it is a view, an empty card or bar is not.
@@ -99,13 +119,18 @@ std::vector<ScreenFinding> checkIconMirroring(const std::vector<DirectionalIcon>
                                               const std::vector<DirectionalIcon>& rightToLeft);
 
 /// checkViews over the application's shown windows, and "blank" when the picture has no content
-/// and is no readable page (for a single view: when none of its views shows anything inside its edges).
+/// and is no readable page (for a single view: when none of its views shows anything inside its
+/// edges); for a page that is not blank, "empty-area" when a plain band covers a large share of it.
 std::vector<ScreenFinding> checkShownScreen(const ui::Image& image, const ScreenCheckContext& context);
 
 /// Texts a screen must never show as they stand: the placeholders of the screen designer and
 /// an unresolved key of the language files.
 bool isPlaceholderText(std::string_view text);
 bool isRawKeyText(std::string_view text);
+/// What in the text is written for a developer, not a shopper: a camel-case identifier, a link
+/// written out, two spaces in a row, a caption all in lower case (the `names` taken out first);
+/// nullopt for a shopper's text.
+std::optional<std::string> developerTextIn(std::string_view text, const std::vector<std::string>& names = {});
 
 /// The names a screen may write in any script: the SDK's variant brands and the products,
 /// brands, stores and retailers of the catalogue open now (none when no catalogue is open),

@@ -6,7 +6,10 @@
 #include "dispatch/MainQueue.hpp"
 #include "foundation/SharedInstances.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/config/ManagerPlatform.hpp"
 #include "kartova/launch/LaunchScreens.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/ThemeManager.hpp"
 #include "render/Renderer.hpp"
 #include "render/ScreenShots.hpp"
 #include "ui/app/Application.hpp"
@@ -43,6 +46,18 @@ std::vector<std::string> namesOnScreen() {
     // Longer names first, so a name inside another does not leave the rest behind.
     std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
     return names;
+}
+
+// What the SDK and the theme show in place of a missing picture: the theme's default placeholder
+// (grey mountains), the product pictogram and the grey package of a product without a picture.
+std::vector<std::shared_ptr<const ui::Image>> placeholderPictures() {
+    std::vector<std::shared_ptr<const ui::Image>> pictures;
+    for (auto picture : {ResourceManager::shared().UIImageBy(ThemeManager::defaultPlaceholderImage, false),
+                         Manager::getProductPlaceHolder(false), Manager::getUnavailableProductImage(false)}) {
+        // The error picture is a rule of its own.
+        if (picture && !(picture->pixelWidth() == 100 && picture->pixelHeight() == 100)) pictures.push_back(std::move(picture));
+    }
+    return pictures;
 }
 
 class ScratchFolder {
@@ -110,6 +125,7 @@ GalleryEntry drawOne(const ScreenRegistration& registration, const std::pair<std
         drawn = render::drawRegisteredScreen(ui::ScreenRegistry::shared(), entry.name(), shot, &entry.error);
         if (drawn) {
             ScreenCheckContext context{.language = language, .names = namesOnScreen()};
+            context.placeholders = placeholderPictures();
             if (!entry.caption.empty()) context.viewAreas = singleViewAreas(*drawn->screen);
             context.leftToRightIcons = leftToRightIcons;
             entry.findings = checkShownScreen(*drawn->image, context);
@@ -217,6 +233,15 @@ std::string galleryFileName(const std::string& storyboard, const std::string& id
     return name + "." + language + "." + device + ".png";
 }
 
+namespace {
+std::filesystem::path& gallerySharedFolderNow() {
+    static std::filesystem::path folder;
+    return folder;
+}
+}  // namespace
+
+std::filesystem::path gallerySharedFolder() { return gallerySharedFolderNow(); }
+
 std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, const GalleryOptions& options) {
     startFresh(registration);
     std::vector<std::pair<std::string, std::string>> screens;
@@ -231,6 +256,11 @@ std::vector<GalleryEntry> drawGallery(const ScreenRegistration& registration, co
     std::error_code ignored;
     std::filesystem::create_directories(scratch.root() / "theme", ignored);
     const DemoThemeFiles theme(scratch.root() / "theme");
+    std::filesystem::create_directories(scratch.root() / "shared", ignored);
+    gallerySharedFolderNow() = scratch.root() / "shared";
+    struct Forget {
+        ~Forget() { gallerySharedFolderNow().clear(); }
+    } forgetTheSharedFolder;
     const std::size_t total = screens.size() * options.languages.size() * options.devices.size();
     std::vector<GalleryEntry> entries;
     entries.reserve(total);

@@ -73,6 +73,10 @@ std::function<void(ui::ViewController& screen)> beforeDrawingFor(const std::stri
 /// one that fills the screen, to what it holds). Empty when it shows none.
 std::vector<ui::Rect> singleViewAreas(ui::ViewController& screen);
 
+/// A folder that lives as long as the gallery being drawn, for what its fixtures make once and
+/// share (the sample photo library); empty when no gallery is being drawn.
+std::filesystem::path gallerySharedFolder();
+
 /// Draws every screen `registration` registers, with its fixture, in each language and device,
 /// one after another in this process, each on fresh folders and shared instances with the demo
 /// theme in its language, and checks what each shows. Main thread; the main queue must run on a

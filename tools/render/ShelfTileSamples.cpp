@@ -199,8 +199,10 @@ void cacheSamplePackshots(const catalog_generator::Catalog& catalog) {
     if (auto image = samplePackshot("", "", 0, true, demo::packshotPixels("medium"), true)) {
         Manager::saveUnavailableProductImage(std::move(image));
     }
+    // One catalogue opened for all of them, not one per product.
+    const auto database = db::Database::open();
     for (const auto& sample : catalog.products) {
-        const auto product = Manager::DBGetProductByID(sample.id);
+        const auto product = Manager::DBGetProductByID(sample.id, database.get());
         const auto urls = product ? product->imageURL(1) : std::nullopt;
         if (!urls) continue;
         for (const auto& [url, shadow] : {std::pair{urls->imageURL, false}, std::pair{urls->shadowURL, true}}) {

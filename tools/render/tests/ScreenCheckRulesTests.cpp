@@ -12,6 +12,7 @@
 #include "ui/images/Image.hpp"
 #include "ui/layers/Layer.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextField.hpp"
 #include "ui/views/CollectionViewCore.hpp"
 #include "ui/views/ScrollView.hpp"
 
@@ -25,6 +26,8 @@ namespace kartova::tools {
 namespace {
 
 using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::Not;
 using ::testing::ElementsAre;
 using ::testing::Field;
 using ::testing::IsEmpty;
@@ -111,10 +114,10 @@ TEST_F(ScreenCheckRules, TextCutWithoutAnEllipsis) {
     EXPECT_THAT(check(), ElementsAre(Field(&ScreenFinding::kind, "cut-text")));
     clearPage();
 
-    // Truncating with an ellipsis, or fitting, is fine.
+    // Fitting is fine; an ellipsis is no cut without one (it is a rule of its own).
     label("Search results", {20, 100, 60, 30});
     label("Search results", {20, 200, 300, 30});
-    EXPECT_THAT(check(), IsEmpty());
+    EXPECT_THAT(check(), Not(Contains(Field(&ScreenFinding::kind, "cut-text"))));
 }
 
 TEST_F(ScreenCheckRules, TextCutByItsContainer) {
@@ -829,7 +832,8 @@ TEST_F(ScreenCheckRules, ADirectionalPictureTurnsWithTheScreen) {
         for (const auto& part : c.details) EXPECT_THAT(findings[0].detail, ::testing::HasSubstr(part));
         // The English drawing itself is not judged, and without its pictures there is nothing
         // to compare with.
-        EXPECT_THAT(checkViews({&window()}, {.language = "en", .leftToRightIcons = &leftToRight}), IsEmpty());
+        EXPECT_THAT(checkViews({&window()}, {.language = "en", .leftToRightIcons = &leftToRight}),
+                    Not(Contains(Field(&ScreenFinding::kind, "icon-not-mirrored"))));
         EXPECT_THAT(checkViews({&window()}, {.language = "he"}), IsEmpty());
     }
 }
@@ -1096,6 +1100,460 @@ TEST(ScreenCheckContent, ShareOfTheMostCommonColour) {
     }
 }
 
+// A page whose main area is left plain under its bars and a lone strip shows next to nothing;
+// a page whose rows reach down it, or an empty state with its message in the middle, does not.
+TEST_F(ScreenCheckRules, AnEmptyMainArea) {
+    const ui::Float width = window().bounds().width();
+    const ui::Float height = window().bounds().height();
+    const auto band = [&](ui::Float y, ui::Float h, ui::Color colour) {
+        auto view = std::make_shared<ui::View>(ui::Rect{0, y, width, h});
+        view->setBackgroundColor(colour);
+        page_->addSubview(view);
+    };
+    const auto bars = [&] {
+        band(0, 64, ui::Color::rgb255(11, 110, 79));
+        band(height - 50, 50, ui::Color::rgb255(11, 110, 79));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        bool empty;
+    };
+    const std::vector<Case> cases{
+        {"a strip of tabs over half a page of grey",
+         [&] {
+             page_->setBackgroundColor(ui::Color::rgb255(239, 241, 240));
+             bars();
+             band(64, 44, ui::Color::white());
+             label("Orders", {20, 70, 100, 30});
+         },
+         true},
+        {"rows down the page", [&] {
+             bars();
+             for (ui::Float y = 80; y < height - 60; y += 44) band(y, 1, ui::Color::rgb255(200, 200, 200));
+         },
+         false},
+        {"an empty state's message in the middle", [&] {
+             bars();
+             label("Your basket is empty", {20, height / 2 - 15, 280, 30});
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        page_->setBackgroundColor(ui::Color::white());
+        c.build();
+        const auto shot = snapshot();
+        ASSERT_NE(shot, nullptr);
+        const auto findings = checkShownScreen(*shot, {});
+        const auto empty = std::count_if(findings.begin(), findings.end(), [](const auto& f) { return f.kind == "empty-area"; });
+        EXPECT_EQ(empty, c.empty ? 1 : 0);
+    }
+    // A single view over its plain ground is judged by its views, not by the ground around it.
+    clearPage();
+    bars();
+    const auto shot = snapshot();
+    ASSERT_NE(shot, nullptr);
+    for (const auto& finding : checkShownScreen(*shot, {.viewAreas = {{0, 0, width, 64}}})) {
+        EXPECT_NE(finding.kind, "empty-area");
+    }
+}
+
+// A field being typed in, or holding a value, is drawn as a field: an outline, an underline or a
+// ground of its own. Its value left as loose text on the page is not.
+TEST_F(ScreenCheckRules, AFieldDrawnWithoutAField) {
+    struct Case {
+        const char* what;
+        std::function<void(ui::TextField& field)> look;
+        bool bare;
+    };
+    const std::vector<Case> cases{
+        {"a filled field with nothing of a field", [](ui::TextField&) {}, true},
+        {"a bordered field", [](ui::TextField& field) { field.setBorderStyle(ui::TextFieldBorderStyle::roundedRect); }, false},
+        {"a field on a ground of its own",
+         [](ui::TextField& field) { field.setBackgroundColor(ui::Color::rgb255(235, 238, 236)); }, false},
+        {"a field with an underline",
+         [](ui::TextField& field) {
+             auto line = std::make_shared<ui::View>(ui::Rect{0, field.bounds().height() - 1, field.bounds().width(), 1});
+             line->setBackgroundColor(ui::Color::rgb255(150, 150, 150));
+             field.addSubview(line);
+         },
+         false},
+        {"a field with a layer outline",
+         [](ui::TextField& field) {
+             field.layer().setBorderWidth(1);
+             field.layer().setBorderColor(ui::Color::rgb255(150, 150, 150));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto field = std::make_shared<ui::TextField>(ui::Rect{20, 200, 280, 40});
+        field->setText("Dana Levi");
+        field->setAccessibilityIdentifier("name");
+        page_->addSubview(field);
+        c.look(*field);
+        window().layoutIfNeeded();
+        const auto shot = snapshot();
+        ASSERT_NE(shot, nullptr);
+        const auto findings = checkViews({&window()}, {.language = "en", .names = {"Dana Levi"}, .picture = shot.get()});
+        if (c.bare) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "bare-field"),
+                                                    Field(&ScreenFinding::path, "Window/View/TextField#name"))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
+    // An empty field that nobody types in shows its placeholder, and is not judged.
+    clearPage();
+    auto empty = std::make_shared<ui::TextField>(ui::Rect{20, 200, 280, 40});
+    empty->setPlaceholder("Name");
+    page_->addSubview(empty);
+    const auto shot = snapshot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_THAT(checkViews({&window()}, {.language = "en", .names = {}, .picture = shot.get()}), IsEmpty());
+}
+
+// Sibling rows or tiles that show the same texts are one entry shown twice; rows that differ in a
+// text, single texts side by side and rows of other sizes are not.
+TEST_F(ScreenCheckRules, RepeatedSiblingRows) {
+    const auto row = [&](ui::View& in, ui::Float y, std::vector<const char*> texts, ui::Float h = 60) {
+        auto made = std::make_shared<ui::View>(ui::Rect{0, y, 320, h});
+        ui::Float x = 10;
+        for (const char* text : texts) {
+            auto shown = std::make_shared<ui::Label>(ui::Rect{x, 10, 140, 30});
+            shown->setText(text);
+            shown->setFont(ui::Font::system(15));
+            made->addSubview(shown);
+            x += 150;
+        }
+        in.addSubview(made);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ui::View& list)> build;
+        const char* repeated;  // the second of the repeated rows, or none
+    };
+    const std::vector<Case> cases{
+        {"two shelf rows titled alike with the same products",
+         [&](ui::View& list) {
+             row(list, 0, {"Water", "Still 1.5 l"});
+             row(list, 60, {"Water", "Still 1.5 l"});
+             row(list, 120, {"Bread", "Rye"});
+         },
+         "Window/View/View#list/View[1]"},
+        {"the same value twice in a filter grid",
+         [&](ui::View& list) {
+             row(list, 0, {"500 g"});
+             row(list, 60, {"500 g"});
+         },
+         "Window/View/View#list/View[1]"},
+        {"rows that differ in one text",
+         [&](ui::View& list) {
+             row(list, 0, {"Water", "Still 1.5 l"});
+             row(list, 60, {"Water", "Sparkling 1.5 l"});
+         },
+         nullptr},
+        {"texts of one row alike", [&](ui::View& list) { row(list, 0, {"Add", "Add"}); }, nullptr},
+        {"two info buttons of one letter", [&](ui::View& list) {
+             row(list, 0, {"i"});
+             row(list, 60, {"i"});
+         },
+         nullptr},
+        {"rows of figures only", [&](ui::View& list) {
+             row(list, 0, {"1"});
+             row(list, 60, {"1"});
+         },
+         nullptr},
+        {"rows of other sizes", [&](ui::View& list) {
+             row(list, 0, {"Water"});
+             row(list, 60, {"Water"}, 90);
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto list = std::make_shared<ui::View>(ui::Rect{0, 80, 320, 400});
+        list->setAccessibilityIdentifier("list");
+        page_->addSubview(list);
+        c.build(*list);
+        const auto findings = check();
+        if (c.repeated) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "repeated"), Field(&ScreenFinding::path, c.repeated))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
+}
+
+// Words of another language in the same script: Dutch on an English screen, a Latin unit on a
+// Hebrew one. English words, names and codes are not judged.
+TEST_F(ScreenCheckRules, TheWrongLanguageInTheSameScript) {
+    struct Case {
+        const char* language;
+        const char* text;
+        const char* word;  // the word named, or none
+        std::vector<std::string> names = {};
+    };
+    const std::vector<Case> cases{
+        {"en", "OVERZICHT BESTELLING", "OVERZICHT"},
+        {"en", "Bezorgdatum", "Bezorgdatum"},
+        {"en", "Vul cadeaukaart nummer", "Vul"},
+        {"en", "Order summary", nullptr},
+        {"en", "Delivery date: Sunday 12 May", nullptr},
+        {"en", "Gouda Holland 48+", nullptr, {"Gouda Holland"}},
+        {"en", "Code EXT-1001-5101", nullptr},
+        // A person's name, an address, an abbreviation and a compound of English words.
+        {"en", "Hello Noa, good to see you", nullptr},
+        {"en", "noa.levi@example.com", nullptr},
+        {"en", "Order updates by SMS", nullptr},
+        {"en", "No product has this barcode", nullptr},
+        {"he", "\u05D7\u05DC\u05D1 500 g", "\"g\""},
+        {"he", "1.5 l \u05DE\u05D9\u05DD", "\"l\""},
+        {"he", "\u05DE\u05D9\u05DD 1.5 \u05DC\u05D9\u05D8\u05E8", nullptr},
+        {"he", "2 x 3 \u05D9\u05D7\u05D9\u05D3\u05D5\u05EA", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        clearPage();
+        label(c.text, {20, 100, 300, 30});
+        const auto findings = check(c.language, c.names);
+        if (c.word) {
+            ASSERT_THAT(findings, ElementsAre(Field(&ScreenFinding::kind, "wrong-language")));
+            EXPECT_THAT(findings[0].detail, ::testing::HasSubstr(c.word));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
+}
+
+// An English screen lays its texts from the left: a row turned right to left sets them against
+// its right edge. A right-aligned text of its own choosing, and the same row in Hebrew, are fine.
+TEST_F(ScreenCheckRules, ALayoutAgainstItsLanguage) {
+    auto row = std::make_shared<ui::View>(ui::Rect{0, 100, 320, 44});
+    page_->addSubview(row);
+    auto name = std::make_shared<ui::Label>(ui::Rect{10, 7, 300, 30});
+    name->setText("Brenmoor Harbour Street");
+    name->setFont(ui::Font::system(15));
+    name->setAccessibilityIdentifier("name");
+    row->addSubview(name);
+    row->setSemanticContentAttribute(ui::SemanticContentAttribute::forceRightToLeft);
+    window().layoutIfNeeded();
+    EXPECT_THAT(checkViews({&window()}, {.language = "en"}),
+                ElementsAre(AllOf(Field(&ScreenFinding::kind, "laid-against-language"),
+                                  Field(&ScreenFinding::path, "Window/View/View/Label#name"))));
+    row->setSemanticContentAttribute(ui::SemanticContentAttribute::unspecified);
+    EXPECT_THAT(checkViews({&window()}, {.language = "en"}), IsEmpty());
+    name->setTextAlignment(ui::TextAlignment::right);
+    EXPECT_THAT(checkViews({&window()}, {.language = "en"}), IsEmpty()) << "aligned right on purpose, read left to right";
+}
+
+// A text ended in an ellipsis leaves its end to guess; one that fits, or wraps onto the lines it
+// has, does not. The finding says when the label had room for another line.
+TEST_F(ScreenCheckRules, ATextEndedInAnEllipsis) {
+    struct Case {
+        const char* what;
+        ui::Rect frame;
+        int lines;
+        const char* detail;  // part of the finding, or none
+    };
+    const std::vector<Case> cases{
+        {"one line too narrow", {20, 100, 120, 22}, 1, "ends in an ellipsis"},
+        {"one line in a label tall enough for two", {20, 100, 120, 60}, 1, "room for another line"},
+        {"wrapped onto its lines", {20, 100, 120, 80}, 0, nullptr},
+        {"wide enough", {20, 100, 300, 22}, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto text = label("Seasonal fruit and vegetables", c.frame);
+        text->setNumberOfLines(c.lines);
+        text->setLineBreakMode(ui::LineBreakMode::byTruncatingTail);
+        const auto findings = check();
+        if (c.detail) {
+            ASSERT_THAT(findings, ElementsAre(Field(&ScreenFinding::kind, "ellipsis-cut")));
+            EXPECT_THAT(findings[0].detail, ::testing::HasSubstr(c.detail));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
+}
+
+// A control of a card laid across part of its text (a badge over a product's name), or a text run
+// across an icon (a card number over its chip), is in the way; a badge beside the name, a title
+// over a banner's photo, and what the "covered" rule takes are not this rule's.
+TEST_F(ScreenCheckRules, PartialOverlapsInsideACard) {
+    const auto badge = [](ui::View& in, ui::Rect frame) {
+        auto view = std::make_shared<ui::View>(frame);
+        view->setBackgroundColor(ui::Color::rgb255(200, 30, 30));
+        view->setAccessibilityIdentifier("badge");
+        in.addSubview(view);
+    };
+    const auto picture = [](ui::View& in, ui::Rect frame) {
+        auto view = std::make_shared<ui::ImageView>(ui::Image::filled({frame.width(), frame.height()}, ui::Color::rgb255(40, 40, 200), 2));
+        view->setFrame(frame);
+        view->setAccessibilityIdentifier("chip");
+        in.addSubview(view);
+    };
+    const auto name = [](ui::View& in, ui::Rect frame) {
+        auto text = std::make_shared<ui::Label>(frame);
+        text->setText("Fresh basil 40 g");
+        text->setFont(ui::Font::system(15));
+        text->setAccessibilityIdentifier("name");
+        in.addSubview(text);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(ui::View& card)> build;
+        const char* path;  // under the card, or none
+    };
+    const std::vector<Case> cases{
+        {"a badge over the end of the name", [&](ui::View& card) {
+             name(card, {10, 10, 200, 30});
+             badge(card, {60, 5, 40, 40});
+         },
+         "Label#name"},
+        {"a badge beside the name", [&](ui::View& card) {
+             name(card, {10, 10, 200, 30});
+             badge(card, {230, 5, 40, 40});
+         },
+         nullptr},
+        {"a card number across the chip", [&](ui::View& card) {
+             picture(card, {10, 40, 40, 30});
+             name(card, {20, 45, 200, 30});
+         },
+         "ImageView#chip"},
+        {"a title over a banner's photo", [&](ui::View& card) {
+             picture(card, {0, 0, 300, 120});
+             name(card, {20, 45, 200, 30});
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto card = std::make_shared<ui::View>(ui::Rect{10, 100, 300, 120});
+        card->setAccessibilityIdentifier("card");
+        card->setBackgroundColor(ui::Color::white());
+        page_->addSubview(card);
+        c.build(*card);
+        const auto findings = check();
+        if (c.path) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "partly-covered"),
+                                                    Field(&ScreenFinding::path, std::string("Window/View/View#card/") + c.path))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
+}
+
+// Texts written for a developer: identifiers, links, doubled spaces, notes in lower case. What a
+// shopper reads (an e-mail address, a sentence, a name of the catalogue) is not.
+TEST_F(ScreenCheckRules, DeveloperTexts) {
+    struct Case {
+        const char* text;
+        const char* why;  // part of the reason, or none
+        std::vector<std::string> names = {};
+    };
+    const std::vector<Case> cases{
+        {"creditCard", "identifier"},
+        {"Pay with creditCard", "identifier"},
+        {"https://demo.example.com/terms", "address"},
+        {"Delivery  on Sunday", "two spaces"},
+        {"price views on a shelf", "lower case"},
+        {"Pay with credit card", nullptr},
+        {"shopper@example.com", nullptr},
+        {"Delivery on Sunday", nullptr},
+        {"iPhone", nullptr, {"iPhone"}},
+        {"Fresh mini tomatoes", nullptr, {"mini tomatoes"}},
+        {"mini tomatoes", nullptr, {"mini tomatoes"}},
+        {"\u05DE\u05E9\u05DC\u05D5\u05D7 \u05D4\u05D9\u05D5\u05DD", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto why = developerTextIn(c.text, c.names);
+        if (c.why) {
+            ASSERT_TRUE(why.has_value());
+            EXPECT_THAT(*why, ::testing::HasSubstr(c.why));
+        } else {
+            EXPECT_FALSE(why.has_value()) << *why;
+        }
+    }
+    label("Pay with creditCard", {20, 100, 300, 30})->setAccessibilityIdentifier("pay");
+    EXPECT_THAT(check(), ElementsAre(AllOf(Field(&ScreenFinding::kind, "developer-text"),
+                                           Field(&ScreenFinding::path, "Window/View/Label#pay"))));
+}
+
+// Amounts a shopper cannot read as prices: one decimal, a multi-buy of bare figures, an amount
+// taken off with no currency. Written in full they are fine, and so are measures and ratings.
+TEST_F(ScreenCheckRules, AmountsWrittenAsNoPriceIs) {
+    struct Case {
+        const char* text;
+        bool odd;
+        bool bare = false;  // found by the rule of amounts with cents and no currency
+    };
+    const std::vector<Case> cases{
+        {"Total \u20AA 0.0", true},
+        {"4.5\u20AC", true},
+        {"2 for 18", true},
+        {"1.00 off", true},
+        {"Save 1.00 off", true},
+        {"Total \u20AA 0.00", false},
+        {"2 for \u20AA 18.00", false},
+        {"2 for 18 \u20AA", false},
+        {"Rated 4.5 by 12 shoppers", false},
+        {"1.5 kg", false},
+        {"\u20AA 1.00 off", false},
+        {"Total 18.00", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        clearPage();
+        label(c.text, {20, 100, 300, 30});
+        const auto findings = check();
+        if (c.odd) {
+            EXPECT_THAT(findings, ElementsAre(Field(&ScreenFinding::kind, c.bare ? "bare-amount" : "odd-amount")));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+    }
+}
+
+// A picture view that shows a placeholder (the same picture, or its pixels decoded again) shows
+// no picture of its own; another picture of the same size is a picture.
+TEST_F(ScreenCheckRules, APlaceholderPictureWhereAPictureBelongs) {
+    const auto placeholder = icon(80, 2);
+    const auto again = std::make_shared<ui::Image>(placeholder->pixelWidth(), placeholder->pixelHeight(), placeholder->pixels(), 2);
+    auto other = placeholder->pixels();
+    other[0] ^= 0xFF;
+    const auto picture = std::make_shared<ui::Image>(placeholder->pixelWidth(), placeholder->pixelHeight(), other, 2);
+    struct Case {
+        const char* what;
+        std::shared_ptr<ui::Image> shown;
+        bool standsIn;
+    };
+    for (const auto& c : std::vector<Case>{{"the placeholder itself", placeholder, true},
+                                           {"its pixels decoded again", again, true},
+                                           {"a picture of its own", picture, false}}) {
+        SCOPED_TRACE(c.what);
+        clearPage();
+        auto view = std::make_shared<ui::ImageView>(c.shown);
+        view->setFrame({20, 100, 40, 40});
+        view->setAccessibilityIdentifier("packshot");
+        page_->addSubview(view);
+        const auto findings = checkViews({&window()}, {.language = "en", .placeholders = {placeholder}});
+        if (c.standsIn) {
+            EXPECT_THAT(findings, ElementsAre(AllOf(Field(&ScreenFinding::kind, "placeholder-picture"),
+                                                    Field(&ScreenFinding::path, "Window/View/ImageView#packshot"))));
+        } else {
+            EXPECT_THAT(findings, IsEmpty());
+        }
+        EXPECT_THAT(checkViews({&window()}, {.language = "en"}), IsEmpty()) << "without placeholders nothing stands in";
+    }
+}
+
 }  // namespace
 }  // namespace kartova::tools
-
