@@ -80,6 +80,34 @@ def user_picture(size):
     return png(s, s, pixel)
 
 
+def gendered_user_picture(size, female):
+    """The edit-user popup's placeholder by gender: the plain figure with short hair, or with
+    hair falling to the shoulders, on a cool or a warm grey."""
+    s = size
+    back = (0.88, 0.90, 0.94, 1) if not female else (0.94, 0.89, 0.90, 1)
+    figure = (0.62, 0.67, 0.75, 1) if not female else (0.76, 0.63, 0.66, 1)
+    hair = (0.45, 0.49, 0.57, 1) if not female else (0.55, 0.40, 0.43, 1)
+
+    def pixel(x, y):
+        if (x - s / 2) ** 2 + (y - s / 2) ** 2 > (s / 2) ** 2:
+            return CLEAR
+        head = (x - s / 2) ** 2 + (y - s * 0.40) ** 2 <= (s * 0.17) ** 2
+        body = (x - s / 2) ** 2 / (s * 0.30) ** 2 + (y - s * 0.88) ** 2 / (s * 0.28) ** 2 <= 1
+        if female:
+            # Hair around the head and down to the shoulders, the face left open.
+            locks = (x - s / 2) ** 2 / (s * 0.22) ** 2 + (y - s * 0.45) ** 2 / (s * 0.26) ** 2 <= 1
+            face = (x - s / 2) ** 2 + (y - s * 0.43) ** 2 <= (s * 0.135) ** 2
+            if locks and not face and y < s * 0.66:
+                return hair
+        else:
+            # A cap of short hair over the top of the head.
+            cap = head and y < s * 0.33 and (x - s / 2) ** 2 + (y - s * 0.38) ** 2 <= (s * 0.175) ** 2
+            if cap:
+                return hair
+        return figure if head or body else back
+    return png(s, s, pixel)
+
+
 def logo(size):
     s = size
     stroke = s * 0.09
@@ -413,6 +441,9 @@ def main():
         "blank@2x.png": blank(8),
         # The profile header shows it up to 200 points square.
         "UserPicturePlaceholderImage@2x.png": user_picture(400),
+        # The edit-user popup's and the shelf's avatar when the theme has no picture by gender.
+        "malePlaceHolder@2x.png": gendered_user_picture(400, False),
+        "femalePlaceHolder@2x.png": gendered_user_picture(400, True),
         "KartovaLogoImage@2x.png": logo(120),
         "kartova_logo@2x.png": logo(240),
         "navigationBarBackBtn@2x.png": back_arrow(66),

@@ -781,6 +781,8 @@ WRITTEN = {
     "HomePage.NewShopDescrView.StorePhoneTitleLabel": ("Phone", "טלפון"),
     "HomePage.NewShopDescrView.MakeFavoriteButtonText": ("Choose this store", "בחירת הסניף"),
     "HomePage.NewShopDescrView.OpeningHoursTitle": ("Opening hours", "שעות פתיחה"),
+    "HomePage.NewShopDescrView.ChooseFailedText": ("This store could not be chosen. Please try again.",
+                                                   "לא ניתן היה לבחור בסניף. נא לנסות שוב."),
     # The weekday names every day list and the time-slot cards read.
     "HomePage.NewShopDescrView.Sunday": ("Sunday", "יום ראשון"),
     "HomePage.NewShopDescrView.Monday": ("Monday", "יום שני"),

@@ -75,6 +75,7 @@
 #include "media/SamplePhotoLibrary.hpp"
 #include "kartova/common/ExtractedLogic.hpp"
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+#include "retailers/brenmoor/customization/BrenmoorAddressPopupScreens.hpp"
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/shelf/BottomBarStatesScreen.hpp"
 #include "kartova/shelf/ShelfNavigationBarScreens.hpp"
@@ -959,6 +960,8 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registerFieldGallery(registry);
     registerBubbleScreens(registry);
     registerBrenmoorScreens(registry);
+    // The variant's address popup over the delivery addresses page, and the place look-up.
+    registerBrenmoorAddressPopupScreens(registry);
     registerPastielScreens(registry);
     registerIndicatorGallery(registry);
     registerProfileViewScreens(registry);
@@ -1153,7 +1156,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     registry.registerFixture(DeliveryMethodsPopupPage::storyboardName, DeliveryMethodsPopupPage::identifier,
                              installDeliveryMethodsPopupSample);
     registerCheckoutCardScreens(registry);
-    registerOrderScreens(registry);
+    registerOrderSampleScreens(registry);
     for (const auto& [identifier, status] : {std::pair{"OrderHistoryViewController", "IN_DELIVERY"},
                                               std::pair{"OrderHistoryViewController.Canceled", "CANCELED"}}) {
         registry.registerFixture("Orders", identifier, [status = std::string(status)](ui::ViewController& screen) {
@@ -1226,7 +1229,7 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
     // The Brenmoor home page's store cell and the variant's address cards.
     registerBrenmoorCellSamples(registry);
     // The payment cards: the card views and the card form.
-    registerPaymentCardScreens(registry);
+    registerPaymentCardSampleScreens(registry);
     // The favourite stores page shows the generated catalogue's stores.
     registry.registerFixture("Profile", "AdditionalAddressViewController", [](ui::ViewController&) {
         screenCatalogueInstallCatalogue(false);

@@ -2,6 +2,7 @@
 
 #include "CatalogGenerator.hpp"
 #include "foundation/FileLocations.hpp"
+#include "kartova/common/PlatformId.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
@@ -15,6 +16,7 @@
 #include "maps/ClusterManager.hpp"
 #include "maps/MapView.hpp"
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+#include "retailers/merivane/storepicker/MerivaneStorePickerCustomizationLayer.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
 #include <functional>
@@ -78,6 +80,20 @@ std::shared_ptr<ui::ViewController> makeBrenmoorPicker() {
     return std::make_shared<StorePickerViewController>();
 }
 
+// The Merivane picker, as its application runs it: its platform's id, its own list, description
+// and pins, over the demo look.
+class MerivanePickerLayer : public BrenmoorCustomizationLayer {
+public:
+    MerivanePickerLayer() { storePickerCustomizationLayer_ = std::make_shared<MerivaneStorePickerCustomizationLayer>(); }
+};
+
+std::shared_ptr<ui::ViewController> makeMerivanePicker() {
+    Manager::defaultsSave(Json(static_cast<int>(PlatformId::merivane)), Platform::Data::K_Platform_ID,
+                          DataStorageIdentificators::platform);
+    CustomizationLayer::set(std::make_shared<MerivanePickerLayer>());
+    return std::make_shared<StorePickerViewController>();
+}
+
 // Shows the description of a lone pin, tapped as the shopper would; with every store grouped,
 // of the list's first store.
 void showADescription(ui::ViewController& screen) {
@@ -117,6 +133,16 @@ void registerStorePickerSamples(ui::ScreenRegistry& registry) {
     registry.registerFixture("Brenmoor", "BrenmoorStorePickerListView", [](ui::ViewController&) { installStores(); });
     registry.registerScreen("Brenmoor", "BrenmoorStorePickerDescrView", makeBrenmoorPicker);
     registry.registerFixture("Brenmoor", "BrenmoorStorePickerDescrView", showADescription);
+
+    // The Merivane picker: its list drawer opened, and a store's description.
+    registry.registerScreen("Merivane", "MerivaneStorePickerListView", makeMerivanePicker);
+    registry.registerFixture("Merivane", "MerivaneStorePickerListView", [](ui::ViewController& screen) {
+        installStores();
+        const auto picker = std::dynamic_pointer_cast<StorePickerViewController>(screen.shared_from_this());
+        whenLoaded(picker, [](StorePickerViewController& shown) { shown.showShopsListView(); });
+    });
+    registry.registerScreen("Merivane", "MerivaneStorePickerDescrView", makeMerivanePicker);
+    registry.registerFixture("Merivane", "MerivaneStorePickerDescrView", showADescription);
 }
 
 }  // namespace kartova::tools

@@ -10,6 +10,7 @@
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/elements/extensions/ViewAnimations.hpp"
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/keys/ThemeKeysProfilePopups.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
@@ -196,7 +197,7 @@ ui::Rect DefaultAddressPopup::getFrameForAutoCompleteTableView(MaterialDesignTex
     const double factor = field == city.get() ? 0.35 : field == street.get() ? 0.25 : 0;
     const auto* line = field->underline();
     const ui::Float bottom = line ? line->frame().maxY() : field->bounds().height();
-    const auto origin = field->convertPointTo({0, bottom + MaterialDesignTextField::kErrorLineHeight / 2}, this);
+    const auto origin = field->convertPointTo({0, bottom}, this);
     return {origin.x, origin.y, field->frame().width(), static_cast<ui::Float>(factor) * frame().height()};
 }
 
@@ -323,6 +324,8 @@ void DefaultAddressPopup::textFieldDidBeginEditing(ui::TextField& textField) {
     activeTextField = std::static_pointer_cast<MaterialDesignTextField>(field->shared_from_this());
     textToCompare_ = field->text();
     if (field == name.get()) name->setPlaceholder(std::string());
+    // Focus moving between fields under an open keyboard: the new field must clear it too.
+    if (keyboardFrameEnd) makeKeyboardCalculationsAndAnimate();
 }
 
 void DefaultAddressPopup::textFieldDidEndEditing(ui::TextField& textField, ui::TextFieldDidEndEditingReason) {
@@ -420,7 +423,10 @@ bool DefaultAddressPopup::validateFields(bool withAddressLocation, bool showErro
     if (!validateCity(*city) || !validateCity(*street)) return false;
     if (!addressViewModel->isLocationIsMandatory()) return true;
     if (withAddressLocation && (!addressViewModel->location || addressViewModel->location->empty())) {
-        if (showErrors) showLocationValidationAlert();
+        if (showErrors) {
+            showLocationValidationAlert();
+            ViewAnimations::shakeFor(*this, 2);
+        }
         return false;
     }
     return true;

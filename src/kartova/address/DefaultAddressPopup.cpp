@@ -37,10 +37,14 @@ std::string popupText(const char* key) { return ResourceManager::shared().Locali
 
 }  // namespace
 
-DefaultAddressPopup::DefaultAddressPopup() { buildViews(); }
+DefaultAddressPopup::DefaultAddressPopup() {
+    buildViews();
+    followKeyboard();
+}
 
 DefaultAddressPopup::~DefaultAddressPopup() {
     *alive_ = false;
+    stopFollowingKeyboard();
     for (const auto& disposable : disposables_) {
         if (disposable) disposable->dispose();
     }
@@ -115,7 +119,7 @@ void DefaultAddressPopup::setupFieldsAndPipelines() {
     configureDefaultSwitch(true);
     configureDefaultLabel();
     configureZipCodeLabel();
-    spaceFromTextField = 15;
+    setupForIphone5();
     // The table and the pipelines are made once: a host that runs the set-up again (the
     // registration step after the factory) must not get double requests and double events.
     if (wired_) return;
@@ -282,6 +286,8 @@ void DefaultAddressPopup::showDefaultState() {
 void DefaultAddressPopup::setViewLocation(Location location) {
     viewLocation_ = location;
     if (location == Location::Profile) return;
+    // The registration screen moves its own content over the keyboard.
+    stopFollowingKeyboard();
     isNewAddress = true;
     name->setHidden(true);
     defaultStack->setHidden(true);
@@ -329,6 +335,24 @@ void DefaultAddressPopup::recurFindNextField(long tag, bool findEmptyField) {
 
 // --- Layout --------------------------------------------------------------------------------
 
+void DefaultAddressPopup::setupForIphone5() {
+    cityRowHeight = streetRowHeight = apartmentRowHeight = rowHeight;
+    switch (Utilities::checkIPhoneModel()) {
+        case DeviceTypes::iphone5:
+            // The small screen packs the rows tighter.
+            cityRowHeight = 70;
+            streetRowHeight = 60;
+            apartmentRowHeight = 60;
+            spaceFromTextField = 0;
+            break;
+        case DeviceTypes::iphonePlus: spaceFromTextField = 16; break;
+        case DeviceTypes::iphone6: spaceFromTextField = 15; break;
+        case DeviceTypes::iphoneX:
+        case DeviceTypes::iphoneXSMAX: spaceFromTextField = 20; break;
+    }
+    setNeedsLayout();
+}
+
 void DefaultAddressPopup::layoutSubviews() {
     KovaAddressPopup::layoutSubviews();
     if (!laidOut_) {
@@ -344,7 +368,7 @@ void DefaultAddressPopup::layoutSubviews() {
         if (field == floor.get()) return 0.75;
         return 1.0;
     };
-    const auto row = [&](const std::vector<std::shared_ptr<MaterialDesignTextField>>& fields) {
+    const auto row = [&](const std::vector<std::shared_ptr<MaterialDesignTextField>>& fields, ui::Float height) {
         std::vector<std::shared_ptr<MaterialDesignTextField>> shown;
         for (const auto& field : fields) {
             if (!field->isHidden()) shown.push_back(field);
@@ -368,11 +392,11 @@ void DefaultAddressPopup::layoutSubviews() {
             }
         }
         // An error line of two lines hangs lower than the gap to the next row: the row makes room.
-        y += std::max<ui::Float>(rowHeight, kFieldTop + kFieldHeight + 2 + errorRoom + 4);
+        y += std::max<ui::Float>(height, kFieldTop + kFieldHeight + 2 + errorRoom + 4);
     };
-    row({name});
-    row({city});
-    row({street});
+    row({name}, rowHeight);
+    row({city}, cityRowHeight);
+    row({street}, streetRowHeight);
     // The three short fields share a row when each placeholder (with a required field's sign
     // beside it) fits; on a narrow screen the house number takes a row of its own.
     const auto needed = [this](const MaterialDesignTextField& field) {
@@ -389,10 +413,10 @@ void DefaultAddressPopup::layoutSubviews() {
         if (!field->isHidden()) together += needed(*field) + (together > 0 ? 12 : 0);
     }
     if (together <= width) {
-        row({house, apartment, floor});
+        row({house, apartment, floor}, apartmentRowHeight);
     } else {
-        row({house});
-        row({apartment, floor});
+        row({house}, rowHeight);
+        row({apartment, floor}, apartmentRowHeight);
     }
     if (!zipCode->isHidden()) {
         zipCodeTitle->setFrame({kMargin, y, width / 2, 20});

@@ -4,6 +4,7 @@
 #include "kartova/api/AddressAPILayerProtocol.hpp"
 #include "kartova/address/AddressValidationStatus.hpp"
 #include "kartova/profile/KovaAddressPopup.hpp"
+#include "foundation/NotificationCenter.hpp"
 #include "location/Location.hpp"
 #include "reactive/Disposable.hpp"
 #include "ui/views/TableView.hpp"
@@ -87,6 +88,11 @@ public:
     bool isAddressTableViewActive = false;
     std::shared_ptr<MaterialDesignTextField> activeTextField;
     ui::Float spaceFromTextField = 0;
+    /// The rows of the city, the street and the apartment (with the house and floor beside it
+    /// when they fit); set by device class in setupForIphone5().
+    ui::Float cityRowHeight = rowHeight;
+    ui::Float streetRowHeight = rowHeight;
+    ui::Float apartmentRowHeight = rowHeight;
     /// Counts the text changes of mandatory fields: a server answer for an older count is stale.
     long validationTransactionNumber = 0;
 
@@ -105,6 +111,9 @@ public:
     void configureDefaultSwitch(bool isOn);
     void configureDefaultLabel();
     void configureZipCodeLabel();
+    /// Row heights and the gap under a field by device class: the 320-point screens pack the
+    /// rows tighter (70, 60, 60 and no gap); the others keep the rows and leave 15 to 20 points.
+    void setupForIphone5();
     void updatePlaceholderForNameTextField();
     void recurFindNextField(long tag, bool findEmptyField);
     /// The default row for the model: the switch (hidden for the active address and in
@@ -165,6 +174,22 @@ public:
     void putAnnotationOnChosenLocation(const maps::LocationCoordinate2D& coordinate);
     /// The geocoder's query for the typed address.
     std::string geocodingQuery() const;
+
+    // --- Keyboard --------------------------------------------------------------------------
+    /// The keyboard's last end frame while it opened or grew; none before the first.
+    std::optional<ui::Rect> keyboardFrameEnd;
+    double keyboardAnimationDuration = 0.25;
+    unsigned keyboardAnimationOptions = 0;
+    /// Follows the keyboard from construction on; the registration step, whose screen moves its
+    /// own content, stops it.
+    void followKeyboard();
+    void stopFollowingKeyboard();
+    bool followsKeyboard() const { return !keyboardObservers_.empty(); }
+    /// Moves the third ancestor up until the active field and its suggestion room, with 4
+    /// points to spare, clear the keyboard; on the next main-queue turn.
+    void makeKeyboardCalculationsAndAnimate();
+    /// The view that moves: the parent of the popup's parent's parent; null when missing.
+    ui::View* keyboardPanel() const;
 
     // --- Saving ----------------------------------------------------------------------------
     void saveAllFields();
@@ -238,6 +263,9 @@ private:
     /// The map has been framed once (on the country, when nothing put it elsewhere).
     bool mapFramed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::vector<foundation::NotificationObserver> keyboardObservers_;
+    void keyboardWillShow(const foundation::Notification& notification);
+    void keyboardWillHide();
 };
 
 }  // namespace kartova

@@ -4,7 +4,6 @@
 #include "kartova/productinfo/ProductInfoScreens.hpp"
 #include "kartova/richcontent/RichContentScreens.hpp"
 
-#include "kartova/address/AddressPopupViewController.hpp"
 #include "kartova/analytics/AnalyticsProperties.hpp"
 #include "kartova/analytics/AnalyticsRouting.hpp"
 #include "kartova/api/APICustomizationLayerProtocol.hpp"
@@ -27,6 +26,7 @@
 #include "kartova/home/HomePageScreens.hpp"
 #include "kartova/home/HomePageService.hpp"
 #include "kartova/checkout/popups/CheckoutCardScreens.hpp"
+#include "kartova/media/MediaPickerScreens.hpp"
 #include "kartova/orders/OrderScreens.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
 #include "kartova/profile/ProfileEditScreens.hpp"
@@ -246,7 +246,6 @@ void installStartUpHooks() {
     // The purchase flow makes its checkout page by name.
     registerCheckoutScreens(ui::ScreenRegistry::shared());
     registerCheckoutPopupScreens(ui::ScreenRegistry::shared());
-    AddressPopupViewController::registerScreens(ui::ScreenRegistry::shared());
     registerCheckoutHeaderScreens(ui::ScreenRegistry::shared());
     registerCheckoutCardScreens(ui::ScreenRegistry::shared());
     registerOrderScreens(ui::ScreenRegistry::shared());
@@ -259,6 +258,8 @@ void installStartUpHooks() {
     registerProfileEditScreens(ui::ScreenRegistry::shared());
     // The payment cards page opens its card form from the form's nib.
     registerPaymentCardScreens(ui::ScreenRegistry::shared());
+    // The avatar and photo sheets, by their names.
+    registerMediaPickerScreens(ui::ScreenRegistry::shared());
 }
 
 }  // namespace kartova

@@ -39,6 +39,7 @@ struct HomePage {
         static constexpr const char* openingHoursTitle =
             "HomePage.NewShopDescrView.OpeningHoursTitle";
         static constexpr const char* branchText = "HomePage.NewShopDescrView.BranchText";
+        static constexpr const char* chooseFailedText = "HomePage.NewShopDescrView.ChooseFailedText";
         static constexpr const char* monday = "HomePage.NewShopDescrView.Monday";
         static constexpr const char* tuesday = "HomePage.NewShopDescrView.Tuesday";
         static constexpr const char* wednesday = "HomePage.NewShopDescrView.Wednesday";

@@ -10,8 +10,7 @@
 
 namespace kartova {
 
-std::shared_ptr<PPAssetsActionController> makeAvatarPickerSheet(bool avatarIsSet, std::function<void()> removeAvatar,
-                                                                bool showVideos) {
+std::shared_ptr<PPAssetsActionController> makeAvatarPickerSheet(bool avatarIsSet, std::function<void()> removeAvatar) {
     auto holder = std::make_shared<std::weak_ptr<PPAssetsActionController>>();
     std::vector<PPOption> options;
     options.push_back({ResourceManager::shared().LocalizedStringBy(EditUserPopupLocalized::pickerGalleryTitle), [holder] {
@@ -22,7 +21,7 @@ std::shared_ptr<PPAssetsActionController> makeAvatarPickerSheet(bool avatarIsSet
                            std::move(removeAvatar)});
     }
     PPAssetsActionConfig config;
-    config.showVideos = showVideos;
+    config.showVideos = false;
     config.onlyOneSelectable = true;
     auto sheet = PPAssetsActionController::create(std::move(options), config);
     *holder = sheet;

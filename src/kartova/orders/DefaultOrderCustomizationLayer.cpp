@@ -2,8 +2,11 @@
 
 #include "kartova/common/ExtractedLogic.hpp"
 
+#include <any>
 #include <cmath>
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/CustomizationLayerProtocol.hpp"
+#include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/keys/TextKeysOrderHistory.hpp"
 #include "kartova/keys/ThemeKeysOrderHistory.hpp"
 #include "kartova/orders/DefaultOrderHistoryCustomizationLayer.hpp"
@@ -15,7 +18,6 @@
 #include "kartova/elements/reusable/ReusebleScrollView.hpp"
 #include "kartova/orders/OrderCardCells.hpp"
 #include "kartova/orders/OrderHistoryViewController.hpp"
-#include "kartova/orders/OrderScreens.hpp"
 #include "kartova/orders/OrderViewController.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/app/Window.hpp"
@@ -124,10 +126,15 @@ void DefaultOrderCustomizationLayer::presentOrderHistoryModalController(const Or
     if (!top || std::string_view(top->typeName()) != "ProfileViewController") return;
     auto* navigation = top->navigationController();
     if (!navigation) return;
-    auto details = std::make_shared<OrderHistoryViewController>();
-    showOrderDetails(*details, order);
-    details->presentationStyleNumber = orderHistoryCustomizationLayer->orderHistoryModalPresentationStyle();
-    details->setModalPresentationStyle(OrderHistoryViewController::presentationStyle(details->presentationStyleNumber));
+    orderHistoryCustomizationLayer->setData(order);
+    // The details screen is the profile layer's to make: a retailer's layer may give its own.
+    const auto root = CustomizationLayer::current();
+    const auto profile = root ? root->profileCustomizationLayer() : nullptr;
+    auto details = profile ? profile->getOrderHistoryViewController(std::any(order)) : nullptr;
+    if (!details) return;
+    const auto style = orderHistoryCustomizationLayer->orderHistoryModalPresentationStyle();
+    if (auto* history = dynamic_cast<OrderHistoryViewController*>(details.get())) history->presentationStyleNumber = style;
+    details->setModalPresentationStyle(OrderHistoryViewController::presentationStyle(style));
     navigation->present(details, true);
 }
 

@@ -292,6 +292,9 @@ DefaultOrderProductCell::DefaultOrderProductCell() {
     promosLabel = ui::View::make<PromosLabel>();
     promosLabel->setAccessibilityIdentifier("DefaultOrderProductCell_promotions");
     mainView->addSubview(promosLabel);
+    digitalTicketImageView = ui::View::make<ui::ImageView>();
+    digitalTicketImageView->setAccessibilityIdentifier("DefaultOrderProductCell_digitalTicket");
+    mainView->addSubview(digitalTicketImageView);
     setupUI();
 }
 
@@ -338,6 +341,10 @@ void DefaultOrderProductCell::setupUI() {
     ThemeBindings::set_font(*productSubLabelOnImage, std::string("Purchase.ProductCell.AverageWeightLabelTextFont"));
     productSubLabelOnImage->setAdjustsFontSizeToFitWidth(true);
     labelShadow(*productSubLabelOnImage);
+    digitalTicketImageView->setBackgroundColor(ui::Color::clear());
+    ThemeBindings::set_image(*digitalTicketImageView, std::string("Purchase.DigitalTicketImage"));
+    digitalTicketImageView->setTintColor(ui::Color::black());
+    digitalTicketImageView->setAlpha(0);
 }
 
 std::string DefaultOrderProductCell::priceText(const std::optional<std::string>& amount) {
@@ -434,6 +441,7 @@ void DefaultOrderProductCell::layoutSubviews() {
     place(*productPriceLabel, textX, 36, textWidth, 20);
     place(*promosLabel, textX, 62, textWidth, 20);
     place(*productTotalPriceLabel, card.size.width - totalWidth - 8, 10, totalWidth, 22);
+    place(*digitalTicketImageView, card.size.width - 28, card.size.height - 28, 20, 20);
     productTotalPriceLabel->setTextAlignment(rtl ? ui::TextAlignment::left : ui::TextAlignment::right);
 }
 

@@ -109,6 +109,8 @@ public:
     std::shared_ptr<ui::Label> productNameLabel, productPriceLabel, productTotalPriceLabel, productQtyLabel,
         productQtyOnImageLabel, productSubLabelOnImage;
     std::shared_ptr<PromosLabel> promosLabel;
+    /// The digital ticket mark: themed, but never shown in the order's rows.
+    std::shared_ptr<ui::ImageView> digitalTicketImageView;
 
     virtual void setupUI();
     void setData(const OrderProduct& orderProduct);

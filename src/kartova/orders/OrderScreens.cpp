@@ -126,16 +126,20 @@ void showSummaryCard(OrderSampleScreen& screen, const std::vector<Order>& orders
 }  // namespace
 
 void registerOrderScreens(ui::ScreenRegistry& registry) {
-    for (const char* identifier : {"OrderHistoryViewController", "OrderHistoryViewController.Canceled"}) {
-        registry.registerScreen("Orders", identifier, ui::ScreenRegistry::factoryOf<OrderHistoryViewController>());
-    }
+    registry.registerScreen("Orders", "OrderHistoryViewController", ui::ScreenRegistry::factoryOf<OrderHistoryViewController>());
+    registry.registerScreen("Orders", "SimpleWebViewController", ui::ScreenRegistry::factoryOf<SimpleWebViewController>());
+}
+
+void registerOrderSampleScreens(ui::ScreenRegistry& registry) {
+    registerOrderScreens(registry);
+    registry.registerScreen("Orders", "OrderHistoryViewController.Canceled",
+                            ui::ScreenRegistry::factoryOf<OrderHistoryViewController>());
     for (const char* identifier : {"OrderViewController", "OrderViewController.Empty"}) {
         registry.registerScreen("Orders", identifier, [identifier = identifier] {
             return std::make_shared<ProfileBandSample>(identifier, [] { return std::make_shared<OrderViewController>(); });
         });
     }
     // A web page under the SDK's header: the terms page the settings open.
-    registry.registerScreen("Orders", "SimpleWebViewController", ui::ScreenRegistry::factoryOf<SimpleWebViewController>());
     registry.registerFixture("Orders", "SimpleWebViewController", [](ui::ViewController& screen) {
         auto* page = dynamic_cast<SimpleWebViewController*>(&screen);
         if (!page) return;

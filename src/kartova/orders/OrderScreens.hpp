@@ -14,15 +14,20 @@ class ScreenRegistry;
 class ViewController;
 }  // namespace ui
 
-/// The order history's screens: "Orders/OrderHistoryViewController" (an order on its way) and
-/// "Orders/OrderHistoryViewController.Canceled" (a cancelled one), and the order carousel
+/// The order screens the SDK opens by name: the order history "Orders/OrderHistoryViewController"
+/// and the web page "Orders/SimpleWebViewController".
+void registerOrderScreens(ui::ScreenRegistry& registry);
+
+/// The gallery's order screens, on top of the above: "Orders/OrderHistoryViewController" (an
+/// order on its way) and "Orders/OrderHistoryViewController.Canceled" (a cancelled one), the
+/// terms page, and the order carousel
 /// "Orders/OrderViewController" (with orders) and ".Empty" (none), the older orders page
 /// "Orders/OrdersViewController" (these on the profile's page band, which sizes their cards),
 /// the order detail popup
 /// "Orders/OrderHistoryPopupView" and the two order cards "Orders/OrderHistoryDeliveryCell" and
 /// "Orders/OrderHistorySummuryCell"; their samples are installed by the caller with the orders
 /// below.
-void registerOrderScreens(ui::ScreenRegistry& registry);
+void registerOrderSampleScreens(ui::ScreenRegistry& registry);
 
 /// Stores server order objects in the user database as the order history stores them, and
 /// gives the stored order with `status` (the first one), if any.

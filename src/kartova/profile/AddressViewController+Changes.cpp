@@ -300,7 +300,8 @@ void AddressViewController::finishActivation(const std::optional<KovaError>& fai
         reportSelection(finished.addressId);
     }
     if (const auto host = delegate.lock()) {
-        if (const auto address = UserAddress::getAddress(finished.addressId)) host->didEndLoadingAddress(*address, failure);
+        const auto address = UserAddress::getAddress(finished.addressId);
+        host->didEndLoadingAddress(address ? &*address : nullptr, failure);
     }
     std::weak_ptr<bool> alive = alive_;
     Utilities::delay(0.4, [this, alive, animated = finished.animated] {

@@ -7,6 +7,10 @@
 #include "kartova/carts/ActivationServiceProtocol.hpp"
 #include "kartova/checkout/DefaultCheckoutDataModel.hpp"
 #include "kartova/checkout/DefaultPurchaseCustomizationLayer.hpp"
+#include "kartova/checkout/views/CheckoutSelections.hpp"
+#include "kartova/checkout/views/DefaultPurchaseBottomPanel.hpp"
+#include "kartova/checkout/views/PurchaseCheckoutViewController.hpp"
+#include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/common/Constants.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
 #include "kartova/customization/CustomizationLayerProtocol.hpp"
@@ -439,6 +443,13 @@ void AddressViewController::forceStopLoading() {
     if (!purchase || !purchase->loadingView) return;
     const auto model = purchase->checkoutModel();
     if (!model || !model->shippingDetails || !model->shippingDetails->activeAddress) return;
+    // The checkout reloads for the address and its bottom bar leaves the loading state.
+    if (const auto screen = purchase->controllVC.lock()) {
+        if (const auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(screen->checkoutVC)) {
+            if (page->selections) page->selections->addressDidLoad();
+            if (page->bottomPanel) page->bottomPanel->setState(DefaultPurchaseBottomPanelStates::normal);
+        }
+    }
     purchase->hideLoadingView();
 }
 

@@ -30,8 +30,9 @@ public:
     /// An activation starts.
     virtual void willStartLoadingAddress() = 0;
     /// The activation of `address` ended: `failure` is none when it became the active one. After
-    /// a failure the previous address is the active one again.
-    virtual void didEndLoadingAddress(const UserAddress& address, const std::optional<KovaError>& failure) = 0;
+    /// a failure the previous address is the active one again. `address` is null when its record
+    /// went away meanwhile; the end is told all the same, so that the host's loading ends.
+    virtual void didEndLoadingAddress(const UserAddress* address, const std::optional<KovaError>& failure) = 0;
 };
 
 /// The shopper's delivery addresses as a carousel of address cards, the centred one enlarged,

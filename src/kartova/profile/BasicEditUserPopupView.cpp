@@ -619,10 +619,10 @@ void BasicEditUserPopupView::takePicked(PPAssetsActionController& picker, std::s
     std::weak_ptr<ui::View> weak = weak_from_this();
     picker.dismiss(true, [weak, image = std::move(image)] {
         const auto self = std::dynamic_pointer_cast<BasicEditUserPopupView>(weak.lock());
-        if (!self || !image) return;
-        self->setImgToImageView(*image);
+        if (!self) return;
         if (self->assetsPicker) self->assetsPicker->setDelegate({});
         self->assetsPicker = nullptr;
+        if (image) self->setImgToImageView(*image);
     });
 }
 
@@ -659,10 +659,8 @@ void BasicEditUserPopupView::assetsPickerDidSnapVideo(PPAssetsActionController& 
 }
 
 void BasicEditUserPopupView::assetsPickerDidFinishPicking(PPAssetsActionController& picker, const MediaList& media) {
-    if (media.empty() || !media.front()) return;
-    auto image = media.front()->image();
-    if (!image) return;
-    takePicked(picker, std::move(image));
+    // No picture in the first item: the sheet still goes away and the picture stays.
+    takePicked(picker, media.empty() || !media.front() ? nullptr : media.front()->image());
 }
 
 // --- Social sign-in ------------------------------------------------------------------------------

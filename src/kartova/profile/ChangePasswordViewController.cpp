@@ -329,11 +329,16 @@ void ChangePasswordViewController::sumbitButtonAction() {
     const auto user = Manager::DBGetCurrentUser(true);
     const auto profile = user ? user->profile() : std::nullopt;
     const auto email = profile ? profile->email() : std::nullopt;
-    if (!email) return;
     const auto layer = CustomizationLayer::current();
     const auto api = layer ? layer->apiCustomizationLayer() : nullptr;
     const auto auth = api ? api->authAPILayer() : nullptr;
-    if (!auth) return;
+    if (!email || email->empty() || !auth) {
+        // Nothing can be sent: the shopper is told the password stays as it was, and may try again.
+        foundation::log(foundation::LogLevel::error, "Change Password: no current user or e-mail");
+        oldPasswordTextField->showError(localized(Texts::changeFailedText));
+        setSubmitEnabled(validate());
+        return;
+    }
 
     sending_ = true;
     oldPasswordTextField->hideError();

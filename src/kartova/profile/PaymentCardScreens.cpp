@@ -187,8 +187,10 @@ std::vector<UserCreditCard> installPaymentCardSamples(int count) {
     return cards;
 }
 
-void registerPaymentCardScreens(ui::ScreenRegistry& registry) {
-    CreditCardPopupView::registerNib(registry);
+void registerPaymentCardScreens(ui::ScreenRegistry& registry) { CreditCardPopupView::registerNib(registry); }
+
+void registerPaymentCardSampleScreens(ui::ScreenRegistry& registry) {
+    registerPaymentCardScreens(registry);
     registry.registerScreen("Profile", "CreditCardView", [] { return std::make_shared<CreditCardViewsPage>(); });
 
     registry.registerScreen("Profile", CreditCardViewController::kIdentifier,

@@ -119,7 +119,7 @@ PopUpContainerView::PopUpContainerView(std::shared_ptr<const PopupCustomizationP
     DeviceExtensions::setAccessibilityIdentifiers(*this);
 }
 
-PopUpContainerView::~PopUpContainerView() { removeObservers(); }
+PopUpContainerView::~PopUpContainerView() { dropObservers(); }
 
 void PopUpContainerView::setVisualEffect(ui::VisualEffectView::BlurStyle style) {
     const auto blur = blurFor(style);
@@ -288,7 +288,9 @@ void PopUpContainerView::animateIn() {
     }
     if (acceptButton) ElementCustomization::setCustomization(*acceptButton, "KovaPopup.SaveButton");
     if (cancelButton) ElementCustomization::setCustomization(*cancelButton, "KovaPopup.CloseButton");
-    addObservers();
+    // A content that follows the keyboard itself had them removed by its host, and showing the
+    // container does not bring them back.
+    if (!keyboardLeftToContent_) addObservers();
     ui::View::animate(animationDuration, [this] {
         if (navigationController) {
             auto& bar = navigationController->navigationBar();
@@ -330,7 +332,7 @@ void PopUpContainerView::animateOut() {
             popup.visualEffectView->setEffect(std::nullopt);
             popup.visualEffectView->setAlpha(1);
         }
-        popup.removeObservers();
+        popup.dropObservers();
         popup.removeFromSuperview();
     });
 }
@@ -467,6 +469,11 @@ void PopUpContainerView::addObservers() {
 }
 
 void PopUpContainerView::removeObservers() {
+    keyboardLeftToContent_ = true;
+    dropObservers();
+}
+
+void PopUpContainerView::dropObservers() {
     for (auto& observer : observers_) observer.remove();
     observers_.clear();
 }

@@ -129,8 +129,11 @@ public:
     void changeOkButtonTitle(const std::string& text) override;
     void changeCancelButtonTitle(const std::string& text) override;
 
+    /// Made when the container is shown. A host whose content follows the keyboard itself
+    /// removes them, and showing the container again does not bring them back.
     void addObservers();
     void removeObservers();
+    bool hasObservers() const { return !observers_.empty(); }
     /// Moves the stack so that `responderMaxY` clears the keyboard, or back to rest.
     void centerPopup();
     void willUpdateStatusBarFrame();
@@ -160,6 +163,9 @@ private:
     bool closing_ = false;
     ui::Size builtForSize_;
     std::vector<foundation::NotificationObserver> observers_;
+    /// The host removed the observers: its content follows the keyboard itself, for good.
+    bool keyboardLeftToContent_ = false;
+    void dropObservers();
 };
 
 }  // namespace kartova

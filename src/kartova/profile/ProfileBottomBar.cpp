@@ -48,10 +48,12 @@ void ProfileBottomBar::safeAreaInsetsDidChange() {
 }
 
 ui::Size ProfileBottomBar::sizeThatFits(const ui::Size& size) const {
-    ui::Size fitted{size.width, kHeight};
-    const ui::Float bottom = safeAreaInsets().bottom;
-    if (fitted.height < 50 && bottom > 0 && fitted.height + bottom < 90) fitted.height += bottom;
-    return fitted;
+    return {size.width, fittedHeight(kHeight, safeAreaInsets().bottom)};
+}
+
+ui::Float ProfileBottomBar::fittedHeight(ui::Float height, ui::Float bottomInset) {
+    if (height < 50 && bottomInset > 0 && height + bottomInset < 90) return height + bottomInset;
+    return height;
 }
 
 void ProfileBottomBar::layoutSubviews() {

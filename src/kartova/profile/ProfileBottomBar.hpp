@@ -38,7 +38,10 @@ public:
     void setFrame(const ui::Rect& frame);
 
     void safeAreaInsetsDidChange() override;
+    /// The platform's height, grown by the bottom safe area when it is under 50 and the sum
+    /// stays under 90 (a home-indicator phone's bar stands above the indicator).
     ui::Size sizeThatFits(const ui::Size& size) const override;
+    static ui::Float fittedHeight(ui::Float height, ui::Float bottomInset);
     void layoutSubviews() override;
 
 private:

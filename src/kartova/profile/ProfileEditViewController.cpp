@@ -429,10 +429,9 @@ std::shared_ptr<PPAssetsActionControllerDelegate> ProfileEditViewController::pic
 
 void ProfileEditViewController::showPicker() {
     std::weak_ptr<ViewController> weak = weak_from_this();
-    // Videos stay on offer here: a video's still can be the avatar.
     assetsPicker = makeAvatarPickerSheet(!isPlaceholderImage, [this, weak] {
         if (!weak.expired()) removeAvatar();
-    }, true);
+    });
     assetsPicker->setDelegate(pickerDelegate());
     // Over the whole screen: inside the popup's view, the popup's keyboard-closing tap would take
     // the touches meant for the sheet's strip.
@@ -463,10 +462,11 @@ void ProfileEditViewController::removeAvatar() {
 void ProfileEditViewController::takePicked(PPAssetsActionController& picker, std::shared_ptr<const ui::Image> image) {
     std::weak_ptr<ViewController> weak = weak_from_this();
     picker.dismiss(true, [this, weak, image = std::move(image)] {
-        if (weak.expired() || !image) return;
+        if (weak.expired()) return;
+        assetsPicker = nullptr;
+        if (!image) return;
         updateAvatarImage(*image);
         wereDetailsChanged = true;
-        assetsPicker = nullptr;
     });
 }
 
@@ -494,10 +494,8 @@ void ProfileEditViewController::assetsPickerDidSnapVideo(PPAssetsActionControlle
                                                          const std::string& /*videoURL*/) {}
 
 void ProfileEditViewController::assetsPickerDidFinishPicking(PPAssetsActionController& picker, const MediaList& media) {
-    if (media.empty() || !media.front()) return;
-    auto image = media.front()->image();
-    if (!image) return;
-    takePicked(picker, std::move(image));
+    // No picture in the first item: the sheet still goes away and the avatar stays.
+    takePicked(picker, media.empty() || !media.front() ? nullptr : media.front()->image());
 }
 
 }  // namespace kartova

@@ -338,7 +338,7 @@ void ProfileViewController::willStartLoadingAddress() {
                       [overlay] { overlay->setAlpha(0.4); });
 }
 
-void ProfileViewController::didEndLoadingAddress(const UserAddress& /*address*/, const std::optional<KovaError>& /*failure*/) {
+void ProfileViewController::didEndLoadingAddress(const UserAddress* /*address*/, const std::optional<KovaError>& /*failure*/) {
     const auto layer = profileLayer();
     const auto overlay = layer ? layer->getLoadingView() : nullptr;
     std::weak_ptr<ProfileViewController> weakSelf = sharedSelf();

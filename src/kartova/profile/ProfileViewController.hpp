@@ -180,7 +180,7 @@ public:
     // --- The pages' reports -----------------------------------------------------------------
     void selectAddress(long index, const UserAddress& address) override;
     void willStartLoadingAddress() override;
-    void didEndLoadingAddress(const UserAddress& address, const std::optional<KovaError>& failure) override;
+    void didEndLoadingAddress(const UserAddress* address, const std::optional<KovaError>& failure) override;
     void selected(const UserCreditCard& card) override;
     void creditCardDidSet(const UserCreditCard& card) override;
 

@@ -6,13 +6,16 @@
 #include "dispatch/MainQueue.hpp"
 #include "kartova/config/PlatformGetters.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
+#include "kartova/keys/TextKeysHome.hpp"
 #include "kartova/keys/ThemeKeysStoreMap.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerStoreDistance.hpp"
 #include "kartova/storepicker/StorePickerCustomizationLayer.hpp"
 #include "kartova/user/FavoriteStore.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/util/AlertUtil.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "maps/ClusterManager.hpp"
 #include "maps/MapView.hpp"
@@ -174,14 +177,16 @@ void StorePickerViewController::change(storeTypes type, const std::string& store
     const auto user = Manager::DBGetCurrentUser(true);
     const auto store = storeById(storeId);
     if (!store) return;
-    const auto favourite = FavoriteStore::createFavorite(*store);
-    if (!favourite) return;
     if (!user) {
-        // Without a user the store cannot become the active one: nothing is handed over and the
-        // shopper stays on the map with the store shown.
+        // Without a user the store cannot become the active one: nothing is handed over, the
+        // shopper stays on the map with the store shown and is told so.
         Utilities::print("Could not make the store the active store: no current user");
+        AlertUtil::showError("", ResourceManager::shared().LocalizedStringBy(
+                                     keys::text::HomePage::NewShopDescrView::chooseFailedText));
         return;
     }
+    const auto favourite = FavoriteStore::createFavorite(*store);
+    if (!favourite) return;
     user->setActive(*favourite);
     if (!mapView) return;
     const auto selected = std::dynamic_pointer_cast<ShopAnnotation>(mapView->clusterManager().selectedAnnotation());

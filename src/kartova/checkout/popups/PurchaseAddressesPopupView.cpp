@@ -105,7 +105,7 @@ void PurchaseAddressesPopupView::willStartLoadingAddress() {
     if (host.setBottomPanelState) host.setBottomPanelState(DefaultPurchaseBottomPanelStates::loadingDatabase);
 }
 
-void PurchaseAddressesPopupView::didEndLoadingAddress(const UserAddress& address,
+void PurchaseAddressesPopupView::didEndLoadingAddress(const UserAddress* address,
                                                       const std::optional<KovaError>& failure) {
     if (host.showLoading) host.showLoading(false);
     if (host.setBottomPanelState) host.setBottomPanelState(DefaultPurchaseBottomPanelStates::normal);
@@ -117,8 +117,8 @@ void PurchaseAddressesPopupView::didEndLoadingAddress(const UserAddress& address
         const auto checkout = host.checkout ? host.checkout() : nullptr;
         const auto& current = checkout && checkout->shippingDetails ? checkout->shippingDetails->activeAddress
                                                                      : std::optional<UserAddress>{};
-        if (!current || current->addressId() != address.addressId()) {
-            if (host.selectedAddress) host.selectedAddress(address);
+        if (address && (!current || current->addressId() != address->addressId())) {
+            if (host.selectedAddress) host.selectedAddress(*address);
         }
         if (host.addressDidLoad) host.addressDidLoad();
         return;

@@ -58,7 +58,7 @@ public:
 
     void selectAddress(long index, const UserAddress& address) override;
     void willStartLoadingAddress() override;
-    void didEndLoadingAddress(const UserAddress& address, const std::optional<KovaError>& failure) override;
+    void didEndLoadingAddress(const UserAddress* address, const std::optional<KovaError>& failure) override;
 
     void popupWillOpen() override;
     void popupDidHide(bool wasCurrent) override;

@@ -231,7 +231,8 @@ TEST_F(CheckoutCardPopupsTest, ARefusalArrivingAfterThePickPutsTheOldAddressBack
     popup->willStartLoadingAddress();
     popup->selectAddress(2, *UserAddress::getAddress(14));
     EXPECT_EQ(checkoutAddress(), 14);
-    popup->didEndLoadingAddress(*UserAddress::getAddress(14), KovaError{std::nullopt, "No address 14 of this user", 404});
+    const auto fourteen = UserAddress::getAddress(14);
+    popup->didEndLoadingAddress(fourteen ? &*fourteen : nullptr, KovaError{std::nullopt, "No address 14 of this user", 404});
     settle();
     EXPECT_EQ(checkoutAddress(), 12);
     EXPECT_TRUE(alerts().isShowing());

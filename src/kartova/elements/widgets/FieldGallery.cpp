@@ -24,6 +24,7 @@
 #include "ui/views/Outlets.hpp"
 
 #include <string>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -209,10 +210,60 @@ public:
     std::shared_ptr<FadingTableView> table;
 };
 
+// The address forms' sister field in its states: resting with its placeholder, filled (the
+// placeholder floats), with an error, and with its help text kept under the line.
+class MaterialTextFieldGalleryController : public ui::ViewController {
+public:
+    const char* typeName() const override { return "MaterialTextFieldGalleryController"; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::white());
+        const bool he = Utilities::isRTL();
+        const ui::Float margin = 24;
+        const ui::Float width = view().bounds().width() - 2 * margin;
+        ui::Float y = 120;
+        using Theme = EditUserPopupTheme;
+        const auto add = [&](const char* placeholder) {
+            auto field = MaterialLikeTextFields::makeMaterialTextField({margin, y, width, 50});
+            // As the address forms set it up: the reading direction of the language, the
+            // form's colours.
+            field->setSemanticContentAttribute(he ? ui::SemanticContentAttribute::forceRightToLeft
+                                                  : ui::SemanticContentAttribute::forceLeftToRight);
+            field->setTextAlignment(he ? ui::TextAlignment::right : ui::TextAlignment::left);
+            ThemeBindings::set_textColor(*field, std::string(Theme::emailAddressTextColor));
+            ThemeBindings::set_placeholderColor(*field, std::string(Theme::emailAddressPlaceholderColor));
+            ThemeBindings::set_borderActiveColor(*field, std::string(Theme::emailAddressActiveBorderColor));
+            ThemeBindings::set_borderInactiveColor(*field, std::string(Theme::emailAddressInactiveBorderColor));
+            field->setPlaceholder(std::string(placeholder));
+            view().addSubview(field);
+            fields.push_back(field);
+            y += 90;
+            return field;
+        };
+        add(he ? "עיר" : "City");
+        add(he ? "רחוב" : "Street")->setText(he ? "הרצל" : "Herzl");
+        add(he ? "מספר בית" : "House number")->showError(he ? "נא למלא את השדה" : "Please fill in this field");
+        auto help = add(he ? "קוד כניסה" : "Door code");
+        help->isAlwaysShowingErrorLabelAsInfoText = true;
+        help->showError(he ? "הקוד שבדלת הכניסה לבניין" : "The code at the building's entrance");
+    }
+    void viewDidLayoutSubviews() override {
+        ui::ViewController::viewDidLayoutSubviews();
+        const ui::Float margin = 24;
+        for (const auto& field : fields) {
+            auto frame = field->frame();
+            frame.size.width = view().bounds().width() - 2 * margin;
+            field->setFrame(frame);
+        }
+    }
+    std::vector<std::shared_ptr<ui::MaterialTextField>> fields;
+};
+
 }  // namespace
 
 void registerFieldGallery(ui::ScreenRegistry& registry) {
     registry.registerScreen("Elements", "WidgetGallery.Fields", ui::ScreenRegistry::factoryOf<FieldGalleryController>());
+    registry.registerScreen("Elements", "MaterialTextField", ui::ScreenRegistry::factoryOf<MaterialTextFieldGalleryController>());
 }
 
 }  // namespace kartova

@@ -182,6 +182,7 @@ TEST(TextKeys, HomePage) {
         KARTOVA_KEY(HomePage::faq, "HomePage.FAQ"),
         KARTOVA_KEY(HomePage::FAQChat::loadingMessage, "HomePage.FAQChat.LoadingMessage"),
         KARTOVA_KEY(HomePage::NewShopDescrView::sunday, "HomePage.NewShopDescrView.Sunday"),
+        KARTOVA_KEY(HomePage::NewShopDescrView::chooseFailedText, "HomePage.NewShopDescrView.ChooseFailedText"),
         KARTOVA_KEY(HomePage::DeliveryOptionsCell::errorLabelText,
                     "HomePage.Cells.DeliveryOptionsCell.ErrorLabelText"),
         KARTOVA_KEY(HomePage::Location::bottomLabelTextClosedUntil,

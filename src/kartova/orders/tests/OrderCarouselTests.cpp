@@ -145,7 +145,7 @@ TEST_F(OrderCarouselTest, TheProfileCardShowsDateMethodStepsAndProducts) {
 TEST_F(OrderCarouselTest, TheOrderPagesCardsFitTheProfilesPageBandOnEveryDevice) {
     store(3);
     ui::ScreenRegistry registry;
-    registerOrderScreens(registry);
+    registerOrderSampleScreens(registry);
     for (const auto& profile : {ui::DeviceProfile::compact(), ui::DeviceProfile::standard(), ui::DeviceProfile::large()}) {
         for (const char* name : {"OrderViewController", "OrdersViewController"}) {
             SCOPED_TRACE(std::string(name) + " on a screen " + std::to_string(static_cast<int>(profile.screenSize.width)) + " wide");

@@ -194,7 +194,28 @@ TEST_F(OrderDetailsScreenTest, AnOrderOnItsWayShowsItsNumberStatusSectionsAndAct
     const auto first = Manager::DBGetProductByID(order.products()[0].productId());
     ASSERT_TRUE(first);
     EXPECT_EQ(product->productNameLabel->text(), first->productName());
+    // The digital ticket mark is there, but the shopper never sees it.
+    ASSERT_NE(product->digitalTicketImageView, nullptr);
+    EXPECT_EQ(product->digitalTicketImageView->superview(), product->mainView.get());
+    EXPECT_EQ(product->digitalTicketImageView->alpha(), 0);
     png("order-details-in-delivery");
+}
+
+// A second tap on the action while its question is up closes the question; the next one asks again.
+TEST_F(OrderDetailsScreenTest, ASecondShowOfTheQuestionClosesTheFirst) {
+    auto screen = open(stored("COLLECTION_PROCESS"));
+    ASSERT_EQ(actionTitles(*screen), (std::vector<std::string>{"Order again", "Edit", "Cancel order", "Call us"}));
+    tapAction(*screen, "Cancel order");
+    settle();
+    ASSERT_TRUE(popTip().isVisible());
+    tapAction(*screen, "Cancel order");
+    settle(1);
+    EXPECT_FALSE(popTip().isVisible()) << "the second show closed the open question";
+    tapAction(*screen, "Cancel order");
+    settle();
+    EXPECT_TRUE(popTip().isVisible());
+    EXPECT_EQ(popTip().confirmationView().titleLabel->text(), "Cancel this order?");
+    EXPECT_FALSE(popTip().errorLabel().superview() && !popTip().errorLabel().isHidden());
 }
 
 TEST_F(OrderDetailsScreenTest, TheScreenFollowsItsStoredOrder) {

@@ -178,5 +178,58 @@ TEST_F(OrdersPageTest, TheCarouselsDetailsArePresentedOverTheProfile) {
     setAppDelegate(nullptr);
 }
 
+// A retailer's profile layer that makes its own details screen: the carousel's card opens that
+// one, asked for with the card's order.
+class RetailerOrderDetails : public OrderHistoryViewController {
+public:
+    const char* typeName() const override { return "RetailerOrderDetails"; }
+};
+
+class OwnDetailsProfileLayer : public apitest::RecordingProfileLayer {
+public:
+    std::shared_ptr<ui::ViewController> getOrderHistoryViewController(const std::any& object) override {
+        const auto* order = std::any_cast<Order>(&object);
+        asked.push_back(order ? order->orderId() : "not an order");
+        auto screen = std::make_shared<RetailerOrderDetails>();
+        screen->set(object);
+        return screen;
+    }
+    std::vector<std::string> asked;
+};
+
+class OwnDetailsLayer : public apitest::TestCustomizationLayer {
+public:
+    OwnDetailsLayer() {
+        own = std::make_shared<OwnDetailsProfileLayer>();
+        profile = own;
+        profileCustomizationLayer_ = own;
+    }
+    std::shared_ptr<OwnDetailsProfileLayer> own;
+};
+
+TEST_F(OrdersPageTest, TheCardOpensTheDetailsScreenTheProfileLayerMakes) {
+    auto own = std::make_shared<OwnDetailsLayer>();
+    layer = own;
+    CustomizationLayer::set(own);
+    store(0, 3);
+    setAppDelegate(std::make_shared<ProfileWindowShell>(windowPtr()));
+    show(std::make_shared<ProfileViewController>(), Container::navigation);
+    settle();
+    const auto orders = DefaultOrderCustomizationLayer::active();
+    ASSERT_TRUE(orders);
+    const auto stored = Manager::getLocalDB(true)->objects<Order>();
+    ASSERT_GT(stored.count(), 0u);
+    const auto order = stored[0];
+    orders->presentOrderHistoryModalController(order);
+    settle(1);
+    EXPECT_EQ(own->own->asked, std::vector<std::string>{order.orderId()});
+    auto* details = dynamic_cast<RetailerOrderDetails*>(navigation()->presentedViewController());
+    ASSERT_NE(details, nullptr) << "the profile layer's screen, not the generic one";
+    EXPECT_EQ(details->presentationStyleNumber, orders->orderHistoryCustomizationLayer->orderHistoryModalPresentationStyle());
+    ASSERT_TRUE(orders->orderHistoryCustomizationLayer->orderObject);
+    EXPECT_EQ(orders->orderHistoryCustomizationLayer->orderObject->orderId(), order.orderId());
+    setAppDelegate(nullptr);
+}
+
 }  // namespace
 }  // namespace kartova

@@ -12,6 +12,10 @@
 #include "kartova/elements/tests/BrenmoorScreenTest.hpp"
 #include "kartova/profile/AddressCardFrameCell.hpp"
 #include "kartova/profile/AddressViewController.hpp"
+#include "kartova/profile/PopUpContainerView.hpp"
+#include "foundation/NotificationCenter.hpp"
+#include "ui/controllers/NavigationController.hpp"
+#include "ui/text/Keyboard.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/storage/ManagerCatalogDatabase.hpp"
 #include "kartova/storage/ManagerKeychain.hpp"
@@ -41,8 +45,8 @@ public:
         log.push_back("select " + std::to_string(address.addressId()));
     }
     void willStartLoadingAddress() override { log.push_back("start"); }
-    void didEndLoadingAddress(const UserAddress& address, const std::optional<KovaError>& failure) override {
-        log.push_back((failure ? "failed " : "ended ") + std::to_string(address.addressId()));
+    void didEndLoadingAddress(const UserAddress* address, const std::optional<KovaError>& failure) override {
+        log.push_back((failure ? "failed " : "ended ") + (address ? std::to_string(address->addressId()) : "gone"));
     }
     std::vector<std::string> log;
 };
@@ -414,6 +418,112 @@ TEST_F(AddressPageTest, ActivationsRunOneAtATimeAndEndInOneState) {
     EXPECT_EQ(sentActiveAddresses(), (std::vector<Json>{Json(12), Json(14), Json(11), Json(13), Json(11)}));
     EXPECT_EQ(serverActive(), Json(11));
     EXPECT_EQ(localActive(), 11);
+}
+
+// An address whose record goes away while its activation runs still ends the host's loading.
+TEST_F(AddressPageTest, AnActivationWhoseAddressWentAwayStillEndsTheHostsLoading) {
+    seed({{11, "Home"}, {12, "Work"}}, 11);
+    open();
+    backend->holdAnswers("/api/profile");
+    page->setActive(indexOf("Work"), true);
+    ASSERT_TRUE(runUntil([&] { return !sentActiveAddresses().empty(); }, 10));
+    // Deleted meanwhile, on another device: gone from the server's list and from this one.
+    backend->state().updateUser(account, [](demo::DemoUser& user) {
+        auto& list = demo::userdata::section(user, "addresses");
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->value("addressId", 0) == 12) {
+                list.erase(it);
+                break;
+            }
+        }
+    });
+    const auto work = UserAddress::getAddress(12);
+    ASSERT_TRUE(work);
+    localRealmWriterWithRealm([&](db::Database& database) { database.remove(*work); });
+    ASSERT_FALSE(UserAddress::getAddress(12));
+    backend->releaseAnswers();
+    ASSERT_TRUE(activationsDone());
+    settle(1);
+    ASSERT_FALSE(UserAddress::getAddress(12));
+    ASSERT_EQ(host->log.size(), 2u);
+    EXPECT_EQ(host->log.front(), "start");
+    EXPECT_TRUE(host->log.back().ends_with(" gone")) << host->log.back();
+}
+
+// On the address page the popup follows the keyboard, not its container: the popup moves its
+// third ancestor (the navigation view the container stands in) until the edited field and the
+// room its suggestions take clear the keyboard by 4 points.
+class AddressPopupKeyboardTest : public AddressPageTest {
+protected:
+    void SetUp() override {
+        AddressPageTest::SetUp();
+        seed({{11, "Home"}}, 11);
+        open();
+        page->addNewPopup(std::nullopt);
+        settle(1);
+        form = page->addressPopupView.lock();
+        ASSERT_TRUE(form);
+        panel = form->keyboardPanel();
+        ASSERT_TRUE(panel);
+        // The example's panel: 800 points high, at rest at 0.
+        panel->setFrame({0, 0, panel->frame().width(), 800});
+    }
+    /// `field`, 40 points high, with its top at `top` in window coordinates, edited.
+    void edit(MaterialDesignTextField& field, ui::Float top) {
+        auto rect = field.frame();
+        rect.size.height = 40;
+        rect.origin.y += top - field.superview()->convertPointTo(rect.origin, nullptr).y;
+        field.setFrame(rect);
+        form->activeTextField = std::static_pointer_cast<MaterialDesignTextField>(field.shared_from_this());
+    }
+    static Json rect(ui::Float y, ui::Float height) { return Json::array({0, y, 375, height}); }
+    void keyboard(const char* name, ui::Float beginHeight, ui::Float endHeight) {
+        foundation::NotificationCenter::defaultCenter().post(
+            name, nullptr,
+            Json{{ui::Keyboard::frameBeginKey, rect(800 - beginHeight, beginHeight)},
+                 {ui::Keyboard::frameEndKey, rect(800 - endHeight, endHeight)},
+                 {ui::Keyboard::durationKey, 0.25},
+                 {ui::Keyboard::curveKey, 7}});
+        settle(0.5);
+    }
+
+    std::shared_ptr<DefaultAddressPopup> form;
+    ui::View* panel = nullptr;
+};
+
+TEST_F(AddressPopupKeyboardTest, TheContainerLeavesTheKeyboardToThePopupForGood) {
+    EXPECT_EQ(panel, &page->navigationController()->view());
+    EXPECT_FALSE(page->popup->hasObservers()) << "removed by the page and not brought back when shown";
+    EXPECT_TRUE(form->followsKeyboard());
+}
+
+TEST_F(AddressPopupKeyboardTest, ThePanelRisesOnlyAsFarAsTheFieldAndItsSuggestionRoomNeed) {
+    struct Case {
+        const char* label;
+        ui::Float top;
+        bool city;
+        ui::Float panelY;
+    };
+    const ui::Float cityRoom = 0.35f * form->frame().height();
+    for (const auto& c : {Case{"at 400: needs 444 of 500", 400, false, 0}, Case{"at 480: needs 524", 480, false, -24},
+                          Case{"the city at 300 with its table", 300, true, std::min<ui::Float>(0, 500 - (344 + cityRoom))}}) {
+        SCOPED_TRACE(c.label);
+        edit(c.city ? *form->city : *form->house, c.top);
+        keyboard(ui::Keyboard::willShowNotification, 300, 300);
+        EXPECT_NEAR(panel->frame().origin.y, c.panelY, 0.01);
+        // Hiding the keyboard brings the panel back to rest.
+        keyboard(ui::Keyboard::willHideNotification, 300, 300);
+        EXPECT_EQ(panel->frame().origin.y, 0);
+    }
+}
+
+TEST_F(AddressPopupKeyboardTest, AShrinkingKeyboardMovesNothing) {
+    edit(*form->house, 480);
+    keyboard(ui::Keyboard::willShowNotification, 300, 250);
+    EXPECT_EQ(panel->frame().origin.y, 0);
+    // Growing again it does: 500 - 524 with the 300-point keyboard.
+    keyboard(ui::Keyboard::willShowNotification, 250, 300);
+    EXPECT_NEAR(panel->frame().origin.y, -24, 0.01);
 }
 
 }  // namespace

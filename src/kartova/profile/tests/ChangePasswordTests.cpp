@@ -5,6 +5,8 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "kartova/profile/ChangePasswordViewController.hpp"
+#include "kartova/storage/ManagerLocalDatabase.hpp"
+#include "objectdb/Database.hpp"
 #include "kartova/profile/ProfileEditScreens.hpp"
 #include "kartova/profile/ProfileScreens.hpp"
 #include "kartova/profile/ProfileSettingsViewController.hpp"
@@ -162,6 +164,47 @@ TEST_F(ChangePasswordTest, ARefusalIsShownAndOnlyOneChangeGoesOutAtATime) {
     EXPECT_EQ(page->presentedViewController(), nullptr) << "accepted: the screen closes";
     EXPECT_EQ(backend->state().checkPassword("dana@example.com", "Harbour#Light7"), account);
     EXPECT_EQ(backend->state().checkPassword("dana@example.com", "tulip-2019"), std::nullopt);
+}
+
+// Every way a change can fail ends the same for the shopper: the form stays, the failure text
+// shows under the current password, and the button can be pressed again.
+TEST_F(ChangePasswordTest, EveryFailureShowsTheFailureTextAndKeepsTheButtonUsable) {
+    enum class Fault { refused, network, noEmail };
+    struct Case {
+        Fault fault;
+        const char* current;
+        std::size_t requests;
+        const char* label;
+    };
+    for (const auto& c : {Case{Fault::refused, "not-my-password", 1, "refused"},
+                          Case{Fault::noEmail, "tulip-2019", 0, "no user e-mail"},
+                          Case{Fault::network, "tulip-2019", 0, "network error"}}) {
+        SCOPED_TRACE(c.label);
+        const auto before = changeRequests();
+        if (c.fault == Fault::noEmail) {
+            auto user = Manager::DBGetCurrentUser(true);
+            ASSERT_TRUE(user);
+            localRealmWriter([&] { user->profile()->set("email", db::Value(std::optional<std::string>())); });
+        }
+        auto& form = open();
+        fill(*form.oldPasswordTextField, c.current);
+        fill(*form.newPasswordTextField, "Harbour#Light7");
+        fill(*form.confirmNewPasswordTextField, "Harbour#Light7");
+        ASSERT_TRUE(form.submitButton->isEnabled());
+        if (c.fault == Fault::network) backend->stop();
+        touch().tap(*form.submitButton);
+        ASSERT_TRUE(runUntil([&] { return !form.isSending(); }, 20));
+        settle();
+        EXPECT_EQ(page->presentedViewController(), screen.get()) << "the form stays";
+        EXPECT_TRUE(form.oldPasswordTextField->isShowingError());
+        EXPECT_EQ(form.oldPasswordTextField->errorLabel().text(),
+                  "The password was not changed. Check the current password and try again.");
+        EXPECT_TRUE(form.submitButton->isEnabled());
+        EXPECT_EQ(changeRequests() - before, c.requests);
+        page->dismiss(false);
+        settle();
+    }
+    EXPECT_EQ(backend->state().checkPassword("dana@example.com", "tulip-2019"), account) << "still the old password";
 }
 
 // The road the shopper takes: the profile's settings screen, its change-password row, the

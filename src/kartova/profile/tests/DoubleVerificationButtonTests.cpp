@@ -5,7 +5,11 @@
 #include "foundation/NotificationCenter.hpp"
 #include "foundation/UserDefaults.hpp"
 #include "haptics/Feedback.hpp"
+#include "kartova/storage/DataStorageIdentificators.hpp"
+#include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/util/ManagerFeedback.hpp"
+#include "ui/controls/ImageView.hpp"
+#include "ui/images/Image.hpp"
 #include "support/ScreenTest.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/text/Label.hpp"
@@ -185,6 +189,32 @@ TEST_F(DoubleVerificationButtonTest, TheArmedWidthIsAtLeastTwiceTheCollapsedOne)
     measure.setText(longText);
     EXPECT_DOUBLE_EQ(wide->tapScaleFactor(), measure.sizeThatFits({1e6, 1e6}).width / (kButtonSide / 2));
     EXPECT_GT(wide->tapScaleFactor(), 2.0);
+}
+
+// Right to left, the host's checkRTL() mirrors the icon and the label; left to right nothing is.
+TEST_F(DoubleVerificationButtonTest, CheckRTLMirrorsTheIconAndTheLabelOnlyRightToLeft) {
+    const auto icon = std::make_shared<ui::Image>(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255));
+    const auto mirrored = ui::AffineTransform::scale(-1, 1);
+    struct Case {
+        bool rtl;
+        bool mirrors;
+    };
+    for (const auto& c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.rtl ? "right to left" : "left to right");
+        Manager::defaultsSave(Json(true), "kartovaSimulateRTL", DataStorageIdentificators::data);
+        Manager::defaultsSave(Json(c.rtl), "kartovaRTLNB", DataStorageIdentificators::data);
+        auto button = std::make_shared<DoubleVerificationButton>(
+            ui::Rect{20, 200, kButtonSide, kButtonSide}, icon, nullptr, std::string("Delete"),
+            std::string("Delete all"), ui::Color::redColor(), ui::Font::system(15), ui::Color::white(), "", 0.25, true,
+            false);
+        screen->view().addSubview(button);
+        button->checkRTL();
+        ASSERT_TRUE(button->label && button->imageView);
+        EXPECT_EQ(button->label->transform() == mirrored, c.mirrors);
+        EXPECT_EQ(button->imageView->transform() == mirrored, c.mirrors);
+        button->removeFromSuperview();
+    }
+    Manager::defaultsSave(Json(false), "kartovaSimulateRTL", DataStorageIdentificators::data);
 }
 
 }  // namespace

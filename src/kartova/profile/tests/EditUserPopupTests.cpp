@@ -8,7 +8,10 @@
 #include "kartova/profile/BasicEditUserPopupView.hpp"
 #include "kartova/profile/PopUpContainerView.hpp"
 #include "kartova/profile/ProfileEditScreens.hpp"
+#include "kartova/media/assetpicker/MediaProvider.hpp"
+#include "kartova/media/assetpicker/PPAssetManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/util/Utilities.hpp"
 #include "services/IdentitySignInClient.hpp"
 #include "ui/components/MaterialLikeTextField.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
@@ -243,6 +246,36 @@ TEST_F(EditUserPopupTest, APickedPictureIsShrunkAndNoEditIsForgottenWhenThePicke
     settle();
     EXPECT_TRUE(showsPlaceholder()) << "the male placeholder";
     EXPECT_NE(form.userImageView->image()->pixels(), female->pixels());
+}
+
+// A confirmed item that gives no picture still closes the sheet; the picture and the form's
+// changed mark stay as they were.
+TEST_F(EditUserPopupTest, AnItemWithoutPictureClosesTheSheetAndChangesNothing) {
+    auto& form = open(dana());
+    touch().tap(*form.userImageView);
+    settle();
+    auto& picker = sheet();
+    ASSERT_TRUE(picker.delegate());
+    const auto shown = form.userImageView->image();
+    picker.delegate()->assetsPickerDidFinishPicking(picker, MediaList{std::make_shared<AnyPPAsset<int>>(7)});
+    settle();
+    EXPECT_EQ(page->presentedViewController(), nullptr) << "the sheet went away";
+    EXPECT_FALSE(form.assetsPicker);
+    EXPECT_TRUE(form.isPlaceholderPic);
+    EXPECT_FALSE(form.wasChanged);
+    EXPECT_EQ(form.userImageView->image(), shown);
+}
+
+// The SDK's own pictures by gender, which the popup and the shelf's avatar fall back on when the
+// theme has none: both in the bundle, of an avatar's size, and told apart.
+TEST_F(EditUserPopupTest, TheBundledPlaceholdersByGenderAreThereAndDiffer) {
+    const auto male = Utilities::getImage("malePlaceHolder");
+    const auto female = Utilities::getImage("femalePlaceHolder");
+    ASSERT_TRUE(male);
+    ASSERT_TRUE(female);
+    EXPECT_EQ(male->size(), (ui::Size{200, 200}));
+    EXPECT_EQ(female->size(), (ui::Size{200, 200}));
+    EXPECT_NE(male->pixels(), female->pixels());
 }
 
 // The phone's newest photo, shrunk as a picked picture is, still has the pixels the profile's

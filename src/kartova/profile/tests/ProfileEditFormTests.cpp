@@ -5,6 +5,8 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/carts/AvatarImageService.hpp"
 #include "kartova/keys/TextKeysPopupViewController.hpp"
+#include "kartova/media/assetpicker/MediaProvider.hpp"
+#include "kartova/media/assetpicker/PPAssetManager.hpp"
 #include "kartova/media/assetpicker/PPOptionsViewController.hpp"
 #include "kartova/profile/PopupViewController.hpp"
 #include "kartova/profile/ProfileEditViewController.hpp"
@@ -311,6 +313,26 @@ TEST_F(ProfileEditFormTest, APictureFromTheLibraryIsShrunkSavedAtTheBackendAndSh
     EXPECT_TRUE(form->avatarWasRemoved);
     EXPECT_EQ(form->getData().avatarImage, nullptr);
     EXPECT_TRUE(form->wereDetailsChanged);
+}
+
+// The sheet offers pictures only; a confirmed item that gives no picture still closes the sheet
+// and leaves the avatar as it was.
+TEST_F(ProfileEditFormTest, TheSheetOffersPicturesOnlyAndAnItemWithoutPictureClosesIt) {
+    offerOptionalFields(true, true, true);
+    open();
+    touch().tap(*form->changeAvatarButton);
+    settle();
+    auto& picker = sheet();
+    EXPECT_FALSE(picker.config().showVideos);
+    const auto shown = form->avatarImageView->image();
+    ASSERT_TRUE(picker.delegate());
+    picker.delegate()->assetsPickerDidFinishPicking(picker, MediaList{std::make_shared<AnyPPAsset<int>>(7)});
+    settle();
+    EXPECT_EQ(popup->presentedViewController(), nullptr) << "the sheet went away";
+    EXPECT_FALSE(form->assetsPicker);
+    EXPECT_TRUE(form->isPlaceholderImage);
+    EXPECT_FALSE(form->wereDetailsChanged);
+    EXPECT_EQ(form->avatarImageView->image(), shown);
 }
 
 }  // namespace

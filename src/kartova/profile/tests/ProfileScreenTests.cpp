@@ -9,7 +9,9 @@
 #include "kartova/common/ExtractedLogic.hpp"
 #include "kartova/config/Platform.hpp"
 #include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/customization/DataCustomizationLayerProtocol.hpp"
 #include "kartova/customization/DefaultCustomizationLayer.hpp"
+#include "kartova/profile/AddressViewController.hpp"
 #include "kartova/customization/ProfileCustomizationLayerProtocol.hpp"
 #include "kartova/keys/ThemeKeysOrderHistory.hpp"
 #include "kartova/keys/ThemeKeysProfile.hpp"
@@ -34,6 +36,8 @@
 #include "ui/images/Image.hpp"
 #include "ui/layout/StackView.hpp"
 #include "ui/text/Label.hpp"
+
+#include "ui/core/DeviceProfile.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -443,6 +447,52 @@ TEST_F(ProfileScreenTest, TheOrderLinesShowOnlyOnTheOrdersPageOfThePlatformThatH
         tapTab(*profile, 0);
         settle();
         EXPECT_TRUE(profile->orderDetailsStackView->isHidden());
+    }
+}
+
+// The profile covers itself while one of its pages changes the active address: the layer's dark
+// overlay, touches off on the screen and its navigation; the end, even of an address whose record
+// went away, fades it out, gives the touches back and marks the store as changed.
+TEST_F(ProfileScreenTest, ThePagesAddressChangeCoversTheProfileUntilItEnds) {
+    auto profile = openProfile();
+    ASSERT_TRUE(profile);
+    const auto overlay = profileLayer->getLoadingView();
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(layer->data());
+    layer->data()->setDidChangeStore(false);
+    AddressViewControllerDelegate& host = *profile;
+    host.willStartLoadingAddress();
+    settle(0.5);
+    EXPECT_EQ(overlay->superview(), &profile->view());
+    EXPECT_EQ(overlay->frame(), profile->view().bounds());
+    EXPECT_NEAR(overlay->alpha(), 0.4, 1e-6);
+    EXPECT_FALSE(profile->view().isUserInteractionEnabled());
+    EXPECT_FALSE(navigation()->view().isUserInteractionEnabled());
+    host.didEndLoadingAddress(nullptr, std::nullopt);
+    settle(1);
+    EXPECT_EQ(overlay->superview(), nullptr);
+    EXPECT_TRUE(profile->view().isUserInteractionEnabled());
+    EXPECT_TRUE(navigation()->view().isUserInteractionEnabled());
+    EXPECT_TRUE(layer->data()->didChangeStore());
+}
+
+// The bottom bar grows by the bottom safe area only when it is low and the sum stays low: on a
+// home-indicator phone the profile's bar stands above the indicator.
+TEST_F(ProfileScreenTest, TheBottomBarGrowsByTheSafeAreaOnlyWhileBothStayLow) {
+    struct Case {
+        ui::Float height, inset, fitted;
+    };
+    for (const auto& c : {Case{49, 34, 83}, Case{49, 0, 49}, Case{55, 34, 55}, Case{49, 45, 49}, Case{49, 40, 89}}) {
+        EXPECT_EQ(ProfileBottomBar::fittedHeight(c.height, c.inset), c.fitted) << c.height << " + " << c.inset;
+    }
+    for (const auto& [device, height] : {std::pair{ui::DeviceProfile::standard(), 49.0}, std::pair{ui::DeviceProfile::tall(), 83.0}}) {
+        SCOPED_TRACE(height);
+        useDevice(device);
+        auto profile = openProfile();
+        ASSERT_TRUE(profile);
+        profile->view().layoutIfNeeded();
+        EXPECT_EQ(profile->bottomBar->sizeThatFits({375, 0}).height, height);
+        EXPECT_EQ(profile->bottomBar->frame().maxY(), profile->view().bounds().height()) << "on the bottom edge";
     }
 }
 

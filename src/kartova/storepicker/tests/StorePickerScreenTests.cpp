@@ -6,9 +6,14 @@
 #include "kartova/config/Platform.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "maps/ClusterManager.hpp"
+#include "location/Location.hpp"
 #include "maps/MapView.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
 #include "ui/controls/Button.hpp"
+#include "kartova/resources/ResourceManager.hpp"
+#include "ui/components/InAppBanner.hpp"
+#include "ui/components/MessageView.hpp"
+#include "ui/app/Window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -138,11 +143,21 @@ TEST_F(StorePickerScreenTest, ChoosingWithoutAUserDatabaseKeepsThePickerOpenAndH
     ASSERT_TRUE(view);
     touch().tap(*view);
     settle();
+    ui::InAppBanner::hide();
     touch().tap(find("StorePicker_chooseButton"));
     settle(1);
     EXPECT_TRUE(receiver->chosen.empty());
     EXPECT_EQ(navigation()->topViewController(), picker.get());
     EXPECT_TRUE(picker->isDescrViewOpen);
+    // The shopper is told, in the shopper's language, that the store was not chosen.
+    const auto* banner = ui::InAppBanner::current();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->style(), ui::InAppBanner::Style::danger);
+    const auto* message = dynamic_cast<ui::MessageView*>(banner->window().subviews().front().get());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->bodyLabel().text(),
+              ResourceManager::shared().LocalizedStringBy("HomePage.NewShopDescrView.ChooseFailedText"));
+    EXPECT_EQ(message->bodyLabel().text(), "This store could not be chosen. Please try again.");
 }
 
 TEST_F(StorePickerScreenTest, AReadOnlyPickerWithoutAStoreLeavesLoadingAndGoesBack) {
@@ -296,6 +311,55 @@ TEST_F(StorePickerScreenTest, TheNearestStoreCoordinateKeepsOnlyValidDegrees) {
     EXPECT_EQ(picker->nearShopCoord->latitude, 0);
     EXPECT_EQ(picker->nearShopCoord->longitude, 35);
     EXPECT_EQ(title(), "Brenmoor Odd");
+}
+
+// The round my-location button takes the camera to the phone's last known position, in the
+// read-only mode too; the nearest-store icon to the nearest store, only while stores can be chosen.
+// Each closes an open list first and looks from 3000 metres.
+TEST_F(StorePickerScreenTest, TheMyLocationAndNearestStoreButtonsMoveTheCamera) {
+    const maps::LocationCoordinate2D phone{51.5, -0.12};
+    location::LocationManager::setDeviceLocation(location::Location(phone));
+    const auto nearest = catalogue->object<Store>(std::string("3"));
+    ASSERT_TRUE(nearest);
+    struct Case {
+        bool editable;
+        bool nearestMoves;
+    };
+    for (const auto& c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.editable ? "stores can be chosen" : "read-only");
+        openPicker(c.editable, nearest);
+        ASSERT_TRUE(loaded());
+        settle();
+        if (c.editable) {
+            picker->showShopsListView();
+            settle();
+            ASSERT_TRUE(picker->isShopsListViewOpen);
+        }
+        touch().tap(find("StorePicker_myLocation"));
+        settle(1);
+        EXPECT_FALSE(picker->isShopsListViewOpen);
+        EXPECT_NEAR(picker->mapView->centerCoordinate().latitude, phone.latitude, 1e-4);
+        EXPECT_NEAR(picker->mapView->centerCoordinate().longitude, phone.longitude, 1e-4);
+        EXPECT_NEAR(picker->mapView->camera().altitude, 3000, 1);
+
+        if (c.editable) {
+            picker->showShopsListView();
+            settle();
+        }
+        if (exists("StorePicker_nearestStore")) {
+            touch().tap(find("StorePicker_nearestStore"));
+        } else {
+            picker->cameraToNearestShop();
+        }
+        settle(1);
+        EXPECT_FALSE(picker->isShopsListViewOpen);
+        const auto centre = picker->mapView->centerCoordinate();
+        const maps::LocationCoordinate2D expected =
+            c.nearestMoves ? maps::LocationCoordinate2D{52.2053, 0.1218} : phone;
+        EXPECT_NEAR(centre.latitude, expected.latitude, 1e-3);
+        EXPECT_NEAR(centre.longitude, expected.longitude, 1e-3);
+    }
+    location::LocationManager::setDeviceLocation(std::nullopt);
 }
 
 }  // namespace

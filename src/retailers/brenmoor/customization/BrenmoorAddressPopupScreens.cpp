@@ -1,13 +1,16 @@
 #include "retailers/brenmoor/customization/BrenmoorAddressPopupScreens.hpp"
 
-#include "kartova/address/AddressPopupViewController.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
 #include "kartova/address/PlacesAutocompleteView.hpp"
 #include "kartova/config/Platform.hpp"
+#include "kartova/customization/CustomizationLayer.hpp"
+#include "kartova/profile/AddressViewController.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
+#include "ui/controllers/NavigationController.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
-#include "retailers/brenmoor/customization/BrenmoorProfileCustomizationLayer.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "maps/MapView.hpp"
 #include "services/PlacesClient.hpp"
@@ -19,10 +22,54 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <optional>
+
 namespace kartova {
 namespace {
 
 using Keys = Platform::Modules::MandatoryFieldsSettings;
+
+bool hebrew() { return Utilities::isRTL(); }
+
+/// The popup where the shopper meets it: over the Brenmoor delivery addresses page, opened
+/// from it for a new address or a stored one, in the page's own popup container. What a
+/// sample shows in the form runs once the popup is open.
+class AddressPopupOnPage : public ui::ViewController {
+public:
+    explicit AddressPopupOnPage(std::optional<UserAddress> stored) : stored_(std::move(stored)) {}
+    const char* typeName() const override { return "AddressPopupOnPage"; }
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        view().setBackgroundColor(ui::Color::rgba(0.95, 0.95, 0.95));
+        page = std::make_shared<AddressViewController>();
+        addChild(page);
+        view().addSubview(page->view().shared_from_this());
+        page->didMoveToParent(this);
+    }
+    void viewDidLayoutSubviews() override {
+        ui::ViewController::viewDidLayoutSubviews();
+        page->view().setFrame(view().bounds());
+    }
+    void viewDidAppear(bool animated) override {
+        ui::ViewController::viewDidAppear(animated);
+        // The page's container needs the window and the navigation the page is shown in.
+        if (opened_) return;
+        opened_ = true;
+        page->addNewPopup(stored_);
+        if (const auto popup = page->addressPopupView.lock(); popup && then) {
+            popup->layoutIfNeeded();
+            then(*popup);
+        }
+    }
+
+    std::shared_ptr<AddressViewController> page;
+    std::function<void(DefaultAddressPopup&)> then;
+
+private:
+    std::optional<UserAddress> stored_;
+    bool opened_ = false;
+};
 
 std::shared_ptr<ui::ViewController> brenmoorScreen(std::optional<UserAddress> stored = std::nullopt) {
     // The variant's form: city, street and house required, marked with "*".
@@ -30,20 +77,22 @@ std::shared_ptr<ui::ViewController> brenmoorScreen(std::optional<UserAddress> st
         Manager::defaultsSave(Json(true), key, DataStorageIdentificators::platform);
     }
     Manager::defaultsSave(Json("*"), Keys::mandatoryFieldSymbol, DataStorageIdentificators::platform);
-    auto screen = std::make_shared<AddressPopupViewController>(std::move(stored));
-    screen->profileLayer = std::make_shared<BrenmoorProfileCustomizationLayer>();
-    return screen;
+    // The page asks the active layer for the popup: the variant's.
+    CustomizationLayer::set(std::make_shared<BrenmoorCustomizationLayer>());
+    Manager::DBGetCurrentUser(true);
+    auto navigation = ui::ViewController::make<ui::NavigationController>(std::make_shared<AddressPopupOnPage>(std::move(stored)));
+    navigation->setNavigationBarHidden(true, false);
+    return navigation;
 }
 
-DefaultAddressPopup* popupOf(ui::ViewController& screen) {
+/// Runs `fill` on the form once the sample's popup is open.
+void whenOpen(ui::ViewController& screen, std::function<void(DefaultAddressPopup&)> fill) {
     screen.view();
-    auto* page = dynamic_cast<AddressPopupViewController*>(&screen);
-    if (!page || !page->popup) return nullptr;
-    page->view().layoutIfNeeded();
-    return page->popup.get();
+    auto* navigation = dynamic_cast<ui::NavigationController*>(&screen);
+    auto* host = navigation ? dynamic_cast<AddressPopupOnPage*>(navigation->topViewController()) : nullptr;
+    if (host) host->then = std::move(fill);
 }
 
-bool hebrew() { return Utilities::isRTL(); }
 
 /// A stored address as the profile's address page opens it: the form filled from it, the map on
 /// its point.
@@ -134,24 +183,24 @@ void registerBrenmoorAddressPopupScreens(ui::ScreenRegistry& registry) {
         lookup->places->mapView->setRegion(maps::regionMakeWithDistance({32.0765, 34.7745}, 1500, 1500), false);
     });
     registry.registerFixture("Brenmoor", "AddressPopup.Suggestions", [](ui::ViewController& screen) {
-        auto* popup = popupOf(screen);
-        if (!popup) return;
-        popup->name->setText(hebrew() ? "בית" : "Home");
-        popup->city->setText(hebrew() ? "תל אביב" : "Tel Aviv");
-        popup->street->setText(hebrew() ? "די" : "Di");
-        popup->arrayOfValidAddresses = hebrew() ? std::vector<std::string>{"דיזנגוף"} : std::vector<std::string>{"Dizengoff"};
-        popup->layoutIfNeeded();
-        popup->showTableViewData(*popup->street);
-        popup->autocompleteView->reloadData();
+        whenOpen(screen, [](DefaultAddressPopup& popup) {
+            popup.name->setText(hebrew() ? "בית" : "Home");
+            popup.city->setText(hebrew() ? "תל אביב" : "Tel Aviv");
+            popup.street->setText(hebrew() ? "די" : "Di");
+            popup.arrayOfValidAddresses = hebrew() ? std::vector<std::string>{"דיזנגוף"} : std::vector<std::string>{"Dizengoff"};
+            popup.layoutIfNeeded();
+            popup.showTableViewData(*popup.street);
+            popup.autocompleteView->reloadData();
+        });
     });
     registry.registerFixture("Brenmoor", "AddressPopup.Errors", [](ui::ViewController& screen) {
-        auto* popup = popupOf(screen);
-        if (!popup) return;
-        popup->city->setText(hebrew() ? "תל אביב" : "Tel Aviv");
-        popup->street->setText(hebrew() ? "דיזנגוף" : "Dizengoff");
-        popup->saveAllFields();
-        popup->validate(true, nullptr);
-        popup->layoutIfNeeded();
+        whenOpen(screen, [](DefaultAddressPopup& popup) {
+            popup.city->setText(hebrew() ? "תל אביב" : "Tel Aviv");
+            popup.street->setText(hebrew() ? "דיזנגוף" : "Dizengoff");
+            popup.saveAllFields();
+            popup.validate(true, nullptr);
+            popup.layoutIfNeeded();
+        });
     });
 }
 

@@ -18,7 +18,7 @@
 #include "retailers/brenmoor/analytics/BrenmoorEventCustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorAPICustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorProfileCustomizationLayer.hpp"
-#include "retailers/brenmoor/customization/BrenmoorAddressPopupScreens.hpp"
+#include "kartova/address/DefaultAddressPopup.hpp"
 #include "retailers/brenmoor/customization/BrenmoorDataBaseManager.hpp"
 #include "retailers/brenmoor/customization/BrenmoorDataCustomizationLayer.hpp"
 #include "retailers/brenmoor/customization/BrenmoorLaunchManager.hpp"
@@ -93,7 +93,8 @@ void registerBrenmoorScreens(ui::ScreenRegistry& registry) {
     registerBrenmoorProductInfoCells(registry);
     // The purchase flow's summary page, for every variant of this build.
     registerBrenmoorSummaryScreens(registry);
-    registerBrenmoorAddressPopupScreens(registry);
+    // The address page's popup, made from the variant's nib.
+    DefaultAddressPopup::registerNibs(registry);
     // The store description's rows.
     BrenmoorStorePickerDescrView::registerNibs(registry);
     registerBrenmoorHomeCellNibs(registry);

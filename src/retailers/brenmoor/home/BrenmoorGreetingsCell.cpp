@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace kartova {
 namespace {
@@ -81,7 +80,7 @@ void BrenmoorGreetingsCell::layoutSubviews() {
 }
 
 void BrenmoorGreetingsCell::updateLanguage() {
-    std::cout << "Language updated!!!!!!" << std::endl;
+    Utilities::print("Language updated!!!!!!");
     setupCell(nullptr);
 }
 

@@ -3,8 +3,9 @@
 #include "retailers/brenmoor/customization/BrenmoorCustomizationLayer.hpp"
 
 #include "demobackend/TestBackend.hpp"
-#include "kartova/address/AddressPopupViewController.hpp"
 #include "kartova/address/AddressLocationText.hpp"
+#include "kartova/analytics/AnalyticsEvent.hpp"
+#include "kartova/analytics/KovaEventManager.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
 #include "kartova/address/KovaAddressPopupViewModel.hpp"
 #include "kartova/common/Constants.hpp"
@@ -29,8 +30,14 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/controls/Switch.hpp"
+#include "ui/core/DeviceProfile.hpp"
+#include "ui/animation/Animation.hpp"
+#include "ui/testkit/AlertDriver.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace kartova {
@@ -53,12 +60,20 @@ protected:
         location::Geocoder::setTable({{{32.0853, 34.7818}, {"50 Dizengoff, Tel Aviv, Israel 6433201"}, {}}});
         layer = std::make_shared<BrenmoorCustomizationLayer>();
         CustomizationLayer::set(layer);
-        AddressPopupViewController::registerScreens(ui::ScreenRegistry::shared());
-        screen = show(std::make_shared<AddressPopupViewController>());
+        DefaultAddressPopup::registerNibs(ui::ScreenRegistry::shared());
+        ASSERT_TRUE(Manager::DBGetCurrentUser(true));
+        // The popup where the shopper meets it: over the delivery addresses page, from its add button.
+        page = show(std::make_shared<AddressViewController>(), Container::navigation);
         settle();
-        popup = screen->popup;
+        touch().tap(*page->scalledCollection->rightButton);
+        settle(1);
+        popup = page->addressPopupView.lock();
         ASSERT_NE(popup, nullptr);
+        ASSERT_NE(page->popup, nullptr);
     }
+
+    /// The container's accept button: check the address, then save it.
+    LoadingButton& okButton() { return *page->popup->acceptButton; }
 
     std::size_t requests(const char* path) { return backend->requests(path).size(); }
     Json lastBody(const char* path) { return Json::parse(backend->requests(path).back().body); }
@@ -87,7 +102,7 @@ protected:
 
     demo::TestBackend backend;
     std::shared_ptr<BrenmoorCustomizationLayer> layer;
-    std::shared_ptr<AddressPopupViewController> screen;
+    std::shared_ptr<AddressViewController> page;
     std::shared_ptr<DefaultAddressPopup> popup;
 };
 
@@ -117,6 +132,10 @@ TEST_F(BrenmoorAddressPopupTest, SuggestionsWaitForTwoCharactersAndAPauseAndOnly
     const auto table = popup->autocompleteView->frame();
     EXPECT_NEAR(table.height(), 0.35 * popup->frame().height(), 0.5) << "the city's table";
     EXPECT_GE(table.minY(), popup->city->frame().maxY());
+    // It hangs from the city's underline, not below the error line's room.
+    const auto* line = popup->city->underline();
+    ASSERT_TRUE(line && line->superview());
+    EXPECT_NEAR(table.minY(), line->superview()->convertPointTo({0, line->frame().maxY()}, popup.get()).y, 0.01);
 
     // Deleting back to one character closes the table.
     ASSERT_TRUE(keyboard().deleteBackward(4));
@@ -140,7 +159,7 @@ TEST_F(BrenmoorAddressPopupTest, AnAnswerForATextTheShopperHasChangedSinceIsNeve
 
 TEST_F(BrenmoorAddressPopupTest, PickingSuggestionsThenTheMissingHouseNumberThenTheAddressValidates) {
     EXPECT_EQ(popup->city->placeholder().value_or(""), "Which city?*");
-    EXPECT_EQ(screen->okButton->titleForState(ui::controlStateNormal).value_or(""), "Check address");
+    EXPECT_EQ(okButton().titleForState(ui::controlStateNormal).value_or(""), "Check address");
 
     typeInto(*popup->city, "Tel");
     ASSERT_TRUE(suggestionsShow("Tel Aviv"));
@@ -160,7 +179,7 @@ TEST_F(BrenmoorAddressPopupTest, PickingSuggestionsThenTheMissingHouseNumberThen
 
     // Leaving the house number empty and pressing OK: the field says so, nothing is sent.
     ASSERT_TRUE(keyboard().dismiss());
-    touch().tap(*screen->okButton);
+    touch().tap(okButton());
     drain();
     EXPECT_TRUE(popup->house->isShowingError());
     EXPECT_EQ(popup->house->errorLabel().text(), "Please fill in this field");
@@ -176,7 +195,7 @@ TEST_F(BrenmoorAddressPopupTest, PickingSuggestionsThenTheMissingHouseNumberThen
     EXPECT_FALSE(popup->checkState());
     EXPECT_TRUE(popup->isDeliveryAvailable);
     EXPECT_EQ(popup->addressViewModel->zip, "6433201");
-    EXPECT_EQ(screen->okButton->titleForState(ui::controlStateNormal).value_or(""), "Save address");
+    EXPECT_EQ(okButton().titleForState(ui::controlStateNormal).value_or(""), "Save address");
     // The map flew to the typed address and the point is kept latitude first.
     ASSERT_TRUE(popup->addressViewModel->location);
     const auto point = coordinateFromLocationText(*popup->addressViewModel->location);
@@ -233,6 +252,152 @@ TEST_F(BrenmoorAddressPopupTest, TheResultLineSaysWhatTheServerFoundAndAnOutageI
     EXPECT_EQ(popup->house->text(), "14");
 }
 
+// A form that needs the map point and has none: with errors shown, the location alert and two
+// shakes of the popup; without, only the answer.
+TEST_F(BrenmoorAddressPopupTest, AMissingMapPointBringsTheLocationAlertAndTwoShakes) {
+    Manager::defaultsSave(Json(true), Keys::location, DataStorageIdentificators::platform);
+    page->addNewPopup(std::nullopt);  // a popup whose model reads the setting
+    settle(1);
+    const auto form = page->addressPopupView.lock();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->addressViewModel->isLocationIsMandatory());
+    form->city->setText("Haifa");
+    form->street->setText("Herzl");
+    form->house->setText("12");
+    form->saveAllFields();
+    const auto shakes = [&] {
+        const auto shake = form->layer().animation("position");
+        return shake ? static_cast<int>(shake->repeatCount) : 0;
+    };
+    EXPECT_FALSE(form->validateFields(true, false));
+    drain();
+    EXPECT_FALSE(alerts().isShowing());
+    EXPECT_EQ(shakes(), 0);
+    EXPECT_FALSE(form->validateFields(true, true));
+    EXPECT_EQ(shakes(), 2);
+    settle(0.5);
+    EXPECT_TRUE(alerts().isShowing());
+}
+
+// Leaving an optional field empty marks nothing; leaving a required one empty marks it.
+TEST_F(BrenmoorAddressPopupTest, AnEmptyOptionalFieldEndsEditingUnmarked) {
+    for (const auto& field : {popup->name, popup->apartment, popup->floor}) {
+        touch().tap(*field);
+        ASSERT_TRUE(field->isFirstResponder());
+        ASSERT_TRUE(keyboard().dismiss());
+        drain();
+        EXPECT_FALSE(field->isShowingError()) << field->accessibilityIdentifier();
+    }
+    touch().tap(*popup->house);
+    ASSERT_TRUE(keyboard().dismiss());
+    drain();
+    EXPECT_TRUE(popup->house->isShowingError()) << "the house number is required";
+}
+
+// Two checks on their way: only the newer one's verdict counts, and the older one still answers
+// its caller, with no.
+TEST_F(BrenmoorAddressPopupTest, ANewerCheckSupersedesAnOlderOne) {
+    popup->city->setText("Haifa");
+    popup->street->setText("Herzl");
+    popup->house->setText("12");
+    popup->saveAllFields();
+    popup->setCheckState(true);
+    backend->holdAnswers(kValidate);
+    std::optional<bool> older, newer;
+    popup->validate(false, [&](bool ok, bool) { older = ok; });
+    ASSERT_TRUE(runUntil([&] { return requests(kValidate) == 1; }));
+    popup->house->setText("99");
+    popup->saveAllFields();
+    popup->validate(false, [&](bool ok, bool) { newer = ok; });
+    ASSERT_TRUE(runUntil([&] { return requests(kValidate) == 2; }));
+    backend->releaseAnswers();
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.05);
+        return older.has_value() && newer.has_value();
+    }, 30));
+    EXPECT_FALSE(*older) << "superseded";
+    EXPECT_FALSE(*newer) << "house 99 is not found";
+    EXPECT_TRUE(infoReads("We could not find this address. Please check it."));
+    EXPECT_TRUE(popup->checkState());
+}
+
+// The server failing with HTTP 500 is an outage, not a wrong address: the form stays to be checked.
+TEST_F(BrenmoorAddressPopupTest, AServerErrorAtTheCheckReadsAsAnOutage) {
+    popup->city->setText("Haifa");
+    popup->street->setText("Herzl");
+    popup->house->setText("12");
+    popup->saveAllFields();
+    popup->setCheckState(true);
+    backend->failAnswers(kValidate, 500);
+    std::optional<bool> valid;
+    popup->validate(true, [&](bool ok, bool) { valid = ok; });
+    ASSERT_TRUE(runUntil([&] {
+        advance(0.05);
+        return valid.has_value();
+    }, 30));
+    backend->answersRestored();
+    EXPECT_FALSE(*valid);
+    EXPECT_EQ(requests(kValidate), 1u);
+    EXPECT_TRUE(popup->checkState());
+    EXPECT_TRUE(infoReads("The address could not be checked right now. Please try again."));
+}
+
+// An address the shopper saved before is named as such, and not sent to be checked.
+TEST_F(BrenmoorAddressPopupTest, AnAddressTheShopperHasAlreadyIsNamedAndNotChecked) {
+    localRealmWriterWithRealm([](db::Database& database) {
+        auto user = *Manager::DBGetCurrentUser(false, &database);
+        user.addresses().append(UserAddress(database.create(
+            "UserAddress", {{"addressId", 41}, {"city", "Haifa"}, {"street", "Herzl"}, {"house", "12"}},
+            db::UpdatePolicy::all)));
+    });
+    popup->city->setText("Haifa");
+    popup->street->setText("Herzl");
+    popup->house->setText("12");
+    popup->saveAllFields();
+    popup->setCheckState(true);
+    std::optional<bool> valid;
+    popup->validate(true, [&](bool ok, bool) { valid = ok; });
+    drain();
+    ASSERT_TRUE(valid.has_value());
+    EXPECT_FALSE(*valid);
+    EXPECT_EQ(requests(kValidate), 0u);
+    EXPECT_FALSE(popup->infoText->isHidden());
+    EXPECT_EQ(popup->infoText->text(), "You have saved this address already");
+}
+
+// Analytics: a picked city or street suggestion is reported by its field, and each end of
+// editing of the city checks it once, however often the set-up ran.
+class PopupEventRecorder : public EventManagerDelegate {
+public:
+    void sendEvent(const std::string& name, const Json&) override { names.push_back(name); }
+    void sendEvent(const AnalyticsEventProtocol& event) override { names.push_back(event.name()); }
+    void sendUserIDToProvider(const std::string&) override {}
+    void sendUserProperties(const std::optional<std::string>&, const std::string&) override {}
+    void resetAnalyticsData() override {}
+    long count(const std::string& name) const { return std::count(names.begin(), names.end(), name); }
+    std::vector<std::string> names;
+};
+
+TEST_F(BrenmoorAddressPopupTest, PickedSuggestionsAreReportedAndEachEndOfEditingChecksTheCityOnce) {
+    auto events = std::make_shared<PopupEventRecorder>();
+    ASSERT_TRUE(KovaEventManager::current());
+    KovaEventManager::current()->setDelegate(events);
+    popup->setupFieldsAndPipelines();  // as the registration step runs it again
+    typeInto(*popup->city, "Tel");
+    ASSERT_TRUE(suggestionsShow("Tel Aviv"));
+    pick("Tel Aviv");
+    ASSERT_TRUE(runUntil([&] { return events->count("city_validation") >= 1; }));
+    settle(0.5);
+    EXPECT_EQ(events->count("city_autocomplete_use"), 1);
+    EXPECT_EQ(events->count("city_validation"), 1) << "one end of editing, one check";
+    typeInto(*popup->street, "Dize");
+    ASSERT_TRUE(suggestionsShow("Dizengoff"));
+    pick("Dizengoff");
+    settle(0.5);
+    EXPECT_EQ(events->count("street_autocomplete_use"), 1);
+    EXPECT_EQ(events->count("city_autocomplete_use"), 1);
+}
+
 TEST_F(BrenmoorAddressPopupTest, AReleasedPopupStillAnswersItsCaller) {
     popup->city->setText("Haifa");
     popup->street->setText("Herzl");
@@ -243,8 +408,9 @@ TEST_F(BrenmoorAddressPopupTest, AReleasedPopupStillAnswersItsCaller) {
     std::optional<bool> valid;
     popup->validate(false, [&](bool ok, bool) { valid = ok; });
     ASSERT_TRUE(runUntil([&] { return requests(kValidate) == 1; }));
-    // The shopper closes the screen while the check runs.
-    screen->popup.reset();
+    // The shopper closes the popup while the check runs.
+    page->popup->removeFromSuperview();
+    page->popup.reset();
     popup->removeFromSuperview();
     popup.reset();
     backend->releaseAnswers();
@@ -589,6 +755,84 @@ TEST_F(BrenmoorAddressListRoadTest, CancellingChangedFieldsAsksFirstAndKeepingEd
     EXPECT_EQ(page->popup->superview(), nullptr);
     EXPECT_TRUE(page->addressPopupView.expired());
     EXPECT_EQ(UserAddress::getAddress(31)->name(), "Work");
+}
+
+// The rows and the gap under a field by device class: the 320-point screens pack the rows.
+TEST_F(BrenmoorAddressListRoadTest, TheFormsRowsAndTheGapUnderAFieldFollowTheDeviceClass) {
+    struct Case {
+        ui::DeviceProfile device;
+        const char* label;
+        ui::Float city, street, apartment, space;
+    };
+    for (const auto& c : {Case{ui::DeviceProfile::compact(), "320 wide", 70, 60, 60, 0},
+                          Case{ui::DeviceProfile::standard(), "375 by 667", 70, 70, 70, 15},
+                          Case{ui::DeviceProfile::medium(), "390 wide", 70, 70, 70, 16},
+                          Case{ui::DeviceProfile::tall(), "375 by 812", 70, 70, 70, 20}}) {
+        SCOPED_TRACE(c.label);
+        useDevice(c.device);
+        auto page = show(std::make_shared<AddressViewController>(), Container::navigation);
+        settle();
+        page->addNewPopup(std::nullopt);
+        settle(1);
+        const auto popup = page->addressPopupView.lock();
+        ASSERT_NE(popup, nullptr);
+        popup->layoutIfNeeded();
+        EXPECT_EQ(popup->cityRowHeight, c.city);
+        EXPECT_EQ(popup->streetRowHeight, c.street);
+        EXPECT_EQ(popup->apartmentRowHeight, c.apartment);
+        EXPECT_EQ(popup->spaceFromTextField, c.space);
+        EXPECT_EQ(popup->street->frame().minY() - popup->city->frame().minY(), c.city);
+        EXPECT_EQ(popup->house->frame().minY() - popup->street->frame().minY(), c.street);
+    }
+}
+
+// The default row by the address the popup opens with: the switch and the label's text and place.
+TEST_F(BrenmoorAddressListRoadTest, TheDefaultSwitchAndItsLabelFollowTheAddressAndTheMode) {
+    localRealmWriterWithRealm([](db::Database& database) {
+        auto user = *Manager::DBGetCurrentUser(false, &database);
+        for (const auto& [id, name] : {std::pair{31, "Work"}, std::pair{32, "Home"}}) {
+            user.addresses().append(UserAddress(database.create(
+                "UserAddress", {{"addressId", id}, {"name", name}, {"city", "Haifa"}, {"street", "Herzl"}, {"house", "12"},
+                                {"isDeliveryAvailable", true}},
+                db::UpdatePolicy::all)));
+        }
+        if (!user.active()) user.setLink("active", database.create("ActiveUserSection", Json::object()));
+        user.active()->set("address", db::Value(std::optional<std::int64_t>(32)));
+    });
+    const auto text = [](const char* key) { return ResourceManager::shared().LocalizedStringBy(key); };
+    struct Case {
+        const char* label;
+        std::optional<std::int64_t> address;
+        bool selectMode;
+        bool switchShown, switchOn;
+        const char* labelKey;
+        bool centred;
+    };
+    for (const auto& c : {Case{"new address", std::nullopt, false, true, true,
+                               "AddressPopup.Profile.DefaultLabelNewDefaultText", false},
+                          Case{"stored, not active", 31, false, true, false,
+                               "AddressPopup.Profile.DefaultLabelNewDefaultText", false},
+                          Case{"stored and active", 32, false, false, false,
+                               "AddressPopup.Profile.DefaultLabelDefaultStateText", true},
+                          Case{"select mode", 31, true, false, false,
+                               "AddressPopup.Profile.DefaultLabelNewActiveDefaultText", true}}) {
+        SCOPED_TRACE(c.label);
+        auto page = std::make_shared<AddressViewController>();
+        page->isSelectMode = c.selectMode;
+        show(page, Container::navigation);
+        settle();
+        page->addNewPopup(c.address ? UserAddress::getAddress(*c.address) : std::nullopt);
+        settle(1);
+        const auto popup = page->addressPopupView.lock();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(!popup->defaultSwitch->isHidden(), c.switchShown);
+        if (c.switchShown) {
+            EXPECT_EQ(popup->defaultSwitch->isOn(), c.switchOn);
+        }
+        EXPECT_EQ(popup->defaultLabel->text(), text(c.labelKey));
+        EXPECT_FALSE(popup->defaultLabel->text().empty());
+        EXPECT_EQ(popup->defaultLabel->textAlignment() == ui::TextAlignment::center, c.centred);
+    }
 }
 
 }  // namespace

@@ -19,6 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace kartova::test {
 namespace {
 
@@ -141,7 +145,16 @@ TEST_F(BrenmoorHomeCellsTest, TapsOfAnAnonymousShopperAndAfterALanguageChangeDoN
     settle();
     auto& cell = cellOf<BrenmoorGreetingsCell>(*home, 0);
     ASSERT_TRUE(cell.greetingsSection());
+    // The language change is noted in the SDK's log, not written past it to the console.
+    std::vector<std::string> logged;
+    const auto previous = Utilities::setPrintSink([&logged](std::string_view line) { logged.emplace_back(line); });
+    testing::internal::CaptureStdout();
     speak("he");
+    const auto console = testing::internal::GetCapturedStdout();
+    Utilities::setPrintSink(previous);
+    EXPECT_EQ(console.find("Language updated"), std::string::npos) << console;
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                            [](const std::string& line) { return line.find("Language updated") != std::string::npos; }));
     EXPECT_EQ(cell.greetingsTextLabel->attributedText().string().rfind("\u05E9\u05DC\u05D5\u05DD Noa", 0), 0u);
     EXPECT_FALSE(cell.greetingsSection());
     touch().tap(cell);
