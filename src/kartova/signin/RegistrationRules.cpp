@@ -39,12 +39,7 @@ std::string passwordHint() {
 
 bool identityNumberIsValid(std::string_view text) { return StringExtensions::isIsraelIDValid(text); }
 
-std::string storedIdentityNumber(std::string_view text) {
-    std::string digits;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') digits += c;
-    }
-    return digits;
-}
+// The digits the check counted, so that the stored number is the one that was checked.
+std::string storedIdentityNumber(std::string_view text) { return StringExtensions::decimalDigits(text); }
 
 }  // namespace kartova::RegistrationRules

@@ -52,8 +52,11 @@ using kartova::randomString;  // a-z, A-Z, 0-9 from the system's random source (
 long indexOf(std::string_view text, std::string_view target);
 /// How many characters both texts share at their start.
 long countSimilarPrefixChars(std::string_view text, std::string_view other);
-/// The check digit of the national identity number: 5 to 9 digits (other characters ignored,
-/// blanks trimmed), padded to 9, alternate digits doubled (minus 9 above 9), sum divisible by 10.
+/// The decimal digits of a text, of any script, as ASCII digits ("٠١٨" and "０１８" give "018");
+/// every other character is dropped.
+std::string decimalDigits(std::string_view text);
+/// The check digit of the national identity number: 5 to 9 digits (decimalDigits: other
+/// characters ignored), padded to 9, alternate digits doubled (minus 9 above 9), sum divisible by 10.
 bool isIsraelIDValid(std::string_view text);
 
 /// The user-perceived characters of a text, in order.
