@@ -156,6 +156,27 @@ bool isValidURL(std::string_view text) {
     return match.position(0) == 0 && static_cast<std::size_t>(match.length(0)) == text.size();
 }
 
+bool isEmailAddress(std::string_view text) {
+    const auto asciiLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto asciiDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto at = text.find('@');
+    if (at == std::string_view::npos || at == 0) return false;
+    const auto local = text.substr(0, at);
+    const auto domain = text.substr(at + 1);
+    const bool localFits = std::all_of(local.begin(), local.end(), [&](char c) {
+        return asciiLetter(c) || asciiDigit(c) || std::string_view("._%+-").find(c) != std::string_view::npos;
+    });
+    const bool domainFits = std::all_of(domain.begin(), domain.end(), [&](char c) {
+        return asciiLetter(c) || asciiDigit(c) || c == '.' || c == '-';
+    });
+    if (!localFits || !domainFits) return false;
+    // The ending letters hold no dot, so they follow the last dot; something comes before it.
+    const auto dot = domain.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    const auto ending = domain.substr(dot + 1);
+    return ending.size() >= 2 && ending.size() <= 4 && std::all_of(ending.begin(), ending.end(), asciiLetter);
+}
+
 std::optional<Json> convertToDictionary(std::string_view text) {
     auto value = foundation::parseJson(text);
     if (!value || !value->is_object()) return std::nullopt;

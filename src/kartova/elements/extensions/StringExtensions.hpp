@@ -35,6 +35,10 @@ std::string chunkFormatted(std::string_view text, const std::vector<int>& sizes,
 using kartova::camelCased;  // first_name -> firstName (util/TextOperations)
 /// The first link found in the text spans all of it.
 bool isValidURL(std::string_view text);
+/// An e-mail address of the shape the forms take: one or more of A-Z, a-z, 0-9 and "._%+-", an
+/// "@", then letters, digits, dots and hyphens ending in a dot and 2 to 4 letters. Checked in one
+/// pass without an expression engine, so any length of pasted text is fine.
+bool isEmailAddress(std::string_view text);
 /// The text as a JSON object; none for invalid JSON (the reason is printed) or another value.
 std::optional<Json> convertToDictionary(std::string_view text);
 /// The text read with a date pattern in `zone` (the device's when none) and the device's locale.
