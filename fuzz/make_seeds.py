@@ -185,6 +185,9 @@ def orders_seeds():
     write("orders", "rate-1e19.json", json.dumps(dict(order, rate=1e19)))
     write("orders", "rate-uint64.json", json.dumps(order).replace('"rate": 0', '"rate": 18446744073709551615'))
     write("orders", "rate-1e400.json", json.dumps(order).replace('"rate": 0', '"rate": -1e400'))
+    # Re-order counts past what a basket line holds.
+    write("orders", "available-1e19.json", json.dumps(dict(order, products=[
+        dict(order["products"][0], availableQuantity="1e19"), dict(order["products"][0], productId="p2", availableQuantity="3")])))
 
 
 def push_seeds():
@@ -234,10 +237,80 @@ def phone_seeds():
         write("phone", "seed-%02d" % i, number)
 
 
+def coordinates_seeds():
+    texts = ["32.08,34.78\n32.081,34.781\n32.079,34.779\n",
+             # A store at NaN first: it once took every store off the map.
+             "nan,34.78\n32.08,34.78\n32.081,34.781\n", "32.08,nan\n32.08,34.78\n", "inf,-inf\n1e999,5\n32.08,34.78\n",
+             "90,180\n-90,-180\n0,0\n", "85.1,179.9\n85.1,-179.9\n", "-0,-0\n 1,2\n1,\n,2\n",
+             # A lone store at longitude 180 once fell off the clusters of a map centred on it.
+             "\xff9,180\n-2,180\n-2.08,190,-180\n0,0]"]
+    for i, text in enumerate(texts):
+        write("coordinates", "seed-%02d" % i, text)
+
+
+def links_seeds():
+    page = "https://content.example.com/articles/a.html"
+    card = "https://pay.example.com:8443/v/page/abc?lang=he"
+    cases = [
+        ("https://content.example.com/b", page, "recipes.example.com"), ("/articles/b.html", page),
+        ("//other.example/x", page), ("\\\\other.example/x", page), ("/\\other.example/x", page),
+        ("https:///other.example/x", page), ("http:other.example/x", page), (" \t//other.example", page),
+        ("https://other.example\\@content.example.com/x", page), ("https://content.example.com@other.example/x", page),
+        ("https://%63ontent.example.com/x", page), ("https://[::1]:8080/x", page), ("about:blank", page),
+        ("javascript:alert(1)", page), ("https://recipes.example.com/soup", page, "https://recipes.example.com"),
+        ("https://pay.example.com:8443/card/validation/confirm/success", card),
+        ("https://pay.example.com:8443/v/../card/validation/confirm/fail", card),
+        # A card page without a host once made this look like its own confirmation.
+        ("https:///card/validation/confirm/success", "https://#"),
+        ("https://evil.example\\@pay.example.com:8443/card/validation/confirm/success", card),
+    ]
+    for i, parts in enumerate(cases):
+        write("links", "seed-%02d" % i, "\0".join(parts))
+
+
+def forms_seeds():
+    texts = ["noa.levi@example.com", "  Noa.Levi@Example.COM\t", "noa@example.store", "a+b%c-d@mail.example.co.il",
+             "000000018", "00-000-0018", "abcdef1*",
+             # Identity numbers in full-width and Arabic-Indic digits, and a mix.
+             "\uff10\uff10\uff10\uff11\uff18", "\u0660\u0660\u0660\u0661\u0669", "0\u0660\uff10-1\u0668",
+             # 100,000 pasted characters: they once overflowed the stack of the expression engine.
+             "a" * 100000 + "@example.com", "noa@" + "a" * 100000 + ".com"]
+    for i, text in enumerate(texts):
+        write("forms", "seed-%02d" % i, text.encode())
+
+
+def png(width, height, depth, colour, chunks):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, 0))
+    return b"\x89PNG\r\n\x1a\n" + header + b"".join(chunk(k, d) for k, d in chunks) + chunk(b"IEND", b"")
+
+
+def picture_seeds():
+    row = b"\x00" + b"\xff\x00\x00\xff" * 4
+    write("picture", "rgba-4x2.png", png(4, 2, 8, 6, [(b"IDAT", zlib.compress(row * 2))]))
+    write("picture", "palette-trns.png", png(2, 1, 8, 3, [(b"PLTE", b"\xff\x00\x00\x00\x00\xff"), (b"tRNS", b"\xff\x40"),
+                                                           (b"IDAT", zlib.compress(b"\x00\x00\x01")), (b"tEXt", b"k\x00v")]))
+    # 57 bytes that ask for 16384 x 16384 pixels with an empty image-data chunk: the decoder once
+    # asked for 2 GiB and handed a null buffer to memcpy.
+    write("picture", "huge-empty-idat.png", png(16384, 16384, 8, 6, [(b"IDAT", b"")]))
+    write("picture", "huge-little-data.png", png(16384, 16384, 8, 6, [(b"IDAT", zlib.compress(bytes(64)))]))
+    write("picture", "too-wide.png", png(20000, 10, 8, 6, [(b"IDAT", zlib.compress(bytes(10 * 80001)))]))
+    write("picture", "text-larger-than-file.png", png(1, 1, 8, 0, [(b"IDAT", zlib.compress(b"\x00\x80"))])[:33] +
+          struct.pack(">I", 0x7f000003) + b"tEXta\x00b\x00\x00\x00\x00")
+    write("picture", "minus.png", (FIXTURES / "files" / "Images" / "minus.png").read_bytes())
+    write("picture", "screen.gif", b"GIF89a\x07\x01\x03\x00\x00\x00\x00;")
+    # A JPEG header whose Huffman table counts more than 256 codes: stb's reader of the header
+    # once wrote past its table.
+    write("picture", "jpeg-huffman-overflow.jpg", bytes.fromhex(
+        "ffd8ffffef0003d8ffffef000300 00ffffffffffffffc400ef000304000100100000 00ffffffffff".replace(" ", "")))
+
+
 if __name__ == "__main__":
     shutil.rmtree(CORPUS, ignore_errors=True)
     for make in (predicate_seeds, json_seeds, csv_seeds, delta_seeds, plist_seeds, zip_seeds, url_seeds, html_seeds,
-                 homepage_seeds, orders_seeds, push_seeds, metadata_seeds, theme_seeds, scanned_seeds, phone_seeds):
+                 homepage_seeds, orders_seeds, push_seeds, metadata_seeds, theme_seeds, scanned_seeds, phone_seeds,
+                 coordinates_seeds, links_seeds, forms_seeds, picture_seeds):
         make()
     for folder in sorted(CORPUS.iterdir()):
         print(folder.name, len(list(folder.iterdir())))

@@ -1,13 +1,21 @@
 // Checkout and order answers: "orders/start", "orders/continue", an order and the history, the
-// summary price of the checkout and the delivery time slots.
+// summary price of the checkout and the delivery time slots; each line's count as a re-order
+// puts it in the basket.
 #include "FuzzTarget.hpp"
 
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/carts/TimeSlot.hpp"
+#include "kartova/carts/Cart.hpp"
 #include "kartova/checkout/DefaultCheckoutPriceObject.hpp"
+#include "kartova/orders/OrderHistoryAction.hpp"
 #include "kartova/util/Utilities.hpp"
 
 #include "foundation/JsonReader.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -17,7 +25,22 @@ void initialize() {
 }
 
 void readOrder(const kartova::Json& order) {
-    if (const auto record = kartova::DefaultOrdersAPILayer::createOrder(order)) (void)record->orderId();
+    const auto record = kartova::DefaultOrdersAPILayer::createOrder(order);
+    if (!record) return;
+    (void)record->orderId();
+    const auto lines = record->products();
+    for (std::size_t i = 0; i < lines.count(); ++i) {
+        for (const std::optional<double> step : {std::optional<double>(), std::optional<double>(0.5),
+                                                 std::optional<double>(1e-300), std::optional<double>(1e300),
+                                                 std::optional<double>(std::numeric_limits<double>::quiet_NaN())}) {
+            // A count the basket can hold: whole, positive, within the line's largest count.
+            const auto count = kartova::DefaultOrderHistoryAction::basketQuantity(lines[i], step);
+            if (count && !(*count >= 1 && *count <= static_cast<double>(kartova::CartProduct::kLargestQuantity) &&
+                           std::floor(*count) == *count)) {
+                std::abort();
+            }
+        }
+    }
 }
 
 int run(const std::uint8_t* data, std::size_t size) {

@@ -84,10 +84,17 @@ std::shared_ptr<ClusterAnnotation> ClusterManager::clusterContaining(const Annot
 }
 
 void ClusterManager::updateIfNeeded() {
+    const MapRect visible = mapView_.visibleMapRect();
     std::vector<MapPoint> points;
     points.reserve(members_.size());
-    for (const auto& member : members_) points.push_back(mapPointForCoordinate(member->coordinate()));
-    const auto groups = gridClusters(points, mapView_.visibleMapRect(), mapView_.zoomLevel(), options_);
+    for (const auto& member : members_) {
+        MapPoint p = mapPointForCoordinate(member->coordinate());
+        // The copy of the world the map shows: a store at longitude 180 is at the map's middle
+        // when the map looks at the antimeridian from either side.
+        if (!visible.isNull()) p.x = visible.midX() + wrappedDeltaX(visible.midX(), p.x);
+        points.push_back(p);
+    }
+    const auto groups = gridClusters(points, visible, mapView_.zoomLevel(), options_);
 
     std::vector<std::shared_ptr<ClusterAnnotation>> next;
     std::vector<std::shared_ptr<Annotation>> added;

@@ -62,7 +62,9 @@ MapRect MapRect::null() {
     return {{inf, inf}, {0, 0}};
 }
 
-bool MapRect::isNull() const { return std::isinf(origin.x) || std::isinf(origin.y); }
+// A rectangle at a non-finite point (a coordinate of NaN) is no rectangle either: kept in a union
+// it would make every later rectangle NaN.
+bool MapRect::isNull() const { return !std::isfinite(origin.x) || !std::isfinite(origin.y); }
 
 MapRect mapRectUnion(const MapRect& a, const MapRect& b) {
     if (a.isNull()) return b;

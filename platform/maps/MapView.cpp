@@ -117,7 +117,10 @@ void MapView::showAnnotations(const std::vector<std::shared_ptr<Annotation>>& an
                               const ui::EdgeInsets& edgePadding, bool animated) {
     MapRect all = MapRect::null();
     for (const auto& annotation : annotations) {
-        if (annotation) all = mapRectUnion(all, {mapPointForCoordinate(annotation->coordinate()), {0, 0}});
+        // A pin that is not on the earth has no place in the rectangle.
+        if (annotation && isValid(annotation->coordinate())) {
+            all = mapRectUnion(all, {mapPointForCoordinate(annotation->coordinate()), {0, 0}});
+        }
     }
     setVisibleMapRect(all, edgePadding, animated);
 }

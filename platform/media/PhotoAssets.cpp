@@ -5,6 +5,7 @@
 #include "foundation/SharedInstances.hpp"
 #include "media/Authorization.hpp"
 #include "ui/images/Image.hpp"
+#include "ui/images/PictureSize.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -55,6 +56,16 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& p
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The start of a file, where a picture's header (and a JPEG's metadata before its size) is.
+std::vector<std::uint8_t> readPictureHeader(const std::filesystem::path& path) {
+    constexpr std::size_t kHeaderBytes = 1u << 20;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(kHeaderBytes);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(in ? bytes.size() : static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    return bytes;
 }
 
 /// Media of the folder the current access lets the application see, in no particular order.
@@ -125,11 +136,10 @@ FetchResult PhotoAssets::fetchAssets(const FetchOptions& options) {
     if (options.fetchLimit > 0 && assets.size() > options.fetchLimit) assets.resize(options.fetchLimit);
     for (auto& asset : assets) {
         if (asset.mediaType == AssetMediaType::image) {
-            if (auto bytes = readFile(asset.file)) {
-                if (auto image = ui::Image::decode(*bytes)) {
-                    asset.pixelWidth = image->pixelWidth();
-                    asset.pixelHeight = image->pixelHeight();
-                }
+            // The header's size only: listing a library decodes none of its pictures.
+            if (const auto size = ui::pictureSizeOf(readPictureHeader(asset.file))) {
+                asset.pixelWidth = size->first;
+                asset.pixelHeight = size->second;
             }
         } else if (auto video = FileVideoAsset::open(asset.file)) {
             const auto size = video->naturalSize();

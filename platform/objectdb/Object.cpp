@@ -201,7 +201,8 @@ void Object::setValueFromText(std::string_view name, std::string_view text) {
             try {
                 std::size_t used = 0;
                 double n = std::stod(t, &used);
-                if (used != t.size()) fail();
+                // stod reads "nan" and "inf" too; a number column holds finite numbers.
+                if (used != t.size() || !std::isfinite(n)) fail();
                 v = Value(n);
             } catch (const std::logic_error&) {
                 if (t.empty())

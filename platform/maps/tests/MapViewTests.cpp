@@ -56,6 +56,21 @@ TEST(MapRects, NullUnionAndContainment) {
     EXPECT_FALSE(mapRectContainsPoint(null, {0, 0}));
 }
 
+TEST(MapRects, ARectangleAtANonFinitePointIsNullAndLeavesTheUnionAlone) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const MapRect& bad : {rect(nan, 5, 0, 0), rect(5, nan, 0, 0), rect(-inf, 5, 0, 0),
+                               MapRect{mapPointForCoordinate({nan, 34.78}), {0, 0}}}) {
+        EXPECT_TRUE(bad.isNull());
+        for (const auto& u : {mapRectUnion(bad, rect(1, 2, 3, 4)), mapRectUnion(rect(1, 2, 3, 4), bad)}) {
+            EXPECT_DOUBLE_EQ(u.origin.x, 1);
+            EXPECT_DOUBLE_EQ(u.origin.y, 2);
+            EXPECT_DOUBLE_EQ(u.size.width, 3);
+            EXPECT_DOUBLE_EQ(u.size.height, 4);
+        }
+    }
+}
+
 TEST(MapRects, RegionRoundTripsThroughItsRectangle) {
     const CoordinateRegion region{{52.37, 4.89}, {0.05, 0.08}};
     const auto back = coordinateRegionForMapRect(mapRectForCoordinateRegion(region));
@@ -333,6 +348,48 @@ TEST_F(MapViewTest, ClusterManagerKeepsGroupsOnTheMapAndSelectsThroughThem) {
     clusters.removeAll();
     EXPECT_TRUE(clusters.clusters().empty());
     EXPECT_TRUE(map->annotations().empty());
+}
+
+TEST_F(MapViewTest, APinAtNaNLeavesTheOtherStoresOnTheMap) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const LocationCoordinate2D center{32.08, 34.78};
+    std::vector<std::shared_ptr<Annotation>> stores{
+        std::make_shared<PointAnnotation>(LocationCoordinate2D{nan, 34.78}, "nowhere"),
+        std::make_shared<PointAnnotation>(LocationCoordinate2D{32.08, nan}, "nowhere either"),
+        std::make_shared<PointAnnotation>(center, "here"),
+        std::make_shared<PointAnnotation>(LocationCoordinate2D{center.latitude + 0.01, center.longitude}, "there")};
+    auto& clusters = map->clusterManager();
+    clusters.add(stores);
+    map->showAnnotations(stores, {}, false);
+    clusters.updateIfNeeded();
+
+    const auto visible = map->visibleMapRect();
+    ASSERT_TRUE(std::isfinite(visible.origin.x) && std::isfinite(visible.origin.y));
+    for (const auto& store : {stores[2], stores[3]}) {
+        EXPECT_TRUE(mapRectContainsPoint(visible, mapPointForCoordinate(store->coordinate())));
+        EXPECT_TRUE(clusters.clusterContaining(*store)) << *store->title() << " is on the map";
+    }
+    std::size_t shown = 0;
+    for (const auto& group : clusters.clusters()) shown += group->count();
+    EXPECT_EQ(shown, 2u);
+}
+
+TEST_F(MapViewTest, StoresAtTheAntimeridianAreOnTheMapFromEitherSide) {
+    auto& clusters = map->clusterManager();
+    // A lone store at longitude 180: the map centres on it.
+    auto dateLine = std::make_shared<PointAnnotation>(LocationCoordinate2D{-17.8, 180}, "date line");
+    clusters.add({dateLine});
+    map->showAnnotations({dateLine}, {}, false);
+    clusters.updateIfNeeded();
+    EXPECT_TRUE(clusters.clusterContaining(*dateLine)) << "shown at the middle";
+
+    // A store just west of the line, seen from just east of it.
+    clusters.removeAll();
+    auto west = std::make_shared<PointAnnotation>(LocationCoordinate2D{-17.8, 179.9999}, "west");
+    clusters.add({west});
+    map->setCamera(MapCamera::lookingAt({-17.8, -179.9999}, {-17.8, -179.9999}, 2000), false);
+    clusters.updateIfNeeded();
+    EXPECT_TRUE(clusters.clusterContaining(*west)) << "a few metres from the middle";
 }
 
 // How many distinct colours an image has; a plain area has one.

@@ -107,6 +107,31 @@ TEST_F(PhotoLibraryTest, PagesGrowFromTheNewestMedium) {
     EXPECT_EQ(seen, 3u);
 }
 
+TEST_F(PhotoLibraryTest, ListingTakesEachPicturesSizeFromItsHeaderAlone) {
+    makeLibrary(1);
+    // 57 bytes whose header says 16384 x 16384 and whose image data is empty: it lists at the
+    // header's size, and the listing decodes none of it.
+    const std::uint8_t huge[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x40,
+        0x00, 0x00, 0x00, 0x40, 0x00, 0x08, 0x06, 0x00, 0x00, 0x00, 0xa9, 0xc8, 0x10, 0x84, 0x00, 0x00, 0x00, 0x00, 0x49,
+        0x44, 0x41, 0x54, 0x35, 0xaf, 0x06, 0x1e, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    std::ofstream(folder / "huge.png", std::ios::binary).write(reinterpret_cast<const char*>(huge), sizeof huge);
+    const auto jpeg = ui::Image::filled({12, 9}, ui::Color(1, 0, 0, 1))->jpegData(0.8);
+    std::ofstream(folder / "photo.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::authorized);
+    FetchOptions byName;
+    byName.sortsByCreationDate = false;
+    const auto result = PhotoAssets::fetchAssets(byName);
+    ASSERT_EQ(ids(result), (std::vector<std::string>{"huge", "photo-0", "photo"}));
+    const std::pair<int, int> sizes[] = {{16384, 16384}, {10, 8}, {12, 9}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(result.objectAt(i).pixelWidth, sizes[i].first) << i;
+        EXPECT_EQ(result.objectAt(i).pixelHeight, sizes[i].second) << i;
+    }
+    EXPECT_EQ(ui::Image::fromFile(folder / "huge.png"), nullptr) << "and it does not decode";
+}
+
 TEST_F(PhotoLibraryTest, MediaTypesFilterAndInterleaveByDate) {
     makeLibrary(5, true);
     PhotoLibrary::setAuthorizationStatus(AuthorizationStatus::authorized);

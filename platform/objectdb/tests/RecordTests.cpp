@@ -251,6 +251,11 @@ TEST_F(RecordTest, SetValueFromTextConvertsToThePropertyType) {
         {"storeId", "4x2", Value(), true},
         {"storeRating", "4.5", Value(4.5), false},
         {"storeRating", "abc", Value(), true},
+        // strtod's words for no number are no number either.
+        {"storeRating", "nan", Value(), true},
+        {"storeRating", "-NaN", Value(), true},
+        {"storeRating", "inf", Value(), true},
+        {"storeRating", "1e999", Value(), true},
         {"storeOpenedAt", "2026-01-01T00:00:00Z", Value(Date{1767225600.0}), false},
         {"storeOpenedAt", "2026-01-01T02:00:00+02:00", Value(Date{1767225600.0}), false},
         {"storeOpenedAt", "1767225600", Value(Date{1767225600.0}), false},

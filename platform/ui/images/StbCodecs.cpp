@@ -1,5 +1,8 @@
 #include "ui/images/StbCodecs.hpp"
 
+#include "ui/images/JpegCodec.hpp"
+#include "ui/images/PngCodec.hpp"
+
 #include <zlib.h>
 
 #include <cstdlib>
@@ -32,12 +35,8 @@ unsigned char* deflateForPng(unsigned char* data, int length, int* outLength, in
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STBI_FAILURE_USERMSG
-#include <stb_image.h>
+// Decoding goes to libspng (PngCodec) and libjpeg-turbo (JpegCodec), which check what a
+// picture's header and chunks make them allocate; stb writes and resizes only.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #define STBIW_ZLIB_COMPRESS deflateForPng
@@ -46,24 +45,19 @@ unsigned char* deflateForPng(unsigned char* data, int length, int* outLength, in
 #include <stb_image_resize.h>
 #pragma GCC diagnostic pop
 
-#include <climits>
-#include <cstring>
 
 namespace kartova::ui::detail {
 
 std::optional<DecodedPixels> decodeImage(std::span<const std::uint8_t> bytes, int maxDimension) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
-    int w = 0, h = 0, channels = 0;
-    // Check the header before allocating anything for the pixels.
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return std::nullopt;
-    if (w <= 0 || h <= 0 || w > maxDimension || h > maxDimension) return std::nullopt;
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (!pixels) return std::nullopt;
-    DecodedPixels out{w, h, std::vector<std::uint8_t>(pixels, pixels + std::size_t(w) * std::size_t(h) * 4)};
-    stbi_image_free(pixels);
-    return out;
+    if (isPng(bytes)) return decodePng(bytes, maxDimension);
+    if (isJpeg(bytes)) return decodeJpeg(bytes, maxDimension);
+    return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> imagePixelSize(std::span<const std::uint8_t> bytes) {
+    if (isPng(bytes)) return pngPixelSize(bytes);
+    if (isJpeg(bytes)) return jpegPixelSize(bytes);
+    return std::nullopt;
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #pragma once
 
-// Thin wrappers around the stb image codecs, compiled in StbCodecs.cpp only.
+// The image codecs: decoding through PngCodec and JpegCodec, encoding and resizing with stb
+// (compiled in StbCodecs.cpp only).
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kartova::ui::detail {
@@ -16,8 +18,11 @@ struct DecodedPixels {
     std::vector<std::uint8_t> rgba;
 };
 
-/// PNG or JPEG to RGBA (GIFs go to GifCodec); nullopt when the bytes are neither, damaged, or above `maxDimension`.
+/// PNG (through PngCodec) or JPEG (through JpegCodec) to RGBA (GIFs go to GifCodec); nullopt when the bytes are
+/// neither, damaged, or above `maxDimension`.
 std::optional<DecodedPixels> decodeImage(std::span<const std::uint8_t> bytes, int maxDimension);
+/// The width and height a PNG or JPEG header gives, without decoding the pixels.
+std::optional<std::pair<int, int>> imagePixelSize(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> encodePng(const std::uint8_t* rgba, int width, int height);
 std::vector<std::uint8_t> encodeJpeg(const std::uint8_t* rgba, int width, int height, int quality);
 /// Resamples RGBA pixels (alpha-weighted).

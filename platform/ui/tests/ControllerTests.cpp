@@ -5,6 +5,8 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ViewController.hpp"
 #include "ui/controllers/WindowRoot.hpp"
+#include "ui/views/CollectionView.hpp"
+#include "ui/views/FlowLayout.hpp"
 #include "ui/images/Image.hpp"
 #include "ui/testkit/CallLog.hpp"
 #include "ui/testkit/Finders.hpp"
@@ -376,6 +378,49 @@ TEST_F(ControllerTest, DismissingFromTheBottomOfAChainTakesEverythingAbove) {
     EXPECT_EQ(a->presentedViewController(), nullptr);
     EXPECT_EQ(m->presentedViewController(), nullptr);
     EXPECT_EQ(window->subviews().size(), 1u);
+}
+
+// The window holds presented views; their presenter holds their controllers. A window given a
+// new root takes what the old root presented off the window: left there, a layout pass would ask
+// a collection view's data source that is gone for its items.
+class StripController : public ViewController, public CollectionViewDataSource {
+public:
+    ~StripController() override {
+        if (isViewLoaded()) static_cast<CollectionView&>(view()).setDataSource(nullptr);
+    }
+    void loadView() override {
+        auto strip = std::make_shared<CollectionView>(Rect{0, 0, 375, 100}, std::make_shared<CollectionViewFlowLayout>());
+        strip->registerClass<CollectionViewCell>("cell");
+        strip->setDataSource(this);
+        setView(strip);
+    }
+    long numberOfItemsInSection(CollectionView&, long) override { return 3; }
+    std::shared_ptr<CollectionViewCell> cellForItemAt(CollectionView& view, const IndexPath& indexPath) override {
+        return view.dequeueReusableCell("cell", indexPath);
+    }
+};
+
+TEST_F(ControllerTest, ANewRootTakesWhatTheOldRootPresentedOffTheWindow) {
+    auto a = probe("A");
+    setRootViewController(*window, a);
+    auto m = probe("M");
+    auto strip = std::make_shared<StripController>();
+    a->present(m, false);
+    m->present(strip, false);
+    std::weak_ptr<View> stripView = strip->viewPtr();
+    window->layoutIfNeeded();
+    ASSERT_EQ(stripView.lock()->window(), window.get());
+
+    auto b = probe("B");
+    setRootViewController(*window, b);
+    EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<View>>{b->viewPtr()})) << "only the new root's view";
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    m.reset();
+    strip.reset();
+    a.reset();
+    EXPECT_TRUE(stripView.expired() || !stripView.lock()->superview());
+    window->setNeedsLayout();
+    window->layoutIfNeeded();  // nothing asks a controller that is gone
 }
 
 TEST_F(ControllerTest, OverStylesLeaveThePresenterOnScreen) {

@@ -1,9 +1,15 @@
 #include "ui/images/Image.hpp"
 #include "ui/images/ImageDirection.hpp"
+#include "ui/images/PictureSize.hpp"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 
@@ -56,6 +62,80 @@ TEST(ImageTest, RejectsDamagedAndForeignData) {
     auto png = twoTone()->pngData();
     png.resize(png.size() / 2);
     EXPECT_EQ(Image::decode(png), nullptr);
+}
+
+// A PNG file of the given chunks (type and data), each with its length and checksum.
+std::vector<std::uint8_t> pngOfChunks(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& chunks) {
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto be32 = [&out](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    for (const auto& [type, data] : chunks) {
+        be32(static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = out.size();
+        out.insert(out.end(), type.begin(), type.end());
+        out.insert(out.end(), data.begin(), data.end());
+        be32(static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> pngHeader(std::uint32_t width, std::uint32_t height, std::uint8_t depth, std::uint8_t colour) {
+    std::vector<std::uint8_t> data;
+    for (const auto v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) data.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+    data.insert(data.end(), {depth, colour, 0, 0, 0});
+    return data;
+}
+
+std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> out(size);
+    compress(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+    out.resize(size);
+    return out;
+}
+
+TEST(ImageTest, APictureFromOutsideIsDecodedWithinItsLimits) {
+    // 57 bytes whose header asks for 16384 x 16384 RGBA pixels (1 GiB) with no image data at all.
+    const auto empty = pngOfChunks({{"IHDR", pngHeader(16384, 16384, 8, 6)}, {"IDAT", {}}, {"IEND", {}}});
+    EXPECT_EQ(empty.size(), 57u);
+    const auto someData = pngOfChunks({{"IHDR", pngHeader(16384, 16384, 8, 6)}, {"IDAT", deflated(std::vector<std::uint8_t>(64))},
+                                       {"IEND", {}}});
+    const auto tooWide = pngOfChunks({{"IHDR", pngHeader(20000, 10, 8, 6)}, {"IDAT", deflated(std::vector<std::uint8_t>(10 * 80001))},
+                                      {"IEND", {}}});
+    // A text chunk that says it is larger than the file.
+    auto liar = twoTone()->pngData();
+    const auto text = pngOfChunks({{"tEXt", {'a', 0, 'b'}}});
+    liar.insert(liar.begin() + 33, text.begin() + 8, text.end());
+    liar[33] = 0x7f;
+    for (const auto& bytes : {empty, someData, tooWide, liar}) EXPECT_EQ(Image::decode(bytes), nullptr) << bytes.size();
+    // The header alone gives the size a library lists.
+    EXPECT_EQ(pictureSizeOf(empty), (std::pair{16384, 16384}));
+    EXPECT_EQ(pictureSizeOf(tooWide), (std::pair{20000, 10}));
+    EXPECT_EQ(pictureSizeOf(Image::filled({5, 3}, Color::white())->jpegData(0.8)), (std::pair{5, 3}));
+    const std::vector<std::uint8_t> gif{'G', 'I', 'F', '8', '9', 'a', 7, 1, 3, 0};
+    EXPECT_EQ(pictureSizeOf(gif), (std::pair{263, 3}));
+    EXPECT_EQ(pictureSizeOf(std::vector<std::uint8_t>{1, 2, 3}), std::nullopt);
+
+    // Ordinary pictures of every colour kind still decode: grey, palette with transparency,
+    // 16-bit, and one with a text chunk.
+    const auto grey = pngOfChunks({{"IHDR", pngHeader(3, 1, 8, 0)}, {"IDAT", deflated({0, 0, 128, 255})}, {"IEND", {}}});
+    const auto palette = pngOfChunks({{"IHDR", pngHeader(2, 1, 8, 3)}, {"PLTE", {255, 0, 0, 0, 0, 255}}, {"tRNS", {255, 64}},
+                                      {"IDAT", deflated({0, 0, 1})}, {"tEXt", {'k', 0, 'v'}}, {"IEND", {}}});
+    const auto deep = pngOfChunks({{"IHDR", pngHeader(1, 1, 16, 2)}, {"IDAT", deflated({0, 0xff, 0xff, 0x80, 0x00, 0x00, 0x10})},
+                                   {"IEND", {}}});
+    struct Decoded {
+        const std::vector<std::uint8_t>* bytes;
+        std::vector<std::uint8_t> pixels;
+    };
+    for (const auto& c : {Decoded{&grey, {0, 0, 0, 255, 128, 128, 128, 255, 255, 255, 255, 255}},
+                          Decoded{&palette, {255, 0, 0, 255, 0, 0, 255, 64}}, Decoded{&deep, {255, 128, 0, 255}}}) {
+        const auto image = Image::decode(*c.bytes);
+        ASSERT_NE(image, nullptr) << c.bytes->size();
+        EXPECT_EQ(image->pixels(), c.pixels);
+    }
 }
 
 TEST(ImageTest, ScaleCropTintGreyAndAlpha) {

@@ -29,7 +29,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <regex>
 
 namespace kartova {
 namespace {
@@ -367,8 +366,7 @@ bool DefaultAddressPopup::shouldChangeCharacters(ui::TextField&, ui::TextRange, 
     resetValidationStateForFields(*field);
     if (field == city || field == street) field->selectedFromAutocomplete = false;
     if ((field == house || field == floor) && !replacement.empty()) {
-        static const std::regex refused("[^0-9.]");
-        if (std::regex_search(replacement, refused)) return trimBlanks(replacement).empty();
+        if (replacement.find_first_not_of("0123456789.") != std::string::npos) return trimBlanks(replacement).empty();
     }
     return true;
 }
@@ -387,8 +385,9 @@ void DefaultAddressPopup::resetValidationStateForFields(MaterialDesignTextField&
 
 bool DefaultAddressPopup::validateCity(const MaterialDesignTextField& field) {
     if (field.text().empty()) return false;
-    static const std::regex digit("^.*[0-9]+.*$", std::regex::icase);
-    return !std::regex_match(trimBlanks(field.text(), " \t"), digit);
+    // A plain scan: an expression engine recurses per character and a pasted text overflows it.
+    const std::string& text = field.text();
+    return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool DefaultAddressPopup::checkIfTextFieldValid(MaterialDesignTextField& field,

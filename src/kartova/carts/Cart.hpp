@@ -61,6 +61,9 @@ public:
     using Record::Record;
     static const db::ObjectSchema& schema();
     static constexpr const char* primaryKey() { return "uniqLocalID"; }
+    /// The most sale steps a line counts: a count read from outside (a re-ordered line's
+    /// quantity) is clamped to it, so that it converts to an integer and adding to it cannot overflow.
+    static constexpr std::int64_t kLargestQuantity = 2147483647;
 
     std::optional<std::string> updatedAt() const { return get<std::optional<std::string>>("updatedAt"); }
     std::optional<std::string> createdAt() const { return get<std::optional<std::string>>("createdAt"); }

@@ -52,6 +52,8 @@ std::optional<double> parseDouble(std::string_view text) {
     char* end = nullptr;
     const double value = std::strtod(copy.c_str(), &end);
     if (end != copy.c_str() + copy.size()) return std::nullopt;
+    // strtod also reads "nan" and "inf"; no catalogue number (a price, a store's coordinate) is one.
+    if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
 

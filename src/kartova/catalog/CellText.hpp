@@ -15,7 +15,7 @@ bool isBlank(std::string_view text);
 bool isBlankInventory(std::string_view text);
 /// An optional sign and decimal digits, nothing else, in 64-bit range.
 std::optional<std::int64_t> parseInteger(std::string_view text);
-/// The whole text as a decimal floating-point number (optional sign and exponent).
+/// The whole text as a finite decimal floating-point number (optional sign and exponent).
 std::optional<double> parseDouble(std::string_view text);
 std::string lowercased(std::string_view text);
 /// The action of a delta row: its last cell, lower-cased ("" for a row without cells).

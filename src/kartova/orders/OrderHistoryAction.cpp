@@ -7,6 +7,7 @@
 #include "kartova/api/DefaultOrdersAPILayer.hpp"
 #include "kartova/api/OrderAPILayerProtocol.hpp"
 #include "kartova/api/SessionManagerAPILayerProtocol.hpp"
+#include "kartova/carts/Cart.hpp"
 #include "kartova/carts/CartsManagerProtocol.hpp"
 #include "kartova/carts/CartsServiceProtocol.hpp"
 #include "kartova/carts/DefaultActivationService.hpp"
@@ -27,6 +28,7 @@
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ScreenRegistry.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -132,7 +134,8 @@ std::optional<double> DefaultOrderHistoryAction::basketQuantity(const OrderProdu
     if (saleStep && *saleStep > 0) amount = std::round(amount / *saleStep);
     else amount = std::round(amount);
     if (amount <= 0) return std::nullopt;
-    return amount;
+    // A count of 1e19 (or a sale step of 1e-300) does not fit an integer quantity.
+    return std::min(amount, static_cast<double>(CartProduct::kLargestQuantity));
 }
 
 void DefaultOrderHistoryAction::addToBasket(const Order& order) {

@@ -38,7 +38,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 
 namespace kartova {
 namespace {
@@ -87,11 +86,6 @@ std::optional<std::int64_t> applicationId() {
     const auto stored = Manager::defaultsGetInt("platformData.platform_id", DataStorageIdentificators::platform);
     if (stored == rawValue(PlatformId::unknown)) return std::nullopt;
     return stored;
-}
-
-bool emailIsValid(const std::string& text) {
-    static const std::regex expression(R"(^[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4}$)", std::regex::icase);
-    return std::regex_search(text, expression);
 }
 
 std::string key(const char* field, const char* suffix) { return std::string(kPrefix) + field + suffix; }
@@ -467,7 +461,7 @@ bool BasicEditUserPopupView::validate(bool animated) {
             field->showError(localized(EditUserPopupLocalized::emptyErrorText));
         }
     }
-    if (!emailIsValid(trimmed(emailAddress->text()))) {
+    if (!StringExtensions::isEmailAddress(trimmed(emailAddress->text()))) {
         shake();
         emailAddress->showError(localized(EditUserPopupLocalized::emailValidationError));
         return false;

@@ -5,6 +5,7 @@
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -24,14 +25,33 @@ std::unordered_map<const void*, Entry>& entries() {
     return table;
 }
 
+// How many entries the last walk over the table kept.
+std::size_t& entriesAfterPurge() {
+    static std::size_t count = 0;
+    return count;
+}
+
 const bool registeredReset = [] {
-    foundation::registerSharedInstanceReset("kartova.BindingStore", [] { entries().clear(); });
+    foundation::registerSharedInstanceReset("kartova.BindingStore", [] {
+        entries().clear();
+        entriesAfterPurge() = 0;
+    });
     return true;
 }();
 
-// Drops entries of released objects, so a new object at a reused address starts unbound.
+// Drops entries of released objects (and their notification registrations).
 void purge() {
     std::erase_if(entries(), [](const auto& item) { return item.second.owner.expired(); });
+    entriesAfterPurge() = entries().size();
+}
+
+// A walk over every entry at each registration would make a screen of n bound views cost n^2
+// (3,000 store pins on a map). Walking once the table has doubled since the last walk keeps
+// each registration's share constant and the dead entries at most as many as the live ones. A
+// new object at a released one's address needs no walk: entryFor starts its entry afresh.
+void purgeWhenGrown() {
+    constexpr std::size_t kSmallTable = 64;
+    if (entries().size() >= std::max(kSmallTable, 2 * entriesAfterPurge())) purge();
 }
 
 Entry* find(const void* object) {
@@ -41,7 +61,7 @@ Entry* find(const void* object) {
 }
 
 Entry& entryFor(const void* object, const std::weak_ptr<const void>& owner) {
-    purge();
+    purgeWhenGrown();
     auto& entry = entries()[object];
     if (entry.owner.expired()) entry = Entry{owner, {}, {}, {}};
     return entry;

@@ -14,6 +14,7 @@
 #include "kartova/util/StoreLinks.hpp"
 
 #include "dispatch/Timer.hpp"
+#include "foundation/WebAddress.hpp"
 #include "ui/app/Application.hpp"
 #include "ui/controls/ActivityIndicatorView.hpp"
 #include "ui/controls/ImageView.hpp"
@@ -42,19 +43,15 @@ std::string richPageLowerCased(std::string_view text) {
     return out;
 }
 
-// The host of an absolute address (lower case, without user and port); none for a relative one.
-std::optional<std::string> richPageHostOf(std::string_view url) {
-    const auto scheme = url.find("://");
-    if (scheme == std::string_view::npos || scheme == 0) return std::nullopt;
-    for (const char c : url.substr(0, scheme)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return std::nullopt;
+// The host a browser loads an http(s) link from, the link resolved against the article's page
+// (a relative link, "//other.example/x", "https://other.example\\@site.example"); none for any
+// other link and for one a browser would not load.
+std::optional<std::string> richPageHostOf(std::string_view url, const foundation::WebAddress* page = nullptr) {
+    const auto address = foundation::resolveWebAddress(url, page);
+    if (!address || (address->scheme != "http" && address->scheme != "https") || address->host.empty()) {
+        return std::nullopt;
     }
-    std::string_view rest = url.substr(scheme + 3);
-    rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (const auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-    rest = rest.substr(0, rest.find(':'));
-    if (rest.empty()) return std::nullopt;
-    return richPageLowerCased(rest);
+    return address->host;
 }
 
 bool richPageIsSameOrSubdomain(const std::string& host, const std::string& allowed) {
@@ -374,9 +371,9 @@ void RichContentView::scrollToTop(bool animated) { scrollView->setContentOffset(
 bool RichContentView::isAllowedArticleLink(const std::string& url, const std::string& bodyURL,
                                            const std::vector<std::string>& validLinks) {
     if (url.starts_with("about:")) return true;
-    const auto host = richPageHostOf(url);
-    // A relative link stays on the article's own site.
-    if (!host) return url.find(':') == std::string::npos || url.find(':') > url.find_first_of("/?#");
+    const auto page = foundation::resolveWebAddress(bodyURL);
+    const auto host = richPageHostOf(url, page ? &*page : nullptr);
+    if (!host) return false;
     if (const auto own = richPageHostOf(bodyURL); own && richPageIsSameOrSubdomain(*host, *own)) return true;
     return std::any_of(validLinks.begin(), validLinks.end(), [&host](const std::string& link) {
         const auto allowed = richPageHostOf(link).value_or(richPageLowerCased(link));

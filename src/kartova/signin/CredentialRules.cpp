@@ -1,8 +1,9 @@
 #include "kartova/signin/CredentialRules.hpp"
 
+#include "kartova/elements/extensions/StringExtensions.hpp"
+
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 namespace kartova::CredentialRules {
 
@@ -32,12 +33,8 @@ std::string normalizedEmail(std::string_view text) {
     return email;
 }
 
-bool emailIsValid(std::string_view text) {
-    // Bytes of a letter outside ASCII match none of the classes, so they make the text no address.
-    static const std::regex pattern(R"(^[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4}$)",
-                                    std::regex::ECMAScript | std::regex::icase);
-    const std::string candidate = trimmed(text);
-    return std::regex_match(candidate, pattern);
-}
+// Bytes of a letter outside ASCII are none of the address's characters, so they make the text no
+// address.
+bool emailIsValid(std::string_view text) { return StringExtensions::isEmailAddress(trimmed(text)); }
 
 }  // namespace kartova::CredentialRules

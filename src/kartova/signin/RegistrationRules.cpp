@@ -6,7 +6,6 @@
 #include "kartova/signin/CredentialRules.hpp"
 
 #include <algorithm>
-#include <regex>
 
 namespace kartova::RegistrationRules {
 namespace {
@@ -24,10 +23,11 @@ bool nameIsValid(std::string_view text) {
 std::string storedName(std::string_view text) { return CredentialRules::trimmed(text); }
 
 bool strongPasswordIsValid(std::string_view text) {
-    static const std::regex letter("[A-Za-z]");
-    static const std::regex special("[!@#$&*]");
-    const std::string candidate(text);
-    return CredentialRules::newPasswordIsValid(text) && std::regex_search(candidate, letter) && std::regex_search(candidate, special);
+    const bool letter = std::any_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+    const bool special = text.find_first_of("!@#$&*") != std::string_view::npos;
+    return CredentialRules::newPasswordIsValid(text) && letter && special;
 }
 
 std::string passwordHint() {
@@ -39,12 +39,7 @@ std::string passwordHint() {
 
 bool identityNumberIsValid(std::string_view text) { return StringExtensions::isIsraelIDValid(text); }
 
-std::string storedIdentityNumber(std::string_view text) {
-    std::string digits;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') digits += c;
-    }
-    return digits;
-}
+// The digits the check counted, so that the stored number is the one that was checked.
+std::string storedIdentityNumber(std::string_view text) { return StringExtensions::decimalDigits(text); }
 
 }  // namespace kartova::RegistrationRules

@@ -131,6 +131,17 @@ TEST_F(AddressPopupRulesTest, CityAndStreetTakeNoDigitAndTheFormNeedsItsRequired
         popup->house->setText(c.house);
         EXPECT_EQ(popup->validateFields(false, false), c.valid);
     }
+    // 100,000 pasted characters are checked, not a stack overflow.
+    const std::string pasted(100000, 'a');
+    const std::string pastedWithDigit = pasted + "1";
+    for (const auto& c : {Case{pasted.c_str(), "Herzl", "12", true}, Case{"Haifa", pasted.c_str(), "12", true},
+                          Case{pastedWithDigit.c_str(), "Herzl", "12", false},
+                          Case{"Haifa", pastedWithDigit.c_str(), "12", false}}) {
+        popup->city->setText(c.city);
+        popup->street->setText(c.street);
+        popup->house->setText(c.house);
+        EXPECT_EQ(popup->validateFields(false, false), c.valid) << std::string_view(c.city).size();
+    }
     // City and street are required even where no setting says so.
     auto loose = popupWith({});
     loose->city->setText("Haifa");

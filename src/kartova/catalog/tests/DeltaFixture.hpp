@@ -32,6 +32,7 @@ inline const db::ObjectSchema& shelfSchema() {
                                           .boolean("active").defaultValue(true)
                                           .optionalBoolean("featured")
                                           .optionalDouble("price")
+                                          .doubleValue("latitude")
                                           .date("createdAt")
                                           .link("owner", "Owner")
                                           .linkList("items", "Item")

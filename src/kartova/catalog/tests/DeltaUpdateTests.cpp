@@ -122,7 +122,7 @@ TEST_F(DeltaTest, CellsConvertByPropertyKind) {
         db::Value expected;
     };
     // Seeded values: note "old", capacity 3, rank 5, active false, featured true, price 2.5,
-    // createdAt 100.
+    // latitude 31.5, createdAt 100.
     const std::vector<Case> cases = {
         {"rank", "   ", db::Value()},
         {"rank", " 7", db::Value()},
@@ -140,6 +140,13 @@ TEST_F(DeltaTest, CellsConvertByPropertyKind) {
         {"price", "", db::Value()},
         {"price", "abc", db::Value()},
         {"price", "1.25", db::Value(1.25)},
+        // strtod's "nan" and "inf" are no numbers: a store at NaN would empty the store map.
+        {"price", "nan", db::Value()},
+        {"price", "-inf", db::Value()},
+        {"latitude", "nan", db::Value(31.5)},
+        {"latitude", "INF", db::Value(31.5)},
+        {"latitude", "1e999", db::Value(31.5)},
+        {"latitude", "32.08", db::Value(32.08)},
         {"capacity", "9", db::Value(9)},
         {"capacity", "abc", db::Value(3)},
         {"createdAt", "2026-01-02", db::Value(db::Date{100})},
@@ -149,7 +156,7 @@ TEST_F(DeltaTest, CellsConvertByPropertyKind) {
         seed([](db::Database& d) {
             d.create("Shelf",
                      {{"shelfId", 1}, {"name", "N"}, {"note", "old"}, {"capacity", 3}, {"rank", 5}, {"active", false},
-                      {"featured", true}, {"price", 2.5}, {"createdAt", 100.0}},
+                      {"featured", true}, {"price", 2.5}, {"latitude", 31.5}, {"createdAt", 100.0}},
                      db::UpdatePolicy::all);
         });
         writeFile("Shelf.csv", "shelfId," + c.column + ",action\n1," + c.cell + ",update\n");

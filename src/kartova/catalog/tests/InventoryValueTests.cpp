@@ -36,6 +36,8 @@ TEST_F(InventoryTest, CellsConvertByFieldKind) {
         {"inventoryPrice", "1.25", db::Value(1.25)},
         {"inventoryPrice", "1e2", db::Value(100.0)},
         {"inventoryPrice", "1,5", db::Value()},
+        {"inventoryPrice", "nan", db::Value()},
+        {"inventoryPrice", "infinity", db::Value()},
         {"inventoryPrice", "\xC2\xA0", db::Value()},  // a no-break space is blank
         {"inventoryData", "", db::Value("")},
         {"inventoryData", " x ", db::Value(" x ")},

@@ -156,6 +156,27 @@ bool isValidURL(std::string_view text) {
     return match.position(0) == 0 && static_cast<std::size_t>(match.length(0)) == text.size();
 }
 
+bool isEmailAddress(std::string_view text) {
+    const auto asciiLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto asciiDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto at = text.find('@');
+    if (at == std::string_view::npos || at == 0) return false;
+    const auto local = text.substr(0, at);
+    const auto domain = text.substr(at + 1);
+    const bool localFits = std::all_of(local.begin(), local.end(), [&](char c) {
+        return asciiLetter(c) || asciiDigit(c) || std::string_view("._%+-").find(c) != std::string_view::npos;
+    });
+    const bool domainFits = std::all_of(domain.begin(), domain.end(), [&](char c) {
+        return asciiLetter(c) || asciiDigit(c) || c == '.' || c == '-';
+    });
+    if (!localFits || !domainFits) return false;
+    // The ending letters hold no dot, so they follow the last dot; something comes before it.
+    const auto dot = domain.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    const auto ending = domain.substr(dot + 1);
+    return ending.size() >= 2 && ending.size() <= 4 && std::all_of(ending.begin(), ending.end(), asciiLetter);
+}
+
 std::optional<Json> convertToDictionary(std::string_view text) {
     auto value = foundation::parseJson(text);
     if (!value || !value->is_object()) return std::nullopt;
@@ -202,18 +223,21 @@ long countSimilarPrefixChars(std::string_view text, std::string_view other) {
     return count;
 }
 
-bool isIsraelIDValid(std::string_view text) {
-    auto scalars = toScalars(text);
-    // White space only: spaces and tabs, not line breaks.
-    const auto blank = [](char32_t c) { return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; };
-    while (!scalars.empty() && blank(scalars.front())) scalars.erase(scalars.begin());
-    while (!scalars.empty() && blank(scalars.back())) scalars.pop_back();
-    std::vector<int> digits;
-    for (const char32_t c : scalars) {
+std::string decimalDigits(std::string_view text) {
+    std::string digits;
+    for (const char32_t c : toScalars(text)) {
         if (u_charType(static_cast<UChar32>(c)) != U_DECIMAL_DIGIT_NUMBER) continue;
-        // Only ASCII digits carry their value; other decimal digits count as 0.
-        digits.push_back(c >= U'0' && c <= U'9' ? static_cast<int>(c - U'0') : 0);
+        // A full-width or Arabic-Indic digit is the same digit as its ASCII form.
+        const std::int32_t value = u_charDigitValue(static_cast<UChar32>(c));
+        if (value >= 0 && value <= 9) digits += static_cast<char>('0' + value);
     }
+    return digits;
+}
+
+bool isIsraelIDValid(std::string_view text) {
+    std::vector<int> digits;
+    // Blanks around the number are ignored like every other character that is not a digit.
+    for (const char c : decimalDigits(text)) digits.push_back(c - '0');
     if (digits.size() >= 10 || digits.size() < 5) return false;
     digits.insert(digits.begin(), 9 - digits.size(), 0);
     int sum = 0;

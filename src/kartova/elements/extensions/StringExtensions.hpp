@@ -35,6 +35,10 @@ std::string chunkFormatted(std::string_view text, const std::vector<int>& sizes,
 using kartova::camelCased;  // first_name -> firstName (util/TextOperations)
 /// The first link found in the text spans all of it.
 bool isValidURL(std::string_view text);
+/// An e-mail address of the shape the forms take: one or more of A-Z, a-z, 0-9 and "._%+-", an
+/// "@", then letters, digits, dots and hyphens ending in a dot and 2 to 4 letters. Checked in one
+/// pass without an expression engine, so any length of pasted text is fine.
+bool isEmailAddress(std::string_view text);
 /// The text as a JSON object; none for invalid JSON (the reason is printed) or another value.
 std::optional<Json> convertToDictionary(std::string_view text);
 /// The text read with a date pattern in `zone` (the device's when none) and the device's locale.
@@ -52,8 +56,11 @@ using kartova::randomString;  // a-z, A-Z, 0-9 from the system's random source (
 long indexOf(std::string_view text, std::string_view target);
 /// How many characters both texts share at their start.
 long countSimilarPrefixChars(std::string_view text, std::string_view other);
-/// The check digit of the national identity number: 5 to 9 digits (other characters ignored,
-/// blanks trimmed), padded to 9, alternate digits doubled (minus 9 above 9), sum divisible by 10.
+/// The decimal digits of a text, of any script, as ASCII digits ("٠١٨" and "０１８" give "018");
+/// every other character is dropped.
+std::string decimalDigits(std::string_view text);
+/// The check digit of the national identity number: 5 to 9 digits (decimalDigits: other
+/// characters ignored), padded to 9, alternate digits doubled (minus 9 above 9), sum divisible by 10.
 bool isIsraelIDValid(std::string_view text);
 
 /// The user-perceived characters of a text, in order.

@@ -103,8 +103,18 @@ TEST(StringExtensions, NationalIdCheckDigit) {
         {"0000000000", false},     // ten digits, whatever the sum
         {"000000018\n", true},     // digits only count
         {"abc", false},
+        // Digits of other scripts keep their value: 000000019 in full-width and Arabic-Indic
+        // digits is no more valid than in ASCII ones, and 18 is as valid.
+        {"\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10\uFF11\uFF19", false},
+        {"\u0660\u0660\u0660\u0660\u0660\u0660\u0660\u0661\u0669", false},
+        {"\uFF10\uFF10\uFF10\uFF11\uFF18", true},
+        {"\u0660\u0660\u0660\u0661\u0668", true},
+        {"0\u0660\uFF10-1\u0668", true},   // a mix
+        {"0\u0660\uFF10-1\u0669", false},
     };
     for (const auto& c : cases) EXPECT_EQ(S::isIsraelIDValid(c.text), c.valid) << c.text;
+    EXPECT_EQ(S::decimalDigits("0\u0660\uFF10-1\u0668 \u0967x"), "000181");  // Devanagari one too
+    EXPECT_EQ(S::decimalDigits("\u00B2\u2460 abc"), "") << "superscripts and circled numbers are no decimal digits";
 }
 
 TEST(StringExtensions, RandomStrings) {

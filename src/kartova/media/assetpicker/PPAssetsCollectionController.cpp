@@ -27,6 +27,11 @@ PPAssetsCollectionController::PPAssetsCollectionController(const PPAssetsActionC
 
 PPAssetsCollectionController::~PPAssetsCollectionController() {
     if (captureSession_) captureSession_->stopRunning();
+    // The strip may outlive this controller inside the sheet's views: it must not call back.
+    if (isViewLoaded()) {
+        collectionView().setDataSource(nullptr);
+        collectionView().setDelegate(nullptr);
+    }
 }
 
 ui::CollectionView& PPAssetsCollectionController::collectionView() { return static_cast<ui::CollectionView&>(view()); }

@@ -116,6 +116,9 @@ TEST_F(OrderRulesTest, AReorderCountsEachLineInItsProductsSaleSteps) {
         {"3", std::nullopt, 3},   {"1.5", 0.5, 3},   {"1.5", std::nullopt, 2}, {"0.3", 0.1, 3},
         {std::nullopt, std::nullopt, 1}, {"a lot", std::nullopt, 1}, {"0", std::nullopt, std::nullopt},
         {"0.0", 0.5, std::nullopt}, {"-2", std::nullopt, std::nullopt},
+        // Counts past what a basket line holds are clamped to it, not cast out of range.
+        {"1e19", std::nullopt, 2147483647.0}, {"2147483648", std::nullopt, 2147483647.0},
+        {"3", 1e-300, 2147483647.0}, {"2147483647", std::nullopt, 2147483647.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.available.value_or("<missing>"));

@@ -149,6 +149,14 @@ TEST_F(EditUserPopupTest, EveryRequiredFieldSaysWhatIsMissingAndTheAddressMustLo
         form.setDataToUI(withEmail);
         EXPECT_EQ(form.validate(false), c.valid) << c.email;
     }
+    // 100,000 pasted characters are checked, not a stack overflow.
+    const std::string pasted(100000, 'd');
+    for (const auto& c : {Case{"@example.nl", true}, Case{"@example", false}}) {
+        auto withEmail = dana();
+        withEmail["email"] = pasted + c.email;
+        form.setDataToUI(withEmail);
+        EXPECT_EQ(form.validate(false), c.valid) << c.email;
+    }
 }
 
 TEST_F(EditUserPopupTest, TheAgeWarningShowsUnderSixteenAndTheReturnKeySkipsWhatCannotBeEdited) {

@@ -1,4 +1,5 @@
 #include "foundation/FileLocations.hpp"
+#include "foundation/NotificationCenter.hpp"
 #include "kartova/address/MaterialDesignTextField.hpp"
 #include "kartova/elements/base/SteppedProgressBar.hpp"
 #include "kartova/elements/widgets/AttributedLabel.hpp"
@@ -28,6 +29,10 @@
 #include "ui/text/TextView.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace kartova {
 namespace {
@@ -462,6 +467,39 @@ TEST_F(ViewBindings, ReleasedObjectsLeaveNoEntries) {
     speak("Acme-he");
     drain();
     EXPECT_EQ(ThemeBindings::boundObjectCount(), 0u);
+}
+
+// Released objects' entries are dropped now and then rather than at every registration; an
+// object at a released one's address still starts unbound, and the count sees only live ones.
+TEST_F(ViewBindings, ReleasedObjectsLeaveNothingBehindForTheNextAtTheirAddress) {
+    int place = 0;
+    auto first = std::make_shared<int>(1);
+    BindingStore::set(&place, first, "text", std::string("old"));
+    int heard = 0;
+    BindingStore::registerFor(&place, first, Update::themes, [&heard] { ++heard; });
+    EXPECT_TRUE(BindingStore::isRegistered(&place, Update::themes));
+    first.reset();
+    auto second = std::make_shared<int>(2);
+    EXPECT_FALSE(BindingStore::text(&place, "text"));
+    EXPECT_FALSE(BindingStore::isRegistered(&place, Update::themes));
+    BindingStore::set(&place, second, "other", std::string("new"));
+    EXPECT_FALSE(BindingStore::text(&place, "text")) << "the released object's values are gone";
+    EXPECT_FALSE(BindingStore::isRegistered(&place, Update::themes)) << "and so is its registration";
+    foundation::NotificationCenter::defaultCenter().post(std::string(ThemeManager::themesUpdateNotification));
+    EXPECT_EQ(heard, 0);
+
+    // Many objects bound and released in turn: the count holds the live ones only.
+    const auto before = BindingStore::objectCount();
+    std::vector<int> places(5000);
+    std::vector<std::shared_ptr<int>> owners;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        auto owner = std::make_shared<int>(0);
+        BindingStore::registerFor(&places[i], owner, Update::themes, [] {});
+        if (i % 2 == 0) owners.push_back(std::move(owner));
+    }
+    EXPECT_EQ(BindingStore::objectCount(), before + owners.size());
+    owners.clear();
+    EXPECT_EQ(BindingStore::objectCount(), before);
 }
 
 }  // namespace

@@ -218,6 +218,26 @@ TEST_F(RichContentPagesTest, TheArticleBodyLoadsItsOwnSiteAndTheValidLinksOnly) 
         {"https://recipes.brenmoor.example.evil.example/", false},        // a valid host as a prefix
         {"https://notpartners.example/", false},
         {"javascript:alert(1)", false},
+        // Read as a browser reads them, these load from another host.
+        {"//evil.example/x", false},                                      // network-path: another host
+        {"\\\\evil.example/x", false},
+        {"/\\evil.example/x", false},
+        {"https:///evil.example/x", false},
+        {"http:evil.example/x", false},
+        {" //evil.example/x", false},
+        {"/\t/evil.example/x", false},
+        {"https://evil.example\\@content.brenmoor.example/x", false},   // a backslash ends the host
+        {"https://content.brenmoor.example@evil.example/x", false},       // the user part, then the host
+        {"https://#", false},                                             // no host at all
+        {"https://", false},
+        {"file://content.brenmoor.example/x", false},
+        // ... and these from the article's own site or a valid one.
+        {"https:farm.html", true},
+        {"../farm.html", true},
+        {"https://user@content.brenmoor.example/x", true},
+        {"https://recipes.brenmoor.example\\@evil.example/x", true},   // the path is "/@evil.example/x"
+        {"https://%72ecipes.brenmoor.example/soup", true},
+        {"HTTPS://RECIPES.brenmoor.example:443/soup", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);

@@ -59,6 +59,12 @@ TEST(CredentialRulesTest, EmailAddressesAreCheckedAndNormalizedTrimmedAndLowerCa
         EXPECT_EQ(CredentialRules::emailIsValid(c.typed), c.valid) << '"' << c.typed << '"';
         EXPECT_EQ(CredentialRules::normalizedEmail(c.typed), c.normalized) << '"' << c.typed << '"';
     }
+    // 100,000 pasted characters are checked, not a stack overflow.
+    const std::string pasted(100000, 'a');
+    EXPECT_TRUE(CredentialRules::emailIsValid(pasted + "@example.com"));
+    EXPECT_TRUE(CredentialRules::emailIsValid("noa@" + pasted + ".com"));
+    EXPECT_FALSE(CredentialRules::emailIsValid(pasted + "@example.com!"));
+    EXPECT_FALSE(CredentialRules::emailIsValid(pasted));
     EXPECT_TRUE(CredentialRules::isBlank(" \t "));
     EXPECT_FALSE(CredentialRules::isBlank(" x "));
 }

@@ -85,6 +85,12 @@ TEST(RegistrationRulesTest, NamesPasswordsAndIdentityNumbers) {
     }
     EXPECT_EQ(RegistrationRules::storedName("  Jean-Luc \t"), "Jean-Luc");
     EXPECT_EQ(RegistrationRules::storedIdentityNumber("00-000-0018"), "000000018");
+    // The number stored is the one checked, whatever the digits' script.
+    for (const char* typed : {"\uFF10\uFF10\uFF10\uFF11\uFF18", "\u0660\u0660\u0660\u0661\u0668", "0\u0660\uFF10-1\u0668"}) {
+        EXPECT_TRUE(RegistrationRules::identityNumberIsValid(typed)) << typed;
+        EXPECT_EQ(RegistrationRules::storedIdentityNumber(typed), "00018") << typed;
+    }
+    EXPECT_FALSE(RegistrationRules::identityNumberIsValid("\u0660\u0660\u0660\u0661\u0669"));
 }
 
 // --- The pages -------------------------------------------------------------------------------

@@ -11,12 +11,12 @@
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
-#include "kartova/storage/URLText.hpp"
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserCreditCard.hpp"
 #include "kartova/util/DeviceClass.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "foundation/WebAddress.hpp"
 #include "reactive/Scheduler.hpp"
 #include "ui/animation/Transaction.hpp"
 #include "ui/controllers/AlertController.hpp"
@@ -24,7 +24,6 @@
 #include "ui/controls/ImageView.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kartova {
 
@@ -32,25 +31,16 @@ namespace {
 
 using Texts = keys::text::CreditCardPopup;
 
-// "scheme://authority" in lower case and the path of an absolute URL; none for anything else.
-struct Origin {
-    std::string origin;
-    std::string path;
-};
-
-std::optional<Origin> originOf(const std::string& url) {
-    const auto parsed = parseURL(url);
-    if (!parsed || parsed->scheme.empty() || !parsed->hasAuthority) return std::nullopt;
-    const auto authorityStart = url.find("//") + 2;
-    const auto pathStart = url.find_first_of("/?#", authorityStart);
-    std::string origin = url.substr(0, pathStart == std::string::npos ? url.size() : pathStart);
-    std::transform(origin.begin(), origin.end(), origin.begin(), [](unsigned char c) { return std::tolower(c); });
-    std::string path;
-    if (pathStart != std::string::npos && url[pathStart] == '/') {
-        const auto pathEnd = url.find_first_of("?#", pathStart);
-        path = url.substr(pathStart, pathEnd == std::string::npos ? std::string::npos : pathEnd - pathStart);
+// Where a browser loads an http(s) address from; none for any other address and for one without
+// a host ("https://#" would make "https:///card/..." look like the page's own site, though a
+// browser loads it from host "card").
+std::optional<foundation::WebAddress> cardPageAddressOf(const std::string& url,
+                                                        const foundation::WebAddress* page = nullptr) {
+    auto address = foundation::resolveWebAddress(url, page);
+    if (!address || (address->scheme != "http" && address->scheme != "https") || address->host.empty()) {
+        return std::nullopt;
     }
-    return Origin{std::move(origin), std::move(path)};
+    return address;
 }
 
 std::shared_ptr<APICustomizationLayerProtocol> api() {
@@ -64,14 +54,14 @@ std::string text(const char* key) { return ResourceManager::shared().LocalizedSt
 
 BrenmoorCreditCardInfoViewController::EndPage BrenmoorCreditCardInfoViewController::endPageOf(
     const std::string& url, const std::string& cardPage) {
-    const auto target = originOf(url);
+    const auto page = cardPageAddressOf(cardPage);
+    const auto target = cardPageAddressOf(url, page ? &*page : nullptr);
     if (!target) return EndPage::none;
     // The refusal is looked at first, so a page that names both never counts as a card added.
     const bool fail = target->path == failPath;
     const bool success = !fail && target->path == successPath;
     if (!fail && !success) return EndPage::none;
-    const auto page = originOf(cardPage);
-    if (!page || page->origin != target->origin) return EndPage::foreign;
+    if (!page || !page->sameOrigin(*target)) return EndPage::foreign;
     return fail ? EndPage::refused : EndPage::confirmed;
 }
 
@@ -158,7 +148,8 @@ void BrenmoorCreditCardInfoViewController::getIframePathAndOpenURL() {
 }
 
 void BrenmoorCreditCardInfoViewController::setupWebView() {
-    if (!urlStringForIFrame || !originOf(*urlStringForIFrame)) return;
+    // Only a card page with a host of its own can be told apart from the pages it leads to.
+    if (!urlStringForIFrame || !cardPageAddressOf(*urlStringForIFrame)) return;
     web::URLRequest request;
     request.url = *urlStringForIFrame;
     request.cachePolicy = web::URLRequestCachePolicy::reloadIgnoringLocalAndRemoteCacheData;

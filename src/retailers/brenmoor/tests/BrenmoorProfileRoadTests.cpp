@@ -479,8 +479,23 @@ TEST(BrenmoorCardEntryEndPages, OnlyThePagesOwnConfirmPagesEndIt) {
              Case{"http://pay.example.com:8443/card/validation/confirm/success", E::foreign},
              Case{"https://pay.example.com/card/validation/confirm/success", E::foreign},
              Case{"", E::none},
+             // Read as a browser reads them.
+             Case{"https://pay.example.com:8443/v/../card/validation/confirm/success", E::confirmed},
+             Case{"/card/validation/confirm/success", E::confirmed},   // relative: the page's own site
+             Case{"//evil.example.net/card/validation/confirm/success", E::foreign},
+             Case{"https://evil.example.net\\@pay.example.com:8443/card/validation/confirm/success", E::none},
+             Case{"https://pay.example.com:8443@evil.example.net/card/validation/confirm/success", E::foreign},
+             Case{"https:///card/validation/confirm/success", E::none},  // host "card"
          }) {
         EXPECT_EQ(BrenmoorCreditCardInfoViewController::endPageOf(c.url, card), c.expected) << c.url;
+    }
+    // A card page without a host has no site of its own: nothing confirms on it.
+    for (const char* hostless : {"https://#", "https://", "https:///", "about:blank"}) {
+        for (const char* url : {"https:///card/validation/confirm/success", "https:///card/validation/confirm/fail",
+                                "https://#/card/validation/confirm/success"}) {
+            const auto end = BrenmoorCreditCardInfoViewController::endPageOf(url, hostless);
+            EXPECT_TRUE(end == E::none || end == E::foreign) << hostless << " " << url;
+        }
     }
 }
 

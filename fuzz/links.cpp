@@ -1,0 +1,64 @@
+// Links a page leads to: an article's links against its page and the valid hosts, and the card
+// page's navigations against the card page. The input is "link\0page\0valid host\0...".
+#include "FuzzTarget.hpp"
+
+#include "kartova/richcontent/RichContentView.hpp"
+#include "kartova/util/Utilities.hpp"
+#include "retailers/brenmoor/profile/BrenmoorCreditCardInfoViewController.hpp"
+
+#include "foundation/WebAddress.hpp"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void initialize() {
+    kartova::Utilities::setPrintSink([](std::string_view) {});
+}
+
+void checkAddress(const kartova::foundation::WebAddress& address) {
+    const auto& host = address.host;
+    const bool bracketed = host.size() >= 2 && host.front() == '[' && host.back() == ']';
+    // What ends or hides a host in a browser never stays in one.
+    if (!bracketed && host.find_first_of("/\\@:?#") != std::string::npos) std::abort();
+    if (address.scheme.empty()) std::abort();
+}
+
+int run(const std::uint8_t* data, std::size_t size) {
+    using namespace kartova;
+    std::vector<std::string> parts;
+    std::string_view input = fuzz::text(data, size);
+    while (parts.size() < 8) {
+        const auto end = input.find('\0');
+        parts.emplace_back(input.substr(0, end));
+        if (end == std::string_view::npos) break;
+        input.remove_prefix(end + 1);
+    }
+    const std::string& link = parts[0];
+    const std::string page = parts.size() > 1 ? parts[1] : std::string();
+    const std::vector<std::string> valid(parts.begin() + std::min<std::ptrdiff_t>(2, std::ssize(parts)), parts.end());
+
+    const auto pageAddress = foundation::resolveWebAddress(page);
+    if (pageAddress) checkAddress(*pageAddress);
+    const auto target = foundation::resolveWebAddress(link, pageAddress ? &*pageAddress : nullptr);
+    if (target) checkAddress(*target);
+
+    (void)RichContentView::isAllowedArticleLink(link, page, valid);
+
+    using End = BrenmoorCreditCardInfoViewController::EndPage;
+    const auto end = BrenmoorCreditCardInfoViewController::endPageOf(link, page);
+    if (end == End::confirmed || end == End::refused) {
+        // Only a page with a host of its own ends on its own site, at the path a browser loads.
+        if (!pageAddress || pageAddress->host.empty() || !target || !target->sameOrigin(*pageAddress)) std::abort();
+        const char* path = end == End::confirmed ? BrenmoorCreditCardInfoViewController::successPath
+                                                 : BrenmoorCreditCardInfoViewController::failPath;
+        if (target->path != path) std::abort();
+    }
+    return 0;
+}
+
+}  // namespace
+
+KARTOVA_FUZZ_TARGET(links, run, initialize)
