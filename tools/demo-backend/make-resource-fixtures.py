@@ -1296,6 +1296,7 @@ METADATA_TEXTS = {
     "OrderHistory.ShippingDetailsHeader": ("Delivery to", "משלוח אל"),
     "OrderHistory.PickUpStoreHeader": ("Pick-up from", "איסוף מסניף"),
     "OrderHistory.ItemsPurchasedHeader": ("Items in the order", "מוצרים בהזמנה"),
+    "OrderHistory.PaymentByCard": ("Credit card", "כרטיס אשראי"),
     "OrderHistory.HeaderCell.OrderNumberTitle": ("Order no.", "הזמנה מס'"),
     "OrderHistory.HeaderCell.StatusText": ("Status: ", "סטטוס: "),
     "OrderHistory.HeaderCell.LoadItemsText": ("Order again", "הזמן שוב"),

@@ -14,6 +14,8 @@ struct OrderHistoryLocalization {
     static constexpr const char* shippingDetailsHeader = "OrderHistory.ShippingDetailsHeader";
     static constexpr const char* pickupStoreHeader = "OrderHistory.PickUpStoreHeader";
     static constexpr const char* itemsPurchasedHeader = "OrderHistory.ItemsPurchasedHeader";
+    /// An order paid by a card the device does not know.
+    static constexpr const char* paymentByCard = "OrderHistory.PaymentByCard";
 
     struct HeaderCell {
         static constexpr const char* orderNumberTitle = "OrderHistory.HeaderCell.OrderNumberTitle";

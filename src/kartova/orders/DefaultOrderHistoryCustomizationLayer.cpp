@@ -15,12 +15,18 @@
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Store.hpp"
+#include "kartova/user/KartovaUser.hpp"
+#include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/UserCreditCard.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "objectdb/Database.hpp"
 #include "ui/text/Label.hpp"
 #include "ui/views/TableView.hpp"
 
 #include <charconv>
+#include <optional>
+#include <string>
+#include <system_error>
 
 namespace kartova {
 
@@ -136,10 +142,44 @@ std::pair<std::string, std::string> DefaultOrderHistoryCustomizationLayer::deliv
     return {place, time};
 }
 
+namespace {
+
+// The card's brand as printed on it; the backend's type names are compared exactly.
+std::string orderCardBrandName(const std::optional<std::string>& type) {
+    if (type == "MasterCard") return "Mastercard";
+    if (type == "American") return "American Express";
+    if (type == "diners") return "Diners";
+    if (type == "IsraCard") return "Isracard";
+    if (type && !type->empty() && *type != "Visa" && *type != "visa") return *type;
+    return "Visa";
+}
+
+}  // namespace
+
+std::string DefaultOrderHistoryCustomizationLayer::paymentText(const Order& order) {
+    const auto payment = order.paymentInfo();
+    if (!payment) return {};
+    auto card = payment->creditCard();
+    // A placed order names its card by id: the shopper's saved card of that id.
+    if (!card && payment->method() == "creditCard") {
+        std::int64_t id = 0;
+        const auto objectId = payment->objectId().value_or("");
+        const auto [end, error] = std::from_chars(objectId.data(), objectId.data() + objectId.size(), id);
+        if (error == std::errc() && end == objectId.data() + objectId.size() && id > 0) {
+            if (const auto user = Manager::DBGetCurrentUser(false)) card = user->getCreditCard(id);
+        }
+    }
+    if (card && card->lastDigits() && !card->lastDigits()->empty()) {
+        return orderCardBrandName(card->type()) + " \u2022\u2022\u2022\u2022 " + *card->lastDigits();
+    }
+    // The key itself is no text for the shopper; the server's own wording is.
+    if (payment->method() == "creditCard") return ResourceManager::shared().LocalizedStringBy(Texts::paymentByCard);
+    return payment->method();
+}
+
 std::string DefaultOrderHistoryCustomizationLayer::deliveryString(const Order& order) const {
     const auto [place, time] = deliveryPlaceAndTime(order);
-    const auto payment = order.paymentInfo();
-    return place + "\n" + time + "\n" + (payment ? payment->method() : std::string());
+    return place + "\n" + time + "\n" + paymentText(order);
 }
 
 std::shared_ptr<ui::TableViewCell> DefaultOrderHistoryCustomizationLayer::cellForDeliverySection(ui::TableView& tableView,

@@ -63,6 +63,9 @@ public:
     /// Where (the address, or the pick-up store's address) and when (the slot, or the pick-up
     /// day) of the order's delivery; empty texts where the order does not say.
     static std::pair<std::string, std::string> deliveryPlaceAndTime(const Order& order);
+    /// How the order was paid, as the shopper reads it: the card's brand and last digits
+    /// ("Visa \u2022\u2022\u2022\u2022 2243"), else the server's wording.
+    static std::string paymentText(const Order& order);
     virtual std::shared_ptr<ui::TableViewCell> cellForDeliverySection(ui::TableView& tableView, const ui::IndexPath& indexPath);
     virtual std::shared_ptr<ui::TableViewCell> cellForProductSection(ui::TableView& tableView, const ui::IndexPath& indexPath);
     virtual std::shared_ptr<ui::View> createSectionTitleHeader(ui::TableView& tableView, long section);

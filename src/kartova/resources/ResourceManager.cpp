@@ -362,16 +362,18 @@ ui::Font ResourceManager::UIFontBy(std::string_view keyPath, const FontCompletio
 
 std::shared_ptr<const ui::Image> ResourceManager::UIImageBy(std::string_view keyPath, bool errorImageEnabled,
                                                             const ImageCompletion& completion) const {
-    const auto active = ThemeManager::listDict();
-    if (auto image = ThemeManager::UIImageBy(keyPath, active.get())) {
-        if (completion) completion(true, image);
-        return image;
-    }
     ThemeManager::ImageCompletion forward;
     if (completion) {
         forward = [completion](bool, std::shared_ptr<const ui::Image> image) {
             if (image) completion(true, std::move(image));
         };
+    }
+    // The active theme's picture that is still coming down reaches the caller when it arrives,
+    // as the other lists' pictures do.
+    const auto active = ThemeManager::listDict();
+    if (auto image = ThemeManager::UIImageBy(keyPath, active.get(), forward)) {
+        if (completion) completion(true, image);
+        return image;
     }
     for (const auto& list : listsWithoutActiveTheme()) {
         if (auto image = ThemeManager::UIImageBy(keyPath, list.dict.get(), forward)) {

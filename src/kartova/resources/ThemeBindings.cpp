@@ -29,6 +29,7 @@
 #include "ui/text/TextView.hpp"
 #include "ui/views/View.hpp"
 
+#include <atomic>
 #include <iostream>
 
 namespace kartova::ThemeBindings {
@@ -674,7 +675,22 @@ void resetLT(ui::Button& button) {
 void set_image(ui::ImageView& view, std::optional<std::string> keyPath) {
     store<ui::View>(view, kImageAssocKey, keyPath);
     if (!keyPath || !BindingStore::hasText(*keyPath)) return;
-    auto resolved = image(*keyPath);
+    // A theme picture still coming down (a first launch whose pictures are late) stands as the
+    // error image until it arrives, then takes its place while the view keeps the same key.
+    // What answers during the look-up itself is the picture set below.
+    auto lookingUp = std::make_shared<std::atomic<bool>>(true);
+    std::weak_ptr<ui::View> weak = view.weak_from_this();
+    auto resolved = resources().UIImageBy(
+        *keyPath, true, [lookingUp, weak, key = *keyPath](bool success, std::shared_ptr<const ui::Image> arrived) {
+            if (!success || !arrived) return;
+            if (*lookingUp && dispatch::MainQueue::shared().isMainThread()) return;
+            onMainQueue([weak, key, arrived = std::move(arrived)] {
+                const auto held = std::static_pointer_cast<ui::ImageView>(weak.lock());
+                if (!held || read(*held, kImageAssocKey) != key) return;
+                held->setImage(read(*held, kImageTintColorKey) ? templateOf(arrived) : arrived);
+            });
+        });
+    *lookingUp = false;
     if (!resolved) return;
     registerThemes(view);
     view.setImage(std::move(resolved));

@@ -30,7 +30,9 @@
 #include "kartova/storage/ManagerProductQueries.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
 #include "kartova/storage/catalog/Product.hpp"
+#include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
+#include "kartova/user/UserCreditCard.hpp"
 #include "objectdb/Database.hpp"
 #include "security/Keychain.hpp"
 #include "support/LoopbackClient.hpp"
@@ -101,13 +103,13 @@ protected:
 
     /// Places an order of these lines as the checkout does (a reserved slot, started, continued)
     /// and loads the history again.
-    void placeOrder(const Json& products) {
+    void placeOrder(const Json& products, const std::string& cardId = "-1") {
         const auto slots = runAndWait(orders().getTimeSlots(DeliveryMethods::homeDelivery, "12")).values.front();
         ASSERT_FALSE(slots.empty());
         ASSERT_EQ(runAndWait(orders().reserve(slots[0])).values.size(), 1u);
         const Json body = {{"applicationId", "10042"}, {"retailerId", 1}, {"orderId", ""}, {"rate", 0}, {"cartId", 9},
                            {"deliveryInfo", {{"method", "address"}, {"objectId", "12"}, {"timeSlot", slots[0]}}},
-                           {"paymentInfo", {{"method", "creditCard"}, {"objectId", "-1"}, {"iframeURL", ""}}},
+                           {"paymentInfo", {{"method", "creditCard"}, {"objectId", cardId}, {"iframeURL", ""}}},
                            {"products", products}, {"upsaleProducts", Json::array()}, {"promotions", Json::array()},
                            {"giftCarts", Json::array()}};
         ASSERT_EQ(runAndWait(orders().startOrder(body)).values.size(), 1u);
@@ -268,6 +270,38 @@ TEST_F(OrderDetailsScreenTest, TheOrderTheWalkPlacedIsFoundOpenedAndCancelled) {
     EXPECT_EQ(placed.orderStatusName(), "CANCELED");
     EXPECT_EQ(screen->orderHistoryHeader->orderStatusView->numberOfPoints(), 1);
     EXPECT_EQ(actionTitles(*screen), (std::vector<std::string>{"Order again", "Call us"}));
+}
+
+TEST_F(OrderDetailsScreenTest, APlacedOrderNamesItsCardNotThePaymentKey) {
+    localRealmWriter([&] {
+        auto shopper = *Manager::DBGetCurrentUser(false);
+        UserCreditCard card;
+        card.set("id", std::int64_t{55});
+        card.set("type", db::Value(std::string("Visa")));
+        card.set("lastDigits", db::Value(std::string("2243")));
+        shopper.creditCards().append(card);
+    });
+    struct Case {
+        std::string cardId;
+        std::string language;
+        std::string payment;
+    };
+    for (const auto& [cardId, language, payment] : std::vector<Case>{{"55", "en", "Visa \u2022\u2022\u2022\u2022 2243"},
+                                                                     {"-1", "en", "Credit card"},
+                                                                     {"-1", "he", "כרטיס אשראי"}}) {
+        SCOPED_TRACE(cardId + " " + language);
+        speak(language);
+        ASSERT_NO_FATAL_FAILURE(placeOrder(Json::array({{{"productId", ids[0]}, {"quantity", "1.0"}}}), cardId));
+        auto placed = Manager::getLocalDB(true)->objects<Order>().filter("paymentInfo.objectId == %@", cardId);
+        ASSERT_GT(placed.count(), 0u);
+        auto screen = open(placed[0]);
+        auto delivery =
+            std::dynamic_pointer_cast<DefaultOrderHistoryDeliveryStandardCell>(screen->cellForRowAt(*screen->tableView, {0, 1}));
+        ASSERT_NE(delivery, nullptr);
+        const auto text = delivery->textLabel->text();
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), payment);
+        EXPECT_EQ(text.find("creditCard"), std::string::npos);
+    }
 }
 
 TEST_F(OrderDetailsScreenTest, ARefusedCancelShowsItsErrorForThreeSecondsAndKeepsTheOrder) {

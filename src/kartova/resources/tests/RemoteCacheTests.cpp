@@ -4,18 +4,23 @@
 #include "kartova/resources/RemoteResourceManager.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/ResourcePreoloader.hpp"
+#include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/resources/ThemeManager.hpp"
 #include "kartova/resources/tests/ResourceTestSupport.hpp"
 #include "kartova/util/FileContents.hpp"
 #include "support/LoopbackServer.hpp"
 #include "support/WallTime.hpp"
 #include "ui/core/DeviceProfile.hpp"
+#include "ui/controls/ImageView.hpp"
 #include "ui/images/Image.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace kartova {
 namespace {
@@ -250,6 +255,41 @@ TEST_F(Preloading, APreloaderGoneBeforeItsDownloadsAnswerHearsNothingOfThem) {
     replaced.reset();
     EXPECT_TRUE(foundation::finishBackgroundWork(test::wallTime(30)));  // delivers them
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(RemoteCache, ABoundPictureThatArrivesLateTakesTheErrorImagesPlace) {
+    ui::Screen::main().setProfile([] {
+        auto profile = ui::DeviceProfile::standard();
+        profile.scale = 1;
+        return profile;
+    }());
+    // The store logo of a first launch whose picture downloads are slow to answer.
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    const auto brand = ui::Color::rgb255(12, 110, 80);
+    server.on("GET", "/res/img/logo.png", [released, brand](const test::RecordedRequest&) {
+        for (int i = 0; i < 1000 && !*released; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Reply{200, pngOf(brand), "image/png"};
+    });
+    writeDocument(ResourceDirectories::themes, "Acme",
+                  R"({"Splash": {"Logo": "logo", "Other": "logo"}, "Remote": {"ImageRemoteURL": "/img/", "Images": {"logo": "logo.png"}}})");
+    ResourceManager::shared().registerAndAddTheme("Acme", 0, true);
+    ThemeManager::switchTheme(*RegisteredThemes::theme("Acme"), true);
+
+    auto logo = ui::View::make<ui::ImageView>(ui::Rect{0, 0, 100, 100});
+    auto rebound = ui::View::make<ui::ImageView>(ui::Rect{0, 0, 100, 100});
+    ThemeBindings::set_image(*logo, std::string("Splash.Logo"));
+    ThemeBindings::set_image(*rebound, std::string("Splash.Other"));
+    ASSERT_TRUE(logo->image());
+    EXPECT_EQ(logo->image()->pixel(0, 0), ui::Color::rgb255(0, 255, 0)) << "the error image while nothing arrived";
+    ASSERT_TRUE(server.waitForCount("/res/img/logo.png", 1));
+    ThemeBindings::set_image(*rebound, std::string("Elsewhere.Missing"));
+    drain();
+
+    *released = true;
+    ASSERT_TRUE(runUntil([&] { return logo->image() && logo->image()->pixel(0, 0) == brand; }, 10));
+    drain();
+    ASSERT_TRUE(rebound->image());
+    EXPECT_EQ(rebound->image()->pixel(0, 0), ui::Color::rgb255(0, 255, 0)) << "a view bound to another key since keeps it";
 }
 
 TEST_F(Preloading, ListsWithoutRemoteSectionsFinishAtOnce) {
