@@ -21,7 +21,11 @@
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/user/UserRelatedInfo.hpp"
 #include "kartova/util/KVImageDownloader.hpp"
+#include "kartova/util/ImageMemoryCache.hpp"
 #include "kartova/util/Utilities.hpp"
+#include "objectdb/Database.hpp"
+#include "objectdb/FileChanges.hpp"
+#include "dispatch/DispatchQueue.hpp"
 #include "reactive/Scheduler.hpp"
 #include "reactive/SignalProducer.hpp"
 #include "render/ImageContext.hpp"
@@ -59,6 +63,32 @@ std::shared_ptr<const ui::Image> productViewWithAlpha(const ui::Image& image, do
     if (!context.isValid()) return nullptr;
     context.drawImage(image, ui::Point{0, 0}, alpha);
     return context.image();
+}
+
+// The faint preview of a shadow picture, made once per source: off the main thread, and kept
+// in the pictures' cache beside the decoded source. A null picture when it could not be drawn.
+struct ProductViewFaintPreview {
+    std::shared_ptr<const ui::Image> image;
+    bool isLoadedFromCache = false;
+};
+
+constexpr double kProductViewPreviewAlpha = 0.2;
+
+rx::SignalProducer<ProductViewFaintPreview, KovaError> productViewFaintPreview(const std::string& shadowURL) {
+    using Producer = rx::SignalProducer<ProductViewFaintPreview, KovaError>;
+    auto key = shadowURL + "#faint";
+    if (auto kept = KVImageDownloader::cache().object(key)) return Producer::value(ProductViewFaintPreview{std::move(kept), true});
+    // One serial queue: a value and its completion must arrive in order.
+    static const auto* drawing = new std::shared_ptr<rx::QueueScheduler>(std::make_shared<rx::QueueScheduler>(
+        dispatch::DispatchQueue::create("kartova.tile-previews", dispatch::DispatchQueue::Kind::serial,
+                                        dispatch::QoS::userInitiated)));
+    return KVImageDownloader::downloadImage(shadowURL, std::nullopt, true)
+        .observeOn(*drawing)
+        .map([key = std::move(key)](const KVImageDownloader::ImageDetails& details) {
+            auto faint = productViewWithAlpha(*details.image, kProductViewPreviewAlpha);
+            if (faint) KVImageDownloader::cache().setObject(key, faint);
+            return ProductViewFaintPreview{std::move(faint), details.isLoadedFromCache};
+        });
 }
 
 std::shared_ptr<ui::ImageView> productViewBadgeIcon(ui::View& badge) {
@@ -184,11 +214,39 @@ void ProductView::observeImageChanges() {
 
 // ---- Look-ups ------------------------------------------------------------------------------------
 
+// A tile asks for its product a few times per binding (badges, captions, availability), and a
+// new handle means a key look-up and a load of the whole record. A managed handle reloads
+// itself after each commit, so the one found is kept while the file has seen no commit (a
+// commit might give the key another row) and outside a write (whose changes a kept handle may
+// not have read yet).
 std::optional<Product> ProductView::boundProduct() const {
     if (prdID == emptyStringID) return std::nullopt;
-    auto product = Manager::DBGetProductByID(prdID);
+    auto& kept = keptProduct_;
+    const auto opened = db::Database::open();
+    const bool keepable = opened && !opened->isInWriteTransaction();
+    if (keepable && kept.product && kept.id == prdID && kept.database.lock() == opened &&
+        kept.fileChanges == db::fileChangeCount(*opened)) {
+        return kept.product;
+    }
+    kept.product.reset();
+    auto product = Manager::DBGetProductByID(prdID, opened.get());
     if (!product || product->isInvalidated()) return std::nullopt;
+    if (keepable) keepBoundProduct(*product);
     return product;
+}
+
+void ProductView::keepBoundProduct(const Product& product) const {
+    auto& kept = keptProduct_;
+    kept.product.reset();
+    const auto opened = db::Database::open();
+    if (!opened || opened->isInWriteTransaction() || !product.isManaged() || product.isInvalidated() ||
+        product.database() != opened.get()) {
+        return;
+    }
+    kept.id = product.productId();
+    kept.database = opened;
+    kept.fileChanges = db::fileChangeCount(*opened);
+    kept.product = product;
 }
 
 bool ProductView::productIsAvailable() const {
@@ -257,11 +315,13 @@ void ProductView::setProduct(const Product& product, bool isMagnitigication, con
     const bool available = product.productInventoryAvailable() && product.productIsActive();
     const auto id = product.productId();
     if (id == prdID && available == prdIsAvailable) {
+        keepBoundProduct(product);
         canRemove = configureProduct(inBasket);
         return;
     }
     prdIsAvailable = available;
     prdID = id;
+    keepBoundProduct(product);
     if (downloadImageID == prdID) {
         // This product's picture is already loading or shown: keep it.
         if (!(imageView->image() && showsPlaceholder()) && isMagnitigication) stopAnimatedImageIfSide();
@@ -438,7 +498,7 @@ void ProductView::loadImage(const std::string& url, const std::string& productId
     std::weak_ptr<ui::View> weakSelf = weak_from_this();
     const std::string chainID = prdID;
     imageDownloaderDisposable =
-        KVImageDownloader::downloadImage(*shadowURL, std::nullopt, true)
+        productViewFaintPreview(*shadowURL)
             .observeOn(rx::QueueScheduler::main())
             .startWithResult([weakSelf, chainID, before, url, productId](const auto& result) {
                 auto self = std::static_pointer_cast<ProductView>(weakSelf.lock());
@@ -448,9 +508,9 @@ void ProductView::loadImage(const std::string& url, const std::string& productId
                 const auto& shown = self->imageView->image();
                 if (!shown || !self->showsPlaceholder()) return;
                 if (result.isSuccess()) {
-                    const auto& details = result.value();
-                    if (!details.isLoadedFromCache) self->addImageFade();
-                    if (auto faint = productViewWithAlpha(*details.image, 0.2)) self->imageView->setImage(std::move(faint));
+                    const auto& preview = result.value();
+                    if (!preview.isLoadedFromCache) self->addImageFade();
+                    if (preview.image) self->imageView->setImage(preview.image);
                 } else {
                     self->imageView->setImage(before);
                 }

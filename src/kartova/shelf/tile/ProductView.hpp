@@ -3,6 +3,7 @@
 #include "foundation/NotificationCenter.hpp"
 #include "kartova/carts/Cart.hpp"
 #include "kartova/common/Constants.hpp"
+#include "kartova/storage/catalog/Product.hpp"
 #include "reactive/Disposable.hpp"
 #include "ui/views/View.hpp"
 
@@ -22,7 +23,6 @@ class Label;
 
 namespace kartova {
 
-class Product;
 struct ProductImageURLs;
 
 /// The tile of one catalogue product: its picture (grey when it cannot be bought), the basket
@@ -135,6 +135,8 @@ private:
     void attachDownloadContext();
     bool showsPlaceholder() const;
     std::optional<Product> boundProduct() const;
+    /// Keeps `product` as the tile's handle on its record (see boundProduct).
+    void keepBoundProduct(const Product& product) const;
     void loadImage(const std::string& url, const std::string& productId, const std::optional<std::string>& shadowURL);
     void loadFinalImage(const std::string& url, const std::string& productId, bool failureShowsUnavailable);
     void addImageFade();
@@ -142,6 +144,14 @@ private:
 
     std::shared_ptr<ui::View> containerView_;
     std::shared_ptr<const ui::Image> originalImage_;
+    /// The handle boundProduct() last found, for the id and file state it was found in.
+    struct KeptProduct {
+        std::string id;
+        std::weak_ptr<db::Database> database;
+        std::uint64_t fileChanges = 0;
+        std::optional<Product> product;
+    };
+    mutable KeptProduct keptProduct_;
     std::shared_ptr<ui::Label> averageWeightLabel_;
     foundation::NotificationObserver imageChangeObserver_;
 };
