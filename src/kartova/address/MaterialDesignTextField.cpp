@@ -1,10 +1,14 @@
 #include "kartova/address/MaterialDesignTextField.hpp"
 
 #include "kartova/resources/ElementCustomization.hpp"
+#include "kartova/resources/HtmlText.hpp"
+#include "kartova/resources/ResourceManager.hpp"
 #include "kartova/resources/LocalizeManager.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/core/AttributedString.hpp"
+#include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/text/Label.hpp"
 
 #include <cmath>
@@ -89,10 +93,52 @@ void MaterialDesignTextField::showError(std::optional<std::string> text, std::op
     setNeedsLayout();
 }
 
+void MaterialDesignTextField::showErrorWithKey(std::optional<std::string> keyPath, std::optional<ui::Font> font,
+                                               std::shared_ptr<ui::GestureRecognizer> tap) {
+    if (font) controller->leadingUnderlineLabelFont = font;
+    errorLabel_->setFont(controller->leadingUnderlineLabelFont.value_or(ui::Font::system(12)));
+    if (!keyPath || !hasNonBlank(*keyPath)) return;
+    const auto text = ResourceManager::shared().LocalizedStringBy(*keyPath);
+    if (tap) {
+        errorLabel_->addGestureRecognizer(std::move(tap));
+        errorLabel_->setUserInteractionEnabled(true);
+        bringSubviewToFront(errorLabel_.get());
+    }
+    errorText = text;
+    if (isHtmlText(text)) {
+        setAttributedErrorText(attributedStringFromHtml(text, errorLabel_->font()));
+    } else {
+        showError();
+    }
+    // The invalid sign, from the delegate that gives signs, or the default one.
+    if (auto* signs = signDelegate()) {
+        if (auto sign = signs->validationSignView(false, *this)) {
+            setRightViewMode(ui::TextFieldViewMode::always);
+            setRightView(std::move(sign));
+        } else {
+            showDefaultValidationView(false);
+        }
+    }
+}
+
+void MaterialDesignTextField::setAttributedErrorText(const std::optional<ui::AttributedString>& text) {
+    if (!text) {
+        // Markup that cannot be read empties the line.
+        errorLabel_->setText(std::string());
+        return;
+    }
+    if (!errorShown_ && superview()) superview()->setNeedsLayout();
+    errorShown_ = true;
+    errorLabel_->setAttributedText(*text);
+    errorLabel_->setHidden(false);
+    setNeedsLayout();
+}
+
 void MaterialDesignTextField::hideError() {
     if (errorShown_ && superview()) superview()->setNeedsLayout();
     errorShown_ = false;
     errorLabel_->setText(std::string());
+    errorLabel_->setAttributedText(ui::AttributedString());
     errorLabel_->setHidden(true);
     const auto recognizers = errorLabel_->gestureRecognizers();
     for (const auto& recognizer : recognizers) errorLabel_->removeGestureRecognizer(recognizer.get());

@@ -14,6 +14,8 @@
 namespace kartova {
 
 namespace ui {
+class AttributedString;
+class GestureRecognizer;
 class Label;
 }
 
@@ -95,6 +97,13 @@ public:
 
     /// Shows `text` (or `errorText`) under the underline in `font` (or the controller's error font).
     void showError(std::optional<std::string> text = std::nullopt, std::optional<ui::Font> font = std::nullopt);
+    /// The error of a language key: its text (read as HTML when it holds "<html>"), in `font`
+    /// (or the controller's error font; set even without a key), tappable when `tap` is given,
+    /// with the delegate's invalid sign (or the default one) when the delegate gives signs.
+    /// Nothing but the font for a missing or blank key.
+    void showErrorWithKey(std::optional<std::string> keyPath, std::optional<ui::Font> font = std::nullopt,
+                          std::shared_ptr<ui::GestureRecognizer> tap = nullptr);
+    /// Also takes the error line's taps away.
     void hideError();
     bool isShowingError() const { return errorShown_; }
     ui::Label& errorLabel() const { return *errorLabel_; }
@@ -131,6 +140,8 @@ private:
     TextFieldValidationTrailingViewDelegate* signDelegate() const;
     void resolveErrorText();
     void showDefaultValidationView(bool isValid);
+    /// The attributed error text as it stands (an HTML error); none empties the line.
+    void setAttributedErrorText(const std::optional<ui::AttributedString>& text);
 
     std::shared_ptr<ui::View> underline_;
     std::shared_ptr<ui::Label> errorLabel_;

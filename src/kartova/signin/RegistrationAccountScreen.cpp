@@ -472,17 +472,14 @@ void RegistrationAccountScreen::checkedAvailable(const std::string& email, const
 void RegistrationAccountScreen::showMessageForUsernameExist() {
     emailField->becomeFirstResponder();
     continueView().setEnabled(false);
-    emailField->showError(accountText(PersonalTexts::messageForUsernameExists));
-    auto& error = emailField->errorLabel();
-    error.setUserInteractionEnabled(true);
-    if (error.gestureRecognizers().empty()) {
-        auto tap = std::make_shared<ui::TapGestureRecognizer>();
-        const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-        tap->addTarget([weak](ui::GestureRecognizer&) {
-            if (const auto page = std::dynamic_pointer_cast<RegistrationAccountScreen>(weak.lock())) page->goToLoginScreen();
-        });
-        error.addGestureRecognizer(tap);
-    }
+    // A tap on the message leads to the sign-in; the field's error line carries the tap.
+    auto tap = std::make_shared<ui::TapGestureRecognizer>();
+    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    tap->addTarget([weak](ui::GestureRecognizer&) {
+        if (const auto page = std::dynamic_pointer_cast<RegistrationAccountScreen>(weak.lock())) page->goToLoginScreen();
+    });
+    emailField->hideError();
+    emailField->showErrorWithKey(std::string(PersonalTexts::messageForUsernameExists), std::nullopt, tap);
 }
 
 void RegistrationAccountScreen::goToLoginScreen() { backButtonDidPressed(); }

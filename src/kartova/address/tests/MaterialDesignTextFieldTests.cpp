@@ -6,7 +6,13 @@
 #include "kartova/util/Utilities.hpp"
 #include "ui/text/Label.hpp"
 
+#include "ui/gestures/GestureRecognizer.hpp"
+
+#include "ui/core/AttributedString.hpp"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kartova {
 namespace {
@@ -93,6 +99,48 @@ TEST_F(MaterialDesignTextFieldTest, InHebrewThePopupsFieldsStandRightToLeft) {
     // The house, apartment and floor row reads from the right: the house stands rightmost.
     EXPECT_GT(popup->house->frame().minX(), popup->floor->frame().minX());
     EXPECT_EQ(popup->name->textAlignment(), ui::TextAlignment::center);
+}
+
+// The error of a language key: plain text through the field's error line, HTML as attributed
+// text, tappable when a tap is given, the delegate's invalid sign; a blank key only sets the font,
+// and hiding the error takes the text, the markup and the tap away.
+TEST_F(MaterialDesignTextFieldTest, AnErrorByKeyShowsPlainOrHtmlTextTappableWithTheInvalidSign) {
+    auto field = MaterialDesignTextField::make();
+    SignDelegate delegate;
+    field->setDelegate(&delegate);
+    // A blank key: only the font.
+    field->showErrorWithKey(std::string("  "), ui::Font::system(19));
+    EXPECT_FALSE(field->isShowingError());
+    EXPECT_EQ(field->errorLabel().font().pointSize, 19);
+    EXPECT_EQ(field->rightView(), nullptr);
+
+    // Plain text, with a tap.
+    int taps = 0;
+    auto tap = std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { ++taps; });
+    field->showErrorWithKey(std::string("Profile.ChangePassword.ConfirmPasswordError"), std::nullopt, tap);
+    EXPECT_TRUE(field->isShowingError());
+    EXPECT_EQ(field->errorLabel().text(), "The passwords do not match");
+    EXPECT_EQ(field->errorText, "The passwords do not match");
+    EXPECT_TRUE(field->errorLabel().isUserInteractionEnabled());
+    ASSERT_EQ(field->errorLabel().gestureRecognizers().size(), 1u);
+    ASSERT_NE(field->rightView(), nullptr);
+    EXPECT_EQ(field->rightView()->accessibilityIdentifier(), "MaterialDesignTextField_invalidSign");
+    field->hideError();
+    EXPECT_TRUE(field->errorLabel().gestureRecognizers().empty()) << "the tap goes with the error";
+    EXPECT_NE(field->rightView(), nullptr) << "the sign stays";
+
+    // HTML: the markup is read, the underlined words keep their underline.
+    field->showErrorWithKey(std::string("Login.WalkThroughScreen.FourthPage.LabelText"));
+    EXPECT_TRUE(field->isShowingError());
+    const auto& shown = field->errorLabel().attributedText();
+    EXPECT_EQ(shown.string(), "By continuing you agree to our terms of use and privacy policy.");
+    const bool underlined = std::any_of(shown.runs().begin(), shown.runs().end(), [](const auto& run) {
+        return run.attributes.underlineStyle == ui::UnderlineStyle::single;
+    });
+    EXPECT_TRUE(underlined);
+    field->hideError();
+    EXPECT_EQ(field->errorLabel().attributedText().string(), "");
+    EXPECT_FALSE(field->isShowingError());
 }
 
 }  // namespace

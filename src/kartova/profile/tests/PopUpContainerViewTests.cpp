@@ -5,6 +5,8 @@
 #include "kartova/customization/popup/PopupCustomizationProtocol.hpp"
 #include "kartova/elements/widgets/LoadingButton.hpp"
 #include "support/ScreenTest.hpp"
+#include "ui/app/Application.hpp"
+#include "kartova/util/ApplicationObservers.hpp"
 #include "ui/controllers/NavigationBar.hpp"
 #include "ui/controllers/NavigationController.hpp"
 #include "ui/controllers/ViewController.hpp"
@@ -275,6 +277,42 @@ TEST_F(PopUpContainerTest, AFieldClearOfTheKeyboardLeavesThePopupAtRest) {
     settle();
     ASSERT_TRUE(popup->keyboardShown);
     EXPECT_DOUBLE_EQ(popup->stackView->center().y, popup->initialY);
+}
+
+// The in-call status bar: a shown popup's stack moves down by half the bar and loses its height,
+// and goes back to its resting frame when the call ends. A popup made during a call starts half
+// the bar higher, remembers it, and takes its full frame once the call ends.
+TEST_F(PopUpContainerTest, TheInCallStatusBarReframesTheStackAndTheCallsEndRestoresIt) {
+    auto popup = open();
+    const auto rest = popup->initialStackViewFrame;
+    ASSERT_FALSE(popup->statusBarWasInitiallyInCall);
+    // The bar grows: the notice comes while the bar still has its old height.
+    const double before = ui::Application::shared().statusBarFrame().height();
+    setStatusBarInCall(true);
+    ui::Application::shared().setStatusBarHeight(40);
+    settle();
+    EXPECT_DOUBLE_EQ(popup->stackView->frame().minY(), rest.minY() + before / 2);
+    EXPECT_DOUBLE_EQ(popup->stackView->frame().height(), rest.height() - before);
+    setStatusBarInCall(false);
+    ui::Application::shared().setStatusBarHeight(20);
+    settle();
+    EXPECT_EQ(popup->stackView->frame(), rest);
+
+    // Made during a call.
+    setStatusBarInCall(true);
+    ui::Application::shared().setStatusBarHeight(40);
+    auto during = ui::View::make<PopUpContainerView>(std::make_shared<TestPopupStyle>(), screen.get(), ui::View::make<ui::View>());
+    EXPECT_TRUE(during->statusBarWasInitiallyInCall);
+    EXPECT_DOUBLE_EQ(during->frame().minY(), screen->view().frame().minY() - 20);
+    EXPECT_DOUBLE_EQ(during->maximumFrame.height(), during->frame().height() + 20);
+    navigation()->view().addSubview(during);
+    during->animateIn();
+    settle();
+    setStatusBarInCall(false);
+    ui::Application::shared().setStatusBarHeight(20);
+    settle();
+    EXPECT_EQ(during->frame(), during->maximumFrame) << "the call ended: the full frame";
+    EXPECT_EQ(during->stackView->frame(), during->maximumStackViewFrame);
 }
 
 }  // namespace
