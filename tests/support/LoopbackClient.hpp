@@ -4,6 +4,13 @@
 
 #include <httplib.h>
 
+// The library was built with these switches, and they change its classes' layout: a file that
+// includes it without them builds a smaller client than the library's constructor fills, which
+// writes over whatever sits next to it on the stack. Link the target to cpp-httplib's package.
+#if !defined(CPPHTTPLIB_OPENSSL_SUPPORT) || !defined(CPPHTTPLIB_ZLIB_SUPPORT) || !defined(CPPHTTPLIB_BROTLI_SUPPORT)
+#error "cpp-httplib included without its package's compile switches"
+#endif
+
 #include <ctime>
 #include <string>
 

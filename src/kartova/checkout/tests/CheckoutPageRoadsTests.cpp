@@ -34,6 +34,8 @@
 #include "kartova/checkout/views/PurchaseMainViewController.hpp"
 #include "kartova/checkout/views/PurchaseSummuryViewController.hpp"
 #include "kartova/checkout/DefaultCheckoutViewCustomLayer.hpp"
+#include "kartova/basket/BasketEngineView.hpp"
+#include "kartova/basket/BasketView.hpp"
 #include "kartova/shelf/ShelfCustomizationLayer.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
 #include "kartova/shelf/ShelfViewControllerDataManager.hpp"
@@ -204,6 +206,51 @@ TEST_F(CheckoutPageRoadsTest, APlacedOrderLeavesTheShelfAtItsRootWithAnEmptySear
     EXPECT_EQ(shelf->dataManager.shelfProvider()->type, ShelfProviderType::SmartShelf);
 }
 
+
+// The whole road: the shelf's own drawer below the purchase, the order placed on the backend
+// from the summary's bar, and the drawer back on the shelf focused on a new, empty basket.
+// Off until the drawer is mended: the covered drawer adds the new basket (two in its list) but
+// stays focused on the ordered one, which is what the shopper finds on return.
+TEST_F(CheckoutPageRoadsTest, DISABLED_APlacedOrderLeavesTheShelfsDrawerOnANewEmptyBasket) {
+    auto shelf = std::make_shared<ShelfViewController>();
+    shelf->alreadySet = true;
+    shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, std::vector<std::string>{"a"}), false);
+    // The shopper is on the shelf before the buy button pushes the purchase over it.
+    show(shelf, Container::navigation);
+    settle();
+    auto pager = ui::ScreenRegistry::shared().instantiate<PurchaseMainViewController>("Purchase", "PurchaseMainViewController");
+    ASSERT_NE(pager, nullptr);
+    navigation()->pushViewController(pager, false);
+    settle();
+    model = purchase()->checkoutModel();
+    ASSERT_TRUE(runUntil([&] { return !model->isCalculating(); }, 10));
+    settle();
+    const auto drawer = shelf->cartView.lock();
+    ASSERT_TRUE(drawer && drawer->basketEngineView) << "the shelf built its drawer";
+    const auto ordered = drawer->focusedBasket();
+    ASSERT_TRUE(ordered);
+    ASSERT_EQ(CartsManager::current()->productsArray(*ordered).size(), 1u) << "the basket being bought";
+
+    auto page = std::dynamic_pointer_cast<PurchaseCheckoutViewController>(pager->checkoutVC);
+    ASSERT_NE(page, nullptr);
+    chooseDetails(*page);
+    auto summary = acceptCheckout(*pager);
+    ASSERT_NE(summary, nullptr);
+    touch().tap(*summary->bottomBar);
+    ASSERT_TRUE(runUntil([&] { return !purchase()->isPlacingOrder().value(); }, 10));
+    settle();
+    ASSERT_EQ(backend->requests("/api/orders/continue").size(), 1u);
+    ASSERT_NE(pager->finishView, nullptr);
+
+    navigation()->popToRootViewController(false);
+    settle();
+    ASSERT_EQ(navigation()->topViewController(), shelf.get());
+    const auto fresh = drawer->focusedBasket();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh->uniqLocalId(), ordered->uniqLocalId()) << "a new basket, not the ordered one";
+    EXPECT_TRUE(CartsManager::current()->productsArray(*fresh).empty());
+    EXPECT_EQ(drawer->focusedBasket()->uniqLocalId(), fresh->uniqLocalId());
+}
 
 TEST_F(CheckoutPageRoadsTest, TheMembershipRowsPrivacyLinkOpensTheInfoPopupOverThePurchase) {
     auto pager = openPurchase();
