@@ -80,6 +80,7 @@
 #include "media/PhotoAssets.hpp"
 #include "media/SamplePhotoLibrary.hpp"
 #include <unistd.h>
+#include "kartova/common/Constants.hpp"
 #include "kartova/shelf/ShelfConstants.hpp"
 #include "kartova/checkout/popups/PurchaseAddressesPopupView.hpp"
 #include "kartova/address/DefaultAddressPopup.hpp"
@@ -103,7 +104,10 @@
 #include "kartova/user/KartovaUser.hpp"
 #include "kartova/user/ManagerCurrentUser.hpp"
 #include "kartova/shelf/ShelfViewController.hpp"
+#include "kartova/multishelf/MultiShelfHelper.hpp"
+#include "kartova/multishelf/MultiShelfTableViewCell.hpp"
 #include "kartova/multishelf/MultiShelfViewController.hpp"
+#include "kartova/storage/ManagerCategoryQueries.hpp"
 #include "kartova/elements/base/BottomBar.hpp"
 #include "kartova/elements/widgets/MarqueeLabel.hpp"
 #include "kartova/richcontent/PageScrollView.hpp"
@@ -167,6 +171,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -2585,6 +2590,51 @@ std::string DemoWalk::reorderedOnBackend() {
                   " lines (it holds " + held + ")"};
 }
 
+std::string DemoWalk::stackedRowsShown(MultiShelfViewController& stacked, const std::string& opener, const std::string& product) {
+    // What the shopper reads: the title names the shelf's category, and every row on screen is a
+    // category of its own, titled with its name and showing that category's products.
+    const auto openedOn = Manager::DBGetCategoryByPrimaryKey(db::Value(opener));
+    if (!openedOn) throw Failure{"the shelf opened the stacked shelves on no category (\"" + opener + "\")"};
+    const auto title = stacked.titleLabel ? stacked.titleLabel->text() : std::string();
+    if (title != openedOn->categoryName()) {
+        throw Failure{"the stacked shelves are titled \"" + title + "\", not \"" + openedOn->categoryName() + "\", the shelf's category"};
+    }
+    std::set<std::string> categories;
+    std::set<std::string> titles;
+    bool productShown = false;
+    for (auto* cell : stacked.tableView->visibleCells()) {
+        auto* row = dynamic_cast<MultiShelfTableViewCell*>(cell);
+        if (!row) continue;
+        const auto category = Manager::DBGetCategoryByPrimaryKey(db::Value(row->categoryID));
+        if (!category) throw Failure{"a stacked row shows no category (\"" + row->categoryID + "\")"};
+        const auto shown = row->categyNameLabel ? row->categyNameLabel->text() : std::string();
+        if (shown != category->categoryName()) {
+            throw Failure{"the row of " + row->categoryID + " is titled \"" + shown + "\", not \"" + category->categoryName() + "\""};
+        }
+        if (row->prds() != MultiShelfHelper::rowProducts(*category)) {
+            throw Failure{"the row \"" + shown + "\" does not show its own category's products"};
+        }
+        const auto own = category->getAvailableProductsPromoFirstIds();
+        for (const auto& id : row->prds()) {
+            if (id == emptyStringID || id == product) continue;
+            if (std::find(own.begin(), own.end(), id) == own.end()) {
+                throw Failure{"the row \"" + shown + "\" shows product " + id + " of another category"};
+            }
+        }
+        if (row->categoryID == opener && std::find(row->prds().begin(), row->prds().end(), product) != row->prds().end()) {
+            productShown = true;
+        }
+        categories.insert(row->categoryID);
+        titles.insert(shown);
+    }
+    if (categories.size() < 3 || titles.size() != categories.size()) {
+        throw Failure{std::to_string(categories.size()) + " categories under " + std::to_string(titles.size()) +
+                      " titles on the stacked shelves' screen, not one row per category"};
+    }
+    if (!productShown) throw Failure{"no row of \"" + title + "\" shows the shelf's product " + product};
+    return "titled \"" + title + "\" with " + std::to_string(categories.size()) + " rows of their own categories on screen";
+}
+
 std::string DemoWalk::multiShelf() {
     const auto shown = window();
     auto& shelf = openShelf();
@@ -2607,6 +2657,7 @@ std::string DemoWalk::multiShelf() {
     stepScreens_.push_back(snap(currentStep_, "multi-shelf-stacked"));
     std::string detail = "the stacked shelves opened on " + focused + " with " + std::to_string(rows) + " rows";
     if (focused != onShelf) throw Failure{detail + ", not on " + onShelf + ", the shelf's product"};
+    detail += ", " + stackedRowsShown(*stacked, shelf.multishelfCategory, onShelf);
     // Its jump button goes back to the shelf.
     touch().tap(*stacked->multiShelfButton);
     if (!waitFor([&] { return screenOfType<ShelfViewController>(*shown) == &shelf; }, 5)) {

@@ -33,6 +33,7 @@ class CustomizationLayerProtocol;
 class HomePageController;
 class KartovaUser;
 class LoginViewController;
+class MultiShelfViewController;
 class OrderHistoryViewController;
 class ProfileSettingsViewController;
 class ProfileViewController;
@@ -251,6 +252,7 @@ private:
     std::string stores();
     std::string registration();
     std::string multiShelf();
+    std::string stackedRowsShown(MultiShelfViewController& stacked, const std::string& opener, const std::string& product);
     std::string signOut();
 
     WalkOptions options_;

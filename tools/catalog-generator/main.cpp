@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
     }
     CatalogSpec spec;
     spec.richContents = true;
+    // A retailer's catalogue hangs its departments under one root: the stacked shelves find
+    // their rows (the aisles under the departments) from it.
+    spec.rootCategory = true;
     spec.language = language;
     spec.leaflet = leaflet;
     spec.promotionIconBase = promotionIcons;

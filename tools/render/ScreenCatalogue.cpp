@@ -997,9 +997,19 @@ void registerRenderableScreens(ui::ScreenRegistry& registry) {
                             [] { return std::make_shared<ProductPanoramicViewController>("100000", nullptr); });
     registry.registerFixture("ProductInfo", "ProductPanoramicViewController.Turning", screenCataloguePrepareTurningProduct);
     registerRichContentScreens(registry);
+    // The pages full size on the first article, its body as the backend serves it.
     registry.registerFixture("RichContent", "RichContentViewController", [](ui::ViewController& screen) {
         installShelfTileSamples(screen);
         screenCatalogueInstallRichContents();
+        std::weak_ptr<ui::ViewController> weakScreen = screen.weak_from_this();
+        Utilities::delay(0.6, [weakScreen] {
+            const auto shown = weakScreen.lock();
+            if (!shown || shown->children().empty()) return;
+            const auto pages = std::dynamic_pointer_cast<RichContentViewController>(shown->children().front());
+            if (!pages) return;
+            screenCatalogueAnswerBody(pages->getCurrentRichContentView(),
+                                      demo::richContentArticleHTML(Utilities::isRTL() ? "winter-soups.he" : "winter-soups"));
+        });
     });
     registry.registerScreen("Shelf", "CartPreview", ui::ScreenRegistry::factoryOf<ShelfViewController>());
     registry.registerFixture("Shelf", "CartPreview", screenCatalogueShowCartPreview);

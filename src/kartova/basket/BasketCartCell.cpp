@@ -24,7 +24,9 @@
 #include "ui/controls/ImageView.hpp"
 #include "ui/gestures/GestureRecognizer.hpp"
 #include "ui/layout/StackView.hpp"
+#include "ui/layers/Layer.hpp"
 #include "ui/text/Label.hpp"
+#include "ui/text/TextField.hpp"
 
 #include <cmath>
 
@@ -103,6 +105,19 @@ void BasketCartCell::initCartNameLabel() {
         cartNameLabel->setReturnKeyType(ui::ReturnKeyType::done);
         addSubview(cartNameLabel);
         cartNameLabel->setDelegate(this);
+        // While the name is edited it sits in a field's box, so that the shopper sees what the
+        // keyboard writes into; at rest it reads as the basket's title. Whoever is the field's
+        // delegate, the field itself says when editing begins and ends.
+        const auto look = [](ui::Control& control) {
+            auto* field = dynamic_cast<ui::TextField*>(&control);
+            if (!field) return;
+            const bool editing = field->isEditing();
+            field->layer().setBorderWidth(editing ? 1 : 0);
+            field->layer().setBorderColor(ui::Color::white(0.62));
+            field->layer().setCornerRadius(editing ? 8 : 0);
+            field->setBackgroundColor(editing ? ui::Color::white(0.97) : ui::Color::clear());
+        };
+        cartNameLabel->addTarget(this, look, ui::editingDidBegin | ui::editingDidEnd);
     }
     cartNameLabel->setFrame(frame);
     cartNameLabel->setCenter({page.width / 2, cartNameLabel->center().y});

@@ -6,15 +6,14 @@
 
 #include "ui/controllers/ScreenRegistry.hpp"
 
-#include <cmath>
+#include <algorithm>
 
 namespace kartova {
 
 namespace {
 
-// The pages as a host embeds them: a child controller whose view fills a container of the
-// partial height (a 16:9 frame of the width under the 44-point top bar), here at the top of a
-// page, the way a home page cell shows them.
+// The pages as a host embeds them, a child controller, here opened full size as the shelf opens
+// an article: the bar, the banner and the body under it down to the bottom of the screen.
 class RichContentPreview : public ui::ViewController {
 public:
     const char* typeName() const override { return "RichContentPreview"; }
@@ -31,8 +30,8 @@ public:
     void viewDidLayoutSubviews() override {
         ui::ViewController::viewDidLayoutSubviews();
         const auto b = view().bounds();
-        const double height = std::round(b.size.width * 9.0 / 16.0) + RichContentViewController::kTopBarHeight + 64;
-        pages->view().setFrame({0, view().safeAreaInsets().top, b.size.width, height});
+        const auto insets = view().safeAreaInsets();
+        pages->view().setFrame({0, insets.top, b.size.width, std::max(0.0, b.size.height - insets.top - insets.bottom)});
     }
 
     std::shared_ptr<RichContentViewController> pages;

@@ -8,6 +8,8 @@
 #include "kartova/keys/LocalizeManagerKeys.hpp"
 #include "kartova/resources/ResourceManager.hpp"
 #include "ui/controls/Button.hpp"
+#include "ui/layers/Layer.hpp"
+#include "ui/text/TextField.hpp"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,19 @@ TEST_F(BasketPanelTest, RenamingHoldsTheCarouselAndStoresTheName) {
     EXPECT_FALSE(panel().isChangedNameOfCart);
     EXPECT_TRUE(engine().scalledCollection->collectionView->isScrollEnabled());
     EXPECT_EQ(basket.name().value_or(""), "Weekend");
+}
+
+// The name reads as the basket's title at rest and sits in a field's box while it is edited.
+TEST_F(BasketPanelTest, TheEditedNameSitsInAFieldsBox) {
+    ActivationService::current()->setActive(cart(1));
+    showPanel();
+    auto& field = *page()->cartNameLabel;
+    EXPECT_EQ(field.layer().borderWidth(), 0);
+    ASSERT_TRUE(field.becomeFirstResponder());
+    EXPECT_GT(field.layer().borderWidth(), 0);
+    EXPECT_GT(field.layer().cornerRadius(), 0);
+    ASSERT_TRUE(field.resignFirstResponder());
+    EXPECT_EQ(field.layer().borderWidth(), 0);
 }
 
 TEST_F(BasketPanelTest, TheDeleteButtonRemovesTheFocusedBasketAndAnotherTakesItsPlace) {
