@@ -801,6 +801,11 @@ WRITTEN = {
     "Purchase.ProductCell.ProductsCount0": ("No items", "אין פריטים"),
     # The checkout page's bar, section titles and price card.
     "Purchase.NavigationBarTitle": ("Checkout", "תשלום"),
+    "Purchase.GenericCells.SummaryTitle": ("ORDER SUMMARY", "סיכום הזמנה"),
+    "Purchase.GenericCells.DeliveryAddressHeader": ("Delivery address", "כתובת למשלוח"),
+    "Purchase.GenericCells.DeliveryDateHeader": ("Delivery date", "מועד המשלוח"),
+    "Purchase.GenericCells.GiftCardPlaceholder": ("Enter the gift card number", "הזינו את מספר כרטיס המתנה"),
+    "Purchase.GenericCells.LoyaltyCardPlaceholder": ("Enter the 13-digit card number", "הזינו את 13 ספרות מספר הכרטיס"),
     "Purchase.AddGiftCardHeader": ("Gift card", "כרטיס מתנה"),
     "Purchase.AttachMembershipHeader": ("Membership card", "כרטיס מועדון"),
     "Purchase.SliderCell.SliderSectionHeader": ("You may also like", "אולי תאהבו גם"),

@@ -24,6 +24,15 @@ struct PurchaseLocalized {
     static constexpr const char* addressActivationFailed = "Purchase.AddressActivationFailed";
     /// Told when a typed or read gift card number cannot be a card's number.
     static constexpr const char* giftCardNumberInvalid = "Purchase.GiftCardNumberInvalid";
+    /// Texts of the generic cells whose default, without a value in the language, is the
+    /// cell's own literal.
+    struct GenericCells {
+        static constexpr const char* summaryTitle = "Purchase.GenericCells.SummaryTitle";
+        static constexpr const char* deliveryAddressHeader = "Purchase.GenericCells.DeliveryAddressHeader";
+        static constexpr const char* deliveryDateHeader = "Purchase.GenericCells.DeliveryDateHeader";
+        static constexpr const char* giftCardPlaceholder = "Purchase.GenericCells.GiftCardPlaceholder";
+        static constexpr const char* loyaltyCardPlaceholder = "Purchase.GenericCells.LoyaltyCardPlaceholder";
+    };
 
     struct MethodPicker {
         static constexpr const char* homeDelivery = "Purchase.MethodPicker.HomeDelivery";

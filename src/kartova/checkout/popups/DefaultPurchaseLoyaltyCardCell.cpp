@@ -1,9 +1,11 @@
 #include "kartova/checkout/popups/DefaultPurchaseLoyaltyCardCell.hpp"
 
 #include "kartova/elements/extensions/ViewDecorations.hpp"
+#include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/keys/TextKeysProfilePopups.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/TextWithDefault.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/DataStorageIdentificators.hpp"
 #include "kartova/storage/ManagerUserDefaultsCore.hpp"
@@ -60,7 +62,7 @@ void DefaultPurchaseLoyaltyCardCell::setupMemberShipView() {
     errorLabel->setHidden(true);
     errorLabel->setNumberOfLines(1);
     errorLabel->setTextColor(ui::Color::rgba(0.78, 0.06, 0.18));
-    errorLabel->setText(placeholderText);
+    errorLabel->setText(localizedTextOr(PurchaseLocalized::GenericCells::loyaltyCardPlaceholder, placeholderText));
 }
 
 void DefaultPurchaseLoyaltyCardCell::setMembershipField() {
@@ -69,7 +71,7 @@ void DefaultPurchaseLoyaltyCardCell::setMembershipField() {
     ThemeBindings::set_tintColor(*numberField, Coupon::textCursorColor);
     ThemeBindings::set_font(*numberField, Coupon::textFont);
     ThemeBindings::set_textColor(*numberField, Coupon::textColor);
-    numberField->setPlaceholder(std::string(placeholderText));
+    numberField->setPlaceholder(localizedTextOr(PurchaseLocalized::GenericCells::loyaltyCardPlaceholder, placeholderText));
 }
 
 void DefaultPurchaseLoyaltyCardCell::setMembershipTextView() {
@@ -115,7 +117,8 @@ void DefaultPurchaseLoyaltyCardCell::layoutSubviews() {
         ui::TextAttributes small;
         small.font = ui::Font::system(11);
         small.foregroundColor = ui::Color::gray();
-        numberField->setAttributedPlaceholder(ui::AttributedString(placeholderText, small));
+        numberField->setAttributedPlaceholder(
+            ui::AttributedString(localizedTextOr(PurchaseLocalized::GenericCells::loyaltyCardPlaceholder, placeholderText), small));
     }
     errorLabel->setFrame({12, 60, card.width - 24, 18});
     privacyTextView->setFrame({8, 80, card.width - 16, std::max<ui::Float>(0, card.height - 84)});

@@ -146,7 +146,7 @@ TEST_F(CheckoutGiftCardTest, ARefusedCodeKeepsTheReaderUpWithTheReason) {
     EXPECT_FALSE(model->membershipCard.has_value());
     EXPECT_TRUE(screen->isPopUpOpened());
     EXPECT_TRUE(reader->barCodeView->messagePanelVisible);
-    EXPECT_EQ(reader->barCodeView->panelText(), DefaultPurchaseLoyaltyCardCell::placeholderText);
+    EXPECT_EQ(reader->barCodeView->panelText(), "Enter the 13-digit card number") << "the language's text, not the literal";
     EXPECT_TRUE(reader->barCodeView->needScan);
     holdUp(ZXing::BarcodeFormat::EAN13, "4006381333931");
     settle();
@@ -187,7 +187,7 @@ protected:
 };
 
 TEST_F(GiftCardRowTest, SendAndReturnHandTheNumberOnOrNothingWhenEmpty) {
-    EXPECT_EQ(row->numberField->placeholder(), "Vul cadeaukaart nummer");
+    EXPECT_EQ(row->numberField->placeholder(), "Enter the gift card number") << "the language's text, not the literal";
     // Starting to type sinks an open popup.
     typeNumber("");
     EXPECT_EQ(popupHidings, 1);

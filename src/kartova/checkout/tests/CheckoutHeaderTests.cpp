@@ -329,10 +329,10 @@ TEST_F(CheckoutHeaderTest, TopStripTitleFollowsTheLogoAddress) {
     top->setImageRetailer(std::string("not a url"), true);
     EXPECT_EQ(top->topViewLabel->text(), before);
     top->setImageRetailer(backend->apiURL() + "/logo.png", true);
-    EXPECT_EQ(top->topViewLabel->text(), DefaultPurchaseHeaderTopView::summaryTitle);
-    // The summary's title is a literal: a language switch leaves it; the checkout's follows.
+    EXPECT_EQ(top->topViewLabel->text(), "ORDER SUMMARY") << "the language's text, not the literal";
+    // The summary's title is set when filled: a language switch leaves it until the next fill.
     speak("he");
-    EXPECT_EQ(top->topViewLabel->text(), DefaultPurchaseHeaderTopView::summaryTitle);
+    EXPECT_EQ(top->topViewLabel->text(), "ORDER SUMMARY");
     top->setImageRetailer(backend->apiURL() + "/logo.png", false);
     EXPECT_EQ(top->topViewLabel->text(), "תשלום");
     speak("en");

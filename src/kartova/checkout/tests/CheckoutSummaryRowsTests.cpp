@@ -98,7 +98,7 @@ TEST_F(SummaryRowTest, HomeDeliveryNamesTheAddressAndTheSlotHoursAsTheServerWrot
     EXPECT_FALSE(cell->deliveryBlockHeader->text().empty());
     // The separators stay around the missing city.
     EXPECT_EQ(cell->deliveryBlockLabel->text(), "Grote Markt 12, , 2011 RD");
-    EXPECT_EQ(cell->timeslotBlockHeader->text(), "Bezorgdatum");
+    EXPECT_EQ(cell->timeslotBlockHeader->text(), "Delivery date") << "the language's text, not the literal";
     EXPECT_EQ(cell->timeslotBlockLabel->text(), text("HomePage.NewShopDescrView.Friday") + " 25/12/2026 20:00\u00A0-\u2060\u00A022:00");
     EXPECT_FALSE(cell->timeslotBlockLabel->isHidden());
     // No digital product: the whole digital block is hidden.

@@ -4,6 +4,7 @@
 #include "kartova/checkout/popups/DefaultPurchaseLoyaltyCardCell.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/TextWithDefault.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +36,8 @@ std::optional<std::string> applyGiftCardNumber(DefaultCheckoutDataModel* checkou
 std::optional<std::string> applyMembershipCardNumber(DefaultCheckoutDataModel* checkout, std::string_view number) {
     const std::string trimmed = trimmedCardNumber(number);
     if (!DefaultPurchaseLoyaltyCardCell::isValidCardNumber(trimmed)) {
-        return std::string(DefaultPurchaseLoyaltyCardCell::placeholderText);
+        return localizedTextOr(PurchaseLocalized::GenericCells::loyaltyCardPlaceholder,
+                               DefaultPurchaseLoyaltyCardCell::placeholderText);
     }
     if (checkout) checkout->membershipCard = trimmed;
     return std::nullopt;

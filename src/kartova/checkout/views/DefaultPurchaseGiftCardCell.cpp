@@ -2,7 +2,9 @@
 
 #include "kartova/elements/extensions/ImageExtensions.hpp"
 #include "kartova/elements/extensions/ViewDecorations.hpp"
+#include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
+#include "kartova/resources/TextWithDefault.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/Utilities.hpp"
 #include "ui/controls/Button.hpp"
@@ -63,7 +65,7 @@ void DefaultPurchaseGiftCardCell::setGiftCardField() {
     ThemeBindings::set_tintColor(*numberField, GiftCoupon::textCursorColor);
     ThemeBindings::set_font(*numberField, GiftCoupon::textFont);
     ThemeBindings::set_textColor(*numberField, GiftCoupon::textColor);
-    numberField->setPlaceholder(std::string(placeholderText));
+    numberField->setPlaceholder(localizedTextOr(PurchaseLocalized::GenericCells::giftCardPlaceholder, placeholderText));
 }
 
 void DefaultPurchaseGiftCardCell::layoutSubviews() {
@@ -85,7 +87,8 @@ void DefaultPurchaseGiftCardCell::layoutSubviews() {
         ui::TextAttributes small;
         small.font = ui::Font::system(13);
         small.foregroundColor = ui::Color::gray();
-        numberField->setAttributedPlaceholder(ui::AttributedString(placeholderText, small));
+        numberField->setAttributedPlaceholder(
+            ui::AttributedString(localizedTextOr(PurchaseLocalized::GenericCells::giftCardPlaceholder, placeholderText), small));
     }
     numberField->setTextAlignment(rtl ? ui::TextAlignment::right : ui::TextAlignment::left);
     errorLabel->setFrame({fieldX, 54, fieldWidth, 16});

@@ -6,6 +6,7 @@
 #include "kartova/elements/widgets/LayoutConstants.hpp"
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
+#include "kartova/resources/TextWithDefault.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/util/StoreLinks.hpp"
 #include "kartova/util/Utilities.hpp"
@@ -113,7 +114,7 @@ void DefaultPurchaseHeaderTopView::setImageRetailer(const std::optional<std::str
     if (!topViewLabel) return;
     if (isSummuryScreen) {
         ThemeBindings::set_text(*topViewLabel, std::nullopt);
-        topViewLabel->setText(std::string(summaryTitle));
+        topViewLabel->setText(localizedTextOr(PurchaseLocalized::GenericCells::summaryTitle, summaryTitle));
     } else {
         ThemeBindings::set_text(*topViewLabel, PurchaseLocalized::navigationBarTitle);
     }

@@ -7,6 +7,7 @@
 #include "kartova/keys/TextKeysCheckout.hpp"
 #include "kartova/keys/ThemeKeysCheckout.hpp"
 #include "kartova/resources/ResourceManager.hpp"
+#include "kartova/resources/TextWithDefault.hpp"
 #include "kartova/resources/ThemeBindings.hpp"
 #include "kartova/storage/catalog/Store.hpp"
 #include "kartova/user/KartovaUser.hpp"
@@ -63,8 +64,8 @@ DefaultPurchaseSummuryViewDataCell::DefaultPurchaseSummuryViewDataCell()
     digitalBlockMainView->addSubview(digitalBlockEmail);
     mainView->setBackgroundColor(ui::Color::white());
     // What the nib shows before the first fill.
-    deliveryBlockHeader->setText("Bezorgadres");
-    timeslotBlockHeader->setText("Bezorgdatum");
+    deliveryBlockHeader->setText(localizedTextOr(PurchaseLocalized::GenericCells::deliveryAddressHeader, "Bezorgadres"));
+    timeslotBlockHeader->setText(localizedTextOr(PurchaseLocalized::GenericCells::deliveryDateHeader, "Bezorgdatum"));
     for (const auto& label : {deliveryBlockLabel, timeslotBlockLabel, digitalBlockLabel, digitalBlockEmail}) {
         label->setNumberOfLines(0);
     }
@@ -180,7 +181,7 @@ void DefaultPurchaseSummuryViewDataCell::fillTimeslotBlock(const DefaultCheckout
     }
     showSummaryLabel(*timeslotBlockLabel, text);
     ThemeBindings::set_text(*timeslotBlockHeader, std::nullopt);
-    timeslotBlockHeader->setText("Bezorgdatum");
+    timeslotBlockHeader->setText(localizedTextOr(PurchaseLocalized::GenericCells::deliveryDateHeader, "Bezorgdatum"));
 }
 
 void DefaultPurchaseSummuryViewDataCell::fillDigitalBlock(const DefaultCheckoutDataModel& purchaseObject) {
