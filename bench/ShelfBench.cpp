@@ -124,9 +124,12 @@ struct ShelfStack {
     std::shared_ptr<ShelfViewController> shelf = std::make_shared<ShelfViewController>();
     std::shared_ptr<ui::NavigationController> navigation = std::make_shared<ui::NavigationController>(shelf);
 
-    ShelfStack() {
+    /// With `screenAbove`, the stack starts with a screen above the shelf (the home page at
+    /// launch), so the shelf's view is built only when the shopper goes to it.
+    explicit ShelfStack(bool screenAbove = false) {
         ShelfViewControllerDataManager::resetShared();
         BackButtonManager::sharedInstance().reset();
+        if (screenAbove) navigation->setViewControllers({shelf, std::make_shared<ui::ViewController>()}, false);
         ui::setRootViewController(*window, navigation);
         window->makeKeyAndVisible();
     }
@@ -160,43 +163,6 @@ struct ShelfStack {
 void largeRuns(benchmark::internal::Benchmark* runs) {
     runs->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 }
-
-// A round on the smart shelf from a screen above it, shown before in the launch or not
-// (`shownBefore`): the touch on the home page's shopping button pops back to the shelf, which
-// appears with it and leaves a show request for the next turn. `phase` picks which of the two is
-// timed.
-enum class SmartShelfPhase { touch, showRequest };
-
-void smartShelfRounds(benchmark::State& state, SmartShelfPhase phase) {
-    largeCatalogue();
-    const bool shownBefore = state.range(0) != 0;
-    std::int64_t shown = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto stack = std::make_unique<ShelfStack>();
-        if (shownBefore) stack->openSmartShelf();
-        stack->navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
-        stack->settle();
-        if (phase == SmartShelfPhase::touch) state.ResumeTiming();
-        KartovaService::main().showSmartShelf(false);
-        stack->window->layoutIfNeeded();
-        if (phase == SmartShelfPhase::showRequest) {
-            state.ResumeTiming();
-            stack->settle();
-        }
-        shown = stack->shown();
-        state.PauseTiming();
-        stack.reset();
-        state.ResumeTiming();
-    }
-    state.counters["products"] = static_cast<double>(shown);
-}
-
-void BM_Open200k_SmartShelfTouch(benchmark::State& state) { smartShelfRounds(state, SmartShelfPhase::touch); }
-BENCHMARK(BM_Open200k_SmartShelfTouch)->ArgName("shownBefore")->Arg(0)->Arg(1)->Apply(largeRuns);
-
-void BM_Open200k_SmartShelfShowRequest(benchmark::State& state) { smartShelfRounds(state, SmartShelfPhase::showRequest); }
-BENCHMARK(BM_Open200k_SmartShelfShowRequest)->ArgName("shownBefore")->Arg(0)->Arg(1)->Apply(largeRuns);
 
 double mainThreadCpuSeconds() {
     timespec now{};
@@ -233,6 +199,53 @@ private:
     double last_ = 0;
     double longest_ = 0;
 };
+
+// A round on the smart shelf from a screen above it, shown before in the launch or not
+// (`shownBefore`): the touch on the home page's shopping button pops back to the shelf, which
+// appears with it and leaves a show request for the next turn. `phase` picks which of the two is
+// timed.
+enum class SmartShelfPhase { touch, showRequest };
+
+void smartShelfRounds(benchmark::State& state, SmartShelfPhase phase) {
+    largeCatalogue();
+    const bool shownBefore = state.range(0) != 0;
+    std::int64_t shown = 0;
+    LongestTurn turns;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Not shown before: the shelf's view is not built yet, and building it is part of the touch.
+        auto stack = std::make_unique<ShelfStack>(!shownBefore);
+        if (shownBefore) {
+            stack->openSmartShelf();
+            stack->navigation->pushViewController(std::make_shared<ui::ViewController>(), false);
+        }
+        stack->settle();
+        if (phase == SmartShelfPhase::touch) {
+            state.ResumeTiming();
+            turns.start();
+        }
+        KartovaService::main().showSmartShelf(false);
+        stack->window->layoutIfNeeded();
+        if (phase == SmartShelfPhase::showRequest) {
+            state.ResumeTiming();
+            turns.start();
+            stack->settle();
+        }
+        turns.stop();
+        shown = stack->shown();
+        state.PauseTiming();
+        stack.reset();
+        state.ResumeTiming();
+    }
+    state.counters["products"] = static_cast<double>(shown);
+    state.counters["longest_turn_ms"] = turns.longestMs();
+}
+
+void BM_Open200k_SmartShelfTouch(benchmark::State& state) { smartShelfRounds(state, SmartShelfPhase::touch); }
+BENCHMARK(BM_Open200k_SmartShelfTouch)->ArgName("shownBefore")->Arg(0)->Arg(1)->Apply(largeRuns);
+
+void BM_Open200k_SmartShelfShowRequest(benchmark::State& state) { smartShelfRounds(state, SmartShelfPhase::showRequest); }
+BENCHMARK(BM_Open200k_SmartShelfShowRequest)->ArgName("shownBefore")->Arg(0)->Arg(1)->Apply(largeRuns);
 
 // Each round a new stack on the open smart shelf; `prepare` readies the round untimed and returns
 // what opens the other content, which is timed until the shelf shows it. `longest_turn_ms` is the
