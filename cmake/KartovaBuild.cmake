@@ -26,6 +26,10 @@ add_library(kartova_warnings INTERFACE)
 target_compile_options(kartova_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
   -Wno-missing-field-initializers)
+option(KARTOVA_WERROR "Fail the compile on any warning of the project's own code (on in the ci preset)" OFF)
+if(KARTOVA_WERROR)
+  target_compile_options(kartova_warnings INTERFACE -Werror)
+endif()
 if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # A unity batch includes each .cpp, so a class a .cpp defines with a member of a type from its
   # own anonymous namespace looks to GCC like a header's class doing so.

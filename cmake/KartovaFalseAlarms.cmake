@@ -25,6 +25,18 @@ set(KARTOVA_GCC12_STRING_OVERFLOW_FALSE_ALARMS
   src/kartova/query/ProductsFilterType.cpp                            # key texts
   src/kartova/resources/ThemeManager+Lookups.cpp                      # "@" + scale + "x"
   src/kartova/resources/ThemeManager+Remote.cpp                       # "." + extension
+  src/kartova/signin/CountriesPopUp.cpp                               # "+" + calling code
+  src/kartova/signin/RegistrationRules.cpp                            # hint.replace(slot, 2, number)
+)
+# ... and "accessing 9223372036854775810 or more bytes at offsets ... may overlap" (-Wrestrict).
+set(KARTOVA_GCC12_STRING_OVERLAP_FALSE_ALARMS
+  bench/ObjectDbBench.cpp                                             # "p" + std::to_string(i)
+  bench/QueryBench.cpp                                                # (size > 1 ? "," : "") + number
+  tools/catalog-generator/CatalogGenerator.cpp                        # (i ? "," : "") + field
+  tools/demo-backend/src/demobackend/AddressService.cpp               # "\"" + key + "\" is required"
+  tools/demo-backend/src/demobackend/MembershipService.cpp            # "\"" + key + "\" must be ..."
+  tools/demo-backend/src/demobackend/ProfileService.cpp               # "\"" + key + "\" must be ..."
+  tools/render/ScreenCheck.cpp                                        # "#" + identifier, "[" + index + "]"
 )
 set(KARTOVA_GCC12_STRING_BOUNDS_FALSE_ALARMS
   src/kartova/elements/widgets/WebView.cpp                            # UserScript{viewportScript, ...}
@@ -58,6 +70,10 @@ function(kartova_apply_false_alarm_silencing)
       if(relative IN_LIST KARTOVA_GCC12_STRING_OVERFLOW_FALSE_ALARMS)
         set_property(SOURCE "${absolute}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
                      -Wno-stringop-overflow)
+      endif()
+      if(relative IN_LIST KARTOVA_GCC12_STRING_OVERLAP_FALSE_ALARMS)
+        set_property(SOURCE "${absolute}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+                     -Wno-restrict)
       endif()
       if(relative IN_LIST KARTOVA_GCC12_STRING_BOUNDS_FALSE_ALARMS)
         set_property(SOURCE "${absolute}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS

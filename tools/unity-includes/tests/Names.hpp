@@ -1,0 +1,5 @@
+#pragma once
+
+namespace sample {
+using Count = int;
+}  // namespace sample

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace sample {
+struct Widget;
+Widget* currentWidget();
+}  // namespace sample
