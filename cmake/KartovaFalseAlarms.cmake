@@ -1,13 +1,17 @@
 # Warnings a compiler gives about code that is right, silenced where they fire and nowhere else.
 #
-# GCC 12, optimising, inlines std::string's copies and then reports sizes no string can have: a
-# memcpy "specified bound between 9223372036854775810 and 18446744073709551615"
-# (-Wstringop-overflow), chiefly for "literal" + std::string and for a literal assigned to a string,
-# or a copy "out of the bounds" of the small object that holds the new string (-Warray-bounds:
-# a web::UserScript or ui::ActivityItem built from a string). Each source
-# below is one where the release build reported one, its line checked to be such a string copy;
-# only that warning, only for these sources and only with GCC 12.
-set(KARTOVA_GCC12_STRING_OVERFLOW_FALSE_ALARMS
+# GCC 12, optimising, inlines std::string's copies and then reports a memcpy no string can make:
+# "specified bound between 9223372036854775810 and 18446744073709551615" (-Wstringop-overflow),
+# "accessing 9223372036854775810 or more bytes ... may overlap" (-Wrestrict), "pointer overflow
+# between offset [2, 9223372036854775807]" or an offset past the small object holding the new
+# string (-Warray-bounds), "reading 194 bytes from a region of size 24" (-Wstringop-overread),
+# chiefly for "literal" + std::string and for a literal assigned to a string. It is one false alarm
+# under four names: silenced under one, the same copy is reported under the next. Each source
+# below is one where the release build reported it, its line checked to be such a string copy;
+# only these four warnings, only for these sources, only with GCC 12.
+set(KARTOVA_GCC12_STRING_COPY_FALSE_ALARMS
+  bench/ObjectDbBench.cpp                                             # "p" + std::to_string(i)
+  bench/QueryBench.cpp                                                # (size > 1 ? "," : "") + number
   platform/foundation/FileLocations.cpp                               # "." + name + ".XXXXXX"
   platform/objectdb/Database.cpp                                      # "?" + std::to_string(n)
   platform/objectdb/Value.cpp                                         # "\"" + s + "\""
@@ -20,27 +24,20 @@ set(KARTOVA_GCC12_STRING_OVERFLOW_FALSE_ALARMS
   src/kartova/customization/DefaultDataCustomizationLayer.cpp         # " " + floor text
   src/kartova/elements/extensions/ColorExtensions.cpp                 # "#" + text
   src/kartova/elements/widgets/PromosLabel.cpp                        # " " + description + "  "
+  src/kartova/elements/widgets/WebView.cpp                            # UserScript{viewportScript, ...}
   src/kartova/orders/DefaultOrderHistoryPopupCustomizationLayer.cpp   # " " + title
   src/kartova/profile/SettingData.cpp                                 # " " + version
   src/kartova/query/ProductsFilterType.cpp                            # key texts
   src/kartova/resources/ThemeManager+Lookups.cpp                      # "@" + scale + "x"
   src/kartova/resources/ThemeManager+Remote.cpp                       # "." + extension
+  src/kartova/shelf/ShelfViewController+RichContent.cpp               # ActivityItem::makeURL(body)
   src/kartova/signin/CountriesPopUp.cpp                               # "+" + calling code
   src/kartova/signin/RegistrationRules.cpp                            # hint.replace(slot, 2, number)
-)
-# ... and "accessing 9223372036854775810 or more bytes at offsets ... may overlap" (-Wrestrict).
-set(KARTOVA_GCC12_STRING_OVERLAP_FALSE_ALARMS
-  bench/ObjectDbBench.cpp                                             # "p" + std::to_string(i)
-  bench/QueryBench.cpp                                                # (size > 1 ? "," : "") + number
   tools/catalog-generator/CatalogGenerator.cpp                        # (i ? "," : "") + field
   tools/demo-backend/src/demobackend/AddressService.cpp               # "\"" + key + "\" is required"
   tools/demo-backend/src/demobackend/MembershipService.cpp            # "\"" + key + "\" must be ..."
   tools/demo-backend/src/demobackend/ProfileService.cpp               # "\"" + key + "\" must be ..."
   tools/render/ScreenCheck.cpp                                        # "#" + identifier, "[" + index + "]"
-)
-set(KARTOVA_GCC12_STRING_BOUNDS_FALSE_ALARMS
-  src/kartova/elements/widgets/WebView.cpp                            # UserScript{viewportScript, ...}
-  src/kartova/shelf/ShelfViewController+RichContent.cpp               # ActivityItem::makeURL(body)
 )
 
 # GCC 12, optimising, loses track of an engaged std::optional's payload through an inlined copy
@@ -67,17 +64,9 @@ function(kartova_apply_false_alarm_silencing)
     foreach(source IN LISTS sources)
       get_filename_component(absolute "${source}" ABSOLUTE BASE_DIR "${target_dir}")
       file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${absolute}")
-      if(relative IN_LIST KARTOVA_GCC12_STRING_OVERFLOW_FALSE_ALARMS)
+      if(relative IN_LIST KARTOVA_GCC12_STRING_COPY_FALSE_ALARMS)
         set_property(SOURCE "${absolute}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
-                     -Wno-stringop-overflow)
-      endif()
-      if(relative IN_LIST KARTOVA_GCC12_STRING_OVERLAP_FALSE_ALARMS)
-        set_property(SOURCE "${absolute}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
-                     -Wno-restrict)
-      endif()
-      if(relative IN_LIST KARTOVA_GCC12_STRING_BOUNDS_FALSE_ALARMS)
-        set_property(SOURCE "${absolute}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
-                     -Wno-array-bounds)
+                     -Wno-stringop-overflow -Wno-restrict -Wno-array-bounds -Wno-stringop-overread)
       endif()
       if(relative IN_LIST KARTOVA_GCC12_OPTIONAL_COPY_FALSE_ALARMS)
         set_property(SOURCE "${absolute}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS

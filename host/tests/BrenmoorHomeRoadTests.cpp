@@ -162,7 +162,9 @@ protected:
             ASSERT_NE(card, nullptr) << cell->typeName();
             ASSERT_TRUE(card->currentOrder);
             EXPECT_TRUE(card->currentOrder->isSameObject((*carousel.orderList)[static_cast<std::size_t>(cell->index)]));
-            if (cell->index == 0) EXPECT_EQ(card->label->text(), card->orderPlacedDateString().value_or("?"));
+            if (cell->index == 0) {
+                EXPECT_EQ(card->label->text(), card->orderPlacedDateString().value_or("?"));
+            }
         }
     }
 

@@ -123,8 +123,9 @@ std::string openingHours(std::uint32_t seed, std::uint64_t store, bool hebrew) {
     nlohmann::json days = nlohmann::json::array();
     for (int day = 1; day <= 7; ++day) {
         nlohmann::json hours = nlohmann::json::array();
-        char from[8];
-        char to[8];
+        // Room for any int, so an hour out of range shows whole instead of cut off.
+        char from[16];
+        char to[16];
         const bool shortDay = hebrew ? day == 6 : day == 1;
         std::snprintf(from, sizeof from, "%02d:00", shortDay ? 9 : open);
         std::snprintf(to, sizeof to, "%02d:00", shortDay ? 15 : close);

@@ -216,7 +216,9 @@ TEST_F(DemoBackendTest, ServesThePagesAndPicturesTheGeneratedContentsName) {
             const auto page = http.Get(content.bodyPath);
             ASSERT_TRUE(page);
             EXPECT_EQ(page->status, 200);
-            if (content.type == "article") EXPECT_NE(page->body.find("<h1>" + content.title), std::string::npos) << page->body;
+            if (content.type == "article") {
+                EXPECT_NE(page->body.find("<h1>" + content.title), std::string::npos) << page->body;
+            }
         }
     }
 }
@@ -686,10 +688,14 @@ TEST(SampleOrderHistory, LongerHistoriesKeepDistinctNumbersNewestFirst) {
         std::set<std::string> numbers;
         for (std::size_t i = 0; i < orders.size(); ++i) {
             numbers.insert(orders[i]["orderId"].get<std::string>());
-            if (i > 0) EXPECT_GT(createdAt(orders[i - 1]), createdAt(orders[i])) << count << " " << i;
+            if (i > 0) {
+                EXPECT_GT(createdAt(orders[i - 1]), createdAt(orders[i])) << count << " " << i;
+            }
         }
         EXPECT_EQ(numbers.size(), orders.size()) << count;
-        if (count > 12) EXPECT_EQ(orders[12]["orderStatusName"], orders[0]["orderStatusName"]);
+        if (count > 12) {
+            EXPECT_EQ(orders[12]["orderStatusName"], orders[0]["orderStatusName"]);
+        }
     }
 }
 

@@ -74,6 +74,7 @@ protected:
 class AddCountingShelf : public ShelfViewController {
 public:
     std::vector<double> adds;
+    using ShelfViewController::addProduct;  // the add by product id stays as it is
     bool addProduct(const std::optional<CartEvent::Gesture>& gesture) override {
         if (gesture == CartEvent::Gesture::tapButton) adds.push_back(dispatch::MainQueue::shared().now());
         return true;

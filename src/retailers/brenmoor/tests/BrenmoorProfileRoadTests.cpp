@@ -295,7 +295,9 @@ TEST_F(BrenmoorProfileRoadTest, ALeadingTapActsByTheButtonUnderIt) {
         EXPECT_EQ(popup != nullptr, std::string(c.opens) == "edit");
         EXPECT_EQ(settingsOnTop() != nullptr, std::string(c.opens) == "settings")
             << navigation()->topViewController()->typeName();
-        if (std::string(c.opens).empty()) EXPECT_EQ(navigation()->topViewController(), profile.get());
+        if (std::string(c.opens).empty()) {
+            EXPECT_EQ(navigation()->topViewController(), profile.get());
+        }
         if (popup) {
             navigation()->dismiss(false);
             settle();

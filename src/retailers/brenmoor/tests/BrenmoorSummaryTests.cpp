@@ -203,7 +203,9 @@ TEST_P(BrenmoorSummaryReservationTest, ContinueChecksTheReservationBeforeThePlac
         ASSERT_NE(summary->blurredView->superview(), nullptr);
         EXPECT_EQ(summary->blurredView->frame().size.height,
                   summary->view().bounds().size.height - summary->bottomContinueButton->frame().size.height);
-        if (slot == Slot::lapsed) EXPECT_EQ(requestsOf("/api/orders/continue"), 0u);
+        if (slot == Slot::lapsed) {
+            EXPECT_EQ(requestsOf("/api/orders/continue"), 0u);
+        }
     }
     backend->releaseAnswers();
     ASSERT_TRUE(runUntil([&] { return !summary->isLoading(); }, 10));

@@ -68,8 +68,9 @@ struct Basket {
     }
 };
 
-/// A basket id from the path; none when it does not fit.
-std::optional<std::int64_t> idOf(const std::string& text) {
+/// A basket (or account) id from the path; none when it does not fit. Named apart from UserData's
+/// idOf: in a unity batch a file-local idOf would hide that one from the files after this one.
+std::optional<std::int64_t> basketIdOf(const std::string& text) {
     std::int64_t id = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -108,7 +109,7 @@ private:
         const auto user = *request.userId;
         std::lock_guard lock(mutex_);
         claimInvitations(user);
-        const auto id = idOf(request.captures.at(0));
+        const auto id = basketIdOf(request.captures.at(0));
         const auto it = id ? baskets_.find(*id) : baskets_.end();
         if (it == baskets_.end() || !it->second.member(user)) return DemoResponse::error(404, "No such cart");
         return handler(it->second, user);
@@ -249,7 +250,7 @@ private:
     DemoResponse remove(const DemoRequest& request) {
         const auto user = *request.userId;
         std::lock_guard lock(mutex_);
-        const auto id = idOf(request.captures.at(0));
+        const auto id = basketIdOf(request.captures.at(0));
         const auto it = id ? baskets_.find(*id) : baskets_.end();
         if (it == baskets_.end()) return DemoResponse::error(404, "No such cart");
         auto& basket = it->second;
@@ -326,7 +327,7 @@ private:
             for (const auto& id : userIds) {
                 const auto digitsOnly = phoneDigits(id);
                 if (digitsOnly.empty() || digitsOnly != id) continue;
-                if (const auto account = idOf(id); account && state_->user(*account)) invite(*account);
+                if (const auto account = basketIdOf(id); account && state_->user(*account)) invite(*account);
             }
             for (const auto& phone : phones) {
                 const auto number = phoneDigits(phone);

@@ -97,7 +97,9 @@ TEST_F(BrenmoorHomePageActionProviderTest, EachSettingsClassReportsItsStripOrNot
         settle();
         const auto clicks = stripClicks();
         ASSERT_EQ(clicks.size(), c.click ? 1u : 0u);
-        if (c.click) EXPECT_EQ(clicks[0], *c.click);
+        if (c.click) {
+            EXPECT_EQ(clicks[0], *c.click);
+        }
         const auto& opened = ui::Application::shared().openedURLs();
         EXPECT_EQ(std::vector<std::string>(opened.begin() + static_cast<long>(openedBefore), opened.end()), c.opened);
         EXPECT_EQ(loggedLine("Unsupported Section "), c.unsupportedLogged);

@@ -98,7 +98,9 @@ TEST_F(BrenmoorOrderCardsTest, EachStatusReachesItsStepWithThePlatformsPoints) {
         EXPECT_EQ(shown->statusBar->currentIndex(), c.step);
         EXPECT_EQ(shown->statusBar->numberOfPoints(), c.points);
         // The last point reached fills the whole bar: a two-point bar of a delivered order is full.
-        if (c.status == std::optional<std::string>("PROVIDED_TO_CUSTOMER")) EXPECT_GE(c.step, c.points - 1);
+        if (c.status == std::optional<std::string>("PROVIDED_TO_CUSTOMER")) {
+            EXPECT_GE(c.step, c.points - 1);
+        }
         EXPECT_EQ(shown->statusBarContainer->frame().size, (ui::Size{c.barWidth, 44}));
         EXPECT_EQ(shown->statusBar->frame(), (ui::Rect{0, 0, c.barWidth, 44})) << "the bar fills its container";
         EXPECT_EQ(shown->statusBar->superview(), shown->statusBarContainer.get());
