@@ -108,6 +108,8 @@ protected:
         catalogueFolder = makeTempDir("catalogue");
         spec.products = 150;
         spec.richContents = true;
+        // As the demo's catalogue: the departments under one root, where the stacked shelves find their rows.
+        spec.rootCategory = true;
         gen::writeCatalogueFolder(catalogueFolder, spec, 3);
         backend = std::make_unique<demo::DemoBackend>(demo::BackendOptions{
             .dataFolder = kartova::test::sourceDir() / "tools" / "demo-backend" / "fixtures",
