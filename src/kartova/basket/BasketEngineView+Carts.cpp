@@ -113,7 +113,13 @@ void BasketEngineView::addNewCart(bool animated) {
     const Cart made = carts->service()->createCartLocally();
     if (const auto api = carts->apiUtility()) api->create(made).start();
     loadUserBaskets(false, true, false, true, nullptr);
-    scalledCollection->insertNewItem(std::max(static_cast<int>(listOfCarts.size()) - 1, 0), animated);
+    // The new cart is usually the last, but a basket dated by a server clock ahead of this
+    // device's sorts after it: the page goes where the cart stands, so the focus lands on it.
+    const auto placed = std::find_if(listOfCarts.begin(), listOfCarts.end(),
+                                     [&](const Cart& cart) { return cart.uniqLocalId() == made.uniqLocalId(); });
+    const int at = placed != listOfCarts.end() ? static_cast<int>(placed - listOfCarts.begin())
+                                               : static_cast<int>(listOfCarts.size()) - 1;
+    scalledCollection->insertNewItem(std::max(at, 0), animated);
     std::weak_ptr<bool> alive = alive_;
     Utilities::delay(0.1, [this, alive] {
         if (!alive.lock() || !rootView) return;

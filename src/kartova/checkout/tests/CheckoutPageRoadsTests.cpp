@@ -209,9 +209,9 @@ TEST_F(CheckoutPageRoadsTest, APlacedOrderLeavesTheShelfAtItsRootWithAnEmptySear
 
 // The whole road: the shelf's own drawer below the purchase, the order placed on the backend
 // from the summary's bar, and the drawer back on the shelf focused on a new, empty basket.
-// Off until the drawer is mended: the covered drawer adds the new basket (two in its list) but
-// stays focused on the ordered one, which is what the shopper finds on return.
-TEST_F(CheckoutPageRoadsTest, DISABLED_APlacedOrderLeavesTheShelfsDrawerOnANewEmptyBasket) {
+// The ordered basket carries a server date later than the shopper's clock, so the new basket
+// sorts before it: the drawer must focus the new basket's page, not merely the last one.
+TEST_F(CheckoutPageRoadsTest, APlacedOrderLeavesTheShelfsDrawerOnANewEmptyBasket) {
     auto shelf = std::make_shared<ShelfViewController>();
     shelf->alreadySet = true;
     shelf->dataManager.setProducts(shelf->createShelfProvider(ShelfProviderType::Category, std::vector<std::string>{"a"}), false);
